@@ -1,0 +1,68 @@
+// Program entry: the window by default, or a headless frame-count run.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "engine/engine.h"
+#include "engine/main_thread.h"
+#include "engine/time.h"
+#include "shell/logger.h"
+#include "shell/scenes.h"
+#ifdef KV_WINDOW
+#include "sdl/window.h"
+#endif
+
+namespace {
+struct Options {
+    bool headless = false;
+    int frames = 0;
+    std::string screenshot;
+};
+
+bool ParseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--headless") o.headless = true;
+        else if (a == "--frames" && i + 1 < argc) o.frames = std::atoi(argv[++i]);
+        else if (a == "--screenshot" && i + 1 < argc) o.screenshot = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--screenshot FILE.png]\n", argv[0]);
+            return false;
+        }
+    }
+    return true;
+}
+
+int RunHeadless(engine::Engine& eng, int frames) {
+    const double dt = 1.0 / 60;
+    for (int i = 0; (frames <= 0 || i < frames) && !eng.quitRequested(); ++i) {
+        eng.RunFrame(dt);
+        // Workers (downloads, store, HTTP) answer in real time; give them a moment.
+        if (engine::MainThread::Pending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (Logger::Instance && Logger::Instance->logs) std::fputs(Logger::Instance->logs->text.c_str(), stdout);
+    std::printf("headless run ended after %lld frames in scene %s\n",
+                static_cast<long long>(engine::Time::frameCount()), eng.activeScene().c_str());
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseArgs(argc, argv, options)) return 2;
+    engine::Engine eng;
+    RegisterScenes();
+    engine::Scenes::Load("Launcher");
+    if (options.headless) return RunHeadless(eng, options.frames);
+#ifdef KV_WINDOW
+    sdl::WindowOptions w;
+    w.screenshotPath = options.screenshot;
+    w.frames = options.frames;
+    return sdl::RunWindow(eng, w);
+#else
+    std::fprintf(stderr, "built without the window; use --headless\n");
+    return RunHeadless(eng, options.frames);
+#endif
+}

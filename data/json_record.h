@@ -1,0 +1,86 @@
+// Table-driven JSON writing and reading of the plain save records, shared by their codecs.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "data/codec_result.h"
+
+// A record's codec lists its members once, in the order of the JSON text; writing and
+// reading both walk that table, so the two can never disagree on a name or an order.
+//
+// Writing: one compact object, one member per table entry, absent texts and lists as null,
+// non-ASCII characters escaped so the text stays ASCII (the saved game is stored as ASCII).
+// Reading: starts from the empty record; a member found sets its field, a missing member keeps
+// the empty record's value, null makes a text or list absent, members the table does not name
+// are ignored. A value of the wrong type (or a number outside its field's range) fails the
+// whole read.
+class JsonRecord {
+public:
+    using Text = std::optional<std::string>;
+    using Texts = std::optional<std::vector<std::string>>;
+    using Ints = std::optional<std::vector<int>>;
+
+    template <class Record>
+    using Field = std::variant<int Record::*, std::int64_t Record::*, bool Record::*,
+                               Text Record::*, Texts Record::*, Ints Record::*>;
+
+    template <class Record>
+    struct Member {
+        std::string_view name;
+        Field<Record> field;
+    };
+
+    template <class Record, std::size_t N>
+    static std::string Write(const Record& record, const std::array<Member<Record>, N>& members) {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        for (const auto& member : members) {
+            std::visit([&](auto field) { Put(object, member.name, record.*field); }, member.field);
+        }
+        return Dump(object);
+    }
+
+    template <class Record, std::size_t N>
+    static CodecResult<Record> Read(std::string_view text,
+                                    const std::array<Member<Record>, N>& members) {
+        nlohmann::json root;
+        std::string error = Parse(text, root);
+        if (!error.empty()) return CodecResult<Record>::Failure(CodecStatus::Malformed, error);
+        CodecResult<Record> result;
+        for (const auto& member : members) {
+            auto found = root.find(member.name);
+            if (found == root.end()) continue;
+            error = std::visit(
+                [&](auto field) { return Take(*found, member.name, result.value.*field); },
+                member.field);
+            if (!error.empty()) return CodecResult<Record>::Failure(CodecStatus::WrongType, error);
+        }
+        return result;
+    }
+
+private:
+    static void Put(nlohmann::ordered_json& object, std::string_view name, int value);
+    static void Put(nlohmann::ordered_json& object, std::string_view name, std::int64_t value);
+    static void Put(nlohmann::ordered_json& object, std::string_view name, bool value);
+    static void Put(nlohmann::ordered_json& object, std::string_view name, const Text& value);
+    static void Put(nlohmann::ordered_json& object, std::string_view name, const Texts& value);
+    static void Put(nlohmann::ordered_json& object, std::string_view name, const Ints& value);
+    static std::string Dump(const nlohmann::ordered_json& object);
+
+    // Each returns the empty text on success, else what is wrong with the member.
+    static std::string Parse(std::string_view text, nlohmann::json& root);
+    static std::string Take(const nlohmann::json& value, std::string_view name, int& out);
+    static std::string Take(const nlohmann::json& value, std::string_view name, std::int64_t& out);
+    static std::string Take(const nlohmann::json& value, std::string_view name, bool& out);
+    static std::string Take(const nlohmann::json& value, std::string_view name, Text& out);
+    static std::string Take(const nlohmann::json& value, std::string_view name, Texts& out);
+    static std::string Take(const nlohmann::json& value, std::string_view name, Ints& out);
+};

@@ -1,0 +1,21 @@
+// The JSON text of one character's save record (a slot text of the saved game).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/codec_result.h"
+#include "data/raw_data.h"
+
+// Compact JSON, members in the record's order, absent texts and lists as null, the JSON texts
+// of materials, missions and pets as ordinary strings. Nothing here throws.
+class RawDataCodec {
+public:
+    static std::string Write(const RawData& record);
+    // Missing members keep the empty record's values and unknown members are ignored; corrupt
+    // or truncated text and members of the wrong type fail.
+    static CodecResult<RawData> Read(std::string_view json);
+    // Read, and also fail with MissingField when the record lacks a list a player data model
+    // needs: the read for a slot that is about to be played.
+    static CodecResult<RawData> ReadCharacter(std::string_view json);
+};

@@ -1,0 +1,200 @@
+// Content groups, the default folder-copy downloader and references.
+#include "content/delivery.h"
+
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "content/template.h"
+#include "engine/debug_log.h"
+#include "engine/engine.h"
+#include "engine/main_thread.h"
+#include "engine/paths.h"
+
+#ifndef KV_SOURCE_CONTENT_DIR
+#define KV_SOURCE_CONTENT_DIR "content"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace content {
+namespace {
+std::mutex gDirMutex;
+fs::path gContentDir;
+
+// Copies the group's folder into the cache, file by file, reporting the share of bytes.
+class FolderDownloader : public Downloader {
+public:
+    ~FolderDownloader() override {
+        for (auto& w : workers_) w.request_stop();
+    }
+    void Start(std::shared_ptr<OperationState> op) override {
+        std::erase_if(workers_, [](std::jthread& t) { return !t.joinable(); });
+        workers_.emplace_back([op](std::stop_token stop) { Copy(op, stop); });
+    }
+
+private:
+    static void Copy(const std::shared_ptr<OperationState>& op, const std::stop_token& stop) {
+        auto fail = [&](std::string msg) {
+            engine::MainThread::Post([op, msg] { op->Finish(OpStatus::Failed, msg); });
+        };
+        std::string folder;
+        for (auto& g : Delivery::Groups()) {
+            if (g.label == op->label) folder = g.folder;
+        }
+        if (folder.empty()) return fail("unknown content group: " + op->label);
+        fs::path src = Delivery::ContentDir() / folder;
+        fs::path dst = Delivery::CacheDir() / folder;
+        std::error_code ec;
+        if (!fs::is_directory(src, ec)) return fail("content group folder missing: " + src.string());
+        std::vector<fs::path> files;
+        std::uintmax_t total = 0, copied = 0;
+        for (auto& entry : fs::recursive_directory_iterator(src, ec)) {
+            if (entry.is_regular_file()) {
+                files.push_back(entry.path());
+                total += entry.file_size();
+            }
+        }
+        for (auto& f : files) {
+            if (stop.stop_requested()) return;
+            fs::path target = dst / fs::relative(f, src);
+            fs::create_directories(target.parent_path(), ec);
+            fs::copy_file(f, target, fs::copy_options::overwrite_existing, ec);
+            if (ec) return fail("cannot copy " + f.string() + ": " + ec.message());
+            copied += fs::file_size(f, ec);
+            op->progress = total ? static_cast<float>(copied) / static_cast<float>(total) : 1.0f;
+        }
+        op->progress = 1.0f;
+        engine::MainThread::Post([op] { op->Finish(OpStatus::Succeeded); });
+    }
+
+    std::vector<std::jthread> workers_;
+};
+
+std::unique_ptr<Downloader>& DownloaderSlot() {
+    static std::unique_ptr<Downloader> d = std::make_unique<FolderDownloader>();
+    return d;
+}
+
+const std::string kEmpty;
+}  // namespace
+
+void OperationState::Finish(OpStatus result, std::string message) {
+    if (done) return;
+    done = true;
+    status = result;
+    error = std::move(message);
+    if (status == OpStatus::Failed) engine::DebugLog::Warning("content group " + label + " failed: " + error);
+    auto callbacks = std::move(completed);
+    completed.clear();
+    for (auto& cb : callbacks) cb();
+}
+
+const std::string& DownloadHandle::Error() const { return state_ ? state_->error : kEmpty; }
+const std::string& DownloadHandle::Label() const { return state_ ? state_->label : kEmpty; }
+
+void DownloadHandle::OnCompleted(std::function<void(DownloadHandle)> callback) const {
+    if (!state_ || !callback) return;
+    auto state = state_;
+    if (state->done) {
+        engine::MainThread::Post([state, callback] { callback(DownloadHandle(state)); });
+        return;
+    }
+    state->completed.push_back([state, callback] { callback(DownloadHandle(state)); });
+}
+
+void DownloadHandle::Release() {
+    if (state_) state_->released = true;
+}
+
+DownloadHandle Delivery::DownloadDependencies(const std::string& label) {
+    auto op = std::make_shared<OperationState>();
+    op->label = label;
+    DownloaderSlot()->Start(op);
+    return DownloadHandle(op);
+}
+
+void Delivery::SetDownloader(std::unique_ptr<Downloader> downloader) {
+    DownloaderSlot() = downloader ? std::move(downloader) : std::make_unique<FolderDownloader>();
+}
+
+void Delivery::LoadScene(const std::string& name) { engine::Scenes::Load(name); }
+
+fs::path Delivery::ContentDir() {
+    std::lock_guard lock(gDirMutex);
+    if (gContentDir.empty()) {
+        const char* env = std::getenv("KV_CONTENT_DIR");
+        gContentDir = env && *env ? fs::path(env) : fs::path(KV_SOURCE_CONTENT_DIR);
+    }
+    return gContentDir;
+}
+
+void Delivery::SetContentDir(const fs::path& dir) {
+    std::lock_guard lock(gDirMutex);
+    gContentDir = dir;
+}
+
+fs::path Delivery::CacheDir() { return engine::Paths::DataDir() / "content_cache"; }
+
+std::vector<GroupInfo> Delivery::Groups() {
+    auto path = ContentDir() / "manifest.json";
+    auto text = engine::ReadFile(path);
+    if (!text) {
+        engine::DebugLog::Error("content manifest missing: " + path.string());
+        return {};
+    }
+    std::vector<GroupInfo> groups;
+    try {
+        auto j = nlohmann::json::parse(*text);
+        for (auto& g : j.at("groups")) groups.push_back({g.at("label").get<std::string>(), g.at("folder").get<std::string>()});
+    } catch (const std::exception& e) {
+        engine::DebugLog::Error("content manifest unreadable: " + path.string() + ": " + e.what());
+        return {};
+    }
+    return groups;
+}
+
+std::optional<fs::path> Delivery::Resolve(const std::string& reference) {
+    fs::path rel(reference);
+    // References are authored data, yet a path that climbs out of the content folders is
+    // refused rather than followed.
+    if (reference.empty() || rel.is_absolute()) return std::nullopt;
+    for (auto& part : rel) {
+        if (part == "..") return std::nullopt;
+    }
+    std::error_code ec;
+    for (const fs::path& base : {CacheDir(), ContentDir()}) {
+        if (fs::is_regular_file(base / rel, ec)) return base / rel;
+        for (auto& g : Groups()) {
+            if (fs::is_regular_file(base / g.folder / rel, ec)) return base / g.folder / rel;
+        }
+    }
+    return std::nullopt;
+}
+
+void Delivery::LoadText(const std::string& reference,
+                        std::function<void(std::optional<std::string>, std::string)> callback) {
+    auto path = Resolve(reference);
+    std::thread([path, reference, callback = std::move(callback)] {
+        std::optional<std::string> text;
+        std::string error;
+        if (!path) error = "content not found: " + reference;
+        else if (!(text = engine::ReadFile(*path))) error = "content unreadable: " + path->string();
+        engine::MainThread::Post([callback, text, error] { callback(text, error); });
+    }).detach();
+}
+
+void Delivery::InstantiateAsync(const std::string& reference, engine::GameObject* parent,
+                                std::function<void(engine::GameObject*)> callback) {
+    engine::Ref<engine::GameObject> parentRef = parent ? parent->ref() : engine::Ref<engine::GameObject>();
+    bool hadParent = parent != nullptr;
+    engine::MainThread::Post([reference, parentRef, hadParent, callback] {
+        engine::GameObject* p = parentRef.get();
+        if (hadParent && !p) return;
+        engine::GameObject* made = Instantiate(reference, p);
+        if (callback) callback(made);
+    });
+}
+
+}  // namespace content

@@ -1,0 +1,29 @@
+// Templates: named factories that build object trees, and Instantiate.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/game_object.h"
+
+namespace content {
+
+// A builder receives the detached root of the tree (already named after the template) and
+// fills it; Instantiate then moves it into the world, where every Awake runs.
+struct Template {
+    std::string name;
+    std::function<void(engine::GameObject& root)> build;
+};
+
+class Templates {
+public:
+    static void Register(const std::string& name, std::function<void(engine::GameObject&)> build);
+    static const Template* Find(const std::string& name);
+    static std::vector<std::string> Names();
+};
+
+engine::GameObject* Instantiate(const Template& tmpl, engine::GameObject* parent);
+// By registered name; null (with a logged error) when no such template exists.
+engine::GameObject* Instantiate(const std::string& name, engine::GameObject* parent);
+
+}  // namespace content

@@ -1,0 +1,84 @@
+// The store interface's shared parts: status names, write shorthands, the asynchronous calls.
+#include "docdb/store.h"
+
+#include "engine/main_thread.h"
+
+namespace docdb {
+
+const char* StatusName(Status status) {
+    switch (status) {
+        case Status::Ok: return "Ok";
+        case Status::NotFound: return "NotFound";
+        case Status::InvalidArgument: return "InvalidArgument";
+        case Status::TooLarge: return "TooLarge";
+        case Status::Contention: return "Contention";
+        case Status::Aborted: return "Aborted";
+        case Status::Unavailable: return "Unavailable";
+        case Status::IoError: return "IoError";
+        case Status::DataLoss: return "DataLoss";
+    }
+    return "Unknown";
+}
+
+Outcome Store::Set(const std::string& path, Document data) {
+    return Commit({Write{WriteKind::Set, path, std::move(data)}});
+}
+Outcome Store::Merge(const std::string& path, Document data) {
+    return Commit({Write{WriteKind::Merge, path, std::move(data)}});
+}
+Outcome Store::Update(const std::string& path, Document fields) {
+    return Commit({Write{WriteKind::Update, path, std::move(fields)}});
+}
+Outcome Store::Delete(const std::string& path) { return Commit({Write{WriteKind::Delete, path, {}}}); }
+
+// Every completion is posted, so it never runs inside the call that started the request.
+void Store::GetAsync(std::string path, SnapshotCallback done) {
+    Dispatch([this, path = std::move(path), done = std::move(done)]() mutable {
+        auto result = Get(path);
+        engine::MainThread::Post([done = std::move(done), result = std::move(result)] {
+            if (done) done(result);
+        });
+    });
+}
+
+void Store::QueryAsync(Query query, QueryCallback done) {
+    Dispatch([this, query = std::move(query), done = std::move(done)]() mutable {
+        auto result = RunQuery(query);
+        engine::MainThread::Post([done = std::move(done), result = std::move(result)] {
+            if (done) done(result);
+        });
+    });
+}
+
+void Store::CommitAsync(std::vector<Write> writes, DoneCallback done) {
+    Dispatch([this, writes = std::move(writes), done = std::move(done)]() mutable {
+        auto result = Commit(writes);
+        engine::MainThread::Post([done = std::move(done), result = std::move(result)] {
+            if (done) done(result);
+        });
+    });
+}
+
+void Store::SetAsync(std::string path, Document data, DoneCallback done) {
+    CommitAsync({Write{WriteKind::Set, std::move(path), std::move(data)}}, std::move(done));
+}
+void Store::MergeAsync(std::string path, Document data, DoneCallback done) {
+    CommitAsync({Write{WriteKind::Merge, std::move(path), std::move(data)}}, std::move(done));
+}
+void Store::UpdateAsync(std::string path, Document fields, DoneCallback done) {
+    CommitAsync({Write{WriteKind::Update, std::move(path), std::move(fields)}}, std::move(done));
+}
+void Store::DeleteAsync(std::string path, DoneCallback done) {
+    CommitAsync({Write{WriteKind::Delete, std::move(path), {}}}, std::move(done));
+}
+
+void Store::RunTransactionAsync(TransactionBody body, DoneCallback done, TransactionOptions options) {
+    Dispatch([this, body = std::move(body), done = std::move(done), options]() mutable {
+        auto result = RunTransaction(body, options);
+        engine::MainThread::Post([done = std::move(done), result = std::move(result)] {
+            if (done) done(result);
+        });
+    });
+}
+
+}  // namespace docdb

@@ -1,0 +1,296 @@
+// The document store interface: paths, results, writes, queries, listeners, transactions.
+//
+// Usage (the embedded default is docdb::SqliteStore, see sqlite_store.h):
+//
+//   auto opened = docdb::SqliteStore::Open({.file = docdb::SqliteStore::DefaultFile()});
+//   if (!opened.ok()) { /* opened.status, opened.message */ }
+//   docdb::Store& db = *opened.value;
+//
+//   // Synchronous, thread-safe, from any thread (tests, the local service host):
+//   db.Merge("users/abc", {{"name", "Aki"}, {"online_pvp", docdb::Map{{"wins", 0}}}});
+//   db.Update("users/abc", {{"online_pvp.wins", docdb::Increment(1)}});
+//   docdb::Result<docdb::Snapshot> got = db.Get("users/abc");
+//   if (got.ok() && got.value.exists()) {
+//       const docdb::Value* wins = docdb::FindPath(*got.value.data, "online_pvp.wins");
+//       int n = wins ? wins->ToInt32() : 0;
+//   }
+//   auto top = db.RunQuery(docdb::Query("ninja_tower/3/leaderboard")
+//                              .OrderBy("floor", docdb::Direction::Descending).Limit(50));
+//
+//   // Asynchronous: the callback runs later on the main thread (engine::MainThread), never
+//   // inside the call.
+//   db.GetAsync("users/abc", [](docdb::Result<docdb::Snapshot> r) { ... });
+//   db.UpdateAsync("guilds/g1", {{"funds", docdb::Increment(-50)}}, [](docdb::Outcome o) {});
+//
+//   // Live listener: the current snapshot first, then every committed version in order.
+//   docdb::ListenerHandle h = db.Listen("rooms/r1", [](const docdb::Result<docdb::Snapshot>& s) {});
+//   h.Remove();
+//
+//   // Read-then-write transaction, retried on conflict (the body may run several times and
+//   // runs on a store thread: it touches only what it captured).
+//   db.RunTransaction([&](docdb::Transaction& t) -> docdb::Outcome {
+//       auto room = t.Get("rooms/r1");
+//       if (!room.ok()) return room.outcome();
+//       if (room.value.exists() && !docdb::FieldOrNull(*room.value.data, "guest").ToText().empty())
+//           return {docdb::Status::Aborted, "room is full"};
+//       t.Merge("rooms/r1", {{"guest", "me"}});
+//       return {};
+//   });
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "docdb/value.h"
+
+namespace docdb {
+
+enum class Status {
+    Ok,
+    NotFound,         // Update of a document that does not exist
+    InvalidArgument,  // bad path, field path, value, query or write shape
+    TooLarge,         // a document whose stored form would exceed kMaxDocumentBytes
+    Contention,       // a transaction still conflicted when its attempts ran out
+    Aborted,          // a transaction body chose to stop (its own status is passed on instead
+                      // when it returns a different one)
+    Unavailable,      // the store is busy beyond its timeout, closed, or a failure was injected
+    IoError,          // the disk refused a read or write
+    DataLoss,         // a stored document could not be decoded
+};
+
+const char* StatusName(Status status);
+
+// Outcome of a request inside the engine layer: a status and a message for logs.
+struct Outcome {
+    Status status = Status::Ok;
+    std::string message;
+
+    bool ok() const { return status == Status::Ok; }
+};
+
+template <class T>
+struct Result {
+    Status status = Status::Ok;
+    std::string message;
+    T value{};
+
+    bool ok() const { return status == Status::Ok; }
+    Outcome outcome() const { return {status, message}; }
+    static Result Fail(Outcome o) { return Result{o.status, std::move(o.message), T{}}; }
+};
+
+// Limits; a write breaking one fails with nothing written.
+inline constexpr std::size_t kMaxDocumentBytes = 1024 * 1024;
+// Maps and lists nest at most this deep: a document's own fields are depth 0, the values
+// inside a top-level map or list depth 1, and so on; a map or list holding values at
+// depth 21 is refused.
+inline constexpr int kMaxNestingDepth = 20;
+
+// Paths. A document is "collection/id" or, nested, "collection/id/collection/id" ...; a
+// collection path has an odd number of segments. Segments are non-empty, not "." or "..",
+// valid UTF-8 without control characters; at most 1,500 bytes in all.
+// A field path is dotted: "online_pvp.wins". Segments of letters, digits, '_' and '-' are
+// written plainly; any other field name is quoted in backticks with \` and \\ escapes:
+// "guilds.`name with.dot`".
+
+// One state of one document.
+struct Snapshot {
+    std::string path;  // "users/abc"
+    std::string id;    // "abc"
+    std::optional<Document> data;  // nullopt: the document does not exist
+    // The commit sequence that produced this state (increasing across the whole store);
+    // 0 for a document that was never written or whose history was trimmed away.
+    std::int64_t version = 0;
+
+    bool exists() const { return data.has_value(); }
+};
+
+enum class WriteKind { Set, Merge, Update, Delete };
+
+// Set: replace the document with `data` (create when missing).
+// Merge: merge `data` into the document (create when missing). Nested maps merge field by
+//   field; a non-map value (and an empty map) replaces what was at its place; a non-map
+//   value standing where the merge needs a map is replaced by a map.
+// Update: `data` keys are field paths; each path's value replaces what is there (parents
+//   are created, non-map parents replaced). Fails with NotFound when the document is
+//   missing. No path may be a prefix of another.
+// Delete: remove the document (deleting a missing document succeeds).
+struct Write {
+    WriteKind kind = WriteKind::Set;
+    std::string path;
+    Document data;
+};
+
+enum class Direction { Ascending, Descending };
+
+// A query over one collection (its direct documents only). Without OrderBy, results come
+// in ascending document id order. With OrderBy, documents lacking the ordered field are
+// left out, ties are broken by document id in the same direction, and StartAfter skips
+// every document whose ordered value is not strictly after the given one. The filter and
+// cursor values must be null, bool, number, timestamp or text.
+struct Query {
+    std::string collection;
+    std::optional<std::pair<std::string, Value>> where_equal;  // field path, value
+    std::optional<std::string> order_by;                       // field path
+    Direction direction = Direction::Ascending;
+    std::optional<Value> start_after;  // needs order_by
+    std::optional<std::size_t> limit;
+
+    Query() = default;
+    explicit Query(std::string collection_path) : collection(std::move(collection_path)) {}
+    Query& WhereEqual(std::string field, Value value) {
+        where_equal.emplace(std::move(field), std::move(value));
+        return *this;
+    }
+    Query& OrderBy(std::string field, Direction dir = Direction::Ascending) {
+        order_by = std::move(field);
+        direction = dir;
+        return *this;
+    }
+    Query& StartAfter(Value value) {
+        start_after = std::move(value);
+        return *this;
+    }
+    Query& Limit(std::size_t n) {
+        limit = n;
+        return *this;
+    }
+};
+
+// Request kinds, for failure injection.
+enum OpKind : unsigned {
+    kOpGet = 1u << 0,
+    kOpQuery = 1u << 1,
+    kOpSet = 1u << 2,
+    kOpMerge = 1u << 3,
+    kOpUpdate = 1u << 4,
+    kOpDelete = 1u << 5,
+    kOpTransaction = 1u << 6,
+    kOpListen = 1u << 7,
+    kOpAnyWrite = kOpSet | kOpMerge | kOpUpdate | kOpDelete | kOpTransaction,
+    kOpAny = 0xffu,
+};
+
+// The next `count` requests whose kind is in `ops` and whose path starts with
+// `path_prefix` (empty: any path) fail with `status` and nothing is read or written.
+// A query matches on its collection path, a transaction at commit on any path it writes,
+// a batch on any of its writes. A listener that matches fails its registration.
+struct FailureRule {
+    unsigned ops = kOpAny;
+    std::string path_prefix;
+    Status status = Status::Unavailable;
+    std::string message = "injected failure";
+    int count = 1;
+};
+
+// A transaction's view: reads first, then writes. Reads see committed data; writes are
+// buffered and committed together only if no document read has changed meanwhile.
+class Transaction {
+public:
+    virtual ~Transaction() = default;
+    // A read after the first buffered write fails with InvalidArgument.
+    virtual Result<Snapshot> Get(const std::string& path) = 0;
+    virtual void Set(std::string path, Document data) = 0;
+    virtual void Merge(std::string path, Document data) = 0;
+    virtual void Update(std::string path, Document fields) = 0;
+    virtual void Delete(std::string path) = 0;
+};
+
+// Returns Ok to commit; any other outcome ends the transaction with that outcome and
+// nothing written.
+using TransactionBody = std::function<Outcome(Transaction&)>;
+
+struct TransactionOptions {
+    int max_attempts = 8;
+};
+
+using SnapshotCallback = std::function<void(const Result<Snapshot>&)>;
+using QueryCallback = std::function<void(const Result<std::vector<Snapshot>>&)>;
+using DoneCallback = std::function<void(const Outcome&)>;
+
+// Where a listener's snapshots run: on the main thread through engine::MainThread (the
+// game), or directly on the store's watcher thread (services and tests without a frame
+// loop; keep the callback short there).
+enum class Delivery { MainThread, StoreThread };
+
+// Store-side state of one listener; implemented by each store.
+class ListenerControl {
+public:
+    virtual ~ListenerControl() = default;
+    virtual void Remove() = 0;
+    virtual bool IsActive() const = 0;
+};
+
+// A listener registration. Copies share one registration. Dropping the handle does not
+// stop the listener; Remove does (idempotent, safe after the store is gone). Once Remove
+// has returned on the main thread, no further main-thread snapshot of it runs.
+class ListenerHandle {
+public:
+    ListenerHandle() = default;
+    explicit ListenerHandle(std::shared_ptr<ListenerControl> control) : control_(std::move(control)) {}
+    void Remove() {
+        if (control_) control_->Remove();
+    }
+    bool IsActive() const { return control_ && control_->IsActive(); }
+
+private:
+    std::shared_ptr<ListenerControl> control_;
+};
+
+// The store. Synchronous calls are thread-safe and block; asynchronous calls return at once
+// and run their callback (which may be empty) on the main thread through
+// engine::MainThread::Post once the request has completed; requests are carried out in the
+// order they were started. Implementations keep no backend detail in this interface.
+class Store {
+public:
+    virtual ~Store() = default;
+    Store() = default;
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // --- synchronous ---
+    virtual Result<Snapshot> Get(const std::string& path) = 0;
+    virtual Result<std::vector<Snapshot>> RunQuery(const Query& query) = 0;
+    // Applies the writes in order as one atomic commit (each write is its own version).
+    virtual Outcome Commit(const std::vector<Write>& writes) = 0;
+    virtual Outcome RunTransaction(const TransactionBody& body, TransactionOptions options = {}) = 0;
+
+    Outcome Set(const std::string& path, Document data);
+    Outcome Merge(const std::string& path, Document data);
+    Outcome Update(const std::string& path, Document fields);
+    Outcome Delete(const std::string& path);
+
+    // --- asynchronous (callbacks on the main thread) ---
+    void GetAsync(std::string path, SnapshotCallback done);
+    void QueryAsync(Query query, QueryCallback done);
+    void CommitAsync(std::vector<Write> writes, DoneCallback done);
+    void SetAsync(std::string path, Document data, DoneCallback done = {});
+    void MergeAsync(std::string path, Document data, DoneCallback done = {});
+    void UpdateAsync(std::string path, Document fields, DoneCallback done = {});
+    void DeleteAsync(std::string path, DoneCallback done = {});
+    // The body runs on a store thread; only `done` comes to the main thread.
+    void RunTransactionAsync(TransactionBody body, DoneCallback done, TransactionOptions options = {});
+
+    // --- listeners ---
+    // The first snapshot comes at once (asynchronously), then one per committed version of
+    // the document, in commit order, each once, this process's writes included. A failure
+    // (bad path, injected, store closed) is delivered once as a non-Ok result and ends it.
+    virtual ListenerHandle Listen(const std::string& path, SnapshotCallback on_snapshot,
+                                  Delivery delivery = Delivery::MainThread) = 0;
+
+    // --- failure injection (tests) ---
+    virtual void InjectFailure(FailureRule rule) = 0;
+    virtual void ClearInjectedFailures() = 0;
+
+protected:
+    // Runs `job` on a thread the store owns, after every job queued before it.
+    virtual void Dispatch(std::function<void()> job) = 0;
+};
+
+}  // namespace docdb

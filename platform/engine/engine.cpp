@@ -1,0 +1,251 @@
+// The frame loop, destroys, scene loads and routine scheduling.
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/debug_log.h"
+#include "engine/input.h"
+#include "engine/main_thread.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "engine/tween.h"
+
+namespace engine {
+namespace detail {
+void SetEndPhase(bool on);
+}
+
+namespace {
+Engine* gCurrent = nullptr;
+std::string gNoScene;
+}  // namespace
+
+Engine::Engine() {
+    if (gCurrent) DebugLog::Error("a second Engine was created; the newest one becomes current");
+    gCurrent = this;
+    Time::Reset();
+    MainThread::MarkCurrent();
+    MainThread::Clear();
+}
+
+Engine::~Engine() {
+    tearingDown_ = true;
+    for (auto& r : roots_) {
+        if (r->inWorld_) r->RunOnDestroy();
+    }
+    routines_.clear();
+    roots_.clear();
+    Tweens::Reset();
+    Settings::Flush();
+    MainThread::Clear();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Engine& Engine::Current() { return *gCurrent; }
+bool Engine::Exists() { return gCurrent != nullptr; }
+
+void Engine::CollectLive(GameObject* o) {
+    if (!o->activeInHierarchy_ || o->destroyPending_) return;
+    for (auto& c : o->components_) {
+        if (c->live_) liveScratch_.push_back(c.get());
+    }
+    for (auto& ch : o->children_) CollectLive(ch.get());
+}
+
+void Engine::RunFrame(double unscaledDelta) {
+    Time::Tick(unscaledDelta);
+    MainThread::RunPollers();
+    if (inputPump_) inputPump_();
+    Input::BeginFrame();
+    MainThread::Drain();
+
+    liveScratch_.clear();
+    for (std::size_t i = 0; i < roots_.size(); ++i) CollectLive(roots_[i].get());
+    // The scratch list may outlive a behaviour's live state within the frame (something
+    // earlier disabled it), so each call re-checks; destroy is deferred, so pointers hold.
+    std::vector<Behaviour*> live;
+    live.swap(liveScratch_);
+    for (Behaviour* b : live) {
+        if (b->live_ && !b->started_) {
+            b->started_ = true;
+            b->Start();
+        }
+    }
+    for (Behaviour* b : live) {
+        if (b->live_ && b->started_) b->Update();
+    }
+    TickRoutines(Routine::Phase::Update);
+    for (std::size_t i = 0; i < frameHooks_.size(); ++i) {
+        auto hook = frameHooks_[i].second;
+        hook();
+    }
+    for (Behaviour* b : live) {
+        if (b->live_ && b->started_) b->LateUpdate();
+    }
+    detail::SetEndPhase(true);
+    TickRoutines(Routine::Phase::EndOfFrame);
+    detail::SetEndPhase(false);
+    live.clear();
+    liveScratch_.swap(live);
+
+    FlushDestroys();
+    if (!pendingScene_.empty()) {
+        std::string name;
+        name.swap(pendingScene_);
+        LoadScene(name);
+    }
+    Settings::Flush();
+    if (renderer_) renderer_();
+}
+
+void Engine::PumpFrames(int frames, double dt) {
+    for (int i = 0; i < frames; ++i) RunFrame(dt);
+}
+
+void Engine::Advance(double seconds, double dt) {
+    double end = Time::unscaledTime() + seconds - dt * 1e-3;
+    while (Time::unscaledTime() < end) RunFrame(dt);
+}
+
+bool Engine::PumpUntil(const std::function<bool()>& predicate, double limitSeconds, double dt) {
+    double end = Time::unscaledTime() + limitSeconds;
+    while (!predicate()) {
+        if (Time::unscaledTime() >= end) return false;
+        RunFrame(dt);
+        if (MainThread::Pending() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+int Engine::AddFrameHook(std::function<void()> hook) {
+    frameHooks_.emplace_back(nextHookId_, std::move(hook));
+    return nextHookId_++;
+}
+
+void Engine::RemoveFrameHook(int id) {
+    std::erase_if(frameHooks_, [id](const auto& h) { return h.first == id; });
+}
+
+std::size_t Engine::routineCount() const {
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                  [](const auto& e) { return e->routine.Valid(); }));
+}
+
+RoutineId Engine::AddRoutine(Behaviour* owner, Routine routine) {
+    auto entry = std::make_unique<RoutineEntry>(RoutineEntry{nextRoutineId_++, owner, std::move(routine)});
+    RoutineEntry* raw = entry.get();
+    routines_.push_back(std::move(entry));
+    raw->running = true;
+    raw->routine.Begin();
+    raw->running = false;
+    RoutineId id = raw->id;
+    // The routine may have ended, or stopped its own owner, while it ran.
+    if (raw->routine.Done()) raw->routine.Reset();
+    return id;
+}
+
+void Engine::StopRoutine(Behaviour* owner, RoutineId id) {
+    for (auto& e : routines_) {
+        if (e->id == id && e->owner == owner) {
+            if (e->running) {
+                e->owner = nullptr;  // reset once it returns to the scheduler
+            } else {
+                Routine dead = std::move(e->routine);
+            }
+        }
+    }
+}
+
+void Engine::StopRoutinesOf(Behaviour* owner) {
+    for (auto& e : routines_) {
+        if (e->owner != owner) continue;
+        if (e->running) {
+            e->owner = nullptr;
+        } else {
+            // Destroyed here, outside any routine's own stack.
+            Routine dead = std::move(e->routine);
+        }
+    }
+}
+
+void Engine::TickRoutines(Routine::Phase phase) {
+    std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry* e = routines_[i].get();
+        if (!e->owner || !e->routine.Valid()) continue;
+        e->running = true;
+        bool done = e->routine.Tick(phase);
+        e->running = false;
+        if (done || !e->owner) {
+            Routine dead = std::move(e->routine);
+        }
+    }
+    std::vector<std::unique_ptr<RoutineEntry>> dead;
+    auto keep = std::stable_partition(routines_.begin(), routines_.end(),
+                                      [](const auto& e) { return e->owner && e->routine.Valid(); });
+    std::move(keep, routines_.end(), std::back_inserter(dead));
+    routines_.erase(keep, routines_.end());
+}
+
+void Engine::FlushDestroys() {
+    // A destroy may queue more destroys (OnDestroy handlers), so loop until none are left.
+    while (!pendingDestroy_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(pendingDestroy_);
+        for (GameObject* o : batch) {
+            if (o->inWorld_) o->RunOnDestroy();
+        }
+        for (GameObject* o : batch) {
+            // Skip objects whose ancestor in this batch already took them away.
+            bool ancestorGoing = false;
+            for (GameObject* p = o->parent_; p; p = p->parent_) {
+                if (std::find(batch.begin(), batch.end(), p) != batch.end()) ancestorGoing = true;
+            }
+            if (ancestorGoing) continue;
+            auto& list = o->parent_ ? o->parent_->children_ : roots_;
+            auto it = std::find_if(list.begin(), list.end(), [o](auto& p) { return p.get() == o; });
+            if (it != list.end()) {
+                std::unique_ptr<GameObject> gone = std::move(*it);
+                list.erase(it);
+            }
+        }
+    }
+}
+
+void Engine::RequestSceneLoad(const std::string& name) { pendingScene_ = name; }
+
+void Engine::LoadScene(const std::string& name) {
+    auto& reg = Scenes::Registry();
+    auto it = reg.find(name);
+    if (it == reg.end()) {
+        DebugLog::Error("scene not found: " + name);
+        return;
+    }
+    for (auto& r : roots_) {
+        if (!r->persistent_ && !r->destroyPending_) Destroy(r.get());
+    }
+    FlushDestroys();
+    activeScene_ = name;
+    DebugLog::Info("scene loaded: " + name);
+    it->second();
+}
+
+void Scenes::Register(const std::string& name, Builder builder) { Registry()[name] = std::move(builder); }
+
+bool Scenes::Has(const std::string& name) { return Registry().count(name) > 0; }
+
+void Scenes::Load(const std::string& name) {
+    if (!Engine::Exists()) return;
+    Engine::Current().RequestSceneLoad(name);
+}
+
+const std::string& Scenes::Active() { return Engine::Exists() ? Engine::Current().activeScene() : gNoScene; }
+
+std::map<std::string, Scenes::Builder>& Scenes::Registry() {
+    static std::map<std::string, Builder> registry;
+    return registry;
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// The one thread-safe entry into the game: workers hand results to the frame loop here.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+// Workers never touch game state; they Post a task and the frame loop runs it on the main
+// thread. The queue is drained by swapping it under its lock, so a task may Post another,
+// which then runs in the next frame.
+class MainThread {
+public:
+    using Task = std::function<void()>;
+
+    static void Post(Task task);
+    // Runs every task queued before the call; returns how many ran.
+    static std::size_t Drain();
+    static std::size_t Pending();
+    // The thread that first drained the queue (or called MarkCurrent) is the main thread.
+    static void MarkCurrent();
+    static bool IsCurrent();
+    // Per-frame pollers (the HTTP client's multi handle and the like) run on the main
+    // thread at the start of every frame, before the queue drains. Ids are never reused.
+    static int AddPoller(std::function<void()> poll);
+    static void RemovePoller(int id);
+    static void RunPollers();
+
+    // Drops queued tasks without running them (a fresh world in tests).
+    static void Clear();
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// The SDL2 window front end: draws the world, turns mouse and keys into input, plays sound.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace sdl {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    std::string title = "Korvalemish";
+    // When set, frame `frames` is saved as a PNG there and the loop ends.
+    std::string screenshotPath;
+    // 0: run until quit.
+    int frames = 0;
+};
+
+// Runs the frame loop in a window until the game quits (or the screenshot is taken).
+// Returns the process exit code.
+int RunWindow(engine::Engine& engine, const WindowOptions& options);
+
+}  // namespace sdl

@@ -1,0 +1,290 @@
+// Boost.Beast behind services::ChatRelay: one io_context, one thread, one session per client.
+#include "services/chat_relay.h"
+
+#include <atomic>
+#include <deque>
+#include <string_view>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include "engine/debug_log.h"
+
+namespace services {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\n' && text[i] != '\r') continue;
+        if (i > start) lines.push_back(text.substr(start, i - start));
+        if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+// Everything inside runs on the relay's thread, except Start (before the thread exists),
+// the stop request and the atomic client count.
+class ChatRelay::Impl {
+public:
+    class Peer;
+
+    explicit Impl(Options options) : options_(std::move(options)) {}
+
+    HostResult Bind() {
+        beast::error_code ec;
+        const auto address = asio::ip::make_address(options_.bindAddress, ec);
+        if (ec) return {HostStatus::BindFailed, "bad bind address " + options_.bindAddress + ": " + ec.message()};
+        const tcp::endpoint endpoint(address, options_.port);
+        acceptor_.open(endpoint.protocol(), ec);
+        if (!ec) acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
+        if (!ec) acceptor_.bind(endpoint, ec);
+        if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+        if (ec) return {HostStatus::BindFailed, "chat relay could not listen on " + options_.bindAddress + ":" +
+                                                    std::to_string(options_.port) + ": " + ec.message()};
+        port_ = acceptor_.local_endpoint().port();
+        return {};
+    }
+
+    void Launch() {
+        Accept();
+        thread_ = std::jthread([this](std::stop_token stop) {
+            std::stop_callback onStop(stop, [this] { asio::post(ioc_, [this] { Shutdown(); }); });
+            try {
+                ioc_.run();
+            } catch (const std::exception& e) {
+                engine::DebugLog::Error(std::string("chat relay thread stopped: ") + e.what());
+            }
+        });
+    }
+
+    void Stop() {
+        if (!thread_.joinable()) return;
+        thread_.request_stop();
+        thread_.join();
+    }
+
+    std::uint16_t Port() const { return port_; }
+    std::size_t ClientCount() const { return clientCount_.load(); }
+    const Options& options() const { return options_; }
+
+    void Join();
+    void Leave(const std::shared_ptr<Peer>& peer, bool joined);
+    void Broadcast(std::string_view message);
+
+private:
+    void Accept();
+    void Shutdown();
+
+    Options options_;
+    asio::io_context ioc_;
+    tcp::acceptor acceptor_{ioc_};
+    std::unordered_set<std::shared_ptr<Peer>> peers_;  // joined or still upgrading
+    std::atomic<std::size_t> clientCount_{0};
+    std::uint16_t port_ = 0;
+    bool shuttingDown_ = false;
+    std::jthread thread_;  // last: joined before the members it uses go
+};
+
+// A peer's handlers hold it through shared_from_this, the usual Beast pattern, since peers
+// come and go while the relay runs; the relay's set holds every joined peer.
+class ChatRelay::Impl::Peer : public std::enable_shared_from_this<Peer> {
+public:
+    Peer(Impl& relay, tcp::socket socket) : relay_(relay), ws_(std::move(socket)) {}
+
+    void Start() {
+        websocket::stream_base::timeout timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+        timeouts.handshake_timeout = relay_.options().handshakeTimeout;
+        timeouts.idle_timeout = relay_.options().idleTimeout;
+        ws_.set_option(timeouts);
+        ws_.read_message_max(relay_.options().maxMessageBytes);
+        ws_.async_accept([self = shared_from_this()](beast::error_code ec) {
+            if (ec || self->closed_) return self->Drop();
+            self->joined_ = true;
+            self->relay_.Join();
+            self->ReadNext();
+        });
+    }
+
+    bool Joined() const { return joined_ && !closed_; }
+
+    void Deliver(const std::shared_ptr<const std::string>& line) {
+        if (closed_) return;
+        if (queuedBytes_ + line->size() > relay_.options().maxQueuedBytes) {
+            engine::DebugLog::Warning("chat relay: dropped a client that fell behind");
+            Drop();
+            return;
+        }
+        queuedBytes_ += line->size();
+        outbox_.push_back(line);
+        if (!writing_) WriteNext();
+    }
+
+    // The relay is stopping: say goodbye with a closing handshake to a joined client, and
+    // simply hang up on one still in its upgrade.
+    void Shutdown() {
+        if (closed_) return;
+        closed_ = true;
+        outbox_.clear();
+        if (!joined_) {
+            beast::error_code ignored;
+            beast::get_lowest_layer(ws_).socket().close(ignored);
+            return;
+        }
+        ws_.async_close(websocket::close_code::going_away, [self = shared_from_this()](beast::error_code) {
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->ws_).socket().close(ignored);
+        });
+    }
+
+private:
+    void ReadNext() {
+        ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            self->OnRead(ec);
+        });
+    }
+
+    void OnRead(beast::error_code ec) {
+        if (ec) return Drop();
+        if (ws_.got_text()) {
+            const std::string message = beast::buffers_to_string(buffer_.data());
+            buffer_.consume(buffer_.size());
+            relay_.Broadcast(message);
+        } else {
+            buffer_.consume(buffer_.size());
+        }
+        if (!closed_) ReadNext();
+    }
+
+    void WriteNext() {
+        if (outbox_.empty() || closed_) {
+            writing_ = false;
+            return;
+        }
+        writing_ = true;
+        ws_.text(true);
+        // The handler holds the line: the outbox may be cleared while the write is in flight.
+        const std::shared_ptr<const std::string> line = outbox_.front();
+        ws_.async_write(asio::buffer(*line), [self = shared_from_this(), line](beast::error_code ec, std::size_t) {
+            if (self->closed_) return;
+            if (ec) return self->Drop();
+            self->queuedBytes_ -= self->outbox_.front()->size();
+            self->outbox_.pop_front();
+            self->WriteNext();
+        });
+    }
+
+    void Drop() {
+        const bool wasJoined = Joined();
+        const bool wasClosed = closed_;
+        closed_ = true;
+        outbox_.clear();
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws_).socket().close(ignored);
+        if (!wasClosed) relay_.Leave(shared_from_this(), wasJoined);
+    }
+
+    Impl& relay_;
+    websocket::stream<beast::tcp_stream> ws_;
+    beast::flat_buffer buffer_;
+    std::deque<std::shared_ptr<const std::string>> outbox_;
+    std::size_t queuedBytes_ = 0;
+    bool joined_ = false;
+    bool writing_ = false;
+    bool closed_ = false;
+};
+
+void ChatRelay::Impl::Accept() {
+    acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
+        if (ec || shuttingDown_) return;
+        if (peers_.size() >= options_.maxClients) {
+            beast::error_code ignored;
+            socket.close(ignored);
+        } else {
+            auto peer = std::make_shared<Peer>(*this, std::move(socket));
+            peers_.insert(peer);
+            peer->Start();
+        }
+        Accept();
+    });
+}
+
+void ChatRelay::Impl::Join() { ++clientCount_; }
+
+void ChatRelay::Impl::Leave(const std::shared_ptr<Peer>& peer, bool joined) {
+    peers_.erase(peer);
+    if (joined) --clientCount_;
+}
+
+void ChatRelay::Impl::Broadcast(std::string_view message) {
+    // A copy, since a peer that falls behind leaves the set while it is being walked.
+    const std::vector<std::shared_ptr<Peer>> targets(peers_.begin(), peers_.end());
+    for (std::string_view line : SplitLines(message)) {
+        const auto shared = std::make_shared<const std::string>(line);
+        for (const auto& peer : targets) {
+            if (peer->Joined()) peer->Deliver(shared);
+        }
+    }
+}
+
+void ChatRelay::Impl::Shutdown() {
+    shuttingDown_ = true;
+    beast::error_code ignored;
+    acceptor_.close(ignored);
+    const std::vector<std::shared_ptr<Peer>> all(peers_.begin(), peers_.end());
+    for (const auto& peer : all) peer->Shutdown();
+    peers_.clear();
+    clientCount_ = 0;
+}
+
+ChatRelay::ChatRelay() = default;
+
+ChatRelay::~ChatRelay() { Stop(); }
+
+HostResult ChatRelay::Start() { return Start(Options{}); }
+
+HostResult ChatRelay::Start(Options options) {
+    if (impl_) return {HostStatus::AlreadyRunning, "chat relay already running on port " + std::to_string(port_)};
+    auto impl = std::make_unique<Impl>(options);
+    if (HostResult bound = impl->Bind(); !bound) {
+        engine::DebugLog::Error(bound.message);
+        return bound;
+    }
+    host_ = options.bindAddress;
+    port_ = impl->Port();
+    impl->Launch();
+    impl_ = std::move(impl);
+    engine::DebugLog::Info("chat relay listening on " + host_ + ":" + std::to_string(port_));
+    return {};
+}
+
+void ChatRelay::Stop() {
+    if (!impl_) return;
+    impl_->Stop();
+    impl_.reset();
+}
+
+bool ChatRelay::Running() const { return impl_ != nullptr; }
+
+const std::string& ChatRelay::Host() const { return host_; }
+
+std::uint16_t ChatRelay::Port() const { return impl_ ? port_ : 0; }
+
+std::size_t ChatRelay::ClientCount() const { return impl_ ? impl_->ClientCount() : 0; }
+
+}  // namespace services

@@ -1,0 +1,55 @@
+// The world chat's relay: a WebSocket server that sends every line it receives to everyone.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "services/host_result.h"
+
+namespace services {
+
+// Each text message is cut at its line breaks and every non-empty line goes out as a text
+// message of its own, in arrival order, to every connected client, the sender included, so
+// that a receiver always gets one line per message. Binary messages are ignored. A client
+// that falls too far behind is dropped rather than buffered without bound.
+// The relay runs on one thread of its own; Start and Stop belong to the owner's thread.
+class ChatRelay {
+public:
+    struct Options {
+        std::string bindAddress = "127.0.0.1";
+        std::uint16_t port = 0;  // 0: a free port, chosen at Start
+        std::size_t maxMessageBytes = 8 * 1024;
+        std::size_t maxQueuedBytes = 1024 * 1024;  // per client
+        std::size_t maxClients = 1024;
+        std::chrono::milliseconds handshakeTimeout{5'000};  // upgrade and closing handshakes
+        std::chrono::milliseconds idleTimeout{300'000};
+    };
+
+    ChatRelay();
+    ~ChatRelay();
+    ChatRelay(const ChatRelay&) = delete;
+    ChatRelay& operator=(const ChatRelay&) = delete;
+
+    // Binds before returning, so Port is known (and a bind failure reported) at once.
+    HostResult Start();
+    HostResult Start(Options options);
+    // Closes every client with a closing handshake (bounded by the handshake timeout).
+    void Stop();
+
+    bool Running() const;
+    const std::string& Host() const;
+    std::uint16_t Port() const;
+    // Clients whose upgrade has completed.
+    std::size_t ClientCount() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string host_;
+    std::uint16_t port_ = 0;
+};
+
+}  // namespace services

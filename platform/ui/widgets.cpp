@@ -1,0 +1,230 @@
+// Behaviour of the UI controls.
+#include "ui/widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/rect_transform.h"
+#include "ui/rich_text.h"
+
+namespace ui {
+namespace {
+InputField* gFocused = nullptr;
+
+std::size_t LastCharStart(const std::string& s) {
+    if (s.empty()) return 0;
+    std::size_t i = s.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    return i;
+}
+}  // namespace
+
+void Image::SetFill(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
+
+bool IsInteractable(const engine::GameObject* object, bool ownFlag) {
+    if (!ownFlag || !object || !object->activeInHierarchy() || object->destroyPending()) return false;
+    for (const engine::GameObject* o = object; o; o = o->parent()) {
+        if (auto* g = o->GetComponent<CanvasGroup>(); g && g->IsActiveAndEnabled() && !g->interactable) return false;
+    }
+    return true;
+}
+
+float GroupAlpha(const engine::GameObject* object) {
+    float a = 1;
+    for (const engine::GameObject* o = object; o; o = o->parent()) {
+        if (auto* g = o->GetComponent<CanvasGroup>(); g && g->IsActiveAndEnabled()) a *= g->alpha;
+    }
+    return a;
+}
+
+bool Button::CanClick() const { return IsActiveAndEnabled() && IsInteractable(gameObject(), interactable); }
+
+bool Button::Click() {
+    if (!CanClick()) return false;
+    onClick.Invoke();
+    return true;
+}
+
+void Toggle::SetIsOn(bool on, bool notify) {
+    if (isOn_ == on) return;
+    isOn_ = on;
+    if (notify) onValueChanged.Invoke(on);
+}
+
+bool Toggle::Click() {
+    if (!IsActiveAndEnabled() || !IsInteractable(gameObject(), interactable)) return false;
+    SetIsOn(!isOn_);
+    return true;
+}
+
+void Slider::SetValue(float v, bool notify) {
+    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    v = std::clamp(v, lo, hi);
+    if (wholeNumbers) v = std::round(v);
+    if (v == value_) return;
+    value_ = v;
+    if (notify) onValueChanged.Invoke(v);
+}
+
+float Slider::normalizedValue() const {
+    if (maxValue == minValue) return 0;
+    return (value_ - minValue) / (maxValue - minValue);
+}
+
+void Slider::SetNormalized(float share) {
+    if (!IsInteractable(gameObject(), interactable)) return;
+    SetValue(minValue + std::clamp(share, 0.0f, 1.0f) * (maxValue - minValue));
+}
+
+void Scrollbar::SetValue(float v, bool notify) {
+    v = std::clamp(v, 0.0f, 1.0f);
+    if (v == value_) return;
+    value_ = v;
+    if (notify) onValueChanged.Invoke(v);
+}
+
+float ScrollRect::Overflow(bool verticalAxis) const {
+    if (!content) return 0;
+    auto* rt = content->GetComponent<RectTransform>();
+    if (!rt) return 0;
+    Rect view = WorldRectOf(gameObject());
+    float contentSize = verticalAxis ? rt->size.y : rt->size.x;
+    float viewSize = verticalAxis ? view.h : view.w;
+    return std::max(0.0f, contentSize - viewSize);
+}
+
+// The content is anchored at the view's top-left; its position is the scrolled offset.
+float ScrollRect::verticalNormalizedPosition() const {
+    float over = Overflow(true);
+    if (over <= 0 || !content) return 0;
+    auto* rt = content->GetComponent<RectTransform>();
+    return std::clamp(-rt->position.y / over, 0.0f, 1.0f);
+}
+
+void ScrollRect::SetVerticalNormalizedPosition(float share) {
+    if (!content) return;
+    auto* rt = content->GetComponent<RectTransform>();
+    if (!rt) return;
+    rt->position.y = -std::clamp(share, 0.0f, 1.0f) * Overflow(true);
+    onValueChanged.Invoke(share);
+}
+
+float ScrollRect::horizontalNormalizedPosition() const {
+    float over = Overflow(false);
+    if (over <= 0 || !content) return 0;
+    auto* rt = content->GetComponent<RectTransform>();
+    return std::clamp(-rt->position.x / over, 0.0f, 1.0f);
+}
+
+void ScrollRect::SetHorizontalNormalizedPosition(float share) {
+    if (!content) return;
+    auto* rt = content->GetComponent<RectTransform>();
+    if (!rt) return;
+    rt->position.x = -std::clamp(share, 0.0f, 1.0f) * Overflow(false);
+    onValueChanged.Invoke(share);
+}
+
+void ScrollRect::ScrollBy(float dx, float dy) {
+    if (!content) return;
+    auto* rt = content->GetComponent<RectTransform>();
+    if (!rt) return;
+    if (vertical) rt->position.y = std::clamp(rt->position.y - dy, -Overflow(true), 0.0f);
+    if (horizontal) rt->position.x = std::clamp(rt->position.x - dx, -Overflow(false), 0.0f);
+    onValueChanged.Invoke(vertical ? verticalNormalizedPosition() : horizontalNormalizedPosition());
+}
+
+void InputField::SetText(const std::string& value, bool notify) {
+    std::string v = value;
+    if (characterLimit > 0) {
+        std::string cut;
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < v.size() && n < static_cast<std::size_t>(characterLimit);) {
+            std::size_t start = i++;
+            while (i < v.size() && (static_cast<unsigned char>(v[i]) & 0xC0) == 0x80) ++i;
+            cut += v.substr(start, i - start);
+            ++n;
+        }
+        v = cut;
+    }
+    if (v == text_) return;
+    text_ = v;
+    if (notify) onValueChanged.Invoke(text_);
+}
+
+std::string InputField::DisplayText() const {
+    if (contentType == Content::Password) return std::string(Utf8Length(text_), '*');
+    return text_;
+}
+
+void InputField::Focus() {
+    if (!IsInteractable(gameObject(), interactable)) return;
+    if (gFocused && gFocused != this) gFocused->Blur();
+    gFocused = this;
+    focused_ = true;
+}
+
+void InputField::Blur() {
+    if (!focused_) return;
+    focused_ = false;
+    if (gFocused == this) gFocused = nullptr;
+    onEndEdit.Invoke(text_);
+}
+
+void InputField::Type(const std::string& utf8) {
+    if (!IsInteractable(gameObject(), interactable)) return;
+    std::string add;
+    for (char c : utf8) {
+        if (c == '\n' && !multiLine) continue;
+        if (contentType == Content::Integer && !(c >= '0' && c <= '9') && !(c == '-' && text_.empty() && add.empty())) continue;
+        add.push_back(c);
+    }
+    if (characterLimit > 0 && Utf8Length(text_) >= static_cast<std::size_t>(characterLimit)) return;
+    SetText(text_ + add);
+}
+
+void InputField::Backspace() {
+    if (!IsInteractable(gameObject(), interactable) || text_.empty()) return;
+    SetText(text_.substr(0, LastCharStart(text_)));
+}
+
+void InputField::Submit() {
+    if (focused_) {
+        Blur();
+    } else {
+        onEndEdit.Invoke(text_);
+    }
+}
+
+InputField* InputField::Focused() { return gFocused; }
+
+void InputField::OnDisable() {
+    if (gFocused == this) {
+        gFocused = nullptr;
+        focused_ = false;
+    }
+}
+
+void InputField::OnDestroy() {
+    if (gFocused == this) gFocused = nullptr;
+}
+
+void Dropdown::SetValue(int index, bool notify) {
+    if (options.empty()) index = 0;
+    else index = std::clamp(index, 0, static_cast<int>(options.size()) - 1);
+    if (index == value_) return;
+    value_ = index;
+    if (notify) onValueChanged.Invoke(index);
+}
+
+std::string Dropdown::CaptionText() const {
+    if (value_ < 0 || value_ >= static_cast<int>(options.size())) return "";
+    return options[value_];
+}
+
+void Dropdown::Choose(int index) {
+    if (!IsInteractable(gameObject(), interactable)) return;
+    expanded = false;
+    SetValue(index);
+}
+
+}  // namespace ui

@@ -1,0 +1,172 @@
+// The static utility class used across the game: texts, formatting, constants, lookups, checks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "shell/division_type.h"
+#include "shell/guild_position.h"
+#include "shell/ninja_rank.h"
+#include "shell/text_format.h"
+#include "ui/geometry.h"
+
+class PlayerData;
+
+// Every member is static and runs on the main thread. Each group below has its own source file
+// (game_utility_<group>.cpp); a new group adds a section here and a file of its own.
+// "The active character" is the save manager's current data; without one, the questions give
+// the answer that refuses the purchase or hides the option.
+class GameUtility {
+public:
+    GameUtility() = delete;
+
+    // ---- Texts, colours and formatting (game_utility_text.cpp) --------------------------
+
+    static inline const ui::Color HighlightColorA = ui::Color::FromBytes(255, 230, 57, 255);
+    static inline const ui::Color HighlightColorB = ui::Color::FromBytes(57, 183, 255, 255);
+    // HTML colour codes for rich-text colour tags.
+    static constexpr std::string_view ColorRed = "#FF3636";
+    static constexpr std::string_view ColorGreen = "#6AFD68";
+    static constexpr std::string_view ColorBlue = "#36D1FF";
+    static constexpr std::string_view ColorLilac = "#C1AAFF";
+    static constexpr std::string_view ColorYellow = "#F8FF92";
+    static constexpr std::string_view ColorBrown = "#C8743F";
+    static constexpr std::string_view ColorPink = "#FDCEFF";
+    static constexpr std::string_view ColorOrange = "#EF7C1D";
+
+    // Every player and guild name must match this in full; IsValidName applies it.
+    static constexpr std::string_view NameRule =
+        "^(?!.*(--|__))(?![_-]*$)(?=.*[A-Za-z0-9].*[A-Za-z0-9].*[A-Za-z0-9])[A-Za-z0-9_\\-]*$";
+    static constexpr std::string_view IdentifierAlphabet =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
+
+    // Composite formatting of display texts; see TextFormat for the specs understood.
+    template <class... Args>
+    static std::string Format(std::string_view format, const Args&... args) {
+        return TextFormat::Format(format, args...);
+    }
+    // Interpolated integer values round halves to the even integer.
+    static int RoundToInt(double value) { return TextFormat::RoundToInt(value); }
+    // "<color=" + colour + ">" + text + "</color>".
+    static std::string Colored(std::string_view colour, std::string_view text);
+
+    // Characters of IdentifierAlphabet from the cryptographic random source.
+    static std::string RandomAlphanumeric(int length);
+    // Decimal digits from the game's pseudo-random generator.
+    static std::string RandomDigits(int length);
+    // A blank before every capital A to Z, then outer blanks trimmed: "GuildWar" -> "Guild War".
+    static std::string SplitCamelCase(std::string_view text);
+    // "12_fire_ball" -> "Fire Ball": a leading number and "_" dropped, "_" to blanks, words
+    // title-cased, words wholly in capitals kept.
+    static std::string ToDisplayName(std::string_view text);
+    // Whether the part occurs literally in the text, ignoring ASCII letter case.
+    static bool ContainsIgnoreCase(std::string_view text, std::string_view part);
+    // The first run of decimal digits; none when there is no digit or it overflows an int.
+    static std::optional<int> ParseFirstNumber(std::string_view text);
+    static bool IsValidName(std::string_view text);
+    // MD5 of the text's bytes as 32 lowercase hexadecimal digits.
+    static std::string Md5Hex(std::string_view text);
+    // Leader red, CoLeader pink, Elder blue, Elite green, Member and anything else brown.
+    static std::string_view GuildPositionColor(GuildPosition position);
+    static std::string GuildPositionColored(GuildPosition position, std::string_view text);
+    // The multi-line description of an element ("Fire" ...); empty for an unknown name.
+    static std::string ElementDescription(std::string_view element);
+    static std::string_view AdUnavailableMessage();
+
+    // ---- Shared constants -----------------------------------------------------------------
+
+    static constexpr std::string_view EmptySlot = "EMPTY";
+    static constexpr std::string_view LockedSlot = "LOCKED";
+    static constexpr std::string_view RaidsCollection = "raids";
+    static constexpr std::string_view UtcZoneId = "Etc/UTC";
+    static constexpr std::string_view TagPlayerAllyNpc = "PlayerAllyNPC";
+    static constexpr std::string_view TagPlayerEnemyNpc = "PlayerEnemyNPC";
+    static constexpr std::string_view TagPlayerEnemyLive = "PlayerEnemyLive";
+    static constexpr std::string_view TagPet = "Pet";
+    static constexpr std::string_view DeletedCharacterName = "(Deleted Character)";
+    static constexpr std::string_view BannedAccountMessage = "Your account is banned";
+    static constexpr std::string_view PvpCollection = "pvp";
+    static constexpr std::string_view MountVizoduHuntField = "last_mt_vizodu_hunt";
+    static constexpr std::string_view DefaultLoadingText = "Communicating with server...";
+    // Probed in this order by the connectivity check.
+    static constexpr std::array<std::string_view, 5> ConnectivityCheckUrls = {
+        "https://www.google.com", "https://www.cloudflare.com", "https://www.wikipedia.org",
+        "https://www.microsoft.com", "https://www.apple.com"};
+    // The application's identifier in the store.
+    static constexpr std::string_view ApplicationId = "com.zelmarquintovaryth.korvalemish";
+    // At most this many recruited teammates in a team.
+    static constexpr int MaxTeamCount = 2;
+    // Set when the player's own fighter falls in battle, cleared when a player fighter is
+    // created; while set the action-time scheduler advances no meter.
+    static inline bool PlayerFighterDown = false;
+
+    // ---- Enumerations and lookups (game_utility_lookup.cpp) -----------------------------
+
+    // The rank or division of that exact name; none for any other text.
+    static std::optional<NinjaRank> ParseRank(std::string_view name);
+    static std::optional<DivisionType> ParseDivision(std::string_view name);
+    static int RankToInt(NinjaRank rank) { return static_cast<int>(rank); }
+    // Documents store the number; a number outside the enumeration stays as it is and
+    // colours as a member.
+    static GuildPosition IntToGuildPosition(int number) { return static_cast<GuildPosition>(number); }
+    // The entry of the resource manager's miscellaneous pictures that shows this event
+    // currency; none for a currency without one.
+    static std::optional<int> GetEventCurrencySpriteIndex(std::string_view currencyId);
+    static bool IsSignalJutsu(std::string_view jutsuId);
+    // floor(level^1.5 x 100): the XP that completes the level (0 for levels below 1).
+    static int XpForLevel(int level);
+    // A JSON object text as a JSON object (members in text order); none when the text is not
+    // one. Include <nlohmann/json.hpp> to use the result.
+    static std::optional<nlohmann::ordered_json> ParseJsonMap(std::string_view json);
+    // As ParseJsonMap, but every member must itself be an object.
+    static std::optional<nlohmann::ordered_json> ParseJsonMapOfMaps(std::string_view json);
+
+    // ---- Questions about the active character (game_utility_checks.cpp) -----------------
+
+    // At least as many consumables stored as the storage holds (true without a character).
+    static bool IsStorageFull();
+    // The worn clothing is marked female in the item catalogue (false when unknown).
+    static bool IsFemale();
+    // The equipped-jutsu slot at the index is "LOCKED" (true for a slot that does not exist).
+    static bool IsJutsuSlotLocked(int slotIndex);
+    static bool OwnsJutsu(std::string_view jutsuId);
+    // The character owns a jutsu further along the upgrade chain that starts at a jutsu with
+    // this metadata text (its "jutsu-postreq" links, followed through the jutsu catalogue).
+    static bool OwnsLaterJutsu(std::string_view jutsuMetadata);
+    // The pets record of the character holds this pet id.
+    static bool OwnsPet(std::string_view petId);
+    static int GetTeamCount();
+
+    // ---- Actions and random draws (game_utility_actions.cpp, game_utility_new_player.cpp) --
+
+    // A Genin, Chunin or Jounin has no division: its division becomes the empty text.
+    static void ClearDivisionBelowSpecialJounin();
+    static void OpenStorePage();
+    // chance x 100 > a whole number drawn from 0 to 100 inclusive.
+    static bool RollPercent(double chance);
+    // A number drawn from [0, 1) is at most the chance.
+    static bool RollChance(double chance);
+    // Fisher-Yates with the game's pseudo-random generator.
+    template <class T>
+    static void Shuffle(std::vector<T>& list) {
+        std::size_t n = list.size();
+        while (n > 1) {
+            std::size_t k = std::uniform_int_distribution<std::size_t>(0, n - 1)(Random());
+            --n;
+            std::swap(list[k], list[n]);
+        }
+    }
+    // The game's pseudo-random generator, seeded once from the system; tests reseed it for
+    // repeatable draws.
+    static std::mt19937& Random();
+    // The save model of a brand-new character.
+    static PlayerData NewPlayerData();
+};

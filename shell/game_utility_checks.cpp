@@ -1,0 +1,82 @@
+// The game utility's questions about the active character, asked before offering a purchase.
+#include <algorithm>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "data/item_catalogue.h"
+#include "data/jutsu_catalogue.h"
+#include "data/save_manager.h"
+#include "shell/game_utility.h"
+
+namespace {
+
+const PlayerData* Active() {
+    SaveManager* manager = SaveManager::Instance;
+    return manager && manager->data ? &*manager->data : nullptr;
+}
+
+bool Holds(const std::vector<std::string>& list, std::string_view id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+}  // namespace
+
+bool GameUtility::IsStorageFull() {
+    const PlayerData* data = Active();
+    if (!data) return true;
+    return static_cast<long long>(data->StoredItemCount()) >= data->itemsStorageCapacity;
+}
+
+bool GameUtility::IsFemale() {
+    const PlayerData* data = Active();
+    if (!data || !ItemCatalogue::Instance) return false;
+    return ItemCatalogue::Instance->IsClothingFemale(data->clothingId).value_or(false);
+}
+
+bool GameUtility::IsJutsuSlotLocked(int slotIndex) {
+    const PlayerData* data = Active();
+    if (!data || slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= data->equippedJutsus.size()) {
+        return true;
+    }
+    return data->equippedJutsus[static_cast<std::size_t>(slotIndex)] == LockedSlot;
+}
+
+bool GameUtility::OwnsJutsu(std::string_view jutsuId) {
+    const PlayerData* data = Active();
+    return data && Holds(data->allJutsus, jutsuId);
+}
+
+// Authored chains could loop back on themselves; each id is followed once, so a cycle ends.
+bool GameUtility::OwnsLaterJutsu(std::string_view jutsuMetadata) {
+    const PlayerData* data = Active();
+    if (!data || jutsuMetadata.empty()) return false;
+    std::optional<nlohmann::ordered_json> map = ParseJsonMap(jutsuMetadata);
+    std::unordered_set<std::string> followed;
+    while (map) {
+        auto next = map->find("jutsu-postreq");
+        if (next == map->end() || !next->is_string()) break;
+        std::string id = next->get<std::string>();
+        if (!followed.insert(id).second) break;
+        if (Holds(data->allJutsus, id)) return true;
+        if (!JutsuCatalogue::Instance) break;
+        std::optional<std::string> metadata = JutsuCatalogue::Instance->GetJutsuMetadata(id);
+        if (!metadata || metadata->empty()) break;
+        map = ParseJsonMap(*metadata);
+    }
+    return false;
+}
+
+// The pets record is a JSON object keyed by pet id; the key is looked up rather than searched
+// for as text, so "pet_1" is not found inside "pet_10".
+bool GameUtility::OwnsPet(std::string_view petId) {
+    const PlayerData* data = Active();
+    if (!data || data->jsonPets.empty()) return false;
+    std::optional<nlohmann::ordered_json> pets = ParseJsonMap(data->jsonPets);
+    return pets && pets->contains(std::string(petId));
+}
+
+int GameUtility::GetTeamCount() {
+    const PlayerData* data = Active();
+    return data ? static_cast<int>(data->recruits.size()) : 0;
+}

@@ -1,0 +1,83 @@
+// The game utility's conversions and lookups: ranks, divisions, event currencies, XP, JSON maps.
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/game_utility.h"
+
+namespace {
+
+template <class E, std::size_t N>
+std::optional<E> ByName(std::string_view name, const std::array<E, N>& values) {
+    for (E value : values) {
+        if (ToString(value) == name) return value;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<NinjaRank> GameUtility::ParseRank(std::string_view name) {
+    static constexpr std::array kRanks{NinjaRank::Genin, NinjaRank::Chunin, NinjaRank::Jounin,
+                                       NinjaRank::SpecialJounin, NinjaRank::NinjaTutor};
+    return ByName(name, kRanks);
+}
+
+std::optional<DivisionType> GameUtility::ParseDivision(std::string_view name) {
+    static constexpr std::array kDivisions{DivisionType::Intelligence, DivisionType::Sensation,
+                                           DivisionType::Assault, DivisionType::Offense,
+                                           DivisionType::Medical};
+    return ByName(name, kDivisions);
+}
+
+std::optional<int> GameUtility::GetEventCurrencySpriteIndex(std::string_view currencyId) {
+    struct Entry {
+        std::string_view currency;
+        std::string_view event;
+        int index;
+    };
+    static constexpr std::array kEntries{
+        Entry{"hlwn_2023_candy", "hlwn_2023", 6},
+        Entry{"xmas_2023_candy", "xmas_2023", 13},
+        Entry{"susanoo_fragment", "susanoo_training", 14},
+        Entry{"vltn_2024_rose", "vltn_2024", 15},
+        Entry{"easter_egg_2024", "easter_2024", 16},
+        Entry{"event_coin", "event_coin", 17},
+    };
+    for (const Entry& entry : kEntries) {
+        if (currencyId == entry.currency || currencyId == entry.event) return entry.index;
+    }
+    return std::nullopt;
+}
+
+bool GameUtility::IsSignalJutsu(std::string_view jutsuId) {
+    return jutsuId == "genjutsu-2000" || jutsuId == "genjutsu-2001" ||
+           jutsuId == "genjutsu-2002" || jutsuId == "genjutsu-2003" ||
+           jutsuId == "genjutsu-2004";
+}
+
+int GameUtility::XpForLevel(int level) {
+    if (level <= 0) return 0;
+    double xp = std::floor(std::pow(static_cast<double>(level), 1.5) * 100.0);
+    if (xp >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(xp);
+}
+
+std::optional<nlohmann::ordered_json> GameUtility::ParseJsonMap(std::string_view json) {
+    nlohmann::ordered_json value = nlohmann::ordered_json::parse(json.begin(), json.end(), nullptr,
+                                                                 false);
+    if (!value.is_object()) return std::nullopt;
+    return value;
+}
+
+std::optional<nlohmann::ordered_json> GameUtility::ParseJsonMapOfMaps(std::string_view json) {
+    std::optional<nlohmann::ordered_json> value = ParseJsonMap(json);
+    if (!value) return std::nullopt;
+    for (const auto& member : value->items()) {
+        if (!member.value().is_object()) return std::nullopt;
+    }
+    return value;
+}

@@ -1,0 +1,31 @@
+// Scene builders.
+#include "shell/scenes.h"
+
+#include "content/template.h"
+#include "engine/engine.h"
+#include "shell/launcher.h"
+#include "shell/logger.h"
+#include "ui/builder.h"
+
+namespace {
+void BuildMainScene() {
+    using namespace ui;
+    auto* root = engine::GameObject::Create("Game");
+    root->AddComponent<RectTransform>()->Stretch();
+    build::Panel(root, "Background", {0, 0, 1920, 1080}, build::palette::kInk);
+    auto* label = build::Label(root, "Welcome", {0, 0, 1400, 120}, "The village awaits", 72);
+    label->color = build::palette::kGold;
+}
+}  // namespace
+
+void RegisterScenes() {
+    Launcher::RegisterTemplate();
+    engine::Scenes::Register("Launcher", [] {
+        Logger::Create();
+        content::Instantiate(Launcher::kTemplate, nullptr);
+    });
+    engine::Scenes::Register("Game", [] {
+        Logger::Create();
+        BuildMainScene();
+    });
+}
