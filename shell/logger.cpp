@@ -47,6 +47,7 @@ Logger* Logger::Create() {
     if (Instance) return Instance;
     using namespace ui;
     auto* root = engine::GameObject::Create("Logger");
+    root->SetLayer(kConsoleLayer);
     root->AddComponent<RectTransform>()->Stretch();
     auto* panel = build::Panel(root, "LogPanel", {0, 0, 1600, 900}, {0, 0, 0, 0.85f});
     auto* view = build::Fill(panel, "Viewport", 24);

@@ -11,6 +11,8 @@
 class Logger : public engine::Behaviour {
 public:
     static inline Logger* Instance = nullptr;
+    // Above every screen and overlay.
+    static constexpr int kConsoleLayer = 200;
 
     engine::GameObject* bg = nullptr;
     ui::Text* logs = nullptr;

@@ -3,6 +3,7 @@
 
 #include "content/template.h"
 #include "engine/engine.h"
+#include "shell/game_manager.h"
 #include "shell/launcher.h"
 #include "shell/logger.h"
 #include "ui/builder.h"
@@ -26,6 +27,7 @@ void RegisterScenes() {
     });
     engine::Scenes::Register("Game", [] {
         Logger::Create();
+        GameManager::Create();
         BuildMainScene();
     });
 }

@@ -101,7 +101,11 @@ void DownloadHandle::OnCompleted(std::function<void(DownloadHandle)> callback) c
         engine::MainThread::Post([state, callback] { callback(DownloadHandle(state)); });
         return;
     }
-    state->completed.push_back([state, callback] { callback(DownloadHandle(state)); });
+    // The state owns this callback, so it must not own the state back.
+    std::weak_ptr<OperationState> weak = state;
+    state->completed.push_back([weak, callback] {
+        if (auto s = weak.lock()) callback(DownloadHandle(s));
+    });
 }
 
 void DownloadHandle::Release() {

@@ -133,6 +133,14 @@ std::size_t Engine::routineCount() const {
                                                   [](const auto& e) { return e->routine.Valid(); }));
 }
 
+std::vector<GameObject*> Engine::RootsInDrawOrder() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots_.size());
+    for (auto& r : roots_) out.push_back(r.get());
+    std::stable_sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) { return a->layer() < b->layer(); });
+    return out;
+}
+
 RoutineId Engine::AddRoutine(Behaviour* owner, Routine routine) {
     auto entry = std::make_unique<RoutineEntry>(RoutineEntry{nextRoutineId_++, owner, std::move(routine)});
     RoutineEntry* raw = entry.get();

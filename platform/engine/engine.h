@@ -53,6 +53,8 @@ public:
     std::size_t rootCount() const { return roots_.size(); }
     GameObject* root(std::size_t i) const { return roots_[i].get(); }
     std::size_t routineCount() const;
+    // Roots in the order they are drawn (bottom first) and hit-tested (last first).
+    std::vector<GameObject*> RootsInDrawOrder() const;
 
     // Scene loads run at the end of the frame.
     void RequestSceneLoad(const std::string& name);

@@ -124,6 +124,11 @@ public:
 
     Ref<GameObject> ref() { return Ref<GameObject>(this, life_); }
 
+    // Roots draw and take input in ascending layer, then creation order: persistent
+    // overlays (loading, errors, popups) sit above every scene whatever their age.
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
     bool inWorld() const { return inWorld_; }
     bool destroyPending() const { return destroyPending_; }
     bool persistent() const { return persistent_; }
@@ -193,6 +198,7 @@ private:
     bool inWorld_ = false;
     bool destroyPending_ = false;
     bool persistent_ = false;
+    int layer_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;

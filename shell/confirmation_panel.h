@@ -1,0 +1,35 @@
+// The confirmation popup: a message with a Yes button and an optional No button.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/game_object.h"
+#include "ui/text.h"
+#include "ui/widgets.h"
+
+// Lives on the overlay layer; only `OverlayManager` fills and shows it. Used for every
+// notice, question and non-fatal error message. Main thread only.
+class ConfirmationPanel : public engine::Behaviour {
+public:
+    static constexpr const char* kTemplate = "ConfirmationPanel";
+
+    // Closes the popup after a tap on No; the overlay manager binds it to its Hide.
+    std::function<void()> ClosePopUp;
+    engine::GameObject* mainPanel = nullptr;
+    ui::Text* message = nullptr;
+    ui::Button* yes = nullptr;
+    ui::Button* no = nullptr;
+
+    // A tap on Yes runs `onYes` (if any) and closes the panel; a tap on No runs `onNo` (if
+    // any) and closes it. No shows only beside a Yes action, and never with `hideNo`.
+    void SetData(const std::string& text, std::function<void()> onYes, std::function<void()> onNo, bool hideNo);
+
+    static void RegisterTemplate();
+
+protected:
+    void OnEnable() override;
+
+private:
+    void LayOutButtons();
+};
