@@ -80,7 +80,9 @@ PlayerData::PlayerData(const RawData& record)
       allItems_(OrEmpty(record.allItems)),
       allhairs_(OrEmpty(record.allhairs)) {}
 
-void PlayerData::SetEquippedItem(int id, bool equipped) { AddOrRemove(equippedItems_, id, equipped); }
+void PlayerData::SetEquippedItem(int id, bool equipped) {
+    AddOrRemove(equippedItems_, id, equipped);
+}
 
 void PlayerData::SetOwnedWeapon(int id, bool owned) { AddOrRemove(allWeapons_, id, owned); }
 

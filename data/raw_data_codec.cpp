@@ -67,7 +67,9 @@ const std::array kMembers{
 
 }  // namespace
 
-std::string RawDataCodec::Write(const RawData& record) { return JsonRecord::Write(record, kMembers); }
+std::string RawDataCodec::Write(const RawData& record) {
+    return JsonRecord::Write(record, kMembers);
+}
 
 CodecResult<RawData> RawDataCodec::Read(std::string_view json) {
     return JsonRecord::Read(json, kMembers);

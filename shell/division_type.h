@@ -3,7 +3,13 @@
 
 #include <string_view>
 
-enum class DivisionType : int { Intelligence = 0, Sensation = 1, Assault = 2, Offense = 3, Medical = 4 };
+enum class DivisionType : int {
+    Intelligence = 0,
+    Sensation = 1,
+    Assault = 2,
+    Offense = 3,
+    Medical = 4,
+};
 
 // The stored name; the empty text for a number that names no division.
 constexpr std::string_view ToString(DivisionType division) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "docdb/value.h"
 #include "shell/division_type.h"
 #include "shell/guild_position.h"
 #include "shell/ninja_rank.h"
@@ -116,7 +119,9 @@ public:
     static int RankToInt(NinjaRank rank) { return static_cast<int>(rank); }
     // Documents store the number; a number outside the enumeration stays as it is and
     // colours as a member.
-    static GuildPosition IntToGuildPosition(int number) { return static_cast<GuildPosition>(number); }
+    static GuildPosition IntToGuildPosition(int number) {
+        return static_cast<GuildPosition>(number);
+    }
     // The entry of the resource manager's miscellaneous pictures that shows this event
     // currency; none for a currency without one.
     static std::optional<int> GetEventCurrencySpriteIndex(std::string_view currencyId);
@@ -144,8 +149,11 @@ public:
     // The pets record of the character holds this pet id.
     static bool OwnsPet(std::string_view petId);
     static int GetTeamCount();
+    // "is_banned" is present and false, and "gear", "stats", "element", "rank" and "jutsus"
+    // are all present: another player's document that can be shown and fought.
+    static bool IsCompleteUserDocument(const docdb::Document& fields);
 
-    // ---- Actions and random draws (game_utility_actions.cpp, game_utility_new_player.cpp) --
+    // ---- Actions and random draws (game_utility_actions.cpp, game_utility_new_player.cpp)
 
     // A Genin, Chunin or Jounin has no division: its division becomes the empty text.
     static void ClearDivisionBelowSpecialJounin();
@@ -169,4 +177,54 @@ public:
     static std::mt19937& Random();
     // The save model of a brand-new character.
     static PlayerData NewPlayerData();
+
+    // ---- Server time and clocks (game_utility_time.cpp) ----------------------------------
+    // Decisions that depend on the date ask GetServerTime, never the device clock. The fetches
+    // return at once and call back on the main thread; after the retries run out (or with no
+    // valid source) no callback follows, so callers must not wait on one without a time-out.
+
+    // A UTC date-time; server time values hold whole seconds.
+    using DateTime = std::chrono::sys_time<std::chrono::microseconds>;
+    // A signed duration.
+    using TimeSpan = std::chrono::microseconds;
+    using DateTimeCallback = std::function<void(DateTime)>;
+
+    // The source of server time: 0 the server-time cloud function, 1 the public time service
+    // "terra", 2 the public time service "willow". The title screen sets it from the stored
+    // setting "time_server"; the game manager's forced index overrides it at the next request.
+    static inline int TimeServerIndex = 0;
+    // Consecutive failed server-time requests, shared by every request in flight; only a
+    // success resets it. Above 9, a failure gives up instead of retrying.
+    static inline int ServerTimeFailures = 0;
+
+    static void GetServerTime(DateTimeCallback onGetDateTime);
+    // The same as GetServerTime (the guild screens call it by this name).
+    static void RequestServerTime(DateTimeCallback onGetDateTime);
+    // Calls back with server time minus lastTime (negative when lastTime is in the future).
+    static void GetTimeDifference(DateTime lastTime, std::function<void(TimeSpan)> onGetTimeDiff);
+    // Writes server time + hoursDiff hours into the own user document at "metadata" -> field
+    // (a merge: other metadata fields stay), then calls onUpdateServerTime (may be empty).
+    static void SaveServerTimeToMetadata(const std::string& field, double hoursDiff,
+                                         std::function<void()> onUpdateServerTime);
+    // SaveServerTimeToMetadata, then reads the own user document again and hands its fields on.
+    static void SaveServerTimeAndReloadUser(const std::string& field, int hoursDiff,
+                                            std::function<void(docdb::Document)> onFinish);
+    // Merges the active character's public summary into its user document, then calls
+    // onSuccess (may be empty) with curDateTime.
+    static void UploadOnlineProfile(DateTime curDateTime, DateTimeCallback onSuccess = {});
+    // A database timestamp as a UTC date-time.
+    static DateTime TimestampToDateTime(const docdb::Timestamp& timestamp);
+
+    // A date-time text in ISO 8601 ("2024-03-02T01:00:00.5+01:00", "T" or a blank between
+    // date and time, fraction and zone optional) or in the device's default form
+    // ("3/2/2024 1:00:00 AM"). A zone designator converts the value to UTC; without one the
+    // fields are taken as UTC. Nothing when the text is none of these or names no real date.
+    static std::optional<DateTime> ParseDateTimeText(std::string_view text);
+    // The date-time cut to whole seconds.
+    static DateTime WholeSeconds(DateTime value);
+    // "2024-03-01 23:59:59" (UTC, whole seconds), for logs and tests.
+    static std::string FormatDateTime(DateTime value);
+    // The source's name in log lines: "firestore server (firefly)", or a public service's host
+    // name followed by " (terra)" or " (willow)".
+    static std::string TimeSourceLabel(int index);
 };

@@ -36,7 +36,8 @@ bool GameUtility::IsFemale() {
 
 bool GameUtility::IsJutsuSlotLocked(int slotIndex) {
     const PlayerData* data = Active();
-    if (!data || slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= data->equippedJutsus.size()) {
+    if (!data || slotIndex < 0 ||
+        static_cast<std::size_t>(slotIndex) >= data->equippedJutsus.size()) {
         return true;
     }
     return data->equippedJutsus[static_cast<std::size_t>(slotIndex)] == LockedSlot;
@@ -79,4 +80,13 @@ bool GameUtility::OwnsPet(std::string_view petId) {
 int GameUtility::GetTeamCount() {
     const PlayerData* data = Active();
     return data ? static_cast<int>(data->recruits.size()) : 0;
+}
+
+bool GameUtility::IsCompleteUserDocument(const docdb::Document& fields) {
+    auto banned = fields.find("is_banned");
+    if (banned == fields.end() || banned->second.ToBool()) return false;
+    for (std::string_view field : {"gear", "stats", "element", "rank", "jutsus"}) {
+        if (!fields.contains(field)) return false;
+    }
+    return true;
 }

@@ -92,7 +92,8 @@ std::string Digits(std::uint64_t magnitude, bool negative, int minDigits) {
     if (static_cast<int>(digits.size()) < minDigits) {
         digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
     }
-    return negative ? "-" + digits : digits;
+    if (negative) digits.insert(digits.begin(), '-');
+    return digits;
 }
 
 std::string Hex(std::uint64_t bits, bool lower, int minDigits) {
@@ -122,7 +123,10 @@ std::string FormatInteger(std::uint64_t magnitude, bool negative, std::uint64_t 
             std::string text = Digits(magnitude, negative, 0);
             if (spec.letter == 'N') text = Group(std::move(text));
             int decimals = spec.precision < 0 ? 2 : spec.precision;
-            if (decimals > 0) text += "." + std::string(static_cast<std::size_t>(decimals), '0');
+            if (decimals > 0) {
+                text += '.';
+                text.append(static_cast<std::size_t>(decimals), '0');
+            }
             return text;
         }
         default:
