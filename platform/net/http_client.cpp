@@ -269,8 +269,9 @@ struct HttpClient::Impl {
     }
 
     void Finish(CURL* easy, CURLcode code) {
-        Transfer* owner = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &owner);
+        char* raw = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+        auto* owner = reinterpret_cast<Transfer*>(raw);
         auto it = owner ? active.find(owner->id) : active.end();
         if (it == active.end()) return;
         std::unique_ptr<Transfer> transfer = std::move(it->second);

@@ -133,6 +133,9 @@ public:
 
 private:
     void Start() {
+        // The game keeps its chat address as "ws://host"; the scheme adds nothing here.
+        if (host_.starts_with("ws://")) host_.erase(0, 5);
+        if (host_.starts_with("wss://")) return Fail(WsError::InvalidAddress, "wss:// is not supported");
         if (!IsValidTarget(host_, port_, path_)) {
             Fail(WsError::InvalidAddress, "invalid address " + host_ + ":" + std::to_string(port_) + path_);
             return;
@@ -259,11 +262,14 @@ private:
     }
 
     // Closing the socket completes every pending operation with an error; their handlers see
-    // finished_ and stop, so the io_context runs out of work and Run returns.
+    // finished_ and stop, so the io_context runs out of work and Run returns. Beast's own
+    // timeout timer is not tied to the socket: clearing the timeouts cancels it.
     void Teardown() {
         beast::error_code ignored;
         deadline_.cancel();
         resolver_.cancel();
+        ws_.set_option(websocket::stream_base::timeout{websocket::stream_base::none(),
+                                                       websocket::stream_base::none(), false});
         beast::get_lowest_layer(ws_).socket().close(ignored);
     }
 

@@ -13,7 +13,7 @@
 namespace net {
 
 enum class WsError {
-    InvalidAddress,   // empty host, port 0 or a path that does not start with '/'
+    InvalidAddress,   // empty host, port 0, a path not starting with '/', or wss://
     ResolveFailed,
     ConnectFailed,    // refused or unreachable
     Timeout,          // no open within the connect time, or the peer went silent
@@ -73,6 +73,7 @@ public:
     WebSocketClient(const WebSocketClient&) = delete;
     WebSocketClient& operator=(const WebSocketClient&) = delete;
 
+    // `host` is a name or an address, optionally written "ws://host"; wss:// is refused.
     void Connect(const std::string& host, std::uint16_t port, const std::string& path = "/");
     WsSendResult Send(std::string text);
     // Starts the closing handshake after what is already queued; onClose follows.

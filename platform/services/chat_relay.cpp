@@ -102,7 +102,7 @@ private:
 };
 
 // A peer's handlers hold it through shared_from_this, the usual Beast pattern, since peers
-// come and go while the relay runs; the relay's set holds every joined peer.
+// come and go while the relay runs; the relay's set holds every peer, joined or upgrading.
 class ChatRelay::Impl::Peer : public std::enable_shared_from_this<Peer> {
 public:
     Peer(Impl& relay, tcp::socket socket) : relay_(relay), ws_(std::move(socket)) {}
@@ -141,15 +141,9 @@ public:
         if (closed_) return;
         closed_ = true;
         outbox_.clear();
-        if (!joined_) {
-            beast::error_code ignored;
-            beast::get_lowest_layer(ws_).socket().close(ignored);
-            return;
-        }
-        ws_.async_close(websocket::close_code::going_away, [self = shared_from_this()](beast::error_code) {
-            beast::error_code ignored;
-            beast::get_lowest_layer(self->ws_).socket().close(ignored);
-        });
+        if (!joined_) return HangUp();
+        ws_.async_close(websocket::close_code::going_away,
+                        [self = shared_from_this()](beast::error_code) { self->HangUp(); });
     }
 
 private:
@@ -194,9 +188,17 @@ private:
         const bool wasClosed = closed_;
         closed_ = true;
         outbox_.clear();
+        HangUp();
+        if (!wasClosed) relay_.Leave(shared_from_this(), wasJoined);
+    }
+
+    // Beast's timeout timer outlives a closed socket and would hold the relay's thread until
+    // it fires; clearing the timeouts cancels it.
+    void HangUp() {
+        ws_.set_option(websocket::stream_base::timeout{websocket::stream_base::none(),
+                                                       websocket::stream_base::none(), false});
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().close(ignored);
-        if (!wasClosed) relay_.Leave(shared_from_this(), wasJoined);
     }
 
     Impl& relay_;

@@ -198,14 +198,17 @@ TEST_F(HttpClientTest, CancelledAndDestroyedRequestsNeverCallBack) {
 }
 
 TEST_F(HttpClientTest, CancelAfterCompletionButBeforeDeliveryDropsTheCallback) {
-    net::HttpClient client;
+    net::HttpClient::Options options;
+    options.registerPoller = false;
+    net::HttpClient client(options);
     int calls = 0;
     const auto id = client.Get(server.Url("/item/1"), [&](net::HttpResponse) { ++calls; });
     // Poll alone finishes the transfer and queues its delivery for the next drain.
-    PumpUntil([&] {
+    for (int i = 0; i < 10'000 && engine::MainThread::Pending() == 0; ++i) {
         client.Poll();
-        return engine::MainThread::Pending() > 0;
-    });
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(engine::MainThread::Pending(), 1u);
     EXPECT_TRUE(client.Cancel(id));
     engine::MainThread::Drain();
     EXPECT_EQ(calls, 0);

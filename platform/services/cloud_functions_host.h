@@ -1,0 +1,60 @@
+// The local host of the game's two cloud functions, on the loopback address by default.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "services/host_result.h"
+
+namespace docdb {
+class Store;
+}
+
+namespace services {
+
+// Serves, over HTTP:
+//   GET  "/server-time"            -> {"serverTime": "2024-03-01T23:59:59.123Z"} (UTC, ISO 8601)
+//   POST "/claimPvpOfflineSavings" {"userId": ...} -> {"response", "savings", "token"}
+// The server-time and claim host settings of the game both point at BaseUrl. Requests are
+// handled on the host's own threads; the store's synchronous calls are thread-safe.
+class CloudFunctionsHost {
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    struct Options {
+        std::string bindAddress = "127.0.0.1";
+        std::uint16_t port = 0;  // 0: a free port, chosen at Start
+        Clock clock;             // empty: the system clock
+    };
+
+    explicit CloudFunctionsHost(docdb::Store& store);
+    ~CloudFunctionsHost();
+    CloudFunctionsHost(const CloudFunctionsHost&) = delete;
+    CloudFunctionsHost& operator=(const CloudFunctionsHost&) = delete;
+
+    // Binds before returning, so Port is known (and a bind failure reported) at once.
+    HostResult Start();
+    HostResult Start(Options options);
+    void Stop();
+
+    bool Running() const;
+    const std::string& Host() const;
+    std::uint16_t Port() const;
+    // "http://127.0.0.1:PORT", without a trailing slash; the paths are appended to it.
+    std::string BaseUrl() const;
+
+private:
+    class Impl;
+    docdb::Store& store_;
+    std::unique_ptr<Impl> impl_;
+    std::string host_;
+    std::uint16_t port_ = 0;
+};
+
+// The "serverTime" text: UTC with milliseconds and a "Z" designator.
+std::string FormatServerTime(std::chrono::system_clock::time_point when);
+
+}  // namespace services

@@ -1,0 +1,35 @@
+// The claim of a player's offline PvP savings, as the local cloud-function host runs it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace docdb {
+class Store;
+}
+
+namespace services {
+
+// What the claim function answers: an HTTP status and the JSON fields "response" ("success"
+// or a message for the player), "savings" (paid now) and "token" (balance afterwards).
+struct ClaimAnswer {
+    int httpStatus = 200;
+    std::string response;
+    std::optional<std::int64_t> savings;
+    std::optional<std::int64_t> token;
+};
+
+inline constexpr const char* kClaimSuccess = "success";
+inline constexpr const char* kClaimNothing = "You have no savings to claim.";
+inline constexpr const char* kClaimNoUser = "User not found.";
+inline constexpr const char* kClaimBadRequest = "Invalid request.";
+inline constexpr const char* kClaimFailed = "The claim failed, please try again later.";
+
+// Reads "users"/{userId} and, in one store transaction, moves "offline_pvp.savings" into
+// "token" (one token per saving) and empties the savings, so a claim sent twice pays once.
+// A user id that is empty, too long, holds a '/' or a control character is refused before
+// the store is asked: it names a document path, and must not reach outside "users".
+ClaimAnswer ClaimOfflinePvpSavings(docdb::Store& store, const std::string& userId);
+
+}  // namespace services

@@ -1,0 +1,119 @@
+// The chat relay's own rules: start and stop, oversized messages, and its bounds.
+#include "services/chat_relay.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "net/web_socket_client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits are bounded so a broken relay fails the test instead of hanging it.
+struct Inbox {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool open = false;
+    bool closed = false;
+    std::vector<std::string> lines;
+    std::vector<net::WsFailure> errors;
+
+    net::WebSocketClient::Events Events() {
+        return {
+            .onOpen = [this] { Change([&] { open = true; }); },
+            .onMessage = [this](std::string line) { Change([&] { lines.push_back(std::move(line)); }); },
+            .onError = [this](const net::WsFailure& f) { Change([&] { errors.push_back(f); }); },
+            .onClose = [this](const net::WsClosed&) { Change([&] { closed = true; }); },
+        };
+    }
+    bool Wait(const std::function<bool()>& done) {
+        std::unique_lock lock(mutex);
+        return cv.wait_for(lock, 10s, done);
+    }
+
+private:
+    template <class Fn>
+    void Change(Fn fn) {
+        {
+            std::lock_guard lock(mutex);
+            fn();
+        }
+        cv.notify_all();
+    }
+};
+
+bool WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 5000 && !done(); ++i) std::this_thread::sleep_for(1ms);
+    return done();
+}
+
+TEST(ChatRelay, StartsOnAFreeLoopbackPortOnceAndReportsATakenPort) {
+    services::ChatRelay relay;
+    ASSERT_TRUE(relay.Start());
+    EXPECT_EQ(relay.Host(), "127.0.0.1");
+    EXPECT_NE(relay.Port(), 0);
+    EXPECT_EQ(relay.Start().status, services::HostStatus::AlreadyRunning);
+
+    services::ChatRelay second;
+    services::ChatRelay::Options taken;
+    taken.port = relay.Port();
+    EXPECT_EQ(second.Start(taken).status, services::HostStatus::BindFailed);
+    services::ChatRelay::Options badAddress;
+    badAddress.bindAddress = "not an address";
+    EXPECT_EQ(second.Start(badAddress).status, services::HostStatus::BindFailed);
+    EXPECT_FALSE(second.Running());
+
+    relay.Stop();
+    EXPECT_FALSE(relay.Running());
+    EXPECT_TRUE(relay.Start());
+}
+
+// A sender of a message above the limit is cut off; everyone else keeps chatting.
+TEST(ChatRelay, DropsAClientThatSendsAnOversizedMessage) {
+    services::ChatRelay relay;
+    services::ChatRelay::Options options;
+    options.maxMessageBytes = 1024;
+    ASSERT_TRUE(relay.Start(options));
+
+    Inbox loud, quiet;
+    net::WebSocketClient loudClient(loud.Events());
+    net::WebSocketClient quietClient(quiet.Events());
+    loudClient.Connect(relay.Host(), relay.Port());
+    quietClient.Connect(relay.Host(), relay.Port());
+    ASSERT_TRUE(loud.Wait([&] { return loud.open; }));
+    ASSERT_TRUE(quiet.Wait([&] { return quiet.open; }));
+    ASSERT_TRUE(WaitUntil([&] { return relay.ClientCount() == 2; }));
+
+    EXPECT_EQ(loudClient.Send(std::string(2048, 'x')), net::WsSendResult::Queued);
+    ASSERT_TRUE(loud.Wait([&] { return loud.closed; }));
+    ASSERT_TRUE(WaitUntil([&] { return relay.ClientCount() == 1; }));
+
+    quietClient.Send("Bo: still here");
+    ASSERT_TRUE(quiet.Wait([&] { return !quiet.lines.empty(); }));
+    EXPECT_EQ(quiet.lines, std::vector<std::string>{"Bo: still here"});
+}
+
+TEST(ChatRelay, RefusesClientsBeyondItsLimit) {
+    services::ChatRelay relay;
+    services::ChatRelay::Options options;
+    options.maxClients = 1;
+    ASSERT_TRUE(relay.Start(options));
+
+    Inbox first, second;
+    net::WebSocketClient firstClient(first.Events());
+    firstClient.Connect(relay.Host(), relay.Port());
+    ASSERT_TRUE(first.Wait([&] { return first.open; }));
+    ASSERT_TRUE(WaitUntil([&] { return relay.ClientCount() == 1; }));
+
+    net::WebSocketClient secondClient(second.Events());
+    secondClient.Connect(relay.Host(), relay.Port());
+    ASSERT_TRUE(second.Wait([&] { return second.closed; }));
+    EXPECT_FALSE(second.open);
+    EXPECT_EQ(second.errors.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The local cloud-function host: the documented answer shapes, over real HTTP, on a real store.
+#include "services/cloud_functions_host.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "docdb/sqlite_store.h"
+#include "net/http_client.h"
+#include "net/net_test_support.h"
+#include "services/offline_pvp_claim.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+// 2024-03-01T23:59:59.987Z
+const std::chrono::system_clock::time_point kFixedNow =
+    std::chrono::sys_days{std::chrono::year{2024} / 3 / 1} + 23h + 59min + 59s + 987ms;
+
+class CloudFunctionsHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::MainThread::Clear();
+        engine::MainThread::MarkCurrent();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              ("kv-services-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        docdb::SqliteOptions storeOptions;
+        storeOptions.file = dir / "docdb.sqlite";
+        auto opened = docdb::SqliteStore::Open(storeOptions);
+        ASSERT_TRUE(opened.ok()) << opened.message;
+        store = std::move(opened.value);
+        host = std::make_unique<services::CloudFunctionsHost>(*store);
+        services::CloudFunctionsHost::Options options;
+        options.clock = [] { return kFixedNow; };
+        ASSERT_TRUE(host->Start(options));
+    }
+
+    void TearDown() override {
+        host.reset();
+        store.reset();
+        std::filesystem::remove_all(dir);
+        engine::MainThread::Clear();
+    }
+
+    net::HttpResponse Request(const std::string& method, const std::string& path, const std::string& body = "") {
+        net::HttpRequest request;
+        request.method = method;
+        request.url = host->BaseUrl() + path;
+        request.body = body;
+        request.headers = {{"Content-Type", "application/json"}};
+        request.timeout = 5s;
+        std::optional<net::HttpResponse> result;
+        client.Send(request, [&](net::HttpResponse r) { result = std::move(r); });
+        nettest::PumpUntil([&] { return result.has_value(); });
+        return result.value_or(net::HttpResponse{});
+    }
+
+    int64_t Field(const std::string& path, const std::string& field) {
+        auto got = store->Get(path);
+        const docdb::Value* v = got.ok() && got.value.exists() ? docdb::FindPath(*got.value.data, field) : nullptr;
+        return v ? v->ToInt64(-1) : -1;
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<docdb::SqliteStore> store;
+    std::unique_ptr<services::CloudFunctionsHost> host;
+    net::HttpClient client;
+};
+
+TEST_F(CloudFunctionsHostTest, ServerTimeAnswersUtcIso8601) {
+    const net::HttpResponse r = Request("GET", "/server-time");
+    ASSERT_EQ(r.status, net::HttpStatus::Ok) << r.message;
+    EXPECT_EQ(r.Header("Content-Type"), "application/json");
+    EXPECT_EQ(json::parse(r.body), json({{"serverTime", "2024-03-01T23:59:59.987Z"}}));
+}
+
+TEST(FormatServerTime, PadsEveryPartAndDropsSubMilliseconds) {
+    const auto when = std::chrono::sys_days{std::chrono::year{2007} / 1 / 2} + 3h + 4min + 5s + 6ms + 999us;
+    EXPECT_EQ(services::FormatServerTime(when), "2007-01-02T03:04:05.006Z");
+}
+
+struct ClaimCase {
+    const char* name;
+    std::optional<docdb::Document> user;  // "users/user_aaaaaaaaaaaa" before the claim
+    std::string body;
+    long status;
+    json answer;
+    int64_t tokenAfter;    // -1: no such field or document
+    int64_t savingsAfter;
+};
+
+class ClaimTest : public CloudFunctionsHostTest, public ::testing::WithParamInterface<ClaimCase> {};
+
+TEST_P(ClaimTest, AnswersInTheDocumentedShape) {
+    const ClaimCase& c = GetParam();
+    const std::string path = "users/user_aaaaaaaaaaaa";
+    if (c.user) {
+        ASSERT_TRUE(store->Set(path, *c.user).ok());
+    }
+
+    const net::HttpResponse r = Request("POST", "/claimPvpOfflineSavings", c.body);
+    EXPECT_EQ(r.statusCode, c.status) << r.message;
+    EXPECT_EQ(json::parse(r.body, nullptr, false), c.answer);
+    EXPECT_EQ(Field(path, "token"), c.tokenAfter);
+    EXPECT_EQ(Field(path, "offline_pvp.savings"), c.savingsAfter);
+}
+
+const std::string kBody = R"({"userId":"user_aaaaaaaaaaaa"})";
+const docdb::Document kUserWithSavings = {{"token", 10}, {"offline_pvp", docdb::Map{{"wins", 7}, {"savings", 5}}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClaimTest,
+    ::testing::Values(
+        ClaimCase{"PaysTheSavings", kUserWithSavings, kBody, 200,
+                  {{"response", "success"}, {"savings", 5}, {"token", 15}}, 15, 0},
+        ClaimCase{"NoSavingsMap", docdb::Document{{"token", 10}}, kBody, 200,
+                  {{"response", services::kClaimNothing}, {"savings", 0}, {"token", 10}}, 10, -1},
+        ClaimCase{"ZeroSavings", docdb::Document{{"token", 3}, {"offline_pvp", docdb::Map{{"savings", 0}}}}, kBody,
+                  200, {{"response", services::kClaimNothing}, {"savings", 0}, {"token", 3}}, 3, 0},
+        ClaimCase{"NegativeSavingsPayNothing",
+                  docdb::Document{{"token", 3}, {"offline_pvp", docdb::Map{{"savings", -4}}}}, kBody, 200,
+                  {{"response", services::kClaimNothing}, {"savings", 0}, {"token", 3}}, 3, -4},
+        ClaimCase{"MissingUser", std::nullopt, kBody, 200, {{"response", services::kClaimNoUser}}, -1, -1},
+        ClaimCase{"NotJson", kUserWithSavings, "{userId:", 400, {{"response", services::kClaimBadRequest}}, 10, 5},
+        ClaimCase{"NotAnObject", kUserWithSavings, "[1]", 400, {{"response", services::kClaimBadRequest}}, 10, 5},
+        ClaimCase{"UserIdNotText", kUserWithSavings, R"({"userId":12})", 400,
+                  {{"response", services::kClaimBadRequest}}, 10, 5},
+        ClaimCase{"EmptyUserId", kUserWithSavings, R"({"userId":""})", 400,
+                  {{"response", services::kClaimBadRequest}}, 10, 5},
+        ClaimCase{"UserIdLeavesTheCollection", kUserWithSavings, R"({"userId":"../system/config"})", 400,
+                  {{"response", services::kClaimBadRequest}}, 10, 5},
+        ClaimCase{"UserIdNamesASubDocument", kUserWithSavings, R"({"userId":"user_aaaaaaaaaaaa/logs/x"})", 400,
+                  {{"response", services::kClaimBadRequest}}, 10, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CloudFunctionsHostTest, ClaimsRacingOnOneUserPayOnce) {
+    ASSERT_TRUE(store->Set("users/u1", kUserWithSavings).ok());
+    std::atomic<int> successes{0};
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < 8; ++i) {
+            threads.emplace_back([&] {
+                if (services::ClaimOfflinePvpSavings(*store, "u1").response == services::kClaimSuccess) ++successes;
+            });
+        }
+    }
+    EXPECT_EQ(successes.load(), 1);
+    EXPECT_EQ(Field("users/u1", "token"), 15);
+    EXPECT_EQ(Field("users/u1", "offline_pvp.savings"), 0);
+    EXPECT_EQ(Field("users/u1", "offline_pvp.wins"), 7);
+}
+
+TEST_F(CloudFunctionsHostTest, AStoreFailureGivesAServerErrorAndWritesNothing) {
+    ASSERT_TRUE(store->Set("users/u1", kUserWithSavings).ok());
+    docdb::FailureRule rule;
+    rule.ops = docdb::kOpTransaction;
+    rule.status = docdb::Status::IoError;
+    store->InjectFailure(rule);
+    const net::HttpResponse r = Request("POST", "/claimPvpOfflineSavings", R"({"userId":"u1"})");
+    EXPECT_EQ(r.statusCode, 500);
+    EXPECT_EQ(json::parse(r.body, nullptr, false), json({{"response", services::kClaimFailed}}));
+    EXPECT_EQ(Field("users/u1", "token"), 10);
+}
+
+TEST_F(CloudFunctionsHostTest, StartsOncePerHostAndReportsATakenPort) {
+    EXPECT_EQ(host->Start().status, services::HostStatus::AlreadyRunning);
+    services::CloudFunctionsHost second(*store);
+    services::CloudFunctionsHost::Options taken;
+    taken.port = host->Port();
+    EXPECT_EQ(second.Start(taken).status, services::HostStatus::BindFailed);
+    EXPECT_FALSE(second.Running());
+    host->Stop();
+    EXPECT_FALSE(host->Running());
+    EXPECT_EQ(host->Port(), 0);
+    ASSERT_TRUE(host->Start());
+    EXPECT_EQ(Request("GET", "/server-time").status, net::HttpStatus::Ok);
+}
+
+}  // namespace
