@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <memory>
 #include <thread>
 
+#include "backend/local_backend.h"
 #include "engine/engine.h"
 #include "engine/main_thread.h"
 #include "engine/time.h"
@@ -52,17 +54,26 @@ int RunHeadless(engine::Engine& eng, int frames) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseArgs(argc, argv, options)) return 2;
-    engine::Engine eng;
+    auto eng = std::make_unique<engine::Engine>();
+    // The store and the local service host outlive every object that uses them.
+    LocalBackend::Start();
     RegisterScenes();
     engine::Scenes::Load("Launcher");
-    if (options.headless) return RunHeadless(eng, options.frames);
+    int code = 0;
+    if (options.headless) {
+        code = RunHeadless(*eng, options.frames);
+    } else {
 #ifdef KV_WINDOW
-    sdl::WindowOptions w;
-    w.screenshotPath = options.screenshot;
-    w.frames = options.frames;
-    return sdl::RunWindow(eng, w);
+        sdl::WindowOptions w;
+        w.screenshotPath = options.screenshot;
+        w.frames = options.frames;
+        code = sdl::RunWindow(*eng, w);
 #else
-    std::fprintf(stderr, "built without the window; use --headless\n");
-    return RunHeadless(eng, options.frames);
+        std::fprintf(stderr, "built without the window; use --headless\n");
+        code = RunHeadless(*eng, options.frames);
 #endif
+    }
+    eng.reset();
+    LocalBackend::Stop();
+    return code;
 }

@@ -28,7 +28,8 @@ engine::Routine Launcher::Download(std::string label) {
         co_await engine::NextFrame{};
     }
     co_await engine::Seconds{0.1};
-    co_await engine::Until{[handle] { return handle.IsDone() || !handle.IsValid(); }};
+    const content::DownloadHandle* waited = &handle;
+    co_await engine::Until{[waited] { return waited->IsDone() || !waited->IsValid(); }};
 }
 
 void Launcher::OnGroupCompleted(content::DownloadHandle handle) {

@@ -1,6 +1,8 @@
 // Scene builders.
 #include "shell/scenes.h"
 
+#include "backend/cloud_functions.h"
+#include "backend/firebase_manager.h"
 #include "content/template.h"
 #include "engine/engine.h"
 #include "shell/game_manager.h"
@@ -28,6 +30,8 @@ void RegisterScenes() {
     engine::Scenes::Register("Game", [] {
         Logger::Create();
         GameManager::Create();
+        FirebaseManager::Create();
+        CloudFunctions::Create();
         BuildMainScene();
     });
 }

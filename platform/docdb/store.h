@@ -2,7 +2,9 @@
 //
 // Usage (the embedded default is docdb::SqliteStore, see sqlite_store.h):
 //
-//   auto opened = docdb::SqliteStore::Open({.file = docdb::SqliteStore::DefaultFile()});
+//   docdb::SqliteOptions options;
+//   options.file = docdb::SqliteStore::DefaultFile();
+//   auto opened = docdb::SqliteStore::Open(options);
 //   if (!opened.ok()) { /* opened.status, opened.message */ }
 //   docdb::Store& db = *opened.value;
 //
@@ -26,8 +28,8 @@
 //   docdb::ListenerHandle h = db.Listen("rooms/r1", [](const docdb::Result<docdb::Snapshot>& s) {});
 //   h.Remove();
 //
-//   // Read-then-write transaction, retried on conflict (the body may run several times and
-//   // runs on a store thread: it touches only what it captured).
+//   // Read-then-write transaction, retried on conflict: the body may run several times, so
+//   // it has no effect but its writes (RunTransactionAsync runs it on a store thread).
 //   db.RunTransaction([&](docdb::Transaction& t) -> docdb::Outcome {
 //       auto room = t.Get("rooms/r1");
 //       if (!room.ok()) return room.outcome();
@@ -130,10 +132,12 @@ struct Write {
 enum class Direction { Ascending, Descending };
 
 // A query over one collection (its direct documents only). Without OrderBy, results come
-// in ascending document id order. With OrderBy, documents lacking the ordered field are
-// left out, ties are broken by document id in the same direction, and StartAfter skips
-// every document whose ordered value is not strictly after the given one. The filter and
-// cursor values must be null, bool, number, timestamp or text.
+// in ascending document id order. With OrderBy, documents lacking the ordered field (or
+// holding a list or map there) are left out, values order as CompareValues says, ties are
+// broken by document id in the same direction, and StartAfter skips every document whose
+// ordered value is not strictly after the given one. WhereEqual matches with Equivalent
+// (5 matches 5.0, not "5"). The filter and cursor values must be null, bool, number,
+// timestamp or text.
 struct Query {
     std::string collection;
     std::optional<std::pair<std::string, Value>> where_equal;  // field path, value

@@ -174,6 +174,12 @@ std::string Timestamp::ToIso8601() const {
     return out + "Z";
 }
 
+Value::Value(const Value& other) = default;
+Value::Value(Value&& other) noexcept = default;
+Value& Value::operator=(const Value& other) = default;
+Value& Value::operator=(Value&& other) noexcept = default;
+Value::~Value() = default;
+
 const Transform* Value::if_transform() const {
     auto p = std::get_if<std::shared_ptr<const Transform>>(&v_);
     return p ? p->get() : nullptr;

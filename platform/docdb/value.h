@@ -57,6 +57,13 @@ public:
     enum class Kind { Null, Bool, Int, Double, Text, Timestamp, List, Map, Transform };
 
     Value() = default;
+    // Out of line: inlined std::variant moves draw false -Wmaybe-uninitialized warnings from
+    // GCC 12 at -O2 in code that builds documents from initializer lists.
+    Value(const Value& other);
+    Value(Value&& other) noexcept;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value();
     Value(std::nullptr_t) {}
     Value(bool b) : v_(b) {}
     template <std::integral I>
@@ -135,6 +142,11 @@ struct Transform {
 // Transforms may not appear inside lists.
 Value Increment(std::int64_t amount);
 Value Increment(double amount);
+template <std::integral I>
+    requires(!std::same_as<I, bool>)
+Value Increment(I amount) {
+    return Increment(static_cast<std::int64_t>(amount));
+}
 Value ArrayUnion(List elements);
 Value ArrayRemove(List elements);
 Value DeleteField();

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "docdb/field_path.h"
 
@@ -94,119 +96,144 @@ void Encode(std::string& out, const Value& v) {
     }
 }
 
-// Refuses deep nesting before the JSON parser builds it.
-bool NestingWithin(std::string_view json, int limit) {
-    int depth = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        char c = json[i];
-        if (in_string) {
-            if (c == '\\') ++i;
-            else if (c == '"') in_string = false;
-            continue;
-        }
-        if (c == '"') in_string = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
+// Builds values straight from nlohmann's SAX events (no JSON tree in between). A tag object
+// is recognised by its first key; depth is checked as containers open, so hostile input
+// stops early.
+class SaxDecoder {
+public:
+    bool null() { return Put(Value()); }
+    bool boolean(bool b) { return Put(Value(b)); }
+    bool number_integer(std::int64_t i) { return Put(Value(i)); }
+    bool number_unsigned(std::uint64_t u) {
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return Fail("integer out of range");
+        return Put(Value(static_cast<std::int64_t>(u)));
     }
-    return true;
-}
-
-struct Decoder {
-    std::string error;
-
-    bool Fail(std::string message) {
-        if (error.empty()) error = std::move(message);
-        return false;
+    bool number_float(double d, const std::string&) {
+        if (!std::isfinite(d)) return Fail("number out of range");
+        return Put(Value(d));
     }
+    bool string(std::string& s) { return Put(Value(std::move(s))); }
+    bool binary(nlohmann::json::binary_t&) { return Fail("binary value"); }
 
-    bool DecodeMapBody(const nlohmann::json& j, int depth, Map& out, bool allow_tags) {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string& key = it.key();
-            if (key.empty()) return Fail("empty field name");
-            if (!allow_tags && key[0] == '$') return Fail("unknown type tag \"" + key + "\"");
-            Value v;
-            if (!DecodeValue(it.value(), depth, v)) return false;
-            out.emplace(key, std::move(v));
-        }
+    bool start_object(std::size_t) {
+        if (InTimestamp()) return Fail("malformed timestamp");
+        Frame f;
+        f.object = true;
+        f.depth = ChildDepth();
+        f.literal = !stack_.empty() && stack_.back().tag == Tag::Map;
+        stack_.push_back(std::move(f));
         return true;
     }
-
-    // `depth` is the depth of `j` itself.
-    bool DecodeValue(const nlohmann::json& j, int depth, Value& out) {
-        using T = nlohmann::json::value_t;
-        switch (j.type()) {
-            case T::null: out = Value(); return true;
-            case T::boolean: out = Value(j.get<bool>()); return true;
-            case T::number_integer: out = Value(j.get<std::int64_t>()); return true;
-            case T::number_unsigned: {
-                auto u = j.get<std::uint64_t>();
-                if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                    return Fail("integer out of range");
-                out = Value(static_cast<std::int64_t>(u));
-                return true;
-            }
-            case T::number_float: {
-                double d = j.get<double>();
-                if (!std::isfinite(d)) return Fail("number out of range");
-                out = Value(d);
-                return true;
-            }
-            case T::string: out = Value(j.get_ref<const std::string&>()); return true;
-            case T::array: {
-                if (depth >= kMaxNestingDepth) return Fail("nesting deeper than 20");
-                List list;
-                list.reserve(j.size());
-                for (const auto& e : j) {
-                    Value v;
-                    if (!DecodeValue(e, depth + 1, v)) return false;
-                    list.push_back(std::move(v));
-                }
-                out = Value(std::move(list));
-                return true;
-            }
-            case T::object: return DecodeObject(j, depth, out);
-            default: return Fail("unsupported JSON value");
+    bool key(std::string& k) {
+        Frame& f = stack_.back();
+        ++f.keys;
+        if (f.keys == 1 && !f.literal && (k == kTimestampTag || k == kMapTag)) {
+            f.tag = k == kTimestampTag ? Tag::Timestamp : Tag::Map;
+            return true;
         }
+        if (f.tag != Tag::None) return Fail("type tag with other fields");
+        if (f.keys == 1 && f.depth >= kMaxNestingDepth) return Fail("nesting deeper than 20");
+        if (k.empty()) return Fail("empty field name");
+        if (!f.literal && k[0] == '$') return Fail("unknown type tag \"" + k + "\"");
+        f.key = std::move(k);
+        return true;
     }
-
-    bool DecodeObject(const nlohmann::json& j, int depth, Value& out) {
-        if (j.size() == 1) {
-            auto it = j.begin();
-            if (it.key() == kTimestampTag) {
-                const auto& a = it.value();
-                if (!a.is_array() || a.size() != 2 || !a[0].is_number_integer() || !a[1].is_number_integer())
+    bool end_object() {
+        Frame f = std::move(stack_.back());
+        stack_.pop_back();
+        switch (f.tag) {
+            case Tag::Timestamp: {
+                const List* pair = f.tagged.if_list();
+                if (!pair || pair->size() != 2 || !(*pair)[0].if_int() || !(*pair)[1].if_int())
                     return Fail("malformed timestamp");
-                if (a[0].is_number_unsigned() && a[0].get<std::uint64_t>() > (1ull << 62))
-                    return Fail("timestamp out of range");
-                if (a[1].is_number_unsigned() && a[1].get<std::uint64_t>() > (1ull << 62))
-                    return Fail("timestamp out of range");
-                Timestamp t{a[0].get<std::int64_t>(), 0};
-                std::int64_t nanos = a[1].get<std::int64_t>();
+                std::int64_t nanos = *(*pair)[1].if_int();
+                Timestamp t{*(*pair)[0].if_int(), 0};
                 if (nanos < 0 || nanos > 999'999'999) return Fail("timestamp out of range");
                 t.nanos = static_cast<std::int32_t>(nanos);
                 if (!t.IsValid()) return Fail("timestamp out of range");
-                out = Value(t);
-                return true;
+                return Put(Value(t));
             }
-            if (it.key() == kMapTag) {
-                if (!it.value().is_object()) return Fail("malformed map tag");
-                return DecodePlainMap(it.value(), depth, out, true);
-            }
+            case Tag::Map:
+                if (!f.tagged.if_map()) return Fail("malformed map tag");
+                return Put(std::move(f.tagged));
+            case Tag::None:
+                if (f.keys == 0 && f.depth >= kMaxNestingDepth) return Fail("nesting deeper than 20");
+                return Put(Value(std::move(f.map)));
         }
-        return DecodePlainMap(j, depth, out, false);
+        return false;
     }
-
-    bool DecodePlainMap(const nlohmann::json& j, int depth, Value& out, bool allow_tags) {
-        if (depth >= kMaxNestingDepth) return Fail("nesting deeper than 20");
-        Map m;
-        if (!DecodeMapBody(j, depth + 1, m, allow_tags)) return false;
-        out = Value(std::move(m));
+    bool start_array(std::size_t) {
+        if (InTimestamp()) return Fail("malformed timestamp");
+        Frame f;
+        f.depth = ChildDepth();
+        f.timestamp = !stack_.empty() && stack_.back().tag == Tag::Timestamp;
+        if (!f.timestamp && f.depth >= kMaxNestingDepth) return Fail("nesting deeper than 20");
+        stack_.push_back(std::move(f));
         return true;
     }
+    bool end_array() {
+        Frame f = std::move(stack_.back());
+        stack_.pop_back();
+        return Put(Value(std::move(f.list)));
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        return Fail("not valid JSON");
+    }
+
+    Result<Document> Finish(bool parsed) {
+        if (!parsed || !error_.empty() || !root_ || !root_->if_map())
+            return Result<Document>::Fail(
+                {Status::DataLoss, "stored document is malformed: " + (error_.empty() ? std::string("not a map") : error_)});
+        return {Status::Ok, {}, std::move(*root_->if_map())};
+    }
+
+private:
+    enum class Tag { None, Timestamp, Map };
+    struct Frame {
+        bool object = false;
+        bool literal = false;    // the object inside {"$map": ...}: every key is a field name
+        bool timestamp = false;  // the [seconds, nanos] array of a timestamp tag
+        int depth = 0;           // value depth of this container (a document's fields are 0)
+        int keys = 0;
+        Tag tag = Tag::None;
+        std::string key;
+        Map map;
+        List list;
+        Value tagged;
+    };
+
+    bool InTimestamp() const { return !stack_.empty() && stack_.back().timestamp; }
+    int ChildDepth() const {
+        if (stack_.empty()) return -1;
+        const Frame& parent = stack_.back();
+        return parent.tag == Tag::None ? parent.depth + 1 : parent.depth;
+    }
+    bool Fail(std::string message) {
+        if (error_.empty()) error_ = std::move(message);
+        return false;
+    }
+    bool Put(Value v) {
+        if (stack_.empty()) {
+            if (root_) return Fail("more than one value");
+            root_ = std::move(v);
+            return true;
+        }
+        Frame& f = stack_.back();
+        if (!f.object) {
+            if (f.timestamp && !v.if_int()) return Fail("malformed timestamp");
+            f.list.push_back(std::move(v));
+        } else if (f.tag != Tag::None) {
+            f.tagged = std::move(v);
+        } else {
+            f.map.insert_or_assign(std::move(f.key), std::move(v));
+        }
+        return true;
+    }
+
+    std::vector<Frame> stack_;
+    std::optional<Value> root_;
+    std::string error_;
 };
 
 Outcome CheckValue(const Value& v, int depth) {
@@ -248,19 +275,9 @@ std::string EncodeDocument(const Document& doc) {
 }
 
 Result<Document> DecodeDocument(std::string_view json) {
-    using R = Result<Document>;
-    // Tags add one object level per timestamp and per wrapped map.
-    if (!NestingWithin(json, 2 * kMaxNestingDepth + 4))
-        return R::Fail({Status::DataLoss, "stored document nests too deep"});
-    nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-    if (j.is_discarded()) return R::Fail({Status::DataLoss, "stored document is not valid JSON"});
-    if (!j.is_object()) return R::Fail({Status::DataLoss, "stored document is not an object"});
-    Decoder d;
-    Value root;
-    if (!d.DecodeObject(j, -1, root) || !root.if_map())
-        return R::Fail({Status::DataLoss, "stored document is malformed: " +
-                                              (d.error.empty() ? std::string("not a map") : d.error)});
-    return {Status::Ok, {}, std::move(*root.if_map())};
+    SaxDecoder decoder;
+    bool parsed = nlohmann::json::sax_parse(json.begin(), json.end(), &decoder);
+    return decoder.Finish(parsed);
 }
 
 Outcome CheckStoredValue(const Value& value, int depth) { return CheckValue(value, depth); }

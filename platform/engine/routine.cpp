@@ -34,15 +34,10 @@ Awaiter Routine::promise_type::await_transform(RealSeconds s) {
     return {false};
 }
 
-Awaiter Routine::promise_type::await_transform(Until u) {
-    if (!u.predicate || u.predicate()) return {true};
-    wait = {Kind::Until, 0, Time::frameCount(), false, std::move(u.predicate)};
-    return {false};
-}
-
-Awaiter Routine::promise_type::await_transform(While w) {
-    if (!w.predicate || !w.predicate()) return {true};
-    wait = {Kind::While, 0, Time::frameCount(), false, std::move(w.predicate)};
+Awaiter Routine::promise_type::WaitFor(Kind kind, std::function<bool()> predicate) {
+    bool holds = predicate && predicate();
+    if (!predicate || (kind == Kind::Until ? holds : !holds)) return {true};
+    wait = {kind, 0, Time::frameCount(), false, std::move(predicate)};
     return {false};
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -32,12 +33,24 @@ struct Seconds {
 struct RealSeconds {
     double seconds;
 };
+// Waits for a predicate to hold (Until) or to stop holding (While), checked once a frame.
+//
+// GCC 12 destroys the temporaries of a co_await expression twice, so a predicate written in
+// the co_await may capture only trivially destructible values (pointers, numbers,
+// references); the compiler refuses any other. For a predicate that must own its captures,
+// name the awaitable first: `engine::Until wait{[h = handle] {...}}; co_await wait;`.
+template <class F>
 struct Until {
-    std::function<bool()> predicate;
+    F predicate;
 };
+template <class F>
+Until(F) -> Until<F>;
+template <class F>
 struct While {
-    std::function<bool()> predicate;
+    F predicate;
 };
+template <class F>
+While(F) -> While<F>;
 
 // A routine owns its coroutine frame; moving it moves ownership. Awaiting another routine
 // runs that one to its end first (it starts at once, like a routine started on a behaviour).
@@ -67,8 +80,27 @@ public:
         Awaiter await_transform(EndOfFrame);
         Awaiter await_transform(Seconds s);
         Awaiter await_transform(RealSeconds s);
-        Awaiter await_transform(Until u);
-        Awaiter await_transform(While w);
+        template <class F>
+        Awaiter await_transform(Until<F>&& u) {
+            static_assert(std::is_trivially_destructible_v<F>,
+                          "a predicate written in co_await must capture only trivially destructible values");
+            return WaitFor(RoutineWait::Kind::Until, std::function<bool()>(u.predicate));
+        }
+        template <class F>
+        Awaiter await_transform(Until<F>& u) {
+            return WaitFor(RoutineWait::Kind::Until, std::function<bool()>(u.predicate));
+        }
+        template <class F>
+        Awaiter await_transform(While<F>&& w) {
+            static_assert(std::is_trivially_destructible_v<F>,
+                          "a predicate written in co_await must capture only trivially destructible values");
+            return WaitFor(RoutineWait::Kind::While, std::function<bool()>(w.predicate));
+        }
+        template <class F>
+        Awaiter await_transform(While<F>& w) {
+            return WaitFor(RoutineWait::Kind::While, std::function<bool()>(w.predicate));
+        }
+        Awaiter WaitFor(RoutineWait::Kind kind, std::function<bool()> predicate);
         Awaiter await_transform(Routine&& child);
         Awaiter await_transform(Routine& child) { return await_transform(std::move(child)); }
     };

@@ -182,3 +182,27 @@ TEST_F(Routines, AnExceptionEndsOnlyThatRoutine) {
 }
 
 }  // namespace
+
+namespace {
+engine::Routine WaitOnShared(std::shared_ptr<int> token, bool* done) {
+    // Owning captures are allowed once the awaitable has a name.
+    engine::Until first{[token] { return *token > 0; }};
+    co_await first;
+    engine::While second{[token] { return *token < 2; }};
+    co_await second;
+    *done = true;
+}
+
+TEST_F(Routines, PredicatesThatOwnTheirCapturesAreDestroyedOnce) {
+    auto token = std::make_shared<int>(0);
+    bool done = false;
+    host->StartRoutine(WaitOnShared(token, &done));
+    world.Frames(2);
+    *token = 1;
+    world.Frames(2);
+    *token = 2;
+    world.Frames(2);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(token.use_count(), 1) << "the routine's copies were released exactly once";
+}
+}  // namespace

@@ -1,0 +1,33 @@
+// Where the game's outside services are: the hosts of the cloud functions and time services.
+#pragma once
+
+#include <string>
+
+// Hosts are base URLs without a trailing slash ("http://127.0.0.1:40123"); request paths are
+// appended to them. All start empty, so nothing is contacted until something points them at a
+// service: LocalBackend at game start (the local service host, or what the settings below
+// say), tests at their own loopback servers. An empty host makes its requests fail.
+// Main thread only.
+struct BackendConfig {
+    // Text settings (engine::Settings) with which a deployment points the game elsewhere.
+    static constexpr const char* kDatabaseFileKey = "backend_database_file";
+    static constexpr const char* kServerTimeHostKey = "backend_server_time_host";
+    static constexpr const char* kClaimHostKey = "backend_claim_host";
+    static constexpr const char* kTerraHostKey = "backend_time_host_terra";
+    static constexpr const char* kWillowHostKey = "backend_time_host_willow";
+
+    // The server-time cloud function ("/server-time") and the claim function
+    // ("/claimPvpOfflineSavings").
+    static inline std::string serverTimeHost;
+    static inline std::string claimHost;
+    // The public time services "terra" and "willow".
+    static inline std::string terraHost;
+    static inline std::string willowHost;
+
+    static void Clear() {
+        serverTimeHost.clear();
+        claimHost.clear();
+        terraHost.clear();
+        willowHost.clear();
+    }
+};

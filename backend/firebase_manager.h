@@ -1,0 +1,472 @@
+// The game's access layer to its document database: the one handle, the live listener registry
+// and the request shapes every database operation is built from.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "docdb/store.h"
+#include "docdb/value.h"
+#include "engine/game_object.h"
+#include "engine/routine.h"
+#include "shell/error_code.h"
+#include "shell/guild_position.h"
+
+// Used by the user document and account operations (section at the end of the public part).
+class PlayerData;
+struct RawData;
+
+// Main thread only: operations start there and every continuation, routine resumption and
+// listener snapshot runs there, so nothing here is locked.
+//
+// Adding an operation: declare it in the section of its feature below and define it in that
+// feature's file (firebase_manager_<feature>.cpp) on one of the request shapes, e.g.
+//
+//   void FirebaseManager::LoadTpShopDocument(const std::string& id, DocumentCallback callback) {
+//       ReadDocument(DocumentPath("tp_shop", id), ErrorCode::FBFS_CantGetTpShop,
+//                    [callback](const docdb::Snapshot& s) { callback(ToMap(s)); });
+//   }
+//
+// A started request is never cancelled and its continuation may run after the asking screen
+// has closed: continuations capture no screen pointer without an engine::Ref.
+class FirebaseManager : public engine::Behaviour {
+public:
+    // ---- Callback forms ---------------------------------------------------------------
+
+    using Action = std::function<void()>;
+    // A document as a map; nullopt for a document that does not exist.
+    using DocumentCallback = std::function<void(std::optional<docdb::Document>)>;
+    using DocumentListCallback = std::function<void(std::vector<docdb::Document>)>;
+    using TextListCallback = std::function<void(std::vector<std::string>)>;
+    // One-entry maps from a document id to a (name, number) pair, in query order.
+    using NamedNumbers = std::vector<std::map<std::string, std::pair<std::string, int>>>;
+    using NamedNumbersCallback = std::function<void(NamedNumbers)>;
+    using BoolCallback = std::function<void(bool)>;
+    using IntCallback = std::function<void(int)>;
+    using DateTimeCallback = std::function<void(docdb::Timestamp::DateTime)>;
+    using TwoTextCallback = std::function<void(std::string, std::string)>;
+    using FlagMapCallback = std::function<void(bool, std::optional<docdb::Document>)>;
+    // The raw query result: its documents with ids and fields, in the query's order.
+    using QueryResultCallback = std::function<void(const std::vector<docdb::Snapshot>&)>;
+    using SnapshotCallback = std::function<void(const docdb::Snapshot&)>;
+
+    // ---- The instance and its handle --------------------------------------------------
+
+    static inline FirebaseManager* Instance = nullptr;
+    // Guild id of the last guild the guild list returned; its page cursor. Empty before the
+    // first page.
+    static inline std::string lastGuildName;
+
+    // The game's one database handle, taken from DefaultDatabase() when the object is
+    // created; null when none was installed (every request then fails). Not owned.
+    docdb::Store* firestoreDb = nullptr;
+    // Live document listeners by document id (not collection).
+    std::map<std::string, docdb::ListenerHandle> listeners;
+    // The query that continues the guild list after lastGuildName.
+    std::optional<docdb::Query> nextGuildPage;
+
+    // The handle every access layer takes when created: set once at start by the embedded
+    // back end (LocalBackend), by tests on a store of their own. Not owned; it must outlive
+    // the objects that took it.
+    static void SetDefaultDatabase(docdb::Store* store) { defaultDatabase_ = store; }
+    static docdb::Store* DefaultDatabase() { return defaultDatabase_; }
+
+    // Builds the access layer as a persistent object, unless one is registered already.
+    static FirebaseManager* Create();
+
+    // ---- Live document listeners ------------------------------------------------------
+
+    // Listens to collection/documentId under the key documentId. Every snapshot (the first at
+    // once, then one per committed change) reaches onSnapshot unchanged on the main thread.
+    // Registering a key that is still live stops the earlier listener first, so the registry
+    // never loses track of one it could no longer stop.
+    void ListenToDocument(const std::string& collection, const std::string& documentId,
+                          SnapshotCallback onSnapshot);
+    // Stops and forgets the listener of that key; an unknown key does nothing.
+    void StopDocumentListener(const std::string& key);
+    void StopAllListeners();
+
+    // ---- Shared conversions -----------------------------------------------------------
+
+    // "collection/id"; further pairs for nested collections.
+    static std::string DocumentPath(std::string_view collection, std::string_view id);
+    static std::string DocumentPath(std::string_view collection, std::string_view id,
+                                    std::string_view subCollection, std::string_view subId);
+    // The snapshot's fields, or nullopt for a missing document.
+    static std::optional<docdb::Document> ToMap(const docdb::Snapshot& snapshot);
+    // The current player's user id (the save manager's data); empty without a character.
+    static std::string OwnUserId();
+    // "users/{own user id}".
+    static std::string OwnUserPath();
+
+    // ==== User document, account and counter operations ==================================
+    // (firebase_manager_users.cpp: the user document, accounts and bans;
+    //  firebase_manager_counters.cpp: currencies, counters, presets and the daily reset.)
+    // The own user document is "users"/{OwnUserId()}. Ids that name a document (user ids,
+    // account ids) must be one path segment: an id that is empty or holds "/" fails as the
+    // request would, through the operation's error path.
+
+    using OptionalTextListCallback = std::function<void(std::optional<std::vector<std::string>>)>;
+    // (event name, amount).
+    using EventCoinCallback = std::function<void(std::string, int)>;
+    // ("gear_preset_active", each key of "gear_presets" to its gear map).
+    using GearPresets = std::pair<int, std::map<std::string, docdb::Document>>;
+    using GearPresetsCallback = std::function<void(std::optional<GearPresets>)>;
+    // (a reset time, whether one had been stored before).
+    using DailyResetCallback = std::function<void(docdb::Timestamp::DateTime, bool)>;
+
+    static constexpr const char* kUsersCollection = "users";
+    static constexpr const char* kAccountsCollection = "user_accounts";
+    static constexpr const char* kVerifyingText = "Saving/Verifying...";
+    static constexpr const char* kDeviceChangedTitle = "Device has been changed. Please restart the app.";
+    // Event currency balances are kept within 0 ... this.
+    static constexpr int kMaxCurrency = 999999;
+
+    // User document. A read of the own document whose "is_banned" is true bans the player
+    // instead of calling back.
+    void LoadUserDocument(DocumentCallback callback);
+    void LoadUserDocumentById(const std::string& userId, DocumentCallback callback);
+    void CheckUserExists(const std::string& userId, BoolCallback callback);
+    // Exact, case-sensitive equality; a failed query calls nothing back.
+    void IsNameTaken(const std::string& name, BoolCallback callback);
+    void UpdateUserDocument(docdb::Document fields, Action onDone = {});
+    void MergeUserDocumentById(docdb::Document fields, const std::string& userId, Action onDone = {});
+    void UpdateUserById(docdb::Document fields, const std::string& userId, Action onDone = {});
+    // Server time first, then the new document replaces any earlier one.
+    void CreateUserDocument(const RawData& record, Action onSuccess);
+    // Merges the save mirror (UserDocumentCodec::Mirror) into "users"/{record id}.
+    void UploadPlayerData(const RawData& record, Action onSuccess = {});
+    void DeleteUserDocument(const PlayerData& player, Action onDone = {});
+    // The single-device check before every save and wallet change: shows the loading overlay
+    // ("Saving/Verifying..."), which it never hides, and runs the action only when the own
+    // document's "device_id" is this device's identifier. On a mismatch (or no "device_id")
+    // it shows SYS_SINGLE_SESSION_VIOLATION and binds the document to this device; a missing
+    // own document shows FBFS_CantGetUser and writes nothing.
+    void VerifyDeviceId(Action onVerified);
+
+    // Account document "user_accounts"/{account id}; callers pass the signed-in e-mail.
+    void SaveUserAccount(const std::string& accountId, docdb::Document fields, Action onDone = {});
+    void SetAccountUserIds(const std::string& accountId, const std::vector<std::string>& userIds,
+                           Action onDone = {});
+    // Stores PasswordHash::Create of the password in "password"; the password itself is
+    // neither stored nor logged.
+    void SetAccountPassword(const std::string& accountId, const std::string& password, Action onDone = {});
+    void LoadUserAccount(const std::string& accountId, DocumentCallback callback);
+
+    // Bans and lists; the two ban queries have no failure check.
+    void CheckDeviceBanned(Action onBanned, Action onNotBanned);
+    // Not banned when no account is signed in.
+    void CheckEmailBanned(BoolCallback callback);
+    // The texts of "blacklist"/"email" "list"; nothing when the document does not exist.
+    void GetEmailBlacklist(OptionalTextListCallback callback);
+    void LoadWhitelist(OptionalTextListCallback callback);
+
+    // Currencies and counters of the own document. The read-add-write operations (AddTp,
+    // AddCurrency, AddLimitedEventCoin) are one at a time per field: callers start the next
+    // after the previous has called back. Every currency change is refused on a device the
+    // document is not bound to, before anything is written.
+    void AddTp(int amount, IntCallback callback);
+    void GetCurrencyBalance(const std::string& currency, IntCallback callback);
+    // Stored + amount, clamped to 0 ... kMaxCurrency.
+    void AddCurrency(const std::string& currency, int amount, IntCallback callback = {});
+    void GetLimitedEventCoin(EventCoinCallback callback);
+    void AddLimitedEventCoin(const std::string& eventName, int amount, IntCallback callback = {});
+    void AddRewardRolls(int amount, Action onDone = {});
+    void AddPvpCoin(int amount, Action onDone = {});
+    void SaveWishingTreeCount(int value, Action onDone = {});
+    // The action runs whether or not the update succeeded.
+    void AddRedeemedCode(const std::string& code, Action onDone = {});
+    void AddVipCard(const std::string& cardId, Action onDone = {});
+    void GetGearPresets(GearPresetsCallback callback);
+    // (the stored reset time, true); on first use the server time is stored, atomically, and
+    // reported with false. A client that loses that race gets the winner's time and true.
+    void CheckDailyReset(DailyResetCallback callback);
+    void SetLastDailyReset(docdb::Timestamp::DateTime when, DailyResetCallback callback = {});
+    // Writes `now` as the last daily reset only if the stored one is still `seen` (none: no
+    // reset stored), in one transaction; true when this call made the write. Two clients
+    // entering on the same server day therefore run the daily reset once between them. (A
+    // false flag from CheckDailyReset is already this client's claim of the first reset.)
+    void ClaimDailyReset(std::optional<docdb::Timestamp::DateTime> seen, docdb::Timestamp::DateTime now,
+                         BoolCallback callback);
+    void IncrementOnlinePvpWins(Action onDone = {});
+    void AddOnlinePvpLoss(Action onDone = {});
+    void AddOfflinePvpLoss(Action onDone = {});
+    // One update raising "offline_pvp.savings" and "offline_pvp.wins" by 1 together.
+    void RecordOfflinePvpWin(Action onDone = {});
+
+    // A document id that is one path segment.
+    static bool IsDocumentId(std::string_view id);
+
+private:
+    // Reads the own document and runs onBound with it when it is bound to this device; on a
+    // mismatch the single-device error and the takeover of VerifyDeviceId. `code` as in the
+    // request shapes.
+    void ReadBoundUserDocument(std::optional<ErrorCode> code, std::function<void(docdb::Document)> onBound);
+    // The user document read's ban test: true (and the player banned) when "is_banned" is set.
+    static bool BanIfFlagged(const docdb::Document& document);
+    static void ShowDeviceChanged();
+    // The failure of a request that was never sent (a bad id), through the same error path.
+    static void FailUnsent(std::optional<ErrorCode> code, const std::string& what);
+    // ==== End of the user document, account and counter operations =======================
+
+public:
+    // ==== Configuration, log, leaderboard, PvP, shop and mail operations ====================
+    // (firebase_manager_config.cpp.) Own id and own name are the played character's. Ids that
+    // name a document (product, package deal, raid, PvP room, user) must be one path segment;
+    // any other id fails through the operation's error path without a request.
+
+    // What the in-app purchase service reports as bought.
+    struct BoughtProduct {
+        std::string storeId;
+        // The price in the local currency.
+        double localPrice = 0;
+        std::string localizedTitle;
+        std::string transactionId;
+        std::string receipt;
+    };
+
+    static constexpr const char* kSystemConfigPath = "system/config";
+    static constexpr const char* kUserLogsCollection = "users_logs";
+
+    // Configuration: the whole "system/config" (nullopt when it does not exist).
+    void FetchSystemConfig(DocumentCallback callback);
+    // Hides the loading overlay, then hands over "enable_google_play_billing".
+    void IsStoreBillingEnabled(BoolCallback callback);
+
+    // Activity and currency logs in "users_logs"/{own id}; each entry is dated now.
+    void AddUserLog(const std::string& event, const std::string& type, int value, int balance);
+    void AddCurrencyLog(const std::string& itemId, const std::string& eventName, const std::string& currencyType,
+                        int balance, Action onDone = {});
+    void LoadUserLogs(DocumentCallback callback);
+    // As LoadUserLogs, with {"empty": true} for a player without a log document.
+    void LoadUserLogsOrEmpty(DocumentCallback callback);
+
+    // Leaderboards. The tower's floor count grows by the atomic increment.
+    void AddNinjaTowerFloor(int floors, int tower, Action onDone = {});
+    // Highest floor first; each element maps the user id to (name, floor).
+    void GetNinjaTowerLeaderboard(int tower, NamedNumbersCallback callback, int limit);
+    // 0 for a player without an entry.
+    void LoadNinjaTowerScore(const std::string& userId, int tower, IntCallback callback);
+    void LoadRaidScore(const std::string& raidId, IntCallback callback);
+
+    // PvP.
+    void GetPvpPlayers(QueryResultCallback callback);
+    void DeletePvpDocument(const std::string& documentId, Action onDone = {});
+    void LoadPvpSeasonalRewards(DocumentCallback callback);
+    // Offline opponents: ids of complete, unbanned players of that level (at most 20 read),
+    // without the player and the whitelisted ids; onFail (may be empty) when none remain.
+    void FindUsersByLevel(int level, TextListCallback onSuccess, Action onFail = {});
+
+    // Shop, products and purchases.
+    void LoadProductsForSale(IntCallback callback);
+    // ("type", "value") of an existing product; onFail (may be empty) for a missing one.
+    void LoadProductInfo(const std::string& productId, TwoTextCallback onSuccess, Action onFail = {});
+    void DeleteProduct(const std::string& productId, Action onDone = {});
+    void LoadPackageDeal(const std::string& id, DocumentCallback callback);
+    void LoadTpShopDocument(const std::string& id, DocumentCallback callback);
+    void RecordPurchase(const BoughtProduct& product, Action onDone = {});
+    void RecordPurchasedBundle(const BoughtProduct& product, Action onDone = {});
+    void RecordPurchasedPackageDeal(const std::string& packageDealId, Action onDone = {});
+    // (true, the code's entry) when "vouchers/voucher_list" has a field named exactly like the
+    // code; (false, nullopt) otherwise, also when the list document does not exist.
+    void CheckVoucherCode(const std::string& code, FlagMapCallback onCheck);
+
+    // Mail in the user document's "mailbox".
+    void SendMail(const std::string& userId, const std::string& title, const std::string& body, Action onDone = {});
+    // Removes the mail equal to `mail` in every field; none equal removes nothing and still
+    // succeeds.
+    void RemoveMail(const docdb::Map& mail, Action onDone = {});
+
+    // The wallet's write: adds `amount` to the own document's integer field `field` in one
+    // transaction (read and write together, so two changes racing from two processes both
+    // count), and hands over the balance written. A change that would take the balance below
+    // 0 (when `amount` is negative) writes nothing and fails, as does a missing own document.
+    // Failures show FBFS_CantUpdateUser.
+    void AddToUserBalance(const std::string& field, int amount, IntCallback onWritten);
+
+    // The played character's name; empty without one.
+    static std::string OwnName();
+    // ==== End of the configuration, log, leaderboard, PvP, shop and mail operations =========
+
+public:
+    // ==== Guild, member guild record, guild dungeon and battle event operations ===========
+    // (firebase_manager_guilds.cpp.) Guild ids, user ids, dungeon ids and event ids must be
+    // one path segment, and settlement and defender field names plain field names (letters,
+    // digits, '_' and '-'): anything else fails as its request would, through the operation's
+    // own failure path, and never reaches another document or field.
+
+    // Only called when the document exists.
+    using MapCallback = std::function<void(docdb::Document)>;
+    using TextCallback = std::function<void(std::string)>;
+    // (document id, fields), in the query's order.
+    using IdDocumentListCallback = std::function<void(std::vector<std::pair<std::string, docdb::Document>>)>;
+    // (name, number), in the query's order.
+    using NamedNumberListCallback = std::function<void(std::vector<std::pair<std::string, int>>)>;
+
+    static constexpr const char* kGuildsCollection = "guilds";
+    static constexpr const char* kGuildDungeonsCollection = "guild_dungeons";
+    static constexpr const char* kBattleEventsCollection = "battle_events";
+    static constexpr const char* kVillageInvasionEvent = "village_invasion";
+    static constexpr const char* kLeaderboardCollection = "leaderboard";
+    static constexpr int kGuildPageSize = 10;
+    static constexpr int kGuildMaxMembers = 15;
+    // "defenseless" above this puts a guild out of the war.
+    static constexpr int kDefenselessLimit = 99;
+    static constexpr const char* kRestrictedNameFormat = "<color=red>(R)</color> {0}";
+    static constexpr const char* kRestrictedDesc = "(Restricted)";
+    static constexpr const char* kHiddenNumber = "?";
+    static constexpr const char* kDefaultNameColor = "FFFFFF";
+
+    // Guild documents "guilds"/{guild id}.
+    void CreateGuild(const std::string& icon, const std::string& name, const std::string& description,
+                     bool isPrivate, const std::string& passcode, TextCallback callback);
+    void UpdateGuildSettings(const std::string& icon, const std::string& guildId, const std::string& name,
+                             const std::string& description, bool isPrivate, const std::string& passcode,
+                             Action onDone = {});
+    void SaveGuildDocument(const std::string& guildId, docdb::Document fields, Action onDone = {});
+    void ResetGuildSettlements(const std::string& guildId, Action onDone = {});
+    void UpdateGuildSettlement(int amount, const std::string& guildId, const std::string& settlement,
+                               Action onDone = {});
+    void DeleteGuild(const std::string& guildId, Action onDone = {});
+    // These four run the action when the write ends, after a failure as after success.
+    void AddGuildMember(const std::string& guildId, const std::string& userId, Action onDone = {});
+    void RemoveGuildMember(const std::string& guildId, const std::string& userId, Action onDone = {});
+    void AddGuildActivity(const std::string& guildId, const std::string& line, Action onDone = {});
+    void ClearGuildActivities(const std::string& guildId, Action onDone = {});
+    // No callback for a missing guild.
+    void LoadGuildDocument(const std::string& guildId, MapCallback callback);
+    // Without failure check; nullopt for a missing guild.
+    void LoadGuild(const std::string& guildId, DocumentCallback callback);
+    // Without failure check; exact, case-sensitive equality.
+    void CheckGuildNameTaken(const std::string& name, BoolCallback callback);
+    // Without failure check. The next page after lastGuildName (the first when it is empty),
+    // at most kGuildPageSize guilds by guild id, restricted ones masked; moves the cursor.
+    void LoadGuildListPage(DocumentListCallback callback);
+    void LoadGuildsByWarSeason(int season, DocumentListCallback callback);
+    void GetGuildActivities(const std::string& guildId, TextListCallback callback);
+    // Awaited increments: the action runs after a successful increment; a failure is logged.
+    void IncrementGuildProvisions(int amount, const std::string& guildId, Action onDone = {});
+    void AddGuildWarFund(int amount, const std::string& guildId, Action onDone = {});
+    void AddGuildPoints(int amount, const std::string& guildId, Action onDone = {});
+    void AddGuildBanditStamina(int amount, const std::string& guildId, Action onDone = {});
+    void ReduceDefenderStamina(const std::string& guildId, const std::string& defenderField, int amount,
+                               Action onDone = {});
+    // Lowers the stamina of the first defender post the user holds by 4 to 7.
+    void DrainDefenderStamina(const std::string& userId, const std::string& guildId);
+    // The increment, then (not awaited) the elimination check and its write.
+    void AddGuildDefenseless(int amount, const std::string& guildId, Action onDone = {});
+    void CheckGuildEliminated(const std::string& guildId, BoolCallback callback);
+    void SetGuildEliminated(const std::string& guildId, bool eliminated, Action onDone = {});
+    void ResetGuildDefenseless(const std::string& guildId, Action onDone = {});
+
+    // The member's guild record in "users"/{id} ("guild", "guild_data") and its log.
+    void SetUserGuild(const std::string& guildId, GuildPosition position, Action onDone = {});
+    void SetMemberGuildPosition(const std::string& userId, int position, Action onDone = {});
+    void AddGuildProvisions(int amount, Action onDone = {});
+    void AddGuildOnigiri(int amount, Action onDone = {});
+    void AddProvisionsContribution(int amount, Action onDone = {});
+    void ResetProvisionsContribution(const std::string& userId, Action onDone = {});
+    void SetDailyContribution(int number, Action onDone = {});
+    void SetLastDateContributed(docdb::Timestamp::DateTime when, Action onDone = {});
+    // The guild's points (GuildStatus::GuildId, not awaited) and, in one update, the member's
+    // points and the current war season.
+    void AddGuildWarPoints(int amount, Action onDone = {});
+    void ResetMemberWarPoints(const std::string& userId, Action onDone = {});
+    void SaveGuildLeaveDate(docdb::Timestamp::DateTime when, const std::string& userId, Action onDone = {});
+    // After the single-device check; the loading overlay it shows stays for the action to hide.
+    void IncrementUserCrystals(int amount, Action onDone = {});
+    void SaveDungeonMine(const std::string& dungeonId, const std::string& minerName, int crystals,
+                         docdb::Timestamp::DateTime started, docdb::Timestamp::DateTime finish,
+                         Action onDone = {});
+    void ClearDungeonMine(Action onDone = {});
+    void LogUserActivity(const std::string& event, const std::string& type, int value, int balance);
+
+    // Guild dungeons "guild_dungeons"/{id} and battle events "battle_events"/{id}.
+    // Without failure check; nullopt when no dungeon has that name.
+    void LoadGuildDungeon(const std::string& name, DocumentCallback callback);
+    // Without failure check.
+    void GetGuildDungeons(IdDocumentListCallback callback);
+    void AddGuildDungeonMonsters(const std::string& dungeonId, int amount, Action onDone = {});
+    void AddDungeonCrystals(const std::string& dungeonId, int amount, Action onDone = {});
+    void AppendGuildDungeonLog(const std::string& dungeonId, const std::string& line, Action onDone = {});
+    // One transaction: the count is added by increment, and "guild_name" (GuildStatus::GuildName)
+    // is written only with the entry's first kills, so members adding at once lose none.
+    void AddMonstersSlain(const std::string& dungeonId, const std::string& guildId, int count, Action onDone = {});
+    // No callback when the leaderboard is empty.
+    void LoadGuildDungeonTopSlayer(const std::string& dungeonId, TextCallback callback);
+    void GetGuildDungeonLeaderboard(const std::string& dungeonId, NamedNumberListCallback callback);
+    void LoadVillageInvasionEvent(DocumentCallback callback);
+    void UpdateInvasionEnemies(int amount, Action onDone = {});
+    // Names wear their "name_color" only when it is six hexadecimal digits.
+    void LoadBattleEventLeaderboard(const std::string& eventId, NamedNumbersCallback callback, int limit);
+    // The kills are added by increment into the own entry, with the name and name colour.
+    void AddVillageInvasionKills(int kills, Action onDone = {});
+    // Without failure check; 0 without an entry.
+    void LoadVillageInvasionKills(IntCallback callback);
+    void AddVillageInvasionEnergy(int amount, Action onDone = {});
+
+    // A plain field name of a dotted path: letters, digits, '_' and '-'.
+    static bool IsPlainFieldName(std::string_view name);
+    // Six hexadecimal digits.
+    static bool IsNameColor(std::string_view color);
+    // The game manager's name colour when it is one, else kDefaultNameColor.
+    static std::string OwnNameColor();
+
+private:
+    // An update of `fields` awaited like an increment: the action after success, a failure
+    // only logged. Runs on this behaviour.
+    void StartAwaitedUpdate(std::string path, docdb::Document fields, Action onDone);
+    // The failure of an awaited request that was never sent, logged only.
+    static void LogUnsent(const std::string& what);
+    // ==== End of the guild, member guild record, guild dungeon and battle event operations ==
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+    // ---- Request shapes ----------------------------------------------------------------
+    //
+    // `code` is the operation's error code: on failure the error screen shows it (empty title
+    // and message) and no callback runs. NoFailureCheck instead logs the failure and calls
+    // back nothing, for the operations that show no error screen. No shape retries.
+
+    static constexpr std::optional<ErrorCode> NoFailureCheck = std::nullopt;
+
+    // Document read: onRead gets the snapshot (check exists()) when the read succeeded.
+    void ReadDocument(std::string path, std::optional<ErrorCode> code, SnapshotCallback onRead);
+    // Query read: onRead gets the documents in the order the query returns them.
+    void ReadQuery(docdb::Query query, std::optional<ErrorCode> code, QueryResultCallback onRead);
+    // Completion writes; the action (may be empty) runs when the write has succeeded.
+    void MergeDocument(std::string path, docdb::Document data, std::optional<ErrorCode> code,
+                       Action onDone);
+    void SetDocument(std::string path, docdb::Document data, std::optional<ErrorCode> code,
+                     Action onDone);
+    // Keys of `fields` are dotted field paths; fails when the document is missing.
+    void UpdateDocument(std::string path, docdb::Document fields, std::optional<ErrorCode> code,
+                        Action onDone);
+    void DeleteDocument(std::string path, std::optional<ErrorCode> code, Action onDone);
+    void Write(docdb::Write write, std::optional<ErrorCode> code, Action onDone);
+    // Logged write: a merge without an action; "success" goes to the engine's log, a failure
+    // shows FBFS_CantUpdateUser.
+    void MergeLogged(std::string path, docdb::Document data);
+    // Awaited increment: adds `amount` (negative decreases) at the dotted fieldPath of the
+    // document with the atomic increment, then calls onDone when that succeeded. A failure is
+    // only logged. Start it on a behaviour (StartIncrement uses this one) or await it inside
+    // another routine; stopping the routine early keeps the increment but drops the action.
+    engine::Routine IncrementAwaited(std::string path, std::string fieldPath, std::int64_t amount,
+                                     Action onDone);
+    void StartIncrement(std::string path, std::string fieldPath, std::int64_t amount, Action onDone);
+
+    // Shows the error screen for a failed request (or logs it without a code).
+    static void ReportFailure(std::optional<ErrorCode> code, const std::string& what,
+                              const docdb::Outcome& outcome);
+
+private:
+    static inline docdb::Store* defaultDatabase_ = nullptr;
+};

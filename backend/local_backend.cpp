@@ -1,0 +1,79 @@
+// The embedded default back end: opening the store, starting the local host, pointing the settings.
+#include "backend/local_backend.h"
+
+#include "backend/backend_config.h"
+#include "backend/firebase_manager.h"
+#include "docdb/sqlite_store.h"
+#include "engine/debug_log.h"
+#include "engine/settings.h"
+#include "services/cloud_functions_host.h"
+
+namespace {
+
+std::unique_ptr<LocalBackend>& Running() {
+    static std::unique_ptr<LocalBackend> running;
+    return running;
+}
+
+// The setting's text when it is set and not empty, else the fallback.
+std::string Setting(const char* key, const std::string& fallback) {
+    std::string value = engine::Settings::HasKey(key) ? engine::Settings::GetString(key) : std::string();
+    return value.empty() ? fallback : value;
+}
+
+}  // namespace
+
+LocalBackend* LocalBackend::Start() { return Start(Options{}); }
+
+LocalBackend* LocalBackend::Start(Options options) {
+    if (Running()) return Running().get();
+
+    std::filesystem::path file = options.databaseFile;
+    if (file.empty()) file = Setting(BackendConfig::kDatabaseFileKey, docdb::SqliteStore::DefaultFile().string());
+    docdb::SqliteOptions storeOptions;
+    storeOptions.file = file;
+    auto opened = docdb::SqliteStore::Open(std::move(storeOptions));
+    if (!opened.ok()) {
+        engine::DebugLog::Error("The document store " + file.string() + " could not be opened: " +
+                                docdb::StatusName(opened.status) + ": " + opened.message);
+        return nullptr;
+    }
+
+    std::unique_ptr<LocalBackend> backend(new LocalBackend());
+    backend->databaseFile_ = file;
+    backend->store_ = std::move(opened.value);
+    FirebaseManager::SetDefaultDatabase(backend->store_.get());
+
+    std::string serverTimeHost = Setting(BackendConfig::kServerTimeHostKey, "");
+    std::string claimHost = Setting(BackendConfig::kClaimHostKey, "");
+    if (serverTimeHost.empty() || claimHost.empty()) {
+        auto host = std::make_unique<services::CloudFunctionsHost>(*backend->store_);
+        if (auto started = host->Start()) {
+            if (serverTimeHost.empty()) serverTimeHost = host->BaseUrl();
+            if (claimHost.empty()) claimHost = host->BaseUrl();
+            backend->host_ = std::move(host);
+        } else {
+            engine::DebugLog::Error("The local cloud functions host did not start: " + started.message);
+        }
+    }
+    BackendConfig::serverTimeHost = serverTimeHost;
+    BackendConfig::claimHost = claimHost;
+    BackendConfig::terraHost = Setting(BackendConfig::kTerraHostKey, options.terraHost);
+    BackendConfig::willowHost = Setting(BackendConfig::kWillowHostKey, options.willowHost);
+
+    Running() = std::move(backend);
+    return Running().get();
+}
+
+LocalBackend* LocalBackend::Current() { return Running().get(); }
+
+void LocalBackend::Stop() {
+    if (!Running()) return;
+    if (FirebaseManager::DefaultDatabase() == Running()->store_.get()) FirebaseManager::SetDefaultDatabase(nullptr);
+    BackendConfig::Clear();
+    Running().reset();
+}
+
+LocalBackend::~LocalBackend() {
+    if (host_) host_->Stop();
+}

@@ -1,0 +1,830 @@
+// The embedded document store on one SQLite file: reads, queries, writes and transactions.
+#include "docdb/sqlite_store.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <thread>
+
+#include "docdb/job_queue.h"
+#include "docdb/mutation.h"
+#include "docdb/sqlite_core.h"
+#include "docdb/sqlite_watcher.h"
+#include "docdb/value_codec.h"
+#include "engine/debug_log.h"
+#include "engine/paths.h"
+
+namespace docdb {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS docs(
+  coll TEXT NOT NULL, name TEXT NOT NULL, body TEXT NOT NULL, version INTEGER NOT NULL,
+  PRIMARY KEY(coll, name));
+CREATE TABLE IF NOT EXISTS changes(
+  seq INTEGER PRIMARY KEY, path TEXT NOT NULL, state INTEGER NOT NULL, body TEXT);
+CREATE TABLE IF NOT EXISTS listener_cursors(
+  watcher TEXT PRIMARY KEY, seq INTEGER NOT NULL, heartbeat INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS listened(
+  path TEXT NOT NULL, watcher TEXT NOT NULL, PRIMARY KEY(path, watcher)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS query_indexes(
+  id INTEGER PRIMARY KEY, coll TEXT NOT NULL, eq_field TEXT NOT NULL, order_field TEXT NOT NULL,
+  UNIQUE(coll, eq_field, order_field));
+CREATE TABLE IF NOT EXISTS index_entries(
+  idx INTEGER NOT NULL, t1 INTEGER NOT NULL, v1 BLOB NOT NULL, t2 INTEGER NOT NULL, v2 BLOB NOT NULL,
+  name TEXT NOT NULL, PRIMARY KEY(idx, t1, v1, t2, v2, name)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS index_entries_by_doc ON index_entries(idx, name);
+PRAGMA user_version = 1;
+)sql";
+constexpr std::int64_t kSchemaVersion = 1;
+constexpr std::uint64_t kTrimEvery = 64;
+
+constexpr const char* kReadDoc = "SELECT version, body FROM docs WHERE coll=?1 AND name=?2";
+constexpr const char* kReadVersion = "SELECT version FROM docs WHERE coll=?1 AND name=?2";
+constexpr const char* kAppendChange = "INSERT INTO changes(path, state, body) VALUES(?1, ?2, ?3)";
+constexpr const char* kIsListened = "SELECT 1 FROM listened WHERE path=?1 LIMIT 1";
+constexpr const char* kUpsertDoc =
+    "INSERT INTO docs(coll, name, body, version) VALUES(?1, ?2, ?3, ?4) "
+    "ON CONFLICT(coll, name) DO UPDATE SET body=excluded.body, version=excluded.version";
+constexpr const char* kDeleteDoc = "DELETE FROM docs WHERE coll=?1 AND name=?2";
+constexpr const char* kIndexesOf = "SELECT id, eq_field, order_field FROM query_indexes WHERE coll=?1";
+constexpr const char* kFindIndex =
+    "SELECT id FROM query_indexes WHERE coll=?1 AND eq_field=?2 AND order_field=?3";
+constexpr const char* kAddIndex = "INSERT INTO query_indexes(coll, eq_field, order_field) VALUES(?1, ?2, ?3)";
+constexpr const char* kDropEntry = "DELETE FROM index_entries WHERE idx=?1 AND name=?2";
+constexpr const char* kAddEntry =
+    "INSERT OR REPLACE INTO index_entries(idx, t1, v1, t2, v2, name) VALUES(?1, ?2, ?3, ?4, ?5, ?6)";
+constexpr const char* kCollectionDocs = "SELECT name, body FROM docs WHERE coll=?1";
+constexpr const char* kScan =
+    "SELECT name, body, version FROM docs WHERE coll=?1 ORDER BY name LIMIT ?2";
+
+// The indexed queries, one literal per direction and cursor presence. Without a filter the
+// index holds (0, 0) in t1/v1, without an ordering (0, 0) in t2/v2.
+constexpr const char* kQueryAsc =
+    "SELECT e.name, d.body, d.version FROM index_entries e JOIN docs d ON d.coll=?1 AND d.name=e.name "
+    "WHERE e.idx=?2 AND e.t1=?3 AND e.v1=?4 ORDER BY e.t2, e.v2, e.name LIMIT ?7";
+constexpr const char* kQueryDesc =
+    "SELECT e.name, d.body, d.version FROM index_entries e JOIN docs d ON d.coll=?1 AND d.name=e.name "
+    "WHERE e.idx=?2 AND e.t1=?3 AND e.v1=?4 ORDER BY e.t2 DESC, e.v2 DESC, e.name DESC LIMIT ?7";
+constexpr const char* kQueryAscAfter =
+    "SELECT e.name, d.body, d.version FROM index_entries e JOIN docs d ON d.coll=?1 AND d.name=e.name "
+    "WHERE e.idx=?2 AND e.t1=?3 AND e.v1=?4 AND (e.t2, e.v2) > (?5, ?6) ORDER BY e.t2, e.v2, e.name LIMIT ?7";
+constexpr const char* kQueryDescAfter =
+    "SELECT e.name, d.body, d.version FROM index_entries e JOIN docs d ON d.coll=?1 AND d.name=e.name "
+    "WHERE e.idx=?2 AND e.t1=?3 AND e.v1=?4 AND (e.t2, e.v2) < (?5, ?6) "
+    "ORDER BY e.t2 DESC, e.v2 DESC, e.name DESC LIMIT ?7";
+
+Outcome Invalid(std::string message) { return {Status::InvalidArgument, std::move(message)}; }
+
+unsigned OpOf(WriteKind kind) {
+    switch (kind) {
+        case WriteKind::Set: return kOpSet;
+        case WriteKind::Merge: return kOpMerge;
+        case WriteKind::Update: return kOpUpdate;
+        case WriteKind::Delete: return kOpDelete;
+    }
+    return kOpSet;
+}
+
+// An index key: a kind rank that keeps kinds apart, and a value SQLite orders within it
+// (numbers compare across integers and reals; timestamps as big-endian bytes).
+struct IndexKey {
+    int rank = 0;
+    Value value;
+};
+
+bool IsIndexable(const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Null:
+        case Value::Kind::Bool:
+        case Value::Kind::Int:
+        case Value::Kind::Double:
+        case Value::Kind::Timestamp:
+        case Value::Kind::Text: return true;
+        default: return false;
+    }
+}
+
+IndexKey KeyOf(const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Null: return {0, Value(0)};
+        case Value::Kind::Bool: return {1, Value(*v.if_bool() ? 1 : 0)};
+        case Value::Kind::Int:
+        case Value::Kind::Double: return {2, v};
+        case Value::Kind::Timestamp: return {3, v};
+        default: return {4, v};
+    }
+}
+
+void BindKey(Statement& st, int index, const IndexKey& key) {
+    st.BindInt(index, key.rank);
+    const Value& v = key.value;
+    if (const std::int64_t* i = v.if_int()) {
+        st.BindInt(index + 1, *i);
+    } else if (const double* d = v.if_double()) {
+        st.BindDouble(index + 1, *d);
+    } else if (const Timestamp* t = v.if_timestamp()) {
+        char bytes[12];
+        auto s = static_cast<std::uint64_t>(t->seconds) ^ (1ull << 63);
+        auto n = static_cast<std::uint32_t>(t->nanos);
+        for (int k = 0; k < 8; ++k) bytes[k] = static_cast<char>(s >> (56 - 8 * k));
+        for (int k = 0; k < 4; ++k) bytes[8 + k] = static_cast<char>(n >> (24 - 8 * k));
+        st.BindBlob(index + 1, std::string_view(bytes, sizeof bytes));
+    } else if (const std::string* text = v.if_text()) {
+        st.BindText(index + 1, *text);
+    } else {
+        st.BindInt(index + 1, 0);
+    }
+}
+
+const Value* Lookup(const Document& doc, const FieldPath& path) {
+    const Map* at = &doc;
+    const Value* found = nullptr;
+    for (const std::string& seg : path.segments) {
+        if (!at) return nullptr;
+        found = FindField(*at, seg);
+        if (!found) return nullptr;
+        at = found->if_map();
+    }
+    return found;
+}
+
+struct IndexDef {
+    std::int64_t id = 0;
+    std::optional<FieldPath> eq;
+    std::optional<FieldPath> order;
+};
+
+// The (filter, order) keys of one document in one index, or nullopt when it has no entry.
+std::optional<std::pair<IndexKey, IndexKey>> EntryOf(const Document& doc, const IndexDef& def) {
+    IndexKey k1, k2;
+    if (def.eq) {
+        const Value* v = Lookup(doc, *def.eq);
+        if (!v || !IsIndexable(*v)) return std::nullopt;
+        k1 = KeyOf(*v);
+    }
+    if (def.order) {
+        const Value* v = Lookup(doc, *def.order);
+        if (!v || !IsIndexable(*v)) return std::nullopt;
+        k2 = KeyOf(*v);
+    }
+    return std::make_pair(std::move(k1), std::move(k2));
+}
+
+std::optional<FieldPath> ParseStoredField(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    auto fp = ParseFieldPath(text);
+    if (!fp.ok()) return std::nullopt;
+    return fp.value;
+}
+
+Result<std::vector<IndexDef>> IndexesOf(SqliteDb& db, const std::string& coll) {
+    using R = Result<std::vector<IndexDef>>;
+    auto st = db.Prepare(kIndexesOf);
+    if (!st.ok()) return R::Fail(st.outcome());
+    StatementScope q(*st.value);
+    q->BindText(1, coll);
+    std::vector<IndexDef> out;
+    int rc;
+    while ((rc = q->Step()) == SQLITE_ROW)
+        out.push_back({q->ColumnInt(0), ParseStoredField(q->ColumnText(1)), ParseStoredField(q->ColumnText(2))});
+    if (rc != SQLITE_DONE) return R::Fail(db.Fail(rc, "read query indexes"));
+    return {Status::Ok, {}, std::move(out)};
+}
+
+Outcome PutEntry(SqliteDb& db, const IndexDef& def, const std::string& name, const Document& doc) {
+    auto entry = EntryOf(doc, def);
+    if (!entry) return {};
+    auto st = db.Prepare(kAddEntry);
+    if (!st.ok()) return st.outcome();
+    StatementScope q(*st.value);
+    q->BindInt(1, def.id);
+    BindKey(*q, 2, entry->first);
+    BindKey(*q, 4, entry->second);
+    q->BindText(6, name);
+    int rc = q->Step();
+    if (rc != SQLITE_DONE) return db.Fail(rc, "write query index");
+    return {};
+}
+
+Outcome MaintainIndexes(SqliteDb& db, const DocPath& path, const std::optional<Document>& doc) {
+    auto defs = IndexesOf(db, path.collection);
+    if (!defs.ok()) return defs.outcome();
+    for (const IndexDef& def : defs.value) {
+        auto st = db.Prepare(kDropEntry);
+        if (!st.ok()) return st.outcome();
+        {
+            StatementScope q(*st.value);
+            q->BindInt(1, def.id);
+            q->BindText(2, path.id);
+            int rc = q->Step();
+            if (rc != SQLITE_DONE) return db.Fail(rc, "clear query index");
+        }
+        if (doc)
+            if (auto o = PutEntry(db, def, path.id, *doc); !o.ok()) return o;
+    }
+    return {};
+}
+
+using ReadSet = std::vector<std::pair<DocPath, std::int64_t>>;
+
+// One BEGIN IMMEDIATE transaction: check the versions a transaction read, then for each
+// write read the document, apply the write, store it and log the change.
+Outcome WriteDocs(SqliteStore::Core& core, const std::vector<PreparedWrite>& writes, const ReadSet* reads) {
+    std::lock_guard write_lock(core.write_mutex);
+    auto lease = Lease::Take(core);
+    if (!lease.ok()) return lease.outcome();
+    SqliteDb& db = *lease.value;
+    if (auto o = db.Begin(); !o.ok()) return o;
+    auto fail = [&](Outcome o) {
+        db.RollbackIfOpen();
+        return o;
+    };
+    // Remembered once the commit has succeeded; a rolled-back sequence is given out again.
+    struct Written {
+        std::string path;
+        std::int64_t version;
+        std::optional<Document> doc;
+        std::size_t bytes;
+    };
+    std::vector<Written> written;
+
+    if (reads) {
+        for (const auto& [path, version] : *reads) {
+            auto st = db.Prepare(kReadVersion);
+            if (!st.ok()) return fail(st.outcome());
+            StatementScope q(*st.value);
+            q->BindText(1, path.collection);
+            q->BindText(2, path.id);
+            int rc = q->Step();
+            std::int64_t now = 0;
+            if (rc == SQLITE_ROW) now = q->ColumnInt(0);
+            else if (rc != SQLITE_DONE) return fail(db.Fail(rc, "check transaction reads"));
+            if (now != version) return fail({Status::Contention, "document changed during the transaction: " + path.full});
+        }
+    }
+
+    for (const PreparedWrite& w : writes) {
+        auto current = ReadDoc(db, w.path, &core.cache, false);
+        bool existed = current.value.data.has_value();
+        if (!current.ok()) {
+            // A set or delete replaces a document that no longer decodes; merges and
+            // updates would build on it, so they fail and leave it for inspection.
+            bool replaces = w.kind == WriteKind::Set || w.kind == WriteKind::Delete;
+            if (current.status != Status::DataLoss || !replaces) return fail(current.outcome());
+            existed = true;
+        }
+        auto next = ApplyWrite(w, std::move(current.value.data));
+        if (!next.ok()) return fail(next.outcome());
+        if (!next.value && !existed) continue;  // deleting a missing document changes nothing
+
+        std::string body;
+        if (next.value) {
+            body = EncodeDocument(*next.value);
+            if (body.size() > kMaxDocumentBytes)
+                return fail({Status::TooLarge, "document would be " + std::to_string(body.size()) +
+                                                   " bytes, above the 1 MiB limit: " + w.path.full});
+        }
+        // The log keeps a version's snapshot only while some watcher listens to the path;
+        // a watcher registers its paths before reading, so it never needs one not kept.
+        bool listened = false;
+        {
+            auto st = db.Prepare(kIsListened);
+            if (!st.ok()) return fail(st.outcome());
+            StatementScope q(*st.value);
+            q->BindText(1, w.path.full);
+            int rc = q->Step();
+            if (rc == SQLITE_ROW) listened = true;
+            else if (rc != SQLITE_DONE) return fail(db.Fail(rc, "read listeners"));
+        }
+        std::int64_t seq = 0;
+        {
+            auto st = db.Prepare(kAppendChange);
+            if (!st.ok()) return fail(st.outcome());
+            StatementScope q(*st.value);
+            q->BindText(1, w.path.full);
+            ChangeState state = !next.value ? ChangeState::Deleted : listened ? ChangeState::Kept : ChangeState::NotKept;
+            q->BindInt(2, static_cast<int>(state));
+            if (state == ChangeState::Kept) q->BindText(3, body);
+            int rc = q->Step();
+            if (rc != SQLITE_DONE) return fail(db.Fail(rc, "append change"));
+            seq = db.LastInsertRowid();
+        }
+        {
+            auto st = db.Prepare(next.value ? kUpsertDoc : kDeleteDoc);
+            if (!st.ok()) return fail(st.outcome());
+            StatementScope q(*st.value);
+            q->BindText(1, w.path.collection);
+            q->BindText(2, w.path.id);
+            if (next.value) {
+                q->BindText(3, body);
+                q->BindInt(4, seq);
+            }
+            int rc = q->Step();
+            if (rc != SQLITE_DONE) return fail(db.Fail(rc, "write document"));
+        }
+        if (auto o = MaintainIndexes(db, w.path, next.value); !o.ok()) return fail(o);
+        written.push_back({w.path.full, seq, std::move(next.value), body.size()});
+    }
+
+    if (++core.commits % kTrimEvery == 0)
+        if (auto o = TrimChangeLog(db, core.options); !o.ok()) return fail(o);
+    if (auto o = db.Commit(); !o.ok()) return o;
+    for (Written& w : written) {
+        if (w.doc) core.cache.Put(w.path, w.version, std::move(*w.doc), w.bytes);
+        else core.cache.Erase(w.path);
+    }
+    return {};
+}
+
+Snapshot MakeSnapshot(const DocPath& path, StoredDoc doc) {
+    return Snapshot{path.full, path.id, std::move(doc.data), doc.version};
+}
+
+void Backoff(int attempt) {
+    thread_local std::minstd_rand rng{std::random_device{}()};
+    int cap = 500 * std::min(attempt, 8);
+    std::this_thread::sleep_for(std::chrono::microseconds(100 + static_cast<int>(rng() % static_cast<unsigned>(cap))));
+}
+
+// Buffers writes and remembers the version of every document read, for the check at commit.
+class SqliteTransaction final : public Transaction {
+public:
+    explicit SqliteTransaction(SqliteStore::Core& core) : core_(core) {}
+
+    Result<Snapshot> Get(const std::string& path) override {
+        using R = Result<Snapshot>;
+        if (!writes_.empty()) return R::Fail(Invalid("a transaction reads before it writes"));
+        auto parsed = ParseDocumentPath(path);
+        if (!parsed.ok()) return R::Fail(parsed.outcome());
+        auto lease = Lease::Take(core_);
+        if (!lease.ok()) return R::Fail(lease.outcome());
+        auto doc = ReadDoc(*lease.value, parsed.value, &core_.cache, true);
+        if (!doc.ok()) return R::Fail(doc.outcome());
+        auto seen = std::find_if(reads_.begin(), reads_.end(), [&](const auto& r) { return r.first.full == path; });
+        if (seen == reads_.end()) reads_.emplace_back(parsed.value, doc.value.version);
+        else if (seen->second != doc.value.version) conflicted_ = true;
+        return {Status::Ok, {}, MakeSnapshot(parsed.value, std::move(doc.value))};
+    }
+    void Set(std::string path, Document data) override {
+        writes_.push_back({WriteKind::Set, std::move(path), std::move(data)});
+    }
+    void Merge(std::string path, Document data) override {
+        writes_.push_back({WriteKind::Merge, std::move(path), std::move(data)});
+    }
+    void Update(std::string path, Document fields) override {
+        writes_.push_back({WriteKind::Update, std::move(path), std::move(fields)});
+    }
+    void Delete(std::string path) override { writes_.push_back({WriteKind::Delete, std::move(path), {}}); }
+
+    const ReadSet& reads() const { return reads_; }
+    const std::vector<Write>& writes() const { return writes_; }
+    bool conflicted() const { return conflicted_; }
+
+private:
+    SqliteStore::Core& core_;
+    ReadSet reads_;
+    std::vector<Write> writes_;
+    bool conflicted_ = false;
+};
+
+Result<std::vector<PreparedWrite>> PrepareAll(const std::vector<Write>& writes) {
+    using R = Result<std::vector<PreparedWrite>>;
+    std::vector<PreparedWrite> out;
+    out.reserve(writes.size());
+    for (const Write& w : writes) {
+        auto p = PrepareWrite(w);
+        if (!p.ok()) return R::Fail(p.outcome());
+        out.push_back(std::move(p.value));
+    }
+    return {Status::Ok, {}, std::move(out)};
+}
+
+}  // namespace
+
+// --- shared internals ---
+
+std::optional<Outcome> SqliteStore::Core::TakeFailure(
+    const std::vector<std::pair<unsigned, std::string_view>>& requests) {
+    std::lock_guard lock(rules_mutex);
+    for (auto it = rules.begin(); it != rules.end(); ++it) {
+        for (const auto& [op, path] : requests) {
+            if (!(it->ops & op)) continue;
+            if (!it->path_prefix.empty() && path.substr(0, it->path_prefix.size()) != it->path_prefix) continue;
+            Outcome o{it->status, it->message};
+            if (--it->count <= 0) rules.erase(it);
+            return o;
+        }
+    }
+    return std::nullopt;
+}
+
+Result<Lease> Lease::Take(SqliteStore::Core& core) {
+    Lease lease;
+    lease.core_ = &core;
+    {
+        std::lock_guard lock(core.pool_mutex);
+        if (!core.pool.empty()) {
+            lease.db_ = std::move(core.pool.back());
+            core.pool.pop_back();
+        }
+    }
+    if (!lease.db_) {
+        auto db = SqliteDb::Open(core.ConnectionSettings());
+        if (!db.ok()) return Result<Lease>::Fail(db.outcome());
+        lease.db_ = std::move(db.value);
+    }
+    return {Status::Ok, {}, std::move(lease)};
+}
+
+Lease& Lease::operator=(Lease&& other) noexcept {
+    std::swap(core_, other.core_);
+    std::swap(db_, other.db_);
+    return *this;
+}
+
+Lease::~Lease() {
+    if (!core_ || !db_) return;
+    db_->RollbackIfOpen();
+    std::lock_guard lock(core_->pool_mutex);
+    core_->pool.push_back(std::move(db_));
+}
+
+Result<StoredDoc> ReadDoc(SqliteDb& db, const DocPath& path, DocCache* cache, bool remember) {
+    using R = Result<StoredDoc>;
+    auto st = db.Prepare(kReadDoc);
+    if (!st.ok()) return R::Fail(st.outcome());
+    StatementScope q(*st.value);
+    q->BindText(1, path.collection);
+    q->BindText(2, path.id);
+    int rc = q->Step();
+    if (rc == SQLITE_DONE) return {Status::Ok, {}, {}};
+    if (rc != SQLITE_ROW) return R::Fail(db.Fail(rc, "read " + path.full));
+    std::int64_t version = q->ColumnInt(0);
+    if (cache)
+        if (auto hit = cache->Find(path.full, version)) return {Status::Ok, {}, StoredDoc{std::move(hit), version}};
+    std::string_view body = q->ColumnText(1);
+    auto doc = DecodeDocument(body);
+    if (!doc.ok()) return R::Fail({doc.status, doc.message + ": " + path.full});
+    if (cache && remember) cache->Put(path.full, version, doc.value, body.size());
+    return {Status::Ok, {}, StoredDoc{std::move(doc.value), version}};
+}
+
+std::optional<Document> DocCache::Find(const std::string& path, std::int64_t version) {
+    std::lock_guard lock(mutex_);
+    auto it = index_.find(path);
+    if (it == index_.end() || it->second->version != version) return std::nullopt;
+    lru_.splice(lru_.begin(), lru_, it->second);
+    return it->second->doc;
+}
+
+void DocCache::Put(const std::string& path, std::int64_t version, Document doc, std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    if (auto it = index_.find(path); it != index_.end()) {
+        bytes_ -= it->second->bytes;
+        lru_.erase(it->second);
+        index_.erase(it);
+    }
+    if (bytes > kMaxEntryBytes) return;
+    lru_.push_front(Entry{path, version, std::move(doc), bytes});
+    index_[path] = lru_.begin();
+    bytes_ += bytes;
+    while (bytes_ > kBudgetBytes && !lru_.empty()) {
+        bytes_ -= lru_.back().bytes;
+        index_.erase(lru_.back().path);
+        lru_.pop_back();
+    }
+}
+
+void DocCache::Erase(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    auto it = index_.find(path);
+    if (it == index_.end()) return;
+    bytes_ -= it->second->bytes;
+    lru_.erase(it->second);
+    index_.erase(it);
+}
+
+Result<std::int64_t> LastSequence(SqliteDb& db) { return db.QueryInt("SELECT coalesce(max(seq), 0) FROM changes"); }
+
+Outcome TrimChangeLog(SqliteDb& db, const SqliteOptions& options) {
+    auto expire = db.Prepare("DELETE FROM listener_cursors WHERE heartbeat < ?1");
+    if (!expire.ok()) return expire.outcome();
+    {
+        StatementScope q(*expire.value);
+        q->BindInt(1, WallMillis() - std::chrono::duration_cast<std::chrono::milliseconds>(options.watcher_expiry).count());
+        if (int rc = q->Step(); rc != SQLITE_DONE) return db.Fail(rc, "expire watchers");
+    }
+    if (auto o = db.Exec("DELETE FROM listened WHERE watcher NOT IN (SELECT watcher FROM listener_cursors)"); !o.ok())
+        return o;
+    // The newest row always stays: new sequences are the highest one plus one, so they keep
+    // rising after a trim without a counter row written by every commit.
+    return db.Exec(
+        "DELETE FROM changes WHERE seq <= (SELECT coalesce(min(seq), 9223372036854775807) FROM listener_cursors) "
+        "AND seq < (SELECT max(seq) FROM changes)");
+}
+
+std::int64_t WallMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// --- the store ---
+
+std::filesystem::path SqliteStore::DefaultFile() { return engine::Paths::DataDir() / "docdb.sqlite"; }
+
+Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(SqliteOptions options) {
+    using R = Result<std::unique_ptr<SqliteStore>>;
+    if (options.file.empty()) return R::Fail(Invalid("no store file given"));
+    auto core = std::make_shared<Core>();
+    core->options = std::move(options);
+    {
+        std::random_device rd;
+        char id[64];
+        std::snprintf(id, sizeof id, "pid%d-%08x%08x", static_cast<int>(getpid()), rd(), rd());
+        core->watcher_id = id;
+    }
+    core->checkpointer = std::make_unique<WalCheckpointer>(core->ConnectionSettings());
+    auto first = SqliteDb::Open(core->ConnectionSettings());
+    if (!first.ok()) return R::Fail(first.outcome());
+    SqliteDb& db = *first.value;
+
+    // Switching to WAL needs a moment alone with the file; another process opening it at the
+    // same time makes it busy, so retry within the busy timeout.
+    auto deadline = std::chrono::steady_clock::now() + core->options.busy_timeout;
+    while (true) {
+        auto st = db.Prepare("PRAGMA journal_mode=WAL");
+        if (!st.ok()) return R::Fail(st.outcome());
+        StatementScope q(*st.value);
+        int rc = q->Step();
+        if (rc == SQLITE_ROW) {
+            if (q->ColumnText(0) != "wal")
+                return R::Fail({Status::IoError, "the store file cannot use write-ahead logging"});
+            break;
+        }
+        auto o = db.Fail(rc, "open store");
+        if (o.status != Status::Unavailable || std::chrono::steady_clock::now() > deadline) return R::Fail(o);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
+    if (auto o = db.Begin(); !o.ok()) return R::Fail(o);
+    auto version = db.QueryInt("PRAGMA user_version");
+    if (!version.ok()) {
+        db.RollbackIfOpen();
+        return R::Fail(version.outcome());
+    }
+    if (version.value > kSchemaVersion) {
+        db.RollbackIfOpen();
+        return R::Fail({Status::IoError, "the store file was written by a newer version"});
+    }
+    if (version.value < kSchemaVersion) {
+        if (auto o = db.Exec(kSchema); !o.ok()) {
+            db.RollbackIfOpen();
+            return R::Fail(o);
+        }
+    }
+    if (auto o = TrimChangeLog(db, core->options); !o.ok()) {
+        db.RollbackIfOpen();
+        return R::Fail(o);
+    }
+    if (auto o = db.Commit(); !o.ok()) return R::Fail(o);
+    {
+        std::lock_guard lock(core->pool_mutex);
+        core->pool.push_back(std::move(first.value));
+    }
+    return {Status::Ok, {}, std::unique_ptr<SqliteStore>(new SqliteStore(std::move(core)))};
+}
+
+SqliteStore::SqliteStore(std::shared_ptr<Core> core)
+    : core_(std::move(core)), watcher_(std::make_unique<Watcher>(core_)), jobs_(std::make_unique<JobQueue>()) {}
+
+SqliteStore::~SqliteStore() {
+    jobs_.reset();
+    watcher_.reset();
+}
+
+void SqliteStore::Dispatch(std::function<void()> job) { jobs_->Push(std::move(job)); }
+
+void SqliteStore::InjectFailure(FailureRule rule) {
+    std::lock_guard lock(core_->rules_mutex);
+    core_->rules.push_back(std::move(rule));
+}
+
+void SqliteStore::ClearInjectedFailures() {
+    std::lock_guard lock(core_->rules_mutex);
+    core_->rules.clear();
+}
+
+Result<Snapshot> SqliteStore::Get(const std::string& path) {
+    using R = Result<Snapshot>;
+    auto parsed = ParseDocumentPath(path);
+    if (!parsed.ok()) return R::Fail(parsed.outcome());
+    if (auto failure = core_->TakeFailure({{kOpGet, path}})) return R::Fail(*failure);
+    auto lease = Lease::Take(*core_);
+    if (!lease.ok()) return R::Fail(lease.outcome());
+    auto doc = ReadDoc(*lease.value, parsed.value, &core_->cache, true);
+    if (!doc.ok()) return R::Fail(doc.outcome());
+    return {Status::Ok, {}, MakeSnapshot(parsed.value, std::move(doc.value))};
+}
+
+static Result<std::int64_t> EnsureIndex(SqliteStore::Core& core, SqliteDb& db, const std::string& coll,
+                                        const std::string& eq_field, const std::string& order_field) {
+    using R = Result<std::int64_t>;
+    auto key = std::make_tuple(coll, eq_field, order_field);
+    {
+        std::lock_guard lock(core.index_mutex);
+        auto it = core.index_ids.find(key);
+        if (it != core.index_ids.end()) return {Status::Ok, {}, it->second};
+    }
+    auto find = [&]() -> R {
+        auto st = db.Prepare(kFindIndex);
+        if (!st.ok()) return R::Fail(st.outcome());
+        StatementScope q(*st.value);
+        q->BindText(1, coll);
+        q->BindText(2, eq_field);
+        q->BindText(3, order_field);
+        int rc = q->Step();
+        if (rc == SQLITE_ROW) return {Status::Ok, {}, q->ColumnInt(0)};
+        if (rc == SQLITE_DONE) return {Status::Ok, {}, 0};
+        return R::Fail(db.Fail(rc, "find query index"));
+    };
+    auto found = find();
+    if (!found.ok()) return found;
+    if (found.value == 0) {
+        // A new index is registered and filled in one write transaction, so a writer in any
+        // process either commits before the fill reads its document or keeps the entry itself.
+        std::lock_guard write_lock(core.write_mutex);
+        if (auto o = db.Begin(); !o.ok()) return R::Fail(o);
+        auto fail = [&](Outcome o) {
+            db.RollbackIfOpen();
+            return R::Fail(std::move(o));
+        };
+        found = find();
+        if (!found.ok()) return fail(found.outcome());
+        if (found.value == 0) {
+            auto add = db.Prepare(kAddIndex);
+            if (!add.ok()) return fail(add.outcome());
+            {
+                StatementScope q(*add.value);
+                q->BindText(1, coll);
+                q->BindText(2, eq_field);
+                q->BindText(3, order_field);
+                if (int rc = q->Step(); rc != SQLITE_DONE) return fail(db.Fail(rc, "add query index"));
+            }
+            IndexDef def{db.LastInsertRowid(), ParseStoredField(eq_field), ParseStoredField(order_field)};
+            auto docs = db.Prepare(kCollectionDocs);
+            if (!docs.ok()) return fail(docs.outcome());
+            StatementScope q(*docs.value);
+            q->BindText(1, coll);
+            int rc;
+            while ((rc = q->Step()) == SQLITE_ROW) {
+                std::string name(q->ColumnText(0));
+                auto doc = DecodeDocument(q->ColumnText(1));
+                if (!doc.ok()) {
+                    engine::DebugLog::Warning("docdb: left out of a query index, " + doc.message + ": " + coll + "/" + name);
+                    continue;
+                }
+                if (auto o = PutEntry(db, def, name, doc.value); !o.ok()) return fail(o);
+            }
+            if (rc != SQLITE_DONE) return fail(db.Fail(rc, "fill query index"));
+            found.value = def.id;
+        }
+        if (auto o = db.Commit(); !o.ok()) return R::Fail(o);
+    }
+    std::lock_guard lock(core.index_mutex);
+    core.index_ids[key] = found.value;
+    return found;
+}
+
+Result<std::vector<Snapshot>> SqliteStore::RunQuery(const Query& query) {
+    using R = Result<std::vector<Snapshot>>;
+    auto coll = ParseCollectionPath(query.collection);
+    if (!coll.ok()) return R::Fail(coll.outcome());
+    std::string eq_field, order_field;
+    if (query.where_equal) {
+        auto fp = ParseFieldPath(query.where_equal->first);
+        if (!fp.ok()) return R::Fail(fp.outcome());
+        eq_field = fp.value.ToString();
+        const Value& v = query.where_equal->second;
+        if (!IsIndexable(v)) return R::Fail(Invalid("a filter value must be null, bool, number, timestamp or text"));
+        if (auto o = CheckStoredValue(v, 0); !o.ok()) return R::Fail(o);
+    }
+    if (query.order_by) {
+        auto fp = ParseFieldPath(*query.order_by);
+        if (!fp.ok()) return R::Fail(fp.outcome());
+        order_field = fp.value.ToString();
+    }
+    if (query.start_after) {
+        if (!query.order_by) return R::Fail(Invalid("start-after needs an ordering"));
+        if (!IsIndexable(*query.start_after))
+            return R::Fail(Invalid("a cursor value must be null, bool, number, timestamp or text"));
+        if (auto o = CheckStoredValue(*query.start_after, 0); !o.ok()) return R::Fail(o);
+    }
+    if (auto failure = core_->TakeFailure({{kOpQuery, query.collection}})) return R::Fail(*failure);
+
+    std::int64_t limit = -1;
+    if (query.limit)
+        limit = static_cast<std::int64_t>(std::min<std::size_t>(*query.limit, std::numeric_limits<std::int64_t>::max()));
+
+    auto lease = Lease::Take(*core_);
+    if (!lease.ok()) return R::Fail(lease.outcome());
+    SqliteDb& db = *lease.value;
+    Statement* st = nullptr;
+    std::int64_t index_id = 0;
+    if (eq_field.empty() && order_field.empty()) {
+        auto p = db.Prepare(kScan);
+        if (!p.ok()) return R::Fail(p.outcome());
+        st = p.value;
+    } else {
+        auto idx = EnsureIndex(*core_, db, coll.value, eq_field, order_field);
+        if (!idx.ok()) return R::Fail(idx.outcome());
+        index_id = idx.value;
+        bool desc = query.direction == Direction::Descending;
+        const char* sql = query.start_after ? (desc ? kQueryDescAfter : kQueryAscAfter) : (desc ? kQueryDesc : kQueryAsc);
+        auto p = db.Prepare(sql);
+        if (!p.ok()) return R::Fail(p.outcome());
+        st = p.value;
+    }
+
+    StatementScope q(*st);
+    q->BindText(1, coll.value);
+    if (eq_field.empty() && order_field.empty()) {
+        q->BindInt(2, limit);
+    } else {
+        q->BindInt(2, index_id);
+        BindKey(*q, 3, query.where_equal ? KeyOf(query.where_equal->second) : IndexKey{});
+        if (query.start_after) BindKey(*q, 5, KeyOf(*query.start_after));
+        q->BindInt(7, limit);
+    }
+    std::vector<Snapshot> out;
+    int rc;
+    while ((rc = q->Step()) == SQLITE_ROW) {
+        Snapshot s;
+        s.id = std::string(q->ColumnText(0));
+        s.path = coll.value + "/" + s.id;
+        s.version = q->ColumnInt(2);
+        if (auto hit = core_->cache.Find(s.path, s.version)) {
+            s.data = std::move(hit);
+        } else {
+            auto doc = DecodeDocument(q->ColumnText(1));
+            if (!doc.ok()) return R::Fail({doc.status, doc.message + ": " + s.path});
+            s.data = std::move(doc.value);
+        }
+        out.push_back(std::move(s));
+    }
+    if (rc != SQLITE_DONE) return R::Fail(db.Fail(rc, "query " + coll.value));
+    return {Status::Ok, {}, std::move(out)};
+}
+
+Outcome SqliteStore::Commit(const std::vector<Write>& writes) {
+    if (writes.empty()) return {};
+    auto prepared = PrepareAll(writes);
+    if (!prepared.ok()) return prepared.outcome();
+    std::vector<std::pair<unsigned, std::string_view>> requests;
+    for (const Write& w : writes) requests.emplace_back(OpOf(w.kind), w.path);
+    if (auto failure = core_->TakeFailure(requests)) return *failure;
+    auto o = WriteDocs(*core_, prepared.value, nullptr);
+    if (o.ok()) watcher_->NotifyCommit();
+    return o;
+}
+
+Outcome SqliteStore::RunTransaction(const TransactionBody& body, TransactionOptions options) {
+    int attempts = std::max(1, options.max_attempts);
+    Outcome last;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        SqliteTransaction txn(*core_);
+        Outcome o = body(txn);
+        if (!o.ok()) return o;
+        if (txn.writes().empty()) return {};
+        if (!txn.conflicted()) {
+            auto prepared = PrepareAll(txn.writes());
+            if (!prepared.ok()) return prepared.outcome();
+            std::vector<std::pair<unsigned, std::string_view>> requests;
+            for (const Write& w : txn.writes()) requests.emplace_back(kOpTransaction, w.path);
+            if (auto failure = core_->TakeFailure(requests)) return *failure;
+            last = WriteDocs(*core_, prepared.value, &txn.reads());
+            if (last.ok()) {
+                watcher_->NotifyCommit();
+                return last;
+            }
+            if (last.status != Status::Contention && last.status != Status::Unavailable) return last;
+        }
+        if (attempt < attempts) Backoff(attempt);
+    }
+    return {Status::Contention, "transaction gave up after " + std::to_string(attempts) +
+                                    " attempts: the documents it read kept changing (" + last.message + ")"};
+}
+
+ListenerHandle SqliteStore::Listen(const std::string& path, SnapshotCallback on_snapshot, Delivery delivery) {
+    auto parsed = ParseDocumentPath(path);
+    std::optional<Outcome> failure;
+    if (!parsed.ok()) failure = parsed.outcome();
+    else failure = core_->TakeFailure({{kOpListen, path}});
+    DocPath where = parsed.ok() ? parsed.value : DocPath{path, {}, {}};
+    return watcher_->Listen(std::move(where), std::move(on_snapshot), delivery, std::move(failure));
+}
+
+}  // namespace docdb

@@ -1,0 +1,380 @@
+// Game utility: server time from its three sources with retries, and the clock helpers.
+#include <cctype>
+#include <charconv>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/backend_config.h"
+#include "backend/cloud_functions.h"
+#include "backend/firebase_manager.h"
+#include "data/save_manager.h"
+#include "engine/main_thread.h"
+#include "net/http_client.h"
+#include "services/play_games.h"
+#include "shell/game_manager.h"
+#include "shell/game_utility.h"
+#include "shell/logger.h"
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr milliseconds kPublicTimeTimeout{5'000};
+constexpr int kMaxServerTimeFailures = 9;
+
+// The game manager's forced source index, -1 when nothing is forced. Read through a template
+// so this part builds before the manager carries the remote configuration's override.
+template <class Manager>
+int ForcedIndex(const Manager* manager) {
+    if constexpr (requires { manager->forceTimeServer; }) {
+        return manager ? static_cast<int>(manager->forceTimeServer) : -1;
+    } else {
+        return -1;
+    }
+}
+
+struct PublicSource {
+    const std::string* host;
+    const char* path;
+    const char* field;
+};
+
+PublicSource PublicSourceOf(int index) {
+    if (index == 1) return {&BackendConfig::terraHost, "/api/Time/current/zone?timeZone=Etc/UTC", "dateTime"};
+    return {&BackendConfig::willowHost, "/api/timezone/Etc/UTC", "datetime"};
+}
+
+std::string HostName(std::string_view url) {
+    if (auto scheme = url.find("://"); scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+    url = url.substr(0, url.find_first_of("/?#"));
+    if (auto at = url.rfind('@'); at != std::string_view::npos) url.remove_prefix(at + 1);
+    if (!url.empty() && url.front() == '[') return std::string(url.substr(0, url.find(']') + 1));
+    return std::string(url.substr(0, url.find(':')));
+}
+
+void FailureStep(int index, const std::string& error, GameUtility::DateTimeCallback onGetDateTime) {
+    ++GameUtility::ServerTimeFailures;
+    Logger::Write(error);
+    if (GameUtility::ServerTimeFailures > kMaxServerTimeFailures) {
+        Logger::Write("Failed to fetch server time from " + GameUtility::TimeSourceLabel(index) + ".");
+        return;
+    }
+    Logger::Write(GameUtility::Format("Retrying request from firestore server ({0})...", GameUtility::ServerTimeFailures));
+    GameUtility::GetServerTime(std::move(onGetDateTime));
+}
+
+void FetchPublicTime(net::HttpClient& client, int index, std::function<void(GameUtility::DateTime)> succeed,
+                     std::function<void(const std::string&)> fail) {
+    PublicSource source = PublicSourceOf(index);
+    net::HttpRequest request;
+    request.url = *source.host + source.path;
+    request.connectTimeout = kPublicTimeTimeout;
+    request.timeout = kPublicTimeTimeout;
+    std::string field = source.field;
+    client.Send(std::move(request), [field, succeed = std::move(succeed),
+                                     fail = std::move(fail)](net::HttpResponse response) {
+        if (!response) {
+            std::string error = std::string("time service request failed: ") + net::ToString(response.status);
+            if (response.statusCode) error += " " + std::to_string(response.statusCode);
+            if (!response.message.empty()) error += ": " + response.message;
+            return fail(error);
+        }
+        auto json = nlohmann::json::parse(response.body, nullptr, false);
+        if (!json.is_object()) return fail("time service answer is not a JSON object");
+        auto value = json.find(field);
+        if (value == json.end() || !value->is_string()) return fail("time service answer has no \"" + field + "\" text");
+        auto parsed = GameUtility::ParseDateTimeText(value->get<std::string>());
+        if (!parsed) return fail("time service date \"" + value->get<std::string>() + "\" is not a date-time");
+        succeed(*parsed);
+    });
+}
+
+// ---- Date-time text ------------------------------------------------------------------
+
+class TextCursor {
+public:
+    explicit TextCursor(std::string_view text) : text_(text) {}
+
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
+    bool Take(char c) {
+        if (Peek() != c) return false;
+        ++pos_;
+        return true;
+    }
+    bool TakeAnyOf(std::string_view set) {
+        if (AtEnd() || set.find(text_[pos_]) == std::string_view::npos) return false;
+        ++pos_;
+        return true;
+    }
+    void SkipBlanks() {
+        while (!AtEnd() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+    }
+    // Exactly `min` to `max` decimal digits.
+    std::optional<int> Digits(int min, int max) {
+        std::size_t start = pos_;
+        while (!AtEnd() && pos_ - start < static_cast<std::size_t>(max) && std::isdigit(static_cast<unsigned char>(text_[pos_])))
+            ++pos_;
+        if (pos_ - start < static_cast<std::size_t>(min)) {
+            pos_ = start;
+            return std::nullopt;
+        }
+        int value = 0;
+        std::from_chars(text_.data() + start, text_.data() + pos_, value);
+        return value;
+    }
+    // A fraction of a second after its separator, in microseconds (digits past the sixth are
+    // dropped, as they are below the clock's precision).
+    std::optional<microseconds> Fraction() {
+        std::size_t start = pos_;
+        long long micros = 0;
+        int used = 0;
+        while (!AtEnd() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
+            if (used < 6) {
+                micros = micros * 10 + (text_[pos_] - '0');
+                ++used;
+            }
+            ++pos_;
+        }
+        if (pos_ == start) return std::nullopt;
+        for (; used < 6; ++used) micros *= 10;
+        return microseconds{micros};
+    }
+    bool TakeWord(std::string_view word) {
+        if (text_.size() - pos_ < word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            if (std::toupper(static_cast<unsigned char>(text_[pos_ + i])) != word[i]) return false;
+        }
+        pos_ += word.size();
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+struct ClockFields {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    microseconds fraction{0};
+};
+
+// "hh:mm[:ss[.fff]]"
+std::optional<ClockFields> ReadClock(TextCursor& in) {
+    ClockFields clock;
+    auto hour = in.Digits(1, 2);
+    if (!hour || !in.Take(':')) return std::nullopt;
+    auto minute = in.Digits(2, 2);
+    if (!minute) return std::nullopt;
+    clock.hour = *hour;
+    clock.minute = *minute;
+    if (in.Take(':')) {
+        auto second = in.Digits(2, 2);
+        if (!second) return std::nullopt;
+        clock.second = *second;
+        if (in.TakeAnyOf(".,")) {
+            auto fraction = in.Fraction();
+            if (!fraction) return std::nullopt;
+            clock.fraction = *fraction;
+        }
+    }
+    return clock;
+}
+
+// "Z", or "+hh", "+hhmm", "+hh:mm" (and "-"); nothing when there is no designator. Sets
+// `bad` for a designator that does not read.
+std::optional<minutes> ReadZone(TextCursor& in, bool& bad) {
+    if (in.TakeAnyOf("Zz")) return minutes{0};
+    int sign = in.Take('+') ? 1 : in.Take('-') ? -1 : 0;
+    if (sign == 0) return std::nullopt;
+    auto hours = in.Digits(2, 2);
+    if (!hours) {
+        bad = true;
+        return std::nullopt;
+    }
+    int mins = 0;
+    bool colon = in.Take(':');
+    if (auto m = in.Digits(2, 2)) mins = *m;
+    else if (colon) bad = true;
+    if (*hours > 14 || mins > 59) bad = true;
+    return minutes{sign * (*hours * 60 + mins)};
+}
+
+std::optional<GameUtility::DateTime> Build(int year, int month, int day, const ClockFields& clock,
+                                           minutes offset) {
+    if (year < 1 || year > 9999) return std::nullopt;
+    year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                        std::chrono::day{static_cast<unsigned>(day)}};
+    if (!date.ok()) return std::nullopt;
+    if (clock.hour > 23 || clock.minute > 59 || clock.second > 59) return std::nullopt;
+    return GameUtility::DateTime{sys_days{date}} + hours{clock.hour} + minutes{clock.minute} +
+           seconds{clock.second} + clock.fraction - offset;
+}
+
+}  // namespace
+
+// ---- Sources -------------------------------------------------------------------------
+
+std::string GameUtility::TimeSourceLabel(int index) {
+    if (index == 1) return HostName(BackendConfig::terraHost) + " (terra)";
+    if (index == 2) return HostName(BackendConfig::willowHost) + " (willow)";
+    return "firestore server (firefly)";
+}
+
+void GameUtility::GetServerTime(DateTimeCallback onGetDateTime) {
+    if (int forced = ForcedIndex(GameManager::Instance); forced != -1) TimeServerIndex = forced;
+    const int index = TimeServerIndex;
+    if (index < 0 || index > 2) return;
+
+    auto succeed = [onGetDateTime](DateTime when) {
+        if (onGetDateTime) onGetDateTime(WholeSeconds(when));
+        ServerTimeFailures = 0;
+    };
+    auto fail = [index, onGetDateTime](const std::string& error) { FailureStep(index, error, onGetDateTime); };
+
+    CloudFunctions* client = CloudFunctions::Instance;
+    if (!client) {
+        // Failing later rather than inside the call keeps the retries on the frame loop.
+        engine::MainThread::Post([fail = std::move(fail)] { fail("no cloud functions client"); });
+        return;
+    }
+    if (index == 0) return client->GetServerTime(std::move(succeed), std::move(fail));
+    FetchPublicTime(client->http(), index, std::move(succeed), std::move(fail));
+}
+
+void GameUtility::RequestServerTime(DateTimeCallback onGetDateTime) { GetServerTime(std::move(onGetDateTime)); }
+
+void GameUtility::GetTimeDifference(DateTime lastTime, std::function<void(TimeSpan)> onGetTimeDiff) {
+    GetServerTime([lastTime, onGetTimeDiff = std::move(onGetTimeDiff)](DateTime now) {
+        if (onGetTimeDiff) onGetTimeDiff(now - lastTime);
+    });
+}
+
+// ---- Server time written into the user document -------------------------------------
+
+void GameUtility::SaveServerTimeToMetadata(const std::string& field, double hoursDiff,
+                                           std::function<void()> onUpdateServerTime) {
+    GetServerTime([field, hoursDiff, onUpdateServerTime = std::move(onUpdateServerTime)](DateTime now) {
+        FirebaseManager* access = FirebaseManager::Instance;
+        if (!access) {
+            Logger::Write("No access layer to store " + field);
+            return;
+        }
+        DateTime when = now + round<microseconds>(duration<double, std::ratio<3600>>(hoursDiff));
+        docdb::Map metadata{{field, docdb::Timestamp::FromDateTime(when)}};
+        access->UpdateUserDocument({{"metadata", std::move(metadata)}}, onUpdateServerTime);
+    });
+}
+
+void GameUtility::SaveServerTimeAndReloadUser(const std::string& field, int hoursDiff,
+                                              std::function<void(docdb::Document)> onFinish) {
+    SaveServerTimeToMetadata(field, hoursDiff, [onFinish = std::move(onFinish)] {
+        if (!FirebaseManager::Instance) return;
+        FirebaseManager::Instance->LoadUserDocument([onFinish](std::optional<docdb::Document> document) {
+            if (onFinish) onFinish(document.value_or(docdb::Document{}));
+        });
+    });
+}
+
+void GameUtility::UploadOnlineProfile(DateTime curDateTime, DateTimeCallback onSuccess) {
+    SaveManager* saves = SaveManager::Instance;
+    FirebaseManager* access = FirebaseManager::Instance;
+    if (!saves || !saves->data || !access) {
+        Logger::Write("No active character to upload the online profile of");
+        return;
+    }
+    const PlayerData& player = *saves->data;
+    docdb::List jutsus(player.equippedJutsus.begin(), player.equippedJutsus.end());
+    docdb::Document profile{
+        {"last_online", docdb::Timestamp::FromDateTime(curDateTime)},
+        {"email", services::PlayGames::Accounts().SignedInEmail().value_or("")},
+        {"user_id", player.id},
+        {"element", player.element},
+        {"rank", player.rank},
+        {"jutsus", std::move(jutsus)},
+        {"stats", docdb::Map{{"statPts", player.statPts}, {"ptsHp", player.ptsHp}, {"ptsCp", player.ptsCp},
+                             {"ptsStr", player.ptsStr}, {"ptsFlex", player.ptsFlex}, {"ptsCon", player.ptsCon},
+                             {"ptsPur", player.ptsPur}, {"ptsRes", player.ptsRes}, {"ptsAgi", player.ptsAgi}}},
+        {"gear", docdb::Map{{"back_id", player.backId}, {"clothing_id", player.clothingId}, {"hair_id", player.hairId},
+                            {"weapon_id", player.weaponId}, {"hair_color", player.hairColor}}},
+    };
+    access->UpdateUserDocument(std::move(profile), [curDateTime, onSuccess = std::move(onSuccess)] {
+        if (onSuccess) onSuccess(curDateTime);
+    });
+}
+
+// ---- Clock helpers -------------------------------------------------------------------
+
+GameUtility::DateTime GameUtility::TimestampToDateTime(const docdb::Timestamp& timestamp) {
+    return timestamp.ToDateTime();
+}
+
+GameUtility::DateTime GameUtility::WholeSeconds(DateTime value) { return floor<seconds>(value); }
+
+std::string GameUtility::FormatDateTime(DateTime value) {
+    auto whole = floor<seconds>(value);
+    auto day = floor<days>(whole);
+    year_month_day date{day};
+    hh_mm_ss clock{whole - day};
+    return Format("{0:D4}-{1:D2}-{2:D2} {3:D2}:{4:D2}:{5:D2}", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), clock.hours().count(),
+                  clock.minutes().count(), clock.seconds().count());
+}
+
+std::optional<GameUtility::DateTime> GameUtility::ParseDateTimeText(std::string_view text) {
+    TextCursor in(text);
+    in.SkipBlanks();
+    auto first = in.Digits(1, 4);
+    if (!first) return std::nullopt;
+    int year = 0, month = 0, day = 0;
+    ClockFields clock;
+    std::optional<minutes> zone;
+    bool badZone = false;
+
+    if (in.Take('-')) {
+        // ISO 8601: yyyy-MM-dd[(T| )hh:mm[:ss[.f]]][zone]
+        auto m = in.Digits(2, 2);
+        if (!m || !in.Take('-')) return std::nullopt;
+        auto d = in.Digits(2, 2);
+        if (!d) return std::nullopt;
+        year = *first;
+        month = *m;
+        day = *d;
+        if (in.TakeAnyOf("Tt ")) {
+            auto c = ReadClock(in);
+            if (!c) return std::nullopt;
+            clock = *c;
+            zone = ReadZone(in, badZone);
+        }
+    } else if (in.Take('/')) {
+        // The device's default form: M/d/yyyy[ h:mm[:ss[.f]][ AM|PM]]
+        auto d = in.Digits(1, 2);
+        if (!d || !in.Take('/')) return std::nullopt;
+        auto y = in.Digits(4, 4);
+        if (!y) return std::nullopt;
+        month = *first;
+        day = *d;
+        year = *y;
+        in.SkipBlanks();
+        if (!in.AtEnd()) {
+            auto c = ReadClock(in);
+            if (!c) return std::nullopt;
+            clock = *c;
+            in.SkipBlanks();
+            bool pm = in.TakeWord("PM");
+            if (pm || in.TakeWord("AM")) {
+                if (clock.hour < 1 || clock.hour > 12) return std::nullopt;
+                clock.hour = clock.hour % 12 + (pm ? 12 : 0);
+            }
+            zone = ReadZone(in, badZone);
+        }
+    } else {
+        return std::nullopt;
+    }
+    in.SkipBlanks();
+    if (badZone || !in.AtEnd()) return std::nullopt;
+    return Build(year, month, day, clock, zone.value_or(minutes{0}));
+}

@@ -1,0 +1,116 @@
+// The embedded default wiring: the store file, the local host on it, the settings pointed at it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "backend/backend_config.h"
+#include "backend/cloud_functions.h"
+#include "backend/firebase_manager.h"
+#include "backend/local_backend.h"
+#include "data/save_manager.h"
+#include "engine/debug_log.h"
+#include "engine/main_thread.h"
+#include "engine/settings.h"
+#include "services/cloud_functions_host.h"
+#include "shell/game_utility.h"
+#include "test_world.h"
+
+namespace {
+
+class LocalBackendTest : public ::testing::Test {
+protected:
+    LocalBackendTest() { world.emplace(); }
+    ~LocalBackendTest() override {
+        world.reset();
+        LocalBackend::Stop();
+        engine::MainThread::Clear();
+        GameUtility::ServerTimeFailures = 0;
+    }
+
+    // Loopback stand-ins for the public time services, so nothing leaves the machine.
+    static LocalBackend::Options Offline(std::filesystem::path file = {}) {
+        LocalBackend::Options options;
+        options.databaseFile = std::move(file);
+        options.terraHost = "http://127.0.0.1:9";
+        options.willowHost = "http://127.0.0.1:9";
+        return options;
+    }
+
+    std::optional<testing_support::TestWorld> world;
+};
+
+TEST_F(LocalBackendTest, OpensTheDefaultFileAndServesTheCloudFunctionsOnIt) {
+    LocalBackend* backend = LocalBackend::Start(Offline());
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(LocalBackend::Start(Offline()), backend) << "started once";
+    EXPECT_EQ(backend->databaseFile(), world->dataDir() / "docdb.sqlite");
+    EXPECT_TRUE(std::filesystem::exists(backend->databaseFile()));
+    ASSERT_NE(backend->host(), nullptr);
+    EXPECT_EQ(BackendConfig::serverTimeHost, backend->host()->BaseUrl());
+    EXPECT_EQ(BackendConfig::claimHost, backend->host()->BaseUrl());
+    EXPECT_EQ(BackendConfig::serverTimeHost.rfind("http://127.0.0.1:", 0), 0u);
+    EXPECT_EQ(BackendConfig::terraHost, "http://127.0.0.1:9");
+
+    EXPECT_EQ(FirebaseManager::DefaultDatabase(), &backend->store());
+    FirebaseManager* access = FirebaseManager::Create();
+    EXPECT_EQ(access->firestoreDb, &backend->store());
+
+    // The host answers on the same store the access layer writes.
+    ASSERT_TRUE(backend->store().Set("users/user_abc", {{"token", 1}, {"offline_pvp", docdb::Map{{"savings", 2}}}}).ok());
+    CloudFunctions* client = CloudFunctions::Create();
+    std::optional<bool> claimed;
+    int token = 0;
+    SaveManager::Instance = nullptr;
+    client->ClaimOfflinePvpSavings([&](bool ok, const std::string&, int, int t) {
+        claimed = ok;
+        token = t;
+    });
+    std::optional<GameUtility::DateTime> now;
+    GameUtility::GetServerTime([&](GameUtility::DateTime t) { now = t; });
+    EXPECT_TRUE(world->Until([&] { return claimed.has_value() && now.has_value(); }));
+    EXPECT_FALSE(*claimed) << "no played character, no user id";
+}
+
+TEST_F(LocalBackendTest, HostSettingsPointElsewhere) {
+    engine::Settings::SetString(BackendConfig::kServerTimeHostKey, "http://127.0.0.1:1");
+    LocalBackend* backend = LocalBackend::Start(Offline());
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(BackendConfig::serverTimeHost, "http://127.0.0.1:1");
+    ASSERT_NE(backend->host(), nullptr) << "the claim still needs the local host";
+    EXPECT_EQ(BackendConfig::claimHost, backend->host()->BaseUrl());
+    LocalBackend::Stop();
+
+    engine::Settings::SetString(BackendConfig::kClaimHostKey, "http://127.0.0.1:2");
+    engine::Settings::SetString(BackendConfig::kTerraHostKey, "http://127.0.0.1:3");
+    backend = LocalBackend::Start(Offline());
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(backend->host(), nullptr) << "nothing left for a local host to serve";
+    EXPECT_EQ(BackendConfig::claimHost, "http://127.0.0.1:2");
+    EXPECT_EQ(BackendConfig::terraHost, "http://127.0.0.1:3");
+}
+
+TEST_F(LocalBackendTest, DatabaseFileSettingAndExplicitFile) {
+    auto fromSetting = world->dataDir() / "elsewhere.sqlite";
+    engine::Settings::SetString(BackendConfig::kDatabaseFileKey, fromSetting.string());
+    ASSERT_NE(LocalBackend::Start(Offline()), nullptr);
+    EXPECT_EQ(LocalBackend::Current()->databaseFile(), fromSetting);
+    LocalBackend::Stop();
+    EXPECT_EQ(LocalBackend::Current(), nullptr);
+    EXPECT_EQ(FirebaseManager::DefaultDatabase(), nullptr);
+    EXPECT_TRUE(BackendConfig::serverTimeHost.empty());
+
+    auto explicitFile = world->dataDir() / "given.sqlite";
+    ASSERT_NE(LocalBackend::Start(Offline(explicitFile)), nullptr);
+    EXPECT_EQ(LocalBackend::Current()->databaseFile(), explicitFile);
+}
+
+TEST_F(LocalBackendTest, AStoreThatCannotOpenLeavesEveryRequestToItsFailurePath) {
+    std::filesystem::create_directories(world->dataDir() / "a_folder.sqlite");
+    EXPECT_EQ(LocalBackend::Start(Offline(world->dataDir() / "a_folder.sqlite")), nullptr);
+    EXPECT_EQ(LocalBackend::Current(), nullptr);
+    EXPECT_EQ(FirebaseManager::DefaultDatabase(), nullptr);
+    EXPECT_TRUE(engine::DebugLog::Contains("could not be opened", engine::LogLevel::Error));
+}
+
+}  // namespace

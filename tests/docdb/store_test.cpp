@@ -1,0 +1,420 @@
+// The SQLite store through its interface: reads, queries, limits, faults, transactions, async.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "docdb_test_util.h"
+#include "engine/main_thread.h"
+#include "fault_vfs.h"
+
+namespace docdb_test {
+namespace {
+
+using namespace docdb;
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store_ = OpenStore(dir_.File());
+        ASSERT_TRUE(store_);
+    }
+    Store& db() { return *store_; }
+
+    ScratchDir dir_;
+    std::unique_ptr<SqliteStore> store_;
+};
+
+std::vector<std::string> Ids(const Result<std::vector<Snapshot>>& r) {
+    std::vector<std::string> out;
+    for (const Snapshot& s : r.value) out.push_back(s.id);
+    return out;
+}
+
+TEST_F(StoreTest, MissingDocumentIsNotAnEmptyOne) {
+    auto missing = db().Get("users/abc");
+    ASSERT_TRUE(missing.ok());
+    EXPECT_FALSE(missing.value.exists());
+    EXPECT_EQ(missing.value.id, "abc");
+    EXPECT_EQ(missing.value.version, 0);
+
+    ASSERT_TRUE(db().Set("users/abc", {}).ok());
+    auto empty = db().Get("users/abc");
+    ASSERT_TRUE(empty.ok());
+    ASSERT_TRUE(empty.value.exists());
+    EXPECT_TRUE(empty.value.data->empty());
+    EXPECT_GT(empty.value.version, 0);
+}
+
+TEST_F(StoreTest, NestedCollectionsAreSeparateDocuments) {
+    ASSERT_TRUE(db().Set("guilds/g1", {{"name", "Leaf"}}).ok());
+    ASSERT_TRUE(db().Set("guilds/g1/members/m1", {{"rank", 4}}).ok());
+    ASSERT_TRUE(db().Set("guilds/g10", {{"name", "Sand"}}).ok());
+    EXPECT_EQ(Ids(db().RunQuery(Query("guilds"))), (std::vector<std::string>{"g1", "g10"}));
+    EXPECT_EQ(Ids(db().RunQuery(Query("guilds/g1/members"))), (std::vector<std::string>{"m1"}));
+    auto member = db().Get("guilds/g1/members/m1");
+    ASSERT_TRUE(member.ok() && member.value.exists());
+    EXPECT_EQ(FieldOrNull(*member.value.data, "rank"), Value(4));
+    EXPECT_EQ(*FindPath(*db().Get("guilds/g1").value.data, "name"), Value("Leaf"));
+}
+
+TEST_F(StoreTest, QueriesFilterOrderLimitAndPage) {
+    const std::vector<std::pair<std::string, Document>> docs = {
+        {"p1", {{"level", 5}, {"score", 10}, {"name", "a"}, {"at", Timestamp{-5, 0}}}},
+        {"p2", {{"level", 5}, {"score", 30}, {"name", "b"}, {"at", Timestamp{10, 0}}}},
+        {"p3", {{"level", 7}, {"score", 20}, {"name", "c"}, {"at", Timestamp{-5, 1}}}},
+        {"p4", {{"level", 5.0}, {"score", 20.5}, {"name", "d"}}},
+        {"p5", {{"level", "5"}, {"score", 40}}},
+        {"p6", {{"score", 30}}},
+        {"p7", {{"level", 5}}},
+        {"p8", {{"score", "high"}, {"level", List{5}}}},
+    };
+    for (const auto& [id, d] : docs) ASSERT_TRUE(db().Set("players/" + id, d).ok());
+    ASSERT_TRUE(db().Set("players/p1/items/i1", {{"level", 5}}).ok());
+
+    using V = std::vector<std::string>;
+    const auto asc = Direction::Ascending;
+    const auto desc = Direction::Descending;
+    struct Row {
+        const char* what;
+        Query query;
+        V want;
+    };
+    const std::vector<Row> rows = {
+        {"everything, by id", Query("players"), {"p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8"}},
+        {"equal integer matches the double too", Query("players").WhereEqual("level", 5), {"p1", "p2", "p4", "p7"}},
+        {"equal double", Query("players").WhereEqual("level", 5.0), {"p1", "p2", "p4", "p7"}},
+        {"equal text is not the number", Query("players").WhereEqual("level", "5"), {"p5"}},
+        {"ascending, numbers before text, ties by id", Query("players").OrderBy("score", asc),
+         {"p1", "p3", "p4", "p2", "p6", "p5", "p8"}},
+        {"descending, ties by id descending", Query("players").OrderBy("score", desc),
+         {"p8", "p5", "p6", "p2", "p4", "p3", "p1"}},
+        {"filter, order and limit", Query("players").WhereEqual("level", 5).OrderBy("score", desc).Limit(2),
+         {"p2", "p4"}},
+        {"next page", Query("players").WhereEqual("level", 5).OrderBy("score", desc).StartAfter(20.5).Limit(2),
+         {"p1"}},
+        {"start after skips the value itself", Query("players").OrderBy("score", asc).StartAfter(20),
+         {"p4", "p2", "p6", "p5", "p8"}},
+        {"start after, descending", Query("players").OrderBy("score", desc).StartAfter(30), {"p4", "p3", "p1"}},
+        {"limit 0", Query("players").OrderBy("score").Limit(0), {}},
+        {"order by text", Query("players").OrderBy("name", desc), {"p4", "p3", "p2", "p1"}},
+        {"order by timestamp", Query("players").OrderBy("at"), {"p1", "p3", "p2"}},
+        {"nested field path", Query("players").WhereEqual("level", 7).OrderBy("name"), {"p3"}},
+        {"no match", Query("players").WhereEqual("level", 99), {}},
+    };
+    for (const Row& r : rows) {
+        auto got = db().RunQuery(r.query);
+        ASSERT_TRUE(got.ok()) << r.what << ": " << got.message;
+        EXPECT_EQ(Ids(got), r.want) << r.what;
+    }
+    auto page = db().RunQuery(Query("players").WhereEqual("level", 5).OrderBy("score", desc).Limit(1));
+    ASSERT_EQ(page.value.size(), 1u);
+    EXPECT_EQ(page.value[0].path, "players/p2");
+    EXPECT_EQ(FieldOrNull(*page.value[0].data, "name"), Value("b"));
+
+    for (const Query& bad : {Query("players").StartAfter(1), Query("players/p1"), Query(""),
+                             Query("players").WhereEqual("level", List{5}), Query("players").OrderBy("a..b")})
+        EXPECT_EQ(db().RunQuery(bad).status, Status::InvalidArgument);
+}
+
+TEST_F(StoreTest, QueryIndexFollowsLaterWrites) {
+    auto query = Query("users").WhereEqual("level", 3).OrderBy("xp", Direction::Descending);
+    ASSERT_TRUE(db().Set("users/a", {{"level", 3}, {"xp", 1}}).ok());
+    EXPECT_EQ(Ids(db().RunQuery(query)), (std::vector<std::string>{"a"}));
+    ASSERT_TRUE(db().Set("users/b", {{"level", 3}, {"xp", 5}}).ok());
+    ASSERT_TRUE(db().Update("users/a", {{"level", 4}}).ok());
+    ASSERT_TRUE(db().Merge("users/c", {{"level", 3}, {"xp", 2}}).ok());
+    EXPECT_EQ(Ids(db().RunQuery(query)), (std::vector<std::string>{"b", "c"}));
+    ASSERT_TRUE(db().Delete("users/b").ok());
+    ASSERT_TRUE(db().Update("users/c", {{"xp", DeleteField()}}).ok());
+    EXPECT_TRUE(db().RunQuery(query).value.empty());
+
+    // A second store on the file keeps the index current too.
+    auto other = OpenStore(dir_.File());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->Set("users/d", {{"level", 3}, {"xp", 9}}).ok());
+    EXPECT_EQ(Ids(db().RunQuery(query)), (std::vector<std::string>{"d"}));
+}
+
+TEST_F(StoreTest, ReadsNeverSeeAStaleCopy) {
+    auto other = OpenStore(dir_.File());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(db().Set("users/a", {{"n", 0}}).ok());
+    ASSERT_TRUE(db().Get("users/a").ok());
+    // A rolled-back batch gives its sequence out again, here to the other store's write.
+    EXPECT_EQ(db().Commit({{WriteKind::Merge, "users/a", {{"n", 1}}}, {WriteKind::Update, "users/none", {{"x", 1}}}})
+                  .status,
+              Status::NotFound);
+    ASSERT_TRUE(other->Merge("users/a", {{"m", 2}}).ok());
+    EXPECT_EQ(db().Get("users/a").value.data, (Document{{"n", 0}, {"m", 2}}));
+    ASSERT_TRUE(other->Get("users/a").ok());
+    ASSERT_TRUE(db().Update("users/a", {{"n", Increment(5)}}).ok());
+    EXPECT_EQ(other->Get("users/a").value.data, (Document{{"n", 5}, {"m", 2}}));
+    ASSERT_TRUE(other->Delete("users/a").ok());
+    EXPECT_FALSE(db().Get("users/a").value.exists());
+    EXPECT_TRUE(db().RunQuery(Query("users")).value.empty());
+}
+
+TEST_F(StoreTest, LimitsFailWithNothingWritten) {
+    ASSERT_TRUE(db().Set("users/a", {{"keep", 1}}).ok());
+    auto before = db().Get("users/a").value;
+    auto deep = [](int maps) {
+        Value v = 1;
+        for (int i = 0; i < maps; ++i) v = Value(Map{{"m", v}});
+        return v;
+    };
+    std::string deepPath = "f";
+    for (int i = 0; i < 21; ++i) deepPath += ".f";
+    const std::string big(kMaxDocumentBytes, 'x');
+    const std::string half(kMaxDocumentBytes / 2 + 16, 'y');
+
+    struct Row {
+        const char* what;
+        std::vector<Write> writes;
+        Status want;
+    };
+    const std::vector<Row> rows = {
+        {"document above 1 MiB", {{WriteKind::Set, "users/a", {{"blob", big}}}}, Status::TooLarge},
+        {"merge growing it above 1 MiB",
+         {{WriteKind::Merge, "users/a", {{"b1", half}}}, {WriteKind::Merge, "users/a", {{"b2", half}}}},
+         Status::TooLarge},
+        {"nesting deeper than 20", {{WriteKind::Merge, "users/a", {{"n", deep(21)}}}}, Status::InvalidArgument},
+        {"dotted path deeper than 20", {{WriteKind::Update, "users/a", {{deepPath, 1}}}}, Status::InvalidArgument},
+        {"empty path", {{WriteKind::Set, "", {{"x", 1}}}}, Status::InvalidArgument},
+        {"collection path", {{WriteKind::Set, "users", {{"x", 1}}}}, Status::InvalidArgument},
+        {"odd nested path", {{WriteKind::Set, "users/a/b", {{"x", 1}}}}, Status::InvalidArgument},
+        {"empty segment", {{WriteKind::Set, "users//a", {{"x", 1}}}}, Status::InvalidArgument},
+        {"malformed field path", {{WriteKind::Update, "users/a", {{"a..b", 1}}}}, Status::InvalidArgument},
+        {"empty field path", {{WriteKind::Update, "users/a", {{"", 1}}}}, Status::InvalidArgument},
+        {"empty field name", {{WriteKind::Merge, "users/a", {{"m", Map{{"", 1}}}}}}, Status::InvalidArgument},
+        {"invalid UTF-8", {{WriteKind::Merge, "users/a", {{"t", "\xc3("}}}}, Status::InvalidArgument},
+        {"infinite number", {{WriteKind::Merge, "users/a", {{"d", 1e308 * 10}}}}, Status::InvalidArgument},
+        {"timestamp past year 9999", {{WriteKind::Merge, "users/a", {{"t", Timestamp{253402300800, 0}}}}},
+         Status::InvalidArgument},
+        {"one bad write spoils its batch",
+         {{WriteKind::Merge, "users/a", {{"ok", 1}}}, {WriteKind::Merge, "users/b", {{"", 1}}}},
+         Status::InvalidArgument},
+    };
+    for (const Row& r : rows) {
+        Outcome o = db().Commit(r.writes);
+        EXPECT_EQ(o.status, r.want) << r.what << ": " << o.message;
+        EXPECT_FALSE(o.message.empty()) << r.what;
+        auto after = db().Get("users/a");
+        ASSERT_TRUE(after.ok());
+        EXPECT_EQ(after.value.data, before.data) << r.what;
+        EXPECT_EQ(after.value.version, before.version) << r.what;
+        EXPECT_FALSE(db().Get("users/b").value.exists()) << r.what;
+    }
+    EXPECT_TRUE(db().Merge("users/a", {{"n", deep(20)}}).ok());
+}
+
+TEST_F(StoreTest, InjectedFailuresHitOnlyMatchingRequests) {
+    ASSERT_TRUE(db().Set("users/a", {{"n", 1}}).ok());
+    struct Row {
+        FailureRule rule;
+        std::function<Status(Store&)> request;
+    };
+    auto update = [](Store& s) { return s.Update("users/a", {{"n", Increment(1)}}).status; };
+    auto get = [](Store& s) { return s.Get("users/a").status; };
+    auto query = [](Store& s) { return s.RunQuery(Query("users").OrderBy("n")).status; };
+    auto txn = [](Store& s) {
+        return s.RunTransaction([](Transaction& t) {
+                    auto r = t.Get("users/a");
+                    t.Merge("users/a", {{"n", r.value.data ? FieldOrNull(*r.value.data, "n").ToInt64() + 1 : 1}});
+                    return Outcome{};
+                }).status;
+    };
+    const std::vector<Row> rows = {
+        {{kOpUpdate, "users/", Status::Unavailable, "offline", 1}, update},
+        {{kOpGet, "", Status::IoError, "disk", 1}, get},
+        {{kOpQuery, "users", Status::Unavailable, "offline", 1}, query},
+        {{kOpTransaction, "users/a", Status::Unavailable, "offline", 1}, txn},
+        {{kOpAnyWrite, "", Status::IoError, "disk", 1}, update},
+    };
+    for (const Row& r : rows) {
+        auto before = db().Get("users/a").value;
+        db().InjectFailure(r.rule);
+        EXPECT_EQ(r.request(db()), r.rule.status) << r.rule.message;
+        EXPECT_EQ(db().Get("users/a").value.version, before.version);
+        EXPECT_EQ(r.request(db()), Status::Ok) << "only the next matching request fails";
+    }
+
+    db().InjectFailure({kOpUpdate, "guilds/", Status::Unavailable, "x", 1});
+    EXPECT_TRUE(db().Update("users/a", {{"n", 0}}).ok()) << "other paths pass";
+    EXPECT_TRUE(db().Get("guilds/g").ok()) << "other kinds pass";
+    db().InjectFailure({kOpSet, "", Status::Unavailable, "x", 2});
+    EXPECT_FALSE(db().Set("users/a", {}).ok());
+    EXPECT_FALSE(db().Set("users/a", {}).ok());
+    EXPECT_TRUE(db().Set("users/a", {}).ok());
+    db().InjectFailure({kOpAny, "", Status::Unavailable, "x", 5});
+    db().ClearInjectedFailures();
+    EXPECT_TRUE(db().Get("users/a").ok());
+}
+
+TEST_F(StoreTest, TransactionsRetryAndNeverLoseAnUpdate) {
+    ASSERT_TRUE(db().Set("counters/c", {{"n", 0}}).ok());
+    std::atomic<int> committed{0};
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                Outcome o = db().RunTransaction(
+                    [](Transaction& txn) {
+                        auto c = txn.Get("counters/c");
+                        if (!c.ok()) return c.outcome();
+                        txn.Set("counters/c", {{"n", FieldOrNull(*c.value.data, "n").ToInt64() + 1}});
+                        return Outcome{};
+                    },
+                    {.max_attempts = 50});
+                if (o.ok()) ++committed;
+                else EXPECT_EQ(o.status, Status::Contention) << o.message;
+            }
+        });
+    threads.clear();
+    EXPECT_GT(committed.load(), 0);
+    EXPECT_EQ(FieldOrNull(*db().Get("counters/c").value.data, "n"), Value(committed.load()));
+}
+
+TEST_F(StoreTest, TransactionOutcomes) {
+    ASSERT_TRUE(db().Set("rooms/r1", {{"guest", ""}}).ok());
+    int runs = 0;
+    Outcome contended = db().RunTransaction(
+        [&](Transaction& t) {
+            ++runs;
+            auto room = t.Get("rooms/r1");
+            EXPECT_TRUE(db().Merge("rooms/r1", {{"meddler", runs}}).ok());
+            t.Merge("rooms/r1", {{"guest", "me"}});
+            return Outcome{};
+        },
+        {.max_attempts = 3});
+    EXPECT_EQ(contended.status, Status::Contention) << contended.message;
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(FieldOrNull(*db().Get("rooms/r1").value.data, "guest"), Value(""));
+
+    Outcome aborted = db().RunTransaction([](Transaction& t) {
+        t.Get("rooms/r1");
+        t.Set("rooms/r1", {});
+        return Outcome{Status::Aborted, "room is full"};
+    });
+    EXPECT_EQ(aborted.status, Status::Aborted);
+    EXPECT_EQ(aborted.message, "room is full");
+
+    Outcome readAfterWrite = db().RunTransaction([](Transaction& t) {
+        t.Merge("rooms/r1", {{"x", 1}});
+        return t.Get("rooms/r1").outcome();
+    });
+    EXPECT_EQ(readAfterWrite.status, Status::InvalidArgument);
+
+    Outcome missingUpdate = db().RunTransaction([](Transaction& t) {
+        t.Get("rooms/none");
+        t.Update("rooms/none", {{"x", 1}});
+        return Outcome{};
+    });
+    EXPECT_EQ(missingUpdate.status, Status::NotFound);
+
+    Outcome joined = db().RunTransaction([](Transaction& t) {
+        auto room = t.Get("rooms/r1");
+        if (!FieldOrNull(*room.value.data, "guest").ToText().empty()) return Outcome{Status::Aborted, "full"};
+        t.Merge("rooms/r1", {{"guest", "me"}});
+        t.Set("rooms/r1/log/1", {{"joined", "me"}});
+        return Outcome{};
+    });
+    EXPECT_TRUE(joined.ok()) << joined.message;
+    EXPECT_EQ(FieldOrNull(*db().Get("rooms/r1").value.data, "guest"), Value("me"));
+    EXPECT_TRUE(db().Get("rooms/r1/log/1").value.exists());
+}
+
+TEST_F(StoreTest, AsyncCallsCompleteLaterOnTheMainThread) {
+    engine::MainThread::Clear();
+    engine::MainThread::MarkCurrent();
+    std::vector<std::string> order;
+    bool onMain = true;
+    db().SetAsync("users/a", {{"n", 1}}, [&](const Outcome& o) {
+        EXPECT_TRUE(o.ok());
+        onMain = onMain && engine::MainThread::IsCurrent();
+        order.push_back("set");
+    });
+    db().UpdateAsync("users/a", {{"n", Increment(2)}});
+    db().GetAsync("users/a", [&](const Result<Snapshot>& r) {
+        onMain = onMain && engine::MainThread::IsCurrent();
+        order.push_back("get " + FieldOrNull(*r.value.data, "n").ToText());
+    });
+    db().UpdateAsync("users/none", {{"n", 1}}, [&](const Outcome& o) { order.push_back(StatusName(o.status)); });
+    db().QueryAsync(Query("users"), [&](const Result<std::vector<Snapshot>>& r) {
+        order.push_back("query " + std::to_string(r.value.size()));
+    });
+    db().RunTransactionAsync(
+        [](Transaction& t) {
+            t.Get("users/a");
+            t.Delete("users/a");
+            return Outcome{};
+        },
+        [&](const Outcome& o) { order.push_back(o.ok() ? "txn" : o.message); });
+    EXPECT_TRUE(order.empty()) << "no callback runs inside the call that started it";
+    ASSERT_TRUE(PumpMainUntil([&] { return order.size() == 5; }));
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(order, (std::vector<std::string>{"set", "get 3", "NotFound", "query 1", "txn"}));
+}
+
+TEST_F(StoreTest, FailedDiskWriteFailsCleanlyAndTheStoreRecovers) {
+    SqliteOptions options;
+    options.vfs = FaultyVfsName();
+    auto faulty = OpenStore(dir_.File("faulty.sqlite"), options);
+    ASSERT_TRUE(faulty);
+    ASSERT_TRUE(faulty->Set("users/a", {{"n", 1}, {"pad", std::string(20000, 'p')}}).ok());
+
+    SetDiskFailing(true);
+    Outcome failed = faulty->Update("users/a", {{"n", Increment(1)}, {"pad", std::string(30000, 'q')}});
+    Outcome failedTxn = faulty->RunTransaction([](Transaction& t) {
+        t.Get("users/a");
+        t.Merge("users/a", {{"n", 100}});
+        return Outcome{};
+    });
+    SetDiskFailing(false);
+    EXPECT_EQ(failed.status, Status::IoError) << failed.message;
+    EXPECT_EQ(failedTxn.status, Status::IoError) << failedTxn.message;
+
+    auto after = faulty->Get("users/a");
+    ASSERT_TRUE(after.ok()) << after.message;
+    EXPECT_EQ(FieldOrNull(*after.value.data, "n"), Value(1));
+    ASSERT_TRUE(faulty->Update("users/a", {{"n", Increment(1)}}).ok());
+    EXPECT_EQ(FieldOrNull(*faulty->Get("users/a").value.data, "n"), Value(2));
+    faulty.reset();
+
+    auto reopened = OpenStore(dir_.File("faulty.sqlite"));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(FieldOrNull(*reopened->Get("users/a").value.data, "n"), Value(2));
+}
+
+TEST_F(StoreTest, DamagedFilesAndDocumentsGiveErrorsNotCrashes) {
+    auto junk = dir_.File("junk.sqlite");
+    std::ofstream(junk) << std::string(8192, 'j');
+    SqliteOptions options;
+    options.file = junk;
+    auto opened = SqliteStore::Open(options);
+    EXPECT_EQ(opened.status, Status::DataLoss) << opened.message;
+    EXPECT_EQ(std::filesystem::file_size(junk), 8192u) << "a file that is not a store is left alone";
+
+    ASSERT_TRUE(db().Set("users/bad", {{"n", 1}}).ok());
+    ASSERT_TRUE(db().Set("users/good", {{"n", 2}}).ok());
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(dir_.File().c_str(), &raw), SQLITE_OK);
+    // As a faulty writer would leave it: a new version whose body does not decode.
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE docs SET body='{\"n\":', version=version+1000 WHERE name='bad'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+
+    EXPECT_EQ(db().Get("users/bad").status, Status::DataLoss);
+    EXPECT_EQ(db().Merge("users/bad", {{"m", 1}}).status, Status::DataLoss);
+    EXPECT_EQ(db().RunQuery(Query("users")).status, Status::DataLoss);
+    EXPECT_TRUE(db().Get("users/good").ok());
+    EXPECT_TRUE(db().Set("users/bad", {{"n", 3}}).ok()) << "a replacing set mends it";
+    EXPECT_EQ(FieldOrNull(*db().Get("users/bad").value.data, "n"), Value(3));
+    EXPECT_TRUE(db().RunQuery(Query("users")).ok());
+}
+
+}  // namespace
+}  // namespace docdb_test
