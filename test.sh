@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
 # Sets up what the build needs, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test (ctest, including the window smoke test under xvfb-run).
+# runs every test (ctest, including the window smoke test under xvfb-run), then fuzzes the
+# document decoding and path parsers for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh
+jobs="$(nproc)"
 cmake --preset asan >/dev/null
-cmake --build --preset asan -j"$(nproc)"
-ctest --preset asan -j"$(nproc)" --timeout 600 "$@"
+cmake --build --preset asan -j"$jobs"
+ctest --preset asan -j"$jobs" --timeout 600 "$@"
+
+# Fuzzing: clang's libFuzzer under both sanitizers, a fresh corpus seeded from fuzz/corpus.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target fuzz_docdb -j"$jobs"
+corpus="build/fuzz/corpus"
+mkdir -p "$corpus"
+./build/fuzz/fuzz/fuzz_docdb -max_total_time="${FUZZ_SECONDS:-30}" -max_len=4096 -dict=fuzz/docdb.dict \
+  -print_final_stats=0 "$corpus" fuzz/corpus/docdb 2>build/fuzz/fuzz.log \
+  || { tail -n 60 build/fuzz/fuzz.log; echo "fuzz_docdb found a fault"; exit 1; }
+echo "fuzz_docdb: no fault in ${FUZZ_SECONDS:-30} s"

@@ -11,8 +11,11 @@ class CanvasAnnouncement;
 class CanvasError;
 class CanvasLoading;
 class CanvasMaintenance;
+class CanvasSettings;
+class CanvasTransition;
 class OverlayManager;
 class VillageScreen;
+struct ItemDetails;
 
 // Registered as `Instance` in Awake and persistent across scene loads; a second manager
 // built later removes itself. The screens below are children of its object, in drawing
@@ -51,10 +54,28 @@ public:
     void ShowError(ErrorCode code, const std::string& title, const std::string& message);
     void ShowAnnouncement();
 
+    // ---- Shared widgets: settings, curtain, audio (added with the hub widgets) -----------
+    // Built by the manager's template with the audio and camera holders (reached through
+    // their own `Instance`): the settings screen and the curtain sit below the announcement,
+    // so popups and the loading overlay cover them.
+
+    CanvasSettings* canvasSettings = nullptr;
+    CanvasTransition* canvasTransition = nullptr;
+    // The frame-rate target; the settings screen applies the stored cap through SetFps.
+    int targetFps = 30;
+
+    void SetFps(int fps);
+    // Makes the object open the item details when tapped; an object that shows a reward
+    // already keeps its preview, which takes the new record.
+    void SetAsReward(engine::GameObject* object, const ItemDetails& details);
+
     // ---- Start-up checks and run-time state ----------------------------------------------
     // The configuration read, the reachability watch, the play gate, loading the user
     // document and bans join here with the access layer; so do the system lines posted to
     // the global chat.
+
+    // Server-time source forced by the configuration, -1 when none.
+    int forceTimeServer = -1;
 
     // ---- Hub navigation, battle start and tutorials --------------------------------------
     // The hub screens are created from content references and kept here while they exist.

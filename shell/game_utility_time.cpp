@@ -23,16 +23,8 @@ using namespace std::chrono;
 constexpr milliseconds kPublicTimeTimeout{5'000};
 constexpr int kMaxServerTimeFailures = 9;
 
-// The game manager's forced source index, -1 when nothing is forced. Read through a template
-// so this part builds before the manager carries the remote configuration's override.
-template <class Manager>
-int ForcedIndex(const Manager* manager) {
-    if constexpr (requires { manager->forceTimeServer; }) {
-        return manager ? static_cast<int>(manager->forceTimeServer) : -1;
-    } else {
-        return -1;
-    }
-}
+// The game manager's forced source index, -1 when nothing is forced.
+int ForcedIndex(const GameManager* manager) { return manager ? manager->forceTimeServer : -1; }
 
 struct PublicSource {
     const std::string* host;

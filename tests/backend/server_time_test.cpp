@@ -181,22 +181,13 @@ TEST_F(ServerTimeTest, AnIndexOutsideTheSourcesAsksNothing) {
     EXPECT_EQ(GameUtility::ServerTimeFailures, 0);
 }
 
-template <class Manager>
-constexpr bool kHasForcedIndex = requires(Manager* m) { m->forceTimeServer = 2; };
-
-template <class Manager>
-void ForceTimeServer(Manager* manager, int index) {
-    if constexpr (kHasForcedIndex<Manager>) manager->forceTimeServer = index;
-}
-
 TEST_F(ServerTimeTest, ForcedIndexFromTheGameManagerStaysInForce) {
-    if (!kHasForcedIndex<GameManager>) GTEST_SKIP() << "the game manager carries no forced index yet";
     GameUtility::TimeServerIndex = 1;
-    ForceTimeServer(gameManager, 2);
+    gameManager->forceTimeServer = 2;
     Fetch();
     EXPECT_TRUE(Until([&] { return got.size() == 1; }));
     EXPECT_EQ(GameUtility::TimeServerIndex, 2);
-    ForceTimeServer(gameManager, -1);
+    gameManager->forceTimeServer = -1;
     Fetch();
     EXPECT_TRUE(Until([&] { return got.size() == 2; }));
     EXPECT_EQ(terraHits, 0);
