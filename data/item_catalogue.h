@@ -3,8 +3,9 @@
 
 #include <optional>
 
-// The item catalogue manager implements this and registers itself as `Instance` when it is
-// created; until then (and in tests that register a stand-in) lookups see no catalogue.
+// The item catalogue manager (ItemManager, data/item_manager.h) implements this and registers
+// itself as `Instance` when it is created; until then (and in tests that register a stand-in)
+// lookups see no catalogue.
 class ItemCatalogue {
 public:
     virtual ~ItemCatalogue() = default;

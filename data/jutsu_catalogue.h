@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-// The jutsu catalogue manager implements this and registers itself as `Instance` when it is
-// created; until then (and in tests that register a stand-in) lookups see no catalogue.
+// The jutsu catalogue manager (JutsuManager, data/jutsu_manager.h) implements this and
+// registers itself as `Instance` when it is created; until then (and in tests that register a
+// stand-in) lookups see no catalogue.
 class JutsuCatalogue {
 public:
     virtual ~JutsuCatalogue() = default;

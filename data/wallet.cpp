@@ -1,0 +1,92 @@
+// The wallet: balance changes through the access layer, and the bar that shows them.
+#include "data/wallet.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "backend/firebase_manager.h"
+#include "engine/debug_log.h"
+#include "ui/builder.h"
+
+CanvasFunds* CanvasFunds::Create(engine::GameObject* parent) {
+    using namespace ui;
+    auto* root = build::Node(parent, "CanvasFunds", {-24, 24, 560, 64}, {1, 0});
+    auto* goldText = build::Label(root, "Gold", {0, 0, 260, 64}, "0", 32, TextAlign::MiddleRight, {0, 0.5f});
+    auto* tokenText = build::Label(root, "Token", {300, 0, 260, 64}, "0", 32, TextAlign::MiddleRight, {0, 0.5f});
+    goldText->color = build::palette::kGold;
+    tokenText->color = build::palette::kText;
+    auto* funds = root->AddComponent<CanvasFunds>();
+    funds->gold = goldText;
+    funds->token = tokenText;
+    return funds;
+}
+
+void CanvasFunds::Awake() { engine::RegisterInstance(Instance, this); }
+
+void CanvasFunds::OnDestroy() { engine::UnregisterInstance(Instance, this); }
+
+void CanvasFunds::AddBalance(const std::string& field, int amount, std::function<void(int)> onWritten) {
+    FirebaseManager* access = FirebaseManager::Instance;
+    if (!access) {
+        engine::DebugLog::Error("No access layer: the " + field + " change of " + std::to_string(amount) + " is not made");
+        return;
+    }
+    auto self = RefAs(this);
+    access->VerifyDeviceId([self, field, amount, onWritten = std::move(onWritten)] {
+        FirebaseManager* verified = FirebaseManager::Instance;
+        if (!self || !verified) return;
+        // The fresh read keeps the ban test and the read's own error code; the transaction
+        // then adds to the balance it reads itself, so nothing written in between is lost.
+        verified->LoadUserDocument([self, field, amount, onWritten](std::optional<docdb::Document>) {
+            FirebaseManager* reader = FirebaseManager::Instance;
+            if (!self || !reader) return;
+            reader->AddToUserBalance(field, amount, [self, onWritten](int balance) {
+                if (self) onWritten(balance);
+            });
+        });
+    });
+}
+
+// The log entry is written once the balance is, so a refused or failed change leaves none.
+void CanvasFunds::AddTokens(int amount, Action onFinish, const std::string& reason) {
+    AddBalance("token", amount, [this, amount, reason, onFinish = std::move(onFinish)](int balance) {
+        if (std::abs(amount) > kLoggedTokenChange && FirebaseManager::Instance) {
+            FirebaseManager::Instance->AddUserLog(reason, kTokenLogType, amount, balance);
+        }
+        SetToken(balance);
+        if (onFinish) onFinish();
+    });
+}
+
+void CanvasFunds::AddGold(int amount, Action onFinish) {
+    AddBalance("gold", amount, [this, onFinish = std::move(onFinish)](int balance) {
+        SetGoldText(balance);
+        if (onFinish) onFinish();
+    });
+}
+
+void CanvasFunds::RefreshFunds() {
+    if (!FirebaseManager::Instance) return;
+    auto self = RefAs(this);
+    FirebaseManager::Instance->LoadUserDocument([self](std::optional<docdb::Document> document) {
+        if (self && document) self->ShowFunds(*document);
+    });
+}
+
+void CanvasFunds::ShowFunds(const docdb::Document& document) {
+    SetGoldText(docdb::FieldOrNull(document, "gold").ToInt32());
+    SetToken(docdb::FieldOrNull(document, "token").ToInt32());
+}
+
+void CanvasFunds::SetGoldText(int amount) {
+    if (gold) gold->text = std::to_string(amount);
+}
+
+void CanvasFunds::SetToken(int amount) {
+    if (token) token->text = std::to_string(amount);
+}
+
+void CanvasFunds::ChangeSortOrder(int order) {
+    if (!gameObject()) return;
+    sortingOrder_ = order;
+}
