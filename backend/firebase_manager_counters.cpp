@@ -1,0 +1,281 @@
+// Access layer: talent points, event currencies, counters, gear presets and the daily reset.
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <utility>
+
+#include "backend/firebase_manager.h"
+#include "engine/debug_log.h"
+#include "engine/main_thread.h"
+#include "shell/game_manager.h"
+#include "shell/game_utility.h"
+
+namespace {
+
+int Clamped(std::int64_t value, std::int64_t low, std::int64_t high) {
+    return static_cast<int>(std::clamp(value, low, high));
+}
+
+int SaturatedSum(int stored, int amount) {
+    return Clamped(std::int64_t{stored} + amount, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+const docdb::Map* MetadataOf(const docdb::Document& document) {
+    return docdb::FieldOrNull(document, "metadata").if_map();
+}
+
+// "metadata".{member}, looked up by name (an event's currency id may hold any character).
+const docdb::Value& MetadataMember(const docdb::Document& document, std::string_view member) {
+    static const docdb::Value kNull;
+    const docdb::Map* metadata = MetadataOf(document);
+    return metadata ? docdb::FieldOrNull(*metadata, member) : kNull;
+}
+
+std::pair<std::string, int> LimitedEventCoinOf(const docdb::Document& document) {
+    const docdb::Map* coin = MetadataMember(document, "limited_event_coin").if_map();
+    if (!coin) return {std::string(), 0};
+    return {docdb::FieldOrNull(*coin, "event_name").ToText(), docdb::FieldOrNull(*coin, "amount").ToInt32()};
+}
+
+std::optional<docdb::Timestamp> LastDailyResetOf(const docdb::Document& document) {
+    if (const docdb::Timestamp* stored = docdb::FieldOrNull(document, "last_daily_reset").if_timestamp()) return *stored;
+    return std::nullopt;
+}
+
+// What a daily-reset transaction found; reset at the start of every attempt, as the body
+// may run more than once.
+struct DailyResetOutcome {
+    docdb::Timestamp stored;
+    bool hadStored = false;
+    bool wrote = false;
+};
+
+docdb::Outcome MissingOwnDocument() { return {docdb::Status::NotFound, "the own user document is missing"}; }
+
+}  // namespace
+
+// ---- Talent points and currencies ----------------------------------------------------
+
+void FirebaseManager::AddTp(int amount, IntCallback callback) {
+    auto self = RefAs(this);
+    VerifyDeviceId([self, amount, callback = std::move(callback)] {
+        if (!self) return;
+        self->LoadUserDocument([self, amount, callback](std::optional<docdb::Document> document) {
+            if (!self) return;
+            int stored = document ? docdb::FieldOrNull(*document, "tp").ToInt32() : 0;
+            int balance = SaturatedSum(stored, amount);
+            self->UpdateUserDocument({{"tp", balance}}, [balance, callback] {
+                if (GameManager::Instance) GameManager::Instance->HideLoading();
+                if (callback) callback(balance);
+            });
+        });
+    });
+}
+
+void FirebaseManager::GetCurrencyBalance(const std::string& currency, IntCallback callback) {
+    LoadUserDocument([currency, callback = std::move(callback)](std::optional<docdb::Document> document) {
+        callback(document ? MetadataMember(*document, currency).ToInt32() : 0);
+    });
+}
+
+void FirebaseManager::AddCurrency(const std::string& currency, int amount, IntCallback callback) {
+    auto self = RefAs(this);
+    ReadBoundUserDocument(ErrorCode::FBFS_CantGetUser,
+                          [self, currency, amount, callback = std::move(callback)](const docdb::Document& document) {
+                              if (!self) return;
+                              std::int64_t sum = std::int64_t{MetadataMember(document, currency).ToInt32()} + amount;
+                              int balance = Clamped(sum, 0, kMaxCurrency);
+                              self->UpdateUserDocument({{"metadata", docdb::Map{{currency, balance}}}},
+                                                       [balance, callback] {
+                                                           if (callback) callback(balance);
+                                                       });
+                          });
+}
+
+void FirebaseManager::GetLimitedEventCoin(EventCoinCallback callback) {
+    LoadUserDocument([callback = std::move(callback)](std::optional<docdb::Document> document) {
+        auto [eventName, amount] = document ? LimitedEventCoinOf(*document) : std::pair<std::string, int>{};
+        callback(std::move(eventName), amount);
+    });
+}
+
+void FirebaseManager::AddLimitedEventCoin(const std::string& eventName, int amount, IntCallback callback) {
+    auto self = RefAs(this);
+    ReadBoundUserDocument(
+        ErrorCode::FBFS_CantGetUser, [self, eventName, amount, callback = std::move(callback)](const docdb::Document& document) {
+            if (!self) return;
+            auto [storedEvent, storedAmount] = LimitedEventCoinOf(document);
+            int coins = storedEvent == eventName ? SaturatedSum(storedAmount, amount) : amount;
+            docdb::Map metadata{
+                {"limited_event_coin", docdb::Map{{"event_name", eventName}, {"amount", coins}}},
+                {"event_coin", docdb::DeleteField()},
+            };
+            self->UpdateUserDocument({{"metadata", std::move(metadata)}}, [coins, callback] {
+                if (callback) callback(coins);
+            });
+        });
+}
+
+// The increments check the device binding first with a read of their own kind: a failure is
+// only logged, and nothing is added.
+void FirebaseManager::AddRewardRolls(int amount, Action onDone) {
+    auto self = RefAs(this);
+    ReadBoundUserDocument(NoFailureCheck, [self, amount, onDone = std::move(onDone)](const docdb::Document&) {
+        if (self) self->StartIncrement(OwnUserPath(), "metadata.reward_rolls", amount, onDone);
+    });
+}
+
+void FirebaseManager::AddPvpCoin(int amount, Action onDone) {
+    auto self = RefAs(this);
+    ReadBoundUserDocument(NoFailureCheck, [self, amount, onDone = std::move(onDone)](const docdb::Document&) {
+        if (self) self->StartIncrement(OwnUserPath(), "metadata.pvp_coin", amount, onDone);
+    });
+}
+
+void FirebaseManager::SaveWishingTreeCount(int value, Action onDone) {
+    UpdateUserDocument({{"metadata", docdb::Map{{"wishing_tree", value}}}}, std::move(onDone));
+}
+
+// ---- Lists ---------------------------------------------------------------------------
+
+void FirebaseManager::AddRedeemedCode(const std::string& code, Action onDone) {
+    std::string path = OwnUserPath();
+    auto done = [path, onDone = std::move(onDone)](const docdb::Outcome& outcome) {
+        if (!outcome.ok()) ReportFailure(NoFailureCheck, "Redeemed code update of " + path, outcome);
+        if (onDone) onDone();
+    };
+    if (!firestoreDb) {
+        engine::MainThread::Post([done = std::move(done)] { done({docdb::Status::Unavailable, "no database handle"}); });
+        return;
+    }
+    firestoreDb->UpdateAsync(std::move(path), {{"redeemed_codes", docdb::ArrayUnion({code})}}, std::move(done));
+}
+
+void FirebaseManager::AddVipCard(const std::string& cardId, Action onDone) {
+    UpdateUserDocument({{"vip_cards", docdb::ArrayUnion({cardId})}}, std::move(onDone));
+}
+
+void FirebaseManager::GetGearPresets(GearPresetsCallback callback) {
+    LoadUserDocument([callback = std::move(callback)](std::optional<docdb::Document> document) {
+        const docdb::Map* presets = document ? docdb::FieldOrNull(*document, "gear_presets").if_map() : nullptr;
+        if (!presets) return callback(std::nullopt);
+        GearPresets result;
+        result.first = docdb::FieldOrNull(*document, "gear_preset_active").ToInt32();
+        for (const auto& [key, gear] : *presets) {
+            const docdb::Map* map = gear.if_map();
+            result.second.emplace(key, map ? *map : docdb::Map{});
+        }
+        callback(std::move(result));
+    });
+}
+
+// ---- Daily reset ---------------------------------------------------------------------
+
+void FirebaseManager::CheckDailyReset(DailyResetCallback callback) {
+    auto self = RefAs(this);
+    LoadUserDocument([self, callback = std::move(callback)](std::optional<docdb::Document> document) {
+        if (document) {
+            if (auto stored = LastDailyResetOf(*document))
+                return callback(GameUtility::TimestampToDateTime(*stored), true);
+        }
+        GameUtility::GetServerTime([self, callback](GameUtility::DateTime now) {
+            if (!self || !self->firestoreDb) return;
+            // The first write is a transaction: two clients entering together store one time,
+            // and the later one reads it back as stored.
+            auto outcome = std::make_shared<DailyResetOutcome>();
+            const std::string path = OwnUserPath();
+            const docdb::Timestamp stamp = docdb::Timestamp::FromDateTime(now);
+            self->firestoreDb->RunTransactionAsync(
+                [outcome, path, stamp](docdb::Transaction& t) -> docdb::Outcome {
+                    *outcome = {};
+                    auto got = t.Get(path);
+                    if (!got.ok()) return got.outcome();
+                    if (!got.value.exists()) return MissingOwnDocument();
+                    if (auto stored = LastDailyResetOf(*got.value.data)) {
+                        outcome->stored = *stored;
+                        outcome->hadStored = true;
+                        return {};
+                    }
+                    t.Merge(path, {{"last_daily_reset", stamp}});
+                    outcome->wrote = true;
+                    return {};
+                },
+                [outcome, path, now, callback](const docdb::Outcome& result) {
+                    if (!result.ok()) return ReportFailure(ErrorCode::FBFS_CantUpdateUser, "Daily reset of " + path, result);
+                    if (outcome->hadStored) return callback(GameUtility::TimestampToDateTime(outcome->stored), true);
+                    callback(now, false);
+                });
+        });
+    });
+}
+
+void FirebaseManager::SetLastDailyReset(docdb::Timestamp::DateTime when, DailyResetCallback callback) {
+    UpdateUserDocument({{"last_daily_reset", docdb::Timestamp::FromDateTime(when)}}, [when, callback = std::move(callback)] {
+        if (callback) callback(when, false);
+    });
+}
+
+void FirebaseManager::ClaimDailyReset(std::optional<docdb::Timestamp::DateTime> seen, docdb::Timestamp::DateTime now,
+                                      BoolCallback callback) {
+    const std::string path = OwnUserPath();
+    auto done = [path](const docdb::Outcome& result) {
+        ReportFailure(ErrorCode::FBFS_CantUpdateUser, "Daily reset claim of " + path, result);
+    };
+    if (!firestoreDb) {
+        engine::MainThread::Post([done] { done({docdb::Status::Unavailable, "no database handle"}); });
+        return;
+    }
+    auto outcome = std::make_shared<DailyResetOutcome>();
+    const docdb::Timestamp stamp = docdb::Timestamp::FromDateTime(now);
+    firestoreDb->RunTransactionAsync(
+        [outcome, path, seen, stamp](docdb::Transaction& t) -> docdb::Outcome {
+            *outcome = {};
+            auto got = t.Get(path);
+            if (!got.ok()) return got.outcome();
+            if (!got.value.exists()) return MissingOwnDocument();
+            std::optional<docdb::Timestamp> stored = LastDailyResetOf(*got.value.data);
+            bool unchanged = stored ? seen && GameUtility::TimestampToDateTime(*stored) == *seen : !seen;
+            if (!unchanged) return {};
+            t.Merge(path, {{"last_daily_reset", stamp}});
+            outcome->wrote = true;
+            return {};
+        },
+        [outcome, done, callback = std::move(callback)](const docdb::Outcome& result) {
+            if (!result.ok()) return done(result);
+            callback(outcome->wrote);
+        });
+}
+
+// ---- PvP counters --------------------------------------------------------------------
+
+void FirebaseManager::IncrementOnlinePvpWins(Action onDone) {
+    StartIncrement(OwnUserPath(), "online_pvp.wins", 1, std::move(onDone));
+}
+
+void FirebaseManager::AddOnlinePvpLoss(Action onDone) {
+    StartIncrement(OwnUserPath(), "online_pvp.losses", 1, std::move(onDone));
+}
+
+void FirebaseManager::AddOfflinePvpLoss(Action onDone) {
+    StartIncrement(OwnUserPath(), "offline_pvp.losses", 1, std::move(onDone));
+}
+
+void FirebaseManager::RecordOfflinePvpWin(Action onDone) {
+    std::string path = OwnUserPath();
+    auto done = [path, onDone = std::move(onDone)](const docdb::Outcome& outcome) {
+        if (!outcome.ok()) {
+            engine::DebugLog::Error("Offline PvP win of " + path + " failed: " + docdb::StatusName(outcome.status) +
+                                    ": " + outcome.message);
+            return;
+        }
+        if (onDone) onDone();
+    };
+    if (!firestoreDb) {
+        engine::MainThread::Post([done = std::move(done)] { done({docdb::Status::Unavailable, "no database handle"}); });
+        return;
+    }
+    firestoreDb->UpdateAsync(std::move(path),
+                             {{"offline_pvp.savings", docdb::Increment(std::int64_t{1})},
+                              {"offline_pvp.wins", docdb::Increment(std::int64_t{1})}},
+                             std::move(done));
+}

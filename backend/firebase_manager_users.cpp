@@ -1,0 +1,234 @@
+// Access layer: the user document, the account document, the single-device check and the ban lists.
+#include <utility>
+
+#include "backend/firebase_manager.h"
+#include "backend/password_hash.h"
+#include "data/player_data.h"
+#include "data/raw_data.h"
+#include "data/user_document_codec.h"
+#include "docdb/job_queue.h"
+#include "engine/debug_log.h"
+#include "engine/device.h"
+#include "engine/main_thread.h"
+#include "services/play_games.h"
+#include "shell/game_manager.h"
+#include "shell/game_utility.h"
+#include "shell/logger.h"
+
+namespace {
+
+// The game manager's ban when it has one; until then the same effect here: the banned error
+// and the flag written. A template, so this builds before the manager carries BanPlayer.
+template <class Manager>
+void Ban(Manager* manager, const std::string& reason) {
+    if constexpr (requires { manager->BanPlayer(reason); }) {
+        if (manager) return manager->BanPlayer(reason);
+    } else if (manager) {
+        manager->ShowError(ErrorCode::SYS_PlayerBanned, std::string(GameUtility::BannedAccountMessage), "");
+        if (FirebaseManager::Instance) FirebaseManager::Instance->UpdateUserDocument({{"is_banned", true}});
+        return;
+    }
+    engine::DebugLog::Error("No game manager to ban the player (" + reason + ")");
+}
+
+std::vector<std::string> TextsOf(const docdb::Value& list) {
+    std::vector<std::string> texts;
+    if (const docdb::List* items = list.if_list()) {
+        for (const docdb::Value& item : *items) texts.push_back(item.ToText());
+    }
+    return texts;
+}
+
+}  // namespace
+
+// ---- Shared helpers ------------------------------------------------------------------
+
+bool FirebaseManager::IsDocumentId(std::string_view id) {
+    return !id.empty() && id != "." && id != ".." && id.find('/') == std::string_view::npos;
+}
+
+void FirebaseManager::FailUnsent(std::optional<ErrorCode> code, const std::string& what) {
+    engine::MainThread::Post([code, what] {
+        ReportFailure(code, what, {docdb::Status::InvalidArgument, "not a document id"});
+    });
+}
+
+bool FirebaseManager::BanIfFlagged(const docdb::Document& document) {
+    if (!docdb::FieldOrNull(document, "is_banned").ToBool()) return false;
+    Ban(GameManager::Instance, "ban check on GetUserData");
+    return true;
+}
+
+void FirebaseManager::ShowDeviceChanged() {
+    if (GameManager::Instance)
+        GameManager::Instance->ShowError(ErrorCode::SYS_SINGLE_SESSION_VIOLATION, kDeviceChangedTitle, "");
+    else engine::DebugLog::Error("No game manager to show the single-device error");
+}
+
+void FirebaseManager::ReadBoundUserDocument(std::optional<ErrorCode> code,
+                                            std::function<void(docdb::Document)> onBound) {
+    auto self = RefAs(this);
+    std::string path = OwnUserPath();
+    ReadDocument(path, code, [self, code, path, onBound = std::move(onBound)](const docdb::Snapshot& snapshot) {
+        // A bind written into a missing document would leave a document of one field.
+        if (!snapshot.exists())
+            return ReportFailure(code, "Read of " + path, {docdb::Status::NotFound, "the own user document is missing"});
+        const docdb::Document& document = *snapshot.data;
+        if (BanIfFlagged(document)) return;
+        const std::string device = engine::Device::Identifier();
+        if (docdb::FieldOrNull(document, "device_id").ToText() != device) {
+            engine::DebugLog::Warning("User document " + path + " is bound to another device; taking it over");
+            ShowDeviceChanged();
+            if (self) self->UpdateUserDocument({{"device_id", device}});
+            return;
+        }
+        if (onBound) onBound(document);
+    });
+}
+
+// ---- User document -------------------------------------------------------------------
+
+void FirebaseManager::LoadUserDocument(DocumentCallback callback) {
+    ReadDocument(OwnUserPath(), ErrorCode::FBFS_CantGetUser, [callback = std::move(callback)](const docdb::Snapshot& s) {
+        if (s.exists() && BanIfFlagged(*s.data)) return;
+        callback(ToMap(s));
+    });
+}
+
+void FirebaseManager::LoadUserDocumentById(const std::string& userId, DocumentCallback callback) {
+    if (!IsDocumentId(userId)) return FailUnsent(ErrorCode::FBFS_CantGetUser, "Read of user " + userId);
+    ReadDocument(DocumentPath(kUsersCollection, userId), ErrorCode::FBFS_CantGetUser,
+                 [callback = std::move(callback)](const docdb::Snapshot& s) { callback(ToMap(s)); });
+}
+
+void FirebaseManager::CheckUserExists(const std::string& userId, BoolCallback callback) {
+    if (!IsDocumentId(userId)) return FailUnsent(ErrorCode::FBFS_CantGetUser, "Read of user " + userId);
+    ReadDocument(DocumentPath(kUsersCollection, userId), ErrorCode::FBFS_CantGetUser,
+                 [callback = std::move(callback)](const docdb::Snapshot& s) { callback(s.exists()); });
+}
+
+void FirebaseManager::IsNameTaken(const std::string& name, BoolCallback callback) {
+    ReadQuery(docdb::Query(kUsersCollection).WhereEqual("name", name).Limit(1), NoFailureCheck,
+              [callback = std::move(callback)](const std::vector<docdb::Snapshot>& found) { callback(!found.empty()); });
+}
+
+void FirebaseManager::UpdateUserDocument(docdb::Document fields, Action onDone) {
+    MergeDocument(OwnUserPath(), std::move(fields), ErrorCode::FBFS_CantUpdateUser, std::move(onDone));
+}
+
+void FirebaseManager::MergeUserDocumentById(docdb::Document fields, const std::string& userId, Action onDone) {
+    if (!IsDocumentId(userId)) return FailUnsent(ErrorCode::FBFS_CantUpdateUser, "Write of user " + userId);
+    MergeDocument(DocumentPath(kUsersCollection, userId), std::move(fields), ErrorCode::FBFS_CantUpdateUser,
+                  std::move(onDone));
+}
+
+void FirebaseManager::UpdateUserById(docdb::Document fields, const std::string& userId, Action onDone) {
+    MergeUserDocumentById(std::move(fields), userId, std::move(onDone));
+}
+
+void FirebaseManager::CreateUserDocument(const RawData& record, Action onSuccess) {
+    const std::string userId = record.id.value_or(std::string());
+    if (!IsDocumentId(userId)) return FailUnsent(ErrorCode::FBFS_CantCreateUser, "Creation of user " + userId);
+    auto self = RefAs(this);
+    GameUtility::GetServerTime([self, record, userId, onSuccess = std::move(onSuccess)](GameUtility::DateTime now) {
+        if (!self) return;
+        docdb::Document document =
+            UserDocumentCodec::NewDocument(record, engine::Device::Identifier(), docdb::Timestamp::FromDateTime(now));
+        const std::string name = record.name.value_or(std::string());
+        self->SetDocument(DocumentPath(kUsersCollection, userId), std::move(document), ErrorCode::FBFS_CantCreateUser,
+                          [name, onSuccess] {
+                              if (onSuccess) onSuccess();
+                              Logger::Write("New firestore user created: " + name);
+                          });
+    });
+}
+
+void FirebaseManager::UploadPlayerData(const RawData& record, Action onSuccess) {
+    MergeUserDocumentById(UserDocumentCodec::Mirror(record), record.id.value_or(std::string()), std::move(onSuccess));
+}
+
+void FirebaseManager::DeleteUserDocument(const PlayerData& player, Action onDone) {
+    if (!IsDocumentId(player.id)) return FailUnsent(ErrorCode::FBFS_CantDeleteUser, "Delete of user " + player.id);
+    DeleteDocument(DocumentPath(kUsersCollection, player.id), ErrorCode::FBFS_CantDeleteUser, std::move(onDone));
+}
+
+void FirebaseManager::VerifyDeviceId(Action onVerified) {
+    if (GameManager::Instance) GameManager::Instance->ShowLoading(kVerifyingText);
+    ReadBoundUserDocument(ErrorCode::FBFS_CantGetUser, [onVerified = std::move(onVerified)](const docdb::Document&) {
+        if (onVerified) onVerified();
+    });
+}
+
+// ---- Account document ----------------------------------------------------------------
+
+void FirebaseManager::SaveUserAccount(const std::string& accountId, docdb::Document fields, Action onDone) {
+    if (!IsDocumentId(accountId))
+        return FailUnsent(ErrorCode::FBFS_CantUpdateUserAccount, "Write of an account with a bad id");
+    MergeDocument(DocumentPath(kAccountsCollection, accountId), std::move(fields),
+                  ErrorCode::FBFS_CantUpdateUserAccount, std::move(onDone));
+}
+
+void FirebaseManager::SetAccountUserIds(const std::string& accountId, const std::vector<std::string>& userIds,
+                                        Action onDone) {
+    SaveUserAccount(accountId, {{"user_ids", docdb::List(userIds.begin(), userIds.end())}}, std::move(onDone));
+}
+
+// The slow hash takes a good part of a second, so it runs off the frame loop; the write
+// follows on the main thread.
+void FirebaseManager::SetAccountPassword(const std::string& accountId, const std::string& password, Action onDone) {
+    static docdb::JobQueue hashing;
+    auto self = RefAs(this);
+    hashing.Push([self, accountId, password, onDone = std::move(onDone)]() mutable {
+        std::string hash = PasswordHash::Create(password);
+        engine::MainThread::Post([self, accountId, hash = std::move(hash), onDone = std::move(onDone)]() mutable {
+            if (!self) return;
+            if (hash.empty()) return ReportFailure(ErrorCode::FBFS_CantUpdateUserAccount, "Password hashing",
+                                                   {docdb::Status::Unavailable, "no random source"});
+            self->SaveUserAccount(accountId, {{"password", std::move(hash)}}, std::move(onDone));
+        });
+    });
+}
+
+void FirebaseManager::LoadUserAccount(const std::string& accountId, DocumentCallback callback) {
+    if (!IsDocumentId(accountId))
+        return FailUnsent(ErrorCode::FBFS_CantGetUserAccount, "Read of an account with a bad id");
+    ReadDocument(DocumentPath(kAccountsCollection, accountId), ErrorCode::FBFS_CantGetUserAccount,
+                 [callback = std::move(callback)](const docdb::Snapshot& s) { callback(ToMap(s)); });
+}
+
+// ---- Bans and lists ------------------------------------------------------------------
+
+void FirebaseManager::CheckDeviceBanned(Action onBanned, Action onNotBanned) {
+    ReadQuery(docdb::Query("ban_list").WhereEqual("device_unique_id", engine::Device::Identifier()).Limit(1),
+              NoFailureCheck,
+              [onBanned = std::move(onBanned), onNotBanned = std::move(onNotBanned)](const std::vector<docdb::Snapshot>& found) {
+                  const Action& action = found.empty() ? onNotBanned : onBanned;
+                  if (action) action();
+              });
+}
+
+void FirebaseManager::CheckEmailBanned(BoolCallback callback) {
+    std::optional<std::string> email = services::PlayGames::Accounts().SignedInEmail();
+    if (!email || email->empty()) {
+        engine::MainThread::Post([callback = std::move(callback)] { callback(false); });
+        return;
+    }
+    ReadQuery(docdb::Query("ban_list").WhereEqual("email", *email).Limit(1), NoFailureCheck,
+              [callback = std::move(callback)](const std::vector<docdb::Snapshot>& found) { callback(!found.empty()); });
+}
+
+void FirebaseManager::GetEmailBlacklist(OptionalTextListCallback callback) {
+    ReadDocument("blacklist/email", ErrorCode::FBFS_CantGetEmailBlacklist,
+                 [callback = std::move(callback)](const docdb::Snapshot& s) {
+                     if (!s.exists()) return callback(std::nullopt);
+                     callback(TextsOf(docdb::FieldOrNull(*s.data, "list")));
+                 });
+}
+
+void FirebaseManager::LoadWhitelist(OptionalTextListCallback callback) {
+    ReadDocument("blacklist/whitelist", ErrorCode::FBFS_CantGetEmailBlacklist,
+                 [callback = std::move(callback)](const docdb::Snapshot& s) {
+                     if (!s.exists()) return callback(std::nullopt);
+                     callback(TextsOf(docdb::FieldOrNull(*s.data, "list")));
+                 });
+}

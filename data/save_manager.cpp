@@ -1,0 +1,97 @@
+// The save manager: the save, loading a slot, committing the slots and the user document check.
+#include "data/save_manager.h"
+
+#include "backend/firebase_manager.h"
+#include "data/cloud_save_store.h"
+#include "data/local_save_store.h"
+#include "data/raw_data.h"
+#include "engine/debug_log.h"
+#include "shell/game_manager.h"
+
+namespace {
+
+// The game manager's load of the server state when it has one; until then the own user
+// document is read (with its ban test) and the action run. A template, so this builds
+// before the manager carries LoadFirestoreData.
+template <class Manager>
+void LoadServerState(Manager* manager, SaveManager::Action onSuccess) {
+    if constexpr (requires { manager->LoadFirestoreData(onSuccess); }) {
+        if (manager) return manager->LoadFirestoreData(std::move(onSuccess));
+    }
+    if (!FirebaseManager::Instance) return engine::DebugLog::Error("No access layer to load the user document");
+    FirebaseManager::Instance->LoadUserDocument([onSuccess = std::move(onSuccess)](std::optional<docdb::Document>) {
+        if (onSuccess) onSuccess();
+    });
+}
+
+FirebaseManager* AccessLayer(const char* what) {
+    if (!FirebaseManager::Instance) engine::DebugLog::Error(std::string("No access layer for ") + what);
+    return FirebaseManager::Instance;
+}
+
+}  // namespace
+
+void SaveManager::Awake() {
+    if (engine::RegisterInstance(Instance, this)) engine::DontDestroyOnLoad(gameObject());
+}
+
+void SaveManager::OnDestroy() { engine::UnregisterInstance(Instance, this); }
+
+SaveManager* SaveManager::Create() {
+    if (Instance) return Instance;
+    auto* object = engine::GameObject::Create("SaveManager");
+    return object->AddComponent<SaveManager>();
+}
+
+void SaveManager::SaveGame(Action onSuccess) {
+    onSaveSuccess = std::move(onSuccess);
+    FirebaseManager* access = AccessLayer("the save's device check");
+    if (!access) return;
+    auto self = RefAs(this);
+    access->VerifyDeviceId([self] {
+        if (self) self->PerformSave();
+    });
+}
+
+void SaveManager::PerformSave() {
+    if (!data) {
+        engine::DebugLog::Error("Save without a loaded character");
+        return;
+    }
+    CloudSaveStore::SetPendingSave(RawData(*data));
+    CloudSaveStore::Open(true);
+}
+
+void SaveManager::LoadSlot(int slot, Action onLoaded) {
+    if (!LocalSaveStore::IsStoredSlot(slot)) {
+        engine::DebugLog::Error("Slot " + std::to_string(slot) + " is not a character slot");
+        return;
+    }
+    activeDataSlot = slot;
+    LocalSaveStore::SlotRead read = LocalSaveStore::ReadSlotState(slot);
+    switch (read.state) {
+        case LocalSaveStore::SlotState::Corrupt:
+            if (GameManager::Instance) GameManager::Instance->ShowError(ErrorCode::SYS_InternalError, kDamagedSlotTitle, "");
+            return;
+        case LocalSaveStore::SlotState::Empty: LocalSaveStore::CreateCharacter(slot); break;
+        case LocalSaveStore::SlotState::Character: data = std::move(read.data); break;
+    }
+    if (onLoaded) onLoaded();
+}
+
+void SaveManager::SaveSlotsToCloud() { CloudSaveStore::CommitSlots(); }
+
+void SaveManager::EnsureUserDocument(Action onSuccess) {
+    FirebaseManager* access = AccessLayer("the user document check");
+    if (!access) return;
+    if (!data) {
+        engine::DebugLog::Error("User document check without a loaded character");
+        return;
+    }
+    RawData record(*data);
+    access->CheckUserExists(data->id, [record, onSuccess = std::move(onSuccess)](bool exists) {
+        if (exists) return LoadServerState(GameManager::Instance, onSuccess);
+        if (FirebaseManager* layer = AccessLayer("the user document creation"))
+            layer->CreateUserDocument(record, [onSuccess] { LoadServerState(GameManager::Instance, onSuccess); });
+    });
+}

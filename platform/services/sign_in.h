@@ -1,0 +1,67 @@
+// The games platform account signed in on the device: the interface and its local stand-in.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace services {
+
+// The games platform's sign-in outcomes, numbered as the platform numbers them.
+enum class SignInStatus {
+    Success = 0,
+    UiSignInRequired = 1,
+    DeveloperError = 2,
+    NetworkError = 3,
+    InternalError = 4,
+    Canceled = 5,
+    AlreadyInProgress = 6,
+    Failed = 7,
+    NotAuthenticated = 8,
+};
+
+std::string_view SignInStatusName(SignInStatus status);
+
+// The account the saved games and the account document belong to. A real games platform
+// client replaces the local stand-in behind this interface. Main thread only; completions
+// run on the main thread through engine::MainThread, never inside the call.
+class SignIn {
+public:
+    using StatusCallback = std::function<void(SignInStatus)>;
+
+    virtual ~SignIn() = default;
+
+    // Interactive sign-in: the platform may prompt the player.
+    virtual void Authenticate(StatusCallback done) = 0;
+    virtual void SignOut(std::function<void()> done) = 0;
+    // The e-mail address of the signed-in account (the sign-in requests it); none when no
+    // account is signed in.
+    virtual std::optional<std::string> SignedInEmail() const = 0;
+};
+
+// The device "has" the account its owner names (the caller gives the e-mail); Authenticate
+// signs that account in, or reports NotAuthenticated when none is named. A test can make
+// the next Authenticate report any other status instead.
+class LocalSignIn final : public SignIn {
+public:
+    LocalSignIn() = default;
+    explicit LocalSignIn(std::string accountEmail) : accountEmail_(std::move(accountEmail)) {}
+
+    void Authenticate(StatusCallback done) override;
+    void SignOut(std::function<void()> done) override;
+    std::optional<std::string> SignedInEmail() const override;
+
+    // The account the next Authenticate signs in; none: the device has no account.
+    void SetAccountEmail(std::optional<std::string> email) { accountEmail_ = std::move(email); }
+    // Names the account and signs it in at once, without a completion (start-up, tests).
+    void SignInAs(std::string email);
+    void FailNextAuthenticate(SignInStatus status) { scriptedStatus_ = status; }
+
+private:
+    std::optional<std::string> accountEmail_;
+    std::optional<std::string> signedIn_;
+    std::optional<SignInStatus> scriptedStatus_;
+};
+
+}  // namespace services

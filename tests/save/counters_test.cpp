@@ -1,0 +1,290 @@
+// Currency, counter, preset and daily reset operations, through the real store and server clock.
+#include <gtest/gtest.h>
+
+#include "save_world.h"
+
+namespace save_test {
+namespace {
+
+using docdb::Document;
+using docdb::Map;
+using namespace std::chrono_literals;
+
+class CountersTest : public SaveWorld {
+public:
+    void SetUp() override {
+        Play();
+        SeedUserDocument();
+    }
+    const docdb::Value* At(const char* path) {
+        static docdb::Document last;
+        last = UserDoc();
+        return docdb::FindPath(last, path);
+    }
+    int IntAt(const char* path) {
+        const docdb::Value* v = At(path);
+        return v ? v->ToInt32() : -12345;
+    }
+    // A second client of the same account on its own connection to the same store file.
+    FirebaseManager* SecondClient() {
+        docdb::SqliteOptions options;
+        options.file = world->dataDir() / "docdb.sqlite";
+        auto opened = docdb::SqliteStore::Open(options);
+        EXPECT_TRUE(opened.ok());
+        secondStore = std::move(opened.value);
+        auto* client = engine::GameObject::Create("SecondClient")->AddComponent<FirebaseManager>();
+        client->firestoreDb = secondStore.get();
+        return client;
+    }
+    ~CountersTest() override { world.reset(); }
+
+    std::unique_ptr<docdb::SqliteStore> secondStore;
+};
+
+TEST_F(CountersTest, CurrencyBalancesAreClampedToTheirRange) {
+    struct Case {
+        int stored;
+        int amount;
+        int expected;
+    } cases[] = {{10, 5, 15}, {999990, 20, 999999}, {10, -30, 0}, {0, 999999, 999999}, {5, 2147483647, 999999}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(store->Merge(UserPath(), {{"metadata", Map{{"event_lantern", c.stored}}}}).ok());
+        std::optional<int> reported;
+        access->AddCurrency("event_lantern", c.amount, [&](int b) { reported = b; });
+        EXPECT_TRUE(Until([&] { return reported.has_value(); }));
+        EXPECT_EQ(reported, c.expected) << c.stored << " + " << c.amount;
+        EXPECT_EQ(IntAt("metadata.event_lantern"), c.expected);
+    }
+    std::optional<int> missing;
+    access->GetCurrencyBalance("event.with.dots", [&](int b) { missing = b; });
+    EXPECT_TRUE(Until([&] { return missing.has_value(); }));
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(IntAt("metadata.reward_rolls"), 3) << "other metadata members stay";
+}
+
+TEST_F(CountersTest, LimitedEventCoinBelongsToOneEvent) {
+    auto coin = [&] {
+        std::optional<std::pair<std::string, int>> got;
+        access->GetLimitedEventCoin([&](std::string e, int a) { got = {e, a}; });
+        EXPECT_TRUE(Until([&] { return got.has_value(); }));
+        return got.value_or(std::make_pair(std::string("?"), -1));
+    };
+    EXPECT_EQ(coin(), std::make_pair(std::string(), 0));
+    struct Case {
+        const char* event;
+        int amount;
+        int expected;
+    } cases[] = {{"A", 40, 40}, {"A", 5, 45}, {"B", 7, 7}, {"A", 1, 1}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(store->Merge(UserPath(), {{"metadata", Map{{"event_coin", 99}}}}).ok());
+        std::optional<int> reported;
+        access->AddLimitedEventCoin(c.event, c.amount, [&](int n) { reported = n; });
+        EXPECT_TRUE(Until([&] { return reported.has_value(); }));
+        EXPECT_EQ(reported, c.expected);
+        EXPECT_EQ(coin(), std::make_pair(std::string(c.event), c.expected));
+        EXPECT_FALSE(At("metadata.event_coin")) << "the older field goes";
+    }
+}
+
+TEST_F(CountersTest, TalentPointsGoThroughTheDeviceCheckAndHideTheOverlay) {
+    ASSERT_TRUE(store->Update(UserPath(), {{"tp", docdb::DeleteField()}}).ok());
+    std::optional<int> balance;
+    bool loadingAtCallback = true;
+    access->AddTp(12, [&](int b) {
+        balance = b;
+        loadingAtCallback = LoadingShown();
+    });
+    EXPECT_TRUE(LoadingShown()) << "the device check shows it";
+    EXPECT_TRUE(Until([&] { return balance.has_value(); }));
+    EXPECT_EQ(balance, 12) << "a missing tp counts as 0";
+    EXPECT_FALSE(loadingAtCallback);
+    EXPECT_EQ(IntAt("tp"), 12);
+}
+
+TEST_F(CountersTest, SimpleWritesAndLists) {
+    int done = 0;
+    auto count = [&] { ++done; };
+    access->SaveWishingTreeCount(4, count);
+    access->AddVipCard("Chunin", count);
+    access->AddVipCard("Chunin", count);
+    access->AddRedeemedCode("SPRING", count);
+    access->AddRedeemedCode("SPRING", count);
+    EXPECT_TRUE(Until([&] { return done == 5; }));
+    const Document doc = UserDoc();
+    EXPECT_EQ(docdb::FindPath(doc, "metadata.wishing_tree")->ToInt32(), 4);
+    EXPECT_EQ(docdb::FindPath(doc, "metadata.pvp_coin")->ToInt32(), 9);
+    EXPECT_EQ(doc.at("vip_cards"), docdb::Value(docdb::List{"Chunin"}));
+    EXPECT_EQ(doc.at("redeemed_codes"), docdb::Value(docdb::List{"SPRING"}));
+
+    // The redeemed code needs the document and calls back even when the update failed.
+    ASSERT_TRUE(store->Delete(UserPath()).ok());
+    bool called = false;
+    access->AddRedeemedCode("LATE", [&] { called = true; });
+    EXPECT_TRUE(Until([&] { return called; }));
+    EXPECT_FALSE(Doc(UserPath()));
+    EXPECT_FALSE(ErrorShown());
+}
+
+TEST_F(CountersTest, GearPresetsNeedTheirMap) {
+    auto presets = [&] {
+        std::optional<std::optional<FirebaseManager::GearPresets>> got;
+        access->GetGearPresets([&](auto p) { got = p; });
+        EXPECT_TRUE(Until([&] { return got.has_value(); }));
+        return got.value_or(std::nullopt);
+    };
+    ASSERT_TRUE(store->Merge(UserPath(), {{"gear_preset_active", 2}}).ok());
+    EXPECT_FALSE(presets()) << "the active index alone is not enough";
+    const Map gear{{"weapon_id", 3}, {"hair_color", "#FFFFFFFF"}};
+    ASSERT_TRUE(store->Merge(UserPath(), {{"gear_presets", Map{{"p1", gear}, {"p2", Map{}}}}}).ok());
+    auto got = presets();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->first, 2);
+    EXPECT_EQ(got->second, (std::map<std::string, Document>{{"p1", gear}, {"p2", {}}}));
+}
+
+TEST_F(CountersTest, PvpCountersCreateTheirMaps) {
+    int done = 0;
+    auto count = [&] { ++done; };
+    access->RecordOfflinePvpWin(count);
+    access->AddOfflinePvpLoss(count);
+    access->IncrementOnlinePvpWins(count);
+    access->AddOnlinePvpLoss(count);
+    access->AddRewardRolls(-2, count);
+    EXPECT_TRUE(Until([&] { return done == 5; }));
+    EXPECT_EQ(UserDoc().at("offline_pvp"), docdb::Value(Map{{"savings", 1}, {"wins", 1}, {"losses", 1}}));
+    EXPECT_EQ(UserDoc().at("online_pvp"), docdb::Value(Map{{"wins", 1}, {"losses", 1}}));
+    EXPECT_EQ(IntAt("metadata.reward_rolls"), 1);
+
+    store->InjectFailure({docdb::kOpUpdate, "users/", docdb::Status::Unavailable, "injected", 1});
+    bool called = false;
+    access->IncrementOnlinePvpWins([&] { called = true; });
+    Settle();
+    Settle();
+    EXPECT_FALSE(called) << "a failed increment is only logged";
+    EXPECT_FALSE(ErrorShown());
+    EXPECT_EQ(IntAt("online_pvp.wins"), 1);
+}
+
+TEST_F(CountersTest, TwoClientsIncrementingLoseNothing) {
+    FirebaseManager* other = SecondClient();
+    constexpr int kEach = 40;
+    int done = 0;
+    auto count = [&] { ++done; };
+    for (int i = 0; i < kEach; ++i) {
+        for (FirebaseManager* client : {access, other}) {
+            client->AddPvpCoin(2, count);
+            client->AddRewardRolls(1, count);
+            client->IncrementOnlinePvpWins(count);
+            client->RecordOfflinePvpWin(count);
+        }
+    }
+    EXPECT_TRUE(Until([&] { return done == 2 * kEach * 4; }, 120));
+    EXPECT_EQ(IntAt("metadata.pvp_coin"), 9 + 2 * kEach * 2);
+    EXPECT_EQ(IntAt("metadata.reward_rolls"), 3 + 2 * kEach);
+    EXPECT_EQ(IntAt("online_pvp.wins"), 2 * kEach);
+    EXPECT_EQ(IntAt("offline_pvp.wins"), 2 * kEach);
+    EXPECT_EQ(IntAt("offline_pvp.savings"), 2 * kEach);
+}
+
+// What the title screen does with the reset operations when a character enters: first use
+// or 18 hours since the stored reset, claimed so that only one client runs it.
+struct Entry {
+    bool finished = false;
+    bool reset = false;
+};
+
+void Enter(FirebaseManager& client, Entry& entry) {
+    client.CheckDailyReset([&client, &entry](GameUtility::DateTime stored, bool hadStored) {
+        if (!hadStored) {
+            entry.reset = true;  // the first-use write was this client's
+            entry.finished = true;
+            return;
+        }
+        GameUtility::GetServerTime([&client, &entry, stored](GameUtility::DateTime now) {
+            auto hours = std::chrono::duration_cast<std::chrono::hours>(now > stored ? now - stored : stored - now);
+            if (hours.count() < 18) {
+                entry.finished = true;
+                return;
+            }
+            client.ClaimDailyReset(stored, now, [&entry](bool claimed) {
+                entry.reset = claimed;
+                entry.finished = true;
+            });
+        });
+    });
+}
+
+TEST_F(CountersTest, DailyResetRunsOncePerServerDayAcrossClients) {
+    FirebaseManager* other = SecondClient();
+    auto enterBoth = [&] {
+        Entry a, b;
+        Enter(*access, a);
+        Enter(*other, b);
+        EXPECT_TRUE(Until([&] { return a.finished && b.finished; }));
+        return int(a.reset) + int(b.reset);
+    };
+    SetServerTime(Utc(2024, 3, 1, 23));
+    EXPECT_EQ(enterBoth(), 1) << "first use";
+    EXPECT_EQ(UserDoc().at("last_daily_reset"), docdb::Value(docdb::Timestamp::FromDateTime(Utc(2024, 3, 1, 23))));
+
+    AdvanceServerTime(90min);  // past midnight, a new calendar day, 1.5 hours later
+    EXPECT_EQ(enterBoth(), 0);
+    AdvanceServerTime(16h + 30min);  // 18 hours after the reset
+    EXPECT_EQ(enterBoth(), 1);
+    EXPECT_EQ(UserDoc().at("last_daily_reset"), docdb::Value(docdb::Timestamp::FromDateTime(Utc(2024, 3, 2, 17))));
+    AdvanceServerTime(1h);
+    EXPECT_EQ(enterBoth(), 0);
+}
+
+TEST_F(CountersTest, CheckDailyResetStoresTheFirstTimeAndReportsItLater) {
+    SetServerTime(Utc(2024, 3, 1, 23, 30));
+    std::optional<std::pair<GameUtility::DateTime, bool>> got;
+    access->CheckDailyReset([&](GameUtility::DateTime t, bool f) { got = {t, f}; });
+    EXPECT_TRUE(Until([&] { return got.has_value(); }));
+    EXPECT_EQ(got, std::make_pair(Utc(2024, 3, 1, 23, 30), false));
+
+    AdvanceServerTime(25h);
+    got.reset();
+    access->CheckDailyReset([&](GameUtility::DateTime t, bool f) { got = {t, f}; });
+    EXPECT_TRUE(Until([&] { return got.has_value(); }));
+    EXPECT_EQ(got, std::make_pair(Utc(2024, 3, 1, 23, 30), true)) << "the stored time, not now";
+
+    got.reset();
+    access->SetLastDailyReset(Utc(2024, 3, 3), [&](GameUtility::DateTime t, bool f) { got = {t, f}; });
+    EXPECT_TRUE(Until([&] { return got.has_value(); }));
+    EXPECT_EQ(got, std::make_pair(Utc(2024, 3, 3), false));
+    EXPECT_EQ(UserDoc().at("last_daily_reset"), docdb::Value(docdb::Timestamp::FromDateTime(Utc(2024, 3, 3))));
+}
+
+// Every currency change is refused on a device the document is not bound to, before any
+// write: only the takeover of the binding lands.
+TEST_F(CountersTest, SecondDeviceChangesNoCurrency) {
+    struct Case {
+        const char* name;
+        std::function<void(FirebaseManager&, bool&)> start;
+    } cases[] = {
+        {"AddTp", [](FirebaseManager& f, bool& c) { f.AddTp(5, [&c](int) { c = true; }); }},
+        {"AddCurrency", [](FirebaseManager& f, bool& c) { f.AddCurrency("event_lantern", 5, [&c](int) { c = true; }); }},
+        {"AddLimitedEventCoin",
+         [](FirebaseManager& f, bool& c) { f.AddLimitedEventCoin("A", 5, [&c](int) { c = true; }); }},
+        {"AddRewardRolls", [](FirebaseManager& f, bool& c) { f.AddRewardRolls(5, [&c] { c = true; }); }},
+        {"AddPvpCoin", [](FirebaseManager& f, bool& c) { f.AddPvpCoin(5, [&c] { c = true; }); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeedUserDocument("another-device");
+        gameManager->canvasError->gameObject()->SetActive(false);
+        Document before = UserDoc();
+        bool called = false;
+        c.start(*access, called);
+        Settle();
+        Settle();
+        EXPECT_FALSE(called);
+        EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::SYS_SINGLE_SESSION_VIOLATION));
+        before["device_id"] = engine::Device::Identifier();
+        EXPECT_EQ(UserDoc(), before) << "nothing but the binding changed";
+    }
+}
+
+}  // namespace
+}  // namespace save_test
