@@ -2,12 +2,18 @@
 #include "shell/game_manager.h"
 
 #include "content/template.h"
+#include "engine/engine.h"
+#include "shell/audio_manager.h"
+#include "shell/camera_manager.h"
 #include "shell/canvas_announcement.h"
 #include "shell/canvas_error.h"
 #include "shell/canvas_loading.h"
 #include "shell/canvas_maintenance.h"
+#include "shell/canvas_settings.h"
+#include "shell/canvas_transition.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
+#include "shell/reward_preview.h"
 #include "ui/builder.h"
 
 void GameManager::Awake() {
@@ -54,6 +60,19 @@ void GameManager::ShowError(ErrorCode code, const std::string& title, const std:
 
 void GameManager::ShowAnnouncement() { canvasAnnouncement->Show(); }
 
+void GameManager::SetFps(int fps) {
+    targetFps = fps;
+    if (engine::Engine::Exists()) engine::Engine::Current().SetTargetFrameRate(fps);
+}
+
+void GameManager::SetAsReward(engine::GameObject* object, const ItemDetails& details) {
+    if (!object) return;
+    // Components cannot be removed one by one, so a preview already there takes the record.
+    auto* preview = object->GetComponent<RewardPreview>();
+    if (!preview) preview = object->AddComponent<RewardPreview>();
+    preview->SetData(details);
+}
+
 GameManager* GameManager::Create() {
     if (Instance) return Instance;
     RegisterTemplates();
@@ -64,6 +83,9 @@ GameManager* GameManager::Create() {
 }
 
 void GameManager::RegisterTemplates() {
+    AudioManager::RegisterTemplate();
+    CanvasSettings::RegisterTemplate();
+    CanvasTransition::RegisterTemplate();
     CanvasAnnouncement::RegisterTemplate();
     OverlayManager::RegisterTemplate();
     CanvasLoading::RegisterTemplate();
@@ -72,6 +94,12 @@ void GameManager::RegisterTemplates() {
     content::Templates::Register(kTemplate, [](engine::GameObject& root) {
         root.AddComponent<ui::RectTransform>()->Stretch();
         auto* manager = root.AddComponent<GameManager>();
+        // Shared widgets (hub widgets): below every popup and overlay.
+        content::Instantiate(AudioManager::kTemplate, &root);
+        engine::GameObject::Create("CameraManager", &root)->AddComponent<CameraManager>();
+        manager->canvasSettings = content::Instantiate(CanvasSettings::kTemplate, &root)->GetComponent<CanvasSettings>();
+        manager->canvasTransition =
+            content::Instantiate(CanvasTransition::kTemplate, &root)->GetComponent<CanvasTransition>();
         manager->canvasAnnouncement =
             content::Instantiate(CanvasAnnouncement::kTemplate, &root)->GetComponent<CanvasAnnouncement>();
         manager->overlayManager = content::Instantiate(OverlayManager::kTemplate, &root)->GetComponent<OverlayManager>();

@@ -4,6 +4,9 @@
 #include "backend/cloud_functions.h"
 #include "backend/firebase_manager.h"
 #include "content/template.h"
+#include "data/catalogue_loader.h"
+#include "data/save_manager.h"
+#include "data/wallet.h"
 #include "engine/engine.h"
 #include "shell/game_manager.h"
 #include "shell/launcher.h"
@@ -18,6 +21,7 @@ void BuildMainScene() {
     build::Panel(root, "Background", {0, 0, 1920, 1080}, build::palette::kInk);
     auto* label = build::Label(root, "Welcome", {0, 0, 1400, 120}, "The village awaits", 72);
     label->color = build::palette::kGold;
+    CanvasFunds::Create(root);
 }
 }  // namespace
 
@@ -32,6 +36,8 @@ void RegisterScenes() {
         GameManager::Create();
         FirebaseManager::Create();
         CloudFunctions::Create();
+        SaveManager::Create();
+        CatalogueLoader::CreateManagers(nullptr);
         BuildMainScene();
     });
 }

@@ -1,0 +1,54 @@
+// Derivation of a fighter's values from its element and stat points.
+#include "data/character_stats.h"
+
+#include "data/elemental_stats.h"
+#include "data/save_manager.h"
+#include "data/stat_formula_constants.h"
+
+CharacterStats::CharacterStats(std::string kindText, const PlayerData* data) : kind(std::move(kindText)) {
+    if (!IsPlayerKind(kind)) return;
+    const PlayerData* source = data;
+    if (kind == KindPlayer) {
+        source = SaveManager::Instance && SaveManager::Instance->data ? &*SaveManager::Instance->data : nullptr;
+    } else if (data) {
+        playerData = *data;
+    }
+    Derive(source ? *source : PlayerData{});
+}
+
+bool CharacterStats::IsPlayerKind(std::string_view k) {
+    return k == KindPlayer || k == "PlayerAllyNPC" || k == "PlayerEnemyNPC" || k == "PlayerEnemyLive";
+}
+
+void CharacterStats::Derive(const PlayerData& d) {
+    const StatFormulaConstants c;
+    element = d.element.empty() ? std::string(DefaultElement) : d.element;
+    const ElementalStats e(element);
+    const bool fire = element == "Fire", water = element == "Water", earth = element == "Earth";
+    const bool lightning = element == "Lightning", wind = element == "Wind";
+    // Integer gains are truncated once from the float factor (30 x 1.5 = 45).
+    const int boostedPool = static_cast<int>(c.earthHpWaterCpFactor * static_cast<float>(c.hpCpPerPoint));
+
+    int hpPerPoint = c.hpCpPerPoint;
+    if (earth) hpPerPoint = boostedPool;
+    if (wind) hpPerPoint = c.hpCpPerPoint - c.windHpPenalty;
+    hp = maxHp = e.baseHp + d.ptsHp * hpPerPoint;
+    cp = maxCp = e.baseCp + d.ptsCp * (water ? boostedPool : c.hpCpPerPoint);
+
+    float agilityPerPoint = c.agilityPerPoint;
+    if (wind) agilityPerPoint = c.agilityPerPoint + c.windAgilityBonus;
+    if (earth) agilityPerPoint = c.agilityPerPoint - c.earthAgilityPenalty;
+    agility = e.baseAgility + agilityPerPoint * static_cast<float>(d.ptsAgi);
+
+    auto gain = [&](bool boosted, float factor) { return boosted ? c.damagePerPoint * factor : c.damagePerPoint; };
+    damageMultiplier = e.baseDamageMultiplier + gain(fire, c.fireDamageLightningCritFactor) * static_cast<float>(d.ptsStr);
+    critChance = e.baseCritChance + gain(lightning, c.fireDamageLightningCritFactor) * static_cast<float>(d.ptsCon);
+    dodgeChance = e.baseDodgeChance + gain(wind, c.windDodgeFactor) * static_cast<float>(d.ptsFlex);
+    purifyChance = e.basePurifyChance + gain(water, c.waterPurifyFactor) * static_cast<float>(d.ptsPur);
+    resistChance = e.baseResistChance + c.resistancePerPoint * static_cast<float>(d.ptsRes);
+    damageReduction = e.baseDamageReduction + c.resistancePerPoint * static_cast<float>(d.ptsRes);
+}
+
+void CharacterStats::ResetElementalResistances() {
+    fireResistance = waterResistance = earthResistance = lightningResistance = windResistance = 0;
+}

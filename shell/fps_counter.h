@@ -1,0 +1,27 @@
+// The on-screen frame-rate counter that the settings screen shows or hides.
+#pragma once
+
+#include "engine/game_object.h"
+#include "ui/text.h"
+
+// Sits on the counter's layer; measures only while the layer is shown. Registered as
+// `Instance` in Awake unless one is registered already. Main thread only.
+class FpsCounter : public engine::Behaviour {
+public:
+    static inline FpsCounter* Instance = nullptr;
+
+    double updateInterval = 0.5;
+    ui::Text* label = nullptr;
+    double accum = 0;
+    int frames = 0;
+    double timeleft = 0;
+    double lastRate = 0;
+
+    // The last measured rate, halves rounded to even.
+    int GetFps() const;
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+};
