@@ -19,7 +19,7 @@ std::size_t Utf8CharLen(unsigned char c) {
 
 struct Style {
     std::vector<std::optional<Color>> colors;
-    int bold = 0, italic = 0;
+    int bold = 0, italic = 0, underline = 0;
     std::vector<float> sizes;
 };
 
@@ -31,6 +31,7 @@ void Push(std::vector<TextRun>& runs, std::string& buf, const Style& st) {
     if (!st.colors.empty()) r.color = st.colors.back();
     r.bold = st.bold > 0;
     r.italic = st.italic > 0;
+    r.underline = st.underline > 0;
     r.size = st.sizes.empty() ? 0 : st.sizes.back();
     runs.push_back(std::move(r));
 }
@@ -39,6 +40,8 @@ void Push(std::vector<TextRun>& runs, std::string& buf, const Style& st) {
 bool ApplyTag(std::string_view tag, Style& st) {
     if (tag == "b") return ++st.bold, true;
     if (tag == "/b") return st.bold > 0 ? (--st.bold, true) : false;
+    if (tag == "u") return ++st.underline, true;
+    if (tag == "/u") return st.underline > 0 ? (--st.underline, true) : false;
     if (tag == "i") return ++st.italic, true;
     if (tag == "/i") return st.italic > 0 ? (--st.italic, true) : false;
     if (tag == "/color") {
@@ -148,7 +151,8 @@ std::vector<TextLine> LayoutText(const std::vector<TextRun>& runs, float fontSiz
         line.width += w;
         line.height = std::max(line.height, m.LineHeight(runSize(style)));
         if (!line.runs.empty() && line.runs.back().color == style.color && line.runs.back().bold == style.bold &&
-            line.runs.back().italic == style.italic && line.runs.back().size == style.size) {
+            line.runs.back().italic == style.italic && line.runs.back().underline == style.underline &&
+            line.runs.back().size == style.size) {
             line.runs.back().text += piece;
         } else {
             TextRun r = style;

@@ -11,12 +11,13 @@
 namespace ui {
 
 // A stretch of text with one style. Tags understood: <color=#RRGGBB[AA]> or <color=name>,
-// <b>, <i>, <size=N> and their closing tags. Anything else is shown as written.
+// <b>, <i>, <u>, <size=N> and their closing tags. Anything else is shown as written.
 struct TextRun {
     std::string text;
     std::optional<Color> color;
     bool bold = false;
     bool italic = false;
+    bool underline = false;
     float size = 0;  // 0: the text's own size
 };
 

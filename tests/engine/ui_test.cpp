@@ -24,6 +24,7 @@ TEST(RichText, ParsesTheTagsItKnowsAndShowsTheRestAsWritten) {
         {"a < b > c", "a < b > c", 1},
         {"</color>stray", "</color>stray", 1},
         {"<size=40>big</size>", "big", 1},
+        {"an <u>underlined</u> word", "an underlined word", 3},
         {"<unknown>x</unknown>", "<unknown>x</unknown>", 1},
         {"<color=#00FF0080>half</color>", "half", 1},
     };
