@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "sdl/font_paths.h"
+
 namespace engine {
 class Engine;
 }
@@ -17,6 +19,8 @@ struct WindowOptions {
     std::string screenshotPath;
     // 0: run until quit.
     int frames = 0;
+    // The font files (DejaVu Sans by default; KV_FONT and KV_FONT_BOLD override).
+    FontPaths fonts = DefaultFontPaths();
 };
 
 // Runs the frame loop in a window until the game quits (or the screenshot is taken).

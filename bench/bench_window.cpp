@@ -1,0 +1,160 @@
+// Window drawing cost: one frame of 500 widgets, 200 of them texts, drawn by the canvas renderer
+// in software (an SDL surface, no display needed) and, when a display is there, in a window at
+// the default and the reference size; an empty frame gives the display's own cost per frame.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/debug_log.h"
+#include "engine/engine.h"
+#include "engine/paths.h"
+#include "sdl/canvas_renderer.h"
+#include "sdl/fonts.h"
+#include "ui/builder.h"
+
+namespace {
+using namespace ui;
+namespace pal = build::palette;
+
+constexpr int kPanels = 10;
+constexpr int kImagesPerPanel = 30;  // the panel itself and 29 inside it
+constexpr int kTextsPerPanel = 20;
+
+// Ten cards of rows: icons, bars, rounded buttons and labels with colour tags, as a list
+// screen has them.
+void BuildScreen() {
+    auto* root = engine::GameObject::Create("Screen");
+    root->AddComponent<RectTransform>()->Stretch();
+    for (int p = 0; p < kPanels; ++p) {
+        float x = -760 + static_cast<float>(p % 5) * 380, y = p < 5 ? -270 : 270;
+        auto* card = build::Panel(root, "Card" + std::to_string(p), {x, y, 370, 520}, pal::kPanel);
+        card->GetComponent<Image>()->cornerRadius = 16;
+        int images = 1, texts = 0;
+        for (int row = 0; row < 10; ++row) {
+            float ry = -230 + static_cast<float>(row) * 50;
+            auto* icon = build::Panel(card, "Icon", {-150, ry, 40, 40}, pal::kPanelLight);
+            icon->GetComponent<Image>()->cornerRadius = 8;
+            ++images;
+            build::Label(card, "Name", {-30, ry, 180, 40},
+                         "Item " + std::to_string(p * 10 + row) + " <color=#F5C242>x" + std::to_string(row + 1) + "</color>",
+                         24, TextAlign::MiddleLeft);
+            ++texts;
+            if (row % 2 == 0) {
+                auto* fill = build::Bar(card, "Bar", {120, ry, 110, 16}, {0, 0, 0, 0.6f}, pal::kAccent);
+                fill->SetFill(0.1f * static_cast<float>(row));
+                images += 2;
+            } else {
+                build::TextButton(card, "Buy", {120, ry, 110, 40}, std::to_string(row * 150) + " g", pal::kButton, 22);
+                ++images;
+                ++texts;
+            }
+        }
+        while (images < kImagesPerPanel) {
+            build::Panel(card, "Deco", {-170.0f + static_cast<float>(images) * 4, 250, 3, 3}, pal::kGold);
+            ++images;
+        }
+        while (texts < kTextsPerPanel) {
+            build::Label(card, "Note", {0, 240, 340, 20}, "Note " + std::to_string(texts), 16);
+            ++texts;
+        }
+    }
+}
+
+struct Fixture {
+    engine::Engine engine;
+    std::unique_ptr<sdl::FontLibrary> fonts;
+    std::unique_ptr<sdl::FontMetrics> metrics;
+};
+
+void RunDraw(benchmark::State& state, SDL_Renderer* renderer, bool widgets) {
+    Fixture f;
+    f.fonts = std::make_unique<sdl::FontLibrary>(sdl::DefaultFontPaths());
+    if (!f.fonts->available()) {
+        state.SkipWithError("font files missing");
+        return;
+    }
+    f.metrics = std::make_unique<sdl::FontMetrics>(*f.fonts);
+    TextMetrics::Install(f.metrics.get());
+    if (widgets) BuildScreen();
+    {
+        sdl::CanvasRenderer canvas(renderer, *f.fonts, f.metrics.get());
+        canvas.Draw(f.engine, 0);
+        SDL_RenderPresent(renderer);
+        const auto renderedBefore = canvas.textCache().rendered();
+        double t = 0;
+        for (auto _ : state) {
+            canvas.Draw(f.engine, t += 1.0 / 60);
+            SDL_RenderPresent(renderer);
+        }
+        state.counters["widgets"] = canvas.lastFrame().images + canvas.lastFrame().texts;
+        state.counters["texts"] = canvas.lastFrame().texts;
+        state.counters["draw_calls"] = canvas.lastFrame().drawCalls;
+        state.counters["texts_rendered_per_frame"] =
+            static_cast<double>(canvas.textCache().rendered() - renderedBefore) / static_cast<double>(state.iterations());
+    }
+    TextMetrics::Install(nullptr);
+}
+
+void Prepare() {
+    engine::DebugLog::SetEcho(false);
+    engine::Paths::SetDataDir(std::filesystem::temp_directory_path() / "kv_bench_window");
+}
+
+int Width(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+int Height(const benchmark::State& state) { return Width(state) * 9 / 16; }
+std::string Size(const benchmark::State& state) {
+    return std::to_string(Width(state)) + "x" + std::to_string(Height(state));
+}
+
+void BM_DrawFrameSoftware(benchmark::State& state) {
+    Prepare();
+    TTF_Init();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, Width(state), Height(state), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (!renderer) {
+        state.SkipWithError(SDL_GetError());
+    } else {
+        state.SetLabel("software renderer, " + Size(state) + " surface");
+        RunDraw(state, renderer, true);
+        SDL_DestroyRenderer(renderer);
+    }
+    if (target) SDL_FreeSurface(target);
+    TTF_Quit();
+}
+
+void WindowCase(benchmark::State& state, bool widgets) {
+    Prepare();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display (run under xvfb-run for the window case)");
+        return;
+    }
+    TTF_Init();
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, Width(state), Height(state), SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer) {
+        state.SkipWithError(SDL_GetError());
+    } else {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        state.SetLabel(std::string("window renderer ") + (info.name ? info.name : "?") + ", " + Size(state));
+        RunDraw(state, renderer, widgets);
+        SDL_DestroyRenderer(renderer);
+    }
+    if (window) SDL_DestroyWindow(window);
+    TTF_Quit();
+    SDL_Quit();
+}
+
+void BM_DrawFrameWindow(benchmark::State& state) { WindowCase(state, true); }
+void BM_EmptyFrameWindow(benchmark::State& state) { WindowCase(state, false); }
+}  // namespace
+
+BENCHMARK(BM_DrawFrameSoftware)->Arg(1280)->Arg(1920)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrameWindow)->Arg(1280)->Arg(1920)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyFrameWindow)->Arg(1280)->Arg(1920)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
