@@ -128,7 +128,7 @@ void CanvasRenderer::Draw(const engine::Engine& engine, double seconds) {
     SDL_RenderClear(renderer_);
     SetClip(kCanvas);
     openDropdowns_.clear();
-    for (std::size_t i = 0; i < engine.rootCount(); ++i) DrawObject(engine.root(i), kCanvas, 1, kCanvas, nullptr);
+    for (engine::GameObject* root : engine.RootsInDrawOrder()) DrawObject(root, kCanvas, 1, kCanvas, nullptr);
     SetClip(kCanvas);
     for (const ui::Dropdown* d : openDropdowns_) DrawDropdownList(*d);
     batch_.Flush();
@@ -359,6 +359,11 @@ void CanvasRenderer::DrawLine(const ui::TextLine& line, float x, float top, floa
             SDL_FRect dst{std::round(map_.X(x)), std::round(baseline - static_cast<float>(piece->ascent)),
                           static_cast<float>(piece->region.rect.w), static_cast<float>(piece->region.rect.h)};
             batch_.Copy(piece->region, dst, ToSdl(c, alpha));
+            if (run.underline) {
+                float thickness = std::max(1.0f, std::round(runSize * map_.scale / 14));
+                SDL_FRect line{dst.x, std::round(baseline + thickness), dst.w, thickness};
+                FillRect(batch_, line, ToSdl(c, alpha));
+            }
         }
         x += measure.Width(run.text, runSize, run.bold);
     }

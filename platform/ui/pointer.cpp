@@ -93,8 +93,9 @@ engine::GameObject* HitTest(Vec2 point) {
     if (!engine::Engine::Exists()) return nullptr;
     auto& eng = engine::Engine::Current();
     const Rect canvas{0, 0, kReferenceWidth, kReferenceHeight};
-    for (std::size_t i = eng.rootCount(); i-- > 0;) {
-        if (auto* hit = HitIn(eng.root(i), point, canvas, canvas, false)) return hit;
+    auto roots = eng.RootsInDrawOrder();
+    for (std::size_t i = roots.size(); i-- > 0;) {
+        if (auto* hit = HitIn(roots[i], point, canvas, canvas, false)) return hit;
     }
     return nullptr;
 }
