@@ -1,0 +1,446 @@
+// Every guild, member record, dungeon and battle event operation: its write or read, its
+// callback, and what its failure does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/device.h"
+#include "guild/guild_war_info.h"
+#include "social_world.h"
+
+namespace social_test {
+namespace {
+
+using docdb::Document;
+using docdb::List;
+using docdb::Map;
+
+// What a failed request of the operation does.
+enum class OnFailure {
+    ErrorScreen,  // the error screen with the case's code; no callback
+    Silent,       // no callback, nothing shown, only logged
+    ActsAnyway,   // the action runs as after success; nothing shown
+};
+
+struct OpCase {
+    const char* name;
+    std::function<void(FirebaseManager&, bool& called)> start;
+    unsigned failOps;
+    const char* failPrefix;
+    OnFailure onFailure;
+    ErrorCode code;
+    std::function<void(docdb::Store&)> check;
+    // Operations that call nothing back (a logged write) are checked once the store settled.
+    bool callsBack = true;
+    // Requests to fail: an operation of two independent requests fails both.
+    int failCount = 1;
+};
+
+// Test names in listings and failures.
+void PrintTo(const OpCase& c, std::ostream* os) { *os << c.name; }
+
+Document Doc(docdb::Store& store, const std::string& path) {
+    auto got = store.Get(path);
+    EXPECT_TRUE(got.ok() && got.value.exists()) << path;
+    return got.value.data.value_or(Document{});
+}
+
+int At(docdb::Store& store, const std::string& path, const std::string& fieldPath) {
+    const Document doc = Doc(store, path);
+    const docdb::Value* v = docdb::FindPath(doc, fieldPath);
+    return v ? v->ToInt32() : -1;
+}
+
+docdb::Timestamp::DateTime Day(int day) {
+    using namespace std::chrono;
+    return docdb::Timestamp::DateTime{sys_days{year{2026} / 3 / day}};
+}
+
+void Seed(docdb::Store& store) {
+    ASSERT_TRUE(store.Set("guilds/g1", {{"guild_id", "g1"},
+                                        {"name", "Leaf"},
+                                        {"members", List{"u1"}},
+                                        {"provisions", 5},
+                                        {"warfund", 10},
+                                        {"points", 0},
+                                        {"defenseless", 98},
+                                        {"war_season", 3},
+                                        {"bandits", Map{{"stamina", 50}}},
+                                        {"settlements", Map{{"armory", 1}, {"ramen", 2}, {"temple", 0}, {"training_hall", 4}}},
+                                        {"defender_player_1", Map{{"user_id", "u2"}, {"stamina", 100}}},
+                                        {"z_activities", List{"a"}}})
+                    .ok());
+    ASSERT_TRUE(store.Set("users/u1", {{"name", "Aki"},
+                                       {"device_id", engine::Device::Identifier()},
+                                       {"guild_data", Map{{"provisions", 20}, {"onigiri", 3}, {"crystal", 1},
+                                                          {"provisions_contribution", 7}, {"war_points", 2}}},
+                                       {"metadata", Map{{"village_invasion_energy", 1}}}})
+                    .ok());
+    ASSERT_TRUE(store.Set("users/u2", {{"name", "Ren"}, {"guild_data", Map{{"provisions_contribution", 9}, {"war_points", 8}}}})
+                    .ok());
+    ASSERT_TRUE(store.Set("guild_dungeons/d1", {{"name", "Cavern"}, {"tier", 1}, {"monsters", 10}, {"crystals", 30}}).ok());
+    ASSERT_TRUE(store.Set("guild_dungeons/d2", {{"name", "Abyss"}, {"tier", 3}}).ok());
+    ASSERT_TRUE(store.Set("guild_dungeons/d2/leaderboard/gA", {{"guild_name", "Ash"}, {"monsters_slain", 4}}).ok());
+    ASSERT_TRUE(store.Set("guild_dungeons/d2/leaderboard/gB", {{"guild_name", "Birch"}, {"monsters_slain", 9}}).ok());
+    ASSERT_TRUE(store.Set("battle_events/village_invasion", {{"name", "Invasion"}, {"enemies", 100}}).ok());
+    ASSERT_TRUE(store.Set("battle_events/village_invasion/leaderboard/u2",
+                          {{"kills", 40}, {"name", "Ren"}, {"name_color", "FF8800"}, {"user_id", "u2"}})
+                    .ok());
+}
+
+auto Act(bool& called) {
+    return [&called] { called = true; };
+}
+
+std::vector<OpCase> Cases() {
+    using E = ErrorCode;
+    using F = OnFailure;
+    return {
+        // ---- Guild documents ----
+        {"CreateGuild",
+         [](FirebaseManager& f, bool& called) {
+             f.CreateGuild("icon_3", "Oak", "We grow", true, "1234", [&called](std::string id) {
+                 called = id.rfind("guild_", 0) == 0 && id.size() == 18;
+                 FirebaseManager::lastGuildName = id;  // hands the id to the check
+             });
+         },
+         docdb::kOpSet, "guilds/", F::ErrorScreen, E::FBFS_CantCreateGuild,
+         [](docdb::Store& s) {
+             const std::string id = FirebaseManager::lastGuildName;
+             EXPECT_EQ(Doc(s, "guilds/" + id),
+                       (Document{{"guild_id", id}, {"icon", "icon_3"}, {"name", "Oak"}, {"desc", "We grow"},
+                                 {"passcode", "1234"}, {"max_members", 15}, {"warfund", 0}, {"provisions", 0},
+                                 {"is_private", true}, {"is_restricted", false}, {"points", 0}, {"leader", "Aki"},
+                                 {"members", List{"u1"}}}));
+         }},
+        {"UpdateGuildSettings",
+         [](FirebaseManager& f, bool& c) { f.UpdateGuildSettings("icon_9", "g1", "Leaf2", "New", false, "", Act(c)); },
+         docdb::kOpMerge, "guilds/g1", F::ErrorScreen, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) {
+             const Document g = Doc(s, "guilds/g1");
+             EXPECT_EQ(docdb::FieldOrNull(g, "name").ToText(), "Leaf2");
+             EXPECT_EQ(docdb::FieldOrNull(g, "icon").ToText(), "icon_9");
+             EXPECT_FALSE(docdb::FieldOrNull(g, "is_private").ToBool());
+             EXPECT_EQ(docdb::FieldOrNull(g, "members"), docdb::Value(List{"u1"})) << "a merge keeps the rest";
+         }},
+        {"SaveGuildDocument",
+         [](FirebaseManager& f, bool& c) { f.SaveGuildDocument("g1", {{"announcement", "Raid at dusk"}}, Act(c)); },
+         docdb::kOpMerge, "guilds/g1", F::ErrorScreen, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) { EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "announcement").ToText(), "Raid at dusk"); }},
+        {"ResetGuildSettlements", [](FirebaseManager& f, bool& c) { f.ResetGuildSettlements("g1", Act(c)); },
+         docdb::kOpMerge, "guilds/g1", F::ErrorScreen, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) {
+             EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "settlements"),
+                       docdb::Value(Map{{"armory", 0}, {"ramen", 0}, {"temple", 0}, {"training_hall", 0}}));
+         }},
+        {"UpdateGuildSettlement", [](FirebaseManager& f, bool& c) { f.UpdateGuildSettlement(2, "g1", "ramen", Act(c)); },
+         docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "settlements.ramen"), 4); }},
+        {"DeleteGuild", [](FirebaseManager& f, bool& c) { f.DeleteGuild("g1", Act(c)); }, docdb::kOpDelete, "guilds/g1",
+         F::ErrorScreen, E::FBFS_CantDeleteGuild,
+         [](docdb::Store& s) { EXPECT_FALSE(s.Get("guilds/g1").value.exists()); }},
+        {"AddGuildMember", [](FirebaseManager& f, bool& c) { f.AddGuildMember("g1", "u2", Act(c)); }, docdb::kOpUpdate,
+         "guilds/g1", F::ActsAnyway, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) { EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "members"), docdb::Value(List{"u1", "u2"})); }},
+        {"RemoveGuildMember", [](FirebaseManager& f, bool& c) { f.RemoveGuildMember("g1", "u1", Act(c)); },
+         docdb::kOpUpdate, "guilds/g1", F::ActsAnyway, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) { EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "members"), docdb::Value(List{})); }},
+        {"AddGuildActivity", [](FirebaseManager& f, bool& c) { f.AddGuildActivity("g1", "b", Act(c)); },
+         docdb::kOpUpdate, "guilds/g1", F::ActsAnyway, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) { EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "z_activities"), docdb::Value(List{"a", "b"})); }},
+        {"ClearGuildActivities", [](FirebaseManager& f, bool& c) { f.ClearGuildActivities("g1", Act(c)); },
+         docdb::kOpUpdate, "guilds/g1", F::ActsAnyway, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) { EXPECT_EQ(docdb::FindField(Doc(s, "guilds/g1"), "z_activities"), nullptr); }},
+        {"LoadGuildDocument",
+         [](FirebaseManager& f, bool& c) {
+             f.LoadGuildDocument("g1", [&c](const Document& g) { c = docdb::FieldOrNull(g, "name").ToText() == "Leaf"; });
+         },
+         docdb::kOpGet, "guilds/g1", F::ErrorScreen, E::FBFS_CantGetGuildData, nullptr},
+        {"LoadGuild",
+         [](FirebaseManager& f, bool& c) {
+             f.LoadGuild("g1", [&c](std::optional<Document> g) { c = g && docdb::FieldOrNull(*g, "name").ToText() == "Leaf"; });
+         },
+         docdb::kOpGet, "guilds/g1", F::Silent, E::FBFS_CantGetGuildData, nullptr},
+        {"CheckGuildNameTaken",
+         [](FirebaseManager& f, bool& c) { f.CheckGuildNameTaken("Leaf", [&c](bool taken) { c = taken; }); },
+         docdb::kOpQuery, "guilds", F::Silent, E::FBFS_CantGetGuildData, nullptr},
+        {"LoadGuildListPage",
+         [](FirebaseManager& f, bool& c) {
+             f.LoadGuildListPage([&c](std::vector<Document> page) { c = page.size() == 1; });
+         },
+         docdb::kOpQuery, "guilds", F::Silent, E::FBFS_CantGetGuildData,
+         [](docdb::Store&) { EXPECT_EQ(FirebaseManager::lastGuildName, "g1"); }},
+        {"LoadGuildsByWarSeason",
+         [](FirebaseManager& f, bool& c) {
+             f.LoadGuildsByWarSeason(3, [&c](std::vector<Document> guilds) { c = guilds.size() == 1; });
+         },
+         docdb::kOpQuery, "guilds", F::ErrorScreen, E::FBFS_CantGetGuildData, nullptr},
+        {"GetGuildActivities",
+         [](FirebaseManager& f, bool& c) {
+             f.GetGuildActivities("g1", [&c](std::vector<std::string> lines) { c = lines == std::vector<std::string>{"a"}; });
+         },
+         docdb::kOpGet, "guilds/g1", F::ErrorScreen, E::FBFS_CantGetGuildData, nullptr},
+        {"IncrementGuildProvisions", [](FirebaseManager& f, bool& c) { f.IncrementGuildProvisions(5, "g1", Act(c)); },
+         docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "provisions"), 10); }},
+        {"AddGuildWarFund", [](FirebaseManager& f, bool& c) { f.AddGuildWarFund(-4, "g1", Act(c)); }, docdb::kOpUpdate,
+         "guilds/g1", F::Silent, E::FBFS_CantEditGuild, [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "warfund"), 6); }},
+        {"AddGuildPoints", [](FirebaseManager& f, bool& c) { f.AddGuildPoints(7, "g1", Act(c)); }, docdb::kOpUpdate,
+         "guilds/g1", F::Silent, E::FBFS_CantEditGuild, [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "points"), 7); }},
+        {"AddGuildBanditStamina", [](FirebaseManager& f, bool& c) { f.AddGuildBanditStamina(-5, "g1", Act(c)); },
+         docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "bandits.stamina"), 45); }},
+        {"ReduceDefenderStamina",
+         [](FirebaseManager& f, bool& c) { f.ReduceDefenderStamina("g1", "defender_player_1", 6, Act(c)); },
+         docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "defender_player_1.stamina"), 94); }},
+        {"AddGuildDefenseless", [](FirebaseManager& f, bool& c) { f.AddGuildDefenseless(1, "g1", Act(c)); },
+         docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "defenseless"), 99); }},
+        {"CheckGuildEliminated",
+         [](FirebaseManager& f, bool& c) { f.CheckGuildEliminated("g1", [&c](bool out) { c = !out; }); },
+         docdb::kOpGet, "guilds/g1", F::ErrorScreen, E::FBFS_CantGetGuildData, nullptr},
+        {"SetGuildEliminated", [](FirebaseManager& f, bool& c) { f.SetGuildEliminated("g1", true, Act(c)); },
+         docdb::kOpMerge, "guilds/g1", F::ErrorScreen, E::FBFS_CantGetGuildData,
+         [](docdb::Store& s) { EXPECT_TRUE(docdb::FieldOrNull(Doc(s, "guilds/g1"), "is_eliminated").ToBool()); }},
+        {"ResetGuildDefenseless", [](FirebaseManager& f, bool& c) { f.ResetGuildDefenseless("g1", Act(c)); },
+         docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "defenseless"), 0); }},
+
+        // ---- The member's guild record ----
+        {"SetUserGuild", [](FirebaseManager& f, bool& c) { f.SetUserGuild("g1", GuildPosition::Leader, Act(c)); },
+         docdb::kOpMerge, "users/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) {
+             EXPECT_EQ(docdb::FieldOrNull(Doc(s, "users/u1"), "guild").ToText(), "g1");
+             EXPECT_EQ(At(s, "users/u1", "guild_data.position"), 4);
+             EXPECT_EQ(At(s, "users/u1", "guild_data.onigiri"), 3) << "the rest of the record stays";
+         }},
+        {"SetMemberGuildPosition", [](FirebaseManager& f, bool& c) { f.SetMemberGuildPosition("u2", 2, Act(c)); },
+         docdb::kOpMerge, "users/u2", F::ErrorScreen, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u2", "guild_data.position"), 2); }},
+        {"AddGuildProvisions", [](FirebaseManager& f, bool& c) { f.AddGuildProvisions(-3, Act(c)); }, docdb::kOpUpdate,
+         "users/u1", F::Silent, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.provisions"), 17); }},
+        {"AddGuildOnigiri", [](FirebaseManager& f, bool& c) { f.AddGuildOnigiri(-1, Act(c)); }, docdb::kOpUpdate,
+         "users/u1", F::Silent, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.onigiri"), 2); }},
+        {"AddProvisionsContribution", [](FirebaseManager& f, bool& c) { f.AddProvisionsContribution(5, Act(c)); },
+         docdb::kOpUpdate, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.provisions_contribution"), 12); }},
+        {"ResetProvisionsContribution", [](FirebaseManager& f, bool& c) { f.ResetProvisionsContribution("u2", Act(c)); },
+         docdb::kOpUpdate, "users/u2", F::Silent, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u2", "guild_data.provisions_contribution"), 0); }},
+        {"SetDailyContribution", [](FirebaseManager& f, bool& c) { f.SetDailyContribution(40, Act(c)); },
+         docdb::kOpMerge, "users/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) {
+             EXPECT_EQ(At(s, "users/u1", "guild_data.daily_contribution"), 40);
+             EXPECT_EQ(At(s, "users/u1", "guild_data.provisions"), 20);
+         }},
+        {"SetLastDateContributed", [](FirebaseManager& f, bool& c) { f.SetLastDateContributed(Day(2), Act(c)); },
+         docdb::kOpMerge, "users/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) {
+             const Document user = Doc(s, "users/u1");
+             const docdb::Value* v = docdb::FindPath(user, "guild_data.last_date_contributed");
+             ASSERT_NE(v, nullptr);
+             EXPECT_EQ(v->ToDateTime(), Day(2));
+         }},
+        {"AddGuildWarPoints", [](FirebaseManager& f, bool& c) { f.AddGuildWarPoints(30, Act(c)); }, docdb::kOpUpdate,
+         "", F::Silent, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) {
+             EXPECT_EQ(At(s, "users/u1", "guild_data.war_points"), 32);
+             EXPECT_EQ(At(s, "users/u1", "guild_data.war_season"), 5);
+             EXPECT_EQ(At(s, "guilds/g1", "points"), 30);
+         },
+         true, 2},
+        {"ResetMemberWarPoints", [](FirebaseManager& f, bool& c) { f.ResetMemberWarPoints("u2", Act(c)); },
+         docdb::kOpUpdate, "users/u2", F::Silent, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u2", "guild_data.war_points"), 0); }},
+        {"SaveGuildLeaveDate", [](FirebaseManager& f, bool& c) { f.SaveGuildLeaveDate(Day(3), "u2", Act(c)); },
+         docdb::kOpMerge, "users/u2", F::ErrorScreen, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) {
+             EXPECT_EQ(docdb::FindPath(Doc(s, "users/u2"), "guild_data.last_date_guild_leave")->ToDateTime(), Day(3));
+         }},
+        {"IncrementUserCrystals", [](FirebaseManager& f, bool& c) { f.IncrementUserCrystals(5, Act(c)); },
+         docdb::kOpUpdate, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.crystal"), 6); }},
+        {"SaveDungeonMine",
+         [](FirebaseManager& f, bool& c) { f.SaveDungeonMine("d1", "Aki", 12, Day(1), Day(2), Act(c)); },
+         docdb::kOpMerge, "users/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) {
+             EXPECT_EQ(docdb::FieldOrNull(Doc(s, "users/u1"), "guild_data").if_map()->at("dungeon_mine"),
+                       docdb::Value(Map{{"dungeon_id", "d1"}, {"miner_name", "Aki"}, {"crystals", 12},
+                                        {"date_started", docdb::Timestamp::FromDateTime(Day(1))},
+                                        {"date_finish", docdb::Timestamp::FromDateTime(Day(2))}}));
+         }},
+        {"ClearDungeonMine", [](FirebaseManager& f, bool& c) { f.ClearDungeonMine(Act(c)); }, docdb::kOpMerge,
+         "users/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) { EXPECT_EQ(docdb::FindPath(Doc(s, "users/u1"), "guild_data.dungeon_mine"), nullptr); }},
+        {"LogUserActivity",
+         [](FirebaseManager& f, bool&) { f.LogUserActivity("Item shop purchase (Ramen)", "provision_activity", -30, 70); },
+         docdb::kOpMerge, "users_logs/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) {
+             const Document log = Doc(s, "users_logs/u1");
+             EXPECT_EQ(docdb::FieldOrNull(log, "user_id").ToText(), "u1");
+             EXPECT_EQ(docdb::FieldOrNull(log, "name").ToText(), "Aki");
+             const List& entries = *docdb::FieldOrNull(log, "logs_guild").if_list();
+             ASSERT_EQ(entries.size(), 1u);
+             const Map& entry = *entries[0].if_map();
+             EXPECT_EQ(entry.at("event").ToText(), "Item shop purchase (Ramen)");
+             EXPECT_EQ(entry.at("type").ToText(), "provision_activity");
+             EXPECT_EQ(entry.at("value").ToInt32(), -30);
+             EXPECT_EQ(entry.at("balance").ToInt32(), 70);
+             EXPECT_NE(entry.at("date").if_timestamp(), nullptr);
+         },
+         false},
+
+        // ---- Guild dungeons ----
+        {"LoadGuildDungeon",
+         [](FirebaseManager& f, bool& c) {
+             f.LoadGuildDungeon("Cavern", [&c](std::optional<Document> d) { c = d && docdb::FieldOrNull(*d, "tier").ToInt32() == 1; });
+         },
+         docdb::kOpQuery, "guild_dungeons", F::Silent, E::FBFS_CantAccessGuildDungeon, nullptr},
+        {"GetGuildDungeons",
+         [](FirebaseManager& f, bool& c) {
+             f.GetGuildDungeons([&c](std::vector<std::pair<std::string, Document>> all) {
+                 c = all.size() == 2 && all[0].first == "d1" && all[1].first == "d2";
+             });
+         },
+         docdb::kOpQuery, "guild_dungeons", F::Silent, E::FBFS_CantAccessGuildDungeon, nullptr},
+        {"AddGuildDungeonMonsters", [](FirebaseManager& f, bool& c) { f.AddGuildDungeonMonsters("d1", -2, Act(c)); },
+         docdb::kOpUpdate, "guild_dungeons/d1", F::Silent, E::FBFS_CantAccessGuildDungeon,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "guild_dungeons/d1", "monsters"), 8); }},
+        {"AddDungeonCrystals", [](FirebaseManager& f, bool& c) { f.AddDungeonCrystals("d1", -3, Act(c)); },
+         docdb::kOpUpdate, "guild_dungeons/d1", F::Silent, E::FBFS_CantAccessGuildDungeon,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "guild_dungeons/d1", "crystals"), 27); }},
+        {"AppendGuildDungeonLog", [](FirebaseManager& f, bool& c) { f.AppendGuildDungeonLog("d1", "Leaf mined|@|k1", Act(c)); },
+         docdb::kOpMerge, "guild_dungeons/d1", F::ErrorScreen, E::FBFS_CantAccessGuildDungeon,
+         [](docdb::Store& s) {
+             EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guild_dungeons/d1"), "z_logs"), docdb::Value(List{"Leaf mined|@|k1"}));
+         }},
+        {"AddMonstersSlain", [](FirebaseManager& f, bool& c) { f.AddMonstersSlain("d1", "g1", 5, Act(c)); },
+         docdb::kOpTransaction, "guild_dungeons/d1", F::ErrorScreen, E::FBFS_CantAccessGuildDungeon,
+         [](docdb::Store& s) {
+             EXPECT_EQ(Doc(s, "guild_dungeons/d1/leaderboard/g1"), (Document{{"monsters_slain", 5}, {"guild_name", "Leaf"}}));
+         }},
+        {"LoadGuildDungeonTopSlayer",
+         [](FirebaseManager& f, bool& c) { f.LoadGuildDungeonTopSlayer("d2", [&c](std::string id) { c = id == "gB"; }); },
+         docdb::kOpQuery, "guild_dungeons/d2", F::ErrorScreen, E::FBFS_CantAccessGuildDungeon, nullptr},
+        {"GetGuildDungeonLeaderboard",
+         [](FirebaseManager& f, bool& c) {
+             f.GetGuildDungeonLeaderboard("d2", [&c](std::vector<std::pair<std::string, int>> rows) {
+                 c = rows == std::vector<std::pair<std::string, int>>{{"Birch", 9}, {"Ash", 4}};
+             });
+         },
+         docdb::kOpQuery, "guild_dungeons/d2", F::ErrorScreen, E::FBFS_CantAccessGuildDungeon, nullptr},
+
+        // ---- Battle events ----
+        {"LoadVillageInvasionEvent",
+         [](FirebaseManager& f, bool& c) {
+             f.LoadVillageInvasionEvent([&c](std::optional<Document> e) { c = e && docdb::FieldOrNull(*e, "enemies").ToInt32() == 100; });
+         },
+         docdb::kOpGet, "battle_events", F::ErrorScreen, E::FBFS_CantGetBattleEventData, nullptr},
+        {"UpdateInvasionEnemies", [](FirebaseManager& f, bool& c) { f.UpdateInvasionEnemies(-12, Act(c)); },
+         docdb::kOpUpdate, "battle_events/village_invasion", F::Silent, E::FBFS_CantGetBattleEventData,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "battle_events/village_invasion", "enemies"), 88); }},
+        {"LoadBattleEventLeaderboard",
+         [](FirebaseManager& f, bool& c) {
+             f.LoadBattleEventLeaderboard("village_invasion",
+                                          [&c](FirebaseManager::NamedNumbers rows) {
+                                              c = rows.size() == 1 && rows[0].at("u2").first == "<color=#FF8800>Ren</color>" &&
+                                                  rows[0].at("u2").second == 40;
+                                          },
+                                          50);
+         },
+         docdb::kOpQuery, "battle_events", F::ErrorScreen, E::FBFS_CantGetBattleEventData, nullptr},
+        {"AddVillageInvasionKills", [](FirebaseManager& f, bool& c) { f.AddVillageInvasionKills(12, Act(c)); },
+         docdb::kOpMerge, "battle_events", F::ErrorScreen, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) {
+             EXPECT_EQ(Doc(s, "battle_events/village_invasion/leaderboard/u1"),
+                       (Document{{"kills", 12}, {"name", "Aki"}, {"name_color", "FFFFFF"}, {"user_id", "u1"}}));
+         }},
+        {"LoadVillageInvasionKills", [](FirebaseManager& f, bool& c) { f.LoadVillageInvasionKills([&c](int k) { c = k == 0; }); },
+         docdb::kOpGet, "battle_events", F::Silent, E::FBFS_CantGetBattleEventData, nullptr},
+        {"AddVillageInvasionEnergy", [](FirebaseManager& f, bool& c) { f.AddVillageInvasionEnergy(2, Act(c)); },
+         docdb::kOpUpdate, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "metadata.village_invasion_energy"), 3); }},
+    };
+}
+
+class OperationTest : public SocialWorld, public ::testing::WithParamInterface<OpCase> {
+protected:
+    void SetUp() override {
+        PlayAs("u1");
+        GuildStatus::GuildId = "g1";
+        GuildStatus::GuildName = "Leaf";
+        engine::GameObject::Create("GuildWarInfo")->AddComponent<GuildWarInfo>()->curSeason = 5;
+        Seed(*store);
+    }
+
+    // Every seeded document and the ones the operations may create, to show a failure
+    // wrote nothing.
+    std::vector<std::optional<Document>> Everything() {
+        std::vector<std::optional<Document>> all;
+        for (const char* path : {"guilds/g1", "users/u1", "users/u2", "users_logs/u1", "guild_dungeons/d1",
+                                 "guild_dungeons/d1/leaderboard/g1", "battle_events/village_invasion",
+                                 "battle_events/village_invasion/leaderboard/u1"}) {
+            all.push_back(store->Get(path).value.data);
+        }
+        auto guilds = store->RunQuery(docdb::Query("guilds"));
+        all.push_back(Document{{"guilds", static_cast<int>(guilds.value.size())}});
+        return all;
+    }
+};
+
+TEST_P(OperationTest, SucceedsWithItsShapeOnTheMainThread) {
+    const OpCase& c = GetParam();
+    bool called = false;
+    c.start(*access, called);
+    EXPECT_FALSE(called) << "never inside the call";
+    if (c.callsBack) {
+        EXPECT_TRUE(Until([&] { return called; }));
+    }
+    Settle();
+    EXPECT_FALSE(ErrorShown()) << ShownCode();
+    if (c.check) c.check(*store);
+}
+
+TEST_P(OperationTest, FailureTakesItsOwnPath) {
+    const OpCase& c = GetParam();
+    Settle();
+    const auto before = Everything();
+    store->InjectFailure(FailNext(c.failOps, c.failPrefix, c.failCount));
+    bool called = false;
+    c.start(*access, called);
+    if (c.onFailure == OnFailure::ErrorScreen) {
+        EXPECT_TRUE(Until([&] { return ErrorShown(); }));
+    } else if (c.onFailure == OnFailure::ActsAnyway) {
+        EXPECT_TRUE(Until([&] { return called; }));
+    } else {
+        // A request that follows a read (the device check) starts after this call returned.
+        EXPECT_TRUE(Until([] { return engine::DebugLog::Contains("failed"); }));
+    }
+    Settle();
+    switch (c.onFailure) {
+        case OnFailure::ErrorScreen:
+            EXPECT_EQ(ShownCode(), CodeOf(c.code));
+            EXPECT_FALSE(called);
+            break;
+        case OnFailure::Silent:
+            EXPECT_FALSE(ErrorShown()) << ShownCode();
+            EXPECT_FALSE(called);
+            EXPECT_TRUE(engine::DebugLog::Contains("failed"));
+            break;
+        case OnFailure::ActsAnyway:
+            EXPECT_FALSE(ErrorShown()) << ShownCode();
+            EXPECT_TRUE(called);
+            break;
+    }
+    EXPECT_EQ(Everything(), before) << "a failed request writes nothing and is not retried";
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, OperationTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace social_test

@@ -1,0 +1,330 @@
+// Guild, member and dungeon rules beyond the single request: paging, masking, missing
+// documents, elimination, defender drain, concurrent writers and ids that are not ids.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/device.h"
+#include "guild/guild_war_info.h"
+#include "shell/game_utility.h"
+#include "social_world.h"
+
+namespace social_test {
+namespace {
+
+using docdb::Document;
+using docdb::List;
+using docdb::Map;
+
+class GuildRulesTest : public SocialWorld {
+protected:
+    void SetUp() override { PlayAs("u1"); }
+
+    std::vector<Document> Page() {
+        std::optional<std::vector<Document>> page;
+        access->LoadGuildListPage([&page](std::vector<Document> p) { page = std::move(p); });
+        EXPECT_TRUE(Until([&] { return page.has_value(); }));
+        return page.value_or(std::vector<Document>{});
+    }
+
+    // Adds `amount` `times` times through an access layer of its own on a second store
+    // handle, as another player's process would.
+    void OtherProcess(std::unique_ptr<docdb::SqliteStore>& other, FirebaseManager*& layer) {
+        other = OpenStore(storeFile);
+        layer = engine::GameObject::Create("OtherAccess")->AddComponent<FirebaseManager>();
+        layer->firestoreDb = other.get();
+    }
+};
+
+TEST_F(GuildRulesTest, TwentyThreeGuildsPageAsTenTenThreeThenEmptyUntilTheCursorIsReset) {
+    for (int i = 0; i < 23; ++i) {
+        char id[16];
+        std::snprintf(id, sizeof id, "guild_%02d", i);
+        ASSERT_TRUE(store->Set(std::string("guilds/") + id, {{"guild_id", id}, {"name", id}}).ok());
+    }
+    std::vector<std::size_t> sizes;
+    std::vector<std::string> seen;
+    for (int call = 0; call < 5; ++call) {
+        const auto page = Page();
+        sizes.push_back(page.size());
+        for (const auto& g : page) seen.push_back(docdb::FieldOrNull(g, "guild_id").ToText());
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 10, 3, 0, 0}));
+    ASSERT_EQ(seen.size(), 23u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "ordered by guild id, none twice";
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(FirebaseManager::lastGuildName, "guild_22") << "the cursor stays on the last guild";
+
+    FirebaseManager::lastGuildName.clear();
+    const auto again = Page();
+    ASSERT_EQ(again.size(), 10u);
+    EXPECT_EQ(docdb::FieldOrNull(again.front(), "guild_id").ToText(), "guild_00");
+}
+
+TEST_F(GuildRulesTest, RestrictedGuildIsMaskedInTheListButNotInTheStore) {
+    const Document stored{{"guild_id", "g1"}, {"name", "Shade"}, {"desc", "Secret"}, {"warfund", 40},
+                          {"provisions", 7},  {"is_restricted", true}};
+    ASSERT_TRUE(store->Set("guilds/g1", stored).ok());
+    ASSERT_TRUE(store->Set("guilds/g2", {{"guild_id", "g2"}, {"name", "Open"}, {"warfund", 1}, {"is_restricted", false}}).ok());
+    const auto page = Page();
+    ASSERT_EQ(page.size(), 2u);
+    EXPECT_EQ(docdb::FieldOrNull(page[0], "name").ToText(), "<color=red>(R)</color> Shade");
+    EXPECT_EQ(docdb::FieldOrNull(page[0], "desc").ToText(), "(Restricted)");
+    EXPECT_EQ(docdb::FieldOrNull(page[0], "warfund"), docdb::Value("?"));
+    EXPECT_EQ(docdb::FieldOrNull(page[0], "provisions"), docdb::Value("?"));
+    EXPECT_EQ(docdb::FieldOrNull(page[1], "name").ToText(), "Open");
+    EXPECT_EQ(docdb::FieldOrNull(page[1], "warfund").ToInt32(), 1);
+    EXPECT_EQ(Fields("guilds/g1"), stored);
+}
+
+TEST_F(GuildRulesTest, NameCheckIsExactIncludingLetterCase) {
+    ASSERT_TRUE(store->Set("guilds/g1", {{"name", "Leaf"}}).ok());
+    std::vector<std::pair<std::string, bool>> answers;
+    for (const char* name : {"Leaf", "leaf", "Lea"})
+        access->CheckGuildNameTaken(name, [&answers, name](bool taken) { answers.emplace_back(name, taken); });
+    EXPECT_TRUE(Until([&] { return answers.size() == 3; }));
+    EXPECT_EQ(answers, (std::vector<std::pair<std::string, bool>>{{"Leaf", true}, {"leaf", false}, {"Lea", false}}));
+}
+
+TEST_F(GuildRulesTest, AMissingGuildGivesNothingOrNullAndShowsNoError) {
+    bool documentCalled = false, activitiesCalled = false;
+    std::optional<std::optional<Document>> loaded;
+    access->LoadGuildDocument("nowhere", [&](const Document&) { documentCalled = true; });
+    access->GetGuildActivities("nowhere", [&](std::vector<std::string>) { activitiesCalled = true; });
+    access->LoadGuild("nowhere", [&](std::optional<Document> d) { loaded = d; });
+    access->DrainDefenderStamina("u1", "nowhere");
+    EXPECT_TRUE(Until([&] { return loaded.has_value(); }));
+    Settle();
+    EXPECT_FALSE(documentCalled);
+    EXPECT_FALSE(activitiesCalled);
+    EXPECT_FALSE(loaded->has_value());
+    EXPECT_FALSE(ErrorShown());
+    EXPECT_TRUE(Missing("guilds/nowhere")) << "the drain wrote nothing";
+}
+
+TEST_F(GuildRulesTest, ActivityLogIsEmptyWithoutTheFieldAndKeepsOneCopyOfALine) {
+    ASSERT_TRUE(store->Set("guilds/g1", {{"name", "Leaf"}}).ok());
+    std::optional<std::vector<std::string>> lines;
+    access->GetGuildActivities("g1", [&](std::vector<std::string> l) { lines = std::move(l); });
+    EXPECT_TRUE(Until([&] { return lines.has_value(); }));
+    EXPECT_TRUE(lines->empty());
+
+    int done = 0;
+    for (const char* line : {"<color=#FF3636>[(UTC+0) 10:00]</color> Aki joined the guild!", "x",
+                             "<color=#FF3636>[(UTC+0) 10:00]</color> Aki joined the guild!"})
+        access->AddGuildActivity("g1", line, [&done] { ++done; });
+    EXPECT_TRUE(Until([&] { return done == 3; }));
+    lines.reset();
+    access->GetGuildActivities("g1", [&](std::vector<std::string> l) { lines = std::move(l); });
+    EXPECT_TRUE(Until([&] { return lines.has_value(); }));
+    EXPECT_EQ(*lines, (std::vector<std::string>{"<color=#FF3636>[(UTC+0) 10:00]</color> Aki joined the guild!", "x"}));
+}
+
+TEST_F(GuildRulesTest, DefenselessOf99StaysInTheWarAndTheHundredthAttackEliminates) {
+    ASSERT_TRUE(store->Set("guilds/g1", {{"defenseless", 98}}).ok());
+    std::vector<std::string> order;
+    access->AddGuildDefenseless(1, "g1", [&] { order.push_back("action"); });
+    EXPECT_TRUE(Until([&] { return !order.empty(); }));
+    Settle();
+    EXPECT_EQ(IntAt("guilds/g1", "defenseless"), 99);
+    EXPECT_EQ(docdb::FindField(Fields("guilds/g1"), "is_eliminated"), nullptr);
+
+    access->AddGuildDefenseless(1, "g1", [&] { order.push_back("action"); });
+    EXPECT_TRUE(Until([&] { return docdb::FieldOrNull(Fields("guilds/g1"), "is_eliminated").ToBool(); }));
+    EXPECT_EQ(order.size(), 2u);
+
+    std::vector<bool> checks;
+    ASSERT_TRUE(store->Set("guilds/g2", {{"defenseless", 100}}).ok());
+    ASSERT_TRUE(store->Set("guilds/g3", {{"defenseless", 99}}).ok());
+    access->CheckGuildEliminated("g2", [&](bool out) { checks.push_back(out); });
+    access->CheckGuildEliminated("g3", [&](bool out) { checks.push_back(out); });
+    EXPECT_TRUE(Until([&] { return checks.size() == 2; }));
+    EXPECT_EQ(checks, (std::vector<bool>{true, false}));
+}
+
+TEST_F(GuildRulesTest, DrainLowersOnlyTheFirstPostTheUserHoldsByFourToSeven) {
+    const Map post1{{"user_id", "u1"}, {"stamina", 100}};
+    const Map post2{{"user_id", "u1"}, {"stamina", 100}};
+    ASSERT_TRUE(store->Set("guilds/g1", {{"defender_player_0", Map{{"user_id", "u9"}, {"stamina", 100}}},
+                                         {"defender_player_1", post1},
+                                         {"defender_player_2", post2}})
+                    .ok());
+    ASSERT_TRUE(store->Set("guilds/g2", {{"defender_player_2", Map{{"user_id", "u9"}, {"stamina", 100}}}}).ok());
+    const auto watched = store->Get("guilds/g1").value.version;
+    access->DrainDefenderStamina("u1", "g1");
+    access->DrainDefenderStamina("u1", "g2");
+    EXPECT_TRUE(Until([&] { return store->Get("guilds/g1").value.version > watched; }));
+    Settle();
+    const int drained = 100 - IntAt("guilds/g1", "defender_player_1.stamina");
+    EXPECT_GE(drained, 4);
+    EXPECT_LE(drained, 7);
+    EXPECT_EQ(IntAt("guilds/g1", "defender_player_2.stamina"), 100);
+    EXPECT_EQ(IntAt("guilds/g1", "defender_player_0.stamina"), 100);
+    EXPECT_EQ(IntAt("guilds/g2", "defender_player_2.stamina"), 100) << "no post held: nothing written";
+}
+
+// Members of one guild on two processes add at the same moment: every amount counts.
+TEST_F(GuildRulesTest, CountersFromTwoProcessesAddUp) {
+    ASSERT_TRUE(store->Set("guilds/g1", {{"provisions", 0}, {"warfund", 0}}).ok());
+    ASSERT_TRUE(store->Set("guild_dungeons/d1", {{"monsters", 1000}}).ok());
+    GuildStatus::GuildName = "Leaf";
+    std::unique_ptr<docdb::SqliteStore> other;
+    FirebaseManager* otherLayer = nullptr;
+    OtherProcess(other, otherLayer);
+
+    constexpr int kEach = 25;
+    int actions = 0;
+    for (int i = 0; i < kEach; ++i) {
+        for (FirebaseManager* layer : {access, otherLayer}) {
+            layer->IncrementGuildProvisions(2, "g1", [&actions] { ++actions; });
+            layer->AddGuildWarFund(-1, "g1", [&actions] { ++actions; });
+            layer->AddGuildDungeonMonsters("d1", -1, [&actions] { ++actions; });
+            layer->AddMonstersSlain("d1", "g1", 1, [&actions] { ++actions; });
+        }
+    }
+    EXPECT_TRUE(Until([&] { return actions == 2 * kEach * 4; }, 600));
+    Settle();
+    EXPECT_EQ(IntAt("guilds/g1", "provisions"), 2 * kEach * 2);
+    EXPECT_EQ(IntAt("guilds/g1", "warfund"), -2 * kEach);
+    EXPECT_EQ(IntAt("guild_dungeons/d1", "monsters"), 1000 - 2 * kEach);
+    EXPECT_EQ(Fields("guild_dungeons/d1/leaderboard/g1"),
+              (Document{{"monsters_slain", 2 * kEach}, {"guild_name", "Leaf"}}));
+    EXPECT_FALSE(ErrorShown());
+    engine::Destroy(otherLayer->gameObject());
+    Frames(1);
+}
+
+TEST_F(GuildRulesTest, FirstKillsNameTheEntryAndLaterKillsKeepTheStoredName) {
+    GuildStatus::GuildName = "Leaf";
+    bool done = false;
+    access->AddMonstersSlain("d1", "g1", 3, [&] { done = true; });
+    EXPECT_TRUE(Until([&] { return done; }));
+    GuildStatus::GuildName = "Leaf Renamed";
+    done = false;
+    access->AddMonstersSlain("d1", "g1", 4, [&] { done = true; });
+    EXPECT_TRUE(Until([&] { return done; }));
+    EXPECT_EQ(Fields("guild_dungeons/d1/leaderboard/g1"), (Document{{"monsters_slain", 7}, {"guild_name", "Leaf"}}));
+}
+
+TEST_F(GuildRulesTest, EmptyDungeonLeaderboardGivesNoTopSlayerAndAnEmptyList) {
+    bool topCalled = false;
+    std::optional<std::vector<std::pair<std::string, int>>> rows;
+    access->LoadGuildDungeonTopSlayer("d1", [&](std::string) { topCalled = true; });
+    access->GetGuildDungeonLeaderboard("d1", [&](auto r) { rows = std::move(r); });
+    EXPECT_TRUE(Until([&] { return rows.has_value(); }));
+    Settle();
+    EXPECT_FALSE(topCalled);
+    EXPECT_TRUE(rows->empty());
+    EXPECT_FALSE(ErrorShown());
+}
+
+TEST_F(GuildRulesTest, DungeonLogKeepsOneCopyOfALineUnlessItsKeyDiffers) {
+    int done = 0;
+    for (const char* line : {"Leaf mined 5|@|ab12", "Leaf mined 5|@|ab12", "Leaf mined 5|@|cd34"})
+        access->AppendGuildDungeonLog("d1", line, [&done] { ++done; });
+    EXPECT_TRUE(Until([&] { return done == 3; }));
+    EXPECT_EQ(docdb::FieldOrNull(Fields("guild_dungeons/d1"), "z_logs"),
+              docdb::Value(List{"Leaf mined 5|@|ab12", "Leaf mined 5|@|cd34"}));
+}
+
+TEST_F(GuildRulesTest, InvasionKillsStartAtZeroAddUpAndNamesWearOnlyAValidColour) {
+    std::optional<int> kills;
+    access->LoadVillageInvasionKills([&](int k) { kills = k; });
+    EXPECT_TRUE(Until([&] { return kills.has_value(); }));
+    EXPECT_EQ(*kills, 0);
+
+    int done = 0;
+    access->AddVillageInvasionKills(12, [&] { ++done; });
+    access->AddVillageInvasionKills(5, [&] { ++done; });
+    EXPECT_TRUE(Until([&] { return done == 2; }));
+    EXPECT_EQ(Fields("battle_events/village_invasion/leaderboard/u1"),
+              (Document{{"kills", 17}, {"name", "Aki"}, {"name_color", "FFFFFF"}, {"user_id", "u1"}}));
+
+    ASSERT_TRUE(store->Set("battle_events/village_invasion/leaderboard/u2", {{"kills", 30}, {"name", "Ren"}}).ok());
+    ASSERT_TRUE(store->Set("battle_events/village_invasion/leaderboard/u3",
+                           {{"kills", 20}, {"name", "Kai"}, {"name_color", "00FF00><size=90"}})
+                    .ok());
+    std::optional<FirebaseManager::NamedNumbers> rows;
+    access->LoadBattleEventLeaderboard("village_invasion", [&](FirebaseManager::NamedNumbers r) { rows = std::move(r); }, 2);
+    EXPECT_TRUE(Until([&] { return rows.has_value(); }));
+    ASSERT_EQ(rows->size(), 2u) << "at most the limit";
+    EXPECT_EQ(rows->at(0).at("u2"), std::make_pair(std::string("Ren"), 30)) << "no colour: the plain name";
+    EXPECT_EQ(rows->at(1).at("u3"), std::make_pair(std::string("Kai"), 20)) << "a colour that would open a tag is dropped";
+}
+
+TEST_F(GuildRulesTest, MemberRecordKeepsItsOtherFieldsAndTakesPositionsAsNumbers) {
+    ASSERT_TRUE(store->Set("users/u1", {{"device_id", engine::Device::Identifier()},
+                                        {"guild_data", Map{{"crystal", 4},
+                                                           {"dungeon_mine", Map{{"dungeon_id", "d1"}}},
+                                                           {"war_points", 10},
+                                                           {"war_season", 1}}}})
+                    .ok());
+    engine::GameObject::Create("GuildWarInfo")->AddComponent<GuildWarInfo>()->curSeason = 2;
+    GuildStatus::GuildId = "g1";
+    ASSERT_TRUE(store->Set("guilds/g1", {{"points", 5}}).ok());
+    int done = 0;
+    access->ClearDungeonMine([&] { ++done; });
+    access->SetUserGuild("g1", GuildPosition::Leader, [&] { ++done; });
+    access->AddGuildWarPoints(30, [&] { ++done; });
+    EXPECT_TRUE(Until([&] { return done == 3; }));
+    access->SetMemberGuildPosition("u1", 2, [&] { ++done; });
+    EXPECT_TRUE(Until([&] { return done == 4; }));
+    Settle();
+    const Document user = Fields("users/u1");
+    EXPECT_EQ(docdb::FindPath(user, "guild_data.dungeon_mine"), nullptr);
+    EXPECT_EQ(docdb::FindPath(user, "guild_data.crystal")->ToInt32(), 4);
+    EXPECT_EQ(docdb::FieldOrNull(user, "guild").ToText(), "g1");
+    EXPECT_EQ(GameUtility::IntToGuildPosition(docdb::FindPath(user, "guild_data.position")->ToInt32()),
+              GuildPosition::Elder);
+    EXPECT_EQ(docdb::FindPath(user, "guild_data.war_points")->ToInt32(), 40);
+    EXPECT_EQ(docdb::FindPath(user, "guild_data.war_season")->ToInt32(), 2) << "stamped with the current season";
+    EXPECT_EQ(IntAt("guilds/g1", "points"), 35);
+}
+
+TEST_F(GuildRulesTest, CrystalsOnAnotherDeviceAddNothingAndRunNoAction) {
+    ASSERT_TRUE(store->Set("users/u1", {{"device_id", "another-phone"}, {"guild_data", Map{{"crystal", 4}}}}).ok());
+    bool called = false;
+    access->IncrementUserCrystals(10, [&] { called = true; });
+    EXPECT_TRUE(Until([&] { return ErrorShown(); }));
+    Settle();
+    EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::SYS_SINGLE_SESSION_VIOLATION));
+    EXPECT_EQ(IntAt("users/u1", "guild_data.crystal"), 4);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(GuildRulesTest, GuildLogEntriesWithDifferentDatesAreKeptApart) {
+    access->LogUserActivity("Item shop purchase (Ramen)", "provision_activity", -30, 70);
+    Settle();
+    Advance(0.01);
+    access->LogUserActivity("Item shop purchase (Ramen)", "provision_activity", -30, 70);
+    Settle();
+    EXPECT_EQ(docdb::FieldOrNull(Fields("users_logs/u1"), "logs_guild").if_list()->size(), 2u);
+}
+
+// Ids and field names come from documents and screens: none may reach another document.
+TEST_F(GuildRulesTest, IdsThatAreNotOneSegmentNeverReachAnotherDocument) {
+    ASSERT_TRUE(store->Set("guilds/g1", {{"provisions", 5}, {"settlements", Map{{"ramen", 1}}}}).ok());
+    ASSERT_TRUE(store->Set("guild_dungeons/d1/leaderboard/g1", {{"monsters_slain", 3}}).ok());
+    bool called = false;
+    access->IncrementGuildProvisions(5, "g1/x/y", [&] { called = true; });
+    access->UpdateGuildSettlement(1, "g1", "ramen.deep", [&] { called = true; });
+    access->UpdateGuildSettlement(1, "g1", "", [&] { called = true; });
+    access->ReduceDefenderStamina("g1", "defender_player_0`", 5, [&] { called = true; });
+    access->AddGuildDungeonMonsters("d1/leaderboard/g1", 5, [&] { called = true; });
+    Settle();
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(ErrorShown());
+    EXPECT_EQ(Fields("guilds/g1"), (Document{{"provisions", 5}, {"settlements", Map{{"ramen", 1}}}}));
+    EXPECT_EQ(IntAt("guild_dungeons/d1/leaderboard/g1", "monsters_slain"), 3);
+
+    access->SaveGuildDocument("g1/../g2", {{"name", "X"}}, [&] { called = true; });
+    EXPECT_TRUE(Until([&] { return ErrorShown(); }));
+    EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantEditGuild));
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace social_test
