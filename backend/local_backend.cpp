@@ -3,9 +3,11 @@
 
 #include "backend/backend_config.h"
 #include "backend/firebase_manager.h"
+#include "backend/ws_client.h"
 #include "docdb/sqlite_store.h"
 #include "engine/debug_log.h"
 #include "engine/settings.h"
+#include "services/chat_relay.h"
 #include "services/cloud_functions_host.h"
 
 namespace {
@@ -56,10 +58,25 @@ LocalBackend* LocalBackend::Start(Options options) {
             engine::DebugLog::Error("The local cloud functions host did not start: " + started.message);
         }
     }
+    // The game's "internet" is its own back end: the probe asks the server-time function.
+    BackendConfig::probeHost = Setting(BackendConfig::kProbeHostKey,
+                                       serverTimeHost.empty() ? std::string() : serverTimeHost + "/server-time");
     BackendConfig::serverTimeHost = serverTimeHost;
     BackendConfig::claimHost = claimHost;
     BackendConfig::terraHost = Setting(BackendConfig::kTerraHostKey, options.terraHost);
     BackendConfig::willowHost = Setting(BackendConfig::kWillowHostKey, options.willowHost);
+
+    // The world chat's relay, unless a deployment names a chat server of its own.
+    if (Setting(WsClient::kHostKey, "").empty()) {
+        auto relay = std::make_unique<services::ChatRelay>();
+        if (auto started = relay->Start()) {
+            WsClient::defaultUrl = "ws://" + relay->Host();
+            WsClient::defaultPort = relay->Port();
+            backend->relay_ = std::move(relay);
+        } else {
+            engine::DebugLog::Error("The local chat relay did not start: " + started.message);
+        }
+    }
 
     Running() = std::move(backend);
     return Running().get();
@@ -71,9 +88,12 @@ void LocalBackend::Stop() {
     if (!Running()) return;
     if (FirebaseManager::DefaultDatabase() == Running()->store_.get()) FirebaseManager::SetDefaultDatabase(nullptr);
     BackendConfig::Clear();
+    WsClient::defaultUrl.clear();
+    WsClient::defaultPort = 0;
     Running().reset();
 }
 
 LocalBackend::~LocalBackend() {
+    if (relay_) relay_->Stop();
     if (host_) host_->Stop();
 }

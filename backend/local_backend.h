@@ -9,6 +9,7 @@
 #include "docdb/store.h"
 
 namespace services {
+class ChatRelay;
 class CloudFunctionsHost;
 }
 
@@ -47,6 +48,8 @@ public:
     const std::filesystem::path& databaseFile() const { return databaseFile_; }
     // Null when both cloud function hosts are set elsewhere or the host failed to start.
     services::CloudFunctionsHost* host() { return host_.get(); }
+    // Null when a chat server is set elsewhere or the relay failed to start.
+    services::ChatRelay* relay() { return relay_.get(); }
 
 private:
     LocalBackend() = default;
@@ -55,4 +58,5 @@ private:
     std::unique_ptr<docdb::Store> store_;
     // Declared after the store: destroyed first, so no request reaches a closed store.
     std::unique_ptr<services::CloudFunctionsHost> host_;
+    std::unique_ptr<services::ChatRelay> relay_;
 };
