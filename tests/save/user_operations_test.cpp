@@ -1,6 +1,8 @@
 // User document, account and ban operations of the access layer, through the real store.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "backend/password_hash.h"
 #include "engine/debug_log.h"
 #include "save_world.h"
@@ -38,6 +40,8 @@ struct OpCase {
     unsigned failOps;
     std::optional<ErrorCode> code;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const OpCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<OpCase> OpCases() {
     const std::string other = "user_Other0000000";

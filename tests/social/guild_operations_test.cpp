@@ -2,6 +2,8 @@
 // callback, and what its failure does.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
