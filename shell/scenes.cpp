@@ -8,9 +8,11 @@
 #include "data/save_manager.h"
 #include "data/wallet.h"
 #include "engine/engine.h"
+#include "shell/canvas_title_screen.h"
 #include "shell/game_manager.h"
 #include "shell/launcher.h"
 #include "shell/logger.h"
+#include "shell/main_hub.h"
 #include "ui/builder.h"
 
 namespace {
@@ -18,10 +20,10 @@ void BuildMainScene() {
     using namespace ui;
     auto* root = engine::GameObject::Create("Game");
     root->AddComponent<RectTransform>()->Stretch();
-    build::Panel(root, "Background", {0, 0, 1920, 1080}, build::palette::kInk);
-    auto* label = build::Label(root, "Welcome", {0, 0, 1400, 120}, "The village awaits", 72);
-    label->color = build::palette::kGold;
-    CanvasFunds::Create(root);
+    MainHub::Create(root);
+    CanvasFunds* funds = CanvasFunds::Create(root);
+    if (GameManager::Instance) GameManager::Instance->canvasFunds = funds;
+    CanvasTitleScreen::Create();
 }
 }  // namespace
 

@@ -18,7 +18,7 @@ void EnsureDefaults() {
     Installed& installed = Current();
     if (installed.accounts && installed.savedGames) return;
     installed.savedGames.reset();
-    if (!installed.accounts) installed.accounts = std::make_unique<LocalSignIn>();
+    if (!installed.accounts) installed.accounts = LocalSignIn::KeptInDataFolder();
     installed.savedGames = std::make_unique<LocalSavedGames>(*installed.accounts);
 }
 

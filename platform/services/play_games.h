@@ -10,7 +10,7 @@
 namespace services {
 
 // The game reaches the platform only through these two. By default they are the local
-// stand-ins (LocalSignIn, LocalSavedGames in the local data folder); a real platform
+// stand-ins (LocalSignIn::KeptInDataFolder, LocalSavedGames in the local data folder); a real platform
 // client, or a test's own, replaces them with Install. Main thread only.
 class PlayGames {
 public:

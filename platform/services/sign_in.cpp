@@ -1,7 +1,13 @@
 // The local sign-in stand-in.
 #include "services/sign_in.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "engine/debug_log.h"
+#include "engine/device.h"
 #include "engine/main_thread.h"
+#include "engine/paths.h"
 
 namespace services {
 
@@ -27,8 +33,12 @@ void LocalSignIn::Authenticate(StatusCallback done) {
     if (scriptedStatus_) {
         status = *scriptedStatus_;
         scriptedStatus_.reset();
-    } else if (accountEmail_ && !accountEmail_->empty()) {
-        status = SignInStatus::Success;
+    } else {
+        if (keptInDataFolder_ && (!accountEmail_ || accountEmail_->empty())) {
+            accountEmail_ = LoadOrChooseAccount();
+            if (!accountEmail_) status = SignInStatus::Failed;
+        }
+        if (accountEmail_ && !accountEmail_->empty()) status = SignInStatus::Success;
     }
     if (status == SignInStatus::Success) signedIn_ = accountEmail_;
     if (done) engine::MainThread::Post([done = std::move(done), status] { done(status); });
@@ -44,6 +54,50 @@ std::optional<std::string> LocalSignIn::SignedInEmail() const { return signedIn_
 void LocalSignIn::SignInAs(std::string email) {
     accountEmail_ = email;
     signedIn_ = std::move(email);
+}
+
+std::unique_ptr<LocalSignIn> LocalSignIn::KeptInDataFolder() {
+    auto accounts = std::make_unique<LocalSignIn>();
+    accounts->keptInDataFolder_ = true;
+    return accounts;
+}
+
+std::filesystem::path LocalSignIn::AccountFile() { return engine::Paths::DataDir() / "play_games" / "account"; }
+
+bool LocalSignIn::IsUsableEmail(std::string_view email) {
+    if (email.size() > 254) return false;
+    std::size_t at = email.find('@');
+    if (at == std::string_view::npos || at == 0 || at + 1 >= email.size()) return false;
+    if (email.find('@', at + 1) != std::string_view::npos) return false;
+    return std::all_of(email.begin(), email.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '+' || c == '-' || c == '@';
+    }) && email.find("..") == std::string_view::npos;
+}
+
+std::optional<std::string> LocalSignIn::LoadOrChooseAccount() {
+    std::filesystem::path file = AccountFile();
+    if (std::optional<std::string> stored = engine::ReadFile(file)) {
+        std::string email = *stored;
+        while (!email.empty() && (email.back() == '\n' || email.back() == '\r' || email.back() == ' ')) email.pop_back();
+        if (IsUsableEmail(email)) return email;
+        engine::DebugLog::Error("The account file " + file.string() + " is damaged; it was left unchanged");
+        return std::nullopt;
+    }
+    std::string local;
+    for (char c : engine::Device::Identifier()) {
+        if (std::isalnum(static_cast<unsigned char>(c))) local += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (local.size() == 12) break;
+    }
+    if (local.empty()) local = "player";
+    std::string email = "ninja." + local + "@players.korvalemish.local";
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (engine::FileResult written = engine::WriteFileAtomic(file, email + "\n"); !written) {
+        engine::DebugLog::Error("Unable to store the account: " + written.message);
+        return std::nullopt;
+    }
+    engine::DebugLog::Info("A new local account was chosen for this device");
+    return email;
 }
 
 }  // namespace services

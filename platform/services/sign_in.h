@@ -1,7 +1,9 @@
 // The games platform account signed in on the device: the interface and its local stand-in.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +45,13 @@ public:
 // The device "has" the account its owner names (the caller gives the e-mail); Authenticate
 // signs that account in, or reports NotAuthenticated when none is named. A test can make
 // the next Authenticate report any other status instead.
+//
+// KeptInDataFolder makes the desktop's account: when no e-mail is named, the first
+// Authenticate reads the account file of the local data folder, and on a device without one
+// chooses an address (from the device identifier) and writes it there atomically, so every
+// later start signs the same account in. Signing out keeps the file: the next Authenticate
+// signs the same account in again. A damaged account file is left as it is and the sign-in
+// reports Failed, so a player's account is never silently replaced by a new one.
 class LocalSignIn final : public SignIn {
 public:
     LocalSignIn() = default;
@@ -54,6 +63,13 @@ public:
 
     // The account the next Authenticate signs in; none: the device has no account.
     void SetAccountEmail(std::optional<std::string> email) { accountEmail_ = std::move(email); }
+    // The desktop account stand-in described above.
+    static std::unique_ptr<LocalSignIn> KeptInDataFolder();
+    // "play_games/account" in the local data folder.
+    static std::filesystem::path AccountFile();
+    // An address made only of letters, digits and ".", "_", "+", "-" around one "@", so that it
+    // can name a document and a folder.
+    static bool IsUsableEmail(std::string_view email);
     // Names the account and signs it in at once, without a completion (start-up, tests).
     void SignInAs(std::string email);
     void FailNextAuthenticate(SignInStatus status) { scriptedStatus_ = status; }
@@ -62,6 +78,11 @@ private:
     std::optional<std::string> accountEmail_;
     std::optional<std::string> signedIn_;
     std::optional<SignInStatus> scriptedStatus_;
+    bool keptInDataFolder_ = false;
+
+    // The stored account, choosing and storing one on a device without any; none (logged)
+    // when the file is damaged or cannot be written.
+    static std::optional<std::string> LoadOrChooseAccount();
 };
 
 }  // namespace services
