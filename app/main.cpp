@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <memory>
 #include <thread>
@@ -10,7 +11,9 @@
 #include "engine/engine.h"
 #include "engine/main_thread.h"
 #include "engine/time.h"
+#include "services/purchases.h"
 #include "shell/logger.h"
+#include "shell/overlay_manager.h"
 #include "shell/scenes.h"
 #ifdef KV_WINDOW
 #include "sdl/window.h"
@@ -36,6 +39,21 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     }
     return true;
 }
+
+#ifdef KV_WINDOW
+// In the window a purchase asks the player first (nothing is charged in this build);
+// headless it completes at once.
+void AskBeforePurchases() {
+    auto* local = dynamic_cast<services::LocalPurchases*>(&services::PurchaseService::Installed());
+    if (!local) return;
+    local->SetConfirmer([](const std::string& productId, std::function<void(bool)> answer) {
+        if (!OverlayManager::Instance) return answer(false);
+        OverlayManager::Instance->ShowConfirmation(
+            "Buy " + productId + "?\n(A local stand-in: nothing is charged.)", [answer] { answer(true); },
+            [answer] { answer(false); });
+    });
+}
+#endif
 
 int RunHeadless(engine::Engine& eng, int frames) {
     const double dt = 1.0 / 60;
@@ -64,6 +82,7 @@ int main(int argc, char** argv) {
         code = RunHeadless(*eng, options.frames);
     } else {
 #ifdef KV_WINDOW
+        AskBeforePurchases();
         sdl::WindowOptions w;
         w.screenshotPath = options.screenshot;
         w.frames = options.frames;
