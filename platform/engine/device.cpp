@@ -42,8 +42,14 @@ void Device::Quit() {
     if (Engine::Exists()) Engine::Current().Quit();
 }
 
+void Device::SetClipboardText(const std::string& text) {
+    clipboard_ = text;
+    if (clipboardWriter_) clipboardWriter_(text);
+}
+
 void Device::Reset() {
     cachedId_.clear();
+    clipboard_.clear();
     openedUrls_.clear();
     sleepTimeout_ = 0;
 }

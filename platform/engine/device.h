@@ -23,6 +23,11 @@ public:
     static void SetUrlOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
 
     static void Quit();
+    // The system clipboard's text; headless it is only kept here, the window may install a
+    // writer that also hands it to the system.
+    static void SetClipboardText(const std::string& text);
+    static const std::string& ClipboardText() { return clipboard_; }
+    static void SetClipboardWriter(std::function<void(const std::string&)> writer) { clipboardWriter_ = std::move(writer); }
     // A fresh world: forgets the identifier cache and recorded URLs.
     static void Reset();
 
@@ -31,6 +36,8 @@ private:
     static inline std::vector<std::string> openedUrls_;
     static inline std::function<void(const std::string&)> opener_;
     static inline std::string cachedId_;
+    static inline std::string clipboard_;
+    static inline std::function<void(const std::string&)> clipboardWriter_;
 };
 
 }  // namespace engine
