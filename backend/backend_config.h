@@ -15,6 +15,7 @@ struct BackendConfig {
     static constexpr const char* kClaimHostKey = "backend_claim_host";
     static constexpr const char* kTerraHostKey = "backend_time_host_terra";
     static constexpr const char* kWillowHostKey = "backend_time_host_willow";
+    static constexpr const char* kProbeHostKey = "backend_probe_host";
 
     // The server-time cloud function ("/server-time") and the claim function
     // ("/claimPvpOfflineSavings").
@@ -23,8 +24,13 @@ struct BackendConfig {
     // The public time services "terra" and "willow".
     static inline std::string terraHost;
     static inline std::string willowHost;
+    // The address the game manager's reachability probe asks (a whole URL). Empty: the public
+    // connectivity addresses, and no periodic watch, as nothing says where the game's
+    // services are.
+    static inline std::string probeHost;
 
     static void Clear() {
+        probeHost.clear();
         serverTimeHost.clear();
         claimHost.clear();
         terraHost.clear();

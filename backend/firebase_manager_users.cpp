@@ -17,17 +17,8 @@
 
 namespace {
 
-// The game manager's ban when it has one; until then the same effect here: the banned error
-// and the flag written. A template, so this builds before the manager carries BanPlayer.
-template <class Manager>
-void Ban(Manager* manager, const std::string& reason) {
-    if constexpr (requires { manager->BanPlayer(reason); }) {
-        if (manager) return manager->BanPlayer(reason);
-    } else if (manager) {
-        manager->ShowError(ErrorCode::SYS_PlayerBanned, std::string(GameUtility::BannedAccountMessage), "");
-        if (FirebaseManager::Instance) FirebaseManager::Instance->UpdateUserDocument({{"is_banned", true}});
-        return;
-    }
+void Ban(GameManager* manager, const std::string& reason) {
+    if (manager) return manager->BanPlayer(reason);
     engine::DebugLog::Error("No game manager to ban the player (" + reason + ")");
 }
 

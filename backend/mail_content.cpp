@@ -40,11 +40,8 @@ CanvasPlayerStatus* StatusBar() {
 }
 
 // The village screen's rank road once it carries one; a template, so this builds before.
-template <class Village>
-void RefreshRankProgress(Village* village) {
-    if constexpr (requires { village->RefreshRankProgress(); }) {
-        if (village) village->RefreshRankProgress();
-    }
+void RefreshRankProgress(VillageScreen* village) {
+    if (village) village->RefreshRankProgress();
 }
 
 }  // namespace

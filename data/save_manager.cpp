@@ -10,18 +10,10 @@
 
 namespace {
 
-// The game manager's load of the server state when it has one; until then the own user
-// document is read (with its ban test) and the action run. A template, so this builds
-// before the manager carries LoadFirestoreData.
-template <class Manager>
-void LoadServerState(Manager* manager, SaveManager::Action onSuccess) {
-    if constexpr (requires { manager->LoadFirestoreData(onSuccess); }) {
-        if (manager) return manager->LoadFirestoreData(std::move(onSuccess));
-    }
-    if (!FirebaseManager::Instance) return engine::DebugLog::Error("No access layer to load the user document");
-    FirebaseManager::Instance->LoadUserDocument([onSuccess = std::move(onSuccess)](std::optional<docdb::Document>) {
-        if (onSuccess) onSuccess();
-    });
+// The game manager loads the server state into its run-time state.
+void LoadServerState(GameManager* manager, SaveManager::Action onSuccess) {
+    if (!manager) return engine::DebugLog::Error("No game manager to load the user document");
+    manager->LoadFirestoreData(std::move(onSuccess));
 }
 
 FirebaseManager* AccessLayer(const char* what) {

@@ -1,7 +1,15 @@
 // Game manager: the global screens and their operations.
 #include "shell/game_manager.h"
 
+#include "battle/animation_event.h"
+#include "battle/battle_screen.h"
 #include "content/template.h"
+#include "data/canvas_player_status.h"
+#include "guild/guild_screen.h"
+#include "shell/tutorial.h"
+#include "world/event_screen.h"
+#include "world/ninja_tower_screen.h"
+#include "world/village_screen.h"
 #include "engine/engine.h"
 #include "shell/audio_manager.h"
 #include "shell/camera_manager.h"
@@ -22,6 +30,12 @@ void GameManager::Awake() {
         return;
     }
     engine::DontDestroyOnLoad(gameObject());
+    vipCards.clear();
+    SetFps(targetFps);
+    playerCallout = -1;
+    forceTimeServer = -1;
+    if (battleTester) engine::Destroy(battleTester);
+    battleTester = nullptr;
 }
 
 void GameManager::OnDestroy() { engine::UnregisterInstance(Instance, this); }
@@ -82,7 +96,52 @@ GameManager* GameManager::Create() {
     return root->GetComponent<GameManager>();
 }
 
+namespace {
+
+// The once-per-character tutorials: a step that plays its lines, then a closing card whose
+// button ends the tutorial through its animation-event receiver.
+void BuildTutorials(engine::GameObject* parent, std::vector<engine::GameObject*>& out) {
+    using namespace ui;
+    namespace pal = build::palette;
+    static constexpr const char* kNames[] = {"FirstPlay", "PostFirstMission", "Level2Reached", "Level3Reached",
+                                             "Level20Reached"};
+    static constexpr const char* kLines[] = {
+        "Welcome to the village. Take on missions to grow stronger.",
+        "Well fought! Spend your stat points from the profile screen.",
+        "Level 2: new jutsu wait at the academy.",
+        "Level 3: teammates can now join your missions.",
+        "Level 20: the Chunin exam is open to you.",
+    };
+    auto* holder = build::Fill(parent, "Tutorials");
+    for (int i = 0; i < GameManager::kTutorialCount; ++i) {
+        auto* root = build::Fill(holder, std::string("Tutorial") + kNames[i]);
+        auto* step = build::Fill(root, "Step");
+        auto* tutorial = step->AddComponent<Tutorial>();
+        SODialogue dialogue;
+        dialogue.id = std::string("tutorial_") + kNames[i];
+        dialogue.preDialogues.push_back({"Instructor", kLines[i], {}});
+        tutorial->dialogue = dialogue;
+        auto* closing = build::Panel(root, "Closing", {0, -160, 1100, 260}, pal::kPanel, {0.5f, 1});
+        auto* receiver = closing->AddComponent<AnimationEvent>();
+        build::Label(closing, "Line", {0, -40, 1000, 120}, kLines[i], 34)->autoSize = true;
+        auto* done = build::TextButton(closing, "BtnDone", {0, -50, 260, 80}, "Got it", pal::kButton, 32, {0.5f, 1});
+        done->onClick.AddListener([receiver] { receiver->Hide(); });
+        closing->SetActive(false);
+        tutorial->postDialogueEvent = closing;
+        root->SetActive(false);
+        out.push_back(root);
+    }
+}
+
+}  // namespace
+
 void GameManager::RegisterTemplates() {
+    BattleScreen::RegisterTemplate();
+    CanvasPlayerStatus::RegisterTemplate();
+    VillageScreen::RegisterTemplate();
+    EventScreen::RegisterTemplate();
+    GuildScreen::RegisterTemplate();
+    NinjaTowerScreen::RegisterTemplate();
     AudioManager::RegisterTemplate();
     CanvasSettings::RegisterTemplate();
     CanvasTransition::RegisterTemplate();
@@ -97,6 +156,8 @@ void GameManager::RegisterTemplates() {
         // Shared widgets (hub widgets): below every popup and overlay.
         content::Instantiate(AudioManager::kTemplate, &root);
         engine::GameObject::Create("CameraManager", &root)->AddComponent<CameraManager>();
+        manager->battleScreen = content::Instantiate(BattleScreen::kTemplate, &root)->GetComponent<BattleScreen>();
+        BuildTutorials(&root, manager->tutorials);
         manager->canvasSettings = content::Instantiate(CanvasSettings::kTemplate, &root)->GetComponent<CanvasSettings>();
         manager->canvasTransition =
             content::Instantiate(CanvasTransition::kTemplate, &root)->GetComponent<CanvasTransition>();

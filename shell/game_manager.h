@@ -2,19 +2,31 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "content/delivery.h"
+#include "docdb/value.h"
 #include "engine/game_object.h"
 #include "shell/error_code.h"
+#include "shell/game_utility.h"
 
 class CanvasAnnouncement;
 class CanvasError;
+class CanvasFunds;
+class CanvasPlayerStatus;
 class CanvasLoading;
 class CanvasMaintenance;
 class CanvasSettings;
 class CanvasTransition;
+class BattleScreen;
+class EventScreen;
+class GuildScreen;
+class NinjaTowerScreen;
 class OverlayManager;
 class VillageScreen;
+struct BattleData;
 struct ItemDetails;
 
 // Registered as `Instance` in Awake and persistent across scene loads; a second manager
@@ -74,13 +86,128 @@ public:
     // document and bans join here with the access layer; so do the system lines posted to
     // the global chat.
 
+    using Action = std::function<void()>;
+    using FlagCallback = std::function<void(bool)>;
+
+    static constexpr const char* kNoInternetTitle = "Unable to connect to the internet";
+    static constexpr const char* kUpdateAppTitle = "Please update the app from the play store.";
+    static constexpr const char* kMsnDifficultyKey = "msn_difficulty";
+    static constexpr double kReachabilityInterval = 5;
+    static constexpr int kProbeTimeoutMs = 5000;
+    static constexpr int kTimedBanMinSeconds = 4;
+    static constexpr int kTimedBanMaxSeconds = 9;
+
+    // Scene values: when checkForOfficialVersion is false the version gate always passes;
+    // bypassMaintenance keeps the maintenance notice from ever showing.
+    bool checkForOfficialVersion = true;
+    bool bypassMaintenance = false;
+    // A test object of the scene, destroyed when the manager is created; not owned.
+    engine::GameObject* battleTester = nullptr;
+    // The hub's bars; set by the main scene when it builds them, none before.
+    CanvasFunds* canvasFunds = nullptr;
+    CanvasPlayerStatus* canvasPlayerStatus = nullptr;
+
+    // From the user document: "callout" (-1 when none), "name_color_active" (six hex digits).
+    int playerCallout = -1;
+    std::string nameColor;
+    // Index of the probe address in the connectivity list; the title screen moves it.
+    int dnsIndex = 0;
     // Server-time source forced by the configuration, -1 when none.
     int forceTimeServer = -1;
+    bool isOverdriveEnabled = false;
+    bool isBanned = false;
+    bool isGameVersionCurrent = false;
+    bool enforceAppUpdate = false;
+    // Only ever goes from false to true.
+    bool hasBeenBanned = false;
+    // Rank names for which the player holds a VIP card.
+    std::vector<std::string> vipCards;
+    // The pending timed ban, none when there is none.
+    std::optional<engine::RoutineId> timedBanRoutine;
+    // End of a temporary ban ("is_banned_temp"); the minimum date-time when none.
+    GameUtility::DateTime temporaryBanUntil = GameUtility::DateTime::min();
+
+    // The probe address at dnsIndex: the back end's reachability host when one is set
+    // (BackendConfig::probeHost), else the public address of the connectivity list.
+    std::string ProbeAddress() const;
+    // One GET of the probe address with a 5 s time-out; the callback runs on the main thread.
+    void ProbeConnection(FlagCallback callback);
+    // The probe; reachable runs the action, else the no-internet error.
+    void EnsureInternetConnection(Action action);
+    // As EnsureInternetConnection, with the single-device check before the action.
+    void CheckInternetConnection(Action action);
+    // Reads the configuration: an active maintenance shows its notice and ends there.
+    void CheckMaintenance(Action action);
+    // The play gate before battles and the village: bans and the enforced update.
+    bool CanPlay();
+    // Loads the own user document into the run-time state, then runs the action when the
+    // play gate passes.
+    void LoadFirestoreData(Action action);
+    // Reads the own user document again for the VIP cards only, then runs the action.
+    void RefreshPlayerData(Action action);
+    bool IsVip() const;
+    // The banned error and {"is_banned": true} in the own user document, once per run. The
+    // reason is for the caller's reading only.
+    void BanPlayer(const std::string& reason);
+    // The same after 4 to 9 seconds; a second call while one is pending is ignored.
+    void BanPlayerTimed(const std::string& reason);
+    void ShowNoInternet();
+    // The configuration document's effect on the run-time state and the announcement.
+    void ApplySystemConfig(const docdb::Document& config);
 
     // ---- Hub navigation, battle start and tutorials --------------------------------------
     // The hub screens are created from content references and kept here while they exist.
 
+    static constexpr const char* kTutorialKeyFormats[] = {
+        "{0}_firstimeplay_tutorial", "{0}_postfirstmission_tutorial", "{0}_level2reached_tutorial",
+        "{0}_level3reached_tutorial", "{0}_level20reached_tutorial_pre_alpha"};
+    static constexpr int kTutorialCount = 5;
+    // Hub screens draw above the main scene and below the status bar.
+    static constexpr int kHubScreenLayer = 10;
+    static constexpr int kStatusBarLayer = 20;
+
+    // Template names of the hub screens, loaded when the player goes there.
+    std::string assetRefVillageScreen = "VillageScreen";
+    std::string assetRefEventScreen = "EventScreen";
+    std::string assetRefGuildScreen = "GuildScreen";
+    std::string assetRefMtVizoduScreen = "MtVizoduScreen";
+    std::string assetRefNinjaTowerScreen = "NinjaTowerScreen";
+
     VillageScreen* villageScreen = nullptr;
+    EventScreen* eventScreen = nullptr;
+    GuildScreen* guildScreen = nullptr;
+    engine::GameObject* mtVizoduScreen = nullptr;
+    NinjaTowerScreen* ninjaTowerScreen = nullptr;
+    BattleScreen* battleScreen = nullptr;
+    // Tutorial roots in order: first play, after the first mission, level 2, 3 and 20. Each
+    // root's second child carries the animation-event receiver that ends it.
+    std::vector<engine::GameObject*> tutorials;
+
+    // Shows the battle screen with a copy of the record, when the play gate passes.
+    void StartBattle(const BattleData& record);
+    void HideBattleScreen();
+    // Closes the open village, or loads and opens it; nothing when the play gate refuses.
+    void ToggleVillageScreen();
+    // Behind the curtain: destroys `old` (may be none), opens the village, shows the status bar.
+    void ToVillageScreen(engine::GameObject* old);
+    // Behind the curtain: opens the event screen and closes the village.
+    void ToEventScreen();
+    // Behind the curtain: a new guild screen replaces the old one; the action runs once shown.
+    void ToGuildScreen(Action action);
+    void ShowGuildScreen(bool shown, bool backFromBattle);
+    // Behind the curtain: loads the tower screen when there is none, then shows it.
+    void ToNinjaTowerScreen();
+    void ShowNinjaTowerScreen();
+    // Behind the curtain: destroys the screen and shows the status bar again (the placeholder
+    // screens' "Back").
+    void CloseHubScreen(engine::GameObject* screen);
+    void ShowDailyRewards();
+    void ShowInitialTutorial();
+    void ShowLevelUpTutorial();
+    void OpenUrl(const std::string& url);
+    void ToggleSettings();
+    // The stored setting of tutorial `index` for the played character.
+    static std::string TutorialKey(int index);
 
     // Builds the manager and its screens as a persistent object, unless one exists.
     static GameManager* Create();
@@ -89,9 +216,24 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    engine::Routine ReachabilityWatch();
+    engine::Routine Probe(FlagCallback callback);
+    engine::Routine TimedBan();
+    void RefreshVipCards(const docdb::Document& document);
+    void ShowTutorial(engine::GameObject* root, const std::string& key);
+    engine::GameObject* TutorialAt(int index) const;
+    void SetStatusBarShown(bool shown);
+    // Loads the template `reference` and builds it as a hub screen root; `onBuilt` gets the
+    // built root and the handle, nothing on failure, which is logged with `failure` first.
+    void LoadHubScreen(const std::string& reference, const std::string& failure,
+                       std::function<void(engine::GameObject*, content::DownloadHandle)> onBuilt);
+    void ShowBanned();
+
     void ShowLoadingWith(const std::string& text, float opacity);
     engine::Routine TimedLoading(double duration, std::function<void()> whileLoading,
                                  std::function<void()> afterLoading, std::string text);

@@ -2,18 +2,38 @@
 #pragma once
 
 #include "engine/game_object.h"
+#include "shell/hub_screen.h"
 
 class PlayerStill;
+class RankProgress;
 
 // Created from its content reference by the game manager's hub navigation, which keeps it
 // as `GameManager::villageScreen` while it exists. Main thread only.
-class VillageScreen : public engine::Behaviour {
+class VillageScreen : public HubScreen {
 public:
+    static constexpr const char* kTemplate = "VillageScreen";
+
     // The dressed standing figure of the player, or none; owned by its own object.
     PlayerStill* playerStill = nullptr;
     // The badge on the profile button.
     engine::GameObject* profileNotification = nullptr;
+    // The daily rewards window of the placeholder layout.
+    engine::GameObject* dailyRewards = nullptr;
+    RankProgress* rankProgress = nullptr;
 
     // The profile badge shows exactly when the played character has unspent stat points.
     void CheckNotifications();
+    // Shows or hides the daily rewards window.
+    void OpenUpDailyRewards();
+    // Shows the rank progress again at the end of this frame, once the change that asked
+    // for it has been applied.
+    void RefreshRankProgress();
+
+    static void RegisterTemplate();
+
+protected:
+    void Start() override;
+
+private:
+    engine::Routine RankProgressAtEndOfFrame();
 };

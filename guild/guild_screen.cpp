@@ -1,0 +1,27 @@
+// Guild hub screen.
+#include "guild/guild_screen.h"
+
+#include "backend/firebase_manager.h"
+#include "content/template.h"
+#include "guild/guild_status.h"
+#include "shell/audio_manager.h"
+
+void GuildScreen::Show(bool shown, bool /*backFromBattle*/) {
+    gameObject()->SetActive(shown);
+    if (!shown) return;
+    if (AudioManager::Instance) AudioManager::Instance->PlayGuildBgm();
+    if (!FirebaseManager::Instance) return;
+    auto self = RefAs(this);
+    FirebaseManager::Instance->LoadUserDocument([self](std::optional<docdb::Document> document) {
+        if (!self || !document) return;
+        GuildStatus::GuildId = docdb::FieldOrNull(*document, "guild").ToText();
+    });
+}
+
+void GuildScreen::RegisterTemplate() {
+    content::Templates::Register(kTemplate, [](engine::GameObject& root) {
+        HubScreen::BuildPlaceholder(root, "Guild");
+        root.AddComponent<GuildScreen>();
+        root.SetActive(false);
+    });
+}

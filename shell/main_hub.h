@@ -1,0 +1,29 @@
+// The hub of the main scene: the status bar and the buttons that lead to the hub screens.
+#pragma once
+
+#include "engine/game_object.h"
+#include "ui/widgets.h"
+
+class CanvasPlayerStatus;
+
+// Built once by the main scene. Its buttons go through the game manager's navigation, so
+// every change of screen runs behind the curtain. The status bar is a root of its own, above
+// the hub screens, and registered with the game manager. Main thread only.
+class MainHub : public engine::Behaviour {
+public:
+    static constexpr const char* kTemplate = "MainHub";
+
+    ui::Button* btnVillage = nullptr;
+    ui::Button* btnEvents = nullptr;
+    ui::Button* btnGuild = nullptr;
+    ui::Button* btnNinjaTower = nullptr;
+    ui::Button* btnSettings = nullptr;
+    CanvasPlayerStatus* playerStatus = nullptr;
+
+    // Builds the hub under the parent and its status bar; null without a game manager.
+    static MainHub* Create(engine::GameObject* parent);
+    static void RegisterTemplate();
+
+protected:
+    void OnDestroy() override;
+};
