@@ -235,7 +235,7 @@ TEST_F(GlobalChatTest, DisablingStopsTheListenerAndEndsBothTimers) {
 
 // ---- Two players in two processes on one store file --------------------------------------
 
-// The other player's side, run as a child process of the test below; skipped otherwise.
+// The other player's side, run as a child process of the test below (ctest does not list it).
 TEST_F(GlobalChatTest, PeerProcessPlaysTheOtherPlayer) {
     const char* file = std::getenv(kPeerStoreVariable);
     if (!file) GTEST_SKIP() << "only run as the peer of a two-process test";
