@@ -1,8 +1,15 @@
 // Main hub: its template and the wiring of its buttons to the game manager.
 #include "shell/main_hub.h"
 
+#include "backend/canvas_global_chat.h"
+#include "backend/canvas_mailbox.h"
+#include "backend/canvas_world_chat.h"
 #include "content/template.h"
+#include "data/canvas_gear.h"
+#include "data/canvas_items.h"
 #include "data/canvas_player_status.h"
+#include "data/canvas_profile.h"
+#include "data/canvas_team.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "shell/game_manager.h"
@@ -33,6 +40,36 @@ void MainHub::OnDestroy() {
     GameManager* manager = GameManager::Instance;
     if (manager && playerStatus && manager->canvasPlayerStatus == playerStatus) manager->canvasPlayerStatus = nullptr;
 }
+
+void MainHub::ToggleScreen(const std::string& name,
+                           const std::function<engine::GameObject*(engine::GameObject*)>& make,
+                           const std::function<void(engine::GameObject*)>& onShown) {
+    if (engine::GameObject* open = Screen(name)) {
+        open->SetActive(!open->activeSelf());
+        if (open->activeSelf() && onShown) onShown(open);
+        return;
+    }
+    engine::GameObject* made = make(gameObject());
+    if (!made) return engine::DebugLog::Error("The hub could not build the screen " + name);
+    screens_[name] = made->ref();
+}
+
+engine::GameObject* MainHub::Screen(const std::string& name) const {
+    auto it = screens_.find(name);
+    return it == screens_.end() ? nullptr : it->second.get();
+}
+
+namespace {
+template <class T>
+engine::GameObject* ObjectOf(T* component) {
+    return component ? component->gameObject() : nullptr;
+}
+
+engine::GameObject* Panel(const char* tmpl, void (*registerTemplate)(), engine::GameObject* parent) {
+    if (!content::Templates::Find(tmpl)) registerTemplate();
+    return content::Instantiate(tmpl, parent);
+}
+}  // namespace
 
 void MainHub::RegisterTemplate() {
     CanvasPlayerStatus::RegisterTemplate();
@@ -72,5 +109,42 @@ void MainHub::RegisterTemplate() {
         hub->btnSettings->onClick.AddListener([manager] {
             if (auto* m = manager()) m->ToggleSettings();
         });
+
+        // The player's own screens and the social panels.
+        auto* own = build::Panel(&root, "PlayerMenu", {-150, 0, 260, 760}, pal::kPanel, {1, 0.5f});
+        own->GetComponent<Image>()->cornerRadius = 18;
+        struct Entry {
+            const char* name;
+            const char* caption;
+            std::function<engine::GameObject*(engine::GameObject*)> make;
+            std::function<void(engine::GameObject*)> onShown;
+        };
+        const Entry entries[] = {
+            {"Profile", "Profile", [](engine::GameObject* p) { return ObjectOf(CanvasProfile::Create(p)); }, {}},
+            {"Items", "Items", [](engine::GameObject* p) { return ObjectOf(CanvasItems::Create(p)); }, {}},
+            {"Gear", "Gear", [](engine::GameObject* p) { return ObjectOf(CanvasGear::Create(p)); }, {}},
+            {"Team", "Team", [](engine::GameObject* p) { return ObjectOf(CanvasTeam::Create(p)); }, {}},
+            {"Mailbox", "Mail",
+             [](engine::GameObject* p) {
+                 auto* o = Panel(CanvasMailbox::kTemplate, &CanvasMailbox::RegisterTemplate, p);
+                 if (auto* box = o ? o->GetComponent<CanvasMailbox>() : nullptr) box->Show();
+                 return o;
+             },
+             [](engine::GameObject* o) {
+                 if (auto* box = o->GetComponent<CanvasMailbox>()) box->Show();
+             }},
+            {"GlobalChat", "Chat",
+             [](engine::GameObject* p) { return Panel(CanvasGlobalChat::kTemplate, &CanvasGlobalChat::RegisterTemplate, p); },
+             {}},
+            {"WorldChat", "World",
+             [](engine::GameObject* p) { return Panel(CanvasWorldChat::kTemplate, &CanvasWorldChat::RegisterTemplate, p); },
+             {}},
+        };
+        float y = -315;
+        for (const auto& e : entries) {
+            auto* b = build::TextButton(own, std::string("Btn") + e.name, {0, y, 220, 84}, e.caption, pal::kButton, 32);
+            b->onClick.AddListener([hub, e] { hub->ToggleScreen(e.name, e.make, e.onShown); });
+            y += 105;
+        }
     });
 }

@@ -1,6 +1,10 @@
 // The hub of the main scene: the status bar and the buttons that lead to the hub screens.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <string>
+
 #include "engine/game_object.h"
 #include "ui/widgets.h"
 
@@ -20,10 +24,19 @@ public:
     ui::Button* btnSettings = nullptr;
     CanvasPlayerStatus* playerStatus = nullptr;
 
+    // The player's own screens and the social panels: built on first press, then shown and
+    // hidden by later presses. `onShown` runs each time one is shown again.
+    void ToggleScreen(const std::string& name, const std::function<engine::GameObject*(engine::GameObject*)>& make,
+                      const std::function<void(engine::GameObject*)>& onShown = {});
+    engine::GameObject* Screen(const std::string& name) const;
+
     // Builds the hub under the parent and its status bar; null without a game manager.
     static MainHub* Create(engine::GameObject* parent);
     static void RegisterTemplate();
 
 protected:
     void OnDestroy() override;
+
+private:
+    std::map<std::string, engine::Ref<engine::GameObject>> screens_;
 };

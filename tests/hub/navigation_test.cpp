@@ -146,6 +146,25 @@ TEST_F(NavigationTest, SettingsButtonTogglesTheSettings) {
     EXPECT_FALSE(gameManager->canvasSettings->bg->activeSelf());
 }
 
+TEST_F(NavigationTest, PlayerMenuButtonsBuildTheirScreenThenHideAndShowIt) {
+    for (const char* name : {"Profile", "Items", "Gear", "Team", "Mailbox", "GlobalChat", "WorldChat"}) {
+        auto* button = hub->gameObject()->FindChild(std::string("PlayerMenu/Btn") + name)->GetComponent<ui::Button>();
+        ASSERT_TRUE(button->Click()) << name;
+        Frames(2);
+        Settle();
+        engine::GameObject* screen = hub->Screen(name);
+        ASSERT_NE(screen, nullptr) << name;
+        EXPECT_TRUE(screen->activeInHierarchy()) << name;
+        ASSERT_TRUE(button->Click()) << name;
+        EXPECT_FALSE(screen->activeSelf()) << name << " hides on the second press";
+        ASSERT_TRUE(button->Click()) << name;
+        EXPECT_EQ(hub->Screen(name), screen) << name << " is built once";
+        EXPECT_TRUE(screen->activeSelf()) << name;
+        ASSERT_TRUE(button->Click()) << name;
+        Frames(1);
+    }
+}
+
 TEST_F(NavigationTest, VillageThatFailsToLoadIsLoggedAndTheCurtainWaits) {
     gameManager->assetRefVillageScreen = "NoSuchScreen";
     ASSERT_TRUE(hub->btnVillage->Click());
