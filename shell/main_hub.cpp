@@ -80,18 +80,18 @@ void MainHub::RegisterTemplate() {
         auto* hub = root.AddComponent<MainHub>();
         build::Fill(&root, "Background")->AddComponent<Image>()->sprite = "pictures/launcher_bg.png";
         build::Fill(&root, "Shade")->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
-        build::Label(&root, "Title", {400, -330, 1040, 100}, "Village of the Hidden Leaf-Blade", 56)->color = pal::kGold;
+        build::Label(&root, "Title", {-100, -190, 1100, 100}, "Village of the Hidden Leaf-Blade", 56)->color = pal::kGold;
 
-        auto* menu = build::Panel(&root, "Menu", {0, -210, 1500, 170}, pal::kPanel, {0.5f, 1});
+        auto* menu = build::Panel(&root, "Menu", {-120, -210, 1400, 170}, pal::kPanel, {0.5f, 1});
         menu->GetComponent<Image>()->cornerRadius = 18;
         auto button = [&](const char* name, float x, const char* caption, Color color) {
-            return build::TextButton(menu, name, {x, 0, 260, 110}, caption, color, 36);
+            return build::TextButton(menu, name, {x, 0, 250, 110}, caption, color, 36);
         };
-        hub->btnVillage = button("BtnVillage", -570, "Village", pal::kAccent);
-        hub->btnEvents = button("BtnEvents", -285, "Events", pal::kButton);
+        hub->btnVillage = button("BtnVillage", -540, "Village", pal::kAccent);
+        hub->btnEvents = button("BtnEvents", -270, "Events", pal::kButton);
         hub->btnGuild = button("BtnGuild", 0, "Guild", pal::kButton);
-        hub->btnNinjaTower = button("BtnNinjaTower", 285, "Ninja Tower", pal::kButton);
-        hub->btnSettings = button("BtnSettings", 570, "Settings", pal::kPanelLight);
+        hub->btnNinjaTower = button("BtnNinjaTower", 270, "Ninja Tower", pal::kButton);
+        hub->btnSettings = button("BtnSettings", 540, "Settings", pal::kPanelLight);
 
         auto manager = [] { return GameManager::Instance; };
         hub->btnVillage->onClick.AddListener([manager] {

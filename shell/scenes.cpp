@@ -5,6 +5,8 @@
 #include "backend/firebase_manager.h"
 #include "content/template.h"
 #include "data/catalogue_loader.h"
+#include "data/player_materials.h"
+#include "data/player_materials_corrector.h"
 #include "data/save_manager.h"
 #include "data/wallet.h"
 #include "engine/engine.h"
@@ -39,7 +41,10 @@ void RegisterScenes() {
         FirebaseManager::Create();
         CloudFunctions::Create();
         SaveManager::Create();
-        CatalogueLoader::CreateManagers(nullptr);
+        if (engine::GameObject* catalogues = CatalogueLoader::CreateManagers(nullptr)) {
+            catalogues->AddComponent<PlayerMaterialsCorrector>();
+            catalogues->AddComponent<PlayerMaterials>();
+        }
         BuildMainScene();
     });
 }
