@@ -165,6 +165,8 @@ public:
     // Hub screens draw above the main scene and below the status bar.
     static constexpr int kHubScreenLayer = 10;
     static constexpr int kStatusBarLayer = 20;
+    // The player's own screens and the social panels cover the status bar.
+    static constexpr int kPlayerScreenLayer = 30;
 
     // Template names of the hub screens, loaded when the player goes there.
     std::string assetRefVillageScreen = "VillageScreen";

@@ -49,8 +49,10 @@ void MainHub::ToggleScreen(const std::string& name,
         if (open->activeSelf() && onShown) onShown(open);
         return;
     }
-    engine::GameObject* made = make(gameObject());
+    // A root of its own, so it covers the status bar; the scene's next load takes it away.
+    engine::GameObject* made = make(nullptr);
     if (!made) return engine::DebugLog::Error("The hub could not build the screen " + name);
+    made->SetLayer(GameManager::kPlayerScreenLayer);
     screens_[name] = made->ref();
 }
 

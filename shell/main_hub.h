@@ -24,8 +24,9 @@ public:
     ui::Button* btnSettings = nullptr;
     CanvasPlayerStatus* playerStatus = nullptr;
 
-    // The player's own screens and the social panels: built on first press, then shown and
-    // hidden by later presses. `onShown` runs each time one is shown again.
+    // The player's own screens and the social panels: built on first press (as roots above
+    // the status bar), then shown and hidden by later presses. `onShown` runs each time one
+    // is shown again.
     void ToggleScreen(const std::string& name, const std::function<engine::GameObject*(engine::GameObject*)>& make,
                       const std::function<void(engine::GameObject*)>& onShown = {});
     engine::GameObject* Screen(const std::string& name) const;
