@@ -9,7 +9,7 @@
 namespace {
 
 struct Spec {
-    char letter = 0;     // upper case; 0 when the spec is empty
+    char letter = 0;     // upper case; 0 when the format specifier is empty
     bool lower = false;  // the letter was written in lower case (only X cares)
     int precision = -1;  // -1 when no digits follow the letter
     bool valid = true;

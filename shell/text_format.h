@@ -19,7 +19,7 @@
 //             0.45000002); "G<n>" n significant digits; "R" the shortest text that reads back
 //             as the same value; "F<n>" and "N<n>" as for integers. An exact tie in F and N
 //             rounds to the even digit; a result of zero never shows a minus sign.
-//   bool "True"/"False"; text and characters as they are (the spec is ignored).
+//   bool "True"/"False"; text and characters as they are (the specifier is ignored).
 // An unknown spec falls back to the default form. A malformed placeholder (no closing
 // brace, bad index or width) or an index without an argument is copied to the output as
 // written, so a faulty text shows where it is wrong instead of failing.

@@ -110,11 +110,23 @@ void Engine::Advance(double seconds, double dt) {
 }
 
 bool Engine::PumpUntil(const std::function<bool()>& predicate, double limitSeconds, double dt) {
-    double end = Time::unscaledTime() + limitSeconds;
+    // Workers answer in real time while the virtual clock races ahead, and a loaded machine
+    // can spend the virtual budget before a worker is done. Once it is spent, frames go on
+    // with the clock held still until as much real time has passed (at most 10 s), so a slow
+    // worker is waited for without any virtual timer firing early.
+    const auto realStart = std::chrono::steady_clock::now();
+    const double realFloor = std::min(limitSeconds, 10.0);
+    const double end = Time::unscaledTime() + limitSeconds;
     while (!predicate()) {
-        if (Time::unscaledTime() >= end) return false;
-        RunFrame(dt);
-        if (MainThread::Pending() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const bool virtualSpent = Time::unscaledTime() >= end;
+        if (virtualSpent) {
+            std::chrono::duration<double> real = std::chrono::steady_clock::now() - realStart;
+            if (real.count() >= realFloor) return false;
+        }
+        RunFrame(virtualSpent ? 0.0 : dt);
+        if (MainThread::Pending() == 0) {
+            std::this_thread::sleep_for(virtualSpent ? std::chrono::microseconds(1000) : std::chrono::microseconds(200));
+        }
     }
     return true;
 }

@@ -33,7 +33,8 @@ public:
     void PumpFrames(int frames, double dt = 1.0 / 60);
     void Advance(double seconds, double dt = 1.0 / 60);
     // Pumps until the predicate holds or `limitSeconds` of virtual time pass. Between frames it
-    // yields a moment of real time so worker threads (HTTP, store, files) can answer.
+    // yields a moment of real time so worker threads (HTTP, store, files) can answer; before
+    // giving up it also waits as much real time (at most 10 s) with the clock held still.
     bool PumpUntil(const std::function<bool()>& predicate, double limitSeconds = 30, double dt = 1.0 / 60);
 
     void Quit() { quitRequested_ = true; }

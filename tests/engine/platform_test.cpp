@@ -13,6 +13,7 @@
 #include "engine/main_thread.h"
 #include "engine/paths.h"
 #include "engine/settings.h"
+#include "engine/time.h"
 #include "engine/tween.h"
 #include "test_world.h"
 
@@ -158,4 +159,22 @@ TEST(Tweens, EaseOverTimeCompleteOnceAndDieWithTheirObject) {
     EXPECT_EQ(engine::Tweens::Count(), 0u);
 }
 
+}  // namespace
+
+namespace {
+TEST(VirtualClock, PumpUntilWaitsForASlowWorkerWithoutRunningTheClockOn) {
+    testing_support::TestWorld world;
+    std::atomic<bool> answered{false};
+    bool seen = false;
+    std::jthread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        engine::MainThread::Post([&] { seen = true; });
+        answered = true;
+    });
+    const double before = engine::Time::unscaledTime();
+    // One virtual second passes in far less real time than the worker takes.
+    EXPECT_TRUE(world.Until([&] { return seen; }, 1.0));
+    EXPECT_LT(engine::Time::unscaledTime() - before, 1.1) << "the clock was held once the budget was spent";
+    EXPECT_FALSE(world.Until([] { return false; }, 0.05)) << "a predicate that never holds still ends";
+}
 }  // namespace
