@@ -172,20 +172,20 @@ void FirebaseManager::MergeLogged(std::string path, docdb::Document data) {
 
 namespace {
 
-// The continuation's view of one increment; shared so a routine stopped early leaves the
-// store's callback something valid to write into.
-struct IncrementState {
+// The continuation's view of one awaited update; shared so a routine stopped early leaves
+// the store's callback something valid to write into.
+struct AwaitedUpdateState {
     bool done = false;
     docdb::Outcome outcome;
 };
 
-engine::Routine RunIncrement(docdb::Store* db, std::string path, std::string fieldPath, std::int64_t amount,
-                             FirebaseManager::Action onDone) {
-    auto state = std::make_shared<IncrementState>();
-    if (db) {
-        docdb::Document fields;
-        fields.emplace(fieldPath, docdb::Increment(amount));
-        db->UpdateAsync(path, std::move(fields), [state](const docdb::Outcome& outcome) {
+}  // namespace
+
+engine::Routine FirebaseManager::UpdateAwaited(std::string path, docdb::Document fields, std::string what,
+                                               Action onDone) {
+    auto state = std::make_shared<AwaitedUpdateState>();
+    if (firestoreDb) {
+        firestoreDb->UpdateAsync(path, std::move(fields), [state](const docdb::Outcome& outcome) {
             state->outcome = outcome;
             state->done = true;
         });
@@ -195,21 +195,22 @@ engine::Routine RunIncrement(docdb::Store* db, std::string path, std::string fie
     }
     // The frame holds `state`; the predicate captures only a plain pointer, because a wait
     // temporary with owning captures is destroyed twice by this compiler's coroutines.
-    const IncrementState* watched = state.get();
+    const AwaitedUpdateState* watched = state.get();
     co_await engine::Until{[watched] { return watched->done; }};
     if (!state->outcome.ok()) {
-        engine::DebugLog::Error("Increment of " + path + " " + fieldPath + " failed: " +
-                                docdb::StatusName(state->outcome.status) + ": " + state->outcome.message);
+        engine::DebugLog::Error(what + " failed: " + docdb::StatusName(state->outcome.status) + ": " +
+                                state->outcome.message);
         co_return;
     }
     if (onDone) onDone();
 }
 
-}  // namespace
-
 engine::Routine FirebaseManager::IncrementAwaited(std::string path, std::string fieldPath, std::int64_t amount,
                                                   Action onDone) {
-    return RunIncrement(firestoreDb, std::move(path), std::move(fieldPath), amount, std::move(onDone));
+    docdb::Document fields;
+    fields.emplace(fieldPath, docdb::Increment(amount));
+    std::string what = "Increment of " + path + " " + fieldPath;
+    return UpdateAwaited(std::move(path), std::move(fields), std::move(what), std::move(onDone));
 }
 
 void FirebaseManager::StartIncrement(std::string path, std::string fieldPath, std::int64_t amount, Action onDone) {

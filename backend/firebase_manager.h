@@ -461,6 +461,8 @@ protected:
     // another routine; stopping the routine early keeps the increment but drops the action.
     engine::Routine IncrementAwaited(std::string path, std::string fieldPath, std::int64_t amount,
                                      Action onDone);
+    // Awaited update of dotted field paths, the same way; `what` names it in the failure log.
+    engine::Routine UpdateAwaited(std::string path, docdb::Document fields, std::string what, Action onDone);
     void StartIncrement(std::string path, std::string fieldPath, std::int64_t amount, Action onDone);
 
     // Shows the error screen for a failed request (or logs it without a code).

@@ -32,35 +32,6 @@ void UpdateThenAct(docdb::Store* db, std::string path, docdb::Document fields, F
     db->UpdateAsync(std::move(path), std::move(fields), std::move(done));
 }
 
-struct UpdateState {
-    bool done = false;
-    docdb::Outcome outcome;
-};
-
-engine::Routine RunAwaitedUpdate(docdb::Store* db, std::string path, docdb::Document fields,
-                                 FirebaseManager::Action onDone) {
-    auto state = std::make_shared<UpdateState>();
-    if (db) {
-        db->UpdateAsync(path, std::move(fields), [state](const docdb::Outcome& outcome) {
-            state->outcome = outcome;
-            state->done = true;
-        });
-    } else {
-        state->outcome = NoDatabase();
-        state->done = true;
-    }
-    // The predicate holds a plain pointer: the frame owns `state`, and a wait temporary with
-    // owning captures is destroyed twice by this compiler's coroutines.
-    const UpdateState* watched = state.get();
-    co_await engine::Until{[watched] { return watched->done; }};
-    if (!state->outcome.ok()) {
-        engine::DebugLog::Error("Update of " + path + " failed: " + docdb::StatusName(state->outcome.status) + ": " +
-                                state->outcome.message);
-        co_return;
-    }
-    if (onDone) onDone();
-}
-
 std::string GuildPath(const std::string& guildId) {
     return FirebaseManager::DocumentPath(FirebaseManager::kGuildsCollection, guildId);
 }
@@ -141,7 +112,8 @@ void FirebaseManager::LogUnsent(const std::string& what) {
 }
 
 void FirebaseManager::StartAwaitedUpdate(std::string path, docdb::Document fields, Action onDone) {
-    StartRoutine(RunAwaitedUpdate(firestoreDb, std::move(path), std::move(fields), std::move(onDone)));
+    std::string what = "Update of " + path;
+    StartRoutine(UpdateAwaited(std::move(path), std::move(fields), std::move(what), std::move(onDone)));
 }
 
 // ---- Guild documents -------------------------------------------------------------------
