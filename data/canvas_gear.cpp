@@ -314,11 +314,19 @@ void CanvasGear::RegisterTemplate() {
         screen->removeSlotTemplate = ItemSlot::kRemoveTemplate;
         screen->btnSave->onClick.AddListener([screen] { screen->Save(); });
         engine::GameObject* window = root.FindChild("Window");
+        // Opaque, so the hub behind does not show through the list.
+        window->GetComponent<Image>()->color.a = 1;
         // The list keeps the left side; the figure and its controls take the right.
         if (auto* list = window->FindChild("List")) list->GetComponent<RectTransform>()->At(-300, 520, 920, 560, {0.5f, 0});
         if (auto* bar = window->FindChild("Scrollbar")) bar->GetComponent<RectTransform>()->At(176, 520, 22, 560, {0.5f, 0});
-        if (auto* search = window->FindChild("Search")) search->GetComponent<RectTransform>()->At(-70, 170, 240, 72, {1, 0});
-        screen->stillHolder = build::Node(window, "Still", {-330, 470, 360, 560}, {1, 0});
+        // Five tabs and the search field share one row, so the tabs are narrower than the frame's.
+        for (std::size_t i = 0; i < screen->menuButtons.size(); ++i) {
+            const float tabWidth = 200, tabGap = 12;
+            screen->menuButtons[i]->gameObject()->GetComponent<RectTransform>()->At(
+                60 + tabWidth / 2 + static_cast<float>(i) * (tabWidth + tabGap), 170, tabWidth, 72, {0, 0});
+        }
+        if (auto* search = window->FindChild("Search")) search->GetComponent<RectTransform>()->At(-210, 170, 300, 72, {1, 0});
+        screen->stillHolder = build::Node(window, "Still", {-330, 482, 360, 540}, {1, 0});
         auto* presetsObject = build::Panel(window, "DdPresets", {-330, 790, 300, 64}, pal::kPanelLight, {1, 0});
         screen->ddPresets = presetsObject->AddComponent<Dropdown>();
         for (int i = 0; i < kPresetSlots; ++i) screen->ddPresets->options.push_back("Preset " + std::to_string(i + 1));

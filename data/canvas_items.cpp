@@ -246,12 +246,16 @@ void CanvasItems::RegisterTemplate() {
         screen->slotTemplate = ItemSlot::kTemplate;
         screen->btnSave->onClick.AddListener([screen] { screen->Save(); });
         engine::GameObject* window = root.FindChild("Window");
+        // Opaque, so the hub behind does not show through the list.
+        window->GetComponent<Image>()->color.a = 1;
         screen->storageCapacity =
-            build::Label(window, "StorageCapacity", {60, 170, 520, 60}, "", 30, TextAlign::MiddleLeft, {0, 0});
-        build::TextButton(window, "BtnIncreaseCapacity", {600, 170, 120, 60}, "+5", pal::kAccent, 30, {0, 0})
+            build::Label(window, "StorageCapacity", {310, 170, 500, 60}, "", 30, TextAlign::MiddleLeft, {0, 0});
+        build::TextButton(window, "BtnIncreaseCapacity", {650, 170, 120, 60}, "+5", pal::kAccent, 30, {0, 0})
             ->onClick.AddListener([screen] { screen->IncreaseCapacity(); });
-        // The battle row sits under the list, above the save button.
-        auto* row = build::Node(window, "EquippedItemPanel", {0, -190, 1480, 130}, {0.5f, 1});
+        // The battle row sits under the list, above the save button, so the list is shorter than the frame's.
+        if (auto* list = window->FindChild("List")) list->GetComponent<RectTransform>()->At(-30, 450, 1480, 420, {0.5f, 0});
+        if (auto* bar = window->FindChild("Scrollbar")) bar->GetComponent<RectTransform>()->At(724, 450, 22, 420, {0.5f, 0});
+        auto* row = build::Node(window, "EquippedItemPanel", {0, -200, 1480, 130}, {0.5f, 1});
         for (int i = 0; i < MaxEquippedItems; ++i) {
             auto* place = engine::GameObject::Create("EquippedItemSlot" + std::to_string(i), row);
             EquippedItemSlot::Build(*place);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "backend/firebase_manager.h"
+#include "content/delivery.h"
 #include "content/template.h"
 #include "data/canvas_player_status.h"
 #include "data/character_stats.h"
@@ -40,6 +41,34 @@ std::string BonusSuffix(float bonus) {
     if (bonus == 0) return "";
     return GameUtility::Format(" <color={0}>(+{1}%)</color>", GameUtility::ColorBlue, bonus * 100.0f);
 }
+
+// A picture that is not delivered stays hidden rather than drawing the missing-picture checker.
+bool HasPicture(const std::string& reference) {
+    return !reference.empty() && content::Delivery::Resolve(reference).has_value();
+}
+
+// Columns and rows are written as top-left corners inside their column.
+engine::GameObject* TopLeft(engine::GameObject* object) {
+    object->GetComponent<ui::RectTransform>()->pivot = {0, 0};
+    return object;
+}
+template <typename T>
+T* TopLeft(T* component) {
+    TopLeft(component->gameObject());
+    return component;
+}
+
+// The overdrive switch drawn in colours: the state lives in the hidden picture's reference.
+class OverdriveLamp : public engine::Behaviour {
+public:
+    ui::Image* source = nullptr;
+    ui::Image* lamp = nullptr;
+    void Update() override {
+        if (!lamp) return;
+        const bool on = source && GameUtility::ContainsIgnoreCase(source->sprite, "on");
+        lamp->color = on ? ui::Color{0.30f, 0.75f, 0.35f, 1} : ui::build::palette::kPanelLight;
+    }
+};
 
 }  // namespace
 
@@ -124,12 +153,16 @@ void CanvasProfile::Refresh() {
     SetCp(derived.cp, derived.maxCp);
     if (xp) xp->text = GameUtility::Format("XP: {0}/{1}", playerStatus->xp, GameUtility::XpForLevel(playerStatus->level));
     SetStatPoints(playerStatus->statPts);
-    if (element) element->sprite = GetElementIcon(playerStatus->element);
+    if (element) {
+        element->sprite = GetElementIcon(playerStatus->element);
+        element->gameObject()->SetActive(HasPicture(element->sprite));
+    }
     if (rank) {
         std::optional<NinjaRank> parsed = GameUtility::ParseRank(data->rank);
         std::optional<AssetRef> badge =
             parsed && ResourceManager::Instance ? ResourceManager::Instance->GetRankBadge(*parsed) : std::nullopt;
         rank->sprite = badge ? badge->reference : "";
+        rank->gameObject()->SetActive(HasPicture(rank->sprite));
     }
     SetDamage(derived.damageMultiplier - 1.0f);
     SetDodge(derived.dodgeChance);
@@ -355,6 +388,8 @@ void CanvasProfile::RegisterTemplate() {
         auto* screen = root.AddComponent<CanvasProfile>();
         auto* window = build::Panel(&root, "Window", {0, 20, 1700, 980}, pal::kPanel);
         window->GetComponent<Image>()->cornerRadius = 28;
+        // Opaque, so the hub behind does not show through the rows.
+        window->GetComponent<Image>()->color.a = 1;
         auto* title = build::Label(window, "Title", {0, 60, 900, 70}, "Profile", 54, TextAlign::MiddleCenter, {0.5f, 0});
         title->color = pal::kGold;
         build::TextButton(window, "BtnClose", {-70, 60, 90, 90}, "X", pal::kAccent, 44, {1, 0})
@@ -363,26 +398,37 @@ void CanvasProfile::RegisterTemplate() {
         // Left: identity and the standing figure.
         auto label = [&](engine::GameObject* parent, const std::string& name, float x, float y, float w,
                          const std::string& text, float size = 32) {
-            return build::Label(parent, name, {x, y, w, 48}, text, size, TextAlign::MiddleLeft, {0, 0});
+            return TopLeft(build::Label(parent, name, {x, y, w, 48}, text, size, TextAlign::MiddleLeft, {0, 0}));
         };
-        auto* left = build::Node(window, "Identity", {60, 130, 520, 820}, {0, 0});
+        auto* left = TopLeft(build::Node(window, "Identity", {60, 130, 520, 820}, {0, 0}));
         screen->playerName = label(left, "PlayerName", 0, 0, 520, "", 40);
         screen->level = label(left, "Level", 0, 56, 260, "");
-        screen->id = label(left, "Id", 0, 104, 440, "", 26);
-        build::TextButton(left, "BtnCopyId", {470, 128, 90, 44}, "Copy", pal::kButton, 24, {0, 0})
+        screen->id = label(left, "Id", 0, 104, 420, "", 26);
+        TopLeft(build::TextButton(left, "BtnCopyId", {430, 106, 90, 44}, "Copy", pal::kButton, 24, {0, 0}))
             ->onClick.AddListener([screen] { screen->CopyId(); });
-        screen->element = build::Node(left, "Element", {300, 56, 48, 48}, {0, 0})->AddComponent<Image>();
-        screen->rank = build::Node(left, "Rank", {360, 56, 48, 48}, {0, 0})->AddComponent<Image>();
-        screen->stillHolder = build::Node(left, "Still", {260, 480, 360, 560}, {0, 0});
-        build::TextButton(left, "BtnRename", {130, 790, 260, 64}, "Rename", pal::kButton, 28, {0, 0})
+        screen->element = TopLeft(build::Node(left, "Element", {300, 56, 48, 48}, {0, 0}))->AddComponent<Image>();
+        screen->element->preserveAspect = true;
+        screen->element->gameObject()->SetActive(false);
+        screen->rank = TopLeft(build::Node(left, "Rank", {360, 56, 48, 48}, {0, 0}))->AddComponent<Image>();
+        screen->rank->preserveAspect = true;
+        screen->rank->gameObject()->SetActive(false);
+        screen->stillHolder = TopLeft(build::Node(left, "Still", {80, 170, 360, 560}, {0, 0}));
+        TopLeft(build::TextButton(left, "BtnRename", {0, 750, 220, 64}, "Rename", pal::kButton, 28, {0, 0}))
             ->onClick.AddListener([screen] { screen->renamePanel->SetActive(!screen->renamePanel->activeSelf()); });
-        screen->toggleOverdrive = build::TextButton(left, "ToggleOverdrive", {400, 790, 240, 64}, "Overdrive",
-                                                    pal::kButton, 28, {0, 0});
+        screen->toggleOverdrive = TopLeft(build::TextButton(left, "ToggleOverdrive", {240, 750, 200, 64}, "Overdrive",
+                                                            pal::kButton, 28, {0, 0}));
         screen->toggleOverdrive->onClick.AddListener([screen] { screen->ToggleOverdrive(); });
-        screen->toggleImg = build::Node(left, "ToggleImg", {560, 790, 64, 40}, {0, 0})->AddComponent<Image>();
+        screen->toggleImg = TopLeft(build::Node(left, "ToggleImg", {456, 762, 64, 40}, {0, 0}))->AddComponent<Image>();
+        screen->toggleImg->gameObject()->SetActive(false);
+        auto* lamp = TopLeft(build::Panel(left, "OverdriveLamp", {456, 762, 64, 40}, pal::kPanelLight, {0, 0}));
+        lamp->GetComponent<Image>()->cornerRadius = 20;
+        lamp->GetComponent<Image>()->raycastTarget = false;
+        auto* lampLook = lamp->AddComponent<OverdriveLamp>();
+        lampLook->source = screen->toggleImg;
+        lampLook->lamp = lamp->GetComponent<Image>();
 
         // Middle: pools and combat values.
-        auto* values = build::Node(window, "Values", {640, 130, 480, 820}, {0, 0});
+        auto* values = TopLeft(build::Node(window, "Values", {640, 130, 480, 820}, {0, 0}));
         screen->hp = label(values, "Hp", 0, 0, 480, "");
         screen->cp = label(values, "Cp", 0, 52, 480, "");
         screen->xp = label(values, "Xp", 0, 104, 480, "");
@@ -395,7 +441,7 @@ void CanvasProfile::RegisterTemplate() {
         }
 
         // Right: the allocation.
-        auto* alloc = build::Node(window, "Allocation", {1160, 130, 480, 820}, {0, 0});
+        auto* alloc = TopLeft(build::Node(window, "Allocation", {1160, 130, 480, 820}, {0, 0}));
         screen->statPts = label(alloc, "StatPts", 0, 0, 480, "", 34);
         struct Row {
             const char* caption;
@@ -416,24 +462,25 @@ void CanvasProfile::RegisterTemplate() {
             float y = 70 + 70.0f * static_cast<float>(i);
             label(alloc, std::string("Label") + row.caption, 0, y, 240, row.caption, 28);
             *row.text = label(alloc, std::string("Pts") + row.key, 250, y, 100, "0", 28);
-            auto* plus = build::TextButton(alloc, row.button, {400, y, 64, 56}, "+", pal::kAccent, 36, {0, 0});
+            auto* plus = TopLeft(build::TextButton(alloc, row.button, {400, y - 4, 64, 56}, "+", pal::kAccent, 36, {0, 0}));
             std::string key = row.key;
             plus->onClick.AddListener([screen, key] { screen->AddPoint(key); });
             screen->btnAddPoints.push_back(plus);
         }
-        screen->btnSaveStats = build::TextButton(alloc, "BtnSaveStats", {0, 660, 220, 72}, "Save", pal::kAccent, 30, {0, 0});
+        screen->btnSaveStats =
+            TopLeft(build::TextButton(alloc, "BtnSaveStats", {0, 660, 220, 72}, "Save", pal::kAccent, 30, {0, 0}));
         screen->btnSaveStats->onClick.AddListener([screen] { screen->SaveStats(); });
         screen->btnRevertStats =
-            build::TextButton(alloc, "BtnRevertStats", {240, 660, 220, 72}, "Revert", pal::kButton, 30, {0, 0});
+            TopLeft(build::TextButton(alloc, "BtnRevertStats", {240, 660, 220, 72}, "Revert", pal::kButton, 30, {0, 0}));
         screen->btnRevertStats->onClick.AddListener([screen] { screen->RevertStatPoints(); });
         screen->btnSaveStats->gameObject()->SetActive(false);
         screen->btnRevertStats->gameObject()->SetActive(false);
-        build::TextButton(alloc, "BtnHelp", {0, 750, 64, 56}, "?", pal::kButton, 32, {0, 0})
+        TopLeft(build::TextButton(alloc, "BtnHelp", {0, 750, 64, 56}, "?", pal::kButton, 32, {0, 0}))
             ->onClick.AddListener([screen] {
                 screen->ToggleHelp("Each level gives 5 stat points. Flexibility and Res & Prot take up to 75 "
                                    "points, Agility up to 250.");
             });
-        screen->statBlocker = build::Panel(alloc, "StatBlocker", {0, 60, 480, 580}, pal::kShade, {0, 0});
+        screen->statBlocker = TopLeft(build::Panel(alloc, "StatBlocker", {0, 60, 480, 580}, pal::kShade, {0, 0}));
         screen->statBlocker->SetActive(false);
 
         screen->panelHelp = build::Panel(window, "PanelHelp", {0, 0, 900, 260}, pal::kPanelLight);

@@ -64,6 +64,16 @@ void DrawCandidate(std::shared_ptr<std::vector<std::string>> candidates, Found f
     });
 }
 
+// The team layouts are written from each object's own anchor corner: the pivot follows the
+// anchor for every fixed-size object under the given node.
+void PinToAnchors(engine::GameObject* node) {
+    if (!node) return;
+    if (auto* rect = node->GetComponent<ui::RectTransform>()) {
+        if (rect->anchorMin.x == rect->anchorMax.x && rect->anchorMin.y == rect->anchorMax.y) rect->pivot = rect->anchorMin;
+    }
+    for (std::size_t i = 0; i < node->childCount(); ++i) PinToAnchors(node->child(i));
+}
+
 }  // namespace
 
 // ---- Row --------------------------------------------------------------------------------------
@@ -118,6 +128,7 @@ void TeammateSlot::RegisterTemplate() {
         row->checkmark = build::Panel(&root, "Checkmark", {-250, 34, 52, 52}, {0.2f, 0.62f, 0.3f, 1}, {1, 0});
         build::Label(row->checkmark, "Text", {0, 0, 52, 52}, "OK", 20);
         root.AddComponent<Button>()->onClick.AddListener([row] { row->Preview(); });
+        for (std::size_t i = 0; i < root.childCount(); ++i) PinToAnchors(root.child(i));
     });
 }
 
@@ -399,6 +410,8 @@ void CanvasTeam::RegisterTemplate() {
         auto* screen = root.AddComponent<CanvasTeam>();
         auto* window = build::Panel(&root, "Window", {0, 20, 1600, 960}, pal::kPanel);
         window->GetComponent<Image>()->cornerRadius = 28;
+        // Opaque, so the hub behind does not show through the rows.
+        window->GetComponent<Image>()->color.a = 1;
         auto* title = build::Label(window, "Title", {0, 60, 900, 70}, "Team", 54, TextAlign::MiddleCenter, {0.5f, 0});
         title->color = pal::kGold;
         screen->btnClose = build::TextButton(window, "BtnClose", {-70, 60, 90, 90}, "X", pal::kAccent, 44, {1, 0});
@@ -409,7 +422,7 @@ void CanvasTeam::RegisterTemplate() {
             build::Label(screen->teamPanel, "FriendsCount", {20, 0, 300, 56}, "", 32, TextAlign::MiddleLeft, {0, 0});
         build::TextButton(screen->teamPanel, "BtnAddMoreSlots", {330, 0, 120, 56}, "+4", pal::kAccent, 28, {0, 0})
             ->onClick.AddListener([screen] { screen->AddMoreSlots(); });
-        screen->grid = build::Node(screen->teamPanel, "Grid", {0, 0, 1200, 640}, {0.5f, 0});
+        screen->grid = build::Node(screen->teamPanel, "Grid", {0, 70, 1200, 570}, {0.5f, 0});
 
         screen->searchPanel = build::Node(window, "SearchPanel", {0, -40, 1500, 120}, {0.5f, 1});
         screen->tfUserId = build::Input(screen->searchPanel, "TfUserId", {30, 30, 520, 72}, "Character ID", {0, 0});
@@ -434,6 +447,9 @@ void CanvasTeam::RegisterTemplate() {
             ->onClick.AddListener([result] { result->SetActive(false); });
         result->SetActive(false);
         screen->searchResult = search;
+        PinToAnchors(screen->teamPanel);
+        PinToAnchors(screen->searchPanel);
+        for (std::size_t i = 0; i < result->childCount(); ++i) PinToAnchors(result->child(i));
         screen->teammatePreview = TeammatePreview::Build(window);
     });
 }

@@ -10,6 +10,11 @@ namespace {
 
 const ItemManager* Items() { return ItemManager::Instance; }
 
+// Parts without a picture are drawn as plain shapes in these colours so the figure still reads.
+const ui::Color kPicture{1, 1, 1, 1};
+const ui::Color kClothing{0.22f, 0.30f, 0.48f, 1};
+const ui::Color kNoPart{1, 1, 1, 0};
+
 ui::Color ColourOf(const std::string& text) {
     std::string hex = text;
     if (!hex.empty() && hex[0] == '#') hex.erase(0, 1);
@@ -21,13 +26,18 @@ ui::Color ColourOf(const std::string& text) {
 void PlayerStill::ChangeWeapon(int id) {
     weaponId_ = id;
     auto item = Items() ? Items()->GetWeapon(id) : std::nullopt;
-    if (weapon) weapon->sprite = item ? item->icon.reference : "";
+    if (!weapon) return;
+    weapon->sprite = item ? item->icon.reference : "";
+    weapon->color = weapon->sprite.empty() ? kNoPart : kPicture;
 }
 
 void PlayerStill::ChangeClothes(int id) {
     clothingId_ = id;
     auto item = Items() ? Items()->GetClothing(id) : std::nullopt;
-    if (body) body->sprite = item ? item->icon.reference : "";
+    if (body) {
+        body->sprite = item ? item->icon.reference : "";
+        body->color = body->sprite.empty() ? kClothing : kPicture;
+    }
     female_ = item && item->isFemale;
     if (headMale) headMale->SetActive(!female_);
     if (headFemale) headFemale->SetActive(female_);
@@ -104,7 +114,7 @@ PlayerStill* PlayerStill::Create(engine::GameObject* parent) {
 void PlayerStill::RegisterTemplate() {
     content::Templates::Register(kTemplate, [](engine::GameObject& root) {
         using namespace ui;
-        root.AddComponent<RectTransform>()->At(0, 0, 360, 620);
+        root.AddComponent<RectTransform>()->At(0, 0, 360, 540);
         auto* still = root.AddComponent<PlayerStill>();
         auto image = [&](const std::string& name, Rect r) {
             auto* node = build::Node(&root, name, r);
@@ -115,16 +125,18 @@ void PlayerStill::RegisterTemplate() {
         };
         still->back = image("Back", {0, -40, 300, 360});
         still->back->gameObject()->SetActive(false);
-        still->body = image("Body", {0, 80, 240, 420});
+        still->body = image("Body", {0, 70, 220, 380});
+        still->body->color = kClothing;
         for (bool female : {false, true}) {
-            auto* head = build::Node(&root, female ? "HeadFemale" : "HeadMale", {0, -200, 180, 180});
+            auto* head = build::Node(&root, female ? "HeadFemale" : "HeadMale", {0, -185, 150, 150});
             head->AddComponent<Image>()->color = {0.93f, 0.80f, 0.68f, 1};
-            auto* hair = build::Node(head, "Hair", {0, -30, 200, 150});
-            auto* piece = build::Node(hair, "Piece", {0, 0, 200, 150});
+            auto* hair = build::Node(head, "Hair", {0, -55, 170, 60});
+            auto* piece = build::Node(hair, "Piece", {0, 0, 170, 60});
             piece->AddComponent<Image>()->preserveAspect = true;
             (female ? still->headFemale : still->headMale) = head;
             head->SetActive(!female);
         }
-        still->weapon = image("Weapon", {140, 60, 160, 300});
+        still->weapon = image("Weapon", {140, 60, 140, 280});
+        still->weapon->color = kNoPart;
     });
 }
