@@ -511,8 +511,8 @@ void CanvasProfile::RegisterTemplate() {
             screen->overdriveTutorialPanels.push_back(page);
         }
         screen->overdriveTutorial->SetActive(false);
-        screen->elementIcons = {"pictures/elements/fire.png", "pictures/elements/water.png",
-                                "pictures/elements/lightning.png", "pictures/elements/earth.png",
-                                "pictures/elements/wind.png"};
+        screen->elementIcons = {"pictures/catalogue/elements/fire.png", "pictures/catalogue/elements/water.png",
+                                "pictures/catalogue/elements/lightning.png", "pictures/catalogue/elements/earth.png",
+                                "pictures/catalogue/elements/wind.png"};
     });
 }

@@ -50,7 +50,7 @@ TEST_F(ProfileTest, TextsCarryOnlyTheBonusesThatApply) {
     EXPECT_EQ(profile->dodge->text.find("<color"), std::string::npos) << profile->dodge->text;
     EXPECT_EQ(profile->res->text.find("<color"), std::string::npos);
     EXPECT_EQ(profile->accu->text, "Accuracy: 0%");
-    EXPECT_EQ(profile->element->sprite, "pictures/elements/lightning.png");
+    EXPECT_EQ(profile->element->sprite, "pictures/catalogue/elements/lightning.png");
     EXPECT_EQ(profile->GetElementIcon("Shadow"), "");
     ASSERT_NE(profile->Still(), nullptr);
     EXPECT_EQ(profile->Still()->GetWeaponId(), 12);
