@@ -44,7 +44,6 @@ protected:
 TEST_F(LevelUpTest, ListsTheRewardsOneByOneAndGrantsThem) {
     screen->Show(58, 120);
     EXPECT_TRUE(screen->gameObject()->activeSelf());
-    EXPECT_EQ(screen->level->text, "58");
 
     // The timings count from Show, so nothing waits on the store before they are checked.
     world->Advance(2.9);
@@ -63,6 +62,7 @@ TEST_F(LevelUpTest, ListsTheRewardsOneByOneAndGrantsThem) {
     Settle();
     EXPECT_EQ(docdb::FieldOrNull(UserDoc(), "level").ToInt32(), 58);
     EXPECT_EQ(docdb::FieldOrNull(UserDoc(), "xp").ToInt32(), 120);
+    EXPECT_EQ(screen->level->text, "58") << "shown once the write is in";
 
     EXPECT_EQ(saves->data->GetAllWeapons(), (std::vector<int>{0, 12, 12, 12})) << "owned again";
     EXPECT_EQ(saves->data->allJutsus, (std::vector<std::string>{"lightning-0", "lightning-3", "fire-0"}));
