@@ -27,7 +27,7 @@ void CanvasTitleScreen::RegisterTemplate() {
         auto* title = build::Label(mainMenu, "Title", {0, 150, 1400, 180}, "KORVALEMISH", 150, TextAlign::MiddleCenter, {0.5f, 0});
         title->color = pal::kGold;
         title->bold = true;
-        build::Label(mainMenu, "Subtitle", {0, 280, 1400, 60}, "Path of the Hidden Leaf-Blade", 44, TextAlign::MiddleCenter,
+        build::Label(mainMenu, "Subtitle", {0, 280, 1400, 60}, "Path of the Ember Vale", 44, TextAlign::MiddleCenter,
                      {0.5f, 0})
             ->color = pal::kText;
         auto* play = build::TextButton(mainMenu, "BtnPlay", {0, -330, 460, 120}, "PLAY", pal::kAccent, 60, {0.5f, 1});

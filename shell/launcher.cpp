@@ -64,7 +64,7 @@ void Launcher::RegisterTemplate() {
         auto* title = build::Label(&root, "Title", {0, -200, 1400, 200}, "KORVALEMISH", 150);
         title->color = pal::kGold;
         title->bold = true;
-        auto* subtitle = build::Label(&root, "Subtitle", {0, -80, 1400, 60}, "Path of the Hidden Leaf-Blade", 44);
+        auto* subtitle = build::Label(&root, "Subtitle", {0, -80, 1400, 60}, "Path of the Ember Vale", 44);
         subtitle->color = pal::kText;
         auto* progressBar = build::Bar(&root, "ProgressBar", {0, -150, 1300, 36}, {0, 0, 0, 0.7f}, pal::kAccent, {0.5f, 1});
         auto* progressText = build::Label(&root, "Progress", {0, -205, 1300, 50}, "", 30, TextAlign::MiddleCenter, {0.5f, 1});

@@ -82,7 +82,7 @@ void MainHub::RegisterTemplate() {
         auto* hub = root.AddComponent<MainHub>();
         build::Fill(&root, "Background")->AddComponent<Image>()->sprite = "pictures/launcher_bg.png";
         build::Fill(&root, "Shade")->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
-        build::Label(&root, "Title", {-100, -190, 1100, 100}, "Village of the Hidden Leaf-Blade", 56)->color = pal::kGold;
+        build::Label(&root, "Title", {-100, -190, 1100, 100}, "Village of the Ember Vale", 56)->color = pal::kGold;
 
         auto* menu = build::Panel(&root, "Menu", {-120, -210, 1400, 170}, pal::kPanel, {0.5f, 1});
         menu->GetComponent<Image>()->cornerRadius = 18;

@@ -32,7 +32,7 @@ TEST(RawDataCodecTest, FilledRecordHasTheFormatsTypes) {
     RawData record = SampleRecords::Full(3, 2, 1);
     auto json = nlohmann::ordered_json::parse(RawDataCodec::Write(record));
     EXPECT_EQ(json.size(), 55u);
-    EXPECT_EQ(json["name"], "Naru-to_99");
+    EXPECT_EQ(json["name"], "Kaito-r_99");
     EXPECT_EQ(json["level"], 57);
     EXPECT_EQ(json["allItems"], nlohmann::ordered_json::parse("[0,1,2]"));
     EXPECT_EQ(json["equippedJutsus"][3], "EMPTY");

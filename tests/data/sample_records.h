@@ -15,7 +15,7 @@ public:
         if (jutsu < 3) jutsu = 3;
         RawData r;
         r.id = "user_Ab3dEf9hIj0K";
-        r.name = "Naru-to_99";
+        r.name = "Kaito-r_99";
         r.level = 57;
         r.xp = 12345;
         r.element = "Lightning";

@@ -62,7 +62,7 @@ TEST_F(LayoutTest, TheCheckSeesAnOverflow) {
 }
 
 TEST_F(LayoutTest, ProfileTexts) {
-    saves->data->name = "Kazekage-Renji99";
+    saves->data->name = "Stormwar-Renji99";
     ExpectFits(CanvasProfile::Create(nullptr)->gameObject());
 }
 

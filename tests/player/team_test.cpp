@@ -226,6 +226,8 @@ TEST_F(TeamTest, RemoveAndRestResets) {
     saves->data->recruited = {kFriendA};
     screen->Toggle();
     screen->Toggle();
+    // Reopening reloads the list; rows of a load still in flight would be replaced.
+    Settle();
     ASSERT_TRUE(Until([&] { return Row(kFriendA) != nullptr; }));
     Row(kFriendA)->Preview();
     ASSERT_TRUE(Answer(true));
@@ -237,6 +239,8 @@ TEST_F(TeamTest, RemoveAndRestResets) {
     saves->data->recruited.clear();
     screen->Toggle();
     screen->Toggle();
+    // Reopening reloads the list; rows of a load still in flight would be replaced.
+    Settle();
     ASSERT_TRUE(Until([&] { return Row(kFriendA) != nullptr; }));
     Row(kFriendA)->Preview();
     screen->teammatePreview->Remove();

@@ -14,7 +14,7 @@ TEST(GameUtilityTextTest, NameRule) {
         bool valid;
     };
     const Case cases[] = {
-        {"ab1", true},         {"Naru-to_99", true},   {"abc", true},      {"123", true},
+        {"ab1", true},         {"Kaito-r_99", true},   {"abc", true},      {"123", true},
         {"A_b-C", true},       {"a_-b1", true},        {"_abc", true},     {"abc-", true},
         {"ab", false},         {"a-b", false},         {"__abc", false},   {"ab--cd", false},
         {"___", false},        {"", false},            {"ab c", false},
