@@ -190,6 +190,7 @@ std::vector<TeammateSlot*> CanvasTeam::Rows() const {
 }
 
 void CanvasTeam::ClearTeam() {
+    ++loadGeneration_;
     if (tfUserId) tfUserId->SetText("", false);
     friendIds.clear();
     if (!grid) return;
@@ -209,8 +210,10 @@ void CanvasTeam::LoadTeam(std::function<void()> then) {
     ClearTeam();
     if (!FirebaseManager::Instance) return;
     auto self = RefAs(this);
-    FirebaseManager::Instance->LoadUserDocument([self, then = std::move(then)](std::optional<docdb::Document> document) {
-        if (!self || !FirebaseManager::Instance) return;
+    const int generation = ++loadGeneration_;
+    FirebaseManager::Instance->LoadUserDocument([self, generation, then = std::move(then)](
+                                                    std::optional<docdb::Document> document) {
+        if (!self || !FirebaseManager::Instance || self->loadGeneration_ != generation) return;
         const docdb::Document own = document.value_or(docdb::Document{});
         const docdb::List* friends = docdb::FieldOrNull(own, "friends").if_list();
         if (!friends) {
@@ -237,8 +240,8 @@ void CanvasTeam::LoadTeam(std::function<void()> then) {
                 continue;
             }
             FirebaseManager::Instance->LoadUserDocumentById(
-                userId, [self, userId, resting, drop](std::optional<docdb::Document> friendDocument) {
-                    if (!self) return;
+                userId, [self, generation, userId, resting, drop](std::optional<docdb::Document> friendDocument) {
+                    if (!self || self->loadGeneration_ != generation) return;
                     if (!friendDocument) return drop();
                     engine::GameObject* object = content::Instantiate(TeammateSlot::kTemplate, self->grid);
                     auto* slot = object ? object->GetComponent<TeammateSlot>() : nullptr;

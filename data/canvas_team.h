@@ -110,6 +110,9 @@ private:
 
     std::vector<docdb::Value> friendIds;
     int friendsMax = 0;
+    // Each load of the list counts up; answers of an older load (the list was reloaded while
+    // they were on their way) are dropped, so no stale or doubled row appears.
+    int loadGeneration_ = 0;
     engine::AudioSource* searchSound = nullptr;
     std::string adTeammateId;
     int dailyAdResetLimit = 10;

@@ -198,6 +198,20 @@ TEST_F(TeamTest, PreviewShowsTheTeammateAndRecruitsByTheRules) {
     EXPECT_TRUE(NoticeIs("Your team is full."));
 }
 
+TEST_F(TeamTest, ReopeningWhileTheListLoadsLeavesOnlyTheNewRows) {
+    SeedFriend(kFriendA, "Aoi", 50);
+    SetFriends({kFriendA}, 8);
+    Open();
+    saves->data->recruited = {kFriendA};
+    screen->Toggle();
+    screen->Toggle();
+    Settle();
+    ASSERT_TRUE(Until([&] { return Row(kFriendA) != nullptr; }));
+    Settle();
+    ASSERT_EQ(screen->Rows().size(), 1u) << "the first load's answers were dropped";
+    EXPECT_TRUE(Row(kFriendA)->Resting());
+}
+
 TEST_F(TeamTest, RemoveAndRestResets) {
     SeedFriend(kFriendA, "Aoi", 50);
     SetFriends({kFriendA}, 8);
