@@ -291,9 +291,7 @@ void CanvasGear::AfterSave() {
 }
 
 CanvasGear* CanvasGear::Create(engine::GameObject* parent) {
-    if (!content::Templates::Find(kTemplate)) RegisterTemplate();
-    engine::GameObject* root = content::Instantiate(kTemplate, parent);
-    return root ? root->GetComponent<CanvasGear>() : nullptr;
+    return content::InstantiateAs<CanvasGear>(kTemplate, parent, &RegisterTemplate);
 }
 
 void CanvasGear::RegisterTemplate() {

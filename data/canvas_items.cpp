@@ -227,9 +227,7 @@ void CanvasItems::IncreaseCapacity() {
 }
 
 CanvasItems* CanvasItems::Create(engine::GameObject* parent) {
-    if (!content::Templates::Find(kTemplate)) RegisterTemplate();
-    engine::GameObject* root = content::Instantiate(kTemplate, parent);
-    return root ? root->GetComponent<CanvasItems>() : nullptr;
+    return content::InstantiateAs<CanvasItems>(kTemplate, parent, &RegisterTemplate);
 }
 
 void CanvasItems::RegisterTemplate() {

@@ -373,9 +373,7 @@ void CanvasProfile::ShowPlayerStill() {
 // ---- Layout ---------------------------------------------------------------------------------
 
 CanvasProfile* CanvasProfile::Create(engine::GameObject* parent) {
-    if (!content::Templates::Find(kTemplate)) RegisterTemplate();
-    engine::GameObject* root = content::Instantiate(kTemplate, parent);
-    return root ? root->GetComponent<CanvasProfile>() : nullptr;
+    return content::InstantiateAs<CanvasProfile>(kTemplate, parent, &RegisterTemplate);
 }
 
 void CanvasProfile::RegisterTemplate() {

@@ -397,9 +397,7 @@ void CanvasTeam::AfterAd() {
 }
 
 CanvasTeam* CanvasTeam::Create(engine::GameObject* parent) {
-    if (!content::Templates::Find(kTemplate)) RegisterTemplate();
-    engine::GameObject* root = content::Instantiate(kTemplate, parent);
-    return root ? root->GetComponent<CanvasTeam>() : nullptr;
+    return content::InstantiateAs<CanvasTeam>(kTemplate, parent, &RegisterTemplate);
 }
 
 void CanvasTeam::RegisterTemplate() {

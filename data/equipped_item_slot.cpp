@@ -24,9 +24,7 @@ void EquippedItemSlot::OnClick() {
 }
 
 EquippedItemSlot* EquippedItemSlot::Create(engine::GameObject* parent) {
-    if (!content::Templates::Find(kTemplate)) RegisterTemplate();
-    engine::GameObject* root = content::Instantiate(kTemplate, parent);
-    return root ? root->GetComponent<EquippedItemSlot>() : nullptr;
+    return content::InstantiateAs<EquippedItemSlot>(kTemplate, parent, &RegisterTemplate);
 }
 
 void EquippedItemSlot::Build(engine::GameObject& root) {

@@ -51,9 +51,7 @@ void RankProgress::ShowRankProgress() {
 }
 
 RankProgress* RankProgress::Create(engine::GameObject* parent) {
-    if (!content::Templates::Find(kTemplate)) RegisterTemplate();
-    engine::GameObject* root = content::Instantiate(kTemplate, parent);
-    return root ? root->GetComponent<RankProgress>() : nullptr;
+    return content::InstantiateAs<RankProgress>(kTemplate, parent, &RegisterTemplate);
 }
 
 void RankProgress::RegisterTemplate() {

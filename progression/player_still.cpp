@@ -106,9 +106,7 @@ void PlayerStill::Dress(int weaponId, int clothing, int backItem, int accessory,
 }
 
 PlayerStill* PlayerStill::Create(engine::GameObject* parent) {
-    if (!content::Templates::Find(kTemplate)) RegisterTemplate();
-    engine::GameObject* root = content::Instantiate(kTemplate, parent);
-    return root ? root->GetComponent<PlayerStill>() : nullptr;
+    return content::InstantiateAs<PlayerStill>(kTemplate, parent, &RegisterTemplate);
 }
 
 void PlayerStill::RegisterTemplate() {

@@ -70,9 +70,7 @@ void DynamicRewardSlot::Start() {
 }
 
 DynamicRewardSlot* DynamicRewardSlot::Create(engine::GameObject* parent) {
-    if (!content::Templates::Find(kTemplate)) RegisterTemplate();
-    auto* root = content::Instantiate(kTemplate, parent);
-    return root ? root->GetComponent<DynamicRewardSlot>() : nullptr;
+    return content::InstantiateAs<DynamicRewardSlot>(kTemplate, parent, &RegisterTemplate);
 }
 
 void DynamicRewardSlot::RegisterTemplate() {

@@ -66,11 +66,6 @@ template <class T>
 engine::GameObject* ObjectOf(T* component) {
     return component ? component->gameObject() : nullptr;
 }
-
-engine::GameObject* Panel(const char* tmpl, void (*registerTemplate)(), engine::GameObject* parent) {
-    if (!content::Templates::Find(tmpl)) registerTemplate();
-    return content::Instantiate(tmpl, parent);
-}
 }  // namespace
 
 void MainHub::RegisterTemplate() {
@@ -128,18 +123,25 @@ void MainHub::RegisterTemplate() {
             {"Team", "Team", [](engine::GameObject* p) { return ObjectOf(CanvasTeam::Create(p)); }, {}},
             {"Mailbox", "Mail",
              [](engine::GameObject* p) {
-                 auto* o = Panel(CanvasMailbox::kTemplate, &CanvasMailbox::RegisterTemplate, p);
-                 if (auto* box = o ? o->GetComponent<CanvasMailbox>() : nullptr) box->Show();
-                 return o;
+                 auto* box = content::InstantiateAs<CanvasMailbox>(CanvasMailbox::kTemplate, p,
+                                                                  &CanvasMailbox::RegisterTemplate);
+                 if (box) box->Show();
+                 return ObjectOf(box);
              },
              [](engine::GameObject* o) {
                  if (auto* box = o->GetComponent<CanvasMailbox>()) box->Show();
              }},
             {"GlobalChat", "Chat",
-             [](engine::GameObject* p) { return Panel(CanvasGlobalChat::kTemplate, &CanvasGlobalChat::RegisterTemplate, p); },
+             [](engine::GameObject* p) {
+                 return ObjectOf(content::InstantiateAs<CanvasGlobalChat>(CanvasGlobalChat::kTemplate, p,
+                                                                          &CanvasGlobalChat::RegisterTemplate));
+             },
              {}},
             {"WorldChat", "World",
-             [](engine::GameObject* p) { return Panel(CanvasWorldChat::kTemplate, &CanvasWorldChat::RegisterTemplate, p); },
+             [](engine::GameObject* p) {
+                 return ObjectOf(content::InstantiateAs<CanvasWorldChat>(CanvasWorldChat::kTemplate, p,
+                                                                         &CanvasWorldChat::RegisterTemplate));
+             },
              {}},
         };
         float y = -315;

@@ -66,10 +66,9 @@ void OverlayManager::BackgroundTap() {
 }
 
 OverlayManager* OverlayManager::Create(engine::GameObject* parent) {
-    if (!content::Templates::Find(kTemplate)) RegisterTemplate();
-    auto* root = content::Instantiate(kTemplate, parent);
-    if (!parent) engine::DontDestroyOnLoad(root);
-    return root->GetComponent<OverlayManager>();
+    auto* manager = content::InstantiateAs<OverlayManager>(kTemplate, parent, &RegisterTemplate);
+    if (manager && !parent) engine::DontDestroyOnLoad(manager->gameObject());
+    return manager;
 }
 
 void OverlayManager::RegisterTemplate() {

@@ -26,4 +26,13 @@ engine::GameObject* Instantiate(const Template& tmpl, engine::GameObject* parent
 // By registered name; null (with a logged error) when no such template exists.
 engine::GameObject* Instantiate(const std::string& name, engine::GameObject* parent);
 
+// Builds the named template under the parent, registering it first on its first use, and
+// returns the component T of its root; null when it could not be built.
+template <class T>
+T* InstantiateAs(const std::string& name, engine::GameObject* parent, void (*registerTemplate)()) {
+    if (!Templates::Find(name) && registerTemplate) registerTemplate();
+    engine::GameObject* root = Instantiate(name, parent);
+    return root ? root->GetComponent<T>() : nullptr;
+}
+
 }  // namespace content

@@ -60,7 +60,8 @@ TEST_F(StartupTest, BannedDeviceIsBannedAndFlagged) {
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::SYS_PlayerBanned));
     EXPECT_NE(gameManager->canvasError->errorCode->text.find("Your account is banned"), std::string::npos);
     EXPECT_TRUE(gameManager->hasBeenBanned);
-    EXPECT_EQ(UserDocNow().at("is_banned"), docdb::Value(true));
+    // The flag is written once the ban-list answer is in, after the start-up requests.
+    EXPECT_TRUE(Until([&] { return UserDocNow().at("is_banned") == docdb::Value(true); }));
 }
 
 TEST_F(StartupTest, OtherDevicesInTheBanListChangeNothing) {
