@@ -24,6 +24,8 @@ struct Options {
     bool headless = false;
     int frames = 0;
     std::string screenshot;
+    std::string robot;
+    std::string robotShots;
 };
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -32,8 +34,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         if (a == "--headless") o.headless = true;
         else if (a == "--frames" && i + 1 < argc) o.frames = std::atoi(argv[++i]);
         else if (a == "--screenshot" && i + 1 < argc) o.screenshot = argv[++i];
+        else if (a == "--robot" && i + 1 < argc) o.robot = argv[++i];
+        else if (a == "--robot-shots" && i + 1 < argc) o.robotShots = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--screenshot FILE.png]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--screenshot FILE.png] [--robot SCRIPT [--robot-shots DIR]]\n", argv[0]);
             return false;
         }
     }
@@ -86,6 +90,8 @@ int main(int argc, char** argv) {
         sdl::WindowOptions w;
         w.screenshotPath = options.screenshot;
         w.frames = options.frames;
+        w.robotScript = options.robot;
+        w.robotShots = options.robotShots;
         code = sdl::RunWindow(*eng, w);
 #else
         std::fprintf(stderr, "built without the window; use --headless\n");

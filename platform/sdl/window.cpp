@@ -18,6 +18,7 @@
 #include "sdl/canvas_renderer.h"
 #include "sdl/fonts.h"
 #include "sdl/mixer_backend.h"
+#include "sdl/robot.h"
 #include "ui/pointer.h"
 #include "ui/rect_transform.h"
 #include "ui/widgets.h"
@@ -46,7 +47,7 @@ private:
     void Render();
     void Pace(Clock::time_point frameStart) const;
     void SyncDeviceState();
-    bool SaveScreenshot();
+    bool SaveScreenshot(const std::string& path);
     ui::Vec2 ToCanvas(int windowX, int windowY) const;
     SDL_Rect ToWindow(const ui::Rect& canvasRect) const;
 
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<FontMetrics> metrics_;
     std::unique_ptr<CanvasRenderer> canvas_;
+    std::unique_ptr<Robot> robot_;
     ui::Pointer pointer_;
     Clock::time_point start_;
     int refreshRate_ = kFallbackRefreshRate;
@@ -144,19 +146,26 @@ bool Window::Open() {
     SDL_StopTextInput();
     engine_.SetInputPump([this] { PumpEvents(); });
     engine_.SetRenderer([this] { Render(); });
+    if (!options_.robotScript.empty()) {
+        robot_ = std::make_unique<Robot>();
+        if (!robot_->Load(options_.robotScript, options_.robotShots.empty() ? "." : options_.robotShots)) return false;
+        robot_->SetHooks({[this](const ui::Rect& r) { return ToWindow(r); }, SDL_GetWindowID(window_)});
+    }
     return true;
 }
 
 int Window::Run() {
     start_ = Clock::now();
     Clock::time_point last = start_;
-    while (!done_ && !engine_.quitRequested()) {
+    while (!done_ && !engine_.quitRequested() && !(robot_ && robot_->done())) {
         Clock::time_point frameStart = Clock::now();
+        if (robot_) robot_->BeforeFrame(engine_.quitRequested());
         double dt = std::min(std::chrono::duration<double>(frameStart - last).count(), kMaxFrameDelta);
         last = frameStart;
         engine_.RunFrame(dt);
         Pace(frameStart);
     }
+    if (robot_) return robot_->Finish(engine_.quitRequested()) != 0 ? 1 : exitCode_;
     return exitCode_;
 }
 
@@ -296,24 +305,27 @@ void Window::Render() {
     if (wantVsync != vsync_ && SDL_RenderSetVSync(renderer_, wantVsync ? 1 : 0) == 0) vsync_ = wantVsync;
     canvas_->Draw(engine_, std::chrono::duration<double>(Clock::now() - start_).count());
     ++framesDrawn_;
+    if (robot_) {
+        if (auto shot = robot_->TakeShotRequest(); shot && !SaveScreenshot(shot->string())) exitCode_ = 1;
+    }
     if (options_.frames > 0 && framesDrawn_ >= options_.frames) {
-        if (!options_.screenshotPath.empty() && !SaveScreenshot()) exitCode_ = 1;
+        if (!options_.screenshotPath.empty() && !SaveScreenshot(options_.screenshotPath)) exitCode_ = 1;
         done_ = true;
     }
     SDL_RenderPresent(renderer_);
 }
 
-bool Window::SaveScreenshot() {
+bool Window::SaveScreenshot(const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, options_.screenshotPath.c_str()) == 0;
+              IMG_SavePNG(shot, path.c_str()) == 0;
     if (ok) {
         engine::DebugLog::Info("screenshot of frame " + std::to_string(framesDrawn_) + " saved: " +
-                               options_.screenshotPath + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+                               path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
     } else {
-        engine::DebugLog::Error("screenshot not saved: " + options_.screenshotPath + ": " + SDL_GetError());
+        engine::DebugLog::Error("screenshot not saved: " + path + ": " + SDL_GetError());
     }
     if (shot) SDL_FreeSurface(shot);
     return ok;

@@ -19,6 +19,10 @@ struct WindowOptions {
     std::string screenshotPath;
     // 0: run until quit.
     int frames = 0;
+    // When set, the player robot plays this script (see sdl/robot.h) and the exit code is
+    // its verdict; its screenshots go to robotShots.
+    std::string robotScript;
+    std::string robotShots;
     // The font files (DejaVu Sans by default; KV_FONT and KV_FONT_BOLD override).
     FontPaths fonts = DefaultFontPaths();
 };

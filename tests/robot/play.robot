@@ -1,0 +1,94 @@
+# The player robot's round through the game on a fresh machine (see platform/sdl/robot.h).
+# Every step: action | widget path | argument | the screens open once it has settled.
+
+timeout 60
+
+screen  title         CanvasTitleScreen/MainMenu
+screen  terms         CanvasTitleScreen/MessagePanel
+screen  saves         CanvasTitleScreen/SaveSelection
+screen  creation      CanvasTitleScreen/CharCustomization
+screen  hub           Game/MainHub
+screen  village       VillageScreen
+screen  events        EventScreen
+screen  guild         GuildScreen
+screen  tower         NinjaTowerScreen
+screen  daily         VillageScreen/DailyRewards
+screen  announcement  CanvasAnnouncement/Frame
+screen  tutorial      Tutorials/*
+screen  settings      CanvasSettings/Body
+screen  profile       CanvasProfile/Window
+screen  items         CanvasItems/Window
+screen  gear          CanvasGear/Window
+screen  team          CanvasTeam/Window
+screen  mailbox       CanvasMailbox/Frame
+screen  chat          CanvasGlobalChat/ChatPanel
+screen  worldchat     CanvasWorldChat/WorldChatPanel
+screen  quit          CanvasQuit/Main
+screen  popup         OverlayManager/CanvasOverlay
+overlay loading       CanvasLoading
+overlay transition    CanvasTransition
+error   error         CanvasError
+
+# action | target                                | argument  | expected
+# The title screen and the terms, then the save selection and a new character.
+wait     |                                       |           | hub+title+terms
+click    | MessagePanel/Window/TosAgree          |           | hub+title+terms
+click    | MessagePanel/Window/BtnOk             |           | hub+title
+click    | MainMenu/BtnPlay                      |           | hub+saves
+click    | SaveSelection/Slots/Slot0             |           | hub+saves
+click    | SaveSelection/BtnPlay                 |           | hub+creation
+type     | CharCustomization/Form/TfName         | Robota    | hub+creation
+click    | Form/BtnWater                         |           | hub+creation
+click    | Form/BtnProceed                       |           | hub+village+daily+announcement+tutorial
+click    | CanvasAnnouncement/Frame/BtnClose     |           | hub+village+daily+tutorial
+click    | TutorialFirstPlay/Closing/BtnDone     |           | hub+village+daily
+click    | VillageScreen/BtnBack                 |           | hub
+
+# Both chats open and close, and leave the menus reachable.
+click    | PlayerMenu/BtnGlobalChat              |           | hub+chat
+click    | ChatPanel/Close                       |           | hub
+click    | PlayerMenu/BtnWorldChat               |           | hub+worldchat
+click    | WorldChatPanel/Close                  |           | hub
+
+# The bottom row.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+click    | MainHub/Menu/BtnEvents                |           | hub+events
+click    | EventScreen/BtnBack                   |           | hub
+click    | MainHub/Menu/BtnGuild                 |           | hub+guild
+click    | GuildScreen/BtnBack                   |           | hub
+click    | MainHub/Menu/BtnNinjaTower            |           | hub+tower
+click    | NinjaTowerScreen/BtnBack              |           | hub
+
+# Settings: change the music volume and the frame counter, save, and find them in the file.
+click    | MainHub/Menu/BtnSettings              |           | hub+settings
+clickat  | Window/BgmSlider                      | 0.25,0.5  | hub+settings
+click    | Window/ShowFps                        |           | hub+settings
+click    | Window/BtnSave                        |           | hub+settings+popup
+saved    | bgmVol                                | !=1       | -
+saved    | isFpsShow                             | =0        | -
+click    | MainPanel/Yes                         |           | hub
+
+# The right-hand menu.
+click    | PlayerMenu/BtnProfile                 |           | hub+profile
+click    | CanvasProfile/Window/BtnClose         |           | hub
+click    | PlayerMenu/BtnItems                   |           | hub+items
+click    | CanvasItems/Window/BtnClose           |           | hub
+click    | PlayerMenu/BtnGear                    |           | hub+gear
+click    | CanvasGear/Window/BtnClose            |           | hub
+click    | PlayerMenu/BtnTeam                    |           | hub+team
+click    | CanvasTeam/Window/BtnClose            |           | hub
+click    | PlayerMenu/BtnMailbox                 |           | hub+mailbox
+click    | CanvasMailbox/Frame/TitleBand/Close   |           | hub
+
+# The back key opens the quit dialog and closes it again; then log out and come back.
+key      | escape                                |           | hub+quit
+key      | escape                                |           | hub
+key      | escape                                |           | hub+quit
+click    | CanvasQuit/Main/BtnLogout             |           | hub+title
+click    | MainMenu/BtnPlay                      |           | hub+saves
+click    | SaveSelection/Slots/Slot0             |           | hub+saves
+click    | SaveSelection/BtnPlay                 |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+key      | escape                                |           | hub+quit
+click    | CanvasQuit/Main/BtnQuit               |           | quit
