@@ -44,13 +44,21 @@ void CanvasQuit::Show(bool flag) {
 void CanvasQuit::Logout() {
     Show(false);
     if (!SaveManager::Instance) return;
-    SaveManager::Instance->SaveGame([] { engine::Scenes::Load("Launcher"); });
+    // The save's device check put the loading overlay up; the manager and its overlay outlive
+    // the scene, so it comes down here or its time-out fires over the launcher.
+    SaveManager::Instance->SaveGame([] {
+        if (GameManager::Instance) GameManager::Instance->HideLoading();
+        engine::Scenes::Load("Launcher");
+    });
 }
 
 void CanvasQuit::Quit() {
     Show(false);
     if (!SaveManager::Instance) return;
-    SaveManager::Instance->SaveGame([] { engine::Device::Quit(); });
+    SaveManager::Instance->SaveGame([] {
+        if (GameManager::Instance) GameManager::Instance->HideLoading();
+        engine::Device::Quit();
+    });
 }
 
 void CanvasQuit::TapFace() {

@@ -59,7 +59,11 @@ void CanvasTitleScreen::RegisterTemplate() {
                      "games account and this device. Play fair - cheating or sharing accounts leads to a ban.",
                      32);
         auto* tos = build::Node(window, "TosAgree", {-300, -150, 56, 56}, {0.5f, 1})->AddComponent<Toggle>();
-        build::Panel(tos->gameObject(), "Box", {0, 0, 56, 56}, pal::kPanelLight);
+        auto* box = build::Panel(tos->gameObject(), "Box", {0, 0, 56, 56}, pal::kPanelLight);
+        auto* check = build::Panel(box, "Check", {0, 0, 32, 32}, pal::kGold);
+        check->GetComponent<Image>()->cornerRadius = 6;
+        check->GetComponent<Image>()->raycastTarget = false;
+        tos->graphic = check;
         build::Label(window, "TosLabel", {60, -150, 640, 56}, "I agree to the terms of service", 30, TextAlign::MiddleLeft, {0.5f, 1});
         auto* ok = build::TextButton(window, "BtnOk", {0, -60, 280, 80}, "OK", pal::kAccent, 36, {0.5f, 1});
         ok->interactable = false;

@@ -40,6 +40,9 @@ public:
     void SendMessage();
     void ShowChat();
     void HideChat();
+    // The panel's close control: sent back and switched off, so nothing of it stays over the
+    // screens below; the hub's chat button shows it again.
+    void Close();
 
     int sortingOrder() const;
     bool sendPauseRunning() const { return sendPauseRunning_; }
@@ -64,7 +67,12 @@ private:
     engine::Routine SendPauseRoutine();
     engine::Routine FocusLogRoutine();
 
+    // Sorts the canvas within the band of layers its owner put it in (the hub's player
+    // screens): front and back stay above the status bar below that band.
+    void SetSortingOrder(int order);
+
     engine::GameObject* canvas_ = nullptr;
+    int sortingOrder_ = kBackSortingOrder;
     int sendPauseLength_ = kSendPause;
     int sendPauseLeft_ = 0;
     int bubbleLeft_ = 0;

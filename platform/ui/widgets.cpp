@@ -46,9 +46,14 @@ bool Button::Click() {
 }
 
 void Toggle::SetIsOn(bool on, bool notify) {
-    if (isOn_ == on) return;
+    if (isOn_ == on) return SyncGraphic();
     isOn_ = on;
+    SyncGraphic();
     if (notify) onValueChanged.Invoke(on);
+}
+
+void Toggle::SyncGraphic() {
+    if (graphic && graphic->activeSelf() != isOn_) graphic->SetActive(isOn_);
 }
 
 bool Toggle::Click() {

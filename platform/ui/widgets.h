@@ -61,9 +61,17 @@ class Toggle : public engine::Behaviour {
 public:
     Event<bool> onValueChanged;
     bool interactable = true;
+    // The check mark: shown exactly while the toggle is on, whether the change came from a
+    // click or from code (a restored setting sets the value without notifying).
+    engine::GameObject* graphic = nullptr;
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on, bool notify = true);
     bool Click();
+    // Puts the check mark in step with the value; SetIsOn does it on every change.
+    void SyncGraphic();
+
+protected:
+    void Awake() override { SyncGraphic(); }
 
 private:
     bool isOn_ = false;

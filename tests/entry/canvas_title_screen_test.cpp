@@ -64,6 +64,28 @@ TEST_F(TitleScreenTest, StoredSettingsAreRestoredWithoutWritingThemAgain) {
     EXPECT_TRUE(engine::DebugLog::Contains("time server set: 1"));
 }
 
+TEST_F(TitleScreenTest, TermsTickShowsTheStoredValueAndEveryClick) {
+    CanvasTitleScreen* title = Make();
+    ui::Toggle* tos = title->tglTosAgree;
+    ASSERT_NE(tos->graphic, nullptr) << "the box has a check mark to show";
+    EXPECT_FALSE(tos->graphic->activeSelf());
+    ASSERT_TRUE(Until([&] { return title->btnPlay->activeSelf(); }));
+    ASSERT_TRUE(tos->Click());
+    EXPECT_TRUE(tos->graphic->activeInHierarchy()) << "a tick drawn after the click";
+    ASSERT_TRUE(tos->Click());
+    EXPECT_FALSE(tos->graphic->activeSelf());
+    ASSERT_TRUE(tos->Click());
+    engine::Destroy(title->gameObject());
+    world->Frames(1);
+
+    // A later start reads the stored value back from the settings file.
+    engine::Settings::Reload();
+    title = Make();
+    EXPECT_TRUE(title->tglTosAgree->isOn());
+    EXPECT_TRUE(title->tglTosAgree->graphic->activeSelf()) << "the restored value shows its tick";
+    EXPECT_TRUE(title->btnMsgOk->interactable);
+}
+
 TEST_F(TitleScreenTest, FailedSignInAsksToCheckTheAccount) {
     CanvasTitleScreen* title = Make();
     services::PlayGames::LocalAccounts()->FailNextAuthenticate(services::SignInStatus::Canceled);
