@@ -175,10 +175,10 @@ bool Robot::Parse(const std::string& text) {
         step.action = cols[0];
         step.target = cols[1];
         step.argument = cols[2];
-        static const std::set<std::string> kActions{"wait", "click", "clickat", "type", "key", "saved", "see", "gone", "dump"};
+        static const std::set<std::string> kActions{"wait", "click", "clickat", "type", "key", "saved", "see", "gone", "shows", "dump"};
         if (!kActions.count(step.action)) return bad("unknown action");
         if ((step.action == "click" || step.action == "clickat" || step.action == "type" || step.action == "saved" ||
-             step.action == "see" || step.action == "gone") &&
+             step.action == "see" || step.action == "gone" || step.action == "shows") &&
             step.target.empty())
             return bad("a target");
         if (step.action == "key" && step.target != "escape" && step.target != "enter" && step.target != "backspace")
@@ -383,6 +383,16 @@ void Robot::BeforeFrame(bool quitRequested) {
             bool live = FindLive(step.target) != nullptr;
             if (live != (step.action == "see")) {
                 if (Now() - phaseStart_ > timeout_) Fail(step.target + (live ? " is still live" : " is not live"));
+                return;
+            }
+            phase_ = Phase::Settling;
+        } else if (step.action == "shows") {
+            engine::GameObject* o = FindLive(step.target);
+            ui::Text* text = o ? o->GetComponent<ui::Text>() : nullptr;
+            if (!text || text->text.find(step.argument) == std::string::npos) {
+                if (Now() - phaseStart_ > timeout_)
+                    Fail(step.target + (text ? " shows \"" + text->text.substr(0, 200) + "\"" : " is no live text") +
+                         ", not \"" + step.argument + "\"");
                 return;
             }
             phase_ = Phase::Settling;

@@ -32,7 +32,8 @@ namespace sdl {
 // the argument's "fx,fy" share of the target's rectangle), `type` (click the target, then
 // type the argument), `key` (escape, enter, backspace), `saved` (the settings file in the
 // data folder holds the target key with the argument's value, "=V" or "!=V"), `see` and
-// `gone` (the target is live, or is not: a tick mark, a warning), `dump`
+// `gone` (the target is live, or is not: a tick mark, a warning), `shows` (the target's text
+// holds the argument), `dump`
 // (print the live object tree). Expected screens: names joined by '+', exactly the declared
 // screens and overlays that must be open once the step has settled; `quit` means the game
 // must have asked to quit; `-` means whatever the last step expected; `*` checks nothing

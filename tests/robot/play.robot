@@ -32,7 +32,9 @@ error   error         CanvasError
 # action | target                                | argument  | expected
 # The title screen and the terms, then the save selection and a new character.
 wait     |                                       |           | hub+title+terms
+gone     | MessagePanel/Window/TosAgree/Box/Check |          | hub+title+terms
 click    | MessagePanel/Window/TosAgree          |           | hub+title+terms
+see      | MessagePanel/Window/TosAgree/Box/Check |          | hub+title+terms
 click    | MessagePanel/Window/BtnOk             |           | hub+title
 click    | MainMenu/BtnPlay                      |           | hub+saves
 click    | SaveSelection/Slots/Slot0             |           | hub+saves
@@ -44,10 +46,18 @@ click    | CanvasAnnouncement/Frame/BtnClose     |           | hub+village+daily
 click    | TutorialFirstPlay/Closing/BtnDone     |           | hub+village+daily
 click    | VillageScreen/BtnBack                 |           | hub
 
-# Both chats open and close, and leave the menus reachable.
+# Both chats open, refuse a level-1 message with a notice, close, and leave the menus reachable.
 click    | PlayerMenu/BtnGlobalChat              |           | hub+chat
+type     | ChatPanel/ChatInput                   | Hello     | hub+chat
+click    | ChatPanel/Send                        |           | hub+chat+popup
+shows    | MainPanel/Message                     | level 10  | -
+click    | MainPanel/Yes                         |           | hub+chat
 click    | ChatPanel/Close                       |           | hub
 click    | PlayerMenu/BtnWorldChat               |           | hub+worldchat
+type     | WorldChatPanel/ChatInput              | Hello     | hub+worldchat
+key      | enter                                 |           | hub+worldchat+popup
+shows    | MainPanel/Message                     | level 5   | -
+click    | MainPanel/Yes                         |           | hub+worldchat
 click    | WorldChatPanel/Close                  |           | hub
 
 # The bottom row.
@@ -85,7 +95,9 @@ click    | CanvasMailbox/Frame/TitleBand/Close   |           | hub
 key      | escape                                |           | hub+quit
 key      | escape                                |           | hub
 key      | escape                                |           | hub+quit
-click    | CanvasQuit/Main/BtnLogout             |           | hub+title
+click    | CanvasQuit/Main/BtnLogout             |           | hub+title+terms
+see      | MessagePanel/Window/TosAgree/Box/Check |          | hub+title+terms
+click    | MessagePanel/Window/BtnOk             |           | hub+title
 click    | MainMenu/BtnPlay                      |           | hub+saves
 click    | SaveSelection/Slots/Slot0             |           | hub+saves
 click    | SaveSelection/BtnPlay                 |           | hub+village
