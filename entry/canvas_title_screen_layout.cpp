@@ -6,6 +6,7 @@
 #include "data/wallet.h"
 #include "entry/canvas_quit.h"
 #include "shell/game_manager.h"
+#include "shell/overlay_manager.h"
 #include "entry/canvas_title_screen.h"
 #include "entry/character_creation.h"
 #include "entry/save_selection.h"
@@ -83,6 +84,9 @@ void CanvasTitleScreen::RegisterTemplate() {
         play->onClick.AddListener([screen] { screen->Play(); });
         logout->onClick.AddListener([screen] { screen->SignOutAccount(); });
         ok->onClick.AddListener([terms] { terms->SetActive(false); });
+        ok->onClickRefused.AddListener([] {
+            if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kAgreeFirstText);
+        });
         tos->onValueChanged.AddListener([screen](bool on) { screen->OnTosToggle(on); });
         dropdown->onValueChanged.AddListener([screen](int index) { screen->OnChangeTimeServer(index); });
         timeHelp->onClick.AddListener([screen] { screen->ShowTimeserverHelp(); });

@@ -152,6 +152,13 @@ void CanvasRenderer::SetClip(const ui::Rect& clip) {
 void CanvasRenderer::DrawObject(engine::GameObject* o, const ui::Rect& parentRect, float alpha, const ui::Rect& clip,
                                 const ui::InputField* fieldOfText) {
     if (!o->activeInHierarchy()) return;
+    // Set for the subtree of a switched-off control, back as it was for the siblings.
+    struct LookScope {
+        bool& flag;
+        bool saved;
+        ~LookScope() { flag = saved; }
+    } scope{disabledLook_, disabledLook_};
+    if (ui::DisablesLook(o)) disabledLook_ = true;
     Parts p = PartsOf(o);
     const ui::Rect rect = p.rect ? p.rect->RectIn(parentRect) : parentRect;
     if (p.group) alpha *= std::clamp(p.group->alpha, 0.0f, 1.0f);
@@ -208,7 +215,7 @@ void CanvasRenderer::DrawObject(engine::GameObject* o, const ui::Rect& parentRec
 }
 
 void CanvasRenderer::DrawImage(const ui::Image& image, const ui::Rect& r, float alpha) {
-    SDL_Color color = ToSdl(image.color, alpha);
+    SDL_Color color = ToSdl(Look(image.color), alpha);
     if (color.a == 0) return;
     ++stats_.images;
     SDL_FRect dst = map_.ToScreen(r);
@@ -355,7 +362,7 @@ void CanvasRenderer::DrawLine(const ui::TextLine& line, float x, float top, floa
         const float runSize = sizeOf(run);
         const int pixels = static_cast<int>(std::lround(runSize * map_.scale));
         if (const TextCache::Piece* piece = texts_.Get(run.text, pixels, run.bold, run.italic)) {
-            ui::Color c = run.color ? WithAlpha(*run.color, base.a) : base;
+            ui::Color c = Look(run.color ? WithAlpha(*run.color, base.a) : base);
             SDL_FRect dst{std::round(map_.X(x)), std::round(baseline - static_cast<float>(piece->ascent)),
                           static_cast<float>(piece->region.rect.w), static_cast<float>(piece->region.rect.h)};
             batch_.Copy(piece->region, dst, ToSdl(c, alpha));

@@ -48,11 +48,23 @@ bool IsInteractable(const engine::GameObject* object, bool ownFlag);
 // Alpha through every canvas group above the object.
 float GroupAlpha(const engine::GameObject* object);
 
+// The disabled look: an object is drawn greyed and faded when it, or an object above it,
+// holds a control (Button, Toggle, Dropdown, InputField) whose own interactable flag is off.
+// A canvas group that only pauses input (a curtain, a fade) leaves the look alone. The window
+// draws with these, and tests ask them what a player sees.
+bool DisablesLook(const engine::GameObject* object);
+bool ShownDisabled(const engine::GameObject* object);
+// A colour as the disabled look draws it: its grey, at a share of its opacity.
+Color DisabledColor(Color color);
+
 class Button : public engine::Behaviour {
 public:
     Event<> onClick;
+    // A press on the button while its own flag is off: the screen says why it is refused.
+    Event<> onClickRefused;
     bool interactable = true;
-    // A press as a player makes it: nothing happens when the button cannot take input.
+    // A press as a player makes it: nothing happens when the button cannot take input, but a
+    // button switched off by its screen raises onClickRefused.
     bool Click();
     bool CanClick() const;
 };

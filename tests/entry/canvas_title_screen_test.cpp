@@ -70,8 +70,14 @@ TEST_F(TitleScreenTest, TermsTickShowsTheStoredValueAndEveryClick) {
     ASSERT_NE(tos->graphic, nullptr) << "the box has a check mark to show";
     EXPECT_FALSE(tos->graphic->activeSelf());
     ASSERT_TRUE(Until([&] { return title->btnPlay->activeSelf(); }));
+    EXPECT_TRUE(ui::ShownDisabled(title->btnMsgOk->gameObject())) << "OK before the tick looks switched off";
+    EXPECT_FALSE(title->btnMsgOk->Click());
+    world->Frames(1);
+    EXPECT_EQ(Popup(), CanvasTitleScreen::kAgreeFirstText) << "and says why it refuses";
+    OverlayManager::Instance->ForceHideAllWindows();
     ASSERT_TRUE(tos->Click());
     EXPECT_TRUE(tos->graphic->activeInHierarchy()) << "a tick drawn after the click";
+    EXPECT_FALSE(ui::ShownDisabled(title->btnMsgOk->gameObject()));
     ASSERT_TRUE(tos->Click());
     EXPECT_FALSE(tos->graphic->activeSelf());
     ASSERT_TRUE(tos->Click());

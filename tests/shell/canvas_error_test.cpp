@@ -160,10 +160,13 @@ TEST_F(ErrorScreenTest, AnnouncementShowsTheFirstLineWithWrittenBreaksAsLineBrea
     EXPECT_FALSE(Shown(news));
 }
 
-TEST_F(ErrorScreenTest, AnAnnouncementWithoutLinesShowsAnEmptyPage) {
-    gm->ShowAnnouncement();
-    EXPECT_TRUE(Shown(gm->canvasAnnouncement));
-    EXPECT_EQ(gm->canvasAnnouncement->announcement->text, "");
+TEST_F(ErrorScreenTest, AnAnnouncementWithNothingToSayStaysClosed) {
+    const std::vector<std::vector<std::string>> cases = {{}, {""}, {" \\n "}, {"\n\t"}};
+    for (const auto& lines : cases) {
+        gm->canvasAnnouncement->announcements = lines;
+        gm->ShowAnnouncement();
+        EXPECT_FALSE(Shown(gm->canvasAnnouncement)) << lines.size() << " line(s): no blank page";
+    }
 }
 
 TEST_F(ErrorScreenTest, OneManagerSurvivesSceneLoadsAndASecondOneRemovesItself) {
