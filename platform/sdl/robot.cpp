@@ -1,4 +1,4 @@
-// The player robot: script parsing, the step machine, widget lookup, synthetic SDL input.
+// The player robot's step machine: synthetic SDL input, settling checks, screenshots.
 #include "sdl/robot.h"
 
 #include <nlohmann/json.hpp>
@@ -6,14 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
+#include <cstdlib>
 
 #include "engine/engine.h"
 #include "engine/paths.h"
-#include "ui/pointer.h"
-#include "ui/rect_transform.h"
 #include "ui/text.h"
-#include "ui/widgets.h"
 
 namespace sdl {
 namespace {
@@ -22,53 +19,16 @@ namespace {
 constexpr double kHoldSeconds = 0.6;
 constexpr std::size_t kMaxTextEvent = sizeof(SDL_TextInputEvent::text) - 1;
 
-std::string Trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return "";
-    auto e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
-}
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::string part;
-    std::istringstream in(s);
-    while (std::getline(in, part, sep)) out.push_back(Trim(part));
-    if (!s.empty() && s.back() == sep) out.emplace_back();
-    return out;
-}
-
 void Say(const std::string& line) {
     std::printf("robot: %s\n", line.c_str());
     std::fflush(stdout);
 }
 
-bool Live(const engine::GameObject* o) { return o && o->activeInHierarchy() && !o->destroyPending(); }
-
-// Reverse drawing order: later children and later siblings are on top.
-engine::GameObject* TopmostNamed(engine::GameObject* o, const std::string& name) {
-    if (!Live(o)) return nullptr;
-    for (std::size_t i = o->childCount(); i-- > 0;) {
-        if (auto* found = TopmostNamed(o->child(i), name)) return found;
-    }
-    return o->name() == name ? o : nullptr;
-}
-
-bool IsAncestorOrSelf(const engine::GameObject* ancestor, const engine::GameObject* o) {
-    for (; o; o = o->parent()) {
-        if (o == ancestor) return true;
-    }
-    return false;
-}
-
-// Whether the click control at or above the hit can take a press now.
-bool ControlInteractable(const engine::GameObject* o) {
-    if (auto* b = o->GetComponent<ui::Button>()) return ui::IsInteractable(o, b->interactable);
-    if (auto* t = o->GetComponent<ui::Toggle>()) return ui::IsInteractable(o, t->interactable);
-    if (auto* f = o->GetComponent<ui::InputField>()) return ui::IsInteractable(o, f->interactable);
-    if (auto* d = o->GetComponent<ui::Dropdown>()) return ui::IsInteractable(o, d->interactable);
-    if (auto* s = o->GetComponent<ui::Slider>()) return ui::IsInteractable(o, s->interactable);
-    return true;
+std::string Describe(const std::set<std::string>& names) {
+    if (names.empty()) return "(none)";
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : "+") + n;
+    return out;
 }
 
 std::string FileSafe(const std::string& s) {
@@ -77,50 +37,13 @@ std::string FileSafe(const std::string& s) {
     return out.substr(0, 40);
 }
 
-void DumpObject(const engine::GameObject* o, int depth) {
-    if (!Live(o)) return;
-    ui::Rect r = ui::WorldRectOf(o);
-    std::string line(static_cast<std::size_t>(depth) * 2, ' ');
-    line += o->name();
-    char box[96];
-    std::snprintf(box, sizeof box, "  [%.0f,%.0f %.0fx%.0f]", r.x, r.y, r.w, r.h);
-    line += box;
-    if (o->GetComponent<ui::Button>()) line += " button";
-    if (o->GetComponent<ui::Toggle>()) line += " toggle";
-    if (o->GetComponent<ui::Slider>()) line += " slider";
-    if (o->GetComponent<ui::InputField>()) line += " field";
-    if (o->GetComponent<ui::Dropdown>()) line += " dropdown";
-    if (auto* t = o->GetComponent<ui::Text>(); t && !t->text.empty()) line += " \"" + t->text.substr(0, 50) + "\"";
-    Say(line);
-    for (std::size_t i = 0; i < o->childCount(); ++i) DumpObject(o->child(i), depth + 1);
+ui::Vec2 Share(const ui::RobotStep& step) {
+    if (step.action != "clickat") return {0.5f, 0.5f};
+    auto comma = step.argument.find(',');
+    return {static_cast<float>(std::atof(step.argument.substr(0, comma).c_str())),
+            static_cast<float>(std::atof(step.argument.substr(comma + 1).c_str()))};
 }
 }  // namespace
-
-engine::GameObject* FindLive(const std::string& path) {
-    if (!engine::Engine::Exists() || path.empty()) return nullptr;
-    std::vector<std::string> names = Split(path, '/');
-    engine::GameObject* found = nullptr;
-    std::vector<engine::GameObject*> roots = engine::Engine::Current().RootsInDrawOrder();
-    for (auto it = roots.rbegin(); it != roots.rend() && !found; ++it) found = TopmostNamed(*it, names[0]);
-    for (std::size_t i = 1; found && i < names.size(); ++i) {
-        engine::GameObject* next = nullptr;
-        for (std::size_t c = found->childCount(); c-- > 0;) {
-            engine::GameObject* child = found->child(c);
-            if ((names[i] == "*" || child->name() == names[i]) && Live(child)) {
-                next = child;
-                break;
-            }
-        }
-        found = next;
-    }
-    return found;
-}
-
-std::string PathOf(const engine::GameObject* object) {
-    std::string path;
-    for (const engine::GameObject* o = object; o; o = o->parent()) path = path.empty() ? o->name() : o->name() + "/" + path;
-    return path;
-}
 
 bool Robot::Load(const std::filesystem::path& script, const std::filesystem::path& shotDir) {
     std::optional<std::string> text = engine::ReadFile(script);
@@ -128,108 +51,30 @@ bool Robot::Load(const std::filesystem::path& script, const std::filesystem::pat
         Say("cannot read the script " + script.string());
         return false;
     }
+    std::string error;
+    std::optional<ui::RobotScript> parsed = ui::RobotScript::Parse(*text, error);
+    if (!parsed) {
+        Say("the script " + script.string() + " cannot be played: " + error);
+        return false;
+    }
+    script_ = std::move(*parsed);
     shotDir_ = shotDir;
     std::error_code ec;
     std::filesystem::create_directories(shotDir_, ec);
-    if (!Parse(*text)) return false;
-    Say("script " + script.string() + ": " + std::to_string(steps_.size()) + " steps, screenshots in " +
+    Say("script " + script.string() + ": " + std::to_string(script_.steps.size()) + " steps, screenshots in " +
         shotDir_.string());
-    return true;
-}
-
-bool Robot::Parse(const std::string& text) {
-    std::istringstream in(text);
-    std::string raw;
-    int lineNo = 0;
-    std::set<std::string> previous;
-    while (std::getline(in, raw)) {
-        ++lineNo;
-        std::string line = Trim(raw);
-        if (line.empty() || line[0] == '#') continue;
-        auto bad = [&](const std::string& why) {
-            Say("script line " + std::to_string(lineNo) + ": " + why + ": " + line);
-            return false;
-        };
-        if (line.find('|') == std::string::npos) {
-            std::istringstream words(line);
-            std::string word, name, path;
-            words >> word >> name >> path;
-            if (word == "timeout") {
-                timeout_ = std::atof(name.c_str());
-                if (timeout_ <= 0) return bad("a timeout in seconds");
-                continue;
-            }
-            Kind kind;
-            if (word == "screen") kind = Kind::Screen;
-            else if (word == "overlay") kind = Kind::Overlay;
-            else if (word == "error") kind = Kind::Error;
-            else return bad("unknown declaration");
-            if (name.empty() || path.empty()) return bad("a name and an object path");
-            declared_.push_back({name, path, kind});
-            continue;
-        }
-        std::vector<std::string> cols = Split(line, '|');
-        if (cols.size() != 4) return bad("four columns: action | target | argument | expected");
-        Step step;
-        step.line = lineNo;
-        step.action = cols[0];
-        step.target = cols[1];
-        step.argument = cols[2];
-        static const std::set<std::string> kActions{"wait", "click", "clickat", "type", "key", "saved", "see", "gone", "shows", "dump"};
-        if (!kActions.count(step.action)) return bad("unknown action");
-        if ((step.action == "click" || step.action == "clickat" || step.action == "type" || step.action == "saved" ||
-             step.action == "see" || step.action == "gone" || step.action == "shows") &&
-            step.target.empty())
-            return bad("a target");
-        if (step.action == "key" && step.target != "escape" && step.target != "enter" && step.target != "backspace")
-            return bad("key escape, enter or backspace");
-        if (cols[3] == "quit") {
-            step.expectQuit = true;
-        } else if (cols[3] == "*") {
-            step.anyScreens = true;
-        } else if (cols[3] == "-" || cols[3].empty()) {
-            step.expected = previous;
-        } else {
-            for (const std::string& name : Split(cols[3], '+')) {
-                bool known = std::any_of(declared_.begin(), declared_.end(), [&](const Declared& d) { return d.name == name; });
-                if (!known) return bad("undeclared screen \"" + name + "\"");
-                step.expected.insert(name);
-            }
-        }
-        previous = step.expected;
-        steps_.push_back(std::move(step));
-    }
-    if (steps_.empty()) {
-        Say("the script has no steps");
-        return false;
-    }
     return true;
 }
 
 double Robot::Now() const { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
 
-std::set<std::string> Robot::OpenScreens(std::string* errorShown) const {
-    std::set<std::string> open;
-    for (const Declared& d : declared_) {
-        if (!FindLive(d.path)) continue;
-        open.insert(d.name);
-        if (d.kind == Kind::Error && errorShown && errorShown->empty()) *errorShown = d.name;
-    }
-    return open;
-}
-
-std::string Robot::Describe(const std::set<std::string>& names) const {
-    if (names.empty()) return "(none)";
-    std::string out;
-    for (const std::string& n : names) out += (out.empty() ? "" : "+") + n;
-    return out;
-}
+bool Robot::Expired() const { return Now() - phaseStart_ > script_.timeout; }
 
 void Robot::Fail(const std::string& why) {
-    const Step& step = steps_[current_];
-    Say("FAILED at step " + std::to_string(current_ + 1) + " (line " + std::to_string(step.line) + ": " +
-        step.action + " " + step.target + "): " + why);
-    Say("open screens: " + Describe(OpenScreens(nullptr)));
+    const ui::RobotStep& step = script_.steps[current_];
+    Say("FAILED at step " + std::to_string(current_ + 1) + " (line " + std::to_string(step.line) + ": " + step.action +
+        " " + step.target + "): " + why);
+    Say("open screens: " + Describe(script_.OpenScreens()));
     DumpTree();
     failed_ = true;
     char name[64];
@@ -239,7 +84,7 @@ void Robot::Fail(const std::string& why) {
 
 void Robot::DumpTree() const {
     Say("live objects, topmost root last:");
-    for (engine::GameObject* root : engine::Engine::Current().RootsInDrawOrder()) DumpObject(root, 1);
+    for (const std::string& line : ui::DescribeLiveTree()) Say("  " + line);
 }
 
 void Robot::PushMouse(Uint32 type, int x, int y) {
@@ -273,43 +118,8 @@ void Robot::PushKey(SDL_Keycode key) {
     SDL_PushEvent(&e);
 }
 
-// Finds the target and the window pixel to press, refusing a target that another widget
-// covers or that cannot take input. Retries until the step's time runs out, so a control
-// that is still fading in or loading gets its chance.
-bool Robot::Aim(ui::Vec2 share) {
-    const Step& step = steps_[current_];
-    engine::GameObject* target = FindLive(step.target);
-    std::string problem;
-    if (!target) {
-        problem = "no live widget " + step.target;
-    } else {
-        ui::Rect r = ui::VisibleRect(target);
-        if (r.w <= 0 || r.h <= 0) {
-            problem = step.target + " has no visible area";
-        } else {
-            ui::Vec2 point{r.x + r.w * share.x, r.y + r.h * share.y};
-            engine::GameObject* hit = ui::HitTest(point);
-            engine::GameObject* handler = ui::ClickHandlerOf(hit);
-            if (!handler) handler = ui::DragHandlerOf(hit);
-            bool ours = handler && (IsAncestorOrSelf(target, handler) || IsAncestorOrSelf(handler, target));
-            if (!ours) {
-                problem = step.target + " is covered at its " + (share.x == 0.5f && share.y == 0.5f ? "centre" : "aim point") +
-                          " by " + (hit ? PathOf(hit) : std::string("nothing that takes the pointer"));
-            } else if (!ControlInteractable(handler)) {
-                problem = PathOf(handler) + " is disabled";
-            } else {
-                SDL_Rect px = hooks_.toWindow(ui::Rect{point.x, point.y, 1, 1});
-                aim_ = {px.x, px.y};
-                return true;
-            }
-        }
-    }
-    if (Now() - phaseStart_ > timeout_) Fail(problem);
-    return false;
-}
-
 std::string Robot::CheckSaved() const {
-    const Step& step = steps_[current_];
+    const ui::RobotStep& step = script_.steps[current_];
     std::optional<std::string> text = engine::ReadFile(engine::Paths::DataDir() / "settings.json");
     if (!text) return "no settings file in the data folder";
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
@@ -331,25 +141,26 @@ std::string Robot::CheckSaved() const {
 }
 
 void Robot::StartStep() {
+    started_ = true;
     phase_ = Phase::Start;
     phaseStart_ = Now();
-    const Step& step = steps_[current_];
+    const ui::RobotStep& step = script_.steps[current_];
     Say("step " + std::to_string(current_ + 1) + ": " + step.action + " " + step.target +
         (step.argument.empty() ? "" : " \"" + step.argument + "\"") + " -> " +
-        (step.expectQuit ? std::string("quit") : Describe(step.expected)));
+        (step.expectQuit ? std::string("quit") : step.anyScreens ? std::string("*") : Describe(step.expected)));
 }
 
 void Robot::BeforeFrame(bool quitRequested) {
     if (done_ || failed_) return;
-    if (current_ >= steps_.size()) {
+    if (current_ >= script_.steps.size()) {
         done_ = true;
         return;
     }
-    if (phase_ == Phase::Start && phaseStart_ == 0) StartStep();
-    const Step& step = steps_[current_];
+    if (!started_) StartStep();
+    const ui::RobotStep& step = script_.steps[current_];
 
     std::string error;
-    std::set<std::string> open = OpenScreens(&error);
+    std::set<std::string> open = script_.OpenScreens(&error);
     if (open != lastSeen_) {
         Say("  on screen: " + Describe(open));
         lastSeen_ = open;
@@ -357,58 +168,57 @@ void Robot::BeforeFrame(bool quitRequested) {
     if (!error.empty() && !step.expected.count(error)) return Fail("the error screen \"" + error + "\" is showing");
     if (quitRequested && !step.expectQuit) return Fail("the game quit");
 
+    auto next = [this](Phase phase) {
+        phase_ = phase;
+        phaseStart_ = Now();
+    };
     switch (phase_) {
     case Phase::Start:
         if (step.action == "click" || step.action == "type" || step.action == "clickat") {
-            ui::Vec2 share{0.5f, 0.5f};
-            if (step.action == "clickat") {
-                std::vector<std::string> xy = Split(step.argument, ',');
-                if (xy.size() == 2) share = {static_cast<float>(std::atof(xy[0].c_str())), static_cast<float>(std::atof(xy[1].c_str()))};
+            ui::RobotAim aim = ui::AimAt(step.target, Share(step));
+            if (!aim.point) {
+                // A control still fading in or loading gets the step's time to become pressable.
+                if (Expired()) Fail(aim.problem);
+                return;
             }
-            if (!Aim(share)) return;
+            SDL_Rect px = hooks_.toWindow(ui::Rect{aim.point->x, aim.point->y, 1, 1});
+            aim_ = {px.x, px.y};
             PushMouse(SDL_MOUSEMOTION, aim_.x, aim_.y);
             PushMouse(SDL_MOUSEBUTTONDOWN, aim_.x, aim_.y);
-            phase_ = Phase::Release;
-        } else if (step.action == "key") {
-            PushKey(step.target == "escape" ? SDLK_ESCAPE : step.target == "enter" ? SDLK_RETURN : SDLK_BACKSPACE);
-            phase_ = Phase::Settling;
-        } else if (step.action == "saved") {
-            std::string problem = CheckSaved();
-            if (!problem.empty()) {
-                if (Now() - phaseStart_ > timeout_) Fail(problem);
-                return;
-            }
-            phase_ = Phase::Settling;
-        } else if (step.action == "see" || step.action == "gone") {
-            bool live = FindLive(step.target) != nullptr;
-            if (live != (step.action == "see")) {
-                if (Now() - phaseStart_ > timeout_) Fail(step.target + (live ? " is still live" : " is not live"));
-                return;
-            }
-            phase_ = Phase::Settling;
-        } else if (step.action == "shows") {
-            engine::GameObject* o = FindLive(step.target);
-            ui::Text* text = o ? o->GetComponent<ui::Text>() : nullptr;
-            if (!text || text->text.find(step.argument) == std::string::npos) {
-                if (Now() - phaseStart_ > timeout_)
-                    Fail(step.target + (text ? " shows \"" + text->text.substr(0, 200) + "\"" : " is no live text") +
-                         ", not \"" + step.argument + "\"");
-                return;
-            }
-            phase_ = Phase::Settling;
-        } else if (step.action == "dump") {
-            DumpTree();
-            phase_ = Phase::Settling;
-        } else {
-            phase_ = Phase::Settling;
+            return next(Phase::Release);
         }
-        phaseStart_ = Now();
-        return;
+        if (step.action == "key") {
+            PushKey(step.target == "escape" ? SDLK_ESCAPE : step.target == "enter" ? SDLK_RETURN : SDLK_BACKSPACE);
+            return next(Phase::Settling);
+        }
+        if (step.action == "dump") {
+            DumpTree();
+            return next(Phase::Settling);
+        }
+        if (step.action == "wait") return next(Phase::Settling);
+        {
+            std::string problem;
+            if (step.action == "saved") {
+                problem = CheckSaved();
+            } else if (step.action == "see" || step.action == "gone") {
+                bool live = ui::FindLive(step.target) != nullptr;
+                if (live != (step.action == "see")) problem = step.target + (live ? " is still live" : " is not live");
+            } else if (step.action == "shows") {
+                engine::GameObject* o = ui::FindLive(step.target);
+                ui::Text* text = o ? o->GetComponent<ui::Text>() : nullptr;
+                if (!text) problem = step.target + " is no live text";
+                else if (text->text.find(step.argument) == std::string::npos)
+                    problem = step.target + " shows \"" + text->text.substr(0, 200) + "\", not \"" + step.argument + "\"";
+            }
+            if (!problem.empty()) {
+                if (Expired()) Fail(problem);
+                return;
+            }
+        }
+        return next(Phase::Settling);
     case Phase::Release:
         PushMouse(SDL_MOUSEBUTTONUP, aim_.x, aim_.y);
-        phase_ = step.action == "type" ? Phase::Typing : Phase::Settling;
-        phaseStart_ = Now();
-        return;
+        return next(step.action == "type" ? Phase::Typing : Phase::Settling);
     case Phase::Typing:
         for (std::size_t at = 0; at < step.argument.size(); at += kMaxTextEvent) {
             SDL_Event e{};
@@ -418,28 +228,16 @@ void Robot::BeforeFrame(bool quitRequested) {
             std::copy(part.begin(), part.end(), e.text.text);
             SDL_PushEvent(&e);
         }
-        phase_ = Phase::Settling;
-        phaseStart_ = Now();
-        return;
+        return next(Phase::Settling);
     case Phase::Settling:
     case Phase::Holding:
         if (step.expectQuit) {
-            if (quitRequested) {
-                Say("  the game quits");
-                ++current_;
-                done_ = current_ >= steps_.size();
-                if (!done_) Fail("steps left after the quit");
-            } else if (Now() - phaseStart_ > timeout_) {
-                Fail("the game did not quit");
-            }
+            if (Expired()) Fail("the game did not quit");
             return;
         }
         if (open != step.expected && !step.anyScreens) {
-            if (phase_ == Phase::Holding) {
-                phase_ = Phase::Settling;
-            } else if (Now() - phaseStart_ > timeout_) {
-                Fail("expected " + Describe(step.expected) + ", on screen " + Describe(open));
-            }
+            if (phase_ == Phase::Holding) phase_ = Phase::Settling;
+            else if (Expired()) Fail("expected " + Describe(step.expected) + ", on screen " + Describe(open));
             return;
         }
         if (phase_ == Phase::Settling) {
@@ -466,9 +264,8 @@ std::optional<std::filesystem::path> Robot::TakeShotRequest() {
         done_ = true;
     } else if (phase_ == Phase::Shot) {
         ++current_;
-        phaseStart_ = 0;
-        phase_ = Phase::Start;
-        if (current_ >= steps_.size()) done_ = true;
+        started_ = false;
+        if (current_ >= script_.steps.size()) done_ = true;
     }
     return shot;
 }
@@ -476,16 +273,16 @@ std::optional<std::filesystem::path> Robot::TakeShotRequest() {
 int Robot::Finish(bool quitRequested) {
     if (failed_) return 1;
     // The frame that asks to quit is the loop's last, so the quit step is judged here.
-    if (quitRequested && current_ + 1 == steps_.size() && steps_[current_].expectQuit) {
+    if (quitRequested && current_ + 1 == script_.steps.size() && script_.steps[current_].expectQuit) {
         Say("  the game quits");
         ++current_;
     }
-    if (current_ < steps_.size()) {
-        Say(std::string("FAILED: the run ended at step ") + std::to_string(current_ + 1) + " of " +
-            std::to_string(steps_.size()) + (quitRequested ? " (the game quit)" : ""));
+    if (current_ < script_.steps.size()) {
+        Say("FAILED: the run ended at step " + std::to_string(current_ + 1) + " of " +
+            std::to_string(script_.steps.size()) + (quitRequested ? " (the game quit)" : ""));
         return 1;
     }
-    Say("all " + std::to_string(steps_.size()) + " steps passed");
+    Say("all " + std::to_string(script_.steps.size()) + " steps passed");
     return 0;
 }
 

@@ -41,9 +41,9 @@ click    | SaveSelection/Slots/Slot0             |           | hub+saves
 click    | SaveSelection/BtnPlay                 |           | hub+creation
 type     | CharCustomization/Form/TfName         | Robota    | hub+creation
 click    | Form/BtnWater                         |           | hub+creation
-click    | Form/BtnProceed                       |           | hub+village+daily+announcement+tutorial
-click    | CanvasAnnouncement/Frame/BtnClose     |           | hub+village+daily+tutorial
+click    | Form/BtnProceed                       |           | hub+village+daily+tutorial
 click    | TutorialFirstPlay/Closing/BtnDone     |           | hub+village+daily
+click    | DailyRewards/BtnClose                 |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # Both chats open, refuse a level-1 message with a notice, close, and leave the menus reachable.

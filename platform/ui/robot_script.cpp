@@ -1,0 +1,240 @@
+// The player robot's script parser, widget lookup and press judgement.
+#include "ui/robot_script.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "ui/pointer.h"
+#include "ui/rect_transform.h"
+#include "ui/text.h"
+#include "ui/widgets.h"
+
+namespace ui {
+namespace {
+
+std::string Trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    std::string part;
+    std::istringstream in(s);
+    while (std::getline(in, part, sep)) out.push_back(Trim(part));
+    if (!s.empty() && s.back() == sep) out.emplace_back();
+    return out;
+}
+
+bool Live(const engine::GameObject* o) { return o && o->activeInHierarchy() && !o->destroyPending(); }
+
+// Reverse drawing order: later children and later siblings are on top.
+engine::GameObject* TopmostNamed(engine::GameObject* o, const std::string& name) {
+    if (!Live(o)) return nullptr;
+    for (std::size_t i = o->childCount(); i-- > 0;) {
+        if (auto* found = TopmostNamed(o->child(i), name)) return found;
+    }
+    return o->name() == name ? o : nullptr;
+}
+
+bool IsAncestorOrSelf(const engine::GameObject* ancestor, const engine::GameObject* o) {
+    for (; o; o = o->parent()) {
+        if (o == ancestor) return true;
+    }
+    return false;
+}
+
+bool ControlInteractable(const engine::GameObject* o) {
+    if (auto* b = o->GetComponent<Button>()) return IsInteractable(o, b->interactable);
+    if (auto* t = o->GetComponent<Toggle>()) return IsInteractable(o, t->interactable);
+    if (auto* f = o->GetComponent<InputField>()) return IsInteractable(o, f->interactable);
+    if (auto* d = o->GetComponent<Dropdown>()) return IsInteractable(o, d->interactable);
+    if (auto* s = o->GetComponent<Slider>()) return IsInteractable(o, s->interactable);
+    return true;
+}
+
+const std::set<std::string>& Actions() {
+    static const std::set<std::string> actions{"wait", "click", "clickat", "type", "key",  "saved",
+                                               "see",  "gone",  "shows",   "dump"};
+    return actions;
+}
+
+bool NeedsTarget(const std::string& action) {
+    return action != "wait" && action != "dump";
+}
+
+void Describe(const engine::GameObject* o, int depth, std::vector<std::string>& out) {
+    if (!Live(o)) return;
+    Rect r = WorldRectOf(o);
+    std::string line(static_cast<std::size_t>(depth) * 2, ' ');
+    line += o->name();
+    char box[96];
+    std::snprintf(box, sizeof box, "  [%.0f,%.0f %.0fx%.0f]", r.x, r.y, r.w, r.h);
+    line += box;
+    if (o->GetComponent<Button>()) line += " button";
+    if (o->GetComponent<Toggle>()) line += " toggle";
+    if (o->GetComponent<Slider>()) line += " slider";
+    if (o->GetComponent<InputField>()) line += " field";
+    if (o->GetComponent<Dropdown>()) line += " dropdown";
+    if (auto* t = o->GetComponent<Text>(); t && !t->text.empty()) line += " \"" + t->text.substr(0, 50) + "\"";
+    out.push_back(std::move(line));
+    for (std::size_t i = 0; i < o->childCount(); ++i) Describe(o->child(i), depth + 1, out);
+}
+}  // namespace
+
+std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::string& error) {
+    RobotScript script;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    std::set<std::string> previous;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        auto bad = [&](const std::string& why) -> std::optional<RobotScript> {
+            error = "line " + std::to_string(lineNo) + ": " + why + ": " + line;
+            return std::nullopt;
+        };
+        if (line.find('|') == std::string::npos) {
+            std::istringstream words(line);
+            std::string word, name, path, extra;
+            words >> word >> name >> path >> extra;
+            if (word == "timeout") {
+                char* end = nullptr;
+                script.timeout = std::strtod(name.c_str(), &end);
+                if (name.empty() || *end != '\0' || script.timeout <= 0 || !path.empty()) return bad("a timeout in seconds");
+                continue;
+            }
+            RobotScreen::Kind kind;
+            if (word == "screen") kind = RobotScreen::Kind::Screen;
+            else if (word == "overlay") kind = RobotScreen::Kind::Overlay;
+            else if (word == "error") kind = RobotScreen::Kind::Error;
+            else return bad("unknown declaration");
+            if (name.empty() || path.empty() || !extra.empty()) return bad("a name and an object path");
+            bool taken = std::any_of(script.screens.begin(), script.screens.end(),
+                                     [&](const RobotScreen& s) { return s.name == name; });
+            if (taken) return bad("\"" + name + "\" is declared twice");
+            script.screens.push_back({name, path, kind});
+            continue;
+        }
+        std::vector<std::string> cols = Split(line, '|');
+        if (cols.size() != 4) return bad("four columns: action | target | argument | expected");
+        RobotStep step;
+        step.line = lineNo;
+        step.action = cols[0];
+        step.target = cols[1];
+        step.argument = cols[2];
+        if (!Actions().count(step.action)) return bad("unknown action \"" + step.action + "\"");
+        if (NeedsTarget(step.action) && step.target.empty()) return bad("a target");
+        if (step.action == "key" && step.target != "escape" && step.target != "enter" && step.target != "backspace")
+            return bad("key escape, enter or backspace");
+        if ((step.action == "type" || step.action == "saved" || step.action == "shows" || step.action == "clickat") &&
+            step.argument.empty())
+            return bad("an argument");
+        if (step.action == "clickat") {
+            std::vector<std::string> xy = Split(step.argument, ',');
+            bool ok = xy.size() == 2;
+            for (std::size_t i = 0; ok && i < 2; ++i) {
+                char* end = nullptr;
+                double v = std::strtod(xy[i].c_str(), &end);
+                ok = !xy[i].empty() && *end == '\0' && v >= 0 && v <= 1;
+            }
+            if (!ok) return bad("clickat takes shares \"fx,fy\" between 0 and 1");
+        }
+        const std::string& expected = cols[3];
+        if (expected == "quit") {
+            step.expectQuit = true;
+        } else if (expected == "*") {
+            step.anyScreens = true;
+        } else if (expected == "-") {
+            if (script.steps.empty()) return bad("the first step cannot say \"-\"");
+            step.expected = previous;
+        } else if (expected.empty()) {
+            return bad("the expected screens (\"-\" for the same as before)");
+        } else {
+            for (const std::string& name : Split(expected, '+')) {
+                bool known = std::any_of(script.screens.begin(), script.screens.end(),
+                                         [&](const RobotScreen& s) { return s.name == name; });
+                if (!known) return bad("undeclared screen \"" + name + "\"");
+                step.expected.insert(name);
+            }
+        }
+        previous = step.expected;
+        script.steps.push_back(std::move(step));
+    }
+    if (script.steps.empty()) {
+        error = "the script has no steps";
+        return std::nullopt;
+    }
+    return script;
+}
+
+std::set<std::string> RobotScript::OpenScreens(std::string* errorShown) const {
+    std::set<std::string> open;
+    for (const RobotScreen& s : screens) {
+        if (!FindLive(s.path)) continue;
+        open.insert(s.name);
+        if (s.kind == RobotScreen::Kind::Error && errorShown && errorShown->empty()) *errorShown = s.name;
+    }
+    return open;
+}
+
+engine::GameObject* FindLive(const std::string& path) {
+    if (!engine::Engine::Exists() || path.empty()) return nullptr;
+    std::vector<std::string> names = Split(path, '/');
+    engine::GameObject* found = nullptr;
+    std::vector<engine::GameObject*> roots = engine::Engine::Current().RootsInDrawOrder();
+    for (auto it = roots.rbegin(); it != roots.rend() && !found; ++it) found = TopmostNamed(*it, names[0]);
+    for (std::size_t i = 1; found && i < names.size(); ++i) {
+        engine::GameObject* next = nullptr;
+        for (std::size_t c = found->childCount(); c-- > 0;) {
+            engine::GameObject* child = found->child(c);
+            if ((names[i] == "*" || child->name() == names[i]) && Live(child)) {
+                next = child;
+                break;
+            }
+        }
+        found = next;
+    }
+    return found;
+}
+
+std::string PathOf(const engine::GameObject* object) {
+    std::string path;
+    for (const engine::GameObject* o = object; o; o = o->parent()) path = path.empty() ? o->name() : o->name() + "/" + path;
+    return path;
+}
+
+RobotAim AimAt(const std::string& path, Vec2 share) {
+    engine::GameObject* target = FindLive(path);
+    if (!target) return {std::nullopt, "no live widget " + path};
+    Rect r = VisibleRect(target);
+    if (r.w <= 0 || r.h <= 0) return {std::nullopt, path + " has no visible area"};
+    Vec2 point{r.x + r.w * share.x, r.y + r.h * share.y};
+    engine::GameObject* hit = HitTest(point);
+    engine::GameObject* handler = ClickHandlerOf(hit);
+    if (!handler) handler = DragHandlerOf(hit);
+    // The press belongs to the target when the control that takes it is the target, one of
+    // its parts, or the control the target is a part of.
+    bool ours = handler && (IsAncestorOrSelf(target, handler) || IsAncestorOrSelf(handler, target));
+    if (!ours) {
+        return {std::nullopt, path + " is covered by " + (hit ? PathOf(hit) : std::string("nothing that takes the pointer"))};
+    }
+    if (!ControlInteractable(handler)) return {std::nullopt, PathOf(handler) + " is disabled"};
+    return {point, ""};
+}
+
+std::vector<std::string> DescribeLiveTree() {
+    std::vector<std::string> out;
+    if (!engine::Engine::Exists()) return out;
+    for (engine::GameObject* root : engine::Engine::Current().RootsInDrawOrder()) Describe(root, 0, out);
+    return out;
+}
+
+}  // namespace ui

@@ -1,0 +1,85 @@
+// The player robot's script and eyes: the table of steps it plays, the screens it knows, and
+// how it finds a widget by name and judges whether a player could press it. The window's
+// robot (sdl/robot.h) turns the steps into real input; this part needs no window.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "ui/geometry.h"
+
+namespace ui {
+
+// A script is a table, one step a line, columns separated by '|':
+//
+//   action | target | argument | expected screens
+//
+// Above the steps, lines declare the screens the robot knows, by name and object path:
+//
+//   screen  NAME PATH    a screen or panel
+//   overlay NAME PATH    a loading shade or transition: never left up after a step
+//   error   NAME PATH    an error screen: the run fails the moment one shows
+//   timeout SECONDS      how long a step may take to settle (default 30)
+//
+// Actions: `wait` (no input), `click` (the centre of the target), `clickat` (the point at
+// the argument's "fx,fy" share of the target's rectangle), `type` (click the target, then
+// type the argument), `key` (target escape, enter or backspace), `saved` (the settings file
+// in the data folder holds the target key with the argument's value, "=V" or "!=V"), `see`
+// and `gone` (the target is live, or is not: a tick mark, a warning), `shows` (the target's
+// text holds the argument), `dump` (print the live object tree). Expected screens: names
+// joined by '+', exactly the declared screens and overlays that must be open once the step
+// has settled; `quit` means the game must have asked to quit; `-` means whatever the step
+// before expected; `*` checks nothing (for finding one's way while writing a script).
+struct RobotScreen {
+    enum class Kind { Screen, Overlay, Error };
+    std::string name;
+    std::string path;
+    Kind kind = Kind::Screen;
+};
+
+struct RobotStep {
+    int line = 0;
+    std::string action;
+    std::string target;
+    std::string argument;
+    std::set<std::string> expected;
+    bool expectQuit = false;
+    bool anyScreens = false;
+};
+
+struct RobotScript {
+    std::vector<RobotScreen> screens;
+    std::vector<RobotStep> steps;
+    double timeout = 30;
+
+    // The script, or nullopt with the first fault (and its line) in `error`.
+    static std::optional<RobotScript> Parse(const std::string& text, std::string& error);
+
+    // The declared screens open now; the first open error screen goes to `errorShown`.
+    std::set<std::string> OpenScreens(std::string* errorShown = nullptr) const;
+};
+
+// Targets are object name paths "a/b/c": the first name is the topmost live object of that
+// name anywhere in the world (in drawing order), the rest are live children below it; "*"
+// is any live child. Null when nothing matches.
+engine::GameObject* FindLive(const std::string& path);
+// "root/child/.../object" of an object.
+std::string PathOf(const engine::GameObject* object);
+
+// Where a player would press the target: the point at `share` of its visible rectangle, if
+// the topmost widget there is the target's own control and that control takes input now.
+// Otherwise `problem` says what is wrong (missing, hidden, covered by what, disabled).
+struct RobotAim {
+    std::optional<Vec2> point;
+    std::string problem;
+};
+RobotAim AimAt(const std::string& path, Vec2 share = {0.5f, 0.5f});
+
+// One line per live object below the roots, indented by depth, with its rectangle, its
+// controls and the start of its text: what a script writer needs to name a widget.
+std::vector<std::string> DescribeLiveTree();
+
+}  // namespace ui

@@ -1,0 +1,173 @@
+// The player robot's script, widget lookup and press judgement, headless.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_world.h"
+#include "ui/builder.h"
+#include "ui/robot_script.h"
+#include "ui/widgets.h"
+
+namespace {
+using namespace ui;
+
+const char* kDeclarations =
+    "timeout 12\n"
+    "screen hub Hub\n"
+    "screen panel Hub/Panel\n"
+    "overlay loading Loading\n"
+    "error error Error\n";
+
+TEST(RobotScript, ReadsDeclarationsAndStepsAndCarriesExpectationsForward) {
+    std::string error;
+    auto script = RobotScript::Parse(std::string(kDeclarations) +
+                                         "# a comment\n"
+                                         "\n"
+                                         "wait  |            |         | hub\n"
+                                         "click | Hub/BtnOpen |        | hub+panel\n"
+                                         "saved | bgmVol     | !=1     | -\n"
+                                         "dump  |            |         | *\n"
+                                         "key   | escape     |         | quit\n",
+                                     error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->timeout, 12);
+    ASSERT_EQ(script->screens.size(), 4u);
+    EXPECT_EQ(script->screens[2].kind, RobotScreen::Kind::Overlay);
+    EXPECT_EQ(script->screens[3].kind, RobotScreen::Kind::Error);
+    ASSERT_EQ(script->steps.size(), 5u);
+    EXPECT_EQ(script->steps[0].line, 8);
+    EXPECT_EQ(script->steps[1].target, "Hub/BtnOpen");
+    EXPECT_EQ(script->steps[1].expected, (std::set<std::string>{"hub", "panel"}));
+    EXPECT_EQ(script->steps[2].argument, "!=1");
+    EXPECT_EQ(script->steps[2].expected, script->steps[1].expected) << "\"-\" keeps the step before's screens";
+    EXPECT_TRUE(script->steps[3].anyScreens);
+    EXPECT_TRUE(script->steps[4].expectQuit);
+}
+
+TEST(RobotScript, RefusesAScriptItCannotPlayAndSaysWhere) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* fragment;
+    } cases[] = {
+        {"no steps", kDeclarations, "no steps"},
+        {"unknown action", "screen hub Hub\npress | Hub/Btn | | hub\n", "line 2: unknown action"},
+        {"three columns", "screen hub Hub\nclick | Hub/Btn | hub\n", "four columns"},
+        {"undeclared screen", "screen hub Hub\nclick | Hub/Btn | | hub+shop\n", "undeclared screen \"shop\""},
+        {"click without a target", "screen hub Hub\nclick | | | hub\n", "a target"},
+        {"unknown key", "screen hub Hub\nkey | space | | hub\n", "key escape, enter or backspace"},
+        {"type without text", "screen hub Hub\ntype | Hub/Field | | hub\n", "an argument"},
+        {"clickat outside the widget", "screen hub Hub\nclickat | Hub/Slider | 1.5,0.5 | hub\n", "between 0 and 1"},
+        {"clickat with one share", "screen hub Hub\nclickat | Hub/Slider | 0.5 | hub\n", "\"fx,fy\""},
+        {"no expectation", "screen hub Hub\nclick | Hub/Btn | | \n", "the expected screens"},
+        {"a first step saying the same", "screen hub Hub\nwait | | | -\n", "first step"},
+        {"a declaration without a path", "screen hub\nwait | | | hub\n", "a name and an object path"},
+        {"a name declared twice", "screen hub Hub\noverlay hub Loading\nwait | | | hub\n", "declared twice"},
+        {"an unknown declaration", "panel hub Hub\nwait | | | hub\n", "unknown declaration"},
+        {"a timeout that is no number", "timeout soon\nscreen hub Hub\nwait | | | hub\n", "a timeout in seconds"},
+        {"a timeout of nothing", "timeout 0\nscreen hub Hub\nwait | | | hub\n", "a timeout in seconds"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(RobotScript::Parse(c.text, error)) << c.name;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+class RobotLookupTest : public ::testing::Test {
+protected:
+    testing_support::TestWorld world;
+};
+
+TEST_F(RobotLookupTest, FindsTheTopmostLiveObjectOfAPath) {
+    auto* under = build::Fill(nullptr, "Panel");
+    auto* over = build::Fill(nullptr, "Panel");
+    auto* underButton = build::TextButton(under, "BtnClose", {0, 0, 100, 100}, "X", build::palette::kButton, 30);
+    auto* overButton = build::TextButton(over, "BtnClose", {0, 0, 100, 100}, "X", build::palette::kButton, 30);
+    auto* hidden = build::Fill(over, "Hidden");
+    build::Fill(hidden, "Inner");
+    hidden->SetActive(false);
+
+    EXPECT_EQ(FindLive("Panel"), over) << "the later root draws on top";
+    EXPECT_EQ(FindLive("Panel/BtnClose"), overButton->gameObject());
+    EXPECT_EQ(FindLive("BtnClose"), overButton->gameObject());
+    EXPECT_EQ(FindLive("Panel/*"), overButton->gameObject()) << "any live child, the topmost first";
+    EXPECT_EQ(FindLive("Hidden"), nullptr);
+    EXPECT_EQ(FindLive("Panel/Hidden/Inner"), nullptr) << "below an inactive parent nothing is live";
+    EXPECT_EQ(FindLive("Panel/Missing"), nullptr);
+    EXPECT_EQ(FindLive(""), nullptr);
+    over->SetActive(false);
+    EXPECT_EQ(FindLive("Panel/BtnClose"), underButton->gameObject());
+    EXPECT_EQ(PathOf(underButton->gameObject()->FindChild("Text")), "Panel/BtnClose/Text");
+}
+
+TEST_F(RobotLookupTest, OpenScreensAreTheDeclaredOnesThatAreLiveAndTheFirstErrorIsNamed) {
+    std::string parseError;
+    auto script = RobotScript::Parse(std::string(kDeclarations) + "wait | | | hub\n", parseError);
+    ASSERT_TRUE(script) << parseError;
+    auto* hub = build::Fill(nullptr, "Hub");
+    auto* panel = build::Fill(hub, "Panel");
+    build::Fill(nullptr, "Error");
+    panel->SetActive(false);
+
+    std::string error;
+    EXPECT_EQ(script->OpenScreens(&error), (std::set<std::string>{"hub", "error"}));
+    EXPECT_EQ(error, "error");
+    panel->SetActive(true);
+    EXPECT_EQ(script->OpenScreens(), (std::set<std::string>{"hub", "panel", "error"}));
+}
+
+TEST(RobotAim, AimsOnlyWhereAPlayerCouldPressTheTarget) {
+    struct Case {
+        const char* name;
+        void (*setUp)(Button* target, engine::GameObject* cover);
+        const char* fragment;  // empty: a press is possible
+    } cases[] = {
+        {"free and enabled", [](Button*, engine::GameObject* cover) { cover->SetActive(false); }, ""},
+        {"covered by a panel above it", [](Button*, engine::GameObject*) {}, "is covered by Cover"},
+        {"disabled", [](Button* target, engine::GameObject* cover) {
+             cover->SetActive(false);
+             target->interactable = false;
+         }, "Menu/BtnOpen is disabled"},
+        {"switched off by its group", [](Button* target, engine::GameObject* cover) {
+             cover->SetActive(false);
+             target->gameObject()->parent()->AddComponent<CanvasGroup>()->interactable = false;
+         }, "is disabled"},
+        {"hidden", [](Button* target, engine::GameObject* cover) {
+             cover->SetActive(false);
+             target->gameObject()->SetActive(false);
+         }, "no live widget Menu/BtnOpen"},
+    };
+    for (const auto& c : cases) {
+        testing_support::TestWorld fresh;
+        auto* menu = build::Fill(nullptr, "Menu");
+        auto* target = build::TextButton(menu, "BtnOpen", {0, 0, 300, 100}, "Open", build::palette::kButton, 30);
+        auto* cover = build::Fill(nullptr, "Cover");
+        cover->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
+        c.setUp(target, cover);
+        RobotAim aim = AimAt("Menu/BtnOpen");
+        if (*c.fragment == '\0') {
+            ASSERT_TRUE(aim.point) << c.name << ": " << aim.problem;
+            EXPECT_FLOAT_EQ(aim.point->x, 960) << c.name;
+            EXPECT_FLOAT_EQ(aim.point->y, 540) << c.name;
+        } else {
+            EXPECT_FALSE(aim.point) << c.name;
+            EXPECT_NE(aim.problem.find(c.fragment), std::string::npos) << c.name << ": " << aim.problem;
+        }
+    }
+}
+
+TEST_F(RobotLookupTest, APartOfAControlAimsAtTheControlAndASliderAtItsShare) {
+    auto* button = build::TextButton(nullptr, "BtnOk", {0, 0, 300, 100}, "OK", build::palette::kButton, 30);
+    button->gameObject()->FindChild("Text")->GetComponent<Text>()->raycastTarget = true;
+    EXPECT_TRUE(AimAt("BtnOk/Text").point) << "the caption takes the press for its button";
+
+    auto* track = build::Panel(nullptr, "Track", {0, 300, 400, 40}, build::palette::kPanelLight);
+    track->AddComponent<Slider>();
+    RobotAim aim = AimAt("Track", {0.25f, 0.5f});
+    ASSERT_TRUE(aim.point) << aim.problem;
+    EXPECT_FLOAT_EQ(aim.point->x, 760 + 100);
+    EXPECT_FLOAT_EQ(aim.point->y, 540 + 300);
+}
+
+}  // namespace
