@@ -18,9 +18,12 @@ void CanvasQuit::Awake() { engine::RegisterInstance(Instance, this); }
 
 void CanvasQuit::OnDestroy() { engine::UnregisterInstance(Instance, this); }
 
+// The back key opens the dialog and, pressed again, closes it, as a back key does.
 void CanvasQuit::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Back)) Show(true);
+    if (engine::Input::GetKeyDown(engine::Key::Back)) Show(!IsShown());
 }
+
+bool CanvasQuit::IsShown() const { return main && main->activeSelf(); }
 
 bool CanvasQuit::IsBattleUnderWay() {
     GameManager* gm = GameManager::Instance;
@@ -35,6 +38,8 @@ void CanvasQuit::Show(bool flag) {
     if (bg) bg->SetActive(flag);
     if (main) main->SetActive(flag);
     if (!flag) return;
+    // The shade covers every field behind the dialog; none of them keeps the keyboard.
+    if (ui::InputField* field = ui::InputField::Focused()) field->ReleaseFocus();
     if (main) PopInWindow(main);
     bool allowed = !IsBattleUnderWay() && !IsTitleScreenUp();
     if (btnLogout) btnLogout->interactable = allowed;

@@ -202,6 +202,11 @@ void InputField::Blur() {
     onEndEdit.Invoke(text_);
 }
 
+void InputField::ReleaseFocus() {
+    focused_ = false;
+    if (gFocused == this) gFocused = nullptr;
+}
+
 void InputField::Type(const std::string& utf8) {
     if (!IsInteractable(gameObject(), interactable)) return;
     std::string add;

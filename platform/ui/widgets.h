@@ -158,6 +158,9 @@ public:
     bool focused() const { return focused_; }
     void Focus();
     void Blur();
+    // Gives up the keyboard without ending the edit: a dialog opened over the field takes
+    // the keys, and the half-typed text is neither sent nor lost.
+    void ReleaseFocus();
     // Typing as the keyboard does it.
     void Type(const std::string& utf8);
     void Backspace();
