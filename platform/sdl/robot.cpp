@@ -174,8 +174,8 @@ void Robot::BeforeFrame(bool quitRequested) {
     };
     switch (phase_) {
     case Phase::Start:
-        if (step.action == "click" || step.action == "type" || step.action == "clickat") {
-            ui::RobotAim aim = ui::AimAt(step.target, Share(step));
+        if (step.action == "click" || step.action == "refused" || step.action == "type" || step.action == "clickat") {
+            ui::RobotAim aim = ui::AimAt(step.target, Share(step), step.action == "refused");
             if (!aim.point) {
                 // A control still fading in or loading gets the step's time to become pressable.
                 if (Expired()) Fail(aim.problem);

@@ -59,8 +59,8 @@ bool ControlInteractable(const engine::GameObject* o) {
 }
 
 const std::set<std::string>& Actions() {
-    static const std::set<std::string> actions{"wait", "click", "clickat", "type", "key",  "saved",
-                                               "see",  "gone",  "shows",   "dump"};
+    static const std::set<std::string> actions{"wait", "click", "refused", "clickat", "type", "key",
+                                               "saved", "see", "gone",    "shows",   "dump"};
     return actions;
 }
 
@@ -211,7 +211,7 @@ std::string PathOf(const engine::GameObject* object) {
     return path;
 }
 
-RobotAim AimAt(const std::string& path, Vec2 share) {
+RobotAim AimAt(const std::string& path, Vec2 share, bool switchedOff) {
     engine::GameObject* target = FindLive(path);
     if (!target) return {std::nullopt, "no live widget " + path};
     Rect r = VisibleRect(target);
@@ -225,6 +225,11 @@ RobotAim AimAt(const std::string& path, Vec2 share) {
     bool ours = handler && (IsAncestorOrSelf(target, handler) || IsAncestorOrSelf(handler, target));
     if (!ours) {
         return {std::nullopt, path + " is covered by " + (hit ? PathOf(hit) : std::string("nothing that takes the pointer"))};
+    }
+    if (switchedOff) {
+        if (ControlInteractable(handler)) return {std::nullopt, PathOf(handler) + " takes input"};
+        if (!ShownDisabled(handler)) return {std::nullopt, PathOf(handler) + " is off but not drawn so"};
+        return {point, ""};
     }
     if (!ControlInteractable(handler)) return {std::nullopt, PathOf(handler) + " is disabled"};
     return {point, ""};

@@ -24,7 +24,8 @@ namespace ui {
 //   error   NAME PATH    an error screen: the run fails the moment one shows
 //   timeout SECONDS      how long a step may take to settle (default 30)
 //
-// Actions: `wait` (no input), `click` (the centre of the target), `clickat` (the point at
+// Actions: `wait` (no input), `click` (the centre of the target), `refused` (the centre of
+// a target that is drawn switched off, which must say why it refuses), `clickat` (the point at
 // the argument's "fx,fy" share of the target's rectangle), `type` (click the target, then
 // type the argument), `key` (target escape, enter or backspace), `saved` (the settings file
 // in the data folder holds the target key with the argument's value, "=V" or "!=V"), `see`
@@ -71,12 +72,14 @@ std::string PathOf(const engine::GameObject* object);
 
 // Where a player would press the target: the point at `share` of its visible rectangle, if
 // the topmost widget there is the target's own control and that control takes input now.
-// Otherwise `problem` says what is wrong (missing, hidden, covered by what, disabled).
+// Otherwise `problem` says what is wrong (missing, hidden, covered by what, disabled). With
+// `switchedOff` the control must instead be off and drawn so: a press a player makes to
+// learn why it is refused.
 struct RobotAim {
     std::optional<Vec2> point;
     std::string problem;
 };
-RobotAim AimAt(const std::string& path, Vec2 share = {0.5f, 0.5f});
+RobotAim AimAt(const std::string& path, Vec2 share = {0.5f, 0.5f}, bool switchedOff = false);
 
 // One line per live object below the roots, indented by depth, with its rectangle, its
 // controls and the start of its text: what a script writer needs to name a widget.

@@ -24,19 +24,32 @@ screen  mailbox       CanvasMailbox/Frame
 screen  chat          CanvasGlobalChat/ChatPanel
 screen  worldchat     CanvasWorldChat/WorldChatPanel
 screen  quit          CanvasQuit/Main
+screen  rename        CanvasProfile/Window/RenamePanel
+screen  help          CanvasProfile/Window/PanelHelp
 screen  popup         OverlayManager/CanvasOverlay
 overlay loading       CanvasLoading
 overlay transition    CanvasTransition
 error   error         CanvasError
 
 # action | target                                | argument  | expected
-# The title screen and the terms, then the save selection and a new character.
+# The title screen and the terms: OK says why it waits for the tick, the tick shows.
 wait     |                                       |           | hub+title+terms
 gone     | MessagePanel/Window/TosAgree/Box/Check |          | hub+title+terms
+refused  | MessagePanel/Window/BtnOk             |           | hub+title+terms+popup
+shows    | MainPanel/Message                     | agree     | -
+click    | MainPanel/Yes                         |           | hub+title+terms
 click    | MessagePanel/Window/TosAgree          |           | hub+title+terms
 see      | MessagePanel/Window/TosAgree/Box/Check |          | hub+title+terms
 click    | MessagePanel/Window/BtnOk             |           | hub+title
+
+# The save selection: Play and a locked slot say why they refuse; then a new character.
 click    | MainMenu/BtnPlay                      |           | hub+saves
+refused  | SaveSelection/BtnPlay                 |           | hub+saves+popup
+shows    | MainPanel/Message                     | Choose a character slot first | -
+click    | MainPanel/Yes                         |           | hub+saves
+refused  | SaveSelection/Slots/Slot1             |           | hub+saves+popup
+shows    | MainPanel/Message                     | This slot is locked | -
+click    | MainPanel/Yes                         |           | hub+saves
 click    | SaveSelection/Slots/Slot0             |           | hub+saves
 click    | SaveSelection/BtnPlay                 |           | hub+creation
 type     | CharCustomization/Form/TfName         | Robota    | hub+creation
@@ -81,6 +94,16 @@ click    | MainPanel/Yes                         |           | hub
 
 # The right-hand menu.
 click    | PlayerMenu/BtnProfile                 |           | hub+profile
+click    | BtnRename                             |           | hub+profile+rename
+type     | RenamePanel/TfNewName                 | Robotic   | hub+profile+rename
+click    | RenamePanel/BtnConfirm                |           | hub+profile+rename+popup
+shows    | MainPanel/Message                     | 350 tokens | -
+click    | MainPanel/Yes                         |           | hub+profile+rename+popup
+shows    | MainPanel/Message                     | Insufficient Tokens | -
+click    | MainPanel/Yes                         |           | hub+profile+rename
+click    | BtnHelp                               |           | hub+profile+rename+help
+click    | PanelHelp/BtnClose                    |           | hub+profile+rename
+click    | RenamePanel/BtnClose                  |           | hub+profile
 click    | CanvasProfile/Window/BtnClose         |           | hub
 click    | PlayerMenu/BtnItems                   |           | hub+items
 click    | CanvasItems/Window/BtnClose           |           | hub

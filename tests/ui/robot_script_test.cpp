@@ -121,22 +121,35 @@ TEST(RobotAim, AimsOnlyWhereAPlayerCouldPressTheTarget) {
     struct Case {
         const char* name;
         void (*setUp)(Button* target, engine::GameObject* cover);
+        bool switchedOff;      // the step wants a press on a control that refuses it
         const char* fragment;  // empty: a press is possible
     } cases[] = {
-        {"free and enabled", [](Button*, engine::GameObject* cover) { cover->SetActive(false); }, ""},
-        {"covered by a panel above it", [](Button*, engine::GameObject*) {}, "is covered by Cover"},
+        {"free and enabled", [](Button*, engine::GameObject* cover) { cover->SetActive(false); }, false, ""},
+        {"covered by a panel above it", [](Button*, engine::GameObject*) {}, false, "is covered by Cover"},
         {"disabled", [](Button* target, engine::GameObject* cover) {
              cover->SetActive(false);
              target->interactable = false;
-         }, "Menu/BtnOpen is disabled"},
-        {"switched off by its group", [](Button* target, engine::GameObject* cover) {
+         }, false, "Menu/BtnOpen is disabled"},
+        {"paused by its group", [](Button* target, engine::GameObject* cover) {
              cover->SetActive(false);
              target->gameObject()->parent()->AddComponent<CanvasGroup>()->interactable = false;
-         }, "is disabled"},
+         }, false, "is disabled"},
         {"hidden", [](Button* target, engine::GameObject* cover) {
              cover->SetActive(false);
              target->gameObject()->SetActive(false);
-         }, "no live widget Menu/BtnOpen"},
+         }, false, "no live widget Menu/BtnOpen"},
+        {"switched off, to hear why", [](Button* target, engine::GameObject* cover) {
+             cover->SetActive(false);
+             target->interactable = false;
+         }, true, ""},
+        {"switched off but covered", [](Button* target, engine::GameObject*) { target->interactable = false; }, true,
+         "is covered by Cover"},
+        {"expected off but enabled", [](Button*, engine::GameObject* cover) { cover->SetActive(false); }, true,
+         "Menu/BtnOpen takes input"},
+        {"expected off, only paused by its group", [](Button* target, engine::GameObject* cover) {
+             cover->SetActive(false);
+             target->gameObject()->parent()->AddComponent<CanvasGroup>()->interactable = false;
+         }, true, "off but not drawn so"},
     };
     for (const auto& c : cases) {
         testing_support::TestWorld fresh;
@@ -145,7 +158,7 @@ TEST(RobotAim, AimsOnlyWhereAPlayerCouldPressTheTarget) {
         auto* cover = build::Fill(nullptr, "Cover");
         cover->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
         c.setUp(target, cover);
-        RobotAim aim = AimAt("Menu/BtnOpen");
+        RobotAim aim = AimAt("Menu/BtnOpen", {0.5f, 0.5f}, c.switchedOff);
         if (*c.fragment == '\0') {
             ASSERT_TRUE(aim.point) << c.name << ": " << aim.problem;
             EXPECT_FLOAT_EQ(aim.point->x, 960) << c.name;
