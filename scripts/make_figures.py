@@ -7,11 +7,12 @@ Writes, under content/pictures/:
                   and hair in light greys (the screen multiplies the chosen colour into them),
                   weapons and back items in their own colours; head-and-shoulders portraits;
                   parts.json, which tells the screens which layer and tint each catalogue item
-                  wears.
+                  wears (by its swfName, with its id for screens shown before the catalogue).
   battle/fighters/ the player's layers (body, clothing, hair, weapon) and the enemies of every
                   rank in the frames idle, attack, cast, hit and fall.
   battle/backgrounds/ the battle field backdrops.
-  catalogue/hair_portrait/ the status portrait's hair, in its own colours.
+  catalogue/hair_portrait/ the status portrait's hair, in its own colours, and
+  catalogue/portraits/you.png, the player's side of a dialogue.
 
 Run with the system interpreter (the package installs for it): /usr/bin/python3 scripts/make_figures.py
 Everything is drawn from code, so running it again gives the same files.
@@ -214,9 +215,9 @@ def posed(ctx, pose):
     ctx.translate(*pose.shift)
     if pose.turn:
         # Lying down: the feet stay near one edge and the figure shrinks to fit the canvas.
-        ctx.translate(236 if pose.turn < 0 else 20, 366)
+        ctx.translate(240 if pose.turn < 0 else 16, 366)
         ctx.rotate(math.radians(pose.turn))
-        ctx.scale(0.72, 0.72)
+        ctx.scale(0.64, 0.64)
         ctx.translate(-128, -372)
     if pose.squash != 1.0:
         ctx.translate(128, 372)
@@ -887,13 +888,16 @@ def write_figures():
              "clothing": {}, "hair": {}, "weapons": {}, "back": {}}
     for item in catalogue("clothing.json"):
         parts["clothing"][item["swfName"]] = {"picture": f"pictures/figures/clothing_{clothing_style(item)}.png",
-                                              "tint": clothing_colour(item)}
+                                              "tint": clothing_colour(item), "id": item["id"],
+                                              "isFemale": bool(item.get("isFemale"))}
     for item in catalogue("hairs.json"):
-        parts["hair"][item["swfName"]] = {"picture": f"pictures/figures/hair_{hair_style(item)}.png"}
+        parts["hair"][item["swfName"]] = {"picture": f"pictures/figures/hair_{hair_style(item)}.png", "id": item["id"]}
     for item in catalogue("weapons.json"):
-        parts["weapons"][item["swfName"]] = {"picture": f"pictures/figures/weapon_{weapon_kind(item['swfName'])}.png"}
+        parts["weapons"][item["swfName"]] = {"picture": f"pictures/figures/weapon_{weapon_kind(item['swfName'])}.png",
+                                             "id": item["id"]}
     for item in catalogue("back_items.json"):
-        parts["back"][item["swfName"]] = {"picture": f"pictures/figures/back_{back_kind(item['swfName'])}.png"}
+        parts["back"][item["swfName"]] = {"picture": f"pictures/figures/back_{back_kind(item['swfName'])}.png",
+                                          "id": item["id"]}
     (out / "parts.json").write_text(json.dumps(parts, indent=1, sort_keys=True) + "\n")
     return hairs
 
@@ -915,8 +919,19 @@ def write_portraits(hairs):
         ctx.paint()
         draw_head(ctx, s, female)
         save(surface, out / f"portrait_{g}.png")
-    # The status portrait's hair: drawn on the same head, cut to the hair's own bounds, in a
-    # natural colour (that portrait does not tint).
+        if not female:
+            # The player's side of a dialogue: the same portrait with short dark hair.
+            ctx.push_group()
+            draw_hair(ctx, s, "short_crop")
+            hair = ctx.pop_group()
+            ctx.set_source(hair)
+            ctx.paint()
+            ctx.set_operator(cairo.OPERATOR_MULTIPLY)
+            ctx.set_source_rgb(*HAIR_SAMPLE)
+            ctx.mask(hair)
+            save(surface, PICTURES / "catalogue" / "portraits" / "you.png")
+    # The status portrait's hair: drawn on the same head and canvas as the portrait, so that it
+    # covers the portrait exactly, in a natural colour (that portrait does not tint).
     for style in hairs:
         full, ctx = canvas(256, 256)
         ctx.translate(128, 150)
@@ -930,35 +945,15 @@ def write_portraits(hairs):
         ctx.set_operator(cairo.OPERATOR_MULTIPLY)
         ctx.set_source_rgb(*HAIR_SAMPLE)
         ctx.mask(grey_hair)
-        save(crop(full), PICTURES / "catalogue" / "hair_portrait" / f"{style}.png")
-
-
-def crop(surface):
-    w, h = surface.get_width(), surface.get_height()
-    data = surface.get_data()
-    stride = surface.get_stride()
-    xs, ys = [], []
-    for y in range(h):
-        row = data[y * stride:(y + 1) * stride]
-        alphas = row[3::4]
-        for x in range(w):
-            if alphas[x] > 8:
-                xs.append(x)
-                ys.append(y)
-    x0, x1, y0, y1 = min(xs), max(xs) + 1, min(ys), max(ys) + 1
-    out = cairo.ImageSurface(cairo.FORMAT_ARGB32, x1 - x0, y1 - y0)
-    ctx = cairo.Context(out)
-    ctx.set_source_surface(surface, -x0, -y0)
-    ctx.paint()
-    return out
+        save(full, PICTURES / "catalogue" / "hair_portrait" / f"{style}.png")
 
 
 # ---------------------------------------------------------------- battle: the player
 
 PLAYER_POSES = {
     "idle": Pose(front_arm=(-30, -70), back_arm=(20, 40), front_leg=(-14, -4), back_leg=(12, 4), lean=4),
-    "attack": Pose(front_arm=(-75, -92), back_arm=(30, 60), front_leg=(-28, -10), back_leg=(22, 10), lean=-14,
-                   shift=(24, 0), weapon_angle=-80),
+    "attack": Pose(front_arm=(-62, -76), back_arm=(24, 50), front_leg=(-28, -10), back_leg=(22, 10), lean=-12,
+                   shift=(6, 0), weapon_angle=-80),
     # A hand seal in front of the chest.
     "cast": Pose(front_arm=(-25, 119), back_arm=(25, -119), front_leg=(-10, -4), back_leg=(10, 4), weapon_angle=180),
     "hit": Pose(front_arm=(20, 10), back_arm=(40, 30), front_leg=(-8, 10), back_leg=(10, 16), lean=18, head_tilt=14,
@@ -989,10 +984,12 @@ def write_player_fighter():
             surface, ctx = canvas()
             ctx.translate(W, 0)
             ctx.scale(-1, 1)
+            # A little smaller than the standing figure, so a lunge stays on the canvas.
+            ctx.translate(128, 372)
+            ctx.scale(0.86, 0.86)
+            ctx.translate(-128, -372)
             posed(ctx, pose)
             draw(ctx, skeleton(pose))
-            if frame == "cast" and name == "weapon":
-                pass
             save(surface, out / f"player_{name}_{frame}.png")
 
 
