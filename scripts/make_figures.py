@@ -20,7 +20,6 @@ Everything is drawn from code, so running it again gives the same files.
 import json
 import math
 import pathlib
-import re
 
 import cairo
 
@@ -960,18 +959,8 @@ PLAYER_POSES = {
                 shift=(16, 0)),
     "fall": Pose(front_arm=(-40, -20), back_arm=(30, 10), front_leg=(-6, 0), back_leg=(6, 4), lean=10, turn=-82),
 }
-# The battle field's player faces east: the drawing is mirrored so the weapon hand leads.
-
-
-def mirrored(draw):
-    def inner(ctx, s):
-        ctx.translate(W, 0)
-        ctx.scale(-1, 1)
-        draw(ctx, s)
-    return inner
-
-
 def write_player_fighter():
+    """The player faces east on the battle field: drawn mirrored, so the weapon hand leads."""
     out = PICTURES / "battle" / "fighters"
     for frame, pose in PLAYER_POSES.items():
         parts = {
@@ -1053,7 +1042,7 @@ def wolf(ctx, frame, fur=(0.55, 0.56, 0.60)):
     dark = shade(fur, 0.7)
     open_jaw = frame in ("attack", "hit")
     # Legs behind the body, then body, tail, head.
-    for x, lift in ((150, 0), (196, 0)):
+    for x in (150, 196):
         capsule(ctx, (x + 8, 170), (x + 12, 238), 15, dark)
     ctx.move_to(196, 160)
     ctx.curve_to(232, 140, 246, 120, 240, 100)
