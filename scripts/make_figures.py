@@ -1013,11 +1013,11 @@ def enemy_frame(draw, frame, colour_hit=(1.0, 0.35, 0.30)):
     draw(ctx, frame)
     body = ctx.pop_group()
     if frame == "cast":
-        aura = cairo.RadialGradient(128, 150, 20, 128, 150, 120)
-        aura.add_color_stop_rgba(0, 0.55, 0.80, 1.0, 0.5)
-        aura.add_color_stop_rgba(1, 0.55, 0.80, 1.0, 0.0)
-        ctx.set_source(aura)
-        ctx.paint()
+        # Rings rather than a smooth glow keep the picture small.
+        for radius in (118, 90, 62):
+            ctx.arc(128, 150, radius, 0, 2 * math.pi)
+            ctx.set_source_rgba(0.55, 0.80, 1.0, 0.16)
+            ctx.fill()
     ctx.set_source(body)
     ctx.paint()
     if frame == "hit":
