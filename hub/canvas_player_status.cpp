@@ -85,7 +85,8 @@ void CanvasPlayerStatus::ShowHairOfCharacter() {
 
 void CanvasPlayerStatus::LoadStatus() {
     const PlayerData* data = Played();
-    if (!data) return engine::DebugLog::Warning("Player status: no played character to show");
+    // Built before a character is entered (the title screen's scene): nothing to show yet.
+    if (!data) return engine::DebugLog::Info("Player status: no played character to show");
     playerStatus = std::make_unique<PlayerStatus>(*data, "Player");
     if (playerName) playerName->text = playerStatus->name;
     if (rank) {
