@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what the build needs, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test (ctest, including the window smoke test under xvfb-run), then fuzzes the
-# document decoding and path parsers for a bounded time.
+# runs every test (ctest, including the window smoke test and the player robot under xvfb-run;
+# the robot's screenshots stay in build/asan/robot_shots), then fuzzes the document decoding
+# and path parsers for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh
