@@ -19,13 +19,15 @@ int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(v
 // ALSA prints every step of a failed device search to stderr, eight raw lines on a machine
 // without sound, before our own one-line warning says the same. SDL loads the library on its
 // own; loading it first and keeping it loaded lets us install a handler that drops them.
+void DropAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+
 void QuietenAlsa() {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
     if (!alsa) return;
     auto* setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
     if (!setHandler) return;
-    setHandler([](const char*, int, const char*, int, const char*, ...) {});
+    setHandler(&DropAlsaLine);
 }
 }  // namespace
 
