@@ -42,7 +42,7 @@ void CanvasTitleScreen::RegisterTemplate() {
 
         auto* version = build::Label(&root, "Version", {-140, -36, 260, 40}, "", 24, TextAlign::MiddleRight, {1, 1});
         version->color = pal::kMuted;
-        auto* logout = build::TextButton(&root, "BtnLogout", {-150, -60, 240, 70}, "Sign out", pal::kButton, 28, {1, 1});
+        auto* logout = build::TextButton(&root, "BtnLogout", {-420, -60, 240, 70}, "Sign out", pal::kButton, 28, {1, 1});
 
         auto* screen = root.AddComponent<CanvasTitleScreen>();
         screen->saveSelection = SaveSelection::Build(&root);

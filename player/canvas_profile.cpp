@@ -495,7 +495,7 @@ void CanvasProfile::RegisterTemplate() {
         screen->renamePanel->SetActive(false);
 
         screen->panelHelp = build::Panel(window, "PanelHelp", {0, 0, 900, 260}, pal::kPanelLight);
-        auto* helpText = build::Label(screen->panelHelp, "Text", {0, 0, 780, 220}, "", 28);
+        auto* helpText = build::Label(screen->panelHelp, "Text", {-20, 0, 740, 220}, "", 28);
         helpText->wrap = true;
         build::TextButton(screen->panelHelp, "BtnClose", {-40, 40, 56, 56}, "X", pal::kButton, 28, {1, 0})
             ->onClick.AddListener([screen] { screen->panelHelp->SetActive(false); });
@@ -514,6 +514,8 @@ void CanvasProfile::RegisterTemplate() {
                     screen->overdriveTutorial->SetActive(false);
                 });
             screen->overdriveTutorialPanels.push_back(page);
+            // One page at a time, as ShowOverdriveTutorial shows them.
+            page->SetActive(i == 0);
         }
         screen->overdriveTutorial->SetActive(false);
         screen->elementIcons = {"pictures/catalogue/elements/fire.png", "pictures/catalogue/elements/water.png",

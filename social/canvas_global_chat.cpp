@@ -202,7 +202,7 @@ void CanvasGlobalChat::RegisterTemplate() {
         panel->GetComponent<RectTransform>()->pivot = {0, 0.5f};
         panel->GetComponent<Image>()->cornerRadius = 20;
         build::Panel(panel, "Accent", {0, 0, 760, 10}, pal::kAccent, {0.5f, 0})->GetComponent<RectTransform>()->pivot = {0.5f, 0};
-        auto* title = build::Label(panel, "Title", {0, 50, 700, 60}, "Global Chat", 40, TextAlign::MiddleLeft, {0.5f, 0});
+        auto* title = build::Label(panel, "Title", {-50, 50, 600, 60}, "Global Chat", 40, TextAlign::MiddleLeft, {0.5f, 0});
         title->color = pal::kGold;
         title->bold = true;
         auto* close = build::TextButton(panel, "Close", {-50, 50, 64, 64}, "X", pal::kButton, 32, {1, 0});

@@ -154,7 +154,7 @@ void CanvasWorldChat::RegisterTemplate() {
         auto* client = root.AddComponent<WsClient>();
 
         // Left of the hub's right-hand menu and above its bottom row, so both stay reachable.
-        auto* panel = build::Panel(&root, "WorldChatPanel", {-300, -145, 720, 740}, pal::kPanel, {1, 0.5f});
+        auto* panel = build::Panel(&root, "WorldChatPanel", {-300, -110, 720, 680}, pal::kPanel, {1, 0.5f});
         panel->GetComponent<RectTransform>()->pivot = {1, 0.5f};
         panel->GetComponent<Image>()->cornerRadius = 20;
         auto* accent = build::Panel(panel, "Accent", {0, 0, 720, 10}, pal::kAccent, {0.5f, 0});
@@ -167,10 +167,10 @@ void CanvasWorldChat::RegisterTemplate() {
         auto* status = dot->GetComponent<Image>();
         status->cornerRadius = 14;
 
-        auto* view = build::Node(panel, "LogView", {0, -5, 660, 520}, {0.5f, 0.5f});
+        auto* view = build::Node(panel, "LogView", {0, -5, 660, 460}, {0.5f, 0.5f});
         view->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
         auto* scroll = view->AddComponent<ScrollRect>();
-        auto* content = build::Node(view, "Content", {0, 0, 660, 520}, {0.5f, 0});
+        auto* content = build::Node(view, "Content", {0, 0, 660, 460}, {0.5f, 0});
         content->GetComponent<RectTransform>()->pivot = {0.5f, 0};
         scroll->content = content;
         auto* log = build::Label(content, "ChatLog", {0, 0, 0, 0}, "", 28, TextAlign::UpperLeft);

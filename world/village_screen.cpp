@@ -55,7 +55,7 @@ void VillageScreen::RegisterTemplate() {
                      {0.5f, 0})
             ->color = pal::kGold;
         screen->dailyRewardDay = build::Label(screen->dailyRewards, "Day", {0, -30, 800, 70}, "", 40);
-        build::Label(screen->dailyRewards, "Note", {0, 40, 800, 60}, kDailyRewardNote, 28)->color = pal::kMuted;
+        build::Label(screen->dailyRewards, "Note", {0, 40, 840, 60}, kDailyRewardNote, 25)->color = pal::kMuted;
         auto* close = build::TextButton(screen->dailyRewards, "BtnClose", {0, -60, 260, 80}, "Close", pal::kButton, 32,
                                         {0.5f, 1});
         close->onClick.AddListener([screen] { screen->dailyRewards->SetActive(false); });

@@ -402,8 +402,17 @@ void CanvasRenderer::DrawFieldText(const ui::InputField& field, const ui::Text* 
     // A single line longer than the field slides left so its end (and the caret) stays in view.
     ui::Rect textClip = clip;
     const Layout& l = LayoutOf(key, spec, area);
-    if (!field.multiLine && !l.lines.empty() && l.lines.front().width > area.w) {
-        area.x -= l.lines.front().width - area.w;
+    float width = l.lines.empty() ? 0 : l.lines.front().width;
+    if (!field.multiLine && metrics_ && !placeholder) {
+        // The glyphs drawn at the output's pixel size run wider than the measure at canvas
+        // size (hinting): slide by what is drawn, so the end and the caret stay in view.
+        const int pixels = static_cast<int>(std::lround(spec.fontSize * map_.scale));
+        if (const TextCache::Piece* piece = texts_.Get(shown, pixels, spec.bold, spec.italic))
+            width = std::max(width, static_cast<float>(piece->region.rect.w) / map_.scale);
+    }
+    const float caretRoom = 6;
+    if (!field.multiLine && !l.lines.empty() && width + caretRoom > area.w) {
+        area.x -= width + caretRoom - area.w;
         spec.alignment = static_cast<ui::TextAlign>(Row(spec.alignment) * 3);
         textClip = clip.Intersect(r);
     }

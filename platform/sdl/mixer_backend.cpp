@@ -19,7 +19,6 @@ int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(v
 // ALSA prints every step of a failed device search to stderr, eight raw lines on a machine
 // without sound, before our own one-line warning says the same. SDL loads the library on its
 // own; loading it first and keeping it loaded lets us install a handler that drops them.
-// A C variadic function: g++ cannot turn a variadic lambda into a function pointer.
 void DropAlsaLine(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietenAlsa() {

@@ -12,6 +12,7 @@
 #include "shell/canvas_transition.h"
 #include "entry/character_creation.h"
 #include "entry/save_selection.h"
+#include "ui/rect_transform.h"
 
 namespace {
 
@@ -90,6 +91,15 @@ TEST_F(TitleScreenTest, TermsTickShowsTheStoredValueAndEveryClick) {
     EXPECT_TRUE(title->tglTosAgree->isOn());
     EXPECT_TRUE(title->tglTosAgree->graphic->activeSelf()) << "the restored value shows its tick";
     EXPECT_TRUE(title->btnMsgOk->interactable);
+}
+
+TEST_F(TitleScreenTest, SignOutLeavesTheBuildLabelInView) {
+    CanvasTitleScreen* title = Make();
+    title->btnLogout->SetActive(true);
+    ui::Rect label = ui::WorldRectOf(title->version->gameObject());
+    ui::Rect button = ui::WorldRectOf(title->btnLogout);
+    ui::Rect both = label.Intersect(button);
+    EXPECT_TRUE(both.w <= 0 || both.h <= 0) << "\"Sign out\" lies over \"" << title->version->text << "\"";
 }
 
 TEST_F(TitleScreenTest, FailedSignInAsksToCheckTheAccount) {

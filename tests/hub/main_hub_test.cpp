@@ -2,6 +2,9 @@
 // and leaves every menu button reachable by the pointer, as the window hit-tests it.
 #include <gtest/gtest.h>
 
+#include "content/template.h"
+#include "data/wallet.h"
+#include "hub/canvas_player_status.h"
 #include "hub/main_hub.h"
 #include "social/canvas_global_chat.h"
 #include "social/canvas_world_chat.h"
@@ -90,6 +93,29 @@ TEST_F(MainHubTest, GlobalChatClosesForGoodAndComesBackAboveTheStatusBar) {
     Tap(Child("PlayerMenu/BtnGlobalChat"));
     ASSERT_TRUE(root->activeSelf());
     EXPECT_GT(root->layer(), GameManager::kStatusBarLayer) << "sent back, still above the status bar";
+}
+
+TEST_F(MainHubTest, HubScreenTitlesAndTheFundsStayClearOfTheBarsAboveThem) {
+    ui::Rect bar = ui::WorldRectOf(hub->playerStatus->gameObject());
+    for (const char* screen : {"VillageScreen", "EventScreen", "GuildScreen", "NinjaTowerScreen"}) {
+        engine::GameObject* root = content::Instantiate(screen, nullptr);
+        ASSERT_NE(root, nullptr) << screen;
+        ui::Rect title = ui::WorldRectOf(root->FindChild("Title"));
+        ui::Rect both = title.Intersect(bar);
+        EXPECT_TRUE(both.w <= 0 || both.h <= 0) << screen << ": the status bar draws over its title";
+        engine::Destroy(root);
+    }
+    Frames(1);
+    CanvasFunds* funds = CanvasFunds::Create(scene);
+    ui::Rect plate = ui::WorldRectOf(funds->gameObject());
+    EXPECT_GE(plate.y, 0) << "wholly on screen";
+    EXPECT_NE(funds->gameObject()->FindChild("GoldCaption"), nullptr) << "the amounts say what they count";
+    EXPECT_NE(funds->gameObject()->FindChild("TokenCaption"), nullptr);
+    ui::Rect chat{};
+    Tap(Child("PlayerMenu/BtnWorldChat"));
+    chat = ui::WorldRectOf(hub->Screen("WorldChat")->FindChild("WorldChatPanel"));
+    ui::Rect both = chat.Intersect(plate);
+    EXPECT_TRUE(both.w <= 0 || both.h <= 0) << "the world chat covers the funds";
 }
 
 }  // namespace
