@@ -71,16 +71,20 @@ void CanvasPlayerStatus::OnDestroy() { engine::UnregisterInstance(Instance, this
 void CanvasPlayerStatus::OnEnable() {
     if (!firstActivation_) return;
     LoadStatus();
-    // Shown before a character is entered, the bar waits for an activation that has one.
-    if (!playerStatus) return;
+    // Shown before a character is entered, the bar waits for an activation that has one. A
+    // logout keeps the played character, so the next scene's bar starts with it before the
+    // catalogues have loaded: it waits as well, for an activation whose catalogue knows the hair.
+    if (!playerStatus || !ShowHairOfCharacter()) return;
     firstActivation_ = false;
-    ShowHairOfCharacter();
 }
 
-void CanvasPlayerStatus::ShowHairOfCharacter() {
+bool CanvasPlayerStatus::ShowHairOfCharacter() {
     const PlayerData* data = Played();
-    if (!data || !ItemManager::Instance) return;
-    if (auto hair = ItemManager::Instance->GetHair(data->hairId)) SetHair(*hair, data->hairColor);
+    if (!data || !ItemManager::Instance) return false;
+    std::optional<SOHair> hair = ItemManager::Instance->GetHair(data->hairId);
+    if (!hair) return false;
+    SetHair(*hair, data->hairColor);
+    return true;
 }
 
 void CanvasPlayerStatus::LoadStatus() {

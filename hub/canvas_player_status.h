@@ -74,6 +74,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void ShowHairOfCharacter();
+    // False while the item catalogue cannot name the character's hair.
+    bool ShowHairOfCharacter();
     bool firstActivation_ = true;
 };

@@ -7,6 +7,7 @@
 #include "content/delivery.h"
 #include "content/template.h"
 #include "hub/canvas_player_status.h"
+#include "data/item_manager.h"
 #include "data/so_hair.h"
 #include "ui/rect_transform.h"
 #include "ui/geometry.h"
@@ -181,6 +182,25 @@ TEST_F(HudTest, BarShownBeforeACharacterLoadsOnceOneIsEntered) {
     SaveManager::Instance->data = entered;
     hud->gameObject()->SetActive(true);
     EXPECT_EQ(hud->playerName->text, "Aki");
+}
+
+// A logout keeps the played character, so the next scene's bar is enabled with it at once,
+// before its catalogues have loaded; the hair must still show when the player enters.
+TEST_F(HudTest, BarEnabledBeforeTheItemCatalogueShowsTheHairOnceItAnswers) {
+    Data().hairId = 4;
+    CanvasPlayerStatus* hud = Hud();
+    ASSERT_EQ(ItemManager::Instance, nullptr);
+    EXPECT_FALSE(hud->hairMale->gameObject()->activeSelf());
+    hud->gameObject()->SetActive(false);
+
+    auto* items = engine::GameObject::Create("Catalogue")->AddComponent<ItemManager>();
+    SOHair topknot;
+    topknot.id = 4;
+    topknot.hair.reference = "pictures/catalogue/hair_portrait/topknot.png";
+    items->hairsInfo = {topknot};
+    hud->gameObject()->SetActive(true);
+    EXPECT_TRUE(hud->hairMale->gameObject()->activeSelf());
+    EXPECT_EQ(hud->hairMale->sprite, topknot.hair.reference);
 }
 
 }  // namespace

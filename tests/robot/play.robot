@@ -57,6 +57,8 @@ click    | Form/BtnWater                         |           | hub+creation
 click    | Form/BtnProceed                       |           | hub+village+daily+tutorial
 click    | TutorialFirstPlay/Closing/BtnDone     |           | hub+village+daily
 click    | DailyRewards/BtnClose                 |           | hub+village
+see      | CanvasPlayerStatus/Portrait/HeadMale/Hair |       | hub+village
+see      | CanvasPlayerStatus/Rank               |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # Both chats open, refuse a level-1 message with a notice, close, and leave the menus reachable.
@@ -124,6 +126,8 @@ click    | MessagePanel/Window/BtnOk             |           | hub+title
 click    | MainMenu/BtnPlay                      |           | hub+saves
 click    | SaveSelection/Slots/Slot0             |           | hub+saves
 click    | SaveSelection/BtnPlay                 |           | hub+village
+see      | CanvasPlayerStatus/Portrait/HeadMale/Hair |       | hub+village
+see      | CanvasPlayerStatus/Rank               |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 key      | escape                                |           | hub+quit
 click    | CanvasQuit/Main/BtnQuit               |           | quit
