@@ -424,8 +424,8 @@ void CanvasTeam::RegisterTemplate() {
                      {0, 0})
             ->color = pal::kMuted;
         screen->friendsCount =
-            build::Label(screen->teamPanel, "FriendsCount", {260, 28, 140, 56}, "", 32, TextAlign::MiddleLeft, {0, 0});
-        build::TextButton(screen->teamPanel, "BtnAddMoreSlots", {400, 28, 120, 56}, "+4", pal::kAccent, 28, {0, 0})
+            build::Label(screen->teamPanel, "FriendsCount", {310, 28, 140, 56}, "", 32, TextAlign::MiddleLeft, {0, 0});
+        build::TextButton(screen->teamPanel, "BtnAddMoreSlots", {450, 28, 120, 56}, "+4", pal::kAccent, 28, {0, 0})
             ->onClick.AddListener([screen] { screen->AddMoreSlots(); });
         screen->grid = build::Node(screen->teamPanel, "Grid", {0, 70, 1200, 570}, {0.5f, 0});
 

@@ -109,6 +109,14 @@ void ItemSlot::BuildCell(engine::GameObject& root, bool withSell) {
     using namespace ui;
     namespace pal = build::palette;
     SlotCellParts parts = BuildSlotCell(root, {700, 170});
+    // The badge and the Sell button take the card's right-hand column; the texts keep left of it.
+    constexpr float kColumn = 170;
+    for (ui::Text* text : {parts.name, parts.desc}) {
+        auto* rect = text ? text->GetComponent<RectTransform>() : nullptr;
+        if (!rect) continue;
+        rect->size.x -= kColumn;
+        rect->position.x -= kColumn / 2;
+    }
     auto* slot = root.AddComponent<ItemSlot>();
     ui::Button* press = parts.button;
     parts.button = nullptr;

@@ -35,7 +35,7 @@ void FitContent(ui::Text* log) {
 
 void CanvasGlobalChat::Awake() {
     canvas_ = gameObject();
-    sortingOrder_ = canvas_->layer();
+    sortingOrder_ = kBackSortingOrder;
 }
 
 int CanvasGlobalChat::sortingOrder() const { return canvas_ ? sortingOrder_ : 0; }
@@ -190,7 +190,6 @@ void CanvasGlobalChat::RegisterTemplate() {
         using namespace ui;
         namespace pal = build::palette;
         root.AddComponent<RectTransform>()->Stretch();
-        root.SetLayer(kBackSortingOrder);
 
         // The dimmed backdrop of the chat brought to the front; a tap on it sends it back.
         auto* backdrop = build::Fill(&root, "Background");

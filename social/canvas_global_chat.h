@@ -67,8 +67,8 @@ private:
     engine::Routine SendPauseRoutine();
     engine::Routine FocusLogRoutine();
 
-    // Sorts the canvas within the band of layers its owner put it in (the hub's player
-    // screens): front and back stay above the status bar below that band.
+    // Moves the canvas by the change of sorting order from the layer its owner gave it
+    // (the hub's player screens), so front and back both stay above the status bar.
     void SetSortingOrder(int order);
 
     engine::GameObject* canvas_ = nullptr;
