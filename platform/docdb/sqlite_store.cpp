@@ -1,8 +1,13 @@
 // The embedded document store on one SQLite file: reads, queries, writes and transactions.
 #include "docdb/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <limits>
@@ -534,6 +539,54 @@ std::int64_t WallMillis() {
 
 // --- the store ---
 
+namespace {
+
+// The store holds account data, so its file is readable and writable by its owner only.
+// SQLite gives the -wal and -shm files the main file's permissions, so they follow.
+void CreateForOwner(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    // Otherwise it exists already or cannot be made: SQLite's own open reports the latter.
+}
+
+// A file left wider by an older build is narrowed once it is known to be a sound store.
+Outcome NarrowToOwner(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::string name = file.string() + suffix;
+        struct stat st {};
+        if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & 077)) continue;
+        if (::chmod(name.c_str(), st.st_mode & 0700) != 0)
+            return {Status::IoError, "cannot restrict the permissions of " + name + ": " + std::strerror(errno)};
+    }
+    return {};
+}
+
+// PRAGMA quick_check reads every page and checks its structure (not every index entry
+// against its row, which integrity_check adds at several times the cost).
+Outcome CheckPages(SqliteDb& db, const std::filesystem::path& file) {
+    auto st = db.Prepare("PRAGMA quick_check(5)");
+    if (!st.ok()) return st.outcome();
+    StatementScope q(*st.value);
+    std::string found;
+    int rc;
+    while ((rc = q->Step()) == SQLITE_ROW) {
+        std::string_view line = q->ColumnText(0);
+        if (line == "ok") continue;
+        if (!found.empty()) found += "; ";
+        found += line;
+    }
+    if (rc != SQLITE_DONE) {
+        Outcome o = db.Fail(rc, "check the store file " + file.string());
+        if (o.status != Status::DataLoss) return o;
+        found = o.message;
+    }
+    if (found.empty()) return {};
+    return {Status::DataLoss, "the store file " + file.string() +
+                                  " is damaged and was left untouched for recovery: " + found};
+}
+
+}  // namespace
+
 std::filesystem::path SqliteStore::DefaultFile() { return engine::Paths::DataDir() / "docdb.sqlite"; }
 
 Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(SqliteOptions options) {
@@ -547,10 +600,17 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(SqliteOptions options) {
         std::snprintf(id, sizeof id, "pid%d-%08x%08x", static_cast<int>(getpid()), rd(), rd());
         core->watcher_id = id;
     }
+    CreateForOwner(core->options.file);
     core->checkpointer = std::make_unique<WalCheckpointer>(core->ConnectionSettings());
     auto first = SqliteDb::Open(core->ConnectionSettings());
     if (!first.ok()) return R::Fail(first.outcome());
     SqliteDb& db = *first.value;
+
+    // Before anything may write (even the switch to WAL rewrites the header): a file damaged
+    // inside its pages is refused whole and left exactly as found, for recovery, rather
+    // than written on until players meet the damage as lost documents.
+    if (auto o = CheckPages(db, core->options.file); !o.ok()) return R::Fail(o);
+    if (auto o = NarrowToOwner(core->options.file); !o.ok()) return R::Fail(o);
 
     // Switching to WAL needs a moment alone with the file; another process opening it at the
     // same time makes it busy, so retry within the busy timeout.

@@ -1,9 +1,11 @@
 // The SQLite store through its interface: reads, queries, limits, faults, transactions, async.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "docdb_test_util.h"
@@ -188,6 +190,7 @@ TEST_F(StoreTest, LimitsFailWithNothingWritten) {
         {"empty segment", {{WriteKind::Set, "users//a", {{"x", 1}}}}, Status::InvalidArgument},
         {"malformed field path", {{WriteKind::Update, "users/a", {{"a..b", 1}}}}, Status::InvalidArgument},
         {"empty field path", {{WriteKind::Update, "users/a", {{"", 1}}}}, Status::InvalidArgument},
+        {"update with no fields", {{WriteKind::Update, "users/a", {}}}, Status::InvalidArgument},
         {"empty field name", {{WriteKind::Merge, "users/a", {{"m", Map{{"", 1}}}}}}, Status::InvalidArgument},
         {"invalid UTF-8", {{WriteKind::Merge, "users/a", {{"t", "\xc3("}}}}, Status::InvalidArgument},
         {"infinite number", {{WriteKind::Merge, "users/a", {{"d", 1e308 * 10}}}}, Status::InvalidArgument},
@@ -414,6 +417,75 @@ TEST_F(StoreTest, DamagedFilesAndDocumentsGiveErrorsNotCrashes) {
     EXPECT_TRUE(db().Set("users/bad", {{"n", 3}}).ok()) << "a replacing set mends it";
     EXPECT_EQ(FieldOrNull(*db().Get("users/bad").value.data, "n"), Value(3));
     EXPECT_TRUE(db().RunQuery(Query("users")).ok());
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+mode_t Permissions(const std::filesystem::path& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return 0;
+    return st.st_mode & 0777;
+}
+
+TEST_F(StoreTest, TheFilesAreReadableByTheirOwnerOnly) {
+    const auto file = dir_.File("private.sqlite");
+    const std::vector<std::filesystem::path> files = {file, file.string() + "-wal", file.string() + "-shm"};
+    mode_t saved = umask(0);  // so the permissions come from the store, not from the umask
+    {
+        auto store = OpenStore(file);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->Set("users/a", {{"n", 1}}).ok());
+        for (const auto& f : files) EXPECT_EQ(Permissions(f), 0600u) << f;
+    }
+    umask(saved);
+    // A file an older build left readable by everyone is narrowed at the next open.
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    auto store = OpenStore(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(Permissions(file), 0600u);
+}
+
+// Overwrites the root page of the documents table with junk, as a failing disk would.
+void DamageDocsPage(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
+                                      "WHERE name='docs'",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    std::int64_t page = sqlite3_column_int64(st, 0), size = sqlite3_column_int64(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    ASSERT_GT(page, 1);
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp((page - 1) * size);
+    out << std::string(static_cast<std::size_t>(size), '\xa5');
+    ASSERT_TRUE(out.good());
+}
+
+TEST_F(StoreTest, AFileDamagedInsideItsPagesIsRefusedAndKeptAsItIs) {
+    const auto file = dir_.File("damaged.sqlite");
+    {
+        auto store = OpenStore(file);
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(store->Set("users/u" + std::to_string(i), {{"pad", std::string(300, 'p')}}).ok());
+    }  // the last connection folds the write-ahead log into the file
+    DamageDocsPage(file);
+    const std::string before = Bytes(file);
+
+    SqliteOptions options;
+    options.file = file;
+    auto opened = SqliteStore::Open(options);
+    EXPECT_EQ(opened.status, Status::DataLoss) << opened.message;
+    EXPECT_NE(opened.message.find("damaged"), std::string::npos) << opened.message;
+    EXPECT_EQ(opened.value, nullptr);
+    EXPECT_TRUE(Bytes(file) == before) << "not one byte of the damaged file is written";
 }
 
 }  // namespace
