@@ -30,15 +30,17 @@ public:
     static constexpr std::size_t kBudgetBytes = 8u << 20;
     static constexpr std::size_t kMaxEntryBytes = 256u << 10;
 
-    std::optional<Document> Find(const std::string& path, std::int64_t version);
-    void Put(const std::string& path, std::int64_t version, Document doc, std::size_t bytes);
+    // The shared decoded document, or an empty one when that version is not kept.
+    SharedDocument Find(const std::string& path, std::int64_t version);
+    void Put(const std::string& path, std::int64_t version, std::shared_ptr<const Document> doc, std::size_t bytes);
     void Erase(const std::string& path);
 
 private:
+    // Documents are kept immutable and handed out shared, so a hit costs no copy.
     struct Entry {
         std::string path;
         std::int64_t version;
-        Document doc;
+        std::shared_ptr<const Document> doc;
         std::size_t bytes;
     };
     std::mutex mutex_;
@@ -98,7 +100,7 @@ private:
 enum class ChangeState { Deleted = 0, Kept = 1, NotKept = 2 };
 
 struct StoredDoc {
-    std::optional<Document> data;
+    SharedDocument data;
     std::int64_t version = 0;
 };
 

@@ -362,6 +362,7 @@ void SqliteStore::Watcher::Deliver(const std::shared_ptr<Entry>& e, const Result
         return;
     }
     engine::MainThread::Post([e, result] {
+        KV_MAIN_THREAD_ONLY("a main-thread listener's snapshot");
         if (e->active) e->callback(result);
     });
 }

@@ -49,6 +49,7 @@
 #include <utility>
 #include <vector>
 
+#include "docdb/shared_document.h"
 #include "docdb/value.h"
 
 namespace docdb {
@@ -105,7 +106,9 @@ inline constexpr int kMaxNestingDepth = 20;
 struct Snapshot {
     std::string path;  // "users/abc"
     std::string id;    // "abc"
-    std::optional<Document> data;  // nullopt: the document does not exist
+    // nullopt: the document does not exist. Reads like std::optional<Document>; copies of a
+    // snapshot share one decoded document (shared_document.h).
+    SharedDocument data;
     // The commit sequence that produced this state (increasing across the whole store);
     // 0 for a document that was never written or whose history was trimmed away.
     std::int64_t version = 0;
@@ -297,7 +300,8 @@ public:
     virtual void ClearInjectedFailures() = 0;
 
 protected:
-    // Runs `job` on a thread the store owns, after every job queued before it.
+    // Runs `job` off the calling thread (a worker of engine::WorkerPool), after every job
+    // dispatched before it.
     virtual void Dispatch(std::function<void()> job) = 0;
 };
 

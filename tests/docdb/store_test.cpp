@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <tuple>
 
+#include "docdb/value_codec.h"
 #include "docdb_test_util.h"
 #include "engine/main_thread.h"
 #include "fault_vfs.h"
@@ -119,6 +121,76 @@ TEST_F(StoreTest, QueriesFilterOrderLimitAndPage) {
     for (const Query& bad : {Query("players").StartAfter(1), Query("players/p1"), Query(""),
                              Query("players").WhereEqual("level", List{5}), Query("players").OrderBy("a..b")})
         EXPECT_EQ(db().RunQuery(bad).status, Status::InvalidArgument);
+}
+
+TEST_F(StoreTest, ReadsShareTheDecodedDocumentButNotChangesToIt) {
+    ASSERT_TRUE(db().Set("users/a", {{"n", 1}, {"m", Map{{"k", "v"}}}}).ok());
+    auto first = db().Get("users/a");
+    auto second = db().Get("users/a");
+    auto listed = db().RunQuery(Query("users").OrderBy("n"));
+    ASSERT_TRUE(first.ok() && second.ok() && listed.ok());
+    ASSERT_EQ(listed.value.size(), 1u);
+    EXPECT_EQ(first.value.data.shared(), second.value.data.shared()) << "a kept version is not copied per read";
+    EXPECT_EQ(first.value.data.shared(), listed.value[0].data.shared());
+
+    first.value.data.Mutable()["n"] = 2;
+    EXPECT_EQ(FieldOrNull(*first.value.data, "n"), Value(2));
+    EXPECT_EQ(FieldOrNull(*second.value.data, "n"), Value(1)) << "a change stays with the snapshot that made it";
+    EXPECT_EQ(FieldOrNull(*db().Get("users/a").value.data, "n"), Value(1));
+    std::optional<Document> taken = std::move(second.value.data).Take();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(FieldOrNull(*taken, "m"), Value(Map{{"k", "v"}}));
+    EXPECT_EQ(FieldOrNull(*db().Get("users/a").value.data, "m"), Value(Map{{"k", "v"}}));
+}
+
+TEST_F(StoreTest, AFileOfTheFirstLayoutIsCarriedOver) {
+    const auto file = dir_.File("v1.sqlite");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    const std::string v1 = R"sql(
+PRAGMA journal_mode=WAL;
+CREATE TABLE docs(coll TEXT NOT NULL, name TEXT NOT NULL, body TEXT NOT NULL, version INTEGER NOT NULL,
+  PRIMARY KEY(coll, name));
+CREATE TABLE changes(seq INTEGER PRIMARY KEY, path TEXT NOT NULL, state INTEGER NOT NULL, body TEXT);
+CREATE TABLE listener_cursors(watcher TEXT PRIMARY KEY, seq INTEGER NOT NULL, heartbeat INTEGER NOT NULL);
+CREATE TABLE listened(path TEXT NOT NULL, watcher TEXT NOT NULL, PRIMARY KEY(path, watcher)) WITHOUT ROWID;
+CREATE TABLE query_indexes(id INTEGER PRIMARY KEY, coll TEXT NOT NULL, eq_field TEXT NOT NULL,
+  order_field TEXT NOT NULL, UNIQUE(coll, eq_field, order_field));
+CREATE TABLE index_entries(idx INTEGER NOT NULL, t1 INTEGER NOT NULL, v1 BLOB NOT NULL, t2 INTEGER NOT NULL,
+  v2 BLOB NOT NULL, name TEXT NOT NULL, PRIMARY KEY(idx, t1, v1, t2, v2, name)) WITHOUT ROWID;
+CREATE INDEX index_entries_by_doc ON index_entries(idx, name);
+INSERT INTO changes(seq, path, state) VALUES(3, 'users/b', 2);
+INSERT INTO query_indexes VALUES(1, 'users', 'level', 'xp');
+INSERT INTO index_entries VALUES(1, 2, 3, 2, 7, 'a');
+PRAGMA user_version = 1;
+)sql";
+    ASSERT_EQ(sqlite3_exec(raw, v1.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "INSERT INTO docs VALUES('users', ?1, ?2, ?3)", -1, &insert, nullptr), SQLITE_OK);
+    const std::vector<std::tuple<std::string, Document, int>> rows = {
+        {"a", {{"level", 3}, {"xp", 7}}, 1}, {"b", {{"level", 3.0}, {"xp", 9.5}}, 3}, {"c", {{"level", 4}}, 2}};
+    for (const auto& [name, doc, version] : rows) {
+        std::string body = EncodeDocument(doc);
+        sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, body.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 3, version);
+        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(raw);
+
+    auto store = OpenStore(file);
+    ASSERT_TRUE(store);
+    auto b = store->Get("users/b");
+    ASSERT_TRUE(b.ok()) << b.message;
+    EXPECT_EQ(b.value.version, 3);
+    EXPECT_EQ(FieldOrNull(*b.value.data, "xp"), Value(9.5));
+    auto query = Query("users").WhereEqual("level", 3).OrderBy("xp", Direction::Descending);
+    EXPECT_EQ(Ids(store->RunQuery(query)), (std::vector<std::string>{"b", "a"})) << "the old index is rebuilt";
+    ASSERT_TRUE(store->Update("users/c", {{"level", 3}, {"xp", 8}}).ok());
+    EXPECT_EQ(Ids(store->RunQuery(query)), (std::vector<std::string>{"b", "c", "a"}));
+    EXPECT_GT(store->Get("users/c").value.version, 3) << "sequences go on from the old log";
 }
 
 TEST_F(StoreTest, QueryIndexFollowsLaterWrites) {
