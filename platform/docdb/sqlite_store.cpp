@@ -102,7 +102,6 @@ Outcome WriteDocs(SqliteStore::Core& core, const std::vector<PreparedWrite>& wri
         std::string path;
         std::int64_t version;
         std::optional<Document> doc;
-        std::size_t bytes;
     };
     std::vector<Written> written;
 
@@ -154,14 +153,14 @@ Outcome WriteDocs(SqliteStore::Core& core, const std::vector<PreparedWrite>& wri
         if (row.value)
             if (auto o = MaintainIndexes(db, w.path, *row.value, next.value ? &*next.value : nullptr); !o.ok())
                 return fail(o);
-        written.push_back({w.path.full, seq, std::move(next.value), body.size()});
+        written.push_back({w.path.full, seq, std::move(next.value)});
     }
 
     if (++core.commits % kTrimEvery == 0)
         if (auto o = TrimChangeLog(db, core.options); !o.ok()) return fail(o);
     if (auto o = db.Commit(); !o.ok()) return o;
     for (Written& w : written) {
-        if (w.doc) core.cache.Put(w.path, w.version, std::make_shared<const Document>(std::move(*w.doc)), w.bytes);
+        if (w.doc) core.cache.Put(w.path, w.version, std::make_shared<const Document>(std::move(*w.doc)));
         else core.cache.Erase(w.path);
     }
     return {};
@@ -297,34 +296,71 @@ Result<StoredDoc> ReadDoc(SqliteDb& db, const DocPath& path, DocCache* cache, bo
     auto doc = DecodeDocument(body);
     if (!doc.ok()) return R::Fail({doc.status, doc.message + ": " + path.full});
     auto shared = std::make_shared<const Document>(std::move(doc.value));
-    if (cache && remember) cache->Put(path.full, version, shared, body.size());
+    if (cache && remember) cache->Put(path.full, version, shared);
     return {Status::Ok, {}, StoredDoc{SharedDocument(std::move(shared)), version}};
 }
 
 SharedDocument DocCache::Find(const std::string& path, std::int64_t version) {
     std::lock_guard lock(mutex_);
     auto it = index_.find(path);
-    if (it == index_.end() || it->second->version != version) return {};
-    lru_.splice(lru_.begin(), lru_, it->second);
-    return SharedDocument(it->second->doc);
+    if (it == index_.end() || it->second.version != version) return {};
+    Touch(it->second);
+    return SharedDocument(it->second.doc);
 }
 
-void DocCache::Put(const std::string& path, std::int64_t version, std::shared_ptr<const Document> doc,
-                   std::size_t bytes) {
+void DocCache::Touch(Slot& slot) {
+    ++tick_;
+    if (tick_ - slot.moved <= index_.size() / 2) return;
+    order_.splice(order_.begin(), order_, slot.at);
+    slot.moved = tick_;
+}
+
+namespace {
+
+// About what a decoded value takes in memory: its own slot, a map node per field, and the
+// heap storage of texts too long to sit inline.
+std::size_t Footprint(const Value& v);
+
+std::size_t TextHeap(const std::string& s) { return s.size() > 15 ? s.size() + 1 : 0; }
+
+std::size_t Footprint(const Map& map) {
+    constexpr std::size_t kNode = 32 + sizeof(std::string) + sizeof(Value);
+    std::size_t n = 0;
+    for (const auto& [k, v] : map) n += kNode + TextHeap(k) + Footprint(v) - sizeof(Value);
+    return n;
+}
+
+std::size_t Footprint(const Value& v) {
+    std::size_t n = sizeof(Value);
+    if (const std::string* t = v.if_text()) n += TextHeap(*t);
+    else if (const List* l = v.if_list())
+        for (const Value& e : *l) n += Footprint(e);
+    else if (const Map* m = v.if_map())
+        n += Footprint(*m);
+    return n;
+}
+
+}  // namespace
+
+void DocCache::Put(const std::string& path, std::int64_t version, std::shared_ptr<const Document> doc) {
+    // The entry's own bookkeeping (key, slot, list node, shared block) counts too.
+    std::size_t bytes = Footprint(*doc) + sizeof(Document) + 2 * path.size() + 160;
     std::lock_guard lock(mutex_);
     if (auto it = index_.find(path); it != index_.end()) {
-        bytes_ -= it->second->bytes;
-        lru_.erase(it->second);
+        bytes_ -= it->second.bytes;
+        order_.erase(it->second.at);
         index_.erase(it);
     }
     if (bytes > kMaxEntryBytes) return;
-    lru_.push_front(Entry{path, version, std::move(doc), bytes});
-    index_[path] = lru_.begin();
+    auto [it, added] = index_.try_emplace(path, Slot{version, std::move(doc), bytes, ++tick_, {}});
+    order_.push_front(&it->first);  // node keys stay put while their entry lives
+    it->second.at = order_.begin();
     bytes_ += bytes;
-    while (bytes_ > kBudgetBytes && !lru_.empty()) {
-        bytes_ -= lru_.back().bytes;
-        index_.erase(lru_.back().path);
-        lru_.pop_back();
+    while (bytes_ > kBudgetBytes && !order_.empty()) {
+        auto last = index_.find(*order_.back());
+        order_.pop_back();
+        bytes_ -= last->second.bytes;
+        index_.erase(last);
     }
 }
 
@@ -332,8 +368,8 @@ void DocCache::Erase(const std::string& path) {
     std::lock_guard lock(mutex_);
     auto it = index_.find(path);
     if (it == index_.end()) return;
-    bytes_ -= it->second->bytes;
-    lru_.erase(it->second);
+    bytes_ -= it->second.bytes;
+    order_.erase(it->second.at);
     index_.erase(it);
 }
 
@@ -570,11 +606,13 @@ Result<std::vector<Snapshot>> SqliteStore::RunQuery(const Query& query) {
 
     StatementScope q(*st);
     std::vector<Snapshot> out;
+    if (limit > 0) out.reserve(static_cast<std::size_t>(std::min<std::int64_t>(limit, 1000)));
     int rc;
     while ((rc = q->Step()) == SQLITE_ROW) {
         Snapshot s;
         s.id = std::string(q->ColumnText(0));
-        s.path = coll.value + "/" + s.id;
+        s.path.reserve(coll.value.size() + 1 + s.id.size());
+        s.path.append(coll.value).append(1, '/').append(s.id);
         s.version = q->ColumnInt(2);
         if (auto hit = core_->cache.Find(s.path, s.version)) {
             s.data = std::move(hit);
@@ -584,7 +622,7 @@ Result<std::vector<Snapshot>> SqliteStore::RunQuery(const Query& query) {
             if (!doc.ok()) return R::Fail({doc.status, doc.message + ": " + s.path});
             auto shared = std::make_shared<const Document>(std::move(doc.value));
             // Kept like a point read's: a leaderboard asked again costs no decoding.
-            core_->cache.Put(s.path, s.version, shared, body.size());
+            core_->cache.Put(s.path, s.version, shared);
             s.data = SharedDocument(std::move(shared));
         }
         out.push_back(std::move(s));
