@@ -376,13 +376,9 @@ void DocCache::Erase(const std::string& path) {
 Result<std::int64_t> LastSequence(SqliteDb& db) { return db.QueryInt("SELECT coalesce(max(seq), 0) FROM changes"); }
 
 Outcome TrimChangeLog(SqliteDb& db, const SqliteOptions& options) {
-    auto expire = db.Prepare("DELETE FROM listener_cursors WHERE heartbeat < ?1");
-    if (!expire.ok()) return expire.outcome();
-    {
-        StatementScope q(*expire.value);
-        q->BindInt(1, WallMillis() - std::chrono::duration_cast<std::chrono::milliseconds>(options.watcher_expiry).count());
-        if (int rc = q->Step(); rc != SQLITE_DONE) return db.Fail(rc, "expire watchers");
-    }
+    std::int64_t expired = WallMillis() - std::chrono::duration_cast<std::chrono::milliseconds>(options.watcher_expiry).count();
+    if (auto o = db.Run("DELETE FROM listener_cursors WHERE heartbeat < ?1", "expire watchers", expired); !o.ok())
+        return o;
     if (auto o = db.Exec("DELETE FROM listened WHERE watcher NOT IN (SELECT watcher FROM listener_cursors)"); !o.ok())
         return o;
     // The newest row always stays: new sequences are the highest one plus one, so they keep
