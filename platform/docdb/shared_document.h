@@ -18,10 +18,11 @@ class SharedDocument {
 public:
     SharedDocument() = default;
     SharedDocument(std::nullopt_t) {}
-    SharedDocument(Document doc) : doc_(std::make_shared<const Document>(std::move(doc))) {}
+    SharedDocument(Document doc) : doc_(std::make_shared<Document>(std::move(doc))), own_(true) {}
     SharedDocument(std::optional<Document> doc) {
-        if (doc) doc_ = std::make_shared<const Document>(std::move(*doc));
+        if (doc) *this = SharedDocument(std::move(*doc));
     }
+    // Shares a document made elsewhere; Mutable() and Take() then always copy it.
     explicit SharedDocument(std::shared_ptr<const Document> doc) : doc_(std::move(doc)) {}
 
     bool has_value() const { return doc_ != nullptr; }
@@ -36,26 +37,30 @@ public:
     }
     Document value_or(Document fallback) const { return doc_ ? *doc_ : std::move(fallback); }
 
-    // The document to change in place: copied first while anyone else shares it, created
-    // empty when missing.
+    // The document to change in place: copied first unless this holds the only reference to
+    // one it made itself, created empty when missing.
     Document& Mutable() {
-        if (!doc_) doc_ = std::make_shared<const Document>();
-        else if (doc_.use_count() > 1) doc_ = std::make_shared<const Document>(*doc_);
-        // Sole owner now, and the object was made non-const: changing it is sound.
+        if (!Sole()) *this = doc_ ? SharedDocument(Document(*doc_)) : SharedDocument(Document{});
+        // Made here as a non-const object and held by no one else: changing it is sound.
         return const_cast<Document&>(*doc_);
     }
     // An optional of its own: moved out when this was the only holder, else copied.
     std::optional<Document> Take() && {
         if (!doc_) return std::nullopt;
-        if (doc_.use_count() > 1) return *std::exchange(doc_, nullptr);
-        auto only = std::exchange(doc_, nullptr);
-        return std::move(const_cast<Document&>(*only));
+        std::optional<Document> out;
+        if (Sole()) out = std::move(const_cast<Document&>(*doc_));
+        else out = *doc_;
+        reset();
+        return out;
     }
     operator std::optional<Document>() const {
         if (!doc_) return std::nullopt;
         return *doc_;
     }
-    void reset() { doc_.reset(); }
+    void reset() {
+        doc_.reset();
+        own_ = false;
+    }
     const std::shared_ptr<const Document>& shared() const { return doc_; }
 
     friend bool operator==(const SharedDocument& a, const SharedDocument& b) {
@@ -69,7 +74,10 @@ public:
     friend bool operator==(const SharedDocument& a, std::nullopt_t) { return !a.doc_; }
 
 private:
+    bool Sole() const { return doc_ && own_ && doc_.use_count() == 1; }
+
     std::shared_ptr<const Document> doc_;
+    bool own_ = false;  // doc_ was made by this class, as a non-const object
 };
 
 }  // namespace docdb

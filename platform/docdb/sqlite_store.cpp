@@ -295,9 +295,9 @@ Result<StoredDoc> ReadDoc(SqliteDb& db, const DocPath& path, DocCache* cache, bo
     std::string_view body = q->ColumnText(1);
     auto doc = DecodeDocument(body);
     if (!doc.ok()) return R::Fail({doc.status, doc.message + ": " + path.full});
-    auto shared = std::make_shared<const Document>(std::move(doc.value));
-    if (cache && remember) cache->Put(path.full, version, shared);
-    return {Status::Ok, {}, StoredDoc{SharedDocument(std::move(shared)), version}};
+    SharedDocument shared(std::move(doc.value));
+    if (cache && remember) cache->Put(path.full, version, shared.shared());
+    return {Status::Ok, {}, StoredDoc{std::move(shared), version}};
 }
 
 SharedDocument DocCache::Find(const std::string& path, std::int64_t version) {
@@ -616,10 +616,9 @@ Result<std::vector<Snapshot>> SqliteStore::RunQuery(const Query& query) {
             std::string_view body = q->ColumnText(1);
             auto doc = DecodeDocument(body);
             if (!doc.ok()) return R::Fail({doc.status, doc.message + ": " + s.path});
-            auto shared = std::make_shared<const Document>(std::move(doc.value));
+            s.data = SharedDocument(std::move(doc.value));
             // Kept like a point read's: a leaderboard asked again costs no decoding.
-            core_->cache.Put(s.path, s.version, shared);
-            s.data = SharedDocument(std::move(shared));
+            core_->cache.Put(s.path, s.version, s.data.shared());
         }
         out.push_back(std::move(s));
     }
