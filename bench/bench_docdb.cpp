@@ -1,13 +1,16 @@
 // Speed of the embedded document store: point reads, merge writes, indexed queries and
-// listener latency across processes.
+// listener latency across processes; reads and queries beside raw SQLite doing the same.
 #include <benchmark/benchmark.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -76,21 +79,89 @@ Document UserDocument() {
     return d;
 }
 
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Our figure and the raw one measured side by side in each iteration, so machine noise
+// hits both alike; the reported time is ours.
+struct SideBySide {
+    double ours = 0, raw = 0;
+    void Report(benchmark::State& state) const {
+        auto n = static_cast<double>(state.iterations());
+        state.counters["ours_us"] = ours / n * 1e6;
+        state.counters["raw_us"] = raw / n * 1e6;
+        state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+    }
+};
+
+template <class F>
+double Timed(F&& f) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    return Seconds(std::chrono::steady_clock::now() - t0);
+}
+
+// A plain connection with the store's settings: the raw SQLite side of the comparisons.
+sqlite3* OpenRaw(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
+        std::abort();
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+sqlite3_stmt* PrepareRaw(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
+        std::abort();
+    }
+    return st;
+}
+
+std::string ColumnText(sqlite3_stmt* st, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, col))) : std::string();
+}
+
+// A read of a document the store holds decoded, beside a raw read of the same row (its
+// version and stored text copied out).
 void BM_PointRead(benchmark::State& state) {
     auto dir = FreshDir();
     auto store = Open(dir / "store.sqlite");
     store->Set("users/u1", UserDocument());
+    store->Get("users/u1");  // decoded once, then kept
+    sqlite3* raw = OpenRaw(dir / "store.sqlite");
+    sqlite3_stmt* read = PrepareRaw(raw, "SELECT version, body FROM docs WHERE coll=?1 AND name=?2");
+    SideBySide t;
     for (auto _ : state) {
-        auto got = store->Get("users/u1");
-        if (!got.ok() || !got.value.exists()) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(got);
+        double ours = Timed([&] {
+            auto got = store->Get("users/u1");
+            if (!got.ok() || !got.value.exists()) state.SkipWithError("read failed");
+            benchmark::DoNotOptimize(got);
+        });
+        t.ours += ours;
+        t.raw += Timed([&] {
+            sqlite3_bind_text(read, 1, "users", -1, SQLITE_STATIC);
+            sqlite3_bind_text(read, 2, "u1", -1, SQLITE_STATIC);
+            if (sqlite3_step(read) != SQLITE_ROW) state.SkipWithError("raw read failed");
+            std::int64_t version = sqlite3_column_int64(read, 0);
+            std::string body = ColumnText(read, 1);
+            sqlite3_reset(read);
+            benchmark::DoNotOptimize(version);
+            benchmark::DoNotOptimize(body);
+        });
+        state.SetIterationTime(ours);
     }
+    t.Report(state);
     state.SetItemsProcessed(state.iterations());
     state.counters["doc_bytes"] = static_cast<double>(EncodeDocument(UserDocument()).size());
+    sqlite3_finalize(read);
+    sqlite3_close(raw);
     store.reset();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_PointRead)->UseRealTime();
+BENCHMARK(BM_PointRead)->UseManualTime();
 
 // Reads cycling through more documents than the store keeps decoded, so each one decodes.
 void BM_PointReadUncached(benchmark::State& state) {
@@ -129,46 +200,92 @@ void BM_MergeWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeWrite)->UseRealTime();
 
-// 100,000 documents, 1,000 per level, built once for every run of the query benchmark and
-// removed at exit.
+// N documents, N/100 per level, in the store and, for the raw side, in a plain table with
+// typed columns and an index on (level, xp) holding the same stored text. Built once per
+// size for every run of the query benchmark and removed at exit.
 struct LargeCollection {
     std::filesystem::path dir = FreshDir();
     std::unique_ptr<SqliteStore> store;
+    sqlite3* raw = nullptr;
+    sqlite3_stmt* query = nullptr;
+
+    explicit LargeCollection(int docs) {
+        auto s = Open(dir / "store.sqlite");
+        raw = OpenRaw(dir / "raw.sqlite");
+        sqlite3_exec(raw,
+                     "CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT NOT NULL, level INTEGER NOT NULL, "
+                     "xp INTEGER NOT NULL, body TEXT NOT NULL); "
+                     "CREATE INDEX users_by_level_xp ON users(level, xp)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = PrepareRaw(raw, "INSERT INTO users(name, level, xp, body) VALUES(?1, ?2, ?3, ?4)");
+        std::mt19937 rng(7);
+        std::vector<Write> batch;
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 0; i < docs; ++i) {
+            std::int64_t level = i % 100, xp = rng() % 1'000'000;
+            Document doc{{"level", level}, {"xp", xp}, {"name", "player " + std::to_string(i)},
+                         {"guild", "g" + std::to_string(i % 37)}};
+            std::string name = "u" + std::to_string(i), body = EncodeDocument(doc);
+            sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 2, level);
+            sqlite3_bind_int64(insert, 3, xp);
+            sqlite3_bind_text(insert, 4, body.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(insert) != SQLITE_DONE) std::abort();
+            sqlite3_reset(insert);
+            batch.push_back({WriteKind::Set, "bench_users/" + name, std::move(doc)});
+            if (batch.size() == 1000) {
+                if (!s->Commit(batch).ok()) std::abort();
+                batch.clear();
+            }
+        }
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_finalize(insert);
+        query = PrepareRaw(raw, "SELECT name, body FROM users WHERE level=?1 ORDER BY xp DESC LIMIT ?2");
+        // The first query registers and fills the index; it is not what is measured.
+        s->RunQuery(Query("bench_users").WhereEqual("level", 1).OrderBy("xp", Direction::Descending).Limit(50));
+        store = std::move(s);
+    }
     ~LargeCollection() {
+        sqlite3_finalize(query);
+        sqlite3_close(raw);
         store.reset();
         std::filesystem::remove_all(dir);
     }
 };
 
-void BM_Query50Of100k(benchmark::State& state) {
-    static LargeCollection large;
-    if (!large.store) {
-        auto s = Open(large.dir / "store.sqlite");
-        std::mt19937 rng(7);
-        std::vector<Write> batch;
-        for (int i = 0; i < 100'000; ++i) {
-            batch.push_back({WriteKind::Set, "bench_users/u" + std::to_string(i),
-                             {{"level", i % 100}, {"xp", static_cast<std::int64_t>(rng() % 1'000'000)},
-                              {"name", "player " + std::to_string(i)}, {"guild", "g" + std::to_string(i % 37)}}});
-            if (batch.size() == 1000) {
-                s->Commit(batch);
-                batch.clear();
-            }
-        }
-        // The first query registers and fills the index; it is not what is measured.
-        s->RunQuery(Query("bench_users").WhereEqual("level", 1).OrderBy("xp", Direction::Descending).Limit(50));
-        large.store = std::move(s);
-    }
+// Fifty documents of one level by descending xp, beside the same rows (name and stored
+// text copied out) from the typed table.
+void BM_Query50(benchmark::State& state) {
+    static std::map<int, std::unique_ptr<LargeCollection>> built;
+    auto& large = built[static_cast<int>(state.range(0))];
+    if (!large) large = std::make_unique<LargeCollection>(static_cast<int>(state.range(0)));
+    SideBySide t;
     int level = 0;
     for (auto _ : state) {
-        auto got = large.store->RunQuery(
-            Query("bench_users").WhereEqual("level", level++ % 100).OrderBy("xp", Direction::Descending).Limit(50));
-        if (!got.ok() || got.value.size() != 50) state.SkipWithError("query failed");
-        benchmark::DoNotOptimize(got);
+        int at = level++ % 100;
+        double ours = Timed([&] {
+            auto got = large->store->RunQuery(
+                Query("bench_users").WhereEqual("level", at).OrderBy("xp", Direction::Descending).Limit(50));
+            if (!got.ok() || got.value.size() != 50) state.SkipWithError("query failed");
+            benchmark::DoNotOptimize(got);
+        });
+        t.ours += ours;
+        t.raw += Timed([&] {
+            std::vector<std::pair<std::string, std::string>> rows;
+            sqlite3_bind_int64(large->query, 1, at);
+            sqlite3_bind_int64(large->query, 2, 50);
+            while (sqlite3_step(large->query) == SQLITE_ROW)
+                rows.emplace_back(ColumnText(large->query, 0), ColumnText(large->query, 1));
+            sqlite3_reset(large->query);
+            if (rows.size() != 50) state.SkipWithError("raw query failed");
+            benchmark::DoNotOptimize(rows);
+        });
+        state.SetIterationTime(ours);
     }
+    t.Report(state);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Query50Of100k)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Query50)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 std::int64_t MonotonicNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
