@@ -1,10 +1,12 @@
 // The process's worker threads for file and store work, and ordered queues on them.
 #include "engine/worker_pool.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -46,13 +48,25 @@ public:
 
     int size() const { return size_; }
 
+    // Before a fork: wait (briefly) until every started worker is parked with nothing queued,
+    // so the child never inherits a lock that a worker held mid-job (the sanitizers'
+    // allocator lock among them). Runs on the forking thread.
+    void AwaitParked() {
+        std::unique_lock lock(mutex_);
+        parkedChanged_.wait_for(lock, std::chrono::seconds(2),
+                                [this] { return jobs_.empty() && parked_ == static_cast<int>(threads_.size()); });
+    }
+
 private:
     void Work(std::stop_token stop) {
         while (true) {
             WorkerPool::Job job;
             {
                 std::unique_lock lock(mutex_);
+                ++parked_;
+                parkedChanged_.notify_all();
                 wake_.wait(lock, stop, [this] { return !jobs_.empty(); });
+                --parked_;
                 if (jobs_.empty()) return;  // stopped with nothing left
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
@@ -66,6 +80,8 @@ private:
     std::condition_variable_any wake_;
     std::deque<WorkerPool::Job> jobs_;
     bool stopping_ = false;
+    int parked_ = 0;
+    std::condition_variable_any parkedChanged_;
     std::vector<std::jthread> threads_;
 };
 
@@ -88,12 +104,19 @@ struct Owner {
 // The pool of this process, or null once it has ended. A forked child finds its parent's
 // pool without threads (and perhaps with a lock held at the fork), so it leaves that one
 // alone and makes its own.
+void BeforeFork() {
+    if (gPid.load() != getpid()) return;
+    if (Pool* pool = gPool.load()) pool->AwaitParked();
+}
+
 Pool* Current() {
     pid_t me = getpid();
     if (gPid.load() == me) return gPool.load();
     std::lock_guard lock(gInitMutex);
     if (gPid.load() != me) {
         static Owner owner;
+        static const bool forkHook = (pthread_atfork(BeforeFork, nullptr, nullptr), true);
+        (void)forkHook;
         gPool.store(new Pool(PoolSize()));
         gPid.store(me);
     }
