@@ -22,6 +22,7 @@ void Behaviour::RefreshLive() {
     bool shouldBeLive = awake_ && enabled_ && owner_ && owner_->activeInHierarchy_ && owner_->inWorld_;
     if (shouldBeLive == live_) return;
     live_ = shouldBeLive;
+    if (Engine::Exists()) Engine::Current().MarkLiveChanged();
     if (live_) {
         OnEnable();
     } else {
@@ -168,6 +169,7 @@ void GameObject::SetParent(GameObject* newParent) {
     if (it == from.end()) return;
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
+    eng.MarkLiveChanged();
     parent_ = newParent;
     auto& to = newParent ? newParent->children_ : eng.roots_;
     to.push_back(std::move(self));
@@ -217,6 +219,7 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(list.begin() + cur);
     if (index < 0 || index > static_cast<int>(list.size())) index = static_cast<int>(list.size());
     list.insert(list.begin() + index, std::move(self));
+    if (inWorld_) Engine::Current().MarkLiveChanged();
 }
 
 void GameObject::AddComponentImpl(std::unique_ptr<Behaviour> c) {
@@ -241,6 +244,7 @@ void GameObject::RunOnDestroy() {
     for (auto& c : components_) {
         if (c->live_) {
             c->live_ = false;
+            if (Engine::Exists()) Engine::Current().MarkLiveChanged();
             if (Engine::Exists()) Engine::Current().StopRoutinesOf(c.get());
             c->OnDisable();
         }
@@ -259,6 +263,7 @@ void Destroy(GameObject* object) {
         return;
     }
     object->MarkDestroyed();
+    Engine::Current().MarkLiveChanged();
     Engine::Current().pendingDestroy_.push_back(object);
 }
 

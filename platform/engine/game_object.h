@@ -77,12 +77,17 @@ private:
     friend class Engine;
     void RefreshLive();
 
-    GameObject* owner_ = nullptr;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    // The flags the frame loop reads sit first, beside the vtable pointer, so a pass over
+    // many behaviours touches one cache line of each.
     bool enabled_ = true;
     bool awake_ = false;
     bool live_ = false;
     bool started_ = false;
+    // Set once a routine is started: stopping the routines of a behaviour that never had one
+    // (most of them, on every disable and destroy) then skips the scheduler's list.
+    bool hadRoutines_ = false;
+    GameObject* owner_ = nullptr;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 class GameObject {
