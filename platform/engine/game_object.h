@@ -42,6 +42,11 @@ public:
     Behaviour(const Behaviour&) = delete;
     Behaviour& operator=(const Behaviour&) = delete;
 
+    // Behaviours come from pools of their own, by size, so the frame loop's passes over
+    // thousands of them walk a few dense blocks instead of the whole heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     GameObject* gameObject() const { return owner_; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
