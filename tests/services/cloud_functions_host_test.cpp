@@ -302,24 +302,39 @@ TEST_F(CloudFunctionsHostTest, SlowClientsHoldNoWorkerAndAreClosedAtTheirDeadlin
     options.requestDeadline = 400ms;
     ASSERT_TRUE(host->Start(options));
 
-    // More trickling clients than the host has workers, each one byte at a time.
-    const std::string never = "GET /server-time HTTP/1.1\r\nX-Slow: " + std::string(4000, 'a');
+    // More trickling clients than the host has workers, each one byte at a time, until
+    // the host cuts them off (or they run out of bytes, which fails the test).
+    const std::string never = "GET /server-time HTTP/1.1\r\nX-Slow: " + std::string(2000, 'a');
     std::vector<std::unique_ptr<RawClient>> slow;
     for (int i = 0; i < 16; ++i) {
         slow.push_back(std::make_unique<RawClient>(host->Port()));
         ASSERT_TRUE(slow.back()->connected());
     }
-    std::size_t sent = 0;
-    bool allAnswered = false;
-    bool servedMeanwhile = false;
-    for (; sent < never.size() && !allAnswered; ++sent) {
-        for (auto& client : slow) client->Send(never.substr(sent, 1));
-        if (sent == 2) servedMeanwhile = Request("GET", "/server-time").status == net::HttpStatus::Ok;
-        std::this_thread::sleep_for(20ms);
-        allAnswered = std::all_of(slow.begin(), slow.end(), [](auto& client) { return client->Answered(); });
+    std::atomic<bool> allCutOff{false};
+    {
+        std::jthread trickle([&](std::stop_token stop) {
+            for (std::size_t sent = 0; sent < never.size() && !stop.stop_requested(); ++sent) {
+                bool anyOpen = false;
+                for (auto& client : slow) {
+                    if (!client->Answered()) {
+                        client->Send(never.substr(sent, 1));
+                        anyOpen = true;
+                    }
+                }
+                if (!anyOpen) {
+                    allCutOff = true;
+                    return;
+                }
+                std::this_thread::sleep_for(20ms);
+            }
+        });
+        std::this_thread::sleep_for(100ms);
+        const net::HttpResponse meanwhile = Request("GET", "/server-time");
+        EXPECT_EQ(meanwhile.status, net::HttpStatus::Ok) << "a normal request is answered while slow clients trickle: "
+                                                         << meanwhile.message;
+        for (int i = 0; i < 1000 && !allCutOff; ++i) std::this_thread::sleep_for(10ms);
     }
-    EXPECT_TRUE(servedMeanwhile) << "a normal request is answered while slow clients trickle";
-    EXPECT_TRUE(allAnswered) << "every slow client was cut off before sending its " << never.size() << " bytes";
+    EXPECT_TRUE(allCutOff) << "every slow client was cut off before sending its " << never.size() << " bytes";
     for (auto& client : slow) EXPECT_EQ(StatusOf(client->ReadAll()), 408);
     EXPECT_EQ(Request("GET", "/server-time").status, net::HttpStatus::Ok);
 }
