@@ -163,8 +163,9 @@ public:
             beast::error_code ignored;
             self->stream_.socket().cancel(ignored);
         });
-        http::async_read(stream_, buffer_, *parser_,
-                         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+        http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            self->OnHeader(ec);
+        });
     }
 
     void Close() {
@@ -177,6 +178,25 @@ public:
     }
 
 private:
+    // A client that asks (curl does for larger bodies) is told to go on before it sends its
+    // body; one that is refused by its header alone is answered at once.
+    void OnHeader(beast::error_code ec) {
+        if (ec || closed_ || timedOut_ || parser_->is_done()) return OnRead(ec);
+        const auto expect = parser_->get()[http::field::expect];
+        if (!beast::iequals(expect, "100-continue")) return ReadBody();
+        continue_ = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
+        http::async_write(stream_, *continue_, [self = shared_from_this()](beast::error_code writeError, std::size_t) {
+            if (writeError) return self->Finish();
+            self->ReadBody();
+        });
+    }
+
+    void ReadBody() {
+        if (closed_) return;
+        http::async_read(stream_, buffer_, *parser_,
+                         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    }
+
     void OnRead(beast::error_code ec) {
         arrived_ = true;
         deadline_.cancel();
@@ -249,6 +269,7 @@ private:
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::shared_ptr<http::response<http::string_body>> response_;
+    std::shared_ptr<http::response<http::empty_body>> continue_;
     std::array<char, 4096> drain_{};
     asio::steady_timer deadline_;
     std::size_t drained_ = 0;

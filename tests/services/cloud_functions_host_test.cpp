@@ -62,6 +62,13 @@ public:
         const ssize_t n = ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
         return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
     }
+    // One answer's status line and headers (or what came before a close or 5 s of silence).
+    std::string ReadHead() {
+        std::string text;
+        char byte;
+        while (text.find("\r\n\r\n") == std::string::npos && ::recv(fd_, &byte, 1, 0) == 1) text += byte;
+        return text;
+    }
     // Everything the host sends until it closes (or 5 s of silence).
     std::string ReadAll() {
         std::string text;
@@ -294,6 +301,21 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyLimitCase{"LengthWithinTheLimit", false, 60 * 1024, 200, 15},
                       BodyLimitCase{"LengthPastTheLimit", false, 256 * 1024, 413, 10}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// curl asks before it sends a larger body, and waits for the answer.
+TEST_F(CloudFunctionsHostTest, AClientThatAsksToContinueIsToldToAndServed) {
+    ASSERT_TRUE(store->Set("users/u1", kUserWithSavings).ok());
+    const std::string body = R"({"userId":"u1"})" + std::string(4096, ' ');
+    RawClient client(host->Port());
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.Send("POST /claimPvpOfflineSavings HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
+                            "Content-Type: application/json\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\n\r\n"));
+    EXPECT_EQ(StatusOf(client.ReadHead()), 100);
+    ASSERT_TRUE(client.Send(body));
+    EXPECT_EQ(StatusOf(client.ReadAll()), 200);
+    EXPECT_EQ(Field("users/u1", "token"), 15);
+}
 
 TEST_F(CloudFunctionsHostTest, SlowClientsHoldNoWorkerAndAreClosedAtTheirDeadline) {
     host->Stop();
