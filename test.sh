@@ -5,10 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh
-jobs="$(nproc)"
+jobs="$(bash scripts/jobs.sh)"  # build jobs: $JOBS, else the cores that fit in memory
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
-ctest --preset asan -j"$jobs" --timeout 600 "$@"
+ctest --preset asan -j"$(nproc)" --timeout 600 "$@"
 
 # Fuzzing: clang's libFuzzer under both sanitizers, a fresh corpus seeded from fuzz/corpus.
 cmake --preset fuzz >/dev/null
