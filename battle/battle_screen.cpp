@@ -127,20 +127,19 @@ void BattleScreen::RegisterTemplate() {
         back->mainBack = makeBack("MainBack", 1.0f, {1, 1, 1, 1});
         back->mainBack->sortingOrder = 1;
         screen->battleBack = back;
-        auto* rain = engine::GameObject::Create("Rain", world);
-        rain->AddComponent<engine::Transform2D>();
-        auto* drops = rain->AddComponent<engine::SpriteRenderer>();
-        drops->sprite = "pictures/battle/effects/rain.png";
-        drops->sortingLayer = engine::SortingLayer::Foreground;
-        drops->size = {19.2f, 10.8f};
-        drops->pivot = {0.5f, 0.5f};
-        rain->SetActive(false);
-        screen->battleSystem->rainEffect = rain;
         screen->field = engine::GameObject::Create("Field", world);
         screen->field->AddComponent<engine::Transform2D>();
         screen->battleStarter->field = screen->field;
         screen->battleStarter->battleBack = back;
         screen->battleStarter->battleSystem = screen->battleSystem;
+
+        // The weather: a cold veil over the field while it rains.
+        auto* rain = build::Fill(&root, "Rain");
+        auto* veil = rain->AddComponent<Image>();
+        veil->color = {0.32f, 0.42f, 0.58f, 0.3f};
+        veil->raycastTarget = false;
+        rain->SetActive(false);
+        screen->battleSystem->rainEffect = rain;
 
         // The widgets above the world.
         build::Label(&root, "Title", {0, 50, 900, 70}, "Battle", 48, TextAlign::MiddleCenter, {0.5f, 0})->color = pal::kAccent;

@@ -50,6 +50,14 @@ void BattleStarter::OnEnable() {
     recruitsAdded = false;
 }
 
+void BattleStarter::OnDisable() {
+    ++run_;
+    if (setupDone_) return;
+    setupDone_ = true;
+    if (GameManager::Instance && GameManager::Instance->canvasTransition)
+        GameManager::Instance->canvasTransition->isEventDone = true;
+}
+
 void BattleStarter::OnDestroy() { ShowNextStagePointer = nullptr; }
 
 void BattleStarter::SetData(const BattleData& data) {

@@ -58,6 +58,9 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    // A set-up cut short by hiding the screen ends its run (late answers are dropped) and
+    // releases the curtain that waits for it.
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
