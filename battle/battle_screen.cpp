@@ -10,6 +10,7 @@
 #include "battle/character.h"
 #include "battle/spawn_system.h"
 #include "content/template.h"
+#include "engine/application.h"
 #include "engine/camera2d.h"
 #include "engine/sprite_renderer.h"
 #include "guild/canvas_guild_war_complete.h"
@@ -36,6 +37,21 @@ void BattleScreen::Show(const BattleData& battleData) {
 }
 
 void BattleScreen::Hide() { gameObject()->SetActive(false); }
+
+void BattleScreen::Awake() {
+    auto self = RefAs(this);
+    pauseListener_ = engine::Application::AddPauseListener([self](bool paused) {
+        if (self) self->OnApplicationPause(paused);
+    });
+    quitListener_ = engine::Application::AddQuitListener([self] {
+        if (self) self->OnApplicationQuit();
+    });
+}
+
+void BattleScreen::OnDestroy() {
+    engine::Application::Remove(pauseListener_);
+    engine::Application::Remove(quitListener_);
+}
 
 void BattleScreen::OnEnable() {
     if (AudioManager::Instance) AudioManager::Instance->PlayBattleBgm(musicChoice == BattleBgm::Intense1 ? 5 : 1);

@@ -4,6 +4,7 @@
 #include "backend/backend_world.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
+#include "engine/application.h"
 #include "pvp/canvas_pvp_complete.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_error.h"
@@ -63,8 +64,9 @@ TEST_F(BattleScreenTest, LeavingAPvpBattleBooksOneLoss) {
         screen->isDisconnected = false;
         gameManager->canvasError->gameObject()->SetActive(false);
         screen->Show(record);
-        screen->OnApplicationPause(true);
-        screen->OnApplicationPause(true);
+        engine::Application::NotifyPause(true);
+        engine::Application::NotifyPause(false);
+        engine::Application::NotifyPause(true);
         Settle();
         EXPECT_EQ(ShownCode(), CodeOf(c.code));
         EXPECT_TRUE(screen->isDisconnected);
@@ -72,10 +74,11 @@ TEST_F(BattleScreenTest, LeavingAPvpBattleBooksOneLoss) {
         const docdb::Value* losses = docdb::FindPath(doc, std::string(c.field) + ".losses");
         ASSERT_NE(losses, nullptr);
         EXPECT_EQ(losses->ToInt64(), 1) << "a second pause books nothing";
-        screen->OnApplicationQuit();
+        engine::Application::NotifyQuit();
         Settle();
         EXPECT_EQ(docdb::FindPath(UserDocNow(), std::string(c.field) + ".losses")->ToInt64(), 2)
             << "closing books a loss whatever the flag";
+        engine::Application::NotifyPause(false);
         screen->Hide();
     }
     BattleData plain;
