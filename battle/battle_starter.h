@@ -12,6 +12,7 @@
 #include "engine/game_object.h"
 
 class BattleBack;
+class EnemyNPCRaidBoss;
 class BattleSystem;
 class Character;
 
@@ -69,6 +70,9 @@ private:
         content::DownloadHandle handler;
     };
     engine::Routine SetupCharacters(int stage);
+    // Reads the boss's raid document into its name and HP under the loading overlay; a failed
+    // read shows error 7001 and leaves the template's values.
+    void LoadRaidBoss(EnemyNPCRaidBoss* boss);
     // Loads the template, waiting at most kLoadTimeoutSeconds; the error text when it failed.
     engine::Routine LoadTemplate(const AssetRef& ref, content::DownloadHandle& handle, std::string& error);
     Character* Create(const AssetRef& ref, content::DownloadHandle handle);

@@ -6,6 +6,7 @@
 #include "battle/canvas_char_info.h"
 #include "battle/canvas_health_meter.h"
 #include "battle/enemy_npc_dynamic_stats_override.h"
+#include "battle/enemy_npc_raid_boss.h"
 #include "battle/player.h"
 #include "battle/screen_anchor.h"
 #include "content/delivery.h"
@@ -84,7 +85,14 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
 
 Character* AddFighter(const FighterDefinition& d, engine::GameObject& root) {
     if (d.kind == "Player") return root.AddComponent<Player>();
-    auto* enemy = root.AddComponent<EnemyNPC>();
+    EnemyNPC* enemy = nullptr;
+    if (d.kind == "EnemyNPCRaidBoss") {
+        auto* boss = root.AddComponent<EnemyNPCRaidBoss>();
+        boss->documentName = d.documentName;
+        enemy = boss;
+    } else {
+        enemy = root.AddComponent<EnemyNPC>();
+    }
     enemy->tag = "EnemyNPC";
     enemy->attackInfos = d.attacks;
     enemy->name = d.name;
@@ -161,8 +169,12 @@ std::optional<std::vector<FighterDefinition>> FighterCatalogue::Parse(const std:
             error = where + " has a missing template name or a member of the wrong type";
             return std::nullopt;
         }
-        if (d.kind != "Player" && d.kind != "EnemyNPC") {
-            error = where + ": kind must be \"Player\" or \"EnemyNPC\"";
+        if (d.kind != "Player" && d.kind != "EnemyNPC" && d.kind != "EnemyNPCRaidBoss") {
+            error = where + ": kind must be \"Player\", \"EnemyNPC\" or \"EnemyNPCRaidBoss\"";
+            return std::nullopt;
+        }
+        if (d.kind == "EnemyNPCRaidBoss" && (!ReadMember(o, "documentName", d.documentName) || d.documentName.empty())) {
+            error = where + ": a raid boss needs its documentName";
             return std::nullopt;
         }
         if (d.hp < 1 || d.cp < 0 || d.level < 1) {

@@ -13,8 +13,10 @@
 struct FighterDefinition {
     // The template name that battle records and the resource lists use ("objects/...").
     std::string templateName;
-    // "Player" or "EnemyNPC".
+    // "Player", "EnemyNPC" or "EnemyNPCRaidBoss".
     std::string kind = "EnemyNPC";
+    // A raid boss's document in "raids".
+    std::string documentName;
     std::string name;
     int level = 1;
     int hp = 100;

@@ -348,4 +348,27 @@ TEST_F(BattleStart, EveryAuthoredBattleSetsUpEveryStage) {
     EXPECT_TRUE(multiStage) << "the sample content holds a battle of several stages";
 }
 
+TEST_F(BattleStart, ARaidBossTakesItsNameAndHpFromTheRaidDocument) {
+    ASSERT_TRUE(store->Set("raids/ember_titan", {{"name", "Ember Titan (raid)"}, {"hp", 41000}, {"maxHp", 60000}}).ok());
+    MissionDetails::missionDetailsValue = MissionDetailsValue{"raid", 3};
+    ASSERT_TRUE(Start(OneStage({Entry("objects/bosses/raid_ember_titan", EastMid)})));
+    ASSERT_EQ(starter->createdFighters().size(), 1u);
+    Character* boss = starter->createdFighters()[0];
+    EXPECT_TRUE(boss->isRaidBoss);
+    ASSERT_TRUE(Until([&] { return boss->name == "Ember Titan (raid)"; }, 10));
+    EXPECT_EQ(boss->Hp(), 41000) << "no difficulty scaling for a raid boss";
+    EXPECT_EQ(boss->MaxHp(), 60000);
+    Settle();
+    EXPECT_FALSE(LoadingShown());
+
+    ASSERT_TRUE(store->Delete("raids/ember_titan").ok());
+    screen->Hide();
+    Frames(2);
+    ASSERT_TRUE(Start(OneStage({Entry("objects/bosses/raid_ember_titan", EastMid)})));
+    Settle();
+    Frames(2);
+    EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantGetBossRaidData));
+    EXPECT_EQ(starter->createdFighters()[0]->MaxHp(), AuthoredHp("objects/bosses/raid_ember_titan"));
+}
+
 }  // namespace
