@@ -61,20 +61,25 @@ void BM_StartBattleToSetUpDone(benchmark::State& state) {
     static World world;
     GameUtility::Random().Seed(1);
     BattleStarter* starter = world.manager->battleScreen->battleStarter;
+    double fighters = 0;
     double frames = 0;
     for (auto _ : state) {
+        const auto firstFrame = engine::Time::frameCount();
         world.manager->canvasTransition->isEventDone = false;
         world.manager->StartBattle(GameUtility::GenerateBattleData(NinjaRank::Genin, 3, false));
         const bool done = world.engine->PumpUntil(
             [&] { return world.manager->canvasTransition->isEventDone && starter->setupDone(); }, 30, 1.0 / 60);
         if (!done || starter->createdFighters().size() < 3) state.SkipWithError("the set-up did not finish");
-        frames += static_cast<double>(starter->createdFighters().size());
+        fighters += static_cast<double>(starter->createdFighters().size());
+        frames += static_cast<double>(engine::Time::frameCount() - firstFrame);
         state.PauseTiming();
         world.manager->HideBattleScreen();
         world.engine->PumpFrames(2);
         state.ResumeTiming();
     }
-    state.counters["fighters"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["fighters"] = benchmark::Counter(fighters, benchmark::Counter::kAvgIterations);
+    // Frames the set-up spans: at 60 frames a second in the window, frames / 60 seconds.
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartBattleToSetUpDone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
