@@ -16,6 +16,28 @@ CharacterStats::CharacterStats(std::string kindText, const PlayerData* data) : k
     Derive(source ? *source : PlayerData{});
 }
 
+CharacterStats::CharacterStats(const CharacterStats& other)
+    : hp(other.hp), maxHp(other.maxHp), cp(other.cp), maxCp(other.maxCp), agility(other.agility),
+      damageMultiplier(other.damageMultiplier), dodgeChance(other.dodgeChance), critChance(other.critChance),
+      purifyChance(other.purifyChance), resistChance(other.resistChance), damageReduction(other.damageReduction),
+      element(other.element), isStunned(other.isStunned), isRestricted(other.isRestricted), isChaotic(other.isChaotic),
+      isFrozen(other.isFrozen), fireResistance(other.fireResistance), waterResistance(other.waterResistance),
+      earthResistance(other.earthResistance), lightningResistance(other.lightningResistance),
+      windResistance(other.windResistance), accuracy(other.accuracy), kind(other.kind), playerData(other.playerData),
+      effective_(other.effective_ ? std::make_unique<CharacterStats>(*other.effective_) : nullptr) {}
+
+CharacterStats& CharacterStats::operator=(const CharacterStats& other) {
+    if (this != &other) *this = CharacterStats(other);
+    return *this;
+}
+
+CharacterStats::~CharacterStats() = default;
+
+CharacterStats& CharacterStats::Effective() {
+    if (!effective_) effective_ = std::make_unique<CharacterStats>(kind, playerData ? &*playerData : nullptr);
+    return *effective_;
+}
+
 bool CharacterStats::IsPlayerKind(std::string_view k) {
     return k == KindPlayer || k == "PlayerAllyNPC" || k == "PlayerEnemyNPC" || k == "PlayerEnemyLive";
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/delivery.h"
+#include "data/so_stats_override.h"
 #include "docdb/value.h"
 #include "engine/game_object.h"
 #include "shell/error_code.h"
@@ -115,6 +116,10 @@ public:
     // Server-time source forced by the configuration, -1 when none.
     int forceTimeServer = -1;
     bool isOverdriveEnabled = false;
+    // Stat overrides applied to every enemy at battle start (the expedition one in
+    // expedition battles); none when unset.
+    std::optional<SOStatsOverride> globalEnemyStatsOverride;
+    std::optional<SOStatsOverride> expeditionEnemyStatsOverride;
     bool isBanned = false;
     bool isGameVersionCurrent = false;
     bool enforceAppUpdate = false;

@@ -75,10 +75,9 @@ std::string GameUtility::RandomAlphanumeric(int length) {
 
 std::string GameUtility::RandomDigits(int length) {
     if (length <= 0) return {};
-    std::uniform_int_distribution<int> digit(0, 9);
     std::string out;
     out.reserve(static_cast<std::size_t>(length));
-    for (int i = 0; i < length; ++i) out += static_cast<char>('0' + digit(Random()));
+    for (int i = 0; i < length; ++i) out += static_cast<char>('0' + Random().Range(0, 9));
     return out;
 }
 

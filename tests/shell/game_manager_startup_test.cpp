@@ -6,11 +6,13 @@
 #include "backend_world.h"
 #include "backend/cloud_functions.h"
 #include "battle/player.h"
+#include "data/resource_manager.h"
 #include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
 #include "engine/settings.h"
 #include "services/cloud_functions_host.h"
+#include "services/play_games.h"
 #include "shell/canvas_announcement.h"
 #include "shell/canvas_maintenance.h"
 #include "shell/canvas_settings.h"
@@ -329,3 +331,35 @@ TEST_F(StartupTest, ProbeAddressFollowsTheIndexWithoutAHost) {
 }
 
 }  // namespace
+
+// ---- The e-mail blacklist ------------------------------------------------------------------
+
+TEST_F(StartupTest, EmailBlacklistStartsTheTimedBanOnAContainedEntry) {
+    Started();
+    auto* resources = engine::GameObject::Create("Catalogues")->AddComponent<ResourceManager>();
+    struct Case {
+        const char* what;
+        std::vector<std::string> entries;
+        const char* email;
+        bool banned;
+    };
+    const Case cases[] = {
+        {"entry inside the address", {"@spam.example"}, "mika@spam.example", true},
+        {"no entry matches", {"@spam.example"}, "mika@mail.example", false},
+        {"an empty entry matches nothing", {""}, "mika@mail.example", false},
+        {"no account e-mail", {"@spam.example"}, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (gameManager->timedBanRoutine) gameManager->StopRoutine(*gameManager->timedBanRoutine);
+        gameManager->timedBanRoutine.reset();
+        resources->blackListEmails = c.entries;
+        if (*c.email) {
+            services::PlayGames::LocalAccounts()->SignInAs(c.email);
+        } else {
+            services::PlayGames::LocalAccounts()->SignOut({});
+        }
+        GameUtility::CheckEmailBlacklist();
+        EXPECT_EQ(gameManager->timedBanRoutine.has_value(), c.banned);
+    }
+}

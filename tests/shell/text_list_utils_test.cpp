@@ -122,9 +122,9 @@ TEST_F(RandomBattle, SameSeedSameBattleAndGolden) {
     std::string all;
     for (int stages : {1, 5}) {
         GameUtility::Random().seed(20240301);
-        BattleData first = GameUtility::CreateRandomBattle(NinjaRank::Genin, stages, true);
+        BattleData first = GameUtility::GenerateBattleData(NinjaRank::Genin, stages, true);
         GameUtility::Random().seed(20240301);
-        BattleData second = GameUtility::CreateRandomBattle(NinjaRank::Genin, stages, true);
+        BattleData second = GameUtility::GenerateBattleData(NinjaRank::Genin, stages, true);
         EXPECT_EQ(first, second);
         all += Describe(first);
     }
@@ -142,7 +142,7 @@ TEST_F(RandomBattle, SameSeedSameBattleAndGolden) {
 TEST_F(RandomBattle, StagesBackgroundsAndPlaces) {
     for (int seed = 0; seed < 40; ++seed) {
         GameUtility::Random().seed(seed);
-        BattleData b = GameUtility::CreateRandomBattle(NinjaRank::Genin, 5, false);
+        BattleData b = GameUtility::GenerateBattleData(NinjaRank::Genin, 5, false);
         ASSERT_EQ(b.stages.size(), 5u);
         EXPECT_FALSE(b.isOfflinePvp || b.isOnlinePvp || b.isExpedition);
         EXPECT_EQ(b.stages[0].overrideBattleBackId, b.stages[1].overrideBattleBackId);
@@ -167,16 +167,16 @@ TEST_F(RandomBattle, StagesBackgroundsAndPlaces) {
 
 TEST_F(RandomBattle, OneReferenceFillsEveryPlaceAndOneStageOneBackground) {
     GameUtility::Random().seed(7);
-    BattleData b = GameUtility::CreateRandomBattle(NinjaRank::Chunin, 1, true);
+    BattleData b = GameUtility::GenerateBattleData(NinjaRank::Chunin, 1, true);
     ASSERT_EQ(b.stages.size(), 1u);
     EXPECT_EQ(b.stages[0].overrideBattleBackId, b.battleBackId);
     for (std::size_t k = 1; k < b.stages[0].characters.size(); ++k)
         EXPECT_EQ(b.stages[0].characters[k].assetRef.reference, "only_one");
     std::vector<AssetRef> given{{"given"}};
-    b = GameUtility::CreateRandomBattle(NinjaRank::Jounin, 2, false, &given);
+    b = GameUtility::GenerateBattleData(NinjaRank::Jounin, 2, false, &given);
     EXPECT_EQ(b.stages[1].characters[0].assetRef.reference, "given");
     // A rank without a list gives stages without enemies rather than a crash.
-    b = GameUtility::CreateRandomBattle(NinjaRank::NinjaTutor, 2, false);
+    b = GameUtility::GenerateBattleData(NinjaRank::NinjaTutor, 2, false);
     EXPECT_EQ(b.stages[0].characters.size(), 1u);
     EXPECT_TRUE(b.stages[1].characters.empty());
 }
