@@ -1,0 +1,100 @@
+// The stores a parameterised suite runs against, and scratch schemas on the test server.
+#include "store_backends.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <random>
+
+namespace docdb_test {
+
+std::string PostgresTestUrl() {
+    const char* url = std::getenv("KV_TEST_POSTGRES_URL");
+    if (!url || !*url) {
+        ADD_FAILURE() << "KV_TEST_POSTGRES_URL is not set: run the tests through ./test.sh, which starts a "
+                         "throwaway PostgreSQL server (scripts/pg_cluster.sh)";
+        return {};
+    }
+    return url;
+}
+
+namespace {
+
+std::string FreshSchemaName() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    char name[64];
+    std::snprintf(name, sizeof name, "t%d_%d_%06x", static_cast<int>(getpid()), counter++, rd() & 0xffffff);
+    return name;
+}
+
+}  // namespace
+
+ScratchSchema::ScratchSchema() {
+    options_.url = PostgresTestUrl();
+    options_.schema = FreshSchemaName();
+}
+
+ScratchSchema::~ScratchSchema() {
+    if (options_.url.empty()) return;
+    auto o = docdb::PostgresStore::DropSchema(options_);
+    if (!o.ok()) ADD_FAILURE() << "cannot drop schema " << options_.schema << ": " << o.message;
+}
+
+std::unique_ptr<docdb::PostgresStore> OpenPostgres(docdb::PostgresOptions options) {
+    if (options.url.empty()) return nullptr;
+    auto opened = docdb::PostgresStore::Open(options);
+    if (!opened.ok()) {
+        ADD_FAILURE() << "cannot open the PostgreSQL store (schema " << options.schema
+                      << "): " << docdb::StatusName(opened.status) << " " << opened.message;
+        return nullptr;
+    }
+    return std::move(opened.value);
+}
+
+namespace {
+
+class SqliteBackend final : public StoreBackend {
+public:
+    std::unique_ptr<docdb::Store> Open(const std::string& place) override {
+        return OpenStore(dir_.File(place + ".sqlite"));
+    }
+
+private:
+    ScratchDir dir_;
+};
+
+class PostgresBackend final : public StoreBackend {
+public:
+    std::unique_ptr<docdb::Store> Open(const std::string& place) override {
+        auto it = schemas_.find(place);
+        if (it == schemas_.end()) it = schemas_.emplace(place, std::make_unique<ScratchSchema>()).first;
+        return OpenPostgres(it->second->options());
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<ScratchSchema>> schemas_;
+};
+
+}  // namespace
+
+std::unique_ptr<StoreBackend> MakeBackend(BackendKind kind) {
+    if (kind == BackendKind::Postgres) return std::make_unique<PostgresBackend>();
+    return std::make_unique<SqliteBackend>();
+}
+
+const std::vector<BackendKind>& AllBackends() {
+    static const std::vector<BackendKind> all = {BackendKind::Sqlite, BackendKind::Postgres};
+    return all;
+}
+
+std::string BackendName(BackendKind kind) { return kind == BackendKind::Postgres ? "Postgres" : "Sqlite"; }
+
+}  // namespace docdb_test
+
+// libpq 15 under libpqxx 6.4 leaks one error result when a connection breaks inside
+// exec_prepared; the restart tests break connections on purpose.
+extern "C" const char* __lsan_default_suppressions() { return "leak:pqxx::connection_base::exec_prepared\n"; }
