@@ -5,7 +5,7 @@
 #include "data/raw_data_codec.h"
 #include "data/raw_data_slot_codec.h"
 #include "data/save_slots.h"
-#include "tests/data/sample_records.h"
+#include "tests/support/sample_records.h"
 
 namespace {
 

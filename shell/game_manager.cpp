@@ -4,7 +4,7 @@
 #include "battle/animation_event.h"
 #include "battle/battle_screen.h"
 #include "content/template.h"
-#include "data/canvas_player_status.h"
+#include "hub/canvas_player_status.h"
 #include "guild/guild_screen.h"
 #include "shell/tutorial.h"
 #include "world/event_screen.h"

@@ -5,7 +5,7 @@
 #include "battle/battle_screen.h"
 #include "content/template.h"
 #include "data/battle_data.h"
-#include "data/canvas_player_status.h"
+#include "hub/canvas_player_status.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"

@@ -8,7 +8,7 @@
 #include "backend/cloud_functions.h"
 #include "backend/firebase_manager.h"
 #include "battle/player.h"
-#include "data/canvas_player_status.h"
+#include "hub/canvas_player_status.h"
 #include "data/save_manager.h"
 #include "data/wallet.h"
 #include "engine/debug_log.h"

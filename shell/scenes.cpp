@@ -10,11 +10,11 @@
 #include "data/save_manager.h"
 #include "data/wallet.h"
 #include "engine/engine.h"
-#include "shell/canvas_title_screen.h"
+#include "entry/canvas_title_screen.h"
 #include "shell/game_manager.h"
-#include "shell/launcher.h"
+#include "entry/launcher.h"
 #include "shell/logger.h"
-#include "shell/main_hub.h"
+#include "hub/main_hub.h"
 #include "ui/builder.h"
 
 namespace {

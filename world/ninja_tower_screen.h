@@ -1,7 +1,7 @@
 // The ninja tower hub screen: for now the placeholder the hub navigation opens.
 #pragma once
 
-#include "shell/hub_screen.h"
+#include "hub/hub_screen.h"
 
 // Created from its content reference by the game manager (`GameManager::ninjaTowerScreen`).
 class NinjaTowerScreen : public HubScreen {

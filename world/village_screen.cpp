@@ -2,7 +2,7 @@
 #include "world/village_screen.h"
 
 #include "content/template.h"
-#include "data/rank_progress.h"
+#include "player/rank_progress.h"
 #include "data/save_manager.h"
 #include "shell/audio_manager.h"
 #include "shell/game_manager.h"

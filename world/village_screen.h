@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/game_object.h"
-#include "shell/hub_screen.h"
+#include "hub/hub_screen.h"
 
 class PlayerStill;
 class RankProgress;

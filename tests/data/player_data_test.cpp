@@ -5,7 +5,7 @@
 
 #include "data/player_data.h"
 #include "data/raw_data.h"
-#include "data/sample_records.h"
+#include "sample_records.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "data/player_data.h"
 #include "data/raw_data_codec.h"
-#include "data/sample_records.h"
+#include "sample_records.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "data/raw_data_codec.h"
 #include "data/raw_data_slot_codec.h"
-#include "data/sample_records.h"
+#include "sample_records.h"
 #include "data/save_slots.h"
 
 namespace {

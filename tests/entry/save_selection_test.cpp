@@ -5,7 +5,7 @@
 #include "data/raw_data_slot_codec.h"
 #include "entry_world.h"
 #include "services/purchases.h"
-#include "shell/save_selection.h"
+#include "entry/save_selection.h"
 #include "ui/builder.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Item cells and battle item places: filling, the equipped mark, presses and the sale.
 #include <gtest/gtest.h>
 
-#include "data/equipped_item_slot.h"
-#include "data/item_slot.h"
+#include "player/equipped_item_slot.h"
+#include "player/item_slot.h"
 #include "data/so_consumable.h"
 #include "data/so_hair.h"
 #include "data/so_weapon.h"

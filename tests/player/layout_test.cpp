@@ -1,14 +1,14 @@
 // Headless layout check of the player's screens: every shown text fits its rectangle.
 #include <gtest/gtest.h>
 
-#include "data/canvas_gear.h"
-#include "data/canvas_items.h"
-#include "data/canvas_level_up.h"
-#include "data/canvas_profile.h"
-#include "data/canvas_team.h"
+#include "player/canvas_gear.h"
+#include "player/canvas_items.h"
+#include "player/canvas_level_up.h"
+#include "player/canvas_profile.h"
+#include "player/canvas_team.h"
 #include "data/item_manager.h"
-#include "data/rank_progress.h"
-#include "data/teammate_preview.h"
+#include "player/rank_progress.h"
+#include "player/teammate_preview.h"
 #include "player_world.h"
 #include "ui/rect_transform.h"
 

@@ -1,9 +1,9 @@
 // The rank progress widget: fill per band, title, pointer hint and one exam per click.
 #include <gtest/gtest.h>
 
-#include "data/rank_progress.h"
+#include "player/rank_progress.h"
 #include "data/resource_manager.h"
-#include "hub/hub_test_world.h"
+#include "hub_test_world.h"
 
 namespace {
 

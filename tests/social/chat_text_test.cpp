@@ -1,6 +1,6 @@
 // Chat line forms and the safe forms of typed text: nothing a player types takes effect as
 // markup, splits into more lines or carries the key separator.
-#include "backend/chat_text.h"
+#include "social/chat_text.h"
 
 #include <gtest/gtest.h>
 

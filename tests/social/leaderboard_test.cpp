@@ -1,6 +1,6 @@
 // The leaderboard popup driven as a screen would: rows in the given order, replaced whole,
 // cleared on close.
-#include "backend/leaderboard.h"
+#include "social/leaderboard.h"
 
 #include <gtest/gtest.h>
 

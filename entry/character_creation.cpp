@@ -1,0 +1,234 @@
+// The character creation panel.
+#include "entry/character_creation.h"
+
+#include <cctype>
+
+#include "backend/firebase_manager.h"
+#include "data/item_manager.h"
+#include "data/jutsu_manager.h"
+#include "data/player_data.h"
+#include "data/save_manager.h"
+#include "entry/canvas_title_screen.h"
+#include "shell/game_manager.h"
+#include "shell/overlay_manager.h"
+#include "entry/save_selection.h"
+#include "ui/builder.h"
+
+namespace {
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+void Confirm(const std::string& text) {
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
+}
+// The button's caption, which carries the counter mark.
+ui::Text* LabelOf(ui::Button* button) {
+    engine::GameObject* caption = button->gameObject()->FindChild("Text");
+    return caption ? caption->GetComponent<ui::Text>() : nullptr;
+}
+}  // namespace
+
+std::optional<std::pair<std::string, std::string>> CharacterCreation::GetElementalCounters(std::string_view element) {
+    if (element == "Fire") return std::pair<std::string, std::string>{"Wind", "Water"};
+    if (element == "Water") return std::pair<std::string, std::string>{"Fire", "Lightning"};
+    if (element == "Lightning") return std::pair<std::string, std::string>{"Water", "Earth"};
+    if (element == "Earth") return std::pair<std::string, std::string>{"Lightning", "Wind"};
+    if (element == "Wind") return std::pair<std::string, std::string>{"Earth", "Fire"};
+    if (element == "None" || element == "Genjutsu" || element == "Taijutsu")
+        return std::pair<std::string, std::string>{"X", "X"};
+    return std::nullopt;
+}
+
+PlayerData* CharacterCreation::Character() const {
+    if (titleScreen && titleScreen->playerData) return titleScreen->playerData;
+    return SaveManager::Instance && SaveManager::Instance->data ? &*SaveManager::Instance->data : nullptr;
+}
+
+void CharacterCreation::Open() {
+    if (playerStill) playerStill->gameObject()->SetActive(true);
+    if (titleScreen && titleScreen->mainMenu) titleScreen->mainMenu->SetActive(false);
+    gameObject()->SetActive(true);
+    if (titleScreen && titleScreen->saveSelection) titleScreen->saveSelection->gameObject()->SetActive(false);
+    if (titleScreen && titleScreen->btnLogout) titleScreen->btnLogout->SetActive(false);
+    if (GameManager::Instance) GameManager::Instance->HideLoading();
+}
+
+void CharacterCreation::ChangeGender(int g) {
+    gender = g;
+    if (playerStill) {
+        std::optional<SOClothing> clothing;
+        if (ItemManager::Instance) clothing = ItemManager::Instance->GetClothing(ClothingId());
+        playerStill->sprite = clothing ? clothing->icon.reference
+                                       : std::string(g != 0 ? "pictures/catalogue/clothing/academy_uniform_female.png"
+                                                            : "pictures/catalogue/clothing/academy_uniform.png");
+    }
+    if (playerStillLabel)
+        playerStillLabel->text = std::string(g != 0 ? "Kunoichi" : "Shinobi") + "  (hair " + std::to_string(HairId()) +
+                                 ", " + kHairColor + ")";
+}
+
+void CharacterCreation::SelectElement(const std::string& element) {
+    selectedElement = element;
+    if (elementLabel) elementLabel->text = element;
+    ui::Button* pressed = nullptr;
+    for (ui::Button* b : btnElements) {
+        if (auto* image = b->gameObject()->GetComponent<ui::Image>()) image->color = {0.19607843f, 0.19607843f, 0.19607843f, 1};
+        if (GameUtility::ContainsIgnoreCase(b->gameObject()->name(), element)) pressed = b;
+    }
+    if (pressed)
+        if (auto* image = pressed->gameObject()->GetComponent<ui::Image>()) image->color = {1, 1, 1, 1};
+    std::string starting = Lower(element) + "-0";
+    if (PlayerData* character = Character()) {
+        if (character->equippedJutsus.empty()) character->equippedJutsus.push_back(starting);
+        else character->equippedJutsus[0] = starting;
+        if (character->allJutsus.empty()) character->allJutsus.push_back(starting);
+        else character->allJutsus[0] = starting;
+    }
+    auto counters = GetElementalCounters(element).value_or(std::pair<std::string, std::string>{"", ""});
+    for (ui::Button* b : btnElements) {
+        ui::Text* label = LabelOf(b);
+        if (!label) continue;
+        const std::string& name = b->gameObject()->name();
+        if (!counters.first.empty() && GameUtility::ContainsIgnoreCase(name, counters.first)) {
+            label->text = GameUtility::Colored("green", "++");
+        } else if (!counters.second.empty() && GameUtility::ContainsIgnoreCase(name, counters.second)) {
+            label->text = GameUtility::Colored("red", "--");
+        } else {
+            label->text = "";
+        }
+    }
+    if (elementDetails) elementDetails->SetActive(true);
+    if (elementSprite) elementSprite->sprite = "pictures/catalogue/elements/" + Lower(element) + ".png";
+    std::string jutsuName = starting;
+    if (JutsuManager::Instance)
+        if (auto jutsu = JutsuManager::Instance->GetJutsuById(starting)) jutsuName = jutsu->name;
+    if (elementDescription) {
+        elementDescription->text = "Starting Jutsu: <color=yellow>" + jutsuName + "</color>\n" +
+                                   GameUtility::ElementDescription(element) + "\n" + "<color=green>- Strong vs " +
+                                   counters.first + "</color>\n" + "<color=red>- Weak vs " + counters.second + "</color>\n";
+    }
+    RefreshProceed();
+}
+
+void CharacterCreation::RefreshProceed() {
+    if (!btnProceed || !tfName) return;
+    const std::string& name = tfName->text();
+    btnProceed->gameObject()->SetActive(name.size() > 3 && GameUtility::IsValidName(name) && !selectedElement.empty());
+}
+
+void CharacterCreation::OnTextFieldValueChanged(const std::string& text) {
+    if (!nameTooShortWarning) return;
+    if (text.size() < 4) {
+        nameTooShortWarning->text = kNameTooShort;
+        nameTooShortWarning->gameObject()->SetActive(true);
+        RefreshProceed();
+    } else if (GameUtility::IsValidName(text)) {
+        nameTooShortWarning->gameObject()->SetActive(false);
+        RefreshProceed();
+    } else {
+        nameTooShortWarning->text = kInvalidName;
+        nameTooShortWarning->gameObject()->SetActive(true);
+        RefreshProceed();
+    }
+}
+
+void CharacterCreation::Proceed() {
+    if (!tfName || !FirebaseManager::Instance) return;
+    std::string name = tfName->text();
+    if (!GameUtility::IsValidName(name)) return Confirm(kInvalidName);
+    if (GameManager::Instance) GameManager::Instance->ShowLoading();
+    auto self = RefAs(this);
+    FirebaseManager::Instance->IsNameTaken(name, [self, name](bool taken) {
+        CharacterCreation* panel = self.get();
+        if (!panel) return;
+        if (taken) {
+            Confirm(kNameTaken);
+            if (GameManager::Instance) GameManager::Instance->HideLoading();
+            return;
+        }
+        PlayerData* character = panel->Character();
+        if (!character || !SaveManager::Instance || !FirebaseManager::Instance) return;
+        panel->tfName->interactable = false;
+        if (panel->btnProceed) panel->btnProceed->gameObject()->SetActive(false);
+        character->name = name;
+        character->element = panel->selectedElement;
+        character->clothingId = panel->ClothingId();
+        character->hairId = panel->HairId();
+        character->SetOwnedClothing(character->clothingId, true);
+        character->SetOwnedHair(character->hairId, true);
+        SaveManager::Instance->SaveGame();
+        FirebaseManager::Instance->UpdateUserDocument({{"name", name}}, [self] {
+            CharacterCreation* done = self.get();
+            if (done && done->titleScreen) done->titleScreen->GoToHub();
+            if (GameManager::Instance) GameManager::Instance->HideLoading();
+        });
+    });
+}
+
+CharacterCreation* CharacterCreation::Build(engine::GameObject* parent) {
+    using namespace ui;
+    namespace pal = build::palette;
+    auto* root = build::Fill(parent, "CharCustomization");
+    auto* panel = root->AddComponent<CharacterCreation>();
+
+    auto* portraitFrame = build::Panel(root, "PortraitFrame", {-560, 20, 560, 820}, pal::kPanel);
+    auto* still = build::Node(portraitFrame, "PlayerStill", {0, -50, 440, 600});
+    panel->playerStill = still->AddComponent<Image>();
+    panel->playerStill->preserveAspect = true;
+    panel->playerStill->color = {1, 1, 1, 1};
+    panel->playerStillLabel = build::Label(portraitFrame, "Look", {0, -145, 520, 50}, "", 28, TextAlign::MiddleCenter, {0.5f, 1});
+    panel->playerStillLabel->color = pal::kMuted;
+    auto* male = build::TextButton(portraitFrame, "BtnMale", {-130, -65, 240, 70}, "Shinobi", pal::kButton, 28, {0.5f, 1});
+    auto* female = build::TextButton(portraitFrame, "BtnFemale", {130, -65, 240, 70}, "Kunoichi", pal::kButton, 28, {0.5f, 1});
+    male->onClick.AddListener([panel] { panel->ChangeGender(0); });
+    female->onClick.AddListener([panel] { panel->ChangeGender(1); });
+
+    auto* form = build::Panel(root, "Form", {300, 20, 1040, 820}, pal::kPanel);
+    auto* heading = build::Label(form, "Heading", {0, 60, 960, 70}, "Forge Your Path", 52, TextAlign::MiddleCenter, {0.5f, 0});
+    heading->color = pal::kGold;
+    heading->bold = true;
+    build::Label(form, "ElementPrompt", {0, 130, 960, 44}, "Choose your element", 30, TextAlign::MiddleCenter, {0.5f, 0})
+        ->color = pal::kMuted;
+    const Color tints[] = {{0.86f, 0.33f, 0.18f, 1}, {0.22f, 0.52f, 0.86f, 1}, {0.38f, 0.78f, 0.48f, 1},
+                           {0.62f, 0.46f, 0.28f, 1}, {0.93f, 0.86f, 0.35f, 1}};
+    for (std::size_t i = 0; i < std::size(kElements); ++i) {
+        std::string element(kElements[i]);
+        float x = -400.0f + 200.0f * static_cast<float>(i);
+        // The button's image is the frame the selection tints; the emblem sits inside it.
+        auto* button = build::TextButton(form, "Btn" + element, {x, 215, 180, 110}, "", {0.19607843f, 0.19607843f, 0.19607843f, 1}, 44, {0.5f, 0});
+        button->gameObject()->GetComponent<Image>()->cornerRadius = 14;
+        auto* emblem = build::Panel(button->gameObject(), "Emblem", {0, 0, 168, 98}, tints[i]);
+        emblem->GetComponent<Image>()->cornerRadius = 10;
+        emblem->GetComponent<Image>()->raycastTarget = false;
+        auto* icon = build::Node(emblem, "Icon", {0, 0, 84, 84})->AddComponent<Image>();
+        icon->sprite = "pictures/catalogue/elements/" + Lower(element) + ".png";
+        icon->preserveAspect = true;
+        icon->raycastTarget = false;
+        build::Label(button->gameObject(), "Name", {0, 78, 180, 36}, element, 26)->color = pal::kText;
+        // The counter mark draws above the emblem.
+        button->gameObject()->FindChild("Text")->SetAsLastSibling();
+        button->onClick.AddListener([panel, element] { panel->SelectElement(element); });
+        panel->btnElements.push_back(button);
+    }
+    panel->elementDetails = build::Panel(form, "ElementDetails", {0, 85, 960, 320}, pal::kPanelLight);
+    auto* sprite = build::Node(panel->elementDetails, "ElementSprite", {-390, 0, 140, 140});
+    panel->elementSprite = sprite->AddComponent<Image>();
+    panel->elementLabel = build::Label(panel->elementDetails, "ElementLabel", {-390, 100, 180, 40}, "", 30);
+    panel->elementLabel->color = pal::kGold;
+    panel->elementDescription =
+        build::Label(panel->elementDetails, "ElementDescription", {100, 0, 720, 300}, "", 21, TextAlign::MiddleLeft);
+    panel->elementDetails->SetActive(false);
+
+    panel->tfName = build::Input(form, "TfName", {-120, -150, 600, 80}, "Your ninja name", {0.5f, 1});
+    panel->tfName->characterLimit = 16;
+    panel->nameTooShortWarning = build::Label(form, "NameWarning", {-120, -80, 600, 40}, kNameTooShort, 26, TextAlign::MiddleCenter, {0.5f, 1});
+    panel->nameTooShortWarning->color = pal::kAccent;
+    panel->btnProceed = build::TextButton(form, "BtnProceed", {330, -150, 260, 80}, "Proceed", pal::kAccent, 34, {0.5f, 1});
+    panel->btnProceed->gameObject()->SetActive(false);
+    panel->tfName->onValueChanged.AddListener([panel](const std::string& text) { panel->OnTextFieldValueChanged(text); });
+    panel->btnProceed->onClick.AddListener([panel] { panel->Proceed(); });
+    root->SetActive(false);
+    return panel;
+}

@@ -1,0 +1,154 @@
+// Main hub: its template and the wiring of its buttons to the game manager.
+#include "hub/main_hub.h"
+
+#include "social/canvas_global_chat.h"
+#include "social/canvas_mailbox.h"
+#include "social/canvas_world_chat.h"
+#include "content/template.h"
+#include "player/canvas_gear.h"
+#include "player/canvas_items.h"
+#include "hub/canvas_player_status.h"
+#include "player/canvas_profile.h"
+#include "player/canvas_team.h"
+#include "data/save_manager.h"
+#include "engine/debug_log.h"
+#include "shell/game_manager.h"
+#include "ui/builder.h"
+
+MainHub* MainHub::Create(engine::GameObject* parent) {
+    if (!GameManager::Instance) {
+        engine::DebugLog::Error("The hub needs the game manager");
+        return nullptr;
+    }
+    RegisterTemplate();
+    auto* root = content::Instantiate(kTemplate, parent);
+    if (!root) return nullptr;
+    auto* hub = root->GetComponent<MainHub>();
+    auto* bar = content::Instantiate(CanvasPlayerStatus::kTemplate, nullptr);
+    if (bar) {
+        bar->SetLayer(GameManager::kStatusBarLayer);
+        hub->playerStatus = bar->GetComponent<CanvasPlayerStatus>();
+        GameManager::Instance->canvasPlayerStatus = hub->playerStatus;
+        // Until a character is entered there is nothing to show; entering one shows the bar.
+        const SaveManager* saves = SaveManager::Instance;
+        if (!saves || !saves->data) bar->SetActive(false);
+    }
+    return hub;
+}
+
+void MainHub::OnDestroy() {
+    GameManager* manager = GameManager::Instance;
+    if (manager && playerStatus && manager->canvasPlayerStatus == playerStatus) manager->canvasPlayerStatus = nullptr;
+}
+
+void MainHub::ToggleScreen(const std::string& name,
+                           const std::function<engine::GameObject*(engine::GameObject*)>& make,
+                           const std::function<void(engine::GameObject*)>& onShown) {
+    if (engine::GameObject* open = Screen(name)) {
+        open->SetActive(!open->activeSelf());
+        if (open->activeSelf() && onShown) onShown(open);
+        return;
+    }
+    // A root of its own, so it covers the status bar; the scene's next load takes it away.
+    engine::GameObject* made = make(nullptr);
+    if (!made) return engine::DebugLog::Error("The hub could not build the screen " + name);
+    made->SetLayer(GameManager::kPlayerScreenLayer);
+    screens_[name] = made->ref();
+}
+
+engine::GameObject* MainHub::Screen(const std::string& name) const {
+    auto it = screens_.find(name);
+    return it == screens_.end() ? nullptr : it->second.get();
+}
+
+namespace {
+template <class T>
+engine::GameObject* ObjectOf(T* component) {
+    return component ? component->gameObject() : nullptr;
+}
+}  // namespace
+
+void MainHub::RegisterTemplate() {
+    CanvasPlayerStatus::RegisterTemplate();
+    content::Templates::Register(kTemplate, [](engine::GameObject& root) {
+        using namespace ui;
+        namespace pal = build::palette;
+        root.AddComponent<RectTransform>()->Stretch();
+        auto* hub = root.AddComponent<MainHub>();
+        build::Fill(&root, "Background")->AddComponent<Image>()->sprite = "pictures/launcher_bg.png";
+        build::Fill(&root, "Shade")->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
+        build::Label(&root, "Title", {-100, -190, 1100, 100}, "Village of the Ember Vale", 56)->color = pal::kGold;
+
+        auto* menu = build::Panel(&root, "Menu", {-120, -210, 1400, 170}, pal::kPanel, {0.5f, 1});
+        menu->GetComponent<Image>()->cornerRadius = 18;
+        auto button = [&](const char* name, float x, const char* caption, Color color) {
+            return build::TextButton(menu, name, {x, 0, 250, 110}, caption, color, 36);
+        };
+        hub->btnVillage = button("BtnVillage", -540, "Village", pal::kAccent);
+        hub->btnEvents = button("BtnEvents", -270, "Events", pal::kButton);
+        hub->btnGuild = button("BtnGuild", 0, "Guild", pal::kButton);
+        hub->btnNinjaTower = button("BtnNinjaTower", 270, "Ninja Tower", pal::kButton);
+        hub->btnSettings = button("BtnSettings", 540, "Settings", pal::kPanelLight);
+
+        auto manager = [] { return GameManager::Instance; };
+        hub->btnVillage->onClick.AddListener([manager] {
+            if (auto* m = manager()) m->ToVillageScreen(nullptr);
+        });
+        hub->btnEvents->onClick.AddListener([manager] {
+            if (auto* m = manager()) m->ToEventScreen();
+        });
+        hub->btnGuild->onClick.AddListener([manager] {
+            if (auto* m = manager()) m->ToGuildScreen({});
+        });
+        hub->btnNinjaTower->onClick.AddListener([manager] {
+            if (auto* m = manager()) m->ToNinjaTowerScreen();
+        });
+        hub->btnSettings->onClick.AddListener([manager] {
+            if (auto* m = manager()) m->ToggleSettings();
+        });
+
+        // The player's own screens and the social panels.
+        auto* own = build::Panel(&root, "PlayerMenu", {-150, 0, 260, 760}, pal::kPanel, {1, 0.5f});
+        own->GetComponent<Image>()->cornerRadius = 18;
+        struct Entry {
+            const char* name;
+            const char* caption;
+            std::function<engine::GameObject*(engine::GameObject*)> make;
+            std::function<void(engine::GameObject*)> onShown;
+        };
+        const Entry entries[] = {
+            {"Profile", "Profile", [](engine::GameObject* p) { return ObjectOf(CanvasProfile::Create(p)); }, {}},
+            {"Items", "Items", [](engine::GameObject* p) { return ObjectOf(CanvasItems::Create(p)); }, {}},
+            {"Gear", "Gear", [](engine::GameObject* p) { return ObjectOf(CanvasGear::Create(p)); }, {}},
+            {"Team", "Team", [](engine::GameObject* p) { return ObjectOf(CanvasTeam::Create(p)); }, {}},
+            {"Mailbox", "Mail",
+             [](engine::GameObject* p) {
+                 auto* box = content::InstantiateAs<CanvasMailbox>(CanvasMailbox::kTemplate, p,
+                                                                  &CanvasMailbox::RegisterTemplate);
+                 if (box) box->Show();
+                 return ObjectOf(box);
+             },
+             [](engine::GameObject* o) {
+                 if (auto* box = o->GetComponent<CanvasMailbox>()) box->Show();
+             }},
+            {"GlobalChat", "Chat",
+             [](engine::GameObject* p) {
+                 return ObjectOf(content::InstantiateAs<CanvasGlobalChat>(CanvasGlobalChat::kTemplate, p,
+                                                                          &CanvasGlobalChat::RegisterTemplate));
+             },
+             {}},
+            {"WorldChat", "World",
+             [](engine::GameObject* p) {
+                 return ObjectOf(content::InstantiateAs<CanvasWorldChat>(CanvasWorldChat::kTemplate, p,
+                                                                         &CanvasWorldChat::RegisterTemplate));
+             },
+             {}},
+        };
+        float y = -315;
+        for (const auto& e : entries) {
+            auto* b = build::TextButton(own, std::string("Btn") + e.name, {0, y, 220, 84}, e.caption, pal::kButton, 32);
+            b->onClick.AddListener([hub, e] { hub->ToggleScreen(e.name, e.make, e.onShown); });
+            y += 105;
+        }
+    });
+}

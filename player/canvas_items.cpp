@@ -1,0 +1,264 @@
+// The item storage screen.
+#include "player/canvas_items.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "content/template.h"
+#include "hub/canvas_player_status.h"
+#include "player/equipped_item_slot.h"
+#include "data/item_manager.h"
+#include "player/item_slot.h"
+#include "data/save_manager.h"
+#include "engine/debug_log.h"
+#include "shell/game_manager.h"
+#include "shell/game_utility.h"
+#include "shell/overlay_manager.h"
+#include "shell/purchase_flow.h"
+#include "ui/builder.h"
+
+namespace {
+
+PlayerData* Played() {
+    SaveManager* saves = SaveManager::Instance;
+    return saves && saves->data ? &*saves->data : nullptr;
+}
+
+void Notice(const std::string& text) {
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
+}
+
+void Ask(const std::string& text, std::function<void()> onYes) {
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text, std::move(onYes));
+}
+
+// Removes the first entry with the item's id.
+void RemoveFirst(std::vector<SOConsumable>& list, const SOConsumable& item) {
+    auto at = std::find_if(list.begin(), list.end(), [&](const SOConsumable& c) { return c.id == item.id; });
+    if (at != list.end()) list.erase(at);
+}
+
+}  // namespace
+
+void CanvasItems::Awake() {
+    auto self = RefAs(this);
+    EquippedItemSlot::Unequip = [self](const SOConsumable& item) {
+        if (self) self->Unequip(item);
+    };
+}
+
+void CanvasItems::OnEnable() {
+    equippedConsumables.clear();
+    storedConsumables.clear();
+    contentLoader = [this](const std::string& key) { LoadStorage(key); };
+    const PlayerData* data = Played();
+    capacity = data ? data->itemsStorageCapacity : 0;
+    const ItemManager* items = ItemManager::Instance;
+    if (data && items) {
+        for (int itemId : data->GetEquippedItems()) {
+            if (auto item = items->GetConsumable(itemId)) equippedConsumables.push_back(std::move(*item));
+        }
+    }
+    LoadContent("default");
+    Refresh();
+    if (btnSave) btnSave->gameObject()->SetActive(false);
+}
+
+bool CanvasItems::SaveShown() const { return btnSave && btnSave->gameObject()->activeSelf(); }
+
+// Ids the catalogue does not know are left out of the lists (and so out of the next Save).
+void CanvasItems::LoadStorage(const std::string&) {
+    const PlayerData* data = Played();
+    const ItemManager* items = ItemManager::Instance;
+    if (!data || !items) return;
+    for (int itemId : data->GetAllItems()) {
+        if (auto item = items->GetConsumable(itemId)) storedConsumables.push_back(std::move(*item));
+    }
+}
+
+void CanvasItems::Refresh() {
+    if (equippedItemPanel) {
+        std::vector<EquippedItemSlot*> places;
+        for (std::size_t i = 0; i < equippedItemPanel->childCount(); ++i) {
+            if (auto* place = equippedItemPanel->child(i)->GetComponent<EquippedItemSlot>()) places.push_back(place);
+        }
+        for (EquippedItemSlot* place : places) place->Clear();
+        for (std::size_t i = 0; i < equippedConsumables.size() && i < places.size(); ++i)
+            places[i]->SetData(equippedConsumables[i]);
+    }
+    if (content) {
+        for (std::size_t i = 0; i < content->childCount(); ++i) engine::Destroy(content->child(i));
+        auto self = RefAs(this);
+        for (const SOConsumable& item : storedConsumables) {
+            ItemSlot* cell = ItemSlot::Create(content, slotTemplate);
+            if (!cell) continue;
+            cell->OnSlotClick = [self](ItemSlot::Entry entry, std::string) {
+                const auto* consumable = dynamic_cast<const SOConsumable*>(entry.get());
+                if (self && consumable) self->OnItemClicked(*consumable);
+            };
+            cell->SetData(std::make_shared<const SOConsumable>(item), "default", false);
+        }
+        LayOutCells();
+    }
+    if (storageCapacity)
+        storageCapacity->text = GameUtility::Format("Storage Capacity: {0}/{1}", storedConsumables.size(), capacity);
+}
+
+void CanvasItems::OnItemClicked(const SOConsumable& item) {
+    const PlayerData* data = Played();
+    if (!data) return;
+    if (data->level < item.levelRequirement) {
+        return Notice("Level requirement not met.\n" + GameUtility::Format("Required: {0}", item.levelRequirement));
+    }
+    if (item.metadata.empty()) return Equip(item);
+    std::optional<nlohmann::ordered_json> metadata = GameUtility::ParseJsonMap(item.metadata);
+    if (!metadata) {
+        engine::DebugLog::Warning("consumable " + std::to_string(item.id) + " has unreadable metadata; tap ignored");
+        return;
+    }
+    auto flag = [&](const char* key) { return (*metadata)[key].is_boolean() && (*metadata)[key].get<bool>(); };
+    auto self = RefAs(this);
+    if (metadata->contains("battle_usable")) {
+        if (flag("battle_usable")) Equip(item);
+    } else if (metadata->contains("stat_reset")) {
+        if (flag("stat_reset")) Ask("Are you sure you want to reset your stats?", [self, item] {
+                if (self) self->UseStatReset(item);
+            });
+    } else if (metadata->contains("element_change")) {
+        if (flag("element_change")) Ask("Change your element?", [self, item] {
+                if (!self || !openElementChange) return;
+                openElementChange(item, [self](const SOConsumable& used) {
+                    if (self) self->ConsumeStored(used);
+                });
+            });
+    } else if (metadata->contains("is_pet_shop")) {
+        if (item.itemType == ConsumableType::PetFood) FeedPet(item);
+    } else {
+        Equip(item);
+    }
+}
+
+void CanvasItems::Equip(const SOConsumable& item) {
+    if (static_cast<int>(equippedConsumables.size()) >= MaxEquippedItems) return;
+    equippedConsumables.push_back(item);
+    RemoveFirst(storedConsumables, item);
+    Refresh();
+    if (btnSave) btnSave->gameObject()->SetActive(true);
+}
+
+void CanvasItems::Unequip(const SOConsumable& item) {
+    if (static_cast<int>(storedConsumables.size()) >= capacity) return Notice("Item storage full.");
+    RemoveFirst(equippedConsumables, item);
+    storedConsumables.push_back(item);
+    Refresh();
+    if (btnSave) btnSave->gameObject()->SetActive(true);
+}
+
+void CanvasItems::ConsumeStored(const SOConsumable& item) {
+    if (PlayerData* data = Played()) data->SetStoredItem(item.id, false);
+    RemoveFirst(storedConsumables, item);
+    Refresh();
+}
+
+void CanvasItems::UseStatReset(const SOConsumable& item) {
+    SaveManager* saves = SaveManager::Instance;
+    if (!saves) return;
+    ConsumeStored(item);
+    saves->SaveGame([] {
+        auto done = [] {
+            Notice("Your stats has been successfully reset.");
+            if (GameManager::Instance) GameManager::Instance->HideLoading();
+        };
+        if (CanvasPlayerStatus::Instance) return CanvasPlayerStatus::Instance->Reset(done);
+        engine::DebugLog::Warning("stat reset without the player status bar: the allocation stays as it is");
+        done();
+    });
+}
+
+// Feeding needs the battle engine's pet levels, which this build does not carry yet: the
+// checks that need no pet asset run, and the feeding itself stops with a log line.
+void CanvasItems::FeedPet(const SOConsumable&) {
+    const PlayerData* data = Played();
+    if (!data) return;
+    if (data->activePet.empty()) return Notice("You don't have an active pet.");
+    engine::DebugLog::Warning("failed to load pet asset: pet levels are not available in this build");
+}
+
+void CanvasItems::Save() {
+    PlayerData* data = Played();
+    SaveManager* saves = SaveManager::Instance;
+    if (!data || !saves) return;
+    data->SetAllItems({});
+    data->SetEquippedItems({});
+    for (const SOConsumable& item : storedConsumables) data->SetStoredItem(item.id, true);
+    for (const SOConsumable& item : equippedConsumables) data->SetEquippedItem(item.id, true);
+    saves->SaveGame();
+    Toggle();
+    Toggle();
+    Notice("Item saved!");
+}
+
+void CanvasItems::IncreaseCapacity() {
+    auto self = RefAs(this);
+    PurchaseFlow::Purchase purchase;
+    purchase.question = "Add 5 more storage item slots?\nCost: 100 Tokens";
+    purchase.price = kCapacityCost;
+    purchase.reason = "Increase storage capacity.";
+    purchase.owner = lifeToken();
+    purchase.hasOwner = true;
+    purchase.refuseEarly = []() -> PurchaseFlow::Refusal {
+        const PlayerData* data = Played();
+        if (data && data->itemsStorageCapacity > kMaxCapacity - 1) return "Item storage max limit reached.\nLimit: 50";
+        return std::nullopt;
+    };
+    purchase.write = [self](const docdb::Document&, PurchaseFlow::Written done) {
+        PlayerData* data = Played();
+        if (!self || !data || !SaveManager::Instance) return;
+        data->itemsStorageCapacity += kCapacityStep;
+        self->capacity = data->itemsStorageCapacity;
+        const int now = self->capacity;
+        SaveManager::Instance->SaveGame([self, now, done] {
+            if (self) self->Refresh();
+            done(GameUtility::Format("Item storage capacity increased to {0}.", now));
+        });
+    };
+    PurchaseFlow::Run(std::move(purchase));
+}
+
+CanvasItems* CanvasItems::Create(engine::GameObject* parent) {
+    return content::InstantiateAs<CanvasItems>(kTemplate, parent, &RegisterTemplate);
+}
+
+void CanvasItems::RegisterTemplate() {
+    if (!content::Templates::Find(ItemSlot::kTemplate)) ItemSlot::RegisterTemplates();
+    content::Templates::Register(kTemplate, [](engine::GameObject& root) {
+        using namespace ui;
+        namespace pal = build::palette;
+        auto* screen = root.AddComponent<CanvasItems>();
+        Layout layout;
+        layout.title = "Items";
+        layout.search = true;
+        layout.saveButton = true;
+        BuildFrame(root, screen, layout);
+        screen->slotTemplate = ItemSlot::kTemplate;
+        screen->btnSave->onClick.AddListener([screen] { screen->Save(); });
+        engine::GameObject* window = root.FindChild("Window");
+        // Opaque, so the hub behind does not show through the list.
+        window->GetComponent<Image>()->color.a = 1;
+        screen->storageCapacity =
+            build::Label(window, "StorageCapacity", {310, 170, 500, 60}, "", 30, TextAlign::MiddleLeft, {0, 0});
+        build::TextButton(window, "BtnIncreaseCapacity", {650, 170, 120, 60}, "+5", pal::kAccent, 30, {0, 0})
+            ->onClick.AddListener([screen] { screen->IncreaseCapacity(); });
+        // The battle row sits under the list, above the save button, so the list is shorter than the frame's.
+        if (auto* list = window->FindChild("List")) list->GetComponent<RectTransform>()->At(-30, 450, 1480, 420, {0.5f, 0});
+        if (auto* bar = window->FindChild("Scrollbar")) bar->GetComponent<RectTransform>()->At(724, 450, 22, 420, {0.5f, 0});
+        auto* row = build::Node(window, "EquippedItemPanel", {0, -200, 1480, 130}, {0.5f, 1});
+        for (int i = 0; i < MaxEquippedItems; ++i) {
+            auto* place = engine::GameObject::Create("EquippedItemSlot" + std::to_string(i), row);
+            EquippedItemSlot::Build(*place);
+            place->GetComponent<RectTransform>()->At(-675 + 150.0f * static_cast<float>(i), 0, 120, 120);
+        }
+        screen->equippedItemPanel = row;
+    });
+}

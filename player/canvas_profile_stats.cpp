@@ -1,0 +1,224 @@
+// The profile screen's stat point allocation: adding points, caps, the pool check and saving.
+#include <algorithm>
+
+#include "backend/firebase_manager.h"
+#include "hub/canvas_player_status.h"
+#include "player/canvas_profile.h"
+#include "data/character_stats.h"
+#include "data/save_manager.h"
+#include "engine/routine.h"
+#include "shell/canvas_error.h"
+#include "shell/game_manager.h"
+#include "shell/game_utility.h"
+#include "shell/overlay_manager.h"
+#include "world/village_screen.h"
+
+namespace {
+
+PlayerData* Played() {
+    SaveManager* saves = SaveManager::Instance;
+    return saves && saves->data ? &*saves->data : nullptr;
+}
+
+void Notice(const std::string& text) {
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
+}
+
+bool ErrorScreenShown() {
+    GameManager* manager = GameManager::Instance;
+    return manager && manager->canvasError && manager->canvasError->gameObject()->activeSelf();
+}
+
+void CopyPoints(const PlayerData& from, PlayerData& to) {
+    to.statPts = from.statPts;
+    to.ptsHp = from.ptsHp;
+    to.ptsCp = from.ptsCp;
+    to.ptsStr = from.ptsStr;
+    to.ptsFlex = from.ptsFlex;
+    to.ptsCon = from.ptsCon;
+    to.ptsPur = from.ptsPur;
+    to.ptsRes = from.ptsRes;
+    to.ptsAgi = from.ptsAgi;
+}
+
+}  // namespace
+
+void CanvasProfile::AddPoint(const std::string& key) {
+    // The pool is tested here too: a tap that reaches a hidden button must not overdraw it.
+    if (saving_ || statPoints <= 0) return;
+    ShowSaveButtons(true);
+    if (AddStep(key)) SetStatPoints(statPoints - 1);
+    ToggleAddPointButtons();
+}
+
+bool CanvasProfile::AddStep(const std::string& key) {
+    const PlayerStatus* status = Status();
+    const std::string elementName = status ? status->element : std::string();
+    const StatFormulaConstants& f = statFormulas;
+    if (key == "hp") {
+        int gain = elementName == "Earth"   ? static_cast<int>(f.earthHpWaterCpFactor * f.hpCpPerPoint)
+                   : elementName == "Wind" ? f.hpCpPerPoint - f.windHpPenalty
+                                           : f.hpCpPerPoint;
+        ++allocHp;
+        SetHp(currentHp + gain, maxHp + gain);
+    } else if (key == "cp") {
+        int gain = elementName == "Water" ? static_cast<int>(f.earthHpWaterCpFactor * f.hpCpPerPoint) : f.hpCpPerPoint;
+        ++allocCp;
+        SetCp(currentCp + gain, maxCp + gain);
+    } else if (key == "str") {
+        ++allocStr;
+        SetDamage(damageValue + (elementName == "Fire" ? f.damagePerPoint * f.fireDamageLightningCritFactor
+                                                        : f.damagePerPoint));
+    } else if (key == "flex") {
+        if (allocFlex >= PlayerStatus::MaxFlexPoints) {
+            Notice(GameUtility::Format("Max Flexibility points reached: {0}", PlayerStatus::MaxFlexPoints));
+            return false;
+        }
+        ++allocFlex;
+        SetDodge(dodgeValue + (elementName == "Wind" ? f.damagePerPoint * f.windDodgeFactor : f.damagePerPoint));
+    } else if (key == "con") {
+        ++allocCon;
+        SetCritical(critValue + (elementName == "Lightning" ? f.damagePerPoint * f.fireDamageLightningCritFactor
+                                                             : f.damagePerPoint));
+    } else if (key == "pur") {
+        ++allocPur;
+        SetPurify(purifyValue + (elementName == "Water" ? f.damagePerPoint * f.waterPurifyFactor : f.damagePerPoint));
+    } else if (key == "res") {
+        if (allocRes >= PlayerStatus::MaxResPoints) {
+            Notice(GameUtility::Format("Max Res & Prot points reached: {0}", PlayerStatus::MaxResPoints));
+            return false;
+        }
+        ++allocRes;
+        SetResistance(resValue + f.resistancePerPoint, toughValue + f.resistancePerPoint);
+    } else if (key == "agi") {
+        if (allocAgi >= PlayerStatus::MaxAgiPoints) {
+            Notice(GameUtility::Format("Max AGI points reached: {0}", PlayerStatus::MaxAgiPoints));
+            return false;
+        }
+        ++allocAgi;
+        float gain = elementName == "Wind"    ? f.agilityPerPoint + f.windAgilityBonus
+                     : elementName == "Earth" ? f.agilityPerPoint - f.earthAgilityPenalty
+                                              : f.agilityPerPoint;
+        SetAgility(agilityValue + gain);
+    } else {
+        return false;
+    }
+    WriteAllocationTexts();
+    return true;
+}
+
+void CanvasProfile::ToggleAddPointButtons() {
+    for (ui::Button* button : btnAddPoints) {
+        button->gameObject()->SetActive(statPoints > 0);
+        const std::string& name = button->gameObject()->name();
+        if (name == "BtnPlusAgi" && allocAgi >= PlayerStatus::MaxAgiPoints) button->gameObject()->SetActive(false);
+        if (name == "BtnPlusResProt" && allocRes >= PlayerStatus::MaxResPoints) button->gameObject()->SetActive(false);
+        if (name == "BtnPlusFlex" && allocFlex >= PlayerStatus::MaxFlexPoints) button->gameObject()->SetActive(false);
+    }
+}
+
+void CanvasProfile::CheckStatPoints() {
+    const PlayerData* data = Played();
+    if (!data) return;
+    const int spent = data->statPts + data->ptsHp + data->ptsCp + data->ptsStr + data->ptsFlex + data->ptsCon +
+                      data->ptsPur + data->ptsRes + data->ptsAgi;
+    const int missing = 5 * data->level - 5 - spent;
+    if (missing > 0) SetStatPoints(statPoints + missing);
+    if (missing < 0) Notice("Your stat points exceeds your level.\nPlease contact support immediately.");
+    if (statBlocker) statBlocker->SetActive(missing < 0);
+}
+
+void CanvasProfile::RevertStatPoints() {
+    if (saving_) return;
+    Toggle();
+    Toggle();
+}
+
+void CanvasProfile::SetSaving(bool saving) {
+    saving_ = saving;
+    for (ui::Button* button : btnAddPoints) button->interactable = !saving;
+    if (btnSaveStats) btnSaveStats->interactable = !saving;
+    if (btnRevertStats) btnRevertStats->interactable = !saving;
+}
+
+void CanvasProfile::SaveStats() {
+    PlayerData* data = Played();
+    SaveManager* saves = SaveManager::Instance;
+    PlayerStatus* playerStatus = Status();
+    if (saving_ || !data || !saves || !playerStatus) return;
+    beforeSave_ = *data;
+    saveCommitted_ = false;
+    SetSaving(true);
+
+    PlayerStatus& s = *playerStatus;
+    s.hp = currentHp;
+    s.maxHp = maxHp;
+    s.cp = currentCp;
+    s.maxCp = maxCp;
+    s.agility = agilityValue;
+    s.statPts = statPoints;
+    s.ptsHp = allocHp;
+    s.ptsCp = allocCp;
+    s.ptsStr = allocStr;
+    s.ptsFlex = allocFlex;
+    s.ptsCon = allocCon;
+    s.ptsPur = allocPur;
+    s.ptsRes = allocRes;
+    s.ptsAgi = allocAgi;
+    s.ApplyToPlayerData();
+
+    if (GameManager::Instance) GameManager::Instance->ShowLoading("");
+    StartRoutine(WatchSave());
+    auto self = RefAs(this);
+    saves->SaveGame([self] {
+        if (!self) return;
+        self->saveCommitted_ = true;
+        if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->LoadStatus();
+        self->ShowSaveButtons(false);
+        const PlayerData* saved = Played();
+        PlayerStatus* status = self->Status();
+        if (!saved || !status || !FirebaseManager::Instance) return self->SetSaving(false);
+        docdb::Map stats{{"statPts", saved->statPts}, {"ptsHp", saved->ptsHp},     {"ptsCp", saved->ptsCp},
+                         {"ptsStr", saved->ptsStr},   {"ptsFlex", saved->ptsFlex}, {"ptsCon", saved->ptsCon},
+                         {"ptsPur", saved->ptsPur},   {"ptsRes", saved->ptsRes},   {"ptsAgi", saved->ptsAgi}};
+        FirebaseManager::Instance->UpdateUserDocument({{"stats", std::move(stats)}, {"element", status->element}}, [self] {
+            if (self) self->SetSaving(false);
+            Notice("Stats saved!");
+            if (GameManager::Instance && GameManager::Instance->villageScreen)
+                GameManager::Instance->villageScreen->CheckNotifications();
+            if (GameManager::Instance) GameManager::Instance->HideLoading();
+        });
+    });
+}
+
+// A save that never commits ends on the error screen: the models go back to the stored
+// points and the screen shows them, so nothing shown differs from what is stored.
+engine::Routine CanvasProfile::WatchSave() {
+    co_await engine::Until{[this] { return !saving_ || ErrorScreenShown(); }};
+    if (!saving_) co_return;
+    if (!saveCommitted_ && beforeSave_) {
+        if (PlayerData* data = Played()) CopyPoints(*beforeSave_, *data);
+        if (PlayerStatus* status = Status()) {
+            const PlayerData& old = *beforeSave_;
+            CharacterStats derived(std::string(CharacterStats::KindPlayer), &old);
+            status->statPts = old.statPts;
+            status->ptsHp = old.ptsHp;
+            status->ptsCp = old.ptsCp;
+            status->ptsStr = old.ptsStr;
+            status->ptsFlex = old.ptsFlex;
+            status->ptsCon = old.ptsCon;
+            status->ptsPur = old.ptsPur;
+            status->ptsRes = old.ptsRes;
+            status->ptsAgi = old.ptsAgi;
+            status->maxHp = derived.maxHp;
+            status->hp = std::min(status->hp, derived.maxHp);
+            status->maxCp = derived.maxCp;
+            status->cp = std::min(status->cp, derived.maxCp);
+            status->agility = derived.agility;
+        }
+        Refresh();
+        ShowSaveButtons(false);
+    }
+    SetSaving(false);
+    beforeSave_.reset();
+}

@@ -1,0 +1,368 @@
+// Mail claims: planning an attachment's grant and committing it with the mail's removal.
+#include "social/mail_claim.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/firebase_manager.h"
+#include "data/item_manager.h"
+#include "data/jutsu_manager.h"
+#include "data/material_manager.h"
+#include "data/raw_data.h"
+#include "data/user_document_codec.h"
+#include "engine/main_thread.h"
+#include "shell/game_utility.h"
+
+namespace {
+
+using Kind = MailGrant::Kind;
+
+constexpr int kMaterialCountLimit = 9999;
+constexpr std::array<std::string_view, 7> kScrollIds = {
+    "scroll_fire", "scroll_water", "scroll_earth", "scroll_lightning", "scroll_wind", "scroll_taijutsu", "scroll_genjutsu",
+};
+
+std::optional<int> ParseInt(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string> SplitColons(const std::string& text) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(':', start);
+        pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return pieces;
+}
+
+MailGrant Refusal(std::string message) {
+    MailGrant grant;
+    grant.refused = true;
+    grant.message = std::move(message);
+    return grant;
+}
+
+MailGrant Faulty(const std::string& code) {
+    return Refusal("You received a faulty mail. Please take a screenshot of this code.\n" + code +
+                   "\nReport it to the moderators.");
+}
+
+// Adds to the stock text by the materials' rule: a first entry takes the quantity as it is,
+// a changed one stays within 0 ... 9999. None when the stored text is not a stock.
+std::optional<std::string> AddToStock(const std::string& stock, const SOMaterial& material, int quantity) {
+    nlohmann::ordered_json map = nlohmann::ordered_json::object();
+    if (!stock.empty()) {
+        map = nlohmann::ordered_json::parse(stock, nullptr, false);
+        if (!map.is_object()) return std::nullopt;
+    }
+    const std::string category = MaterialTypeKey(material.type);
+    auto found = map.find(category);
+    if (found == map.end()) {
+        map[category] = nlohmann::ordered_json::object({{material.id, quantity}});
+        return map.dump();
+    }
+    if (!found->is_object()) return std::nullopt;
+    auto entry = found->find(material.id);
+    if (entry == found->end()) {
+        (*found)[material.id] = quantity;
+    } else {
+        if (!entry->is_number_integer()) return std::nullopt;
+        const std::int64_t sum = entry->get<std::int64_t>() + quantity;
+        *entry = std::clamp<std::int64_t>(sum, 0, kMaterialCountLimit);
+    }
+    return map.dump();
+}
+
+void RestoreLevel(PlayerData& player, int level) {
+    player.level = level;
+    if (level > 20 && level <= 40) {
+        player.chuninExamStage = 5;
+        player.rank = "Chunin";
+    } else if (level > 40 && level <= 60) {
+        player.chuninExamStage = 5;
+        player.joninExamStage = 5;
+        player.rank = "Jounin";
+    } else if (level > 60 && level <= 80) {
+        player.chuninExamStage = 5;
+        player.joninExamStage = 5;
+        player.specialJoninExamStage = 6;
+        player.specialJoninExamSubChapter = 2;
+        player.rank = "SpecialJounin";
+    }
+}
+
+// The mirror fields the grant changes: the server copy of the character then holds the
+// grant even before the saved game catches up (the save selection copies it from there).
+docdb::Document MirrorChanges(const PlayerData& before, const PlayerData& after) {
+    const docdb::Document old = UserDocumentCodec::Mirror(RawData(before));
+    docdb::Document changed;
+    for (auto& [field, value] : UserDocumentCodec::Mirror(RawData(after))) {
+        const docdb::Value* was = docdb::FindField(old, field);
+        if (!was || !(*was == value)) changed.emplace(field, value);
+    }
+    return changed;
+}
+
+// A grant that changes the character: `apply` both plans it on a copy and replays it on the
+// played character once committed.
+MailGrant CharacterGrant(Kind kind, std::string message, const PlayerData& player,
+                         std::function<void(PlayerData&)> apply, bool save) {
+    MailGrant grant;
+    grant.kind = kind;
+    grant.message = std::move(message);
+    PlayerData after = player;
+    apply(after);
+    grant.fields = MirrorChanges(player, after);
+    grant.apply = std::move(apply);
+    grant.save = save;
+    return grant;
+}
+
+template <class Lookup>
+MailGrant ItemGrant(Kind kind, const std::string& value, const std::string& codePrefix, Lookup lookup,
+                    const std::string& messagePrefix, const PlayerData& player,
+                    std::function<void(PlayerData&, int)> own) {
+    const std::optional<int> id = ParseInt(value);
+    if (!id) return Faulty(codePrefix + value);
+    auto item = lookup(*id);
+    if (!item) return Faulty(codePrefix + std::to_string(*id));
+    const int granted = *id;
+    return CharacterGrant(kind, messagePrefix + item->name + "!", player,
+                          [own, granted](PlayerData& p) { own(p, granted); }, true);
+}
+
+}  // namespace
+
+MailGrant MailGrant::Plan(const std::string& attachment, const PlayerData& player) {
+    if (attachment.empty()) return {};
+    const std::vector<std::string> pieces = SplitColons(attachment);
+    const std::string& kind = pieces[0];
+    const std::string value = pieces.size() > 1 ? pieces[1] : std::string();
+    const ItemManager* items = ItemManager::Instance;
+
+    if (kind == "gold" || kind == "token") {
+        const std::optional<int> amount = ParseInt(value);
+        if (!amount) return Faulty(attachment);
+        MailGrant grant;
+        grant.kind = kind == "gold" ? Kind::Gold : Kind::Token;
+        grant.amount = *amount;
+        grant.message = GameUtility::Format(kind == "gold" ? "You received {0} gold!" : "You received {0} tokens!",
+                                            *amount);
+        return grant;
+    }
+    if (kind == "wpn") {
+        return ItemGrant(Kind::Weapon, value, "wpn_",
+                         [items](int id) { return items ? items->GetWeapon(id) : std::nullopt; },
+                         "You received ", player, [](PlayerData& p, int id) { p.SetOwnedWeapon(id, true); });
+    }
+    if (kind == "back") {
+        return ItemGrant(Kind::Back, value, "back_",
+                         [items](int id) { return items ? items->GetBackItem(id) : std::nullopt; }, "You received ",
+                         player, [](PlayerData& p, int id) {
+                             if (!p.GetAllBackItems()) p.SetAllBackItems(std::vector<int>{});
+                             p.SetOwnedBackItem(id, true);
+                         });
+    }
+    if (kind == "accessory") {
+        return ItemGrant(Kind::Accessory, value, "acsy_",
+                         [items](int id) { return items ? items->GetAccessory(id) : std::nullopt; }, "You received ",
+                         player, [](PlayerData& p, int id) {
+                             if (!p.GetAllAccs()) p.SetAllAccs(std::vector<int>{});
+                             p.SetOwnedAccessory(id, true);
+                         });
+    }
+    if (kind == "consumable") {
+        if (static_cast<long long>(player.StoredItemCount()) >= player.itemsStorageCapacity)
+            return Refusal("Your item storage is full. Please check your items inventory.");
+        return ItemGrant(Kind::Consumable, value, "consumable_",
+                         [items](int id) { return items ? items->GetConsumable(id) : std::nullopt; }, "You got ",
+                         player, [](PlayerData& p, int id) { p.SetStoredItem(id, true); });
+    }
+    if (kind == "jutsu") {
+        const JutsuManager* jutsus = JutsuManager::Instance;
+        std::optional<SOJutsu> jutsu = jutsus ? jutsus->GetJutsuById(value) : std::nullopt;
+        if (!jutsu) return Faulty(value);
+        return CharacterGrant(Kind::Jutsu, "You learned " + jutsu->name + "!", player,
+                              [value](PlayerData& p) { p.allJutsus.push_back(value); }, true);
+    }
+    if (kind == "scrolls") {
+        const std::optional<int> count = ParseInt(value);
+        if (!count) return Faulty(attachment);
+        const MaterialManager* materials = MaterialManager::Instance;
+        std::vector<SOMaterial> scrolls;
+        for (std::string_view id : kScrollIds) {
+            std::optional<SOMaterial> scroll = materials ? materials->GetMaterial(id) : std::nullopt;
+            if (!scroll) return Faulty(std::string(id));
+            scrolls.push_back(std::move(*scroll));
+        }
+        std::string stock = player.jsonMaterials;
+        for (const SOMaterial& scroll : scrolls) {
+            std::optional<std::string> next = AddToStock(stock, scroll, *count);
+            // A stock that does not read is never overwritten.
+            if (!next) return Faulty("materials");
+            stock = std::move(*next);
+        }
+        const int n = *count;
+        return CharacterGrant(
+            Kind::Scrolls,
+            GameUtility::Format("You got {0}x scrolls for each element including genjutsu and taijutsu.", n), player,
+            [scrolls, n](PlayerData& p) {
+                for (const SOMaterial& scroll : scrolls) {
+                    if (std::optional<std::string> next = AddToStock(p.jsonMaterials, scroll, n))
+                        p.jsonMaterials = std::move(*next);
+                }
+            },
+            true);
+    }
+    if (kind == "clothing") {
+        const std::size_t bar = value.find('|');
+        if (bar == std::string::npos) return Refusal("Unable to receive clothing.\nFaulty item data.");
+        const std::optional<int> male = ParseInt(value.substr(0, bar));
+        const std::optional<int> female = ParseInt(value.substr(bar + 1));
+        if (!male || !female) return Refusal("Unable to receive clothing.\nFaulty item data.");
+        std::optional<SOClothing> clothing = items ? items->GetClothing(*male) : std::nullopt;
+        if (!clothing) return Faulty("clothing_" + std::to_string(*male));
+        const int id = GameUtility::IsFemale() ? *female : *male;
+        return CharacterGrant(Kind::Clothing, "You received " + clothing->name + "!", player,
+                              [id](PlayerData& p) { p.SetOwnedClothing(id, true); }, false);
+    }
+    if (kind == "restore_level") {
+        const std::optional<int> level = ParseInt(value);
+        if (!level) return Faulty(attachment);
+        const int target = *level;
+        MailGrant grant = CharacterGrant(
+            Kind::RestoreLevel,
+            GameUtility::Format("You are now level {0}. Dont forget to assign your stat points.", target), player,
+            [target](PlayerData& p) { RestoreLevel(p, target); }, true);
+        PlayerData after = player;
+        RestoreLevel(after, target);
+        grant.fields["level"] = after.level;
+        grant.fields["rank"] = after.rank;
+        return grant;
+    }
+    if (kind == "vip") {
+        MailGrant grant;
+        grant.kind = Kind::Vip;
+        grant.message = "You successfully redeemed " + GameUtility::SplitCamelCase(player.rank) + " VIP card!";
+        grant.fields["vip_cards"] = docdb::ArrayUnion({player.rank});
+        return grant;
+    }
+    return Refusal("Unknown item type.");
+}
+
+MailClaim::Request MailClaim::RequestFor(const std::string& userId, const std::string& playerName,
+                                         const std::string& deviceId, const docdb::Map& mail, const MailGrant& grant) {
+    Request request;
+    request.userId = userId;
+    request.playerName = playerName;
+    request.deviceId = grant.kind == MailGrant::Kind::None ? std::string() : deviceId;
+    request.mail = mail;
+    request.kind = grant.kind;
+    request.amount = grant.amount;
+    request.fields = grant.fields;
+    return request;
+}
+
+namespace {
+
+// The transaction body and what it found; shared with the completion, reset on every
+// attempt, as the body may run more than once.
+docdb::TransactionBody ClaimBody(const MailClaim::Request& request, std::shared_ptr<MailClaim::Outcome> found) {
+    return [request, found](docdb::Transaction& t) -> docdb::Outcome {
+        *found = {};
+        const std::string path = FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, request.userId);
+        auto got = t.Get(path);
+        if (!got.ok()) return got.outcome();
+        if (!got.value.exists()) {
+            found->result = MailClaim::Result::MissingUser;
+            return {docdb::Status::NotFound, "the user document is missing"};
+        }
+        const docdb::Document& user = *got.value.data;
+        if (!request.deviceId.empty() && docdb::FieldOrNull(user, "device_id").ToText() != request.deviceId) {
+            found->result = MailClaim::Result::WrongDevice;
+            return {docdb::Status::Aborted, "the user document is bound to another device"};
+        }
+        docdb::List kept;
+        bool present = false;
+        const docdb::Value wanted(request.mail);
+        if (const docdb::List* box = docdb::FieldOrNull(user, "mailbox").if_list()) {
+            for (const docdb::Value& mail : *box) {
+                if (docdb::Equivalent(mail, wanted)) present = true;
+                else kept.push_back(mail);
+            }
+        }
+        if (!present) {
+            found->result = MailClaim::Result::AlreadyClaimed;
+            return {docdb::Status::Aborted, "the mail is no longer in the mailbox"};
+        }
+
+        docdb::Document write = request.fields;
+        write["mailbox"] = std::move(kept);
+        const bool gold = request.kind == MailGrant::Kind::Gold;
+        const bool token = request.kind == MailGrant::Kind::Token;
+        if (gold || token) {
+            const char* field = gold ? "gold" : "token";
+            const std::int64_t sum = docdb::FieldOrNull(user, field).ToInt64() + request.amount;
+            found->balance = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                                       std::numeric_limits<int>::max()));
+            write[field] = found->balance;
+        }
+        t.Merge(path, std::move(write));
+        if (token && (request.amount > MailClaim::kTokenLogThreshold || request.amount < -MailClaim::kTokenLogThreshold)) {
+            docdb::Map entry{
+                {"event", MailClaim::kTokenReason}, {"value", request.amount}, {"balance", found->balance},
+                {"date", docdb::Timestamp::Now()},  {"type", "token_activity"},
+            };
+            t.Merge(FirebaseManager::DocumentPath(FirebaseManager::kUserLogsCollection, request.userId),
+                    {{"user_id", request.userId},
+                     {"name", request.playerName},
+                     {"logs", docdb::ArrayUnion({std::move(entry)})}});
+        }
+        found->result = MailClaim::Result::Claimed;
+        return {};
+    };
+}
+
+MailClaim::Outcome Finish(const docdb::Outcome& committed, MailClaim::Outcome found) {
+    if (committed.ok()) return found;
+    // A body that found the mail gone (or the device wrong) said so; anything else is a
+    // failed request, and its commit wrote nothing.
+    if (found.result == MailClaim::Result::Claimed) found.result = MailClaim::Result::Failed;
+    found.message = std::string(docdb::StatusName(committed.status)) + ": " + committed.message;
+    return found;
+}
+
+}  // namespace
+
+MailClaim::Outcome MailClaim::Run(docdb::Store& store, const Request& request) {
+    if (!FirebaseManager::IsDocumentId(request.userId)) return {Result::Failed, "not a user id", 0};
+    auto found = std::make_shared<Outcome>();
+    const docdb::Outcome committed = store.RunTransaction(ClaimBody(request, found));
+    return Finish(committed, *found);
+}
+
+void MailClaim::RunAsync(docdb::Store& store, Request request, std::function<void(Outcome)> done) {
+    if (!FirebaseManager::IsDocumentId(request.userId)) {
+        engine::MainThread::Post([done = std::move(done)] { done({Result::Failed, "not a user id", 0}); });
+        return;
+    }
+    auto found = std::make_shared<Outcome>();
+    store.RunTransactionAsync(ClaimBody(request, found), [found, done = std::move(done)](const docdb::Outcome& committed) {
+        done(Finish(committed, *found));
+    });
+}

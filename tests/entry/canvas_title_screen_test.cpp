@@ -1,0 +1,177 @@
+// The title screen: its settings, the probe attempts, sign-in failure, and entering the game.
+#include <gtest/gtest.h>
+
+#include "entry/gpgs_manager.h"
+#include "backend/notification_manager.h"
+#include "content/template.h"
+#include "engine/debug_log.h"
+#include "engine/settings.h"
+#include "entry_world.h"
+#include "services/local_notifications.h"
+#include "entry/canvas_title_screen.h"
+#include "shell/canvas_transition.h"
+#include "entry/character_creation.h"
+#include "entry/save_selection.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using entry_test::Utc;
+
+class TitleScreenTest : public entry_test::EntryWorld {
+protected:
+    TitleScreenTest() {
+        services::NotificationService::Reset();
+        BackendConfig::probeHost = host->BaseUrl() + "/server-time";
+    }
+    ~TitleScreenTest() override { services::NotificationService::Reset(); }
+
+    CanvasTitleScreen* Make() {
+        CanvasTitleScreen* title = CanvasTitleScreen::Create();
+        world->Frames(1);
+        return title;
+    }
+    // Enters the game with the filled character and its user document at server time `now`.
+    CanvasTitleScreen* Enter(GameUtility::DateTime now) {
+        SetServerTime(now);
+        CanvasTitleScreen* title = Make();
+        title->EnterGame();
+        EXPECT_TRUE(Until([&] { return !title->gameObject()->activeSelf() || ErrorShown(); }));
+        Settle();
+        return title;
+    }
+};
+
+TEST_F(TitleScreenTest, StoredSettingsAreRestoredWithoutWritingThemAgain) {
+    engine::Settings::SetInt(CanvasTitleScreen::kTimeServerKey, 2);
+    engine::Settings::SetInt(CanvasTitleScreen::kTosKey, 1);
+    CanvasTitleScreen* title = Make();
+    EXPECT_EQ(title->timeServerSelection->value(), 2);
+    EXPECT_EQ(GameUtility::TimeServerIndex, 2);
+    EXPECT_TRUE(engine::DebugLog::Contains("time server loaded: 2"));
+    EXPECT_FALSE(engine::DebugLog::Contains("time server set"));
+    EXPECT_TRUE(title->tglTosAgree->isOn());
+    EXPECT_TRUE(title->btnMsgOk->interactable);
+    EXPECT_EQ(title->version->text, "Build v" + engine::Device::AppVersion());
+
+    ASSERT_TRUE(Until([&] { return title->btnPlay->activeSelf(); }));
+    EXPECT_TRUE(title->messagePanel->activeSelf());
+    ASSERT_TRUE(title->tglTosAgree->Click());
+    EXPECT_FALSE(title->btnMsgOk->interactable);
+    EXPECT_EQ(engine::Settings::GetInt(CanvasTitleScreen::kTosKey), 0);
+    title->timeServerSelection->Choose(1);
+    EXPECT_EQ(engine::Settings::GetInt(CanvasTitleScreen::kTimeServerKey), 1);
+    EXPECT_TRUE(engine::DebugLog::Contains("time server set: 1"));
+}
+
+TEST_F(TitleScreenTest, FailedSignInAsksToCheckTheAccount) {
+    CanvasTitleScreen* title = Make();
+    services::PlayGames::LocalAccounts()->FailNextAuthenticate(services::SignInStatus::Canceled);
+    title->Play();
+    ASSERT_TRUE(Until([&] { return Popup() == CanvasTitleScreen::kSignInFailedText; }));
+    EXPECT_FALSE(LoadingShown());
+    EXPECT_TRUE(title->btnLogout->activeSelf());
+    EXPECT_FALSE(title->saveSelection->gameObject()->activeSelf());
+    EXPECT_EQ(gameManager->dnsIndex, 0);
+}
+
+TEST_F(TitleScreenTest, SignInOpensTheSaveSelectionAndSignOutGoesBackToTheTitle) {
+    CanvasTitleScreen* title = Make();
+    title->Play();
+    ASSERT_TRUE(Until([&] { return title->saveSelection->gameObject()->activeSelf() && title->saveSelection->IsLoaded(); }));
+    EXPECT_FALSE(title->mainMenu->activeSelf());
+    EXPECT_TRUE(title->btnLogout->activeSelf());
+    Settle();
+    docdb::Document account = Doc(std::string("user_accounts/") + save_test::kEmail).value_or(docdb::Document{});
+    EXPECT_TRUE(account["is_email_verified"].ToBool());
+
+    title->SignOutAccount();
+    ASSERT_TRUE(Until([&] { return title->mainMenu->activeSelf(); }));
+    EXPECT_EQ(Popup(), CanvasTitleScreen::kSignedOutText);
+    EXPECT_FALSE(title->saveSelection->gameObject()->activeSelf());
+    EXPECT_FALSE(title->btnLogout->activeSelf());
+    EXPECT_EQ(GameUtility::GetPlayerEmail(), "");
+    EXPECT_TRUE(title->saveSelection->slotData.empty());
+}
+
+TEST_F(TitleScreenTest, DailyResetRunsFromEighteenHoursEitherWay) {
+    const GameUtility::DateTime now = Utc(2024, 3, 10, 12);
+    struct Case {
+        std::optional<GameUtility::TimeSpan> resetAgo;
+        bool resets;
+    } cases[] = {{std::nullopt, true}, {17h + 59min, false}, {18h, true}, {-20h, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resetAgo ? std::to_string(std::chrono::duration_cast<std::chrono::minutes>(*c.resetAgo).count()) : "none");
+        PlayerData& d = Play();
+        d.isDailyRewardClaimed = true;
+        d.curDailyRewardDay = 29;
+        d.bossRaidTokenAttack = 4;
+        SeedUserDocument();
+        if (c.resetAgo) {
+            ASSERT_TRUE(store->Update(UserPath(), {{"last_daily_reset", docdb::Timestamp::FromDateTime(now - *c.resetAgo)}}).ok());
+        }
+        CanvasTitleScreen* title = Enter(now);
+        EXPECT_FALSE(ErrorShown()) << ShownTitle();
+        EXPECT_EQ(title->isDailyReset, c.resets);
+        EXPECT_EQ(saves->data->curDailyRewardDay, c.resets ? 0 : 29);
+        EXPECT_EQ(saves->data->bossRaidTokenAttack, c.resets ? 0 : 4);
+        docdb::Document user = UserDoc();
+        EXPECT_EQ(docdb::FieldOrNull(docdb::FieldOrNull(user, "metadata").if_map() ? *docdb::FieldOrNull(user, "metadata").if_map() : docdb::Map{}, "reward_rolls").ToInt32(), c.resets ? 5 : 3);
+        if (c.resets) {
+            auto stored = docdb::FieldOrNull(user, "last_daily_reset").ToDateTime();
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(*stored, now);
+        }
+        engine::Destroy(title->gameObject());
+        world->Frames(1);
+        Until([&] { return !gameManager->canvasTransition->IsBusy(); });
+    }
+    auto* notifications = dynamic_cast<services::LocalNotifications*>(&services::NotificationService::Installed());
+    ASSERT_NE(notifications, nullptr);
+    EXPECT_EQ(notifications->Scheduled().size(), 3u);
+    EXPECT_EQ(notifications->Scheduled().back().title, "Daily Reset");
+}
+
+TEST_F(TitleScreenTest, TemporaryBanStopsEntryUntilItHasEnded) {
+    const GameUtility::DateTime now = Utc(2024, 3, 10, 12);
+    Play();
+    SeedUserDocument();
+    ASSERT_TRUE(store->Update(UserPath(), {{"is_banned_temp", docdb::Timestamp::FromDateTime(now + 1h)}}).ok());
+    Enter(now);
+    ASSERT_TRUE(ErrorShown());
+    EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::SYS_PlayerBanned));
+    EXPECT_NE(ShownTitle().find("Your character is banned until 2024-03-10 13:00:00 UTC+0."), std::string::npos) << ShownTitle();
+}
+
+TEST_F(TitleScreenTest, BanThatEndedASecondAgoLetsThePlayerIn) {
+    const GameUtility::DateTime now = Utc(2024, 3, 10, 12);
+    Play();
+    SeedUserDocument();
+    ASSERT_TRUE(store->Update(UserPath(), {{"is_banned_temp", docdb::Timestamp::FromDateTime(now - 1s)}}).ok());
+    CanvasTitleScreen* title = Enter(now);
+    EXPECT_FALSE(ErrorShown());
+    EXPECT_FALSE(title->gameObject()->activeSelf());
+}
+
+TEST_F(TitleScreenTest, JutsuSlotsLockOnceTheirTimeLimitHasPassed) {
+    const GameUtility::DateTime now = Utc(2024, 3, 10, 12);
+    auto unix = [](GameUtility::DateTime t) { return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count(); };
+    struct Case {
+        std::int64_t limit;
+        bool locks;
+    } cases[] = {{0, true}, {unix(now), true}, {unix(now - 1h), true}, {unix(now + 1h), false}};
+    CanvasTitleScreen* title = Make();
+    for (const Case& c : cases) {
+        PlayerData& d = Play();
+        d.equippedJutsus = {"fire-0", "a", "b", "c"};
+        d.jutsuSlotsUpgradeTimeLimit = c.limit;
+        title->playerData = &d;
+        title->CheckJutsuSlotTimeLimit(now);
+        EXPECT_EQ(d.equippedJutsus[3] == "LOCKED", c.locks) << c.limit;
+        EXPECT_EQ(d.equippedJutsus[2] == "LOCKED", c.locks) << c.limit;
+        EXPECT_EQ(d.equippedJutsus[1], "a");
+        EXPECT_EQ(d.jutsuSlotsUpgradeTimeLimit, c.locks ? 0 : c.limit);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// Character creation's checks and the quit dialog's gates and hidden console tap.
+#include <gtest/gtest.h>
+
+#include "content/template.h"
+#include "engine/input.h"
+#include "entry_world.h"
+#include "entry/canvas_quit.h"
+#include "entry/canvas_title_screen.h"
+#include "entry/character_creation.h"
+#include "shell/logger.h"
+
+namespace {
+
+class CreationTest : public entry_test::EntryWorld {
+protected:
+    CreationTest() {
+        title = CanvasTitleScreen::Create();
+        world->Frames(1);
+        panel = title->charCustomization;
+        PlayerData& d = Play();
+        d.name = d.id;
+        d.equippedJutsus = {"fire-0", "EMPTY"};
+        d.allJutsus = {"fire-0"};
+        title->playerData = &d;
+        panel->Open();
+    }
+    std::string LabelOf(const char* element) {
+        for (ui::Button* b : panel->btnElements)
+            if (b->gameObject()->name() == std::string("Btn") + element) return b->gameObject()->FindChild("Text")->GetComponent<ui::Text>()->text;
+        return "?";
+    }
+    bool ProceedShown() const { return panel->btnProceed->gameObject()->activeSelf(); }
+    void Name(const std::string& text) { panel->tfName->SetText(text); }
+
+    CanvasTitleScreen* title = nullptr;
+    CharacterCreation* panel = nullptr;
+};
+
+TEST_F(CreationTest, ProceedNeedsFourCharactersAValidNameAndAnElement) {
+    struct Case {
+        const char* name;
+        const char* warning;
+    } cases[] = {{"abc", CharacterCreation::kNameTooShort}, {"ab--cd", CharacterCreation::kInvalidName}, {"Hayate", nullptr}};
+    for (const Case& c : cases) {
+        Name(c.name);
+        EXPECT_EQ(panel->nameTooShortWarning->gameObject()->activeSelf(), c.warning != nullptr) << c.name;
+        if (c.warning) {
+            EXPECT_EQ(panel->nameTooShortWarning->text, c.warning);
+        }
+        EXPECT_FALSE(ProceedShown()) << c.name << ": no element yet";
+    }
+    panel->SelectElement("Water");
+    EXPECT_TRUE(ProceedShown());
+    Name("abc");
+    EXPECT_FALSE(ProceedShown());
+}
+
+TEST_F(CreationTest, ChoosingWaterMarksItsCountersAndSetsTheStartingJutsu) {
+    panel->SelectElement("Water");
+    EXPECT_EQ(LabelOf("Fire"), "<color=green>++</color>");
+    EXPECT_EQ(LabelOf("Lightning"), "<color=red>--</color>");
+    EXPECT_EQ(LabelOf("Wind"), "");
+    EXPECT_EQ(LabelOf("Earth"), "");
+    EXPECT_EQ(LabelOf("Water"), "");
+    EXPECT_EQ(saves->data->equippedJutsus[0], "water-0");
+    EXPECT_EQ(saves->data->allJutsus[0], "water-0");
+    EXPECT_EQ(saves->data->equippedJutsus[1], "EMPTY");
+    EXPECT_TRUE(panel->elementDetails->activeSelf());
+    EXPECT_NE(panel->elementDescription->text.find("<color=green>- Strong vs Fire</color>"), std::string::npos);
+    EXPECT_NE(panel->elementDescription->text.find("<color=red>- Weak vs Lightning</color>"), std::string::npos);
+    EXPECT_EQ(CharacterCreation::GetElementalCounters("Taijutsu"), (std::pair<std::string, std::string>{"X", "X"}));
+    EXPECT_FALSE(CharacterCreation::GetElementalCounters("Steam"));
+}
+
+TEST_F(CreationTest, TakenNameIsRefusedExactlyAndAFreeOneIsStored) {
+    SeedUserDocument();
+    ASSERT_TRUE(store->Set("users/someone_else", {{"name", "Hayate"}}).ok());
+    panel->SelectElement("Earth");
+    panel->ChangeGender(1);
+    Name("Hayate");
+    panel->Proceed();
+    ASSERT_TRUE(Until([&] { return Popup() == CharacterCreation::kNameTaken; }));
+    EXPECT_FALSE(LoadingShown());
+    EXPECT_TRUE(panel->tfName->interactable);
+
+    OverlayManager::Instance->ForceHideAllWindows();
+    Name("hayate");
+    panel->Proceed();
+    ASSERT_TRUE(Until([&] { return !title->gameObject()->activeSelf(); })) << "into the hub";
+    Settle();
+    EXPECT_EQ(UserDoc()["name"].ToText(), "hayate");
+    EXPECT_EQ(saves->data->element, "Earth");
+    EXPECT_EQ(saves->data->hairId, panel->femaleHairIndex);
+    EXPECT_EQ(saves->data->clothingId, panel->femaleClothingIndex);
+    EXPECT_FALSE(panel->tfName->interactable);
+}
+
+class QuitTest : public entry_test::EntryWorld {
+protected:
+    QuitTest() {
+        Logger::Create();
+        CanvasQuit::RegisterTemplate();
+        quit = content::Instantiate(CanvasQuit::kTemplate, nullptr)->GetComponent<CanvasQuit>();
+        world->Frames(1);
+    }
+    CanvasQuit* quit = nullptr;
+};
+
+TEST_F(QuitTest, BackKeyOpensTheDialogWithActionsRefusedOnTheTitleScreen) {
+    CanvasTitleScreen* title = CanvasTitleScreen::Create();
+    world->Frames(1);
+    engine::Input::Press(engine::Key::Back);
+    world->Frames(2);
+    ASSERT_TRUE(quit->main->activeSelf());
+    EXPECT_FALSE(quit->btnLogout->interactable);
+    EXPECT_FALSE(quit->btnQuit->interactable);
+    quit->Show(false);
+    title->gameObject()->SetActive(false);
+    quit->Show(true);
+    EXPECT_TRUE(quit->btnLogout->interactable);
+    EXPECT_TRUE(quit->btnQuit->interactable);
+}
+
+TEST_F(QuitTest, FourTapsWithinTwoSecondsToggleTheConsole) {
+    quit->Show(true);
+    for (int i = 0; i < 3; ++i) quit->TapFace();
+    world->Advance(2.5);
+    quit->TapFace();
+    EXPECT_FALSE(Logger::Instance->bg->activeSelf()) << "the window ran out after three taps";
+    EXPECT_TRUE(quit->main->activeSelf());
+    for (int i = 0; i < 3; ++i) quit->TapFace();
+    EXPECT_TRUE(Logger::Instance->bg->activeSelf());
+    EXPECT_FALSE(quit->main->activeSelf());
+    EXPECT_EQ(quit->tapCount, 0);
+}
+
+}  // namespace

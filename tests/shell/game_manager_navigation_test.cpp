@@ -1,0 +1,284 @@
+// Hub navigation behind the curtain, the battle hand-off and the once-per-character tutorials.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "backend_world.h"
+#include "battle/animation_event.h"
+#include "battle/battle_screen.h"
+#include "battle/battle_starter.h"
+#include "data/battle_data.h"
+#include "hub/canvas_player_status.h"
+#include "player/rank_progress.h"
+#include "engine/debug_log.h"
+#include "engine/settings.h"
+#include "guild/guild_screen.h"
+#include "shell/canvas_settings.h"
+#include "shell/canvas_transition.h"
+#include "hub/main_hub.h"
+#include "shell/text_format.h"
+#include "world/event_screen.h"
+#include "world/ninja_tower_screen.h"
+#include "world/village_screen.h"
+
+namespace {
+
+using backend_test::BackendWorld;
+
+constexpr const char* kOwn = "user_me";
+
+class NavigationTest : public BackendWorld {
+protected:
+    void SetUp() override {
+        PlayerData& data = PlayAs(kOwn);
+        data.name = "Aki";
+        data.level = 4;
+        data.xp = 10;
+        ASSERT_TRUE(store->Set(std::string("users/") + kOwn, {{"name", "Aki"}, {"is_banned", false}}).ok());
+        hub = MainHub::Create(nullptr);
+        ASSERT_NE(hub, nullptr);
+        Frames(2);
+        Settle();
+    }
+    CanvasTransition* Curtain() const { return gameManager->canvasTransition; }
+    // Presses the button, then lets the curtain close, switch and open again.
+    void Press(ui::Button* button) {
+        ASSERT_TRUE(button->Click());
+        EXPECT_TRUE(Until([&] { return !Curtain()->IsBusy(); }, 20));
+        Frames(2);
+    }
+    bool StatusBarShown() const { return hub->playerStatus->gameObject()->activeSelf(); }
+    static bool Shown(const engine::Behaviour* screen) {
+        return screen && screen->gameObject()->activeInHierarchy() && !screen->gameObject()->destroyPending();
+    }
+
+    MainHub* hub = nullptr;
+};
+
+TEST_F(NavigationTest, HubRegistersItsStatusBar) {
+    EXPECT_EQ(gameManager->canvasPlayerStatus, hub->playerStatus);
+    EXPECT_EQ(hub->playerStatus->playerName->text, "Aki");
+}
+
+TEST_F(NavigationTest, VillageOpensBehindTheCurtainWithItsHandle) {
+    bool coveredWhenBuilt = false;
+    ASSERT_TRUE(hub->btnVillage->Click());
+    EXPECT_TRUE(Until([&] {
+        if (gameManager->villageScreen && !coveredWhenBuilt) coveredWhenBuilt = Curtain()->isCovering;
+        return gameManager->villageScreen != nullptr;
+    }));
+    EXPECT_TRUE(coveredWhenBuilt);
+    EXPECT_TRUE(Until([&] { return !Curtain()->IsBusy(); }, 20));
+    EXPECT_TRUE(Shown(gameManager->villageScreen));
+    EXPECT_TRUE(gameManager->villageScreen->loadHandle().IsValid());
+    EXPECT_TRUE(StatusBarShown());
+
+    // The village's Back closes it behind the curtain and releases its load.
+    content::DownloadHandle handle = gameManager->villageScreen->loadHandle();
+    Press(gameManager->villageScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
+    EXPECT_EQ(gameManager->villageScreen, nullptr);
+    EXPECT_FALSE(handle.IsValid());
+}
+
+TEST_F(NavigationTest, VillageCarriesItsRankProgressAndDailyRewards) {
+    Press(hub->btnVillage);
+    VillageScreen* village = gameManager->villageScreen;
+    ASSERT_NE(village, nullptr);
+    ASSERT_NE(village->rankProgress, nullptr);
+    village->RefreshRankProgress();
+    Frames(2);
+    EXPECT_TRUE(village->rankProgress->gameObject()->activeInHierarchy());
+    gameManager->ShowDailyRewards();
+    EXPECT_TRUE(village->dailyRewards->activeSelf());
+    gameManager->ShowDailyRewards();
+    EXPECT_FALSE(village->dailyRewards->activeSelf());
+}
+
+TEST_F(NavigationTest, ToggleVillageTwiceOpensThenCloses) {
+    gameManager->ToggleVillageScreen();
+    EXPECT_TRUE(Until([&] { return gameManager->villageScreen != nullptr; }));
+    engine::Ref<engine::GameObject> village = gameManager->villageScreen->gameObject()->ref();
+    gameManager->ToggleVillageScreen();
+    Frames(2);
+    EXPECT_EQ(gameManager->villageScreen, nullptr);
+    EXPECT_FALSE(village);
+}
+
+TEST_F(NavigationTest, EventsOpenAndCloseTheVillage) {
+    Press(hub->btnVillage);
+    ASSERT_NE(gameManager->villageScreen, nullptr);
+    Press(hub->btnEvents);
+    EXPECT_TRUE(Shown(gameManager->eventScreen));
+    EXPECT_EQ(gameManager->villageScreen, nullptr);
+    // From the hub with no village open, none is opened behind the events.
+    Press(gameManager->eventScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
+    Press(hub->btnEvents);
+    EXPECT_TRUE(Shown(gameManager->eventScreen));
+    EXPECT_EQ(gameManager->villageScreen, nullptr);
+}
+
+TEST_F(NavigationTest, GuildReplacesTheOldOneRunsTheActionAndHidesTheStatusBar) {
+    Press(hub->btnGuild);
+    ASSERT_TRUE(Shown(gameManager->guildScreen));
+    EXPECT_FALSE(StatusBarShown());
+    engine::Ref<engine::GameObject> first = gameManager->guildScreen->gameObject()->ref();
+    bool ran = false;
+    gameManager->ToGuildScreen([&ran] { ran = true; });
+    EXPECT_TRUE(Until([&] { return !Curtain()->IsBusy(); }, 20));
+    Frames(2);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(Shown(gameManager->guildScreen));
+    Press(gameManager->guildScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
+    EXPECT_TRUE(StatusBarShown());
+}
+
+TEST_F(NavigationTest, NinjaTowerOpensAndMarksTheCurtainEvent) {
+    Press(hub->btnNinjaTower);
+    EXPECT_TRUE(Shown(gameManager->ninjaTowerScreen));
+    EXPECT_TRUE(Curtain()->isEventDone);
+}
+
+TEST_F(NavigationTest, SettingsButtonTogglesTheSettings) {
+    ASSERT_TRUE(hub->btnSettings->Click());
+    EXPECT_TRUE(gameManager->canvasSettings->bg->activeSelf());
+    ASSERT_TRUE(hub->btnSettings->Click());
+    EXPECT_FALSE(gameManager->canvasSettings->bg->activeSelf());
+}
+
+TEST_F(NavigationTest, PlayerMenuButtonsBuildTheirScreenThenHideAndShowIt) {
+    for (const char* name : {"Profile", "Items", "Gear", "Team", "Mailbox", "GlobalChat", "WorldChat"}) {
+        auto* button = hub->gameObject()->FindChild(std::string("PlayerMenu/Btn") + name)->GetComponent<ui::Button>();
+        ASSERT_TRUE(button->Click()) << name;
+        Frames(2);
+        Settle();
+        engine::GameObject* screen = hub->Screen(name);
+        ASSERT_NE(screen, nullptr) << name;
+        EXPECT_TRUE(screen->activeInHierarchy()) << name;
+        ASSERT_TRUE(button->Click()) << name;
+        EXPECT_FALSE(screen->activeSelf()) << name << " hides on the second press";
+        ASSERT_TRUE(button->Click()) << name;
+        EXPECT_EQ(hub->Screen(name), screen) << name << " is built once";
+        EXPECT_TRUE(screen->activeSelf()) << name;
+        ASSERT_TRUE(button->Click()) << name;
+        Frames(1);
+    }
+}
+
+TEST_F(NavigationTest, VillageThatFailsToLoadIsLoggedAndTheCurtainWaits) {
+    gameManager->assetRefVillageScreen = "NoSuchScreen";
+    ASSERT_TRUE(hub->btnVillage->Click());
+    Advance(10);
+    EXPECT_TRUE(engine::DebugLog::Contains("village screen asset failed to load: no template named NoSuchScreen"));
+    EXPECT_EQ(gameManager->villageScreen, nullptr);
+    EXPECT_TRUE(Curtain()->IsBusy());
+}
+
+TEST_F(NavigationTest, RefusedPlayOpensNoVillage) {
+    gameManager->isBanned = true;
+    gameManager->ToggleVillageScreen();
+    Frames(3);
+    EXPECT_EQ(gameManager->villageScreen, nullptr);
+    EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::SYS_PlayerBanned));
+}
+
+BattleData SampleBattle() {
+    BattleData record;
+    record.battleBackId = 3;
+    record.bgm = 2;
+    record.isExpedition = true;
+    BattleStage stage;
+    stage.characters.push_back({AssetRef{"objects/enemies/genin_0"}, 3});
+    record.stages.push_back(stage);
+    return record;
+}
+
+TEST_F(NavigationTest, BattleRecordReachesTheHandOff) {
+    const BattleData record = SampleBattle();
+    gameManager->StartBattle(record);
+    BattleScreen* screen = gameManager->battleScreen;
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->gameObject()->activeInHierarchy());
+    EXPECT_EQ(screen->bgm, 2);
+    ASSERT_TRUE(screen->battleStarter->battleData.has_value());
+    EXPECT_EQ(*screen->battleStarter->battleData, record);
+    ASSERT_TRUE(screen->btnLeave->Click());
+    EXPECT_FALSE(screen->gameObject()->activeSelf());
+}
+
+TEST_F(NavigationTest, BattleIsRefusedByTheUpdateGate) {
+    gameManager->isGameVersionCurrent = false;
+    gameManager->enforceAppUpdate = true;
+    gameManager->StartBattle(SampleBattle());
+    EXPECT_FALSE(gameManager->battleScreen->gameObject()->activeSelf());
+    EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::SYS_GameVersionMismatch));
+}
+
+// ---- Tutorials -----------------------------------------------------------------------------
+
+class TutorialFlowTest : public NavigationTest {
+protected:
+    bool TutorialShown(int i) const { return gameManager->tutorials.at(i)->activeSelf(); }
+    void HideAll() {
+        for (auto* t : gameManager->tutorials) t->SetActive(false);
+    }
+    std::string Key(const char* format) const { return TextFormat::Format(format, kOwn); }
+};
+
+TEST_F(TutorialFlowTest, InitialTutorialsRunOnceInOrder) {
+    PlayerData& data = *SaveManager::Instance->data;
+    data.level = 1;
+    data.xp = 5;
+    gameManager->ShowInitialTutorial();
+    EXPECT_FALSE(TutorialShown(0));
+    EXPECT_FALSE(engine::Settings::HasKey(Key("{0}_firstimeplay_tutorial")));
+
+    data.xp = 0;
+    gameManager->ShowInitialTutorial();
+    ASSERT_TRUE(TutorialShown(0));
+    EXPECT_EQ(engine::Settings::GetInt(Key("{0}_firstimeplay_tutorial")), 1);
+    // Its closing card ends it through the animation-event receiver.
+    engine::GameObject* closing = gameManager->tutorials[0]->child(1);
+    EXPECT_TRUE(closing->activeSelf());
+    ASSERT_TRUE(closing->FindChild("BtnDone")->GetComponent<ui::Button>()->Click());
+    EXPECT_FALSE(TutorialShown(0));
+    EXPECT_EQ(closing->GetComponent<AnimationEvent>()->OnHide, nullptr);
+
+    gameManager->ShowInitialTutorial();
+    EXPECT_TRUE(TutorialShown(1));
+    EXPECT_EQ(engine::Settings::GetInt(Key("{0}_postfirstmission_tutorial")), 1);
+    HideAll();
+    gameManager->ShowInitialTutorial();
+    EXPECT_FALSE(TutorialShown(0));
+    EXPECT_FALSE(TutorialShown(1));
+}
+
+TEST_F(TutorialFlowTest, LevelUpTutorialsByLevel) {
+    struct Case {
+        int level;
+        int tutorial;
+        const char* key;
+    };
+    for (const Case& c : {Case{2, 2, "{0}_level2reached_tutorial"}, Case{3, 3, "{0}_level3reached_tutorial"},
+                          Case{20, 4, "{0}_level20reached_tutorial_pre_alpha"}}) {
+        SCOPED_TRACE(c.level);
+        SaveManager::Instance->data->level = c.level;
+        gameManager->ShowLevelUpTutorial();
+        EXPECT_TRUE(TutorialShown(c.tutorial));
+        EXPECT_EQ(engine::Settings::GetInt(Key(c.key)), 1);
+        HideAll();
+        gameManager->ShowLevelUpTutorial();
+        EXPECT_FALSE(TutorialShown(c.tutorial)) << "shown twice";
+    }
+}
+
+TEST_F(TutorialFlowTest, FlagsArePerCharacter) {
+    SaveManager::Instance->data->level = 20;
+    gameManager->ShowLevelUpTutorial();
+    HideAll();
+    SaveManager::Instance->data->id = "user_other";
+    gameManager->ShowLevelUpTutorial();
+    EXPECT_TRUE(TutorialShown(4));
+}
+
+}  // namespace
