@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <pqxx/pqxx>
+
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -67,16 +70,40 @@ private:
     ScratchDir dir_;
 };
 
+// Schemas are named prefix_place, so a forked child finds the parent's place by name; the
+// parent drops every schema of its prefix, children's included.
 class PostgresBackend final : public StoreBackend {
 public:
+    PostgresBackend() : prefix_(FreshSchemaName()) {}
+    ~PostgresBackend() override {
+        if (url_.empty()) return;
+        try {
+            pqxx::connection conn(url_);
+            pqxx::nontransaction n(conn);
+            pqxx::result names =
+                n.exec_params("SELECT nspname FROM pg_namespace WHERE starts_with(nspname, $1)", prefix_ + "_");
+            for (const auto& row : names) {
+                docdb::PostgresOptions o;
+                o.url = url_;
+                o.schema = row[0].c_str();
+                if (auto d = docdb::PostgresStore::DropSchema(o); !d.ok()) ADD_FAILURE() << d.message;
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "cannot drop the test schemas: " << e.what();
+        }
+    }
     std::unique_ptr<docdb::Store> Open(const std::string& place) override {
-        auto it = schemas_.find(place);
-        if (it == schemas_.end()) it = schemas_.emplace(place, std::make_unique<ScratchSchema>()).first;
-        return OpenPostgres(it->second->options());
+        if (url_.empty()) return nullptr;
+        docdb::PostgresOptions o;
+        o.url = url_;
+        o.schema = prefix_ + "_";
+        for (char c : place) o.schema += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_';
+        return OpenPostgres(o);
     }
 
 private:
-    std::map<std::string, std::unique_ptr<ScratchSchema>> schemas_;
+    std::string url_ = PostgresTestUrl();
+    std::string prefix_;
 };
 
 }  // namespace

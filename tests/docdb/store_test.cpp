@@ -1,4 +1,5 @@
-// The SQLite store through its interface: reads, queries, limits, faults, transactions, async.
+// Each store through its interface: reads, queries, limits, injected failures, transactions,
+// async; and the SQLite store's disk faults and damaged files.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -9,13 +10,30 @@
 #include "docdb_test_util.h"
 #include "engine/main_thread.h"
 #include "fault_vfs.h"
+#include "store_backends.h"
 
 namespace docdb_test {
 namespace {
 
 using namespace docdb;
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public ::testing::TestWithParam<BackendKind> {
+protected:
+    void SetUp() override {
+        store_ = backend_->Open();
+        ASSERT_TRUE(store_);
+    }
+    Store& db() { return *store_; }
+
+    std::unique_ptr<StoreBackend> backend_ = MakeBackend(GetParam());
+    std::unique_ptr<Store> store_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::ValuesIn(AllBackends()),
+                         [](const auto& info) { return BackendName(info.param); });
+
+// Disk faults and damaged files of the SQLite store.
+class SqliteStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         store_ = OpenStore(dir_.File());
@@ -33,7 +51,7 @@ std::vector<std::string> Ids(const Result<std::vector<Snapshot>>& r) {
     return out;
 }
 
-TEST_F(StoreTest, MissingDocumentIsNotAnEmptyOne) {
+TEST_P(StoreTest, MissingDocumentIsNotAnEmptyOne) {
     auto missing = db().Get("users/abc");
     ASSERT_TRUE(missing.ok());
     EXPECT_FALSE(missing.value.exists());
@@ -48,7 +66,7 @@ TEST_F(StoreTest, MissingDocumentIsNotAnEmptyOne) {
     EXPECT_GT(empty.value.version, 0);
 }
 
-TEST_F(StoreTest, NestedCollectionsAreSeparateDocuments) {
+TEST_P(StoreTest, NestedCollectionsAreSeparateDocuments) {
     ASSERT_TRUE(db().Set("guilds/g1", {{"name", "Leaf"}}).ok());
     ASSERT_TRUE(db().Set("guilds/g1/members/m1", {{"rank", 4}}).ok());
     ASSERT_TRUE(db().Set("guilds/g10", {{"name", "Sand"}}).ok());
@@ -60,7 +78,7 @@ TEST_F(StoreTest, NestedCollectionsAreSeparateDocuments) {
     EXPECT_EQ(*FindPath(*db().Get("guilds/g1").value.data, "name"), Value("Leaf"));
 }
 
-TEST_F(StoreTest, QueriesFilterOrderLimitAndPage) {
+TEST_P(StoreTest, QueriesFilterOrderLimitAndPage) {
     const std::vector<std::pair<std::string, Document>> docs = {
         {"p1", {{"level", 5}, {"score", 10}, {"name", "a"}, {"at", Timestamp{-5, 0}}}},
         {"p2", {{"level", 5}, {"score", 30}, {"name", "b"}, {"at", Timestamp{10, 0}}}},
@@ -119,7 +137,7 @@ TEST_F(StoreTest, QueriesFilterOrderLimitAndPage) {
         EXPECT_EQ(db().RunQuery(bad).status, Status::InvalidArgument);
 }
 
-TEST_F(StoreTest, QueryIndexFollowsLaterWrites) {
+TEST_P(StoreTest, QueryIndexFollowsLaterWrites) {
     auto query = Query("users").WhereEqual("level", 3).OrderBy("xp", Direction::Descending);
     ASSERT_TRUE(db().Set("users/a", {{"level", 3}, {"xp", 1}}).ok());
     EXPECT_EQ(Ids(db().RunQuery(query)), (std::vector<std::string>{"a"}));
@@ -132,14 +150,14 @@ TEST_F(StoreTest, QueryIndexFollowsLaterWrites) {
     EXPECT_TRUE(db().RunQuery(query).value.empty());
 
     // A second store on the file keeps the index current too.
-    auto other = OpenStore(dir_.File());
+    auto other = backend_->Open();
     ASSERT_TRUE(other);
     ASSERT_TRUE(other->Set("users/d", {{"level", 3}, {"xp", 9}}).ok());
     EXPECT_EQ(Ids(db().RunQuery(query)), (std::vector<std::string>{"d"}));
 }
 
-TEST_F(StoreTest, ReadsNeverSeeAStaleCopy) {
-    auto other = OpenStore(dir_.File());
+TEST_P(StoreTest, ReadsNeverSeeAStaleCopy) {
+    auto other = backend_->Open();
     ASSERT_TRUE(other);
     ASSERT_TRUE(db().Set("users/a", {{"n", 0}}).ok());
     ASSERT_TRUE(db().Get("users/a").ok());
@@ -157,7 +175,7 @@ TEST_F(StoreTest, ReadsNeverSeeAStaleCopy) {
     EXPECT_TRUE(db().RunQuery(Query("users")).value.empty());
 }
 
-TEST_F(StoreTest, LimitsFailWithNothingWritten) {
+TEST_P(StoreTest, LimitsFailWithNothingWritten) {
     ASSERT_TRUE(db().Set("users/a", {{"keep", 1}}).ok());
     auto before = db().Get("users/a").value;
     auto deep = [](int maps) {
@@ -210,7 +228,7 @@ TEST_F(StoreTest, LimitsFailWithNothingWritten) {
     EXPECT_TRUE(db().Merge("users/a", {{"n", deep(20)}}).ok());
 }
 
-TEST_F(StoreTest, InjectedFailuresHitOnlyMatchingRequests) {
+TEST_P(StoreTest, InjectedFailuresHitOnlyMatchingRequests) {
     ASSERT_TRUE(db().Set("users/a", {{"n", 1}}).ok());
     struct Row {
         FailureRule rule;
@@ -253,7 +271,7 @@ TEST_F(StoreTest, InjectedFailuresHitOnlyMatchingRequests) {
     EXPECT_TRUE(db().Get("users/a").ok());
 }
 
-TEST_F(StoreTest, TransactionsRetryAndNeverLoseAnUpdate) {
+TEST_P(StoreTest, TransactionsRetryAndNeverLoseAnUpdate) {
     ASSERT_TRUE(db().Set("counters/c", {{"n", 0}}).ok());
     std::atomic<int> committed{0};
     std::vector<std::jthread> threads;
@@ -277,7 +295,7 @@ TEST_F(StoreTest, TransactionsRetryAndNeverLoseAnUpdate) {
     EXPECT_EQ(FieldOrNull(*db().Get("counters/c").value.data, "n"), Value(committed.load()));
 }
 
-TEST_F(StoreTest, TransactionOutcomes) {
+TEST_P(StoreTest, TransactionOutcomes) {
     ASSERT_TRUE(db().Set("rooms/r1", {{"guest", ""}}).ok());
     int runs = 0;
     Outcome contended = db().RunTransaction(
@@ -326,7 +344,7 @@ TEST_F(StoreTest, TransactionOutcomes) {
     EXPECT_TRUE(db().Get("rooms/r1/log/1").value.exists());
 }
 
-TEST_F(StoreTest, AsyncCallsCompleteLaterOnTheMainThread) {
+TEST_P(StoreTest, AsyncCallsCompleteLaterOnTheMainThread) {
     engine::MainThread::Clear();
     engine::MainThread::MarkCurrent();
     std::vector<std::string> order;
@@ -358,7 +376,7 @@ TEST_F(StoreTest, AsyncCallsCompleteLaterOnTheMainThread) {
     EXPECT_EQ(order, (std::vector<std::string>{"set", "get 3", "NotFound", "query 1", "txn"}));
 }
 
-TEST_F(StoreTest, FailedDiskWriteFailsCleanlyAndTheStoreRecovers) {
+TEST_F(SqliteStoreTest, FailedDiskWriteFailsCleanlyAndTheStoreRecovers) {
     SqliteOptions options;
     options.vfs = FaultyVfsName();
     auto faulty = OpenStore(dir_.File("faulty.sqlite"), options);
@@ -388,7 +406,7 @@ TEST_F(StoreTest, FailedDiskWriteFailsCleanlyAndTheStoreRecovers) {
     EXPECT_EQ(FieldOrNull(*reopened->Get("users/a").value.data, "n"), Value(2));
 }
 
-TEST_F(StoreTest, DamagedFilesAndDocumentsGiveErrorsNotCrashes) {
+TEST_F(SqliteStoreTest, DamagedFilesAndDocumentsGiveErrorsNotCrashes) {
     auto junk = dir_.File("junk.sqlite");
     std::ofstream(junk) << std::string(8192, 'j');
     SqliteOptions options;
