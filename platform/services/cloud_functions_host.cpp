@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/debug_log.h"
+#include "docdb/store.h"
+#include "services/identity_token.h"
 #include "services/offline_pvp_claim.h"
 
 namespace services {
@@ -119,8 +121,35 @@ private:
             AnswerJson(res, 400, {{"response", kClaimBadRequest}});
             return;
         }
+        if (!options_.identitySecret.empty()) {
+            auto owner = OwnerCheck(req, userId->get<std::string>());
+            if (owner != 200) {
+                AnswerJson(res, owner, {{"response", owner == 401 ? kClaimSignInRequired : owner == 403 ? kClaimNotYours : kClaimFailed}});
+                return;
+            }
+        }
         const ClaimAnswer answer = ClaimOfflinePvpSavings(store_, userId->get<std::string>());
         AnswerJson(res, answer.httpStatus, ToJson(answer));
+    }
+
+    // 200 when the request's identity names the account that owns `userId`; 401 without a
+    // valid identity, 403 for another account's character, 500 when the store fails.
+    int OwnerCheck(const httplib::Request& req, const std::string& userId) {
+        const std::string header = req.get_header_value("Authorization");
+        constexpr std::string_view kBearer = "Bearer ";
+        if (header.compare(0, kBearer.size(), kBearer) != 0) return 401;
+        auto account = VerifyIdentityToken(options_.identitySecret, std::string_view(header).substr(kBearer.size()),
+                                           options_.clock());
+        if (!account) return 401;
+        if (account->find('/') != std::string::npos) return 403;
+        auto got = store_.Get("accounts/" + *account);
+        if (!got.ok()) return got.status == docdb::Status::InvalidArgument ? 403 : 500;
+        if (!got.value.exists()) return 403;
+        const docdb::Value& ids = docdb::FieldOrNull(*got.value.data, "user_ids");
+        if (const docdb::List* list = ids.if_list())
+            for (const docdb::Value& id : *list)
+                if (id.if_text() && *id.if_text() == userId) return 200;
+        return 403;
     }
 
     docdb::Store& store_;

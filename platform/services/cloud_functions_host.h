@@ -20,6 +20,11 @@ namespace services {
 //   POST "/claimPvpOfflineSavings" {"userId": ...} -> {"response", "savings", "token"}
 // The server-time and claim host settings of the game both point at BaseUrl. Requests are
 // handled on the host's own threads; the store's synchronous calls are thread-safe.
+//
+// With an identity secret (a host that other machines reach), a claim must carry
+// "Authorization: Bearer <token>" (services/identity_token.h) naming the signed-in account,
+// and pays only a character listed in that account's "user_ids" (document accounts/<e-mail>):
+// no valid identity gives 401, a character of another account 403, and nothing is paid.
 class CloudFunctionsHost {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -28,6 +33,8 @@ public:
         std::string bindAddress = "127.0.0.1";
         std::uint16_t port = 0;  // 0: a free port, chosen at Start
         Clock clock;             // empty: the system clock
+        // Empty: callers are not identified (the game's own loopback host). Never logged.
+        std::string identitySecret;
     };
 
     explicit CloudFunctionsHost(docdb::Store& store);
