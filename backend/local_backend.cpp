@@ -1,6 +1,8 @@
 // The embedded default back end: opening the store, starting the local host, pointing the settings.
 #include "backend/local_backend.h"
 
+#include <cstdlib>
+
 #include "backend/backend_config.h"
 #include "backend/firebase_manager.h"
 #include "backend/ws_client.h"
@@ -33,7 +35,11 @@ LocalBackend* LocalBackend::Start(Options options) {
 
     std::unique_ptr<LocalBackend> backend(new LocalBackend());
     std::filesystem::path file = options.databaseFile;
-    std::string url = file.empty() ? Setting(BackendConfig::kDatabaseUrlKey, "") : std::string();
+    // The environment first: a URL may hold a password, which the settings file would keep.
+    const char* fromEnvironment = std::getenv(BackendConfig::kDatabaseUrlEnv);
+    std::string url = !file.empty()                         ? std::string()
+                      : fromEnvironment && *fromEnvironment ? std::string(fromEnvironment)
+                                                            : Setting(BackendConfig::kDatabaseUrlKey, "");
     if (!url.empty()) {
         docdb::PostgresOptions storeOptions;
         storeOptions.url = url;
