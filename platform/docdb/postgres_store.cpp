@@ -21,7 +21,7 @@
 namespace docdb {
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 3;
 constexpr std::uint64_t kTrimEvery = 64;
 constexpr int kLockRetries = 16;
 
@@ -33,8 +33,10 @@ CREATE TABLE IF NOT EXISTS docs(
   path TEXT COLLATE "C" PRIMARY KEY, coll TEXT COLLATE "C" NOT NULL, name TEXT COLLATE "C" NOT NULL,
   body TEXT NOT NULL, version BIGINT NOT NULL);
 CREATE INDEX IF NOT EXISTS docs_by_coll ON docs(coll, name);
-CREATE TABLE IF NOT EXISTS counter(one BOOLEAN PRIMARY KEY DEFAULT TRUE CHECK(one), seq BIGINT NOT NULL);
-INSERT INTO counter(one, seq) VALUES(TRUE, 0) ON CONFLICT DO NOTHING;
+-- Change sequences. A commit takes them while it holds the commit lock (to its end), so
+-- they become visible in increasing order; the highest visible one in the log is the last
+-- committed, and the trim always keeps that row.
+CREATE SEQUENCE IF NOT EXISTS change_seq;
 CREATE TABLE IF NOT EXISTS changes(
   seq BIGINT PRIMARY KEY, path TEXT COLLATE "C" NOT NULL, state SMALLINT NOT NULL, body TEXT);
 CREATE INDEX IF NOT EXISTS changes_by_path ON changes(path, seq);
@@ -51,57 +53,7 @@ CREATE TABLE IF NOT EXISTS index_entries(
   PRIMARY KEY(idx, t1, n1, s1, t2, n2, s2, name));
 CREATE INDEX IF NOT EXISTS index_entries_by_doc ON index_entries(idx, name);
 
--- Locks every path of a commit (missing documents included) and shares the lock of every
--- collection it writes, then reads the documents and the collections' query indexes. Each
--- statement of a volatile function takes a fresh snapshot, so the reads see every commit
--- that held a lock before us.
-CREATE OR REPLACE FUNCTION docdb_lock_read(p_paths TEXT[], p_colls TEXT[])
-RETURNS TABLE(kind INT, a TEXT, version BIGINT, body TEXT, b TEXT) LANGUAGE plpgsql VOLATILE AS $fn$
-DECLARE p TEXT;
-BEGIN
-  FOREACH p IN ARRAY p_colls LOOP
-    PERFORM pg_advisory_xact_lock_shared(hashtextextended('@S@/c/' || p, 0));
-  END LOOP;
-  FOREACH p IN ARRAY p_paths LOOP
-    PERFORM pg_advisory_xact_lock(hashtextextended('@S@/d/' || p, 0));
-  END LOOP;
-  RETURN QUERY SELECT 0, d.path::TEXT, d.version, d.body, NULL::TEXT FROM docs d WHERE d.path = ANY(p_paths);
-  RETURN QUERY SELECT 1, q.coll::TEXT, q.id, q.eq_field, q.order_field FROM query_indexes q WHERE q.coll = ANY(p_colls);
-END $fn$;
 
--- Writes one commit's changes: p_* one row per write in order (a NULL body deletes),
--- p_last marking the last write of each path, which goes to docs; x_* the index entries to
--- drop, e_* those to add. The counter's row lock, held to the end of the transaction,
--- hands out sequences in commit order.
-CREATE OR REPLACE FUNCTION docdb_write(p_paths TEXT[], p_colls TEXT[], p_names TEXT[], p_bodies TEXT[],
-  p_last BOOLEAN[], x_idx BIGINT[], x_names TEXT[], e_idx BIGINT[], e_t1 SMALLINT[], e_n1 NUMERIC[],
-  e_s1 TEXT[], e_t2 SMALLINT[], e_n2 NUMERIC[], e_s2 TEXT[], e_names TEXT[])
-RETURNS BIGINT LANGUAGE plpgsql VOLATILE AS $fn$
-DECLARE n INT := cardinality(p_paths); base BIGINT;
-BEGIN
-  UPDATE counter SET seq = seq + n RETURNING seq - n INTO base;
-  INSERT INTO changes(seq, path, state, body)
-    SELECT base + u.o, u.p,
-      CASE WHEN u.b IS NULL THEN 0 WHEN EXISTS(SELECT 1 FROM listened l WHERE l.path = u.p) THEN 1 ELSE 2 END,
-      CASE WHEN EXISTS(SELECT 1 FROM listened l WHERE l.path = u.p) THEN u.b END
-    FROM unnest(p_paths, p_bodies) WITH ORDINALITY AS u(p, b, o);
-  DELETE FROM docs d USING unnest(p_paths, p_bodies, p_last) AS u(p, b, l)
-    WHERE u.l AND u.b IS NULL AND d.path = u.p;
-  INSERT INTO docs(path, coll, name, body, version)
-    SELECT u.p, u.c, u.nm, u.b, base + u.o
-    FROM unnest(p_paths, p_colls, p_names, p_bodies, p_last) WITH ORDINALITY AS u(p, c, nm, b, l, o)
-    WHERE u.l AND u.b IS NOT NULL
-    ON CONFLICT (path) DO UPDATE SET body = excluded.body, version = excluded.version;
-  IF cardinality(x_idx) > 0 THEN
-    DELETE FROM index_entries e USING unnest(x_idx, x_names) AS x(i, nm) WHERE e.idx = x.i AND e.name = x.nm;
-  END IF;
-  IF cardinality(e_idx) > 0 THEN
-    INSERT INTO index_entries(idx, t1, n1, s1, t2, n2, s2, name)
-      SELECT * FROM unnest(e_idx, e_t1, e_n1, e_s1, e_t2, e_n2, e_s2, e_names) ON CONFLICT DO NOTHING;
-  END IF;
-  PERFORM pg_notify('docdb_@S@', '');
-  RETURN base;
-END $fn$;
 
 -- Drops cursors of dead watchers, then the log every remaining cursor has passed. The
 -- cursor lock keeps a watcher from claiming a cursor while a trim decides what to drop.
@@ -110,7 +62,8 @@ BEGIN
   PERFORM pg_advisory_xact_lock(hashtextextended('@S@/cursors', 0));
   DELETE FROM listener_cursors WHERE heartbeat < now() - p_expiry_ms * INTERVAL '1 millisecond';
   DELETE FROM listened l WHERE NOT EXISTS(SELECT 1 FROM listener_cursors c WHERE c.watcher = l.watcher);
-  DELETE FROM changes WHERE seq <= (SELECT coalesce(min(c.seq), (SELECT k.seq FROM counter k)) FROM listener_cursors c);
+  DELETE FROM changes WHERE seq <= (SELECT coalesce(min(c.seq), 9223372036854775807) FROM listener_cursors c)
+    AND seq < (SELECT max(k.seq) FROM changes k);
 END $fn$;
 
 -- Registers a watcher's interest in one path and returns the log position and the document
@@ -122,7 +75,7 @@ DECLARE l BIGINT;
 BEGIN
   PERFORM pg_advisory_xact_lock(hashtextextended('@S@/cursors', 0));
   PERFORM pg_advisory_xact_lock(hashtextextended('@S@/d/' || p_path, 0));
-  SELECT k.seq INTO l FROM counter k;
+  SELECT coalesce(max(k.seq), 0) INTO l FROM changes k;
   INSERT INTO listener_cursors(watcher, seq, heartbeat) VALUES(p_watcher, l, now())
     ON CONFLICT (watcher) DO UPDATE SET seq = least(listener_cursors.seq, excluded.seq), heartbeat = excluded.heartbeat;
   INSERT INTO listened(path, watcher) VALUES(p_path, p_watcher) ON CONFLICT DO NOTHING;
@@ -141,17 +94,51 @@ BEGIN
 END $fn$;
 
 CREATE TABLE IF NOT EXISTS meta(one BOOLEAN PRIMARY KEY DEFAULT TRUE CHECK(one), version INT NOT NULL);
-INSERT INTO meta(one, version) VALUES(TRUE, 1) ON CONFLICT (one) DO UPDATE SET version = excluded.version;
+INSERT INTO meta(one, version) VALUES(TRUE, 3) ON CONFLICT (one) DO UPDATE SET version = excluded.version;
 )sql";
+
+#define DOCDB_PG_WRITE_HEAD                                                                                              \
+    "WITH c AS (SELECT pg_advisory_xact_lock(hashtextextended($6 || '/commit', 0)) AS locked), "                 \
+    "w AS (SELECT nextval('change_seq') AS seq, u.p, u.cl, u.nm, u.b, u.l, "                                          \
+    "  EXISTS(SELECT 1 FROM listened l WHERE l.path = u.p) AS kept "                                                  \
+    "  FROM c, unnest($1::TEXT[], $2::TEXT[], $3::TEXT[], $4::TEXT[], $5::BOOLEAN[]) WITH ORDINALITY AS u(p, cl, nm, b, l, o) " \
+    "  ORDER BY u.o), " \
+    "ch AS (INSERT INTO changes(seq, path, state, body) "                                                             \
+    "  SELECT seq, p, CASE WHEN b IS NULL THEN 0 WHEN kept THEN 1 ELSE 2 END, CASE WHEN kept THEN b END FROM w), "    \
+    "del AS (DELETE FROM docs d USING w WHERE w.l AND w.b IS NULL AND d.path = w.p), "                                \
+    "up AS (INSERT INTO docs(path, coll, name, body, version) SELECT p, cl, nm, b, seq FROM w WHERE l AND b IS NOT NULL " \
+    "  ON CONFLICT (path) DO UPDATE SET body = excluded.body, version = excluded.version) "
 
 // Prepared on every connection.
 const std::pair<const char*, const char*> kStatements[] = {
     {"get", "SELECT version, body FROM docs WHERE path = $1"},
-    {"lock_read", "SELECT kind, a, version, body, b FROM docdb_lock_read($1::TEXT[], $2::TEXT[])"},
-    {"write",
-     "SELECT docdb_write($1::TEXT[], $2::TEXT[], $3::TEXT[], $4::TEXT[], $5::BOOLEAN[], $6::BIGINT[], $7::TEXT[], "
-     "$8::BIGINT[], $9::SMALLINT[], $10::NUMERIC[], $11::TEXT[], $12::SMALLINT[], $13::NUMERIC[], $14::TEXT[], "
-     "$15::TEXT[])"},
+    // Takes a commit's locks: shared ones on the collections it writes, then one per path
+    // ($3 is the schema), so a missing document is locked too. A statement of its own, as
+    // the reads after it need a snapshot taken once the locks are held.
+    {"lock",
+     "SELECT count(l) FROM (SELECT pg_advisory_xact_lock_shared(hashtextextended($3 || '/c/' || c, 0)) "
+     "FROM unnest($2::TEXT[]) AS c UNION ALL SELECT pg_advisory_xact_lock(hashtextextended($3 || '/d/' || p, 0)) "
+     "FROM unnest($1::TEXT[]) AS p) AS locks(l)"},
+    // The locked documents, and the query indexes of the collections written.
+    {"read",
+     "SELECT 0, path, version, body, NULL FROM docs WHERE path = ANY($1::TEXT[]) UNION ALL "
+     "SELECT 1, coll, id, eq_field, order_field FROM query_indexes WHERE coll = ANY($2::TEXT[])"},
+    // One commit's changes in one statement: $1..$5 one row per write in order (a NULL body
+    // deletes; $5 marks the last write of each path, which goes to docs), $6 the channel
+    // (also naming the commit lock). The commit lock, held to the end of the transaction,
+    // hands out sequences in commit order. "write_indexed" also takes the query index entries that go ($7..$14)
+    // and come ($15..$22), never the same entry in both.
+    {"write", DOCDB_PG_WRITE_HEAD "SELECT pg_notify($6, '') FROM c"},
+    {"write_indexed", DOCDB_PG_WRITE_HEAD
+     ", xd AS (DELETE FROM index_entries e USING unnest($7::BIGINT[], $8::SMALLINT[], $9::NUMERIC[], $10::TEXT[], "
+     "  $11::SMALLINT[], $12::NUMERIC[], $13::TEXT[], $14::TEXT[]) AS x(i, t1, n1, s1, t2, n2, s2, nm) "
+     "  WHERE e.idx = x.i AND e.t1 = x.t1 AND e.n1 = x.n1 AND e.s1 = x.s1 AND e.t2 = x.t2 AND e.n2 = x.n2 "
+     "  AND e.s2 = x.s2 AND e.name = x.nm), "
+     "xi AS (INSERT INTO index_entries(idx, t1, n1, s1, t2, n2, s2, name) SELECT * FROM unnest($15::BIGINT[], "
+     "  $16::SMALLINT[], $17::NUMERIC[], $18::TEXT[], $19::SMALLINT[], $20::NUMERIC[], $21::TEXT[], $22::TEXT[]) "
+     "  ON CONFLICT DO NOTHING) "
+     "SELECT pg_notify($6, '') FROM c"},
+    {"purge_entries", "DELETE FROM index_entries WHERE idx = ANY($1::BIGINT[]) AND name = $2"},
     {"trim", "SELECT docdb_trim($1::BIGINT)"},
     {"scan", "SELECT name, body, version FROM docs WHERE coll = $1 ORDER BY name LIMIT $2::BIGINT"},
     {"find_index", "SELECT id FROM query_indexes WHERE coll = $1 AND eq_field = $2 AND order_field = $3"},
@@ -174,6 +161,7 @@ const std::pair<const char*, const char*> kStatements[] = {
      "AND (e.t2, e.n2, e.s2) < ($6::SMALLINT, $7::NUMERIC, $8::TEXT COLLATE \"C\") "
      "ORDER BY e.t2 DESC, e.n2 DESC, e.s2 DESC, e.name DESC LIMIT $9::BIGINT"},
 };
+#undef DOCDB_PG_WRITE_HEAD
 
 Outcome Invalid(std::string message) { return {Status::InvalidArgument, std::move(message)}; }
 
@@ -302,7 +290,12 @@ std::optional<std::pair<PgKey, PgKey>> EntryOf(const Document& doc, const IndexD
     return std::make_pair(std::move(k1), std::move(k2));
 }
 
-// Index entries to add, column by column, as the server function takes them.
+bool SameEntry(const std::pair<PgKey, PgKey>& a, const std::pair<PgKey, PgKey>& b) {
+    auto same = [](const PgKey& x, const PgKey& y) { return x.rank == y.rank && x.number == y.number && x.text == y.text; };
+    return same(a.first, b.first) && same(a.second, b.second);
+}
+
+// Index entries, column by column, as the write statement takes them.
 struct EntryColumns {
     std::vector<std::string> idx, t1, n1, s1, t2, n2, s2, names;
 
@@ -348,7 +341,7 @@ void MaybeTrim(PostgresStore::Core& core, pqxx::connection& conn) {
 }
 
 // One SQL transaction: lock and read every path involved, check the versions a
-// transaction read, apply the writes here and hand the results to docdb_write.
+// transaction read, apply the writes here and hand the results to the write statement.
 Outcome WriteDocs(PostgresStore::Core& core, const std::vector<PreparedWrite>& writes, const ReadSet* reads) {
     std::set<std::string> path_set, coll_set;
     for (const PreparedWrite& w : writes) {
@@ -367,7 +360,8 @@ Outcome WriteDocs(PostgresStore::Core& core, const std::vector<PreparedWrite>& w
         bool committing = false;
         try {
             pqxx::work txn(*lease.value);
-            pqxx::result rows = txn.exec_prepared("lock_read", paths, colls);
+            txn.exec_prepared("lock", paths, colls, core.options.schema);
+            pqxx::result rows = txn.exec_prepared("read", paths, colls);
             std::map<std::string, CurrentDoc> current;
             std::map<std::string, std::vector<IndexDef>> indexes;
             for (const auto& row : rows) {
@@ -390,14 +384,15 @@ Outcome WriteDocs(PostgresStore::Core& core, const std::vector<PreparedWrite>& w
             // The state of each path as the writes go along, decoded once.
             struct Working {
                 std::optional<Document> doc;
+                std::optional<Document> before;  // as stored before this commit
                 bool exists = false;
                 bool undecodable = false;
+                bool was_undecodable = false;
             };
             std::map<std::string, Working> state;
             std::vector<std::optional<std::string>> bodies;
             std::vector<std::string> wpaths, wcolls, wnames;
             std::vector<std::size_t> kept;  // index into writes of each row sent
-            std::vector<std::optional<Document>> finals;
             for (std::size_t i = 0; i < writes.size(); ++i) {
                 const PreparedWrite& w = writes[i];
                 auto [it, fresh] = state.try_emplace(w.path.full);
@@ -407,8 +402,12 @@ Outcome WriteDocs(PostgresStore::Core& core, const std::vector<PreparedWrite>& w
                     if (found != current.end() && found->second.body) {
                         ws.exists = true;
                         auto doc = DecodeDocument(*found->second.body);
-                        if (doc.ok()) ws.doc = std::move(doc.value);
-                        else ws.undecodable = true;
+                        if (doc.ok()) {
+                            ws.doc = std::move(doc.value);
+                            ws.before = ws.doc;
+                        } else {
+                            ws.undecodable = ws.was_undecodable = true;
+                        }
                     }
                 }
                 if (ws.undecodable) {
@@ -442,8 +441,8 @@ Outcome WriteDocs(PostgresStore::Core& core, const std::vector<PreparedWrite>& w
             }
             std::vector<std::string> lasts(wpaths.size(), "f");
             std::set<std::string> seen;
-            std::vector<std::string> x_idx, x_names;
-            EntryColumns entries;
+            // Only the entries that change: one statement cannot drop and add the same key.
+            EntryColumns gone, come;
             for (std::size_t k = wpaths.size(); k-- > 0;) {
                 if (!seen.insert(wpaths[k]).second) continue;
                 lasts[k] = "t";
@@ -451,22 +450,31 @@ Outcome WriteDocs(PostgresStore::Core& core, const std::vector<PreparedWrite>& w
                 auto defs = indexes.find(w.path.collection);
                 if (defs == indexes.end()) continue;
                 const Working& ws = state[wpaths[k]];
+                std::vector<std::string> purge;
                 for (const IndexDef& def : defs->second) {
-                    x_idx.push_back(std::to_string(def.id));
-                    x_names.push_back(w.path.id);
-                    if (ws.doc)
-                        if (auto e = EntryOf(*ws.doc, def)) entries.Add(def.id, *e, w.path.id);
+                    std::optional<std::pair<PgKey, PgKey>> was, now;
+                    if (ws.before) was = EntryOf(*ws.before, def);
+                    if (ws.doc) now = EntryOf(*ws.doc, def);
+                    if (ws.was_undecodable) purge.push_back(std::to_string(def.id));
+                    else if (was && (!now || !SameEntry(*was, *now))) gone.Add(def.id, *was, w.path.id);
+                    if (now && (ws.was_undecodable || !was || !SameEntry(*was, *now))) come.Add(def.id, *now, w.path.id);
                 }
+                // What a document that no longer decodes had in its indexes is unknown here.
+                if (!purge.empty()) txn.exec_prepared("purge_entries", TextArray(purge), w.path.id);
             }
-            txn.exec_prepared("write", TextArray(wpaths), TextArray(wcolls), TextArray(wnames), TextArray(bodies),
-                              "{" + [&] {
-                                  std::string s;
-                                  for (std::size_t k = 0; k < lasts.size(); ++k) s += (k ? "," : "") + lasts[k];
-                                  return s;
-                              }() + "}",
-                              TextArray(x_idx), TextArray(x_names), TextArray(entries.idx), TextArray(entries.t1),
-                              TextArray(entries.n1), TextArray(entries.s1), TextArray(entries.t2), TextArray(entries.n2),
-                              TextArray(entries.s2), TextArray(entries.names));
+            std::string last_flags = "{";
+            for (std::size_t k = 0; k < lasts.size(); ++k) last_flags += (k ? "," : "") + lasts[k];
+            last_flags += "}";
+            if (gone.idx.empty() && come.idx.empty())
+                txn.exec_prepared("write", TextArray(wpaths), TextArray(wcolls), TextArray(wnames), TextArray(bodies),
+                                  last_flags, core.channel);
+            else
+                txn.exec_prepared("write_indexed", TextArray(wpaths), TextArray(wcolls), TextArray(wnames),
+                                  TextArray(bodies), last_flags, core.channel, TextArray(gone.idx), TextArray(gone.t1),
+                                  TextArray(gone.n1), TextArray(gone.s1), TextArray(gone.t2), TextArray(gone.n2),
+                                  TextArray(gone.s2), TextArray(gone.names), TextArray(come.idx), TextArray(come.t1),
+                                  TextArray(come.n1), TextArray(come.s1), TextArray(come.t2), TextArray(come.n2),
+                                  TextArray(come.s2), TextArray(come.names));
             committing = true;
             txn.commit();
             MaybeTrim(core, *lease.value);
@@ -677,6 +685,10 @@ Result<std::unique_ptr<pqxx::connection>> PostgresStore::Core::Connect() const {
             n.exec("SET lock_timeout = " + std::to_string(options.lock_timeout.count()));
             // A client that vanishes mid-transaction must not hold its locks for long.
             n.exec("SET idle_in_transaction_session_timeout = 60000");
+            // The statements are fixed and driven by keys and arrays; planning each run for
+            // its parameters (which the planner keeps choosing for arrays) costs more than
+            // running it.
+            n.exec("SET plan_cache_mode = force_generic_plan");
         }
         for (const auto& [name, sql] : kStatements) conn->prepare(name, sql);
         return {Status::Ok, {}, std::move(conn)};
@@ -746,6 +758,10 @@ Result<std::unique_ptr<PostgresStore>> PostgresStore::Open(PostgresOptions optio
         if (have[0][0].as<bool>()) version = txn.exec("SELECT version FROM meta")[0][0].as<int>();
         if (version > kSchemaVersion) return R::Fail({Status::IoError, "the store schema was written by a newer version"});
         if (version < kSchemaVersion) txn.exec(ReplaceAll(kSchemaSql, "@S@", core->options.schema));
+        // Schemas before the sequence counted in a one-row table: carry on above it.
+        if (version == 1 || version == 2)
+            txn.exec("SELECT setval('change_seq', greatest((SELECT seq FROM counter), "
+                     "(SELECT coalesce(max(seq), 0) FROM changes), (SELECT coalesce(max(version), 0) FROM docs)) + 1)");
         txn.commit();
     } catch (...) {
         return R::Fail(ClassifyCurrentException("open store").outcome);

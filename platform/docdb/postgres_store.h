@@ -37,10 +37,11 @@ struct PostgresOptions {
 //
 // Writes: one SQL transaction per commit. It takes a transaction-scoped advisory lock per
 // document path (so a missing document is locked too) and a shared one per collection,
-// reads the documents in a fresh statement, applies the writes here, then one server
-// function gives out sequences from a one-row counter (its row lock orders commits, so
-// sequences become visible in increasing order), writes the documents, appends
-// (sequence, path, state) to the change log and sends a NOTIFY. Deadlocks are retried.
+// reads the documents in a fresh statement, applies the writes here, then one statement
+// takes the commit lock and sequences (held to the commit, so sequences become visible in
+// increasing order), writes the documents and the query index entries
+// that change, appends (sequence, path, state) to the change log and sends a NOTIFY.
+// Deadlocks are retried.
 //
 // Listeners: a watcher thread per store LISTENs on the schema's channel; a notification is
 // only a doorbell: after each one, after its own registrations and after every reconnect

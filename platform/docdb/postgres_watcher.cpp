@@ -18,7 +18,7 @@ namespace {
 constexpr auto kHeartbeatEvery = std::chrono::seconds(1);
 
 constexpr const char* kReadChanges =
-    "WITH last AS (SELECT seq FROM counter) "
+    "WITH last AS (SELECT coalesce(max(seq), 0) AS seq FROM changes) "
     "SELECT last.seq, c.seq, c.path, c.state, c.body FROM last "
     "LEFT JOIN changes c ON c.seq > $2::BIGINT AND c.seq <= last.seq AND c.path = ANY($1::TEXT[]) ORDER BY c.seq";
 

@@ -194,7 +194,7 @@ TEST_F(PostgresStoreTest, LogIsTrimmedBelowTheLowestLiveCursor) {
     EXPECT_LT(CountRows(o, count), 64) << "with no watcher the log is trimmed as writes go";
 
     // Another machine's live watcher (seen only through its row) holds the log past its cursor.
-    std::int64_t last = CountRows(o, "SELECT seq FROM counter");
+    std::int64_t last = CountRows(o, "SELECT max(seq) FROM changes");
     Exec(o, "INSERT INTO listener_cursors VALUES('ghost', " + std::to_string(last) + ", now())");
     for (int i = 0; i < 200; ++i) ASSERT_TRUE(store_->Set("users/a", {{"turn", i}}).ok());
     EXPECT_GE(CountRows(o, "SELECT count(*) FROM changes WHERE seq > " + std::to_string(last)), 200);
@@ -356,7 +356,7 @@ TEST(PostgresKill, AClientKilledMidCommitLeavesNothingHalfWritten) {
             auto store = docdb::PostgresStore::Open(o);
             if (!store.ok()) return 3;
             ready.Signal();
-            // Each commit writes one pair of documents and the counter: all or nothing.
+            // Each commit writes one pair of documents and the totals: all or nothing.
             for (int i = 0;; ++i) {
                 std::string id = std::to_string(round) + "-" + std::to_string(i);
                 Document big{{"pad", std::string(64 * 1024, 'x')}, {"i", i}};

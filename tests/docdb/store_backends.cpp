@@ -122,6 +122,7 @@ std::string BackendName(BackendKind kind) { return kind == BackendKind::Postgres
 
 }  // namespace docdb_test
 
-// libpq 15 under libpqxx 6.4 leaks one error result when a connection breaks inside
-// exec_prepared; the restart tests break connections on purpose.
-extern "C" const char* __lsan_default_suppressions() { return "leak:pqxx::connection_base::exec_prepared\n"; }
+// libpqxx 6.4 leaks libpq's error result when a connection breaks inside a statement (seen
+// in exec_prepared and in statements without symbols); the restart tests break
+// connections on purpose. Nothing of ours allocates a libpq result directly.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpqxx-6.4.so\n"; }
