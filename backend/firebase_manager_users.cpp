@@ -6,7 +6,7 @@
 #include "data/player_data.h"
 #include "data/raw_data.h"
 #include "data/user_document_codec.h"
-#include "docdb/job_queue.h"
+#include "engine/worker_pool.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
 #include "engine/main_thread.h"
@@ -167,7 +167,7 @@ void FirebaseManager::SetAccountUserIds(const std::string& accountId, const std:
 // The slow hash takes a good part of a second, so it runs off the frame loop; the write
 // follows on the main thread.
 void FirebaseManager::SetAccountPassword(const std::string& accountId, const std::string& password, Action onDone) {
-    static docdb::JobQueue hashing;
+    static engine::WorkerPool::Queue hashing;
     auto self = RefAs(this);
     hashing.Push([self, accountId, password, onDone = std::move(onDone)]() mutable {
         std::string hash = PasswordHash::Create(password);

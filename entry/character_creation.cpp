@@ -9,6 +9,7 @@
 #include "data/player_data.h"
 #include "data/save_manager.h"
 #include "entry/canvas_title_screen.h"
+#include "progression/player_still.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "entry/save_selection.h"
@@ -57,16 +58,8 @@ void CharacterCreation::Open() {
 
 void CharacterCreation::ChangeGender(int g) {
     gender = g;
-    if (playerStill) {
-        std::optional<SOClothing> clothing;
-        if (ItemManager::Instance) clothing = ItemManager::Instance->GetClothing(ClothingId());
-        playerStill->sprite = clothing ? clothing->icon.reference
-                                       : std::string(g != 0 ? "pictures/catalogue/clothing/academy_uniform_female.png"
-                                                            : "pictures/catalogue/clothing/academy_uniform.png");
-    }
-    if (playerStillLabel)
-        playerStillLabel->text = std::string(g != 0 ? "Kunoichi" : "Shinobi") + "  (hair " + std::to_string(HairId()) +
-                                 ", " + kHairColor + ")";
+    if (figure) figure->Dress(0, ClothingId(), -1, -1, HairId(), kHairColor);
+    if (playerStillLabel) playerStillLabel->text = g != 0 ? "Kunoichi" : "Shinobi";
 }
 
 void CharacterCreation::SelectElement(const std::string& element) {
@@ -176,8 +169,10 @@ CharacterCreation* CharacterCreation::Build(engine::GameObject* parent) {
     auto* portraitFrame = build::Panel(root, "PortraitFrame", {-560, 20, 560, 820}, pal::kPanel);
     auto* still = build::Node(portraitFrame, "PlayerStill", {0, -50, 440, 600});
     panel->playerStill = still->AddComponent<Image>();
-    panel->playerStill->preserveAspect = true;
-    panel->playerStill->color = {1, 1, 1, 1};
+    panel->playerStill->color = {1, 1, 1, 0};
+    panel->playerStill->raycastTarget = false;
+    panel->figure = PlayerStill::Create(still);
+    if (auto* rect = panel->figure ? panel->figure->GetComponent<RectTransform>() : nullptr) rect->size = {400, 600};
     panel->playerStillLabel = build::Label(portraitFrame, "Look", {0, -145, 520, 50}, "", 28, TextAlign::MiddleCenter, {0.5f, 1});
     panel->playerStillLabel->color = pal::kMuted;
     auto* male = build::TextButton(portraitFrame, "BtnMale", {-130, -65, 240, 70}, "Shinobi", pal::kButton, 28, {0.5f, 1});

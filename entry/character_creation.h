@@ -13,6 +13,7 @@
 
 class CanvasTitleScreen;
 class PlayerData;
+class PlayerStill;
 
 // Opened by the title screen for a character whose name still equals its id, after its
 // first save; Proceed names it and takes it into the hub. Main thread only.
@@ -27,8 +28,9 @@ public:
     CanvasTitleScreen* titleScreen = nullptr;
     ui::InputField* tfName = nullptr;
     ui::Button* btnProceed = nullptr;
-    // The character portrait: the chosen look's clothing picture.
+    // The frame of the character portrait, and the figure in the chosen look inside it.
     ui::Image* playerStill = nullptr;
+    PlayerStill* figure = nullptr;
     ui::Text* playerStillLabel = nullptr;
     std::vector<ui::Button*> btnElements;
     ui::Text* elementLabel = nullptr;

@@ -211,11 +211,10 @@ void CanvasPlayerStatus::RegisterTemplate() {
         build::Fill(&root, "Frame")->AddComponent<Image>()->color = pal::kPanel;
 
         auto* portrait = build::Panel(&root, "Portrait", box(20, 20, 170, 170), pal::kPanelLight, topLeft);
-        auto head = [&](const std::string& name, Color tint) {
+        auto head = [&](const std::string& name, const char* sprite) {
             auto* node = build::Node(portrait, name, {0, 0, 160, 160});
             auto* picture = node->AddComponent<Image>();
-            picture->sprite = "pictures/catalogue/portraits/you.png";
-            picture->color = tint;
+            picture->sprite = sprite;
             picture->preserveAspect = true;
             auto* hair = build::Node(node, "Hair", {0, -40, 150, 90})->AddComponent<Image>();
             hair->preserveAspect = true;
@@ -223,8 +222,8 @@ void CanvasPlayerStatus::RegisterTemplate() {
             hair->gameObject()->SetActive(false);
             return std::pair{node, hair};
         };
-        std::tie(hud->headMale, hud->hairMale) = head("HeadMale", {1, 1, 1, 1});
-        std::tie(hud->headFemale, hud->hairFemale) = head("HeadFemale", {1, 0.9f, 0.9f, 1});
+        std::tie(hud->headMale, hud->hairMale) = head("HeadMale", kPortraitMale);
+        std::tie(hud->headFemale, hud->hairFemale) = head("HeadFemale", kPortraitFemale);
         hud->headFemale->SetActive(false);
 
         hud->rank = build::Node(&root, "Rank", box(210, 18, 52, 52), topLeft)->AddComponent<Image>();

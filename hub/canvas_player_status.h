@@ -21,6 +21,9 @@ public:
     using Action = std::function<void()>;
 
     static constexpr const char* kTemplate = "CanvasPlayerStatus";
+    // Head-and-shoulders pictures of the portrait; the hair picture lies over them.
+    static constexpr const char* kPortraitMale = "pictures/figures/portrait_male.png";
+    static constexpr const char* kPortraitFemale = "pictures/figures/portrait_female.png";
     static constexpr const char* kPairFormat = "{0}/{1}";
     static constexpr int kMaxTeam = 2;
 

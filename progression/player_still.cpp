@@ -3,16 +3,16 @@
 
 #include "content/template.h"
 #include "data/item_manager.h"
+#include "progression/figure_parts.h"
 #include "shell/game_utility.h"
 #include "ui/builder.h"
 
 namespace {
 
 const ItemManager* Items() { return ItemManager::Instance; }
+const FigureParts* Parts() { return FigureParts::Loaded(); }
 
-// Parts without a picture are drawn as plain shapes in these colours so the figure still reads.
 const ui::Color kPicture{1, 1, 1, 1};
-const ui::Color kClothing{0.22f, 0.30f, 0.48f, 1};
 const ui::Color kNoPart{1, 1, 1, 0};
 
 ui::Color ColourOf(const std::string& text) {
@@ -21,26 +21,40 @@ ui::Color ColourOf(const std::string& text) {
     return ui::Color::FromHex(hex).value_or(ui::Color{1, 1, 1, 1});
 }
 
+// A layer shows its picture in its tint, or nothing until the table names one.
+void Show(ui::Image* image, const std::optional<FigureParts::Layer>& layer) {
+    if (!image) return;
+    image->sprite = layer ? layer->picture : "";
+    image->color = !layer ? kNoPart : layer->tint.empty() ? kPicture : ColourOf(layer->tint);
+}
+
+// Skin layers keep their own colours.
+std::optional<FigureParts::Layer> Skin(const std::string& (FigureParts::*part)(bool) const, bool female) {
+    if (!Parts()) return std::nullopt;
+    return FigureParts::Layer{(Parts()->*part)(female), ""};
+}
+
 }  // namespace
 
 void PlayerStill::ChangeWeapon(int id) {
     weaponId_ = id;
     auto item = Items() ? Items()->GetWeapon(id) : std::nullopt;
-    if (!weapon) return;
-    weapon->sprite = item ? item->icon.reference : "";
-    weapon->color = weapon->sprite.empty() ? kNoPart : kPicture;
+    Show(weapon, !Parts() ? std::nullopt : item ? Parts()->Weapon(item->swfName) : Parts()->WeaponById(id));
 }
 
 void PlayerStill::ChangeClothes(int id) {
     clothingId_ = id;
     auto item = Items() ? Items()->GetClothing(id) : std::nullopt;
-    if (body) {
-        body->sprite = item ? item->icon.reference : "";
-        body->color = body->sprite.empty() ? kClothing : kPicture;
+    auto layer = !Parts() ? std::nullopt : item ? Parts()->Clothing(item->swfName) : Parts()->ClothingById(id);
+    female_ = item ? item->isFemale : layer && layer->female;
+    Show(clothing, layer);
+    Show(body, Skin(&FigureParts::Body, female_));
+    for (engine::GameObject* head : {headMale, headFemale}) {
+        if (!head) continue;
+        const bool isFemale = head == headFemale;
+        head->SetActive(isFemale == female_);
+        Show(head->GetComponent<ui::Image>(), Skin(&FigureParts::Head, isFemale));
     }
-    female_ = item && item->isFemale;
-    if (headMale) headMale->SetActive(!female_);
-    if (headFemale) headFemale->SetActive(female_);
     ShowHair();
 }
 
@@ -48,8 +62,8 @@ void PlayerStill::ChangeBackItem(int id) {
     backId_ = id;
     auto item = id >= 0 && Items() ? Items()->GetBackItem(id) : std::nullopt;
     if (!back) return;
-    back->sprite = item ? item->icon.reference : "";
-    back->gameObject()->SetActive(item.has_value());
+    Show(back, !Parts() ? std::nullopt : item ? Parts()->Back(item->swfName) : Parts()->BackById(id));
+    back->gameObject()->SetActive(item.has_value() || !back->sprite.empty());
 }
 
 void PlayerStill::ChangeHair(int id, const std::string& colour) {
@@ -76,7 +90,8 @@ void PlayerStill::ShowHair() {
         if (!piece) continue;
         const std::string reference = item ? item->assetRef.reference : "";
         piece->SetName(GameUtility::ContainsIgnoreCase(reference, "no_color") ? "no_color" : "Piece");
-        if (auto* image = piece->GetComponent<ui::Image>()) image->sprite = item ? item->hair.reference : "";
+        auto layer = !Parts() ? std::nullopt : item ? Parts()->Hair(item->swfName) : Parts()->HairById(hairId_);
+        if (auto* image = piece->GetComponent<ui::Image>()) image->sprite = layer ? layer->picture : "";
     }
     SetHairColor(hairColor_);
 }
@@ -91,7 +106,8 @@ std::string PlayerStill::SetHairColor(const std::string& colour) {
             engine::GameObject* piece = hair->child(i);
             bool plain = GameUtility::ContainsIgnoreCase(piece->name(), "no_color");
             if (plain) applied = kWhite;
-            if (auto* image = piece->GetComponent<ui::Image>()) image->color = ColourOf(plain ? kWhite : colour);
+            auto* image = piece->GetComponent<ui::Image>();
+            if (image) image->color = image->sprite.empty() ? kNoPart : ColourOf(plain ? kWhite : colour);
         }
     }
     return applied;
@@ -105,36 +121,50 @@ void PlayerStill::Dress(int weaponId, int clothing, int backItem, int accessory,
     ChangeAccessory(accessory);
 }
 
+void PlayerStill::Refresh() {
+    ChangeBackItem(backId_);
+    ChangeClothes(clothingId_);
+    ChangeWeapon(weaponId_);
+}
+
 PlayerStill* PlayerStill::Create(engine::GameObject* parent) {
-    return content::InstantiateAs<PlayerStill>(kTemplate, parent, &RegisterTemplate);
+    PlayerStill* still = content::InstantiateAs<PlayerStill>(kTemplate, parent, &RegisterTemplate);
+    if (still && !Parts()) {
+        // The first figure of a run waits for the layer table; the ones after find it loaded.
+        engine::Ref<PlayerStill> self = still->RefAs(still);
+        FigureParts::Load([self](const FigureParts* parts) {
+            if (PlayerStill* alive = self.get(); alive && parts) alive->Refresh();
+        });
+    }
+    return still;
 }
 
 void PlayerStill::RegisterTemplate() {
     content::Templates::Register(kTemplate, [](engine::GameObject& root) {
         using namespace ui;
-        root.AddComponent<RectTransform>()->At(0, 0, 360, 540);
+        // Every layer covers the whole figure: the pictures share one canvas and stack exactly.
+        const Rect whole{0, 0, 360, 540};
+        root.AddComponent<RectTransform>()->At(whole.x, whole.y, whole.w, whole.h);
         auto* still = root.AddComponent<PlayerStill>();
-        auto image = [&](const std::string& name, Rect r) {
-            auto* node = build::Node(&root, name, r);
-            auto* picture = node->AddComponent<Image>();
+        auto image = [&](engine::GameObject* parent, const std::string& name) {
+            auto* picture = build::Node(parent, name, whole)->AddComponent<Image>();
             picture->preserveAspect = true;
             picture->raycastTarget = false;
+            picture->color = kNoPart;
             return picture;
         };
-        still->back = image("Back", {0, -40, 300, 360});
+        still->back = image(&root, "Back");
         still->back->gameObject()->SetActive(false);
-        still->body = image("Body", {0, 70, 220, 380});
-        still->body->color = kClothing;
+        still->body = image(&root, "Body");
+        still->clothing = image(&root, "Clothing");
         for (bool female : {false, true}) {
-            auto* head = build::Node(&root, female ? "HeadFemale" : "HeadMale", {0, -185, 150, 150});
-            head->AddComponent<Image>()->color = {0.93f, 0.80f, 0.68f, 1};
-            auto* hair = build::Node(head, "Hair", {0, -55, 170, 60});
-            auto* piece = build::Node(hair, "Piece", {0, 0, 170, 60});
-            piece->AddComponent<Image>()->preserveAspect = true;
+            auto* head = image(&root, female ? "HeadFemale" : "HeadMale")->gameObject();
+            auto* hair = build::Node(head, "Hair", whole);
+            image(hair, "Piece");
             (female ? still->headFemale : still->headMale) = head;
             head->SetActive(!female);
         }
-        still->weapon = image("Weapon", {140, 60, 140, 280});
-        still->weapon->color = kNoPart;
+        still->weapon = image(&root, "Weapon");
+        still->Refresh();
     });
 }

@@ -6,8 +6,9 @@
 #include "engine/game_object.h"
 #include "ui/widgets.h"
 
-// Built by Create under the screen that shows it and destroyed with it. Each part is a
-// picture of the worn item from the item catalogue; the accessory is only recorded. The head
+// Built by Create under the screen that shows it and destroyed with it. The figure is a stack
+// of layer pictures on one canvas (back item, body, clothing, head with hair, weapon), chosen
+// and tinted by the figure layer table for the worn items; the accessory is only recorded. The head
 // holds one hair object whose children are the hair's pieces, so a colour reaches every piece
 // (a piece named "no_color" stays white). Main thread only.
 class PlayerStill : public engine::Behaviour {
@@ -30,6 +31,8 @@ public:
     std::string SetHairColor(const std::string& colour);
     // Everything at once, as the screens show the figure.
     void Dress(int weapon, int clothing, int back, int accessory, int hair, const std::string& colour);
+    // Shows the worn items again, as when the layer table has arrived.
+    void Refresh();
 
     int GetWeaponId() const { return weaponId_; }
     int GetClothingIndex() const { return clothingId_; }
@@ -41,7 +44,8 @@ public:
 
     engine::GameObject* Head() const { return female_ ? headFemale : headMale; }
     ui::Image* weapon = nullptr;
-    ui::Image* body = nullptr;
+    ui::Image* body = nullptr;  // the skin layer
+    ui::Image* clothing = nullptr;
     ui::Image* back = nullptr;
     engine::GameObject* headMale = nullptr;
     engine::GameObject* headFemale = nullptr;

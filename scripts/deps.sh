@@ -8,6 +8,7 @@ PKGS=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth clang libclang-rt-14-dev
+  python3-cairo
   postgresql libpqxx-dev
 )
 missing=()

@@ -11,7 +11,6 @@
 #include <set>
 #include <thread>
 
-#include "docdb/job_queue.h"
 #include "docdb/mutation.h"
 #include "docdb/postgres_core.h"
 #include "docdb/postgres_watcher.h"
@@ -782,7 +781,7 @@ Outcome PostgresStore::DropSchema(const PostgresOptions& options) {
 }
 
 PostgresStore::PostgresStore(std::shared_ptr<Core> core)
-    : core_(std::move(core)), watcher_(std::make_unique<Watcher>(core_)), jobs_(std::make_unique<JobQueue>()) {}
+    : core_(std::move(core)), watcher_(std::make_unique<Watcher>(core_)), jobs_(std::make_unique<engine::WorkerPool::Queue>()) {}
 
 PostgresStore::~PostgresStore() {
     jobs_.reset();

@@ -7,10 +7,9 @@
 #include <string>
 
 #include "docdb/store.h"
+#include "engine/worker_pool.h"
 
 namespace docdb {
-
-class JobQueue;
 
 struct PostgresOptions {
     // A libpq connection string or postgresql:// URL. It may hold a password, so it is never
@@ -86,7 +85,7 @@ private:
 
     std::shared_ptr<Core> core_;
     std::unique_ptr<Watcher> watcher_;
-    std::unique_ptr<JobQueue> jobs_;  // last member: destroyed first
+    std::unique_ptr<engine::WorkerPool::Queue> jobs_;  // last member: destroyed first
 };
 
 }  // namespace docdb

@@ -55,6 +55,7 @@ void Engine::CollectLive(GameObject* o) {
 }
 
 void Engine::RunFrame(double unscaledDelta) {
+    KV_MAIN_THREAD_ONLY("Engine::RunFrame");
     Time::Tick(unscaledDelta);
     MainThread::RunPollers();
     if (inputPump_) inputPump_();

@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
-#include "docdb/job_queue.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
 #include "engine/paths.h"
@@ -215,7 +214,7 @@ LocalSavedGames::LocalSavedGames(const SignIn& accounts, std::filesystem::path r
     : accounts_(accounts),
       root_(std::move(root)),
       shared_(std::make_shared<Shared>()),
-      jobs_(std::make_unique<docdb::JobQueue>()) {}
+      jobs_(std::make_unique<engine::WorkerPool::Queue>()) {}
 
 LocalSavedGames::~LocalSavedGames() = default;
 

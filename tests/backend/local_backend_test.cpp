@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "backend/backend_config.h"
@@ -12,6 +14,7 @@
 #include "backend/firebase_manager.h"
 #include "backend/local_backend.h"
 #include "docdb/postgres_store.h"
+#include "docdb/sqlite_store.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
@@ -115,6 +118,34 @@ TEST_F(LocalBackendTest, AStoreThatCannotOpenLeavesEveryRequestToItsFailurePath)
     EXPECT_EQ(LocalBackend::Current(), nullptr);
     EXPECT_EQ(FirebaseManager::DefaultDatabase(), nullptr);
     EXPECT_TRUE(engine::DebugLog::Contains("could not be opened", engine::LogLevel::Error));
+}
+
+TEST_F(LocalBackendTest, ADamagedStoreFileTakesTheFailurePathAndIsKeptAsItIs) {
+    auto file = world->dataDir() / "damaged.sqlite";
+    {
+        docdb::SqliteOptions options;
+        options.file = file;
+        auto opened = docdb::SqliteStore::Open(options);
+        ASSERT_TRUE(opened.ok()) << opened.message;
+        for (int i = 0; i < 50; ++i)
+            ASSERT_TRUE(opened.value->Set("users/u" + std::to_string(i), {{"pad", std::string(300, 'p')}}).ok());
+    }
+    {
+        // Junk over the page after the schema page: the documents table's first page.
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(4096);
+        out << std::string(4096, '\x5a');
+        ASSERT_TRUE(out.good());
+    }
+    auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string before = bytes();
+    EXPECT_EQ(LocalBackend::Start(Offline(file)), nullptr);
+    EXPECT_EQ(FirebaseManager::DefaultDatabase(), nullptr) << "no request reaches the damaged file";
+    EXPECT_TRUE(engine::DebugLog::Contains("DataLoss", engine::LogLevel::Error));
+    EXPECT_TRUE(bytes() == before);
 }
 
 // The setting points the game at a shared PostgreSQL database (./test.sh runs a throwaway

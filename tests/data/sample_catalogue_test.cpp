@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -9,7 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include "catalog_fixtures.h"
+#include "content/delivery.h"
 #include "data/catalogue_loader.h"
+#include "shell/ninja_rank.h"
 #include "engine/debug_log.h"
 #include "shell/game_utility.h"
 #include "test_world.h"
@@ -216,6 +222,51 @@ TEST_F(SampleCatalogue, EveryPictureReferenceResolvesToAFile) {
     for (const AssetRef* picture : pictures) {
         ASSERT_TRUE(picture->IsSet());
         EXPECT_TRUE(picture->Resolve()) << picture->reference;
+    }
+}
+
+// Beyond the fields the loaders know: any text of any content file that names a picture.
+TEST_F(SampleCatalogue, EveryPictureNamedInAContentFileExists) {
+    std::vector<std::string> named;
+    std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& value) {
+        if (value.is_string()) {
+            const std::string& text = value.get_ref<const std::string&>();
+            if (text.rfind("pictures/", 0) == 0) named.push_back(text);
+        } else if (value.is_structured()) {
+            for (const auto& item : value) collect(item);
+        }
+    };
+    for (const auto& file : std::filesystem::recursive_directory_iterator(content::Delivery::ContentDir())) {
+        if (file.path().extension() != ".json") continue;
+        std::ifstream in(file.path());
+        nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(document.is_discarded()) << file.path();
+        collect(document);
+    }
+    ASSERT_GT(named.size(), 200u);
+    for (const std::string& picture : named) EXPECT_TRUE(content::Delivery::Resolve(picture)) << picture;
+}
+
+// The battle field's pictures: every enemy rank the catalogue lists has two enemies drawn, and
+// the player's layers and each enemy come in every frame.
+TEST_F(SampleCatalogue, TheBattlePicturesCoverEveryRankAndFrame) {
+    const char* const frames[] = {"idle", "attack", "cast", "hit", "fall"};
+    std::vector<std::string> pictures;
+    for (const char* frame : frames) {
+        for (const char* part : {"body", "clothing", "hair", "weapon"})
+            pictures.push_back(std::string("player_") + part + "_" + frame);
+        for (const EnemyList& list : data.resources.enemyLists) {
+            std::string rank(ToString(list.rank));
+            std::transform(rank.begin(), rank.end(), rank.begin(), [](unsigned char c) { return std::tolower(c); });
+            for (int n : {1, 2}) pictures.push_back("enemy_" + rank + "_" + std::to_string(n) + "_" + frame);
+        }
+    }
+    ASSERT_EQ(data.resources.enemyLists.size(), 5u);
+    for (const std::string& name : pictures) {
+        EXPECT_TRUE(content::Delivery::Resolve("pictures/battle/fighters/" + name + ".png")) << name;
+    }
+    for (const char* back : {"forest", "river", "village_gate"}) {
+        EXPECT_TRUE(content::Delivery::Resolve(std::string("pictures/battle/backgrounds/") + back + ".png")) << back;
     }
 }
 

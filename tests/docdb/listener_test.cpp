@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -117,11 +118,12 @@ TEST_P(ListenerTest, FirstSnapshotIsTheCurrentState) {
     ASSERT_TRUE(PumpMainUntil([&] { return got.size() == 1; }));
     EXPECT_EQ(got.Turns(), std::vector<std::int64_t>{7});
     EXPECT_EQ(got.items[0].value.version, store_->Get("users/a").value.version);
-    std::thread::id deliveredOn;
+    // Written on the store's thread, read here.
+    std::atomic<std::thread::id> deliveredOn{};
     auto h2 = store_->Listen("users/a", [&](const Result<Snapshot>&) { deliveredOn = std::this_thread::get_id(); },
                              Delivery::StoreThread);
-    ASSERT_TRUE(PumpMainUntil([&] { return deliveredOn != std::thread::id{}; }));
-    EXPECT_NE(deliveredOn, caller);
+    ASSERT_TRUE(PumpMainUntil([&] { return deliveredOn.load() != std::thread::id{}; }));
+    EXPECT_NE(deliveredOn.load(), caller);
     h.Remove();
     h2.Remove();
 }

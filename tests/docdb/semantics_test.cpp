@@ -58,6 +58,8 @@ const std::vector<Case>& Cases() {
         {"set refuses delete field", {S({{"a", 1}}), S({{"a", DeleteField()}})}, Status::InvalidArgument,
          Document{{"a", 1}}},
         {"update of a missing document fails", {U({{"a", 1}})}, Status::NotFound, std::nullopt},
+        {"an update with no fields is refused", {S({{"a", 1}}), U({})}, Status::InvalidArgument, Document{{"a", 1}}},
+        {"an empty update of a missing document is refused too", {U({})}, Status::InvalidArgument, std::nullopt},
         {"update of a dotted path creates its parents",
          {S({{"x", 1}}), U({{"online_pvp.wins", 3}})},
          Status::Ok,

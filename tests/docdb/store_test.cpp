@@ -2,11 +2,15 @@
 // async; and the SQLite store's disk faults and damaged files.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <thread>
+#include <tuple>
 
+#include "docdb/value_codec.h"
 #include "docdb_test_util.h"
 #include "engine/main_thread.h"
 #include "fault_vfs.h"
@@ -137,6 +141,76 @@ TEST_P(StoreTest, QueriesFilterOrderLimitAndPage) {
         EXPECT_EQ(db().RunQuery(bad).status, Status::InvalidArgument);
 }
 
+TEST_F(SqliteStoreTest, ReadsShareTheDecodedDocumentButNotChangesToIt) {
+    ASSERT_TRUE(db().Set("users/a", {{"n", 1}, {"m", Map{{"k", "v"}}}}).ok());
+    auto first = db().Get("users/a");
+    auto second = db().Get("users/a");
+    auto listed = db().RunQuery(Query("users").OrderBy("n"));
+    ASSERT_TRUE(first.ok() && second.ok() && listed.ok());
+    ASSERT_EQ(listed.value.size(), 1u);
+    EXPECT_EQ(first.value.data.shared(), second.value.data.shared()) << "a kept version is not copied per read";
+    EXPECT_EQ(first.value.data.shared(), listed.value[0].data.shared());
+
+    first.value.data.Mutable()["n"] = 2;
+    EXPECT_EQ(FieldOrNull(*first.value.data, "n"), Value(2));
+    EXPECT_EQ(FieldOrNull(*second.value.data, "n"), Value(1)) << "a change stays with the snapshot that made it";
+    EXPECT_EQ(FieldOrNull(*db().Get("users/a").value.data, "n"), Value(1));
+    std::optional<Document> taken = std::move(second.value.data).Take();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(FieldOrNull(*taken, "m"), Value(Map{{"k", "v"}}));
+    EXPECT_EQ(FieldOrNull(*db().Get("users/a").value.data, "m"), Value(Map{{"k", "v"}}));
+}
+
+TEST_F(SqliteStoreTest, AFileOfTheFirstLayoutIsCarriedOver) {
+    const auto file = dir_.File("v1.sqlite");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    const std::string v1 = R"sql(
+PRAGMA journal_mode=WAL;
+CREATE TABLE docs(coll TEXT NOT NULL, name TEXT NOT NULL, body TEXT NOT NULL, version INTEGER NOT NULL,
+  PRIMARY KEY(coll, name));
+CREATE TABLE changes(seq INTEGER PRIMARY KEY, path TEXT NOT NULL, state INTEGER NOT NULL, body TEXT);
+CREATE TABLE listener_cursors(watcher TEXT PRIMARY KEY, seq INTEGER NOT NULL, heartbeat INTEGER NOT NULL);
+CREATE TABLE listened(path TEXT NOT NULL, watcher TEXT NOT NULL, PRIMARY KEY(path, watcher)) WITHOUT ROWID;
+CREATE TABLE query_indexes(id INTEGER PRIMARY KEY, coll TEXT NOT NULL, eq_field TEXT NOT NULL,
+  order_field TEXT NOT NULL, UNIQUE(coll, eq_field, order_field));
+CREATE TABLE index_entries(idx INTEGER NOT NULL, t1 INTEGER NOT NULL, v1 BLOB NOT NULL, t2 INTEGER NOT NULL,
+  v2 BLOB NOT NULL, name TEXT NOT NULL, PRIMARY KEY(idx, t1, v1, t2, v2, name)) WITHOUT ROWID;
+CREATE INDEX index_entries_by_doc ON index_entries(idx, name);
+INSERT INTO changes(seq, path, state) VALUES(3, 'users/b', 2);
+INSERT INTO query_indexes VALUES(1, 'users', 'level', 'xp');
+INSERT INTO index_entries VALUES(1, 2, 3, 2, 7, 'a');
+PRAGMA user_version = 1;
+)sql";
+    ASSERT_EQ(sqlite3_exec(raw, v1.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "INSERT INTO docs VALUES('users', ?1, ?2, ?3)", -1, &insert, nullptr), SQLITE_OK);
+    const std::vector<std::tuple<std::string, Document, int>> rows = {
+        {"a", {{"level", 3}, {"xp", 7}}, 1}, {"b", {{"level", 3.0}, {"xp", 9.5}}, 3}, {"c", {{"level", 4}}, 2}};
+    for (const auto& [name, doc, version] : rows) {
+        std::string body = EncodeDocument(doc);
+        sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, body.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 3, version);
+        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(raw);
+
+    auto store = OpenStore(file);
+    ASSERT_TRUE(store);
+    auto b = store->Get("users/b");
+    ASSERT_TRUE(b.ok()) << b.message;
+    EXPECT_EQ(b.value.version, 3);
+    EXPECT_EQ(FieldOrNull(*b.value.data, "xp"), Value(9.5));
+    auto query = Query("users").WhereEqual("level", 3).OrderBy("xp", Direction::Descending);
+    EXPECT_EQ(Ids(store->RunQuery(query)), (std::vector<std::string>{"b", "a"})) << "the old index is rebuilt";
+    ASSERT_TRUE(store->Update("users/c", {{"level", 3}, {"xp", 8}}).ok());
+    EXPECT_EQ(Ids(store->RunQuery(query)), (std::vector<std::string>{"b", "c", "a"}));
+    EXPECT_GT(store->Get("users/c").value.version, 3) << "sequences go on from the old log";
+}
+
 TEST_P(StoreTest, QueryIndexFollowsLaterWrites) {
     auto query = Query("users").WhereEqual("level", 3).OrderBy("xp", Direction::Descending);
     ASSERT_TRUE(db().Set("users/a", {{"level", 3}, {"xp", 1}}).ok());
@@ -206,6 +280,7 @@ TEST_P(StoreTest, LimitsFailWithNothingWritten) {
         {"empty segment", {{WriteKind::Set, "users//a", {{"x", 1}}}}, Status::InvalidArgument},
         {"malformed field path", {{WriteKind::Update, "users/a", {{"a..b", 1}}}}, Status::InvalidArgument},
         {"empty field path", {{WriteKind::Update, "users/a", {{"", 1}}}}, Status::InvalidArgument},
+        {"update with no fields", {{WriteKind::Update, "users/a", {}}}, Status::InvalidArgument},
         {"empty field name", {{WriteKind::Merge, "users/a", {{"m", Map{{"", 1}}}}}}, Status::InvalidArgument},
         {"invalid UTF-8", {{WriteKind::Merge, "users/a", {{"t", "\xc3("}}}}, Status::InvalidArgument},
         {"infinite number", {{WriteKind::Merge, "users/a", {{"d", 1e308 * 10}}}}, Status::InvalidArgument},
@@ -432,6 +507,75 @@ TEST_F(SqliteStoreTest, DamagedFilesAndDocumentsGiveErrorsNotCrashes) {
     EXPECT_TRUE(db().Set("users/bad", {{"n", 3}}).ok()) << "a replacing set mends it";
     EXPECT_EQ(FieldOrNull(*db().Get("users/bad").value.data, "n"), Value(3));
     EXPECT_TRUE(db().RunQuery(Query("users")).ok());
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+mode_t Permissions(const std::filesystem::path& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return 0;
+    return st.st_mode & 0777;
+}
+
+TEST_F(SqliteStoreTest, TheFilesAreReadableByTheirOwnerOnly) {
+    const auto file = dir_.File("private.sqlite");
+    const std::vector<std::filesystem::path> files = {file, file.string() + "-wal", file.string() + "-shm"};
+    mode_t saved = umask(0);  // so the permissions come from the store, not from the umask
+    {
+        auto store = OpenStore(file);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->Set("users/a", {{"n", 1}}).ok());
+        for (const auto& f : files) EXPECT_EQ(Permissions(f), 0600u) << f;
+    }
+    umask(saved);
+    // A file an older build left readable by everyone is narrowed at the next open.
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    auto store = OpenStore(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(Permissions(file), 0600u);
+}
+
+// Overwrites the root page of the documents table with junk, as a failing disk would.
+void DamageDocsPage(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
+                                      "WHERE name='docs'",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    std::int64_t page = sqlite3_column_int64(st, 0), size = sqlite3_column_int64(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    ASSERT_GT(page, 1);
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp((page - 1) * size);
+    out << std::string(static_cast<std::size_t>(size), '\xa5');
+    ASSERT_TRUE(out.good());
+}
+
+TEST_F(SqliteStoreTest, AFileDamagedInsideItsPagesIsRefusedAndKeptAsItIs) {
+    const auto file = dir_.File("damaged.sqlite");
+    {
+        auto store = OpenStore(file);
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(store->Set("users/u" + std::to_string(i), {{"pad", std::string(300, 'p')}}).ok());
+    }  // the last connection folds the write-ahead log into the file
+    DamageDocsPage(file);
+    const std::string before = Bytes(file);
+
+    SqliteOptions options;
+    options.file = file;
+    auto opened = SqliteStore::Open(options);
+    EXPECT_EQ(opened.status, Status::DataLoss) << opened.message;
+    EXPECT_NE(opened.message.find("damaged"), std::string::npos) << opened.message;
+    EXPECT_EQ(opened.value, nullptr);
+    EXPECT_TRUE(Bytes(file) == before) << "not one byte of the damaged file is written";
 }
 
 }  // namespace

@@ -55,6 +55,20 @@ TEST(MainThreadQueue, ATaskPostedByATaskRunsInTheNextFrame) {
     EXPECT_EQ(stage, 2);
 }
 
+#ifdef KV_SANITIZE
+TEST(MainThreadQueueDeathTest, AMainThreadOnlyEntryCalledElsewhereStopsTheSanitizerBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            engine::MainThread::MarkCurrent();
+            std::thread([] { engine::MainThread::Drain(); }).join();
+        },
+        "MainThread::Drain is main-thread only");
+    engine::MainThread::MarkCurrent();
+    EXPECT_EQ(engine::MainThread::Drain(), 0u) << "on the main thread it passes";
+}
+#endif
+
 TEST(SettingsStore, TypedValuesPersistAcrossReload) {
     testing_support::TestWorld world;
     engine::Settings::SetInt("msn_difficulty", 0);

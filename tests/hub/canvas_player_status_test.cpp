@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "backend_world.h"
+#include "content/delivery.h"
 #include "content/template.h"
 #include "hub/canvas_player_status.h"
 #include "data/so_hair.h"
@@ -164,6 +165,11 @@ TEST_F(HudTest, HairShowsOnTheHeadOfTheWornClothing) {
     EXPECT_EQ(rect->position, (ui::Vec2{3, -12}));
     EXPECT_EQ(rect->size, (ui::Vec2{120, 70}));
     EXPECT_EQ(hud->hairMale->color, (ui::Color{1, 1, 1, 1}));
+    // The heads under the hair are pictures of the content, not plain squares.
+    for (engine::GameObject* head : {hud->headMale, hud->headFemale}) {
+        const std::string& picture = head->GetComponent<ui::Image>()->sprite;
+        EXPECT_TRUE(content::Delivery::Resolve(picture)) << head->name() << ": " << picture;
+    }
 }
 
 TEST_F(HudTest, BarShownBeforeACharacterLoadsOnceOneIsEntered) {

@@ -1,0 +1,1404 @@
+#!/usr/bin/python3
+"""Draws the figure pictures of the game with pycairo (Debian package python3-cairo).
+
+Writes, under content/pictures/:
+  figures/        the standing figure's layers, all on one 256x384 canvas with the feet at the
+                  same place so they stack exactly: bodies and heads in skin colours, clothing
+                  and hair in light greys (the screen multiplies the chosen colour into them),
+                  weapons and back items in their own colours; head-and-shoulders portraits;
+                  parts.json, which tells the screens which layer and tint each catalogue item
+                  wears (by its swfName, with its id for screens shown before the catalogue).
+  battle/fighters/ the player's layers (body, clothing, hair, weapon) and the enemies of every
+                  rank in the frames idle, attack, cast, hit and fall.
+  battle/backgrounds/ the battle field backdrops.
+  catalogue/hair_portrait/ the status portrait's hair, in its own colours, and
+  catalogue/portraits/you.png, the player's side of a dialogue.
+
+Run with the system interpreter (the package installs for it): /usr/bin/python3 scripts/make_figures.py
+Everything is drawn from code, so running it again gives the same files.
+"""
+import json
+import math
+import pathlib
+
+import cairo
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+CONTENT = ROOT / "content"
+PICTURES = CONTENT / "pictures"
+W, H = 256, 384
+FRAMES = ("idle", "attack", "cast", "hit", "fall")
+# The enemy lists of the catalogue are kept by ninja rank.
+RANKS = ("genin", "chunin", "jounin", "specialjounin", "ninjatutor")
+
+OUTLINE = (0.16, 0.13, 0.13)
+SKIN = (0.96, 0.80, 0.66)
+SKIN_SHADE = (0.86, 0.66, 0.52)
+
+
+# ---------------------------------------------------------------- drawing helpers
+
+def canvas(w=W, h=H):
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+    ctx = cairo.Context(surface)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    return surface, ctx
+
+
+def save(surface, path):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    surface.write_to_png(str(path))
+
+
+def grey(v, a=1.0):
+    return (v, v, v, a)
+
+
+def shade(colour, f):
+    return tuple(min(1.0, c * f) for c in colour[:3])
+
+
+def fill_stroke(ctx, fill, lw=3.0, outline=OUTLINE, top=None):
+    """Fills the current path (with a top-to-bottom shade when top is given) and outlines it."""
+    if top is not None:
+        x0, y0, x1, y1 = ctx.fill_extents()
+        g = cairo.LinearGradient(x0, y0, x1, y1)
+        g.add_color_stop_rgb(0, *top[:3])
+        g.add_color_stop_rgb(1, *fill[:3])
+        ctx.set_source(g)
+    else:
+        ctx.set_source_rgba(*fill) if len(fill) == 4 else ctx.set_source_rgb(*fill)
+    ctx.fill_preserve()
+    ctx.set_source_rgb(*outline)
+    ctx.set_line_width(lw)
+    ctx.stroke()
+
+
+def poly(ctx, pts, close=True):
+    ctx.move_to(*pts[0])
+    for p in pts[1:]:
+        ctx.line_to(*p)
+    if close:
+        ctx.close_path()
+
+
+def smooth(ctx, pts):
+    """A closed curve through the points (Catmull-Rom turned into Bezier pieces)."""
+    n = len(pts)
+    ctx.move_to(*pts[0])
+    for i in range(n):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[(i + 1) % n], pts[(i + 2) % n]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        ctx.curve_to(*c1, *c2, *p2)
+    ctx.close_path()
+
+
+def ellipse(ctx, cx, cy, rx, ry, angle=0.0):
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(angle)
+    ctx.scale(rx, ry)
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.restore()
+
+
+def capsule(ctx, a, b, width, fill, top=None, lw=3.0):
+    """A limb: a thick round-ended segment, outlined."""
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.move_to(*a)
+    ctx.line_to(*b)
+    ctx.set_line_width(width + lw * 2)
+    ctx.set_source_rgb(*OUTLINE)
+    ctx.stroke()
+    ctx.move_to(*a)
+    ctx.line_to(*b)
+    ctx.set_line_width(width)
+    ctx.set_source_rgb(*(top or fill)[:3])
+    ctx.stroke()
+    # A darker band on one side gives the limb some roundness.
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dy) or 1
+    nx, ny = -dy / length * width * 0.28, dx / length * width * 0.28
+    ctx.move_to(a[0] + nx, a[1] + ny)
+    ctx.line_to(b[0] + nx, b[1] + ny)
+    ctx.set_line_width(width * 0.38)
+    ctx.set_source_rgb(*shade(fill, 0.9))
+    ctx.stroke()
+
+
+def limb_quad(a, b, wa, wb):
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dy) or 1
+    nx, ny = -dy / length, dx / length
+    return [(a[0] + nx * wa, a[1] + ny * wa), (b[0] + nx * wb, b[1] + ny * wb),
+            (b[0] - nx * wb, b[1] - ny * wb), (a[0] - nx * wa, a[1] - ny * wa)]
+
+
+def along(a, b, t):
+    return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+
+
+# ---------------------------------------------------------------- the skeleton
+
+class Pose:
+    """Angles in degrees from straight down, positive towards +x; 'front' is the viewer's left
+    arm and leg (the figure's right side, the weapon hand)."""
+
+    def __init__(self, **kw):
+        self.lean = 0.0           # upper body around the hips
+        self.head_tilt = 0.0
+        self.front_arm = (-14, -6)
+        self.back_arm = (14, 6)
+        self.front_leg = (-5, -2)
+        self.back_leg = (5, 2)
+        self.shift = (0.0, 0.0)   # the whole figure
+        self.turn = 0.0           # the whole figure around the feet (falling)
+        self.weapon_angle = None  # the blade's direction; the forearm's when None
+        self.squash = 1.0
+        for k, v in kw.items():
+            setattr(self, k, v)
+
+
+STAND = Pose()
+
+
+def rot(p, centre, deg):
+    a = math.radians(deg)
+    x, y = p[0] - centre[0], p[1] - centre[1]
+    return (centre[0] + x * math.cos(a) - y * math.sin(a), centre[1] + x * math.sin(a) + y * math.cos(a))
+
+
+def down(p, deg, length):
+    a = math.radians(deg)
+    return (p[0] + math.sin(a) * length, p[1] + math.cos(a) * length)
+
+
+def skeleton(pose, female=False):
+    hip_y = 246
+    hips = (128, hip_y)
+    s = {}
+    s["hips"] = hips
+    half = 30 if female else 27
+    s["hip_front"] = (128 - 14, hip_y)
+    s["hip_back"] = (128 + 14, hip_y)
+    for side, (a1, a2), hp in (("front", pose.front_leg, s["hip_front"]), ("back", pose.back_leg, s["hip_back"])):
+        knee = down(hp, a1, 64)
+        ankle = down(knee, a2, 56)
+        s[side + "_knee"], s[side + "_ankle"] = knee, ankle
+    # Upper body, leaning around the hips.
+    def up(p):
+        return rot(p, hips, -pose.lean)
+    sh = 33 if not female else 29
+    s["neck"] = up((128, 120))
+    s["chest"] = up((128, 150))
+    s["waist"] = up((128, 226))
+    s["shoulder_front"] = up((128 - sh, 138))
+    s["shoulder_back"] = up((128 + sh, 138))
+    s["head"] = up((128, 76))
+    s["torso"] = [up((128 - sh - 5, 130)), up((128 + sh + 5, 130)), up((128 + (19 if female else 22), 222)),
+                  (128 + half, hip_y + 4), (128 - half, hip_y + 4), up((128 - (19 if female else 22), 222))]
+    for side, (a1, a2) in (("front", pose.front_arm), ("back", pose.back_arm)):
+        shoulder = s["shoulder_" + side]
+        elbow = down(shoulder, a1 + pose.lean * 0.5, 60)
+        hand = down(elbow, a2 + pose.lean * 0.5, 56)
+        s[side + "_elbow"], s[side + "_hand"] = elbow, hand
+    s["female"] = female
+    s["pose"] = pose
+    return s
+
+
+def posed(ctx, pose):
+    """Applies the figure-wide part of a pose (shift, fall) to the context."""
+    ctx.translate(*pose.shift)
+    if pose.turn:
+        # Lying down: the feet stay near one edge and the figure shrinks to fit the canvas.
+        ctx.translate(240 if pose.turn < 0 else 16, 366)
+        ctx.rotate(math.radians(pose.turn))
+        ctx.scale(0.64, 0.64)
+        ctx.translate(-128, -372)
+    if pose.squash != 1.0:
+        ctx.translate(128, 372)
+        ctx.scale(1.0, pose.squash)
+        ctx.translate(-128, -372)
+
+
+# ---------------------------------------------------------------- body and head
+
+def draw_body(ctx, s):
+    skin, dark = SKIN, SKIN_SHADE
+    # Back arm first, then legs, torso, neck, front arm.
+    capsule(ctx, s["shoulder_back"], s["back_elbow"], 20, skin)
+    capsule(ctx, s["back_elbow"], s["back_hand"], 17, skin)
+    for side in ("back", "front"):
+        hp = s["hip_" + side]
+        capsule(ctx, hp, s[side + "_knee"], 26, skin)
+        capsule(ctx, s[side + "_knee"], s[side + "_ankle"], 21, skin)
+    poly(ctx, s["torso"])
+    fill_stroke(ctx, skin, top=shade(skin, 1.03))
+    capsule(ctx, s["neck"], along(s["neck"], s["chest"], 0.3), 20, dark)
+    capsule(ctx, s["shoulder_front"], s["front_elbow"], 20, skin)
+    capsule(ctx, s["front_elbow"], s["front_hand"], 17, skin)
+    for side in ("back", "front"):
+        hx, hy = s[side + "_hand"]
+        ellipse(ctx, hx, hy, 10, 11)
+        fill_stroke(ctx, skin)
+        ax, ay = s[side + "_ankle"]
+        out = -1 if side == "front" else 1
+        ellipse(ctx, ax + out * 6, ay + 6, 16, 8)
+        fill_stroke(ctx, dark)
+
+
+def draw_head(ctx, s, female):
+    hx, hy = s["head"]
+    ctx.save()
+    ctx.translate(hx, hy)
+    ctx.rotate(math.radians(s["pose"].head_tilt))
+    # Ears, then the face.
+    for side in (-1, 1):
+        ellipse(ctx, side * 38, 6, 8, 12)
+        fill_stroke(ctx, SKIN_SHADE)
+    if female:
+        smooth(ctx, [(-37, -10), (-30, -38), (0, -46), (30, -38), (37, -10), (30, 24), (12, 42), (0, 44), (-12, 42), (-30, 24)])
+    else:
+        smooth(ctx, [(-39, -10), (-32, -40), (0, -47), (32, -40), (39, -10), (34, 22), (16, 40), (0, 43), (-16, 40), (-34, 22)])
+    fill_stroke(ctx, SKIN, top=shade(SKIN, 1.04))
+    # Eyes.
+    for side in (-1, 1):
+        ex = side * 15
+        ellipse(ctx, ex, 6, 8.5 if female else 7.5, 9 if female else 7.5)
+        ctx.set_source_rgb(1, 1, 1)
+        ctx.fill_preserve()
+        ctx.set_source_rgb(*OUTLINE)
+        ctx.set_line_width(2)
+        ctx.stroke()
+        ellipse(ctx, ex + side * -1.5, 7, 5, 6 if female else 5.5)
+        ctx.set_source_rgb(0.22, 0.16, 0.12)
+        ctx.fill()
+        ellipse(ctx, ex + side * -1.5 - 1.5, 4.5, 1.8, 1.8)
+        ctx.set_source_rgb(1, 1, 1)
+        ctx.fill()
+        # Brows (and a lash on the outer corner of a female face).
+        ctx.set_source_rgb(0.25, 0.18, 0.14)
+        ctx.set_line_width(3 if not female else 2.2)
+        ctx.move_to(ex - 9, -8 + (side * -1 if not female else 0))
+        ctx.line_to(ex + 9, -8 + (side * 1 if not female else 0) - (1 if female else 0))
+        ctx.stroke()
+        if female:
+            ctx.set_line_width(2.4)
+            ctx.move_to(ex + side * 7, -1)
+            ctx.line_to(ex + side * 12, -4)
+            ctx.stroke()
+    # Nose and mouth.
+    ctx.set_source_rgb(*SKIN_SHADE)
+    ctx.set_line_width(2.5)
+    ctx.move_to(0, 13)
+    ctx.line_to(-2, 20)
+    ctx.stroke()
+    ctx.set_source_rgb(0.55, 0.25, 0.22)
+    ctx.set_line_width(2.5)
+    ctx.move_to(-7, 29)
+    ctx.curve_to(-3, 32, 3, 32, 7, 29)
+    ctx.stroke()
+    if female:
+        for side in (-1, 1):
+            ellipse(ctx, side * 22, 20, 6, 3.5)
+            ctx.set_source_rgba(0.95, 0.55, 0.55, 0.45)
+            ctx.fill()
+    ctx.restore()
+
+
+# ---------------------------------------------------------------- clothing (light greys)
+
+CLOTH = grey(0.95)
+CLOTH_TOP = grey(1.0)
+CLOTH_DARK = grey(0.62)
+TRIM = grey(0.40)
+
+# Each style: sleeve reach along the arm, trousers or skirt or robe, and extras.
+CLOTHING_STYLES = {
+    "uniform": {"sleeve": 0.55, "legs": "trousers", "hem": 0.0, "belt": True, "collar": "v"},
+    "uniform_female": {"sleeve": 0.5, "legs": "skirt", "hem": 0.0, "belt": True, "collar": "v"},
+    "vest": {"sleeve": 1.0, "legs": "trousers", "hem": 0.0, "belt": True, "collar": "high", "vest": True},
+    "coat": {"sleeve": 1.0, "legs": "trousers", "hem": 0.75, "belt": False, "collar": "high", "open": True},
+    "robe": {"sleeve": 1.0, "legs": "robe", "hem": 0.9, "belt": True, "collar": "wrap", "wide_sleeve": True},
+    "garb": {"sleeve": 1.0, "legs": "trousers", "hem": 0.0, "belt": True, "collar": "scarf", "wraps": True},
+}
+
+
+def sleeve(ctx, s, side, reach, wide):
+    shoulder, elbow, hand = s["shoulder_" + side], s[side + "_elbow"], s[side + "_hand"]
+    capsule(ctx, shoulder, elbow if reach >= 0.5 else along(shoulder, elbow, reach * 2), 28 if not wide else 32,
+            CLOTH, top=CLOTH_TOP)
+    if reach > 0.5:
+        end = along(elbow, hand, (reach - 0.5) * 2 * 0.8)
+        if wide:
+            poly(ctx, limb_quad(elbow, end, 15, 22))
+            fill_stroke(ctx, CLOTH, top=CLOTH_TOP)
+        else:
+            capsule(ctx, elbow, end, 24, CLOTH, top=CLOTH_TOP)
+            ctx.move_to(*limb_quad(elbow, end, 12, 12)[1])
+            ctx.line_to(*limb_quad(elbow, end, 12, 12)[2])
+            ctx.set_source_rgb(*TRIM[:3])
+            ctx.set_line_width(3)
+            ctx.stroke()
+
+
+def draw_clothing(ctx, s, style):
+    st = CLOTHING_STYLES[style]
+    female = s["female"]
+    sleeve(ctx, s, "back", st["sleeve"], st.get("wide_sleeve"))
+    legs = st["legs"]
+    if legs == "trousers":
+        for side in ("back", "front"):
+            hp = s["hip_" + side]
+            knee, ankle = s[side + "_knee"], s[side + "_ankle"]
+            capsule(ctx, hp, knee, 34, CLOTH, top=CLOTH_TOP)
+            capsule(ctx, knee, along(knee, ankle, 0.72), 29, CLOTH, top=CLOTH_TOP)
+            # Shin wraps above the sandals.
+            a, b = along(knee, ankle, 0.62), along(knee, ankle, 0.9)
+            capsule(ctx, a, b, 23, CLOTH_DARK)
+    elif legs == "skirt":
+        for side in ("back", "front"):
+            knee, ankle = s[side + "_knee"], s[side + "_ankle"]
+            a, b = along(knee, ankle, 0.55), along(knee, ankle, 0.9)
+            capsule(ctx, a, b, 23, CLOTH_DARK)
+    hips = s["hips"]
+    kf, kb = s["front_knee"], s["back_knee"]
+    if legs == "skirt":
+        poly(ctx, [(hips[0] - 32, hips[1] - 10), (hips[0] + 32, hips[1] - 10), (kb[0] + 24, kb[1] - 14),
+                   (kf[0] - 24, kf[1] - 14)])
+        fill_stroke(ctx, CLOTH, top=CLOTH_TOP)
+        for t in (0.33, 0.66):
+            ctx.move_to(hips[0] - 32 + 64 * t, hips[1] - 4)
+            ctx.line_to(kf[0] - 24 + (kb[0] - kf[0] + 48) * t, kf[1] - 16)
+            ctx.set_source_rgb(*CLOTH_DARK[:3])
+            ctx.set_line_width(2)
+            ctx.stroke()
+    # The torso, with a hem that may reach down over the legs.
+    torso = list(s["torso"])
+    if st["hem"] > 0:
+        fa, ba = s["front_ankle"], s["back_ankle"]
+        reach = st["hem"]
+        fl = along(hips, fa, reach)
+        bl = along(hips, ba, reach)
+        flare = 46 if legs == "robe" else 40
+        torso = torso[:3] + [(bl[0] + flare, bl[1]), (fl[0] - flare, fl[1])] + torso[5:]
+    else:
+        torso[3] = (torso[3][0] + 3, torso[3][1] + 6)
+        torso[4] = (torso[4][0] - 3, torso[4][1] + 6)
+    poly(ctx, torso)
+    fill_stroke(ctx, CLOTH, top=CLOTH_TOP)
+    neck, chest, waist = s["neck"], s["chest"], s["waist"]
+    collar = st["collar"]
+    ctx.set_source_rgb(*TRIM[:3])
+    if collar == "v":
+        poly(ctx, [(neck[0] - 16, neck[1] + 10), (chest[0], chest[1] + 14), (neck[0] + 16, neck[1] + 10)], close=False)
+        ctx.set_line_width(4)
+        ctx.stroke()
+    elif collar == "wrap":
+        poly(ctx, [(neck[0] - 18, neck[1] + 8), (waist[0] + 16, waist[1] - 6)], close=False)
+        ctx.set_line_width(6)
+        ctx.stroke()
+        poly(ctx, [(neck[0] + 18, neck[1] + 8), (chest[0] + 6, chest[1] + 30)], close=False)
+        ctx.set_line_width(6)
+        ctx.stroke()
+    elif collar == "high":
+        poly(ctx, limb_quad(along(neck, chest, 0.1), along(neck, chest, 0.5), 20, 24))
+        fill_stroke(ctx, CLOTH_DARK)
+    elif collar == "scarf":
+        poly(ctx, limb_quad(along(neck, chest, 0.0), along(neck, chest, 0.45), 22, 26))
+        fill_stroke(ctx, CLOTH_DARK)
+        back = s["shoulder_back"]
+        poly(ctx, [(back[0] - 4, back[1] - 6), (back[0] + 30, back[1] + 30), (back[0] + 18, back[1] + 40),
+                   (back[0] - 10, back[1] + 6)])
+        fill_stroke(ctx, CLOTH_DARK)
+    if st.get("vest"):
+        for side in (-1, 1):
+            top = (chest[0] + side * 8, chest[1] - 12)
+            poly(ctx, [top, (top[0] + side * 26, top[1] + 2), (waist[0] + side * 24, waist[1] - 4),
+                       (waist[0] + side * 6, waist[1] - 4)])
+            fill_stroke(ctx, CLOTH_DARK, lw=2.5)
+            for k in (0.35, 0.65):
+                pocket = along(top, (waist[0] + side * 15, waist[1]), k)
+                ctx.rectangle(pocket[0] - 8 + side * 4, pocket[1] - 7, 16, 14)
+                fill_stroke(ctx, grey(0.75), lw=2)
+    if st.get("open"):
+        ctx.move_to(*along(neck, chest, 0.5))
+        ctx.line_to(*along(hips, along(s["front_ankle"], s["back_ankle"], 0.5), st["hem"]))
+        ctx.set_source_rgb(*TRIM[:3])
+        ctx.set_line_width(3)
+        ctx.stroke()
+    if st.get("wraps"):
+        for t in (0.3, 0.55):
+            a = along(s["shoulder_front"], s["front_elbow"], 1.0)
+            b = along(s["front_elbow"], s["front_hand"], t + 0.2)
+            capsule(ctx, along(a, b, t), along(a, b, t + 0.1), 22, CLOTH_DARK)
+    if st["belt"]:
+        wl = along(waist, hips, 0.35)
+        half = 27 if not female else 24
+        poly(ctx, [(wl[0] - half, wl[1] - 7), (wl[0] + half, wl[1] - 7), (wl[0] + half + 1, wl[1] + 7),
+                   (wl[0] - half - 1, wl[1] + 7)])
+        fill_stroke(ctx, TRIM, lw=2.5)
+        if collar == "wrap":
+            poly(ctx, [(wl[0] + 10, wl[1]), (wl[0] + 22, wl[1] + 34), (wl[0] + 30, wl[1] + 30)])
+            fill_stroke(ctx, TRIM, lw=2.5)
+    sleeve(ctx, s, "front", st["sleeve"], st.get("wide_sleeve"))
+
+
+# ---------------------------------------------------------------- hair (light greys)
+
+HAIR = grey(0.92)
+HAIR_TOP = grey(1.0)
+HAIR_LINE = grey(0.6)
+
+
+def hair_cap(ctx, fringe="straight"):
+    """The hair over the top of the head, in head coordinates."""
+    pts = [(-43, 8), (-44, -22), (-30, -48), (0, -56), (30, -48), (44, -22), (43, 8)]
+    if fringe == "spiky":
+        pts += [(36, -8), (28, -20), (20, -6), (10, -22), (0, -8), (-10, -22), (-20, -6), (-28, -20), (-36, -8)]
+    elif fringe == "side":
+        pts += [(38, -14), (20, -24), (0, -22), (-16, -14), (-30, -2), (-38, 0)]
+    else:
+        pts += [(36, -14), (22, -18), (10, -12), (0, -18), (-10, -12), (-22, -18), (-36, -14)]
+    smooth(ctx, pts) if fringe == "round" else poly(ctx, pts)
+    fill_stroke(ctx, HAIR, top=HAIR_TOP)
+    ctx.set_source_rgb(*HAIR_LINE[:3])
+    ctx.set_line_width(2)
+    for x in (-20, 0, 20):
+        ctx.move_to(x * 0.6, -50)
+        ctx.curve_to(x * 0.8, -40, x, -30, x * 1.1, -20)
+        ctx.stroke()
+
+
+def draw_hair(ctx, s, style):
+    hx, hy = s["head"]
+    ctx.save()
+    ctx.translate(hx, hy)
+    ctx.rotate(math.radians(s["pose"].head_tilt))
+    if style == "short_crop":
+        hair_cap(ctx, "straight")
+    elif style == "wind_tossed_spikes":
+        spikes = []
+        for i, (ang, length) in enumerate([(-100, 60), (-70, 78), (-45, 84), (-20, 88), (5, 86), (30, 82), (55, 76),
+                                            (80, 66), (100, 56)]):
+            a = math.radians(ang - 90)
+            b0 = math.radians(ang - 90 - 12)
+            b1 = math.radians(ang - 90 + 12)
+            spikes.append((math.cos(b0) * 40, math.sin(b0) * 40 - 6))
+            spikes.append((math.cos(a) * length, math.sin(a) * length - 6))
+            spikes.append((math.cos(b1) * 40, math.sin(b1) * 40 - 6))
+        poly(ctx, [(-42, 6)] + spikes + [(42, 6), (34, -10), (24, -22), (14, -8), (4, -24), (-8, -10), (-20, -24),
+                                        (-30, -8)])
+        fill_stroke(ctx, HAIR, top=HAIR_TOP)
+    elif style == "long_braid":
+        # The braid falls over the back shoulder.
+        segs = [(40, 10), (48, 40), (52, 70), (54, 100), (54, 128)]
+        for a, b in zip(segs, segs[1:]):
+            ellipse(ctx, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2, 12, 17, 0.15)
+            fill_stroke(ctx, HAIR, top=HAIR_TOP, lw=2.5)
+        ellipse(ctx, 54, 138, 6, 5)
+        fill_stroke(ctx, TRIM, lw=2)
+        poly(ctx, [(50, 142), (58, 142), (62, 162), (46, 162)])
+        fill_stroke(ctx, HAIR, lw=2.5)
+        hair_cap(ctx, "side")
+    elif style == "twin_tails":
+        for side in (-1, 1):
+            poly(ctx, [(side * 36, -30), (side * 62, -18), (side * 74, 20), (side * 70, 70), (side * 58, 100),
+                       (side * 54, 60), (side * 50, 20), (side * 40, -4)])
+            fill_stroke(ctx, HAIR, top=HAIR_TOP)
+            ellipse(ctx, side * 40, -30, 8, 8)
+            fill_stroke(ctx, TRIM, lw=2)
+        hair_cap(ctx, "straight")
+    elif style == "topknot":
+        ellipse(ctx, 0, -66, 18, 16)
+        fill_stroke(ctx, HAIR, top=HAIR_TOP)
+        ctx.rectangle(-10, -54, 20, 8)
+        fill_stroke(ctx, TRIM, lw=2)
+        hair_cap(ctx, "round")
+    ctx.restore()
+
+
+# ---------------------------------------------------------------- weapons (own colours)
+
+STEEL = (0.80, 0.84, 0.88)
+STEEL_DARK = (0.50, 0.55, 0.62)
+WOOD = (0.55, 0.36, 0.20)
+WRAP = (0.25, 0.22, 0.30)
+GOLD = (0.88, 0.70, 0.25)
+
+
+def blade(ctx, length, width, tip=18, curve=0.0, colour=STEEL):
+    pts = [(-width / 2, 0), (-width / 2 + curve * 0.5, -length + tip), (curve, -length), (width / 2 + curve, -length + tip * 1.2),
+           (width / 2, 0)]
+    poly(ctx, pts)
+    fill_stroke(ctx, colour, top=shade(colour, 1.15), lw=2.5)
+    ctx.move_to(0, -4)
+    ctx.line_to(curve * 0.7, -length + tip)
+    ctx.set_source_rgb(*STEEL_DARK)
+    ctx.set_line_width(1.5)
+    ctx.stroke()
+
+
+def grip(ctx, length, width=9, colour=WRAP):
+    ctx.rectangle(-width / 2, 0, width, length)
+    fill_stroke(ctx, colour, lw=2.5)
+    ctx.set_source_rgb(*shade(colour, 1.6))
+    ctx.set_line_width(1.5)
+    for y in range(4, int(length), 7):
+        ctx.move_to(-width / 2, y)
+        ctx.line_to(width / 2, y + 4)
+        ctx.stroke()
+
+
+def weapon_shape(ctx, kind):
+    """Draws a weapon with the grip at the origin and the business end towards -y."""
+    if kind == "kunai":
+        grip(ctx, 22, 8)
+        ellipse(ctx, 0, 30, 6, 6)
+        fill_stroke(ctx, STEEL_DARK, lw=2.5)
+        ctx.set_source_rgb(0.1, 0.1, 0.1)
+        ellipse(ctx, 0, 30, 2.5, 2.5)
+        ctx.fill()
+        poly(ctx, [(-11, 0), (0, -46), (11, 0), (0, -6)])
+        fill_stroke(ctx, STEEL, top=shade(STEEL, 1.15), lw=2.5)
+    elif kind == "tanto":
+        grip(ctx, 30)
+        ctx.rectangle(-11, -4, 22, 6)
+        fill_stroke(ctx, GOLD, lw=2)
+        blade(ctx, 62, 11, tip=16, curve=3)
+    elif kind == "katana":
+        grip(ctx, 44)
+        ellipse(ctx, 0, -2, 14, 5)
+        fill_stroke(ctx, GOLD, lw=2)
+        blade(ctx, 140, 11, tip=22, curve=10)
+    elif kind == "sabre":
+        grip(ctx, 30)
+        ctx.move_to(-10, 0)
+        ctx.curve_to(-18, 14, -12, 30, 0, 32)
+        ctx.set_source_rgb(*GOLD)
+        ctx.set_line_width(4)
+        ctx.stroke()
+        blade(ctx, 100, 15, tip=30, curve=16)
+    elif kind == "staff":
+        ctx.rectangle(-5, -150, 10, 210)
+        fill_stroke(ctx, WOOD, top=shade(WOOD, 1.3), lw=2.5)
+        for y in (-150, 54):
+            ctx.rectangle(-7, y, 14, 10)
+            fill_stroke(ctx, GOLD, lw=2)
+    elif kind == "spear":
+        ctx.rectangle(-4, -120, 8, 180)
+        fill_stroke(ctx, WOOD, top=shade(WOOD, 1.3), lw=2.5)
+        ctx.save()
+        ctx.translate(0, -118)
+        blade(ctx, 46, 16, tip=24)
+        ctx.restore()
+        ctx.rectangle(-7, -122, 14, 8)
+        fill_stroke(ctx, WRAP, lw=2)
+    elif kind == "axe":
+        ctx.rectangle(-4, -70, 8, 100)
+        fill_stroke(ctx, WOOD, top=shade(WOOD, 1.3), lw=2.5)
+        ctx.move_to(2, -68)
+        ctx.curve_to(40, -84, 46, -40, 40, -30)
+        ctx.curve_to(30, -40, 14, -44, 2, -40)
+        ctx.close_path()
+        fill_stroke(ctx, STEEL, top=shade(STEEL, 1.15), lw=2.5)
+    elif kind == "hammer":
+        ctx.rectangle(-4, -70, 8, 104)
+        fill_stroke(ctx, WOOD, top=shade(WOOD, 1.3), lw=2.5)
+        ctx.rectangle(-24, -96, 48, 32)
+        fill_stroke(ctx, (0.52, 0.50, 0.48), top=(0.70, 0.68, 0.66), lw=2.5)
+        ctx.rectangle(-24, -84, 48, 6)
+        ctx.set_source_rgb(*WRAP)
+        ctx.fill()
+    elif kind == "fan":
+        ctx.move_to(0, 10)
+        ctx.arc(0, 10, 70, math.radians(-150), math.radians(-30))
+        ctx.close_path()
+        fill_stroke(ctx, (0.93, 0.90, 0.85), top=(1, 1, 1), lw=2.5)
+        for a in range(-150, -29, 20):
+            ctx.move_to(0, 10)
+            ctx.line_to(math.cos(math.radians(a)) * 70, 10 + math.sin(math.radians(a)) * 70)
+            ctx.set_source_rgb(*WOOD)
+            ctx.set_line_width(2)
+            ctx.stroke()
+        ctx.arc(0, 10, 70, math.radians(-150), math.radians(-30))
+        ctx.set_source_rgb(0.35, 0.55, 0.80)
+        ctx.set_line_width(6)
+        ctx.stroke()
+    elif kind == "claws":
+        ctx.rectangle(-12, -4, 24, 16)
+        fill_stroke(ctx, WRAP, lw=2.5)
+        for x in (-9, 0, 9):
+            poly(ctx, [(x - 3, -4), (x + 4, -40), (x + 3, -4)])
+            fill_stroke(ctx, STEEL, lw=2)
+    elif kind == "knuckles":
+        for x in (-12, -4, 4, 12):
+            ellipse(ctx, x, -4, 5, 6)
+            fill_stroke(ctx, (0.55, 0.52, 0.48), lw=2)
+        ctx.rectangle(-16, 0, 32, 8)
+        fill_stroke(ctx, (0.45, 0.42, 0.40), lw=2)
+    elif kind == "chakram":
+        ctx.arc(0, -34, 34, 0, 2 * math.pi)
+        ctx.arc_negative(0, -34, 24, 2 * math.pi, 0)
+        fill_stroke(ctx, STEEL, top=shade(STEEL, 1.15), lw=2.5)
+        ctx.rectangle(-6, -6, 12, 12)
+        fill_stroke(ctx, WRAP, lw=2)
+    elif kind == "sickle":
+        grip(ctx, 40, 9, WOOD)
+        ctx.move_to(-4, -2)
+        ctx.curve_to(-6, -40, 30, -64, 60, -48)
+        ctx.curve_to(30, -44, 10, -30, 4, -2)
+        ctx.close_path()
+        fill_stroke(ctx, STEEL, top=shade(STEEL, 1.15), lw=2.5)
+    elif kind == "chain":
+        grip(ctx, 20, 8, WOOD)
+        for i in range(7):
+            ellipse(ctx, math.sin(i * 0.8) * 10, -8 - i * 12, 5, 7)
+            ctx.set_source_rgb(*STEEL_DARK)
+            ctx.set_line_width(3)
+            ctx.stroke()
+        ctx.save()
+        ctx.translate(math.sin(7 * 0.8) * 10, -90)
+        poly(ctx, [(-8, 0), (0, -22), (8, 0), (0, 4)])
+        fill_stroke(ctx, (0.95, 0.55, 0.25), lw=2)
+        ctx.restore()
+    elif kind == "tonfa":
+        ctx.rectangle(-6, -80, 12, 110)
+        fill_stroke(ctx, WOOD, top=shade(WOOD, 1.3), lw=2.5)
+        ctx.rectangle(-6, -4, 24, 10)
+        fill_stroke(ctx, WOOD, lw=2.5)
+    elif kind == "needles":
+        for dx in (-8, 0, 8):
+            ctx.move_to(dx * 0.3, 6)
+            ctx.line_to(dx * 2, -40)
+            ctx.set_source_rgb(*OUTLINE)
+            ctx.set_line_width(4.5)
+            ctx.stroke()
+            ctx.move_to(dx * 0.3, 6)
+            ctx.line_to(dx * 2, -40)
+            ctx.set_source_rgb(*STEEL)
+            ctx.set_line_width(2)
+            ctx.stroke()
+    elif kind == "hook":
+        grip(ctx, 30)
+        ctx.rectangle(-4, -100, 8, 100)
+        fill_stroke(ctx, STEEL, lw=2.5)
+        ctx.arc(14, -100, 14, math.pi, 2 * math.pi)
+        ctx.set_source_rgb(*OUTLINE)
+        ctx.set_line_width(9)
+        ctx.stroke()
+        ctx.arc(14, -100, 14, math.pi, 2 * math.pi)
+        ctx.set_source_rgb(*STEEL)
+        ctx.set_line_width(5)
+        ctx.stroke()
+
+
+WEAPON_KINDS = [
+    ("kunai", "kunai"), ("needle", "needles"), ("tanto", "tanto"), ("katana", "katana"), ("sabre", "sabre"),
+    ("reed_blade", "katana"), ("oath_blade", "katana"), ("hook", "hook"), ("sickle", "sickle"), ("chain", "chain"),
+    ("hatchet", "axe"), ("axe", "axe"), ("mallet", "hammer"), ("maul", "hammer"), ("cudgel", "hammer"),
+    ("staff", "staff"), ("glaive", "spear"), ("spear", "spear"), ("fan", "fan"), ("claws", "claws"),
+    ("knuckles", "knuckles"), ("chakram", "chakram"), ("tonfa", "tonfa"),
+]
+# How each kind is held: the blade's angle from straight up, relative to the forearm.
+HOLD = {"kunai": 160, "needles": 170, "tanto": 150, "katana": 150, "sabre": 150, "staff": 0, "spear": -10,
+        "axe": 200, "hammer": 190, "fan": 190, "claws": 180, "knuckles": 180, "chakram": 180, "sickle": 200,
+        "chain": 190, "tonfa": 180, "hook": 160}
+
+
+def weapon_kind(swf):
+    for key, kind in WEAPON_KINDS:
+        if key in swf:
+            return kind
+    return "kunai"
+
+
+def draw_weapon(ctx, s, kind):
+    hand, elbow = s["front_hand"], s["front_elbow"]
+    pose = s["pose"]
+    forearm = math.degrees(math.atan2(hand[0] - elbow[0], -(hand[1] - elbow[1])))
+    angle = pose.weapon_angle if pose.weapon_angle is not None else forearm + HOLD[kind]
+    ctx.save()
+    ctx.translate(*hand)
+    ctx.rotate(math.radians(angle))
+    weapon_shape(ctx, kind)
+    ctx.restore()
+    # The fingers close over the grip.
+    ellipse(ctx, hand[0], hand[1], 8, 6, math.radians(forearm))
+    fill_stroke(ctx, SKIN, lw=2)
+
+
+# ---------------------------------------------------------------- back items (own colours)
+
+def draw_back(ctx, kind):
+    ctx.save()
+    if kind == "scroll_case":
+        ctx.translate(128, 190)
+        ctx.rotate(math.radians(-28))
+        ctx.rectangle(-16, -110, 32, 200)
+        fill_stroke(ctx, (0.55, 0.18, 0.16), top=(0.75, 0.28, 0.22))
+        for y in (-110, 80):
+            ctx.rectangle(-19, y, 38, 12)
+            fill_stroke(ctx, GOLD, lw=2)
+    elif kind == "kite":
+        ctx.translate(128, 150)
+        poly(ctx, [(0, -110), (80, -10), (0, 60), (-80, -10)])
+        fill_stroke(ctx, (0.35, 0.70, 0.55), top=(0.55, 0.88, 0.70))
+        ctx.move_to(0, -110)
+        ctx.line_to(0, 60)
+        ctx.move_to(-80, -10)
+        ctx.line_to(80, -10)
+        ctx.set_source_rgb(*WOOD)
+        ctx.set_line_width(3)
+        ctx.stroke()
+        ctx.move_to(0, 60)
+        ctx.curve_to(30, 90, -30, 120, 10, 160)
+        ctx.set_source_rgb(0.9, 0.3, 0.3)
+        ctx.stroke()
+    elif kind == "gourd":
+        ctx.translate(168, 170)
+        ctx.rotate(math.radians(12))
+        ellipse(ctx, 0, 30, 34, 40)
+        fill_stroke(ctx, (0.82, 0.60, 0.28), top=(0.95, 0.78, 0.40))
+        ellipse(ctx, 0, -26, 22, 24)
+        fill_stroke(ctx, (0.82, 0.60, 0.28), top=(0.95, 0.78, 0.40))
+        ctx.rectangle(-20, -6, 40, 8)
+        fill_stroke(ctx, (0.75, 0.20, 0.18), lw=2)
+        ellipse(ctx, 0, 30, 12, 14)
+        ctx.set_source_rgba(1.0, 0.9, 0.4, 0.8)
+        ctx.fill()
+    elif kind == "shield":
+        ctx.translate(128, 180)
+        ellipse(ctx, 0, 0, 78, 86)
+        fill_stroke(ctx, (0.38, 0.50, 0.36), top=(0.55, 0.68, 0.48))
+        for r in (60, 36):
+            ellipse(ctx, 0, 0, r, r * 1.1)
+            ctx.set_source_rgb(0.25, 0.35, 0.24)
+            ctx.set_line_width(3)
+            ctx.stroke()
+        for a in range(0, 360, 60):
+            ctx.move_to(0, 0)
+            ctx.line_to(math.cos(math.radians(a)) * 78, math.sin(math.radians(a)) * 86)
+            ctx.stroke()
+    ctx.restore()
+
+
+BACK_KINDS = [("scroll", "scroll_case"), ("kite", "kite"), ("gourd", "gourd"), ("shield", "shield")]
+
+
+def back_kind(swf):
+    for key, kind in BACK_KINDS:
+        if key in swf:
+            return kind
+    return "scroll_case"
+
+
+# ---------------------------------------------------------------- the catalogue's items
+
+def catalogue(name):
+    return json.loads((CONTENT / "catalogues" / name).read_text())["entries"]
+
+
+def clothing_style(item):
+    swf = item["swfName"]
+    if "uniform" in swf:
+        return "uniform_female" if item.get("isFemale") else "uniform"
+    for key, style in (("vest", "vest"), ("coat", "coat"), ("robe", "robe"), ("garb", "garb")):
+        if key in swf:
+            return style
+    return "uniform"
+
+
+# The colour an item's grey layer takes, by the words of its name.
+CLOTH_COLOURS = [("academy", "#8C93A3"), ("riverstone", "#4F7FA8"), ("storm", "#5B5F8F"), ("ember", "#B9473A"),
+                 ("dusk", "#4C6B3C"), ("leaf", "#4C6B3C")]
+
+
+def clothing_colour(item):
+    for key, colour in CLOTH_COLOURS:
+        if key in item["swfName"]:
+            return colour
+    return "#9098A8"
+
+
+HAIR_SAMPLE = (0.28, 0.22, 0.20)
+
+
+def hair_style(item):
+    return item["swfName"].removeprefix("hair_")
+
+
+# ---------------------------------------------------------------- writing
+
+def layer(draw, pose=STAND, female=False, size=(W, H)):
+    surface, ctx = canvas(*size)
+    ctx.save()
+    posed(ctx, pose)
+    draw(ctx, skeleton(pose, female))
+    ctx.restore()
+    return surface
+
+
+def tinted_copy(surface, colour):
+    """The layer multiplied by a colour, as the screen draws it (for portraits and sheets)."""
+    w, h = surface.get_width(), surface.get_height()
+    out = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+    ctx = cairo.Context(out)
+    ctx.set_source_surface(surface)
+    ctx.paint()
+    ctx.set_operator(cairo.OPERATOR_MULTIPLY)
+    ctx.set_source_rgb(*colour)
+    ctx.paint()
+    ctx.set_operator(cairo.OPERATOR_DEST_IN)
+    ctx.set_source_surface(surface)
+    ctx.paint()
+    return out
+
+
+def hex_rgb(text):
+    text = text.lstrip("#")
+    return tuple(int(text[i:i + 2], 16) / 255 for i in (0, 2, 4))
+
+
+def write_figures():
+    out = PICTURES / "figures"
+    for female in (False, True):
+        g = "female" if female else "male"
+        save(layer(draw_body, female=female), out / f"body_{g}.png")
+        save(layer(lambda c, s: draw_head(c, s, female), female=female), out / f"head_{g}.png")
+    for style in CLOTHING_STYLES:
+        female = style.endswith("_female")
+        save(layer(lambda c, s: draw_clothing(c, s, style), female=female), out / f"clothing_{style}.png")
+    hairs = [hair_style(h) for h in catalogue("hairs.json")]
+    for style in hairs:
+        save(layer(lambda c, s: draw_hair(c, s, style)), out / f"hair_{style}.png")
+    kinds = sorted({k for _, k in WEAPON_KINDS})
+    for kind in kinds:
+        save(layer(lambda c, s: draw_weapon(c, s, kind)), out / f"weapon_{kind}.png")
+    for _, kind in BACK_KINDS:
+        save(layer(lambda c, s: draw_back(c, kind)), out / f"back_{kind}.png")
+
+    parts = {"skin": "#FFFFFF", "body": {"male": "pictures/figures/body_male.png", "female": "pictures/figures/body_female.png"},
+             "head": {"male": "pictures/figures/head_male.png", "female": "pictures/figures/head_female.png"},
+             "portrait": {"male": "pictures/figures/portrait_male.png", "female": "pictures/figures/portrait_female.png"},
+             "clothing": {}, "hair": {}, "weapons": {}, "back": {}}
+    for item in catalogue("clothing.json"):
+        parts["clothing"][item["swfName"]] = {"picture": f"pictures/figures/clothing_{clothing_style(item)}.png",
+                                              "tint": clothing_colour(item), "id": item["id"],
+                                              "isFemale": bool(item.get("isFemale"))}
+    for item in catalogue("hairs.json"):
+        parts["hair"][item["swfName"]] = {"picture": f"pictures/figures/hair_{hair_style(item)}.png", "id": item["id"]}
+    for item in catalogue("weapons.json"):
+        parts["weapons"][item["swfName"]] = {"picture": f"pictures/figures/weapon_{weapon_kind(item['swfName'])}.png",
+                                             "id": item["id"]}
+    for item in catalogue("back_items.json"):
+        parts["back"][item["swfName"]] = {"picture": f"pictures/figures/back_{back_kind(item['swfName'])}.png",
+                                          "id": item["id"]}
+    (out / "parts.json").write_text(json.dumps(parts, indent=1, sort_keys=True) + "\n")
+    return hairs
+
+
+def write_portraits(hairs):
+    """Head and shoulders at twice the size: body, the academy uniform in its colour, the head."""
+    out = PICTURES / "figures"
+    for female in (False, True):
+        g = "female" if female else "male"
+        style = "uniform_female" if female else "uniform"
+        surface, ctx = canvas(256, 256)
+        ctx.translate(128, 150)
+        ctx.scale(1.9, 1.9)
+        ctx.translate(-128, -96)
+        s = skeleton(STAND, female)
+        draw_body(ctx, s)
+        cloth = layer(lambda c, sk: draw_clothing(c, sk, style), female=female)
+        ctx.set_source_surface(tinted_copy(cloth, hex_rgb("#8C93A3")))
+        ctx.paint()
+        draw_head(ctx, s, female)
+        save(surface, out / f"portrait_{g}.png")
+        if not female:
+            # The player's side of a dialogue: the same portrait with short dark hair.
+            ctx.push_group()
+            draw_hair(ctx, s, "short_crop")
+            hair = ctx.pop_group()
+            ctx.set_source(hair)
+            ctx.paint()
+            ctx.set_operator(cairo.OPERATOR_MULTIPLY)
+            ctx.set_source_rgb(*HAIR_SAMPLE)
+            ctx.mask(hair)
+            save(surface, PICTURES / "catalogue" / "portraits" / "you.png")
+    # The status portrait's hair: drawn on the same head and canvas as the portrait, so that it
+    # covers the portrait exactly, in a natural colour (that portrait does not tint).
+    for style in hairs:
+        full, ctx = canvas(256, 256)
+        ctx.translate(128, 150)
+        ctx.scale(1.9, 1.9)
+        ctx.translate(-128, -96)
+        ctx.push_group()
+        draw_hair(ctx, skeleton(STAND), style)
+        grey_hair = ctx.pop_group()
+        ctx.set_source(grey_hair)
+        ctx.paint()
+        ctx.set_operator(cairo.OPERATOR_MULTIPLY)
+        ctx.set_source_rgb(*HAIR_SAMPLE)
+        ctx.mask(grey_hair)
+        save(full, PICTURES / "catalogue" / "hair_portrait" / f"{style}.png")
+
+
+# ---------------------------------------------------------------- battle: the player
+
+PLAYER_POSES = {
+    "idle": Pose(front_arm=(-30, -70), back_arm=(20, 40), front_leg=(-14, -4), back_leg=(12, 4), lean=4),
+    "attack": Pose(front_arm=(-62, -76), back_arm=(24, 50), front_leg=(-28, -10), back_leg=(22, 10), lean=-12,
+                   shift=(6, 0), weapon_angle=-80),
+    # A hand seal in front of the chest.
+    "cast": Pose(front_arm=(-25, 119), back_arm=(25, -119), front_leg=(-10, -4), back_leg=(10, 4), weapon_angle=180),
+    "hit": Pose(front_arm=(20, 10), back_arm=(40, 30), front_leg=(-8, 10), back_leg=(10, 16), lean=18, head_tilt=14,
+                shift=(16, 0)),
+    "fall": Pose(front_arm=(-40, -20), back_arm=(30, 10), front_leg=(-6, 0), back_leg=(6, 4), lean=10, turn=-82),
+}
+def write_player_fighter():
+    """The player faces east on the battle field: drawn mirrored, so the weapon hand leads."""
+    out = PICTURES / "battle" / "fighters"
+    for frame, pose in PLAYER_POSES.items():
+        parts = {
+            "body": lambda c, s: (draw_body(c, s), draw_head(c, s, False)),
+            "clothing": lambda c, s: draw_clothing(c, s, "garb"),
+            "hair": lambda c, s: draw_hair(c, s, "short_crop"),
+            "weapon": lambda c, s: draw_weapon(c, s, "kunai"),
+        }
+        for name, draw in parts.items():
+            surface, ctx = canvas()
+            ctx.translate(W, 0)
+            ctx.scale(-1, 1)
+            # A little smaller than the standing figure, so a lunge stays on the canvas.
+            ctx.translate(128, 372)
+            ctx.scale(0.86, 0.86)
+            ctx.translate(-128, -372)
+            posed(ctx, pose)
+            draw(ctx, skeleton(pose))
+            save(surface, out / f"player_{name}_{frame}.png")
+
+
+# ---------------------------------------------------------------- battle: enemies
+
+E = 256
+
+
+def enemy_frame(draw, frame, colour_hit=(1.0, 0.35, 0.30)):
+    """Draws an enemy (facing west, feet at y=240) in one of the frames."""
+    surface, ctx = canvas(E, E)
+    ctx.save()
+    if frame == "attack":
+        ctx.translate(-22, 0)
+        ctx.translate(128, 240)
+        ctx.rotate(math.radians(-8))
+        ctx.translate(-128, -240)
+    elif frame == "hit":
+        ctx.translate(14, 0)
+        ctx.translate(128, 240)
+        ctx.rotate(math.radians(10))
+        ctx.translate(-128, -240)
+    elif frame == "fall":
+        # Knocked over backwards, the feet at the east edge.
+        ctx.translate(236, 238)
+        ctx.rotate(math.radians(-84))
+        ctx.scale(0.8, 0.8)
+        ctx.translate(-128, -240)
+    elif frame == "cast":
+        ctx.translate(0, -6)
+    ctx.push_group()
+    draw(ctx, frame)
+    body = ctx.pop_group()
+    if frame == "cast":
+        # Rings rather than a smooth glow keep the picture small.
+        for radius in (118, 90, 62):
+            ctx.arc(128, 150, radius, 0, 2 * math.pi)
+            ctx.set_source_rgba(0.55, 0.80, 1.0, 0.16)
+            ctx.fill()
+    ctx.set_source(body)
+    ctx.paint()
+    if frame == "hit":
+        ctx.set_source_rgba(*colour_hit, 0.45)
+        ctx.mask(body)
+    ctx.restore()
+    if frame == "attack":
+        ctx.set_source_rgba(1, 1, 1, 0.85)
+        ctx.set_line_width(6)
+        ctx.arc(60, 140, 56, math.radians(120), math.radians(230))
+        ctx.stroke()
+    if frame == "cast":
+        for a in range(0, 360, 45):
+            x, y = 40 + math.cos(math.radians(a)) * 18, 110 + math.sin(math.radians(a)) * 18
+            ctx.arc(x, y, 4, 0, 2 * math.pi)
+            ctx.set_source_rgba(0.75, 0.92, 1.0, 0.9)
+            ctx.fill()
+    return surface
+
+
+def wolf(ctx, frame, fur=(0.55, 0.56, 0.60)):
+    dark = shade(fur, 0.7)
+    open_jaw = frame in ("attack", "hit")
+    # Legs behind the body, then body, tail, head.
+    for x in (150, 196):
+        capsule(ctx, (x + 8, 170), (x + 12, 238), 15, dark)
+    ctx.move_to(196, 160)
+    ctx.curve_to(232, 140, 246, 120, 240, 100)
+    ctx.set_line_width(16)
+    ctx.set_source_rgb(*OUTLINE)
+    ctx.stroke()
+    ctx.move_to(196, 160)
+    ctx.curve_to(232, 140, 246, 120, 240, 100)
+    ctx.set_line_width(10)
+    ctx.set_source_rgb(*fur)
+    ctx.stroke()
+    ellipse(ctx, 160, 168, 60, 32)
+    fill_stroke(ctx, fur, top=shade(fur, 1.2))
+    for x in (112, 150):
+        capsule(ctx, (x, 180), (x - 6, 238), 16, fur)
+    ctx.save()
+    ctx.translate(96, 138)
+    ctx.rotate(math.radians(-10 if frame == "attack" else 0))
+    poly(ctx, [(-4, -34), (6, -60), (18, -30)])
+    fill_stroke(ctx, dark)
+    poly(ctx, [(-50, 6 if not open_jaw else 0), (-20, -28), (20, -26), (26, 10), (-10, 22), (-52, 14)])
+    fill_stroke(ctx, fur, top=shade(fur, 1.2))
+    if open_jaw:
+        poly(ctx, [(-48, 12), (-10, 20), (-40, 30)])
+        fill_stroke(ctx, (0.7, 0.2, 0.2))
+    ellipse(ctx, -52, 6, 6, 5)
+    ctx.set_source_rgb(*OUTLINE)
+    ctx.fill()
+    ellipse(ctx, -14, -8, 5, 4)
+    ctx.set_source_rgb(0.95, 0.80, 0.20)
+    ctx.fill()
+    ctx.restore()
+
+
+def boar(ctx, frame):
+    fur = (0.45, 0.32, 0.24)
+    for x in (120, 150, 190, 210):
+        capsule(ctx, (x, 190), (x - 2, 238), 18, shade(fur, 0.8))
+    smooth(ctx, [(70, 170), (100, 120), (160, 108), (220, 130), (230, 180), (200, 210), (110, 210)])
+    fill_stroke(ctx, fur, top=shade(fur, 1.3))
+    for x in range(110, 210, 16):
+        poly(ctx, [(x, 118), (x + 8, 100), (x + 14, 116)])
+        fill_stroke(ctx, shade(fur, 0.6), lw=2)
+    ellipse(ctx, 66, 172, 22, 18)
+    fill_stroke(ctx, (0.75, 0.55, 0.50))
+    for y in (166, 178):
+        ellipse(ctx, 58, y, 3, 3)
+        ctx.set_source_rgb(*OUTLINE)
+        ctx.fill()
+    poly(ctx, [(76, 186), (60, 150), (84, 180)])
+    fill_stroke(ctx, (0.96, 0.94, 0.86), lw=2)
+    ellipse(ctx, 96, 150, 5, 5)
+    ctx.set_source_rgb(0.9, 0.2, 0.1)
+    ctx.fill()
+
+
+def humanoid(ctx, frame, cloth, hair, weapon, hat=None, mask=False, scale=0.66):
+    """A person on the enemy side, drawn with the figure's own parts, facing west."""
+    poses = {"idle": Pose(front_arm=(-30, -70), back_arm=(20, 40), front_leg=(-14, -4), back_leg=(12, 4)),
+             "attack": Pose(front_arm=(-100, -110), back_arm=(30, 60), front_leg=(-28, -10), back_leg=(22, 10), lean=-14),
+             "cast": Pose(front_arm=(-140, -160), back_arm=(140, 160)),
+             "hit": Pose(front_arm=(20, 10), back_arm=(40, 30), lean=18, head_tilt=14),
+             "fall": Pose(front_arm=(-40, -20), back_arm=(30, 10))}
+    pose = poses[frame]
+    s = skeleton(pose)
+    ctx.save()
+    ctx.translate(128, 240)
+    ctx.scale(scale, scale)
+    ctx.translate(-128, -372)
+    draw_body(ctx, s)
+    ctx.push_group()
+    draw_clothing(ctx, s, cloth[0])
+    g = ctx.pop_group()
+    ctx.set_source(g)
+    ctx.paint()
+    ctx.set_operator(cairo.OPERATOR_MULTIPLY)
+    ctx.set_source_rgb(*cloth[1])
+    ctx.mask(g)
+    ctx.set_operator(cairo.OPERATOR_OVER)
+    draw_head(ctx, s, False)
+    if mask:
+        hx, hy = s["head"]
+        poly(ctx, [(hx - 40, hy + 10), (hx + 40, hy + 10), (hx + 30, hy + 40), (hx, hy + 46), (hx - 30, hy + 40)])
+        fill_stroke(ctx, shade(cloth[1], 0.6))
+    ctx.push_group()
+    draw_hair(ctx, s, hair)
+    g = ctx.pop_group()
+    ctx.set_source(g)
+    ctx.paint()
+    ctx.set_operator(cairo.OPERATOR_MULTIPLY)
+    ctx.set_source_rgb(0.25, 0.18, 0.14)
+    ctx.mask(g)
+    ctx.set_operator(cairo.OPERATOR_OVER)
+    if hat:
+        hx, hy = s["head"]
+        poly(ctx, [(hx - 70, hy - 20), (hx, hy - 70), (hx + 70, hy - 20)])
+        fill_stroke(ctx, hat, top=shade(hat, 1.2))
+    draw_weapon(ctx, s, weapon)
+    ctx.restore()
+
+
+def golem(ctx, frame, stone=(0.55, 0.52, 0.48)):
+    dark = shade(stone, 0.75)
+    for x in (100, 160):
+        ctx.rectangle(x, 180, 34, 60)
+        fill_stroke(ctx, dark, top=stone)
+    smooth(ctx, [(72, 110), (128, 74), (190, 110), (196, 180), (128, 196), (64, 180)])
+    fill_stroke(ctx, stone, top=shade(stone, 1.25))
+    for (a, b) in (((90, 120), (120, 150)), ((150, 100), (170, 160))):
+        ctx.move_to(*a)
+        ctx.line_to(*b)
+        ctx.set_source_rgb(*dark)
+        ctx.set_line_width(3)
+        ctx.stroke()
+    reach = -40 if frame == "attack" else 0
+    for side, x in ((-1, 64), (1, 192)):
+        ex = x + side * 20 + (reach if side < 0 else 0)
+        ctx.rectangle(ex - 18, 110, 36, 90)
+        fill_stroke(ctx, stone, top=shade(stone, 1.25))
+        ellipse(ctx, ex, 206, 24, 18)
+        fill_stroke(ctx, dark)
+    ctx.rectangle(104, 40, 52, 44)
+    fill_stroke(ctx, stone, top=shade(stone, 1.25))
+    for x in (116, 140):
+        ctx.rectangle(x, 56, 10, 8)
+        ctx.set_source_rgb(0.4, 0.95, 1.0) if frame != "fall" else ctx.set_source_rgb(0.2, 0.2, 0.2)
+        ctx.fill()
+    ellipse(ctx, 128, 140, 12, 12)
+    ctx.set_source_rgb(0.4, 0.95, 1.0)
+    ctx.fill()
+
+
+def wraith(ctx, frame, glow=(0.55, 0.85, 0.90)):
+    body = (0.30, 0.34, 0.44)
+    poly(ctx, [(128, 40), (180, 90), (200, 200), (180, 186), (166, 236), (146, 200), (128, 240), (110, 200), (90, 236),
+               (76, 186), (56, 200), (76, 90)])
+    fill_stroke(ctx, body, top=shade(body, 1.5))
+    ellipse(ctx, 118, 86, 34, 32)
+    fill_stroke(ctx, (0.12, 0.12, 0.18))
+    for x in (104, 126):
+        ellipse(ctx, x, 86, 6, 8)
+        ctx.set_source_rgb(*glow)
+        ctx.fill()
+    ctx.move_to(90, 130)
+    ctx.curve_to(60, 140, 44, 120, 30, 130 if frame != "attack" else 110)
+    ctx.set_source_rgb(*OUTLINE)
+    ctx.set_line_width(14)
+    ctx.stroke()
+    ctx.move_to(90, 130)
+    ctx.curve_to(60, 140, 44, 120, 30, 130 if frame != "attack" else 110)
+    ctx.set_source_rgb(*shade(body, 1.4))
+    ctx.set_line_width(8)
+    ctx.stroke()
+    ellipse(ctx, 26, 128 if frame != "attack" else 108, 14, 14)
+    ctx.set_source_rgba(1.0, 0.9, 0.5, 0.9)
+    ctx.fill()
+
+
+def serpent(ctx, frame, scales=(0.30, 0.52, 0.36)):
+    pts = [(230, 230), (200, 236), (150, 228), (120, 200), (130, 160), (160, 130), (150, 96), (110, 76)]
+    for i, (a, b) in enumerate(zip(pts, pts[1:])):
+        capsule(ctx, a, b, 44 - i * 3, scales)
+    for a in pts[1:-1]:
+        ellipse(ctx, a[0], a[1], 8, 6)
+        ctx.set_source_rgb(*shade(scales, 1.4))
+        ctx.fill()
+    ctx.save()
+    ctx.translate(96, 72)
+    ctx.rotate(math.radians(-14 if frame == "attack" else 0))
+    poly(ctx, [(24, -20), (-26, -16), (-58, 2), (-30, 16), (24, 20)])
+    fill_stroke(ctx, scales, top=shade(scales, 1.3))
+    ellipse(ctx, -8, -8, 6, 5)
+    ctx.set_source_rgb(0.95, 0.85, 0.2)
+    ctx.fill()
+    ctx.move_to(-58, 2)
+    ctx.line_to(-76, 0)
+    ctx.line_to(-82, -6)
+    ctx.move_to(-76, 0)
+    ctx.line_to(-82, 6)
+    ctx.set_source_rgb(0.8, 0.1, 0.2)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    for x in (10, 22):
+        poly(ctx, [(x, -18), (x + 8, -42), (x + 12, -18)])
+        fill_stroke(ctx, (0.85, 0.82, 0.70), lw=2)
+    ctx.restore()
+
+
+def oni(ctx, frame, skin=(0.75, 0.25, 0.22)):
+    dark = shade(skin, 0.7)
+    for x in (100, 156):
+        capsule(ctx, (x, 170), (x, 236), 30, dark)
+    ctx.rectangle(86, 160, 84, 30)
+    fill_stroke(ctx, (0.90, 0.82, 0.40))
+    smooth(ctx, [(70, 100), (128, 80), (186, 100), (176, 168), (128, 176), (80, 168)])
+    fill_stroke(ctx, skin, top=shade(skin, 1.25))
+    club = -50 if frame == "attack" else 0
+    capsule(ctx, (80, 104), (52, 150), 26, skin)
+    capsule(ctx, (176, 104), (204, 150), 26, skin)
+    ctx.save()
+    ctx.translate(52, 152)
+    ctx.rotate(math.radians(-30 + club))
+    ctx.rectangle(-8, -100, 16, 110)
+    fill_stroke(ctx, (0.35, 0.30, 0.28), top=(0.5, 0.45, 0.4))
+    for y in (-90, -60, -30):
+        ellipse(ctx, 10, y, 4, 4)
+        fill_stroke(ctx, STEEL, lw=1.5)
+    ctx.restore()
+    ellipse(ctx, 128, 62, 36, 34)
+    fill_stroke(ctx, skin, top=shade(skin, 1.25))
+    for side in (-1, 1):
+        poly(ctx, [(128 + side * 18, 34), (128 + side * 30, 4), (128 + side * 30, 38)])
+        fill_stroke(ctx, (0.95, 0.92, 0.80), lw=2)
+    for x in (114, 140):
+        ellipse(ctx, x, 58, 6, 5)
+        ctx.set_source_rgb(1, 0.95, 0.4)
+        ctx.fill()
+    poly(ctx, [(110, 78), (146, 78), (140, 86), (116, 86)])
+    fill_stroke(ctx, (0.95, 0.95, 0.9), lw=2)
+
+
+def monk(ctx, frame):
+    humanoid(ctx, frame, ("robe", (0.45, 0.40, 0.55)), "topknot", "staff", mask=True, scale=0.7)
+
+
+ENEMIES = {
+    "genin": [lambda c, f: wolf(c, f), lambda c, f: humanoid(c, f, ("garb", (0.55, 0.45, 0.35)), "short_crop", "kunai", mask=True)],
+    "chunin": [lambda c, f: boar(c, f), lambda c, f: humanoid(c, f, ("vest", (0.35, 0.45, 0.55)), "wind_tossed_spikes", "sickle", hat=(0.75, 0.62, 0.35))],
+    "jounin": [lambda c, f: golem(c, f), lambda c, f: wraith(c, f)],
+    "specialjounin": [lambda c, f: serpent(c, f), lambda c, f: wolf(c, f, fur=(0.92, 0.92, 0.96))],
+    "ninjatutor": [lambda c, f: oni(c, f), lambda c, f: monk(c, f)],
+}
+
+
+def write_enemies():
+    out = PICTURES / "battle" / "fighters"
+    for rank, drawers in ENEMIES.items():
+        for n, draw in enumerate(drawers, start=1):
+            for frame in FRAMES:
+                save(enemy_frame(draw, frame), out / f"enemy_{rank}_{n}_{frame}.png")
+
+
+# ---------------------------------------------------------------- battle: backgrounds
+
+BW, BH = 960, 540
+
+
+def bands(ctx, y0, y1, top, bottom, steps=6):
+    for i in range(steps):
+        t = i / (steps - 1)
+        ctx.rectangle(0, y0 + (y1 - y0) * i / steps, BW, (y1 - y0) / steps + 1)
+        ctx.set_source_rgb(*[a + (b - a) * t for a, b in zip(top, bottom)])
+        ctx.fill()
+
+
+def tree(ctx, x, base, height, colour):
+    ctx.rectangle(x - height * 0.04, base - height * 0.35, height * 0.08, height * 0.35)
+    ctx.set_source_rgb(*shade(colour, 0.45))
+    ctx.fill()
+    for i in range(3):
+        w = height * (0.34 - i * 0.08)
+        y = base - height * (0.25 + i * 0.24)
+        poly(ctx, [(x - w, y), (x, y - height * 0.4), (x + w, y)])
+        ctx.set_source_rgb(*shade(colour, 1 + i * 0.08))
+        ctx.fill()
+
+
+def background_forest():
+    surface, ctx = canvas(BW, BH)
+    bands(ctx, 0, 330, (0.55, 0.75, 0.90), (0.85, 0.92, 0.88))
+    for i, x in enumerate(range(-40, BW + 80, 70)):
+        tree(ctx, x + (i % 3) * 13, 330, 220 + (i * 37) % 60, (0.42, 0.58, 0.48))
+    bands(ctx, 330, BH, (0.45, 0.62, 0.32), (0.32, 0.46, 0.24), 5)
+    for i, x in enumerate(range(-20, BW + 80, 150)):
+        tree(ctx, x + (i % 2) * 40, 350, 270, (0.18, 0.38, 0.24))
+    ellipse(ctx, BW / 2, 450, 380, 50)
+    ctx.set_source_rgba(0.55, 0.45, 0.30, 0.55)
+    ctx.fill()
+    return surface
+
+
+def background_river():
+    surface, ctx = canvas(BW, BH)
+    bands(ctx, 0, 260, (0.60, 0.78, 0.95), (0.90, 0.94, 0.96))
+    poly(ctx, [(0, 260), (140, 170), (300, 230), (480, 150), (680, 240), (820, 180), (BW, 240), (BW, 280), (0, 280)])
+    ctx.set_source_rgb(0.55, 0.65, 0.72)
+    ctx.fill()
+    bands(ctx, 270, 360, (0.40, 0.62, 0.30), (0.36, 0.56, 0.28), 3)
+    poly(ctx, [(0, 330), (BW, 300), (BW, 400), (0, 420)])
+    ctx.set_source_rgb(0.25, 0.52, 0.72)
+    ctx.fill()
+    for i in range(14):
+        x, y = (i * 131) % BW, 330 + (i * 37) % 70
+        ctx.move_to(x, y)
+        ctx.line_to(x + 60, y - 2)
+        ctx.set_source_rgba(0.85, 0.95, 1.0, 0.7)
+        ctx.set_line_width(3)
+        ctx.stroke()
+    bands(ctx, 400, BH, (0.62, 0.58, 0.45), (0.50, 0.46, 0.36), 4)
+    for i in range(9):
+        ellipse(ctx, 60 + i * 110, 430 + (i * 29) % 60, 26, 12)
+        ctx.set_source_rgb(0.55, 0.53, 0.50)
+        ctx.fill()
+    return surface
+
+
+def background_village_gate():
+    surface, ctx = canvas(BW, BH)
+    bands(ctx, 0, 320, (0.95, 0.70, 0.50), (0.98, 0.88, 0.70))
+    for x in range(0, BW, 120):
+        tree(ctx, x + 40, 320, 160, (0.40, 0.50, 0.40))
+    ctx.rectangle(0, 230, BW, 90)
+    ctx.set_source_rgb(0.62, 0.48, 0.34)
+    ctx.fill()
+    ctx.rectangle(0, 222, BW, 12)
+    ctx.set_source_rgb(0.32, 0.28, 0.30)
+    ctx.fill()
+    for x in range(0, BW, 48):
+        ctx.rectangle(x, 234, 4, 86)
+        ctx.set_source_rgb(0.50, 0.38, 0.26)
+        ctx.fill()
+    red = (0.72, 0.18, 0.14)
+    for x in (340, 600):
+        ctx.rectangle(x, 110, 26, 230)
+        ctx.set_source_rgb(*red)
+        ctx.fill()
+    poly(ctx, [(290, 100), (676, 100), (700, 82), (266, 82)])
+    ctx.set_source_rgb(0.22, 0.18, 0.18)
+    ctx.fill()
+    ctx.rectangle(310, 134, 346, 18)
+    ctx.set_source_rgb(*red)
+    ctx.fill()
+    ctx.rectangle(450, 104, 66, 46)
+    ctx.set_source_rgb(0.92, 0.86, 0.70)
+    ctx.fill()
+    bands(ctx, 320, BH, (0.70, 0.60, 0.42), (0.56, 0.46, 0.32), 5)
+    poly(ctx, [(420, 320), (546, 320), (760, BH), (200, BH)])
+    ctx.set_source_rgba(0.82, 0.74, 0.56, 0.8)
+    ctx.fill()
+    return surface
+
+
+def write_backgrounds():
+    out = PICTURES / "battle" / "backgrounds"
+    save(background_forest(), out / "forest.png")
+    save(background_river(), out / "river.png")
+    save(background_village_gate(), out / "village_gate.png")
+
+
+def main():
+    hairs = write_figures()
+    write_portraits(hairs)
+    write_player_fighter()
+    write_enemies()
+    write_backgrounds()
+
+
+if __name__ == "__main__":
+    main()
