@@ -10,6 +10,7 @@
 #include "backend/local_backend.h"
 #include "engine/engine.h"
 #include "engine/main_thread.h"
+#include "engine/settings.h"
 #include "engine/time.h"
 #include "services/purchases.h"
 #include "shell/logger.h"
@@ -26,14 +27,26 @@ struct Options {
     std::string screenshot;
 };
 
+// "--setting key=value": stores a setting before the game starts (it is saved like any
+// other), so a shared world's hosts are named without editing the settings file. A database
+// URL holding a password belongs in KV_DATABASE_URL instead, which is never stored.
+bool ApplySetting(const std::string& pair) {
+    auto eq = pair.find('=');
+    if (eq == 0 || eq == std::string::npos) return false;
+    engine::Settings::SetString(pair.substr(0, eq), pair.substr(eq + 1));
+    return true;
+}
+
 bool ParseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--headless") o.headless = true;
         else if (a == "--frames" && i + 1 < argc) o.frames = std::atoi(argv[++i]);
         else if (a == "--screenshot" && i + 1 < argc) o.screenshot = argv[++i];
+        else if (a == "--setting" && i + 1 < argc && ApplySetting(argv[i + 1])) ++i;
         else {
-            std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--screenshot FILE.png]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--screenshot FILE.png] [--setting KEY=VALUE]...\n",
+                         argv[0]);
             return false;
         }
     }

@@ -1,5 +1,7 @@
-// Speed of the embedded document store: point reads, merge writes, indexed queries and
-// listener latency across processes; reads and queries beside raw SQLite doing the same.
+// Speed of the document stores: point reads, merge writes, indexed queries and listener
+// latency across processes, for the SQLite store beside raw SQLite doing the same, and for
+// the PostgreSQL store beside the same work written directly against libpqxx. The
+// PostgreSQL figures use KV_TEST_POSTGRES_URL when set, else a throwaway server of their own.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -15,6 +17,14 @@
 #include <random>
 #include <thread>
 
+#include <pqxx/pqxx>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "docdb/mutation.h"
+#include "docdb/postgres_store.h"
 #include "docdb/sqlite_store.h"
 #include "docdb/value_codec.h"
 #include "engine/main_thread.h"
@@ -296,12 +306,11 @@ std::int64_t MonotonicNanos() {
 // stamped with the monotonic clock (shared by processes on one machine) just before the
 // commit; this process measures commit-to-callback time on the store thread and, with a
 // main loop draining every millisecond, on the main thread.
-void BM_ListenerLatencyAcrossProcesses(benchmark::State& state) {
+// `open` opens a store on the place of this run, in this process and in the writer.
+void ListenerLatency(benchmark::State& state, const std::function<std::unique_ptr<Store>()>& open) {
     constexpr int kWrites = 1000;
     constexpr auto kPeriod = std::chrono::microseconds(5000);
-    for (auto _ : state) {
-        auto dir = FreshDir();
-        auto file = dir / "store.sqlite";
+    {
         int go[2];
         if (pipe(go) != 0) std::abort();
         pid_t writer = fork();
@@ -309,7 +318,7 @@ void BM_ListenerLatencyAcrossProcesses(benchmark::State& state) {
             close(go[1]);
             char c;
             if (read(go[0], &c, 1) != 1) _exit(2);
-            auto store = Open(file);
+            auto store = open();
             auto next = std::chrono::steady_clock::now();
             for (int i = 1; i <= kWrites; ++i) {
                 next += kPeriod;
@@ -320,7 +329,7 @@ void BM_ListenerLatencyAcrossProcesses(benchmark::State& state) {
         }
         close(go[0]);
 
-        auto store = Open(file);
+        auto store = open();
         std::mutex mutex;
         std::vector<double> onStore, onMain;
         auto record = [&](std::vector<double>& into, const Result<Snapshot>& r) {
@@ -352,7 +361,6 @@ void BM_ListenerLatencyAcrossProcesses(benchmark::State& state) {
         h1.Remove();
         h2.Remove();
         store.reset();
-        std::filesystem::remove_all(dir);
 
         auto pct = [](std::vector<double> v, double p) {
             if (v.empty()) return -1.0;
@@ -367,7 +375,245 @@ void BM_ListenerLatencyAcrossProcesses(benchmark::State& state) {
         state.counters["main_p99_ms"] = pct(onMain, 0.99);
     }
 }
+
+void BM_ListenerLatencyAcrossProcesses(benchmark::State& state) {
+    for (auto _ : state) {
+        auto dir = FreshDir();
+        ListenerLatency(state, [&]() -> std::unique_ptr<Store> { return Open(dir / "store.sqlite"); });
+        std::filesystem::remove_all(dir);
+    }
+}
 BENCHMARK(BM_ListenerLatencyAcrossProcesses)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+// --- the PostgreSQL store, beside the same work written directly against libpqxx ---
+
+// The server of the PostgreSQL figures, started on first use when no URL is given.
+struct PostgresServer {
+    std::string url;
+    std::filesystem::path dir;
+    ~PostgresServer() {
+        if (dir.empty()) return;
+        std::string cmd = std::string("bash ") + KV_PG_CLUSTER_SCRIPT + " stop " + dir.string() + " immediate";
+        [[maybe_unused]] int rc = std::system(cmd.c_str());
+        std::filesystem::remove_all(dir);
+    }
+};
+
+const std::string& PostgresUrl() {
+    static PostgresServer server = [] {
+        PostgresServer s;
+        if (const char* url = std::getenv("KV_TEST_POSTGRES_URL"); url && *url) {
+            s.url = url;
+            return s;
+        }
+        s.dir = FreshDir();
+        std::string cmd = std::string("bash ") + KV_PG_CLUSTER_SCRIPT + " start " + s.dir.string();
+        FILE* out = popen(cmd.c_str(), "r");
+        char line[256] = {};
+        if (!out || !fgets(line, sizeof line, out)) std::abort();
+        pclose(out);
+        s.url = line;
+        while (!s.url.empty() && (s.url.back() == '\n' || s.url.back() == '\r')) s.url.pop_back();
+        return s;
+    }();
+    return server.url;
+}
+
+// A schema of the store, dropped afterwards; and a plain connection with a schema of plain
+// tables beside it for the raw side.
+struct PgPlace {
+    PostgresOptions options;
+    PostgresOptions rawOptions;
+    std::unique_ptr<pqxx::connection> raw;
+    PgPlace() {
+        static int counter = 0;
+        options.url = rawOptions.url = PostgresUrl();
+        options.schema = "bench_" + std::to_string(getpid()) + "_" + std::to_string(counter);
+        rawOptions.schema = "raw_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+        raw = std::make_unique<pqxx::connection>(options.url);
+        pqxx::nontransaction n(*raw);
+        n.exec("CREATE SCHEMA " + rawOptions.schema);
+        n.exec("SET search_path TO " + rawOptions.schema);
+        n.exec("CREATE TABLE docs(path TEXT COLLATE \"C\" PRIMARY KEY, body TEXT NOT NULL, version BIGINT NOT NULL)");
+        n.exec("CREATE TABLE log(seq BIGSERIAL PRIMARY KEY, path TEXT NOT NULL)");
+    }
+    ~PgPlace() {
+        raw.reset();
+        PostgresStore::DropSchema(options);
+        PostgresStore::DropSchema(rawOptions);
+    }
+    std::unique_ptr<Store> Open() const {
+        auto opened = PostgresStore::Open(options);
+        if (!opened.ok()) {
+            std::fprintf(stderr, "cannot open the PostgreSQL store: %s\n", opened.message.c_str());
+            std::abort();
+        }
+        return std::move(opened.value);
+    }
+};
+
+std::string PgArray(const std::vector<std::string>& items) {
+    std::string out = "{";
+    for (std::size_t j = 0; j < items.size(); ++j) {
+        out += j ? ",\"" : "\"";
+        for (char ch : items[j]) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
+// A read of one document, beside a prepared read of the same row decoded the same way.
+void BM_PgPointRead(benchmark::State& state) {
+    PgPlace place;
+    auto store = place.Open();
+    store->Set("users/u1", UserDocument());
+    pqxx::connection& c = *place.raw;
+    {
+        pqxx::nontransaction n(c);
+        n.exec_params("INSERT INTO docs VALUES($1, $2, 1)", "users/u1", EncodeDocument(UserDocument()));
+    }
+    c.prepare("get", "SELECT version, body FROM docs WHERE path = $1");
+    SideBySide t;
+    for (auto _ : state) {
+        double ours = Timed([&] {
+            auto got = store->Get("users/u1");
+            if (!got.ok() || !got.value.exists()) state.SkipWithError("read failed");
+            benchmark::DoNotOptimize(got);
+        });
+        t.ours += ours;
+        t.raw += Timed([&] {
+            pqxx::nontransaction n(c);
+            pqxx::result r = n.exec_prepared("get", "users/u1");
+            auto doc = DecodeDocument(std::string_view(r[0][1].c_str(), r[0][1].size()));
+            if (!doc.ok()) state.SkipWithError("raw read failed");
+            benchmark::DoNotOptimize(doc);
+        });
+        state.SetIterationTime(ours);
+    }
+    t.Report(state);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PgPointRead)->UseManualTime();
+
+// A merge with an increment, beside one transaction that locks and reads the row, applies
+// the same merge here, writes it back and logs the change.
+void BM_PgMergeWrite(benchmark::State& state) {
+    PgPlace place;
+    auto store = place.Open();
+    store->Set("users/u1", UserDocument());
+    pqxx::connection& c = *place.raw;
+    {
+        pqxx::nontransaction n(c);
+        n.exec_params("INSERT INTO docs VALUES($1, $2, 1)", "users/u1", EncodeDocument(UserDocument()));
+    }
+    c.prepare("lock", "SELECT body FROM docs WHERE path = $1 FOR UPDATE");
+    c.prepare("put", "UPDATE docs SET body = $2, version = version + 1 WHERE path = $1");
+    c.prepare("log", "INSERT INTO log(path) VALUES($1)");
+    SideBySide t;
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        ++i;
+        Document fields{{"gold", i}, {"online_pvp", Map{{"wins", Increment(1)}}}, {"last_online", Timestamp::Now()}};
+        double ours = Timed([&] {
+            Outcome o = store->Merge("users/u1", fields);
+            if (!o.ok()) state.SkipWithError(o.message.c_str());
+        });
+        t.ours += ours;
+        t.raw += Timed([&] {
+            auto merge = PrepareWrite({WriteKind::Merge, "users/u1", fields});
+            pqxx::work w(c);
+            pqxx::result r = w.exec_prepared("lock", "users/u1");
+            auto doc = DecodeDocument(std::string_view(r[0][0].c_str(), r[0][0].size()));
+            auto next = ApplyWrite(merge.value, std::move(doc.value));
+            w.exec_prepared("put", "users/u1", EncodeDocument(*next.value));
+            w.exec_prepared("log", "users/u1");
+            w.commit();
+        });
+        state.SetIterationTime(ours);
+    }
+    t.Report(state);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PgMergeWrite)->UseManualTime();
+
+// 100,000 documents, 1,000 per level, in the store and in a plain table with typed columns
+// and an index on (level, xp) holding the same stored text.
+struct PgLargeCollection {
+    PgPlace place;
+    std::unique_ptr<Store> store;
+    PgLargeCollection() {
+        constexpr int kDocs = 100'000;
+        auto s = place.Open();
+        pqxx::work w(*place.raw);
+        w.exec("CREATE TABLE users(path TEXT COLLATE \"C\" PRIMARY KEY, level BIGINT, xp BIGINT, body TEXT NOT NULL)");
+        std::mt19937 rng(7);
+        for (int i = 0; i < kDocs; i += 1000) {
+            std::vector<std::string> paths, levels, xps, bodies;
+            std::vector<Write> batch;
+            for (int k = i; k < i + 1000; ++k) {
+                std::int64_t level = k % 100, xp = rng() % 1'000'000;
+                Document doc{{"level", level}, {"xp", xp}, {"name", "player " + std::to_string(k)},
+                             {"guild", "g" + std::to_string(k % 37)}};
+                paths.push_back("bench_users/u" + std::to_string(k));
+                levels.push_back(std::to_string(level));
+                xps.push_back(std::to_string(xp));
+                bodies.push_back(EncodeDocument(doc));
+                batch.push_back({WriteKind::Set, paths.back(), std::move(doc)});
+            }
+            if (!s->Commit(batch).ok()) std::abort();
+            w.exec_params("INSERT INTO users SELECT * FROM unnest($1::TEXT[], $2::BIGINT[], $3::BIGINT[], $4::TEXT[])",
+                          PgArray(paths), PgArray(levels), PgArray(xps), PgArray(bodies));
+        }
+        w.exec("CREATE INDEX users_by_level_xp ON users(level, xp DESC, path DESC)");
+        w.exec("ANALYZE users");
+        w.commit();
+        place.raw->prepare("top", "SELECT path, body FROM users WHERE level = $1 ORDER BY xp DESC, path DESC LIMIT 50");
+        // The first query registers and fills the index; it is not what is measured.
+        s->RunQuery(Query("bench_users").WhereEqual("level", 1).OrderBy("xp", Direction::Descending).Limit(50));
+        store = std::move(s);
+    }
+};
+
+// Fifty documents of one level by descending xp, beside the same rows from the typed table,
+// each body decoded as the store does.
+void BM_PgQuery50(benchmark::State& state) {
+    static std::unique_ptr<PgLargeCollection> large;
+    if (!large) large = std::make_unique<PgLargeCollection>();
+    SideBySide t;
+    int level = 0;
+    for (auto _ : state) {
+        int at = level++ % 100;
+        double ours = Timed([&] {
+            auto got = large->store->RunQuery(
+                Query("bench_users").WhereEqual("level", at).OrderBy("xp", Direction::Descending).Limit(50));
+            if (!got.ok() || got.value.size() != 50) state.SkipWithError("query failed");
+            benchmark::DoNotOptimize(got);
+        });
+        t.ours += ours;
+        t.raw += Timed([&] {
+            pqxx::nontransaction n(*large->place.raw);
+            pqxx::result r = n.exec_prepared("top", at);
+            std::vector<Document> docs;
+            for (const auto& row : r) docs.push_back(DecodeDocument(std::string_view(row[1].c_str(), row[1].size())).value);
+            if (docs.size() != 50) state.SkipWithError("raw query failed");
+            benchmark::DoNotOptimize(docs);
+        });
+        state.SetIterationTime(ours);
+    }
+    t.Report(state);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PgQuery50)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PgListenerLatencyAcrossProcesses(benchmark::State& state) {
+    for (auto _ : state) {
+        PgPlace place;
+        ListenerLatency(state, [&] { return place.Open(); });
+    }
+}
+BENCHMARK(BM_PgListenerLatencyAcrossProcesses)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth clang libclang-rt-14-dev
   python3-cairo
+  postgresql libpqxx-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -20,6 +20,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/debug_log.h"
+#include "docdb/store.h"
+#include "services/identity_token.h"
 #include "services/offline_pvp_claim.h"
 
 namespace services {
@@ -128,7 +130,28 @@ private:
     void Accept();
     void Shutdown();
 
-    nlohmann::json HandleClaim(const std::string& body, unsigned& status);
+    nlohmann::json HandleClaim(const http::request<http::string_body>& req, unsigned& status);
+
+    // 200 when the request's identity names the account that owns `userId`; 401 without a
+    // valid identity, 403 for another account's character, 500 when the store fails.
+    int OwnerCheck(const http::request<http::string_body>& req, const std::string& userId) {
+        const auto field = req.find(http::field::authorization);
+        const std::string header = field == req.end() ? std::string() : std::string(field->value());
+        constexpr std::string_view kBearer = "Bearer ";
+        if (header.compare(0, kBearer.size(), kBearer) != 0) return 401;
+        auto account = VerifyIdentityToken(options_.identitySecret, std::string_view(header).substr(kBearer.size()),
+                                           options_.clock());
+        if (!account) return 401;
+        if (account->find('/') != std::string::npos) return 403;
+        auto got = store_.Get("accounts/" + *account);
+        if (!got.ok()) return got.status == docdb::Status::InvalidArgument ? 403 : 500;
+        if (!got.value.exists()) return 403;
+        const docdb::Value& ids = docdb::FieldOrNull(*got.value.data, "user_ids");
+        if (const docdb::List* list = ids.if_list())
+            for (const docdb::Value& id : *list)
+                if (id.if_text() && *id.if_text() == userId) return 200;
+        return 403;
+    }
 
     docdb::Store& store_;
     Options options_;
@@ -330,7 +353,7 @@ http::response<http::string_body> CloudFunctionsHost::Impl::Handle(const http::r
             status = 200;
             body = nlohmann::json{{"serverTime", FormatServerTime(options_.clock())}};
         } else if (path == "/claimPvpOfflineSavings" && req.method() == http::verb::post) {
-            body = HandleClaim(req.body(), status);
+            body = HandleClaim(req, status);
         }
     } catch (const std::exception& e) {
         engine::DebugLog::Error("cloud functions host: a handler threw on " + std::string(path) + ": " + e.what());
@@ -345,12 +368,19 @@ http::response<http::string_body> CloudFunctionsHost::Impl::Handle(const http::r
     return res;
 }
 
-nlohmann::json CloudFunctionsHost::Impl::HandleClaim(const std::string& text, unsigned& status) {
-    const auto body = nlohmann::json::parse(text, nullptr, false);
+nlohmann::json CloudFunctionsHost::Impl::HandleClaim(const http::request<http::string_body>& req, unsigned& status) {
+    const auto body = nlohmann::json::parse(req.body(), nullptr, false);
     const auto userId = body.is_object() ? body.find("userId") : body.end();
     if (body.is_discarded() || !body.is_object() || userId == body.end() || !userId->is_string()) {
         status = 400;
         return {{"response", kClaimBadRequest}};
+    }
+    if (!options_.identitySecret.empty()) {
+        const int owner = OwnerCheck(req, userId->get<std::string>());
+        if (owner != 200) {
+            status = static_cast<unsigned>(owner);
+            return {{"response", owner == 401 ? kClaimSignInRequired : owner == 403 ? kClaimNotYours : kClaimFailed}};
+        }
     }
     const ClaimAnswer answer = ClaimOfflinePvpSavings(store_, userId->get<std::string>());
     status = static_cast<unsigned>(answer.httpStatus);

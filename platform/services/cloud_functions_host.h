@@ -23,6 +23,11 @@ namespace services {
 // sent) must arrive within the request deadline, else it is answered 408 and closed, so
 // slow clients cannot hold the host; 413 and 431 answer what is too large. Requests are
 // handled on the host's own threads; the store's synchronous calls are thread-safe.
+//
+// With an identity secret (a host that other machines reach), a claim must carry
+// "Authorization: Bearer <token>" (services/identity_token.h) naming the signed-in account,
+// and pays only a character listed in that account's "user_ids" (document accounts/<e-mail>):
+// no valid identity gives 401, a character of another account 403, and nothing is paid.
 class CloudFunctionsHost {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -33,6 +38,8 @@ public:
         Clock clock;             // empty: the system clock
         std::chrono::milliseconds requestDeadline{5'000};  // headers and body together
         std::size_t maxConnections = 256;  // beyond it, a new connection is closed at once
+        // Empty: callers are not identified (the game's own loopback host). Never logged.
+        std::string identitySecret;
     };
 
     explicit CloudFunctionsHost(docdb::Store& store);

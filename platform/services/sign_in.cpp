@@ -8,6 +8,7 @@
 #include "engine/device.h"
 #include "engine/main_thread.h"
 #include "engine/paths.h"
+#include "services/identity_token.h"
 
 namespace services {
 
@@ -50,6 +51,13 @@ void LocalSignIn::SignOut(std::function<void()> done) {
 }
 
 std::optional<std::string> LocalSignIn::SignedInEmail() const { return signedIn_; }
+
+std::optional<std::string> LocalSignIn::IdentityToken() const {
+    if (!signedIn_) return std::nullopt;
+    auto secret = IdentitySecretFromEnvironment();
+    if (!secret) return std::nullopt;
+    return IssueIdentityToken(*secret, *signedIn_, std::chrono::system_clock::now() + kIdentityLifetime);
+}
 
 void LocalSignIn::SignInAs(std::string email) {
     accountEmail_ = email;

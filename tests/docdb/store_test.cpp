@@ -1,4 +1,5 @@
-// The SQLite store through its interface: reads, queries, limits, faults, transactions, async.
+// Each store through its interface: reads, queries, limits, injected failures, transactions,
+// async; and the SQLite store's disk faults and damaged files.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -13,13 +14,30 @@
 #include "docdb_test_util.h"
 #include "engine/main_thread.h"
 #include "fault_vfs.h"
+#include "store_backends.h"
 
 namespace docdb_test {
 namespace {
 
 using namespace docdb;
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public ::testing::TestWithParam<BackendKind> {
+protected:
+    void SetUp() override {
+        store_ = backend_->Open();
+        ASSERT_TRUE(store_);
+    }
+    Store& db() { return *store_; }
+
+    std::unique_ptr<StoreBackend> backend_ = MakeBackend(GetParam());
+    std::unique_ptr<Store> store_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::ValuesIn(AllBackends()),
+                         [](const auto& info) { return BackendName(info.param); });
+
+// Disk faults and damaged files of the SQLite store.
+class SqliteStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         store_ = OpenStore(dir_.File());
@@ -37,7 +55,7 @@ std::vector<std::string> Ids(const Result<std::vector<Snapshot>>& r) {
     return out;
 }
 
-TEST_F(StoreTest, MissingDocumentIsNotAnEmptyOne) {
+TEST_P(StoreTest, MissingDocumentIsNotAnEmptyOne) {
     auto missing = db().Get("users/abc");
     ASSERT_TRUE(missing.ok());
     EXPECT_FALSE(missing.value.exists());
@@ -52,7 +70,7 @@ TEST_F(StoreTest, MissingDocumentIsNotAnEmptyOne) {
     EXPECT_GT(empty.value.version, 0);
 }
 
-TEST_F(StoreTest, NestedCollectionsAreSeparateDocuments) {
+TEST_P(StoreTest, NestedCollectionsAreSeparateDocuments) {
     ASSERT_TRUE(db().Set("guilds/g1", {{"name", "Leaf"}}).ok());
     ASSERT_TRUE(db().Set("guilds/g1/members/m1", {{"rank", 4}}).ok());
     ASSERT_TRUE(db().Set("guilds/g10", {{"name", "Sand"}}).ok());
@@ -64,7 +82,7 @@ TEST_F(StoreTest, NestedCollectionsAreSeparateDocuments) {
     EXPECT_EQ(*FindPath(*db().Get("guilds/g1").value.data, "name"), Value("Leaf"));
 }
 
-TEST_F(StoreTest, QueriesFilterOrderLimitAndPage) {
+TEST_P(StoreTest, QueriesFilterOrderLimitAndPage) {
     const std::vector<std::pair<std::string, Document>> docs = {
         {"p1", {{"level", 5}, {"score", 10}, {"name", "a"}, {"at", Timestamp{-5, 0}}}},
         {"p2", {{"level", 5}, {"score", 30}, {"name", "b"}, {"at", Timestamp{10, 0}}}},
@@ -123,7 +141,7 @@ TEST_F(StoreTest, QueriesFilterOrderLimitAndPage) {
         EXPECT_EQ(db().RunQuery(bad).status, Status::InvalidArgument);
 }
 
-TEST_F(StoreTest, ReadsShareTheDecodedDocumentButNotChangesToIt) {
+TEST_F(SqliteStoreTest, ReadsShareTheDecodedDocumentButNotChangesToIt) {
     ASSERT_TRUE(db().Set("users/a", {{"n", 1}, {"m", Map{{"k", "v"}}}}).ok());
     auto first = db().Get("users/a");
     auto second = db().Get("users/a");
@@ -143,7 +161,7 @@ TEST_F(StoreTest, ReadsShareTheDecodedDocumentButNotChangesToIt) {
     EXPECT_EQ(FieldOrNull(*db().Get("users/a").value.data, "m"), Value(Map{{"k", "v"}}));
 }
 
-TEST_F(StoreTest, AFileOfTheFirstLayoutIsCarriedOver) {
+TEST_F(SqliteStoreTest, AFileOfTheFirstLayoutIsCarriedOver) {
     const auto file = dir_.File("v1.sqlite");
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
@@ -193,7 +211,7 @@ PRAGMA user_version = 1;
     EXPECT_GT(store->Get("users/c").value.version, 3) << "sequences go on from the old log";
 }
 
-TEST_F(StoreTest, QueryIndexFollowsLaterWrites) {
+TEST_P(StoreTest, QueryIndexFollowsLaterWrites) {
     auto query = Query("users").WhereEqual("level", 3).OrderBy("xp", Direction::Descending);
     ASSERT_TRUE(db().Set("users/a", {{"level", 3}, {"xp", 1}}).ok());
     EXPECT_EQ(Ids(db().RunQuery(query)), (std::vector<std::string>{"a"}));
@@ -206,14 +224,14 @@ TEST_F(StoreTest, QueryIndexFollowsLaterWrites) {
     EXPECT_TRUE(db().RunQuery(query).value.empty());
 
     // A second store on the file keeps the index current too.
-    auto other = OpenStore(dir_.File());
+    auto other = backend_->Open();
     ASSERT_TRUE(other);
     ASSERT_TRUE(other->Set("users/d", {{"level", 3}, {"xp", 9}}).ok());
     EXPECT_EQ(Ids(db().RunQuery(query)), (std::vector<std::string>{"d"}));
 }
 
-TEST_F(StoreTest, ReadsNeverSeeAStaleCopy) {
-    auto other = OpenStore(dir_.File());
+TEST_P(StoreTest, ReadsNeverSeeAStaleCopy) {
+    auto other = backend_->Open();
     ASSERT_TRUE(other);
     ASSERT_TRUE(db().Set("users/a", {{"n", 0}}).ok());
     ASSERT_TRUE(db().Get("users/a").ok());
@@ -231,7 +249,7 @@ TEST_F(StoreTest, ReadsNeverSeeAStaleCopy) {
     EXPECT_TRUE(db().RunQuery(Query("users")).value.empty());
 }
 
-TEST_F(StoreTest, LimitsFailWithNothingWritten) {
+TEST_P(StoreTest, LimitsFailWithNothingWritten) {
     ASSERT_TRUE(db().Set("users/a", {{"keep", 1}}).ok());
     auto before = db().Get("users/a").value;
     auto deep = [](int maps) {
@@ -285,7 +303,7 @@ TEST_F(StoreTest, LimitsFailWithNothingWritten) {
     EXPECT_TRUE(db().Merge("users/a", {{"n", deep(20)}}).ok());
 }
 
-TEST_F(StoreTest, InjectedFailuresHitOnlyMatchingRequests) {
+TEST_P(StoreTest, InjectedFailuresHitOnlyMatchingRequests) {
     ASSERT_TRUE(db().Set("users/a", {{"n", 1}}).ok());
     struct Row {
         FailureRule rule;
@@ -328,7 +346,7 @@ TEST_F(StoreTest, InjectedFailuresHitOnlyMatchingRequests) {
     EXPECT_TRUE(db().Get("users/a").ok());
 }
 
-TEST_F(StoreTest, TransactionsRetryAndNeverLoseAnUpdate) {
+TEST_P(StoreTest, TransactionsRetryAndNeverLoseAnUpdate) {
     ASSERT_TRUE(db().Set("counters/c", {{"n", 0}}).ok());
     std::atomic<int> committed{0};
     std::vector<std::jthread> threads;
@@ -352,7 +370,7 @@ TEST_F(StoreTest, TransactionsRetryAndNeverLoseAnUpdate) {
     EXPECT_EQ(FieldOrNull(*db().Get("counters/c").value.data, "n"), Value(committed.load()));
 }
 
-TEST_F(StoreTest, TransactionOutcomes) {
+TEST_P(StoreTest, TransactionOutcomes) {
     ASSERT_TRUE(db().Set("rooms/r1", {{"guest", ""}}).ok());
     int runs = 0;
     Outcome contended = db().RunTransaction(
@@ -401,7 +419,7 @@ TEST_F(StoreTest, TransactionOutcomes) {
     EXPECT_TRUE(db().Get("rooms/r1/log/1").value.exists());
 }
 
-TEST_F(StoreTest, AsyncCallsCompleteLaterOnTheMainThread) {
+TEST_P(StoreTest, AsyncCallsCompleteLaterOnTheMainThread) {
     engine::MainThread::Clear();
     engine::MainThread::MarkCurrent();
     std::vector<std::string> order;
@@ -433,7 +451,7 @@ TEST_F(StoreTest, AsyncCallsCompleteLaterOnTheMainThread) {
     EXPECT_EQ(order, (std::vector<std::string>{"set", "get 3", "NotFound", "query 1", "txn"}));
 }
 
-TEST_F(StoreTest, FailedDiskWriteFailsCleanlyAndTheStoreRecovers) {
+TEST_F(SqliteStoreTest, FailedDiskWriteFailsCleanlyAndTheStoreRecovers) {
     SqliteOptions options;
     options.vfs = FaultyVfsName();
     auto faulty = OpenStore(dir_.File("faulty.sqlite"), options);
@@ -463,7 +481,7 @@ TEST_F(StoreTest, FailedDiskWriteFailsCleanlyAndTheStoreRecovers) {
     EXPECT_EQ(FieldOrNull(*reopened->Get("users/a").value.data, "n"), Value(2));
 }
 
-TEST_F(StoreTest, DamagedFilesAndDocumentsGiveErrorsNotCrashes) {
+TEST_F(SqliteStoreTest, DamagedFilesAndDocumentsGiveErrorsNotCrashes) {
     auto junk = dir_.File("junk.sqlite");
     std::ofstream(junk) << std::string(8192, 'j');
     SqliteOptions options;
@@ -502,7 +520,7 @@ mode_t Permissions(const std::filesystem::path& file) {
     return st.st_mode & 0777;
 }
 
-TEST_F(StoreTest, TheFilesAreReadableByTheirOwnerOnly) {
+TEST_F(SqliteStoreTest, TheFilesAreReadableByTheirOwnerOnly) {
     const auto file = dir_.File("private.sqlite");
     const std::vector<std::filesystem::path> files = {file, file.string() + "-wal", file.string() + "-shm"};
     mode_t saved = umask(0);  // so the permissions come from the store, not from the umask
@@ -540,7 +558,7 @@ void DamageDocsPage(const std::filesystem::path& file) {
     ASSERT_TRUE(out.good());
 }
 
-TEST_F(StoreTest, AFileDamagedInsideItsPagesIsRefusedAndKeptAsItIs) {
+TEST_F(SqliteStoreTest, AFileDamagedInsideItsPagesIsRefusedAndKeptAsItIs) {
     const auto file = dir_.File("damaged.sqlite");
     {
         auto store = OpenStore(file);

@@ -22,6 +22,7 @@
 #include "docdb/sqlite_store.h"
 #include "net/http_client.h"
 #include "net/net_test_support.h"
+#include "services/identity_token.h"
 #include "services/offline_pvp_claim.h"
 
 namespace {
@@ -359,6 +360,64 @@ TEST_F(CloudFunctionsHostTest, SlowClientsHoldNoWorkerAndAreClosedAtTheirDeadlin
     EXPECT_TRUE(allCutOff) << "every slow client was cut off before sending its " << never.size() << " bytes";
     for (auto& client : slow) EXPECT_EQ(StatusOf(client->ReadAll()), 408);
     EXPECT_EQ(Request("GET", "/server-time").status, net::HttpStatus::Ok);
+}
+
+// A host reached from other machines pays only the signed-in caller's own characters.
+TEST_F(CloudFunctionsHostTest, WithAnIdentitySecretOnlyTheOwnersClaimPays) {
+    const std::string secret = "server-secret-0123456789";
+    host->Stop();
+    services::CloudFunctionsHost::Options options;
+    options.clock = [] { return kFixedNow; };
+    options.identitySecret = secret;
+    ASSERT_TRUE(host->Start(options));
+    ASSERT_TRUE(store->Set("accounts/aki@example.com", {{"user_ids", docdb::List{"user_aaaaaaaaaaaa"}}}).ok());
+    ASSERT_TRUE(store->Set("accounts/bob@example.com", {{"user_ids", docdb::List{"user_bbbbbbbbbbbb"}}}).ok());
+    const auto later = kFixedNow + 1h;
+    struct Case {
+        const char* name;
+        std::string authorization;
+        long status;
+        const char* response;
+    };
+    const Case refused[] = {
+        {"no identity", "", 401, services::kClaimSignInRequired},
+        {"not a bearer token", "Basic abc", 401, services::kClaimSignInRequired},
+        {"signed with another secret",
+         "Bearer " + services::IssueIdentityToken("another-secret-0123456", "aki@example.com", later), 401,
+         services::kClaimSignInRequired},
+        {"expired", "Bearer " + services::IssueIdentityToken(secret, "aki@example.com", kFixedNow - 1s), 401,
+         services::kClaimSignInRequired},
+        {"another account", "Bearer " + services::IssueIdentityToken(secret, "bob@example.com", later), 403,
+         services::kClaimNotYours},
+        {"an account that does not exist", "Bearer " + services::IssueIdentityToken(secret, "eve@example.com", later),
+         403, services::kClaimNotYours},
+        {"an account outside the collection", "Bearer " + services::IssueIdentityToken(secret, "../users/x", later),
+         403, services::kClaimNotYours},
+    };
+    ASSERT_TRUE(store->Set("users/user_aaaaaaaaaaaa", kUserWithSavings).ok());
+    auto claim = [&](const std::string& authorization) {
+        net::HttpRequest request;
+        request.method = "POST";
+        request.url = host->BaseUrl() + "/claimPvpOfflineSavings";
+        request.body = kBody;
+        request.headers = {{"Content-Type", "application/json"}};
+        if (!authorization.empty()) request.headers.push_back({"Authorization", authorization});
+        request.timeout = 5s;
+        std::optional<net::HttpResponse> result;
+        client.Send(request, [&](net::HttpResponse r) { result = std::move(r); });
+        nettest::PumpUntil([&] { return result.has_value(); });
+        return result.value_or(net::HttpResponse{});
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        net::HttpResponse r = claim(c.authorization);
+        EXPECT_EQ(r.statusCode, c.status);
+        EXPECT_EQ(json::parse(r.body, nullptr, false), json({{"response", c.response}}));
+        EXPECT_EQ(Field("users/user_aaaaaaaaaaaa", "offline_pvp.savings"), 5) << "nothing paid";
+    }
+    net::HttpResponse paid = claim("Bearer " + services::IssueIdentityToken(secret, "aki@example.com", later));
+    EXPECT_EQ(paid.statusCode, 200);
+    EXPECT_EQ(json::parse(paid.body, nullptr, false), json({{"response", "success"}, {"savings", 5}, {"token", 15}}));
 }
 
 }  // namespace
