@@ -8,10 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend_world.h"
+#include "game_world.h"
 #include "engine/time.h"
 #include "loopback_server.h"
 #include "services/cloud_functions_host.h"
+
+using namespace testing_support;
 
 namespace backend_test {
 namespace {
@@ -28,9 +30,9 @@ std::ostream& operator<<(std::ostream& os, const Claimed& c) {
     return os << "(" << c.success << ", \"" << c.response << "\", " << c.savings << ", " << c.token << ")";
 }
 
-class CloudFunctionsTest : public BackendWorld {
+class CloudFunctionsTest : public GameWorld {
 protected:
-    CloudFunctionsTest() { client = CloudFunctions::Create(); }
+    CloudFunctionsTest() : GameWorld(kAccess) { client = CloudFunctions::Create(); }
 
     // Points both hosts at a scripted server that answers every request with `answer`.
     void Script(int status, std::string body) {

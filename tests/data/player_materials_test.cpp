@@ -5,13 +5,15 @@
 #include "data/player_materials.h"
 #include "data/player_materials_corrector.h"
 #include "engine/debug_log.h"
-#include "player_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace {
 
-class MaterialsTest : public player_test::PlayerWorld {
+class MaterialsTest : public GameWorld {
 protected:
-    MaterialsTest() {
+    MaterialsTest() : GameWorld(kServices | kWallet) {
         auto* object = engine::GameObject::Create("MaterialManager");
         catalogue = object->AddComponent<MaterialManager>();
         catalogue->materials = {fire, water, fur};

@@ -5,7 +5,9 @@
 
 #include "data/player_data.h"
 #include "data/user_document_reader.h"
-#include "save_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace save_test {
 namespace {
@@ -93,7 +95,10 @@ TEST(UserDocumentCodecTest, OptionalMirrorFieldsFollowTheRecord) {
     EXPECT_EQ(mirror.at("all_accessories"), docdb::Value(docdb::List{}));
 }
 
-class UserDocumentStoreTest : public SaveWorld {};
+class UserDocumentStoreTest : public GameWorld {
+public:
+    UserDocumentStoreTest() : GameWorld(kServices) {}
+};
 
 // Through the real store: integers come back as 64-bit, timestamps as timestamps.
 TEST_F(UserDocumentStoreTest, RoundTripKeepsEveryMirroredField) {

@@ -3,9 +3,11 @@
 
 #include "player/canvas_gear.h"
 #include "data/item_manager.h"
-#include "player_world.h"
+#include "game_world.h"
 #include "progression/player_still.h"
 #include "ui/colour_picker.h"
+
+using namespace testing_support;
 
 namespace {
 
@@ -19,9 +21,9 @@ T Make(int id, const std::string& name, int level = 0) {
     return item;
 }
 
-class GearScreenTest : public player_test::PlayerWorld {
+class GearScreenTest : public GameWorld {
 protected:
-    GearScreenTest() {
+    GearScreenTest() : GameWorld(kServices | kWallet) {
         items = engine::GameObject::Create("Items")->AddComponent<ItemManager>();
         items->weaponsInfo = {Make<SOWeapon>(0, "Stick"), Make<SOWeapon>(12, "Blade"), Make<SOWeapon>(30, "Great Blade", 58)};
         SOClothing robe = Make<SOClothing>(34, "Robe"), dress = Make<SOClothing>(2, "Dress");

@@ -5,12 +5,15 @@
 #include "hub/canvas_player_status.h"
 #include "player/canvas_profile.h"
 #include "data/character_stats.h"
-#include "player_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace {
 
-class StatAllocationTest : public player_test::PlayerWorld {
+class StatAllocationTest : public GameWorld {
 protected:
+    StatAllocationTest() : GameWorld(kServices | kWallet) {}
     // The played character with no points spent and `pool` unspent at a level that owns them.
     PlayerData& Character(int level, int pool, const std::string& elementName = "Fire") {
         PlayerData& d = Play();
@@ -67,7 +70,7 @@ TEST_F(StatAllocationTest, PoolCheckRepairsOrBlocks) {
         EXPECT_EQ(profile->statBlocker->activeSelf(), c.blocked);
         EXPECT_EQ(profile->statPts->text, "Stat points: " + std::to_string(c.shownPool));
         if (c.blocked) {
-            EXPECT_EQ(PopupText(), "Your stat points exceeds your level.\nPlease contact support immediately.");
+            EXPECT_EQ(Popup(), "Your stat points exceeds your level.\nPlease contact support immediately.");
             ASSERT_TRUE(Answer(true));
         }
         EXPECT_EQ(saves->data->statPts, c.statPts) << "the repair is saved only with the next save";

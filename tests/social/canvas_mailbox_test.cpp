@@ -19,7 +19,9 @@
 #include "data/wallet.h"
 #include "engine/device.h"
 #include "services/play_games.h"
-#include "social_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace social_test {
 namespace {
@@ -36,8 +38,9 @@ Map MailOf(const std::string& title, const std::string& body, const char* item =
     return mail;
 }
 
-class MailboxTest : public SocialWorld {
+class MailboxTest : public GameWorld {
 protected:
+    MailboxTest() : GameWorld(kAccess | kLoadingKeptUp) {}
     void SetUp() override {
         services::PlayGames::Reset();
         services::PlayGames::LocalAccounts()->SignInAs("aki@example.com");
