@@ -6,6 +6,7 @@
 
 #include "data/item_catalogue.h"
 #include "data/jutsu_catalogue.h"
+#include "data/pet_records_codec.h"
 #include "data/save_manager.h"
 #include "shell/game_utility.h"
 
@@ -68,13 +69,13 @@ bool GameUtility::OwnsLaterJutsu(std::string_view jutsuMetadata) {
     return false;
 }
 
-// The pets record is a JSON object keyed by pet id; the key is looked up rather than searched
-// for as text, so "pet_1" is not found inside "pet_10".
+// The pet is looked up by its key rather than searched for as text, so "pet_1" is not found
+// inside "pet_10".
 bool GameUtility::OwnsPet(std::string_view petId) {
     const PlayerData* data = Active();
-    if (!data || data->jsonPets.empty()) return false;
-    std::optional<nlohmann::ordered_json> pets = ParseJsonMap(data->jsonPets);
-    return pets && pets->contains(std::string(petId));
+    if (!data) return false;
+    std::optional<PetRecords> pets = PetRecords::Read(data->jsonPets);
+    return pets && pets->Has(petId);
 }
 
 int GameUtility::GetTeamCount() {

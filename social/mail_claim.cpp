@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "backend/firebase_manager.h"
 #include "data/item_manager.h"
 #include "data/jutsu_manager.h"
 #include "data/material_manager.h"
+#include "data/material_stock_codec.h"
 #include "data/raw_data.h"
 #include "data/user_document_codec.h"
 #include "engine/main_thread.h"
@@ -24,7 +24,6 @@ namespace {
 
 using Kind = MailGrant::Kind;
 
-constexpr int kMaterialCountLimit = 9999;
 constexpr std::array<std::string_view, 7> kScrollIds = {
     "scroll_fire", "scroll_water", "scroll_earth", "scroll_lightning", "scroll_wind", "scroll_taijutsu", "scroll_genjutsu",
 };
@@ -62,30 +61,12 @@ MailGrant Faulty(const std::string& code) {
                    "\nReport it to the moderators.");
 }
 
-// Adds to the stock text by the materials' rule: a first entry takes the quantity as it is,
-// a changed one stays within 0 ... 9999. None when the stored text is not a stock.
-std::optional<std::string> AddToStock(const std::string& stock, const SOMaterial& material, int quantity) {
-    nlohmann::ordered_json map = nlohmann::ordered_json::object();
-    if (!stock.empty()) {
-        map = nlohmann::ordered_json::parse(stock, nullptr, false);
-        if (!map.is_object()) return std::nullopt;
-    }
-    const std::string category = MaterialTypeKey(material.type);
-    auto found = map.find(category);
-    if (found == map.end()) {
-        map[category] = nlohmann::ordered_json::object({{material.id, quantity}});
-        return map.dump();
-    }
-    if (!found->is_object()) return std::nullopt;
-    auto entry = found->find(material.id);
-    if (entry == found->end()) {
-        (*found)[material.id] = quantity;
-    } else {
-        if (!entry->is_number_integer()) return std::nullopt;
-        const std::int64_t sum = entry->get<std::int64_t>() + quantity;
-        *entry = std::clamp<std::int64_t>(sum, 0, kMaterialCountLimit);
-    }
-    return map.dump();
+// Adds to the stock text by the materials' rule; none when the stored text is damaged.
+std::optional<std::string> AddToStock(const std::string& text, const SOMaterial& material, int quantity) {
+    std::optional<MaterialStock> stock = MaterialStock::Read(text);
+    if (!stock) return std::nullopt;
+    stock->Add(MaterialTypeKey(material.type), material.id, quantity);
+    return stock->Write();
 }
 
 void RestoreLevel(PlayerData& player, int level) {
