@@ -297,10 +297,17 @@ docdb::TransactionBody ClaimBody(const MailClaim::Request& request, std::shared_
         const bool gold = request.kind == MailGrant::Kind::Gold;
         const bool token = request.kind == MailGrant::Kind::Token;
         if (gold || token) {
+            // The wallet's rule: a negative amount the balance does not cover is refused,
+            // nothing is written and the mail stays; a balance never goes below 0.
             const char* field = gold ? "gold" : "token";
-            const std::int64_t sum = docdb::FieldOrNull(user, field).ToInt64() + request.amount;
-            found->balance = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                                       std::numeric_limits<int>::max()));
+            const std::int64_t stored = docdb::FieldOrNull(user, field).ToInt64();
+            const std::int64_t sum = stored + request.amount;
+            if (request.amount < 0 && sum < 0) {
+                found->result = MailClaim::Result::Failed;
+                return {docdb::Status::Aborted, "the " + std::string(field) + " balance " + std::to_string(stored) +
+                                                    " does not cover " + std::to_string(-std::int64_t{request.amount})};
+            }
+            found->balance = static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()));
             write[field] = found->balance;
         }
         t.Merge(path, std::move(write));

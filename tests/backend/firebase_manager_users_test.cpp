@@ -5,6 +5,7 @@
 
 #include "backend/password_hash.h"
 #include "engine/debug_log.h"
+#include "entry/save_selection.h"
 #include "game_world.h"
 
 using namespace testing_support;
@@ -274,6 +275,21 @@ TEST_F(UserDocumentOpsTest, CreationUsesServerTimeAndReplacesTheDocument) {
     EXPECT_TRUE(Until([&] { return ErrorShown(); }));
     EXPECT_FALSE(again);
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantCreateUser));
+}
+
+// The account's "user_ids" is written from the save selection's list: a created character is
+// in it at once (before onSuccess runs), a failed creation adds nothing.
+TEST_F(UserDocumentOpsTest, CreationAddsTheCharacterToTheAccountsList) {
+    SaveSelection::characterIds = {"user_Older00000001"};
+    std::vector<std::string> seen;
+    access->CreateUserDocument(FilledRecord(), [&] { seen = SaveSelection::characterIds; });
+    ASSERT_TRUE(Until([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"user_Older00000001", kUserId}));
+
+    store->InjectFailure(FailNext(docdb::kOpSet));
+    access->CreateUserDocument(FilledRecord(), nullptr);
+    EXPECT_TRUE(Until([&] { return ErrorShown(); }));
+    EXPECT_EQ(SaveSelection::characterIds, (std::vector<std::string>{"user_Older00000001", kUserId}));
 }
 
 TEST_F(UserDocumentOpsTest, PasswordIsStoredAsASaltedSlowHash) {

@@ -163,4 +163,19 @@ TEST_F(ItemStorageTest, PetFoodNeedsAnActivePet) {
     EXPECT_EQ(saves->data->GetAllItems(), (std::vector<int>{6}));
 }
 
+// An item a content update has not shipped yet is not shown, and a save of the screen
+// writes it back as it was held, stored or equipped.
+TEST_F(ItemStorageTest, IdsTheCatalogueDoesNotKnowAreKeptThroughASave) {
+    saves->data->SetAllItems({0, 900, 1, 901});
+    saves->data->SetEquippedItems({902, 1});
+    Open();
+    EXPECT_EQ(Ids(screen->Stored()), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Ids(screen->Equipped()), (std::vector<int>{1}));
+    screen->OnItemClicked(Item(0));
+    screen->Save();
+    EXPECT_TRUE(NoticeIs("Item saved!"));
+    EXPECT_EQ(saves->data->GetAllItems(), (std::vector<int>{1, 900, 901}));
+    EXPECT_EQ(saves->data->GetEquippedItems(), (std::vector<int>{1, 0, 902}));
+}
+
 }  // namespace
