@@ -9,11 +9,6 @@
 
 namespace {
 
-PlayerData* Played() {
-    SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
 // The played character's stock; no character is an empty stock, a damaged text is none.
 std::optional<MaterialStock> ReadStock() {
     PlayerData* data = Played();

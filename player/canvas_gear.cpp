@@ -17,15 +17,6 @@
 
 namespace {
 
-PlayerData* Played() {
-    SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
-void Notice(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
-}
-
 template <class T>
 ItemSlot::Entry Shared(std::optional<T> item) {
     return item ? std::make_shared<const T>(std::move(*item)) : nullptr;

@@ -20,15 +20,6 @@
 
 namespace {
 
-PlayerData* Played() {
-    SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
-void Notice(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
-}
-
 void Ask(const std::string& text, std::function<void()> onYes) {
     if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text, std::move(onYes));
 }

@@ -22,15 +22,6 @@
 
 namespace {
 
-PlayerData* Played() {
-    SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
-void Notice(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
-}
-
 // value x 100 to two decimals, ties to even, in the default number form.
 std::string Percent(float value) {
     double scaled = static_cast<double>(value * 100.0f);

@@ -15,15 +15,6 @@
 
 namespace {
 
-PlayerData* Played() {
-    SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
-void Notice(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
-}
-
 bool ErrorScreenShown() {
     GameManager* manager = GameManager::Instance;
     return manager && manager->canvasError && manager->canvasError->gameObject()->activeSelf();

@@ -10,11 +10,6 @@
 
 namespace {
 
-PlayerData* Played() {
-    SaveManager* manager = SaveManager::Instance;
-    return manager && manager->data ? &*manager->data : nullptr;
-}
-
 // The played character's records; none when the text is damaged.
 std::optional<PetRecords> ReadPets(const std::string& text) {
     std::optional<PetRecords> pets = PetRecords::Read(text);
