@@ -143,6 +143,29 @@ TEST_F(StatAllocationTest, TheLastPointHidesEveryButtonAndThePoolNeverGoesNegati
     EXPECT_EQ(profile->Allocation()[0], 0);
 }
 
+// One table names the stats: every key has its text, its row's button, and its own counter
+// that a point given to it raises and no other.
+TEST_F(StatAllocationTest, EveryStatKeyHasItsRowAndItsCounter) {
+    Character(3, 8);
+    Open();
+    for (std::size_t i = 0; i < kStatKeys.size(); ++i) {
+        const StatKeyInfo& info = kStatKeys[i];
+        SCOPED_TRACE(info.text);
+        EXPECT_EQ(static_cast<std::size_t>(info.key), i) << "the table is in allocation order";
+        EXPECT_EQ(StatKeyOf(info.text), info.key);
+        const auto before = profile->Allocation();
+        ASSERT_TRUE(Plus(info.button)->Click());
+        const auto after = profile->Allocation();
+        for (std::size_t j = 0; j < after.size(); ++j) EXPECT_EQ(after[j], before[j] + (j == i ? 1 : 0)) << j;
+    }
+    EXPECT_EQ(StatKeyOf("HP"), std::nullopt) << "matched exactly";
+    const int pool = profile->StatPoints();
+    const auto counters = profile->Allocation();
+    profile->AddPoint("luck");
+    EXPECT_EQ(profile->StatPoints(), pool) << "an unknown key does nothing";
+    EXPECT_EQ(profile->Allocation(), counters);
+}
+
 TEST_F(StatAllocationTest, RevertDropsUnsavedPoints) {
     Character(3, 10);
     Open();
