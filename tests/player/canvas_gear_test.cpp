@@ -78,6 +78,42 @@ TEST_F(GearScreenTest, OpensOnWeaponsWithTheWornMarked) {
     for (ItemSlot* cell : screen->Cells()) EXPECT_FALSE(cell->EquippedShown()) << "hair is never marked";
 }
 
+// Every tab of the table lists its own kind, and a tap on one of its items dresses the
+// figure in that kind's place.
+TEST_F(GearScreenTest, EveryTabListsItsKindAndDressesTheFigure) {
+    Open();
+    ASSERT_NE(screen->Still(), nullptr);
+    for (const GearTabInfo& info : kGearTabs) {
+        SCOPED_TRACE(info.key);
+        Tab(info.key);
+        EXPECT_EQ(screen->CurrentCategory(), info.key);
+        PlayerStill* still = screen->Still();
+        auto worn = [&] {
+            switch (info.tab) {
+                case GearTab::Weapons: return still->GetWeaponId();
+                case GearTab::Clothes: return still->GetClothingIndex();
+                case GearTab::BackItems: return still->GetBackItemId();
+                case GearTab::Accessories: return still->GetAccId();
+                case GearTab::Hair: return still->GetHairId();
+            }
+            return -2;
+        };
+        // An item the figure does not wear yet and the character may wear.
+        ItemSlot* pick = nullptr;
+        for (ItemSlot* cell : screen->Cells()) {
+            EXPECT_EQ(cell->Category(), info.key);
+            const auto& item = cell->Data();
+            if (item && item->id >= 0 && item->id != worn() && item->levelRequirement == 0) pick = cell;
+        }
+        ASSERT_NE(pick, nullptr);
+        const int id = pick->Data()->id;
+        pick->OnClick();
+        world->Frames(1);
+        EXPECT_EQ(worn(), id);
+    }
+    EXPECT_EQ(GearTabOf("Weapons"), std::nullopt) << "matched exactly";
+}
+
 TEST_F(GearScreenTest, LevelRequirementLeavesTheFigureAlone) {
     Open();
     Press("Great Blade");
