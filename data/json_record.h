@@ -75,7 +75,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kWriteReserve = 4096;
+    static constexpr std::size_t kWriteReserve = 8192;
     // Each appends one value as compact JSON, texts with non-ASCII characters escaped, as
     // nlohmann-json's dump with ensure_ascii writes them (ill-formed UTF-8 replaced).
     static void Put(std::string& out, int value);

@@ -32,6 +32,7 @@
 #include "hub/canvas_player_status.h"
 #include "player/canvas_items.h"
 #include "player/teammate_preview.h"
+#include "sample_records.h"
 #include "services/cloud_functions_host.h"
 #include "services/play_games.h"
 #include "shell/audio_manager.h"
@@ -54,28 +55,9 @@
 namespace testing_support {
 
 RawData FilledRecord() {
-    RawData r;
-    r.id = kUserId;
+    // The numbers, flags and single ids of the sample record; shorter lists and texts of its own.
+    RawData r = SampleRecords::Full(4, 3, 1);
     r.name = "Aki-99";
-    r.level = 57;
-    r.xp = 12345;
-    r.element = "Lightning";
-    r.rank = "SpecialJounin";
-    r.weaponId = 12;
-    r.clothingId = 34;
-    r.hairId = 5;
-    r.backId = 7;
-    r.accId = 3;
-    r.hairColor = "#A0B1C2FF";
-    r.statPts = 4;
-    r.ptsHp = 10;
-    r.ptsCp = 11;
-    r.ptsStr = 12;
-    r.ptsFlex = 13;
-    r.ptsCon = 14;
-    r.ptsPur = 15;
-    r.ptsRes = 16;
-    r.ptsAgi = 17;
     r.equippedJutsus = std::vector<std::string>{"lightning-0", "lightning-3", "EMPTY", "EMPTY", "EMPTY",
                                                 "EMPTY", "EMPTY", "EMPTY", "LOCKED", "LOCKED"};
     r.equippedItems = std::vector<int>{0, 1, 1};
@@ -90,27 +72,11 @@ RawData FilledRecord() {
     r.jsonMaterials = R"({"scroll":{"scroll_fire_1":12}})";
     r.jsonMissionStars = R"({"Forest \"Ambush\"":3})";
     r.jsonMissionRewards = R"({"genin":[0,1]})";
-    r.chuninExamStage = 3;
-    r.joninExamStage = 2;
-    r.specialJoninExamStage = 1;
-    r.specialJoninExamSubChapter = 4;
-    r.ninjaTutorExamStage = 5;
-    r.ninjaTutorExamSubChapter = 6;
     r.recruits = std::vector<std::string>{"user_Teammate00001"};
-    r.recruited = std::vector<std::string>{"user_Rested0000001"};
-    r.bossRaidTokenAttack = 2;
     r.jsonPets = R"({"pet_1":[1,1007]})";
-    r.activePet = "pet_1";
     r.completedChallengeIds = std::vector<int>{1, 2, 3};
     r.completedOfflineBossIds = std::vector<std::string>{"boss_tiger"};
-    r.isDailyRewardClaimed = true;
-    r.curDailyRewardDay = 6;
-    r.tokenSavingsDailyLimit = 20;
-    r.jutsuSlotsUpgradeTimeLimit = 4102444800LL;
     r.jutsuPresets = std::vector<std::string>{R"(["fire-0","EMPTY"])"};
-    r.activePreset = 1;
-    r.adWatchCountForTeammateReset = 3;
-    r.division = "Medical";
     return r;
 }
 
