@@ -7,6 +7,8 @@
 #include "data/codec_result.h"
 #include "data/raw_data.h"
 
+class PlayerData;
+
 // Compact JSON, members in the record's order, absent texts and lists as null, the JSON texts
 // of materials, missions and pets as ordinary strings. Nothing here throws.
 class RawDataCodec {
@@ -18,4 +20,8 @@ public:
     // Read, and also fail with MissingField when the record lacks a list a player data model
     // needs: the read for a slot that is about to be played.
     static CodecResult<RawData> ReadCharacter(std::string_view json);
+    // The copies between record and model, from the same field list as the text: to the model
+    // absent texts and lists become empty; to the record every text and list is present.
+    static void CopyToModel(const RawData& record, PlayerData& model);
+    static void CopyToRecord(const PlayerData& model, RawData& record);
 };
