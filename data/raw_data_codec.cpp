@@ -12,6 +12,7 @@
 
 #include "data/json_record.h"
 #include "data/player_data.h"
+#include "docdb/value.h"
 
 namespace {
 
@@ -30,68 +31,77 @@ using ModelField = std::variant<int PlayerData::*, std::int64_t PlayerData::*, b
                                 std::string PlayerData::*, std::vector<std::string> PlayerData::*,
                                 std::vector<int> PlayerData::*, List, OptionalList>;
 
+// Where the user document mirrors a field: its field path there ("stats.ptsHp": a member
+// of the map "stats") and when it is written; an empty path is a field the mirror leaves out.
+enum class Mirror { Always, WhenPresent, WhenNotZero };
+struct MirrorAs {
+    std::string_view path;
+    Mirror rule = Mirror::Always;
+};
+
 struct F {
     std::string_view name;
     JsonRecord::Field<RawData> record;
     ModelField model;
+    MirrorAs mirror{};
 };
 
 constexpr std::array kFields{
     F{"id", &RawData::id, &PlayerData::id},
     F{"name", &RawData::name, &PlayerData::name},
-    F{"level", &RawData::level, &PlayerData::level},
-    F{"xp", &RawData::xp, &PlayerData::xp},
-    F{"element", &RawData::element, &PlayerData::element},
-    F{"rank", &RawData::rank, &PlayerData::rank},
-    F{"weaponId", &RawData::weaponId, &PlayerData::weaponId},
-    F{"clothingId", &RawData::clothingId, &PlayerData::clothingId},
-    F{"hairId", &RawData::hairId, &PlayerData::hairId},
-    F{"backId", &RawData::backId, &PlayerData::backId},
-    F{"accId", &RawData::accId, &PlayerData::accId},
-    F{"hairColor", &RawData::hairColor, &PlayerData::hairColor},
-    F{"statPts", &RawData::statPts, &PlayerData::statPts},
-    F{"ptsHp", &RawData::ptsHp, &PlayerData::ptsHp},
-    F{"ptsCp", &RawData::ptsCp, &PlayerData::ptsCp},
-    F{"ptsStr", &RawData::ptsStr, &PlayerData::ptsStr},
-    F{"ptsFlex", &RawData::ptsFlex, &PlayerData::ptsFlex},
-    F{"ptsCon", &RawData::ptsCon, &PlayerData::ptsCon},
-    F{"ptsPur", &RawData::ptsPur, &PlayerData::ptsPur},
-    F{"ptsRes", &RawData::ptsRes, &PlayerData::ptsRes},
-    F{"ptsAgi", &RawData::ptsAgi, &PlayerData::ptsAgi},
-    F{"equippedJutsus", &RawData::equippedJutsus, &PlayerData::equippedJutsus},
-    F{"equippedItems", &RawData::equippedItems, List{&PlayerData::GetEquippedItems, &PlayerData::SetEquippedItems}},
-    F{"allJutsus", &RawData::allJutsus, &PlayerData::allJutsus},
-    F{"allWeapons", &RawData::allWeapons, List{&PlayerData::GetAllWeapons, &PlayerData::SetAllWeapons}},
-    F{"allClothing", &RawData::allClothing, List{&PlayerData::GetAllClothing, &PlayerData::SetAllClothing}},
-    F{"allBackItems", &RawData::allBackItems, OptionalList{&PlayerData::GetAllBackItems, &PlayerData::SetAllBackItems}},
-    F{"allAccs", &RawData::allAccs, OptionalList{&PlayerData::GetAllAccs, &PlayerData::SetAllAccs}},
-    F{"allItems", &RawData::allItems, List{&PlayerData::GetAllItems, &PlayerData::SetAllItems}},
-    F{"allhairs", &RawData::allhairs, List{&PlayerData::GetAllHairs, &PlayerData::SetAllHairs}},
-    F{"itemsStorageCapacity", &RawData::itemsStorageCapacity, &PlayerData::itemsStorageCapacity},
-    F{"jsonMaterials", &RawData::jsonMaterials, &PlayerData::jsonMaterials},
-    F{"jsonMissionStars", &RawData::jsonMissionStars, &PlayerData::jsonMissionStars},
-    F{"jsonMissionRewards", &RawData::jsonMissionRewards, &PlayerData::jsonMissionRewards},
-    F{"chuninExamStage", &RawData::chuninExamStage, &PlayerData::chuninExamStage},
-    F{"joninExamStage", &RawData::joninExamStage, &PlayerData::joninExamStage},
-    F{"specialJoninExamStage", &RawData::specialJoninExamStage, &PlayerData::specialJoninExamStage},
-    F{"specialJoninExamSubChapter", &RawData::specialJoninExamSubChapter, &PlayerData::specialJoninExamSubChapter},
-    F{"ninjaTutorExamStage", &RawData::ninjaTutorExamStage, &PlayerData::ninjaTutorExamStage},
-    F{"ninjaTutorExamSubChapter", &RawData::ninjaTutorExamSubChapter, &PlayerData::ninjaTutorExamSubChapter},
+    F{"level", &RawData::level, &PlayerData::level, {"level", Mirror::Always}},
+    F{"xp", &RawData::xp, &PlayerData::xp, {"xp", Mirror::Always}},
+    F{"element", &RawData::element, &PlayerData::element, {"element", Mirror::Always}},
+    F{"rank", &RawData::rank, &PlayerData::rank, {"rank", Mirror::Always}},
+    F{"weaponId", &RawData::weaponId, &PlayerData::weaponId, {"gear.weapon_id", Mirror::Always}},
+    F{"clothingId", &RawData::clothingId, &PlayerData::clothingId, {"gear.clothing_id", Mirror::Always}},
+    F{"hairId", &RawData::hairId, &PlayerData::hairId, {"gear.hair_id", Mirror::Always}},
+    F{"backId", &RawData::backId, &PlayerData::backId, {"gear.back_id", Mirror::Always}},
+    F{"accId", &RawData::accId, &PlayerData::accId, {"gear.accessory_id", Mirror::Always}},
+    F{"hairColor", &RawData::hairColor, &PlayerData::hairColor, {"gear.hair_color", Mirror::Always}},
+    F{"statPts", &RawData::statPts, &PlayerData::statPts, {"stats.statPts", Mirror::Always}},
+    F{"ptsHp", &RawData::ptsHp, &PlayerData::ptsHp, {"stats.ptsHp", Mirror::Always}},
+    F{"ptsCp", &RawData::ptsCp, &PlayerData::ptsCp, {"stats.ptsCp", Mirror::Always}},
+    F{"ptsStr", &RawData::ptsStr, &PlayerData::ptsStr, {"stats.ptsStr", Mirror::Always}},
+    F{"ptsFlex", &RawData::ptsFlex, &PlayerData::ptsFlex, {"stats.ptsFlex", Mirror::Always}},
+    F{"ptsCon", &RawData::ptsCon, &PlayerData::ptsCon, {"stats.ptsCon", Mirror::Always}},
+    F{"ptsPur", &RawData::ptsPur, &PlayerData::ptsPur, {"stats.ptsPur", Mirror::Always}},
+    F{"ptsRes", &RawData::ptsRes, &PlayerData::ptsRes, {"stats.ptsRes", Mirror::Always}},
+    F{"ptsAgi", &RawData::ptsAgi, &PlayerData::ptsAgi, {"stats.ptsAgi", Mirror::Always}},
+    F{"equippedJutsus", &RawData::equippedJutsus, &PlayerData::equippedJutsus, {"jutsus", Mirror::Always}},
+    F{"equippedItems", &RawData::equippedItems, List{&PlayerData::GetEquippedItems, &PlayerData::SetEquippedItems}, {"equipped_items", Mirror::Always}},
+    F{"allJutsus", &RawData::allJutsus, &PlayerData::allJutsus, {"all_jutsus", Mirror::Always}},
+    F{"allWeapons", &RawData::allWeapons, List{&PlayerData::GetAllWeapons, &PlayerData::SetAllWeapons}, {"all_weapons", Mirror::Always}},
+    F{"allClothing", &RawData::allClothing, List{&PlayerData::GetAllClothing, &PlayerData::SetAllClothing}, {"all_clothing", Mirror::Always}},
+    F{"allBackItems", &RawData::allBackItems, OptionalList{&PlayerData::GetAllBackItems, &PlayerData::SetAllBackItems}, {"all_backs", Mirror::WhenPresent}},
+    F{"allAccs", &RawData::allAccs, OptionalList{&PlayerData::GetAllAccs, &PlayerData::SetAllAccs}, {"all_accessories", Mirror::Always}},
+    F{"allItems", &RawData::allItems, List{&PlayerData::GetAllItems, &PlayerData::SetAllItems}, {"all_items", Mirror::Always}},
+    F{"allhairs", &RawData::allhairs, List{&PlayerData::GetAllHairs, &PlayerData::SetAllHairs}, {"all_hairs", Mirror::Always}},
+    F{"itemsStorageCapacity", &RawData::itemsStorageCapacity, &PlayerData::itemsStorageCapacity, {"item_storage_capacity", Mirror::WhenNotZero}},
+    F{"jsonMaterials", &RawData::jsonMaterials, &PlayerData::jsonMaterials, {"materials", Mirror::Always}},
+    F{"jsonMissionStars", &RawData::jsonMissionStars, &PlayerData::jsonMissionStars, {"mission_stars", Mirror::Always}},
+    F{"jsonMissionRewards", &RawData::jsonMissionRewards, &PlayerData::jsonMissionRewards, {"mission_rewards", Mirror::Always}},
+    F{"chuninExamStage", &RawData::chuninExamStage, &PlayerData::chuninExamStage, {"exam_chunin_stage", Mirror::Always}},
+    F{"joninExamStage", &RawData::joninExamStage, &PlayerData::joninExamStage, {"exam_jounin_stage", Mirror::Always}},
+    F{"specialJoninExamStage", &RawData::specialJoninExamStage, &PlayerData::specialJoninExamStage, {"exam_special_jounin_stage", Mirror::Always}},
+    F{"specialJoninExamSubChapter", &RawData::specialJoninExamSubChapter, &PlayerData::specialJoninExamSubChapter, {"exam_special_jounin_sub_chapter", Mirror::Always}},
+    F{"ninjaTutorExamStage", &RawData::ninjaTutorExamStage, &PlayerData::ninjaTutorExamStage, {"exam_ninja_tutor", Mirror::Always}},
+    F{"ninjaTutorExamSubChapter", &RawData::ninjaTutorExamSubChapter, &PlayerData::ninjaTutorExamSubChapter, {"exam_ninja_tutor_sub_chapter", Mirror::Always}},
     F{"recruits", &RawData::recruits, &PlayerData::recruits},
     F{"recruited", &RawData::recruited, &PlayerData::recruited},
     F{"bossRaidTokenAttack", &RawData::bossRaidTokenAttack, &PlayerData::bossRaidTokenAttack},
-    F{"jsonPets", &RawData::jsonPets, &PlayerData::jsonPets},
+    F{"jsonPets", &RawData::jsonPets, &PlayerData::jsonPets, {"pets", Mirror::Always}},
     F{"activePet", &RawData::activePet, &PlayerData::activePet},
     F{"completedChallengeIds", &RawData::completedChallengeIds, &PlayerData::completedChallengeIds},
     F{"completedOfflineBossIds", &RawData::completedOfflineBossIds, &PlayerData::completedOfflineBossIds},
     F{"isDailyRewardClaimed", &RawData::isDailyRewardClaimed, &PlayerData::isDailyRewardClaimed},
     F{"curDailyRewardDay", &RawData::curDailyRewardDay, &PlayerData::curDailyRewardDay},
     F{"tokenSavingsDailyLimit", &RawData::tokenSavingsDailyLimit, &PlayerData::tokenSavingsDailyLimit},
-    F{"jutsuSlotsUpgradeTimeLimit", &RawData::jutsuSlotsUpgradeTimeLimit, &PlayerData::jutsuSlotsUpgradeTimeLimit},
+    F{"jutsuSlotsUpgradeTimeLimit", &RawData::jutsuSlotsUpgradeTimeLimit, &PlayerData::jutsuSlotsUpgradeTimeLimit, {"jutsu_slots_upgrade_time_limit", Mirror::Always}},
     F{"jutsuPresets", &RawData::jutsuPresets, &PlayerData::jutsuPresets},
     F{"activePreset", &RawData::activePreset, &PlayerData::activePreset},
     F{"adWatchCountForTeammateReset", &RawData::adWatchCountForTeammateReset, &PlayerData::adWatchCountForTeammateReset},
-    F{"division", &RawData::division, &PlayerData::division},
+    F{"division", &RawData::division, &PlayerData::division, {"division", Mirror::Always}},
 };
 
 template <std::size_t... I>
@@ -167,7 +177,56 @@ constexpr bool EveryFieldPairs() {
 }
 static_assert(EveryFieldPairs(), "a save field's record and model members are of different kinds");
 
+// A record field as the user document holds it: texts absent as the empty text, lists absent
+// as empty lists.
+docdb::Value MirrorValue(int value) { return value; }
+docdb::Value MirrorValue(std::int64_t value) { return value; }
+docdb::Value MirrorValue(bool value) { return value; }
+docdb::Value MirrorValue(const RawData::Text& text) { return text.value_or(std::string()); }
+docdb::Value MirrorValue(const RawData::Texts& list) {
+    return list ? docdb::List(list->begin(), list->end()) : docdb::List();
+}
+docdb::Value MirrorValue(const RawData::Ints& list) {
+    return list ? docdb::List(list->begin(), list->end()) : docdb::List();
+}
+
+template <class T>
+bool Mirrored(const T& value, Mirror rule) {
+    if (rule == Mirror::WhenPresent) {
+        if constexpr (requires { value.has_value(); }) return value.has_value();
+    }
+    if (rule == Mirror::WhenNotZero) {
+        if constexpr (std::is_arithmetic_v<T>) return value != 0;
+    }
+    return true;
+}
+
 }  // namespace
+
+docdb::Document RawDataCodec::Mirror(const RawData& record) {
+    docdb::Document mirror;
+    for (const F& field : kFields) {
+        if (field.mirror.path.empty()) continue;
+        std::visit(
+            [&](auto member) {
+                const auto& value = record.*member;
+                if (!Mirrored(value, field.mirror.rule)) return;
+                const std::string_view path = field.mirror.path;
+                const std::size_t dot = path.find('.');
+                if (dot == std::string_view::npos) {
+                    mirror.insert_or_assign(std::string(path), MirrorValue(value));
+                    return;
+                }
+                docdb::Value& parent = mirror[std::string(path.substr(0, dot))];
+                if (!parent.if_map()) parent = docdb::Map{};
+                docdb::Map map = *parent.if_map();
+                map.insert_or_assign(std::string(path.substr(dot + 1)), MirrorValue(value));
+                parent = std::move(map);
+            },
+            field.record);
+    }
+    return mirror;
+}
 
 void RawDataCodec::CopyToModel(const RawData& record, PlayerData& model) {
     for (const F& field : kFields) std::visit(ToModel{record, model}, field.record, field.model);

@@ -6,6 +6,7 @@
 
 #include "data/codec_result.h"
 #include "data/raw_data.h"
+#include "docdb/value.h"
 
 class PlayerData;
 
@@ -24,4 +25,6 @@ public:
     // absent texts and lists become empty; to the record every text and list is present.
     static void CopyToModel(const RawData& record, PlayerData& model);
     static void CopyToRecord(const PlayerData& model, RawData& record);
+    // The fields the user document mirrors, at their paths there (UserDocumentCodec::Mirror).
+    static docdb::Document Mirror(const RawData& record);
 };
