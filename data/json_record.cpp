@@ -6,6 +6,21 @@
 
 namespace {
 
+// An absent list as null, else its elements in order, each written by `put`.
+template <class List, class PutElement>
+void PutList(std::string& out, const std::optional<List>& list, PutElement put) {
+    if (!list) {
+        out += "null";
+        return;
+    }
+    out.push_back('[');
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        if (i > 0) out.push_back(',');
+        put((*list)[i]);
+    }
+    out.push_back(']');
+}
+
 std::string Quoted(std::string_view name) { return "member \"" + std::string(name) + "\""; }
 
 // A JSON integer that fits the target type; floats, texts and other kinds do not count.
@@ -50,29 +65,11 @@ void JsonRecord::Put(std::string& out, const Text& value) {
 }
 
 void JsonRecord::Put(std::string& out, const Texts& value) {
-    if (!value) {
-        out += "null";
-        return;
-    }
-    out.push_back('[');
-    for (std::size_t i = 0; i < value->size(); ++i) {
-        if (i > 0) out.push_back(',');
-        PutText(out, (*value)[i]);
-    }
-    out.push_back(']');
+    PutList(out, value, [&out](const std::string& text) { PutText(out, text); });
 }
 
 void JsonRecord::Put(std::string& out, const Ints& value) {
-    if (!value) {
-        out += "null";
-        return;
-    }
-    out.push_back('[');
-    for (std::size_t i = 0; i < value->size(); ++i) {
-        if (i > 0) out.push_back(',');
-        Put(out, (*value)[i]);
-    }
-    out.push_back(']');
+    PutList(out, value, [&out](int number) { Put(out, number); });
 }
 
 void JsonRecord::PutText(std::string& out, std::string_view text) {
