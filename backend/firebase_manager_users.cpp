@@ -7,6 +7,7 @@
 #include "data/raw_data.h"
 #include "data/user_document_codec.h"
 #include "engine/worker_pool.h"
+#include "entry/save_selection.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
 #include "engine/main_thread.h"
@@ -127,7 +128,10 @@ void FirebaseManager::CreateUserDocument(const RawData& record, Action onSuccess
             UserDocumentCodec::NewDocument(record, engine::Device::Identifier(), docdb::Timestamp::FromDateTime(now));
         const std::string name = record.name.value_or(std::string());
         self->SetDocument(DocumentPath(kUsersCollection, userId), std::move(document), ErrorCode::FBFS_CantCreateUser,
-                          [name, onSuccess] {
+                          [name, userId, onSuccess] {
+                              // The account's "user_ids" is written from this list, so the new
+                              // character is in it without waiting for the next entry.
+                              SaveSelection::characterIds.push_back(userId);
                               if (onSuccess) onSuccess();
                               Logger::Write("New firestore user created: " + name);
                           });

@@ -1,6 +1,7 @@
 // Derivation of a fighter's values from its element and stat points.
 #include "data/character_stats.h"
 
+#include "data/element.h"
 #include "data/elemental_stats.h"
 #include "data/save_manager.h"
 #include "data/stat_formula_constants.h"
@@ -46,8 +47,9 @@ void CharacterStats::Derive(const PlayerData& d) {
     const StatFormulaConstants c;
     element = d.element.empty() ? std::string(DefaultElement) : d.element;
     const ElementalStats e(element);
-    const bool fire = element == "Fire", water = element == "Water", earth = element == "Earth";
-    const bool lightning = element == "Lightning", wind = element == "Wind";
+    const std::optional<Element> kind = ElementOf(element);
+    const bool fire = kind == Element::Fire, water = kind == Element::Water, earth = kind == Element::Earth;
+    const bool lightning = kind == Element::Lightning, wind = kind == Element::Wind;
     // Integer gains are truncated once from the float factor (30 x 1.5 = 45).
     const int boostedPool = static_cast<int>(c.earthHpWaterCpFactor * static_cast<float>(c.hpCpPerPoint));
 

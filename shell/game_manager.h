@@ -66,6 +66,10 @@ public:
     // Fills the error screen and shows it; there is no way back into the game from it.
     void ShowError(ErrorCode code, const std::string& title, const std::string& message);
     void ShowAnnouncement();
+    // Appends a system line ("[SYS] " and the text, in the game's yellow) to the global chat
+    // document. The write is not awaited and a failed one is not reported: a lost notice is
+    // only missing from the chat.
+    void PostSystemChatMessage(const std::string& text);
 
     // ---- Shared widgets: settings, curtain, audio (added with the hub widgets) -----------
     // Built by the manager's template with the audio and camera holders (reached through

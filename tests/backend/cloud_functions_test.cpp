@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend_world.h"
+#include "game_world.h"
 #include "engine/time.h"
 #include "loopback_server.h"
 #include "services/cloud_functions_host.h"
@@ -16,6 +16,8 @@
 #include "services/offline_pvp_claim.h"
 #include "services/play_games.h"
 #include "services/sign_in.h"
+
+using namespace testing_support;
 
 namespace backend_test {
 namespace {
@@ -32,9 +34,9 @@ std::ostream& operator<<(std::ostream& os, const Claimed& c) {
     return os << "(" << c.success << ", \"" << c.response << "\", " << c.savings << ", " << c.token << ")";
 }
 
-class CloudFunctionsTest : public BackendWorld {
+class CloudFunctionsTest : public GameWorld {
 protected:
-    CloudFunctionsTest() { client = CloudFunctions::Create(); }
+    CloudFunctionsTest() : GameWorld(kAccess) { client = CloudFunctions::Create(); }
 
     // Points both hosts at a scripted server that answers every request with `answer`.
     void Script(int status, std::string body) {

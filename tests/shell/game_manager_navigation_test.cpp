@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backend_world.h"
+#include "game_world.h"
 #include "battle/animation_event.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_back.h"
@@ -26,14 +26,15 @@
 #include "world/ninja_tower_screen.h"
 #include "world/village_screen.h"
 
-namespace {
+using namespace testing_support;
 
-using backend_test::BackendWorld;
+namespace {
 
 constexpr const char* kOwn = "user_me";
 
-class NavigationTest : public BackendWorld {
+class NavigationTest : public GameWorld {
 protected:
+    NavigationTest() : GameWorld(kAccess) {}
     void SetUp() override {
         PlayerData& data = PlayAs(kOwn);
         data.name = "Aki";

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backend_world.h"
+#include "game_world.h"
 #include "backend/cloud_functions.h"
 #include "battle/player.h"
 #include "data/resource_manager.h"
@@ -17,21 +17,15 @@
 #include "shell/canvas_maintenance.h"
 #include "shell/canvas_settings.h"
 
-namespace {
+using namespace testing_support;
 
-using backend_test::BackendWorld;
+namespace {
 
 constexpr const char* kOwn = "user_me";
 
-docdb::FailureRule FailNext(unsigned ops, std::string prefix) {
-    docdb::FailureRule rule;
-    rule.ops = ops;
-    rule.path_prefix = std::move(prefix);
-    return rule;
-}
-
-class StartupTest : public BackendWorld {
+class StartupTest : public GameWorld {
 protected:
+    StartupTest() : GameWorld(kAccess) {}
     void SetUp() override { PlayAs(kOwn).name = "Aki"; }
 
     void Config(docdb::Document config) { ASSERT_TRUE(store->Set("system/config", std::move(config)).ok()); }
@@ -206,8 +200,8 @@ TEST_F(StartupTest, TimedBanWaitsThenBansOnceWithoutTheOnceFlag) {
 
 TEST_F(StartupTest, LoadFirestoreDataFillsStateAndRunsTheAction) {
     CanvasFunds* funds = CanvasFunds::Create(nullptr);
-    const auto lastOnline = backend_test::Utc(2026, 3, 4, 5, 6, 7);
-    const auto tempBan = backend_test::Utc(2026, 12, 31);
+    const auto lastOnline = Utc(2026, 3, 4, 5, 6, 7);
+    const auto tempBan = Utc(2026, 12, 31);
     UserDoc({{"name", "Aki"},
              {"is_banned", false},
              {"last_online", docdb::Timestamp::FromDateTime(lastOnline)},

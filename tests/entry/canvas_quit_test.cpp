@@ -1,0 +1,54 @@
+// The quit dialog's gates on the title screen and its hidden console tap.
+#include <gtest/gtest.h>
+
+#include "content/template.h"
+#include "engine/input.h"
+#include "entry/canvas_quit.h"
+#include "entry/canvas_title_screen.h"
+#include "game_world.h"
+#include "shell/logger.h"
+
+using namespace testing_support;
+
+namespace {
+
+class QuitTest : public GameWorld {
+protected:
+    QuitTest() : GameWorld(kServices) {
+        Logger::Create();
+        CanvasQuit::RegisterTemplate();
+        quit = content::Instantiate(CanvasQuit::kTemplate, nullptr)->GetComponent<CanvasQuit>();
+        world->Frames(1);
+    }
+    CanvasQuit* quit = nullptr;
+};
+
+TEST_F(QuitTest, BackKeyOpensTheDialogWithActionsRefusedOnTheTitleScreen) {
+    CanvasTitleScreen* title = CanvasTitleScreen::Create();
+    world->Frames(1);
+    engine::Input::Press(engine::Key::Back);
+    world->Frames(2);
+    ASSERT_TRUE(quit->main->activeSelf());
+    EXPECT_FALSE(quit->btnLogout->interactable);
+    EXPECT_FALSE(quit->btnQuit->interactable);
+    quit->Show(false);
+    title->gameObject()->SetActive(false);
+    quit->Show(true);
+    EXPECT_TRUE(quit->btnLogout->interactable);
+    EXPECT_TRUE(quit->btnQuit->interactable);
+}
+
+TEST_F(QuitTest, FourTapsWithinTwoSecondsToggleTheConsole) {
+    quit->Show(true);
+    for (int i = 0; i < 3; ++i) quit->TapFace();
+    world->Advance(2.5);
+    quit->TapFace();
+    EXPECT_FALSE(Logger::Instance->bg->activeSelf()) << "the window ran out after three taps";
+    EXPECT_TRUE(quit->main->activeSelf());
+    for (int i = 0; i < 3; ++i) quit->TapFace();
+    EXPECT_TRUE(Logger::Instance->bg->activeSelf());
+    EXPECT_FALSE(quit->main->activeSelf());
+    EXPECT_EQ(quit->tapCount, 0);
+}
+
+}  // namespace
