@@ -10,9 +10,16 @@
 
 CanvasFunds* CanvasFunds::Create(engine::GameObject* parent) {
     using namespace ui;
-    auto* root = build::Node(parent, "CanvasFunds", {-24, 24, 560, 64}, {1, 0});
-    auto* goldText = build::Label(root, "Gold", {0, 0, 260, 64}, "0", 32, TextAlign::MiddleRight, {0, 0.5f});
-    auto* tokenText = build::Label(root, "Token", {300, 0, 260, 64}, "0", 32, TextAlign::MiddleRight, {0, 0.5f});
+    // A labelled pair on its own plate, wholly on screen at the top right.
+    auto* root = build::Panel(parent, "CanvasFunds", {-324, 44, 600, 60}, build::palette::kPanel, {1, 0});
+    root->GetComponent<Image>()->cornerRadius = 14;
+    root->GetComponent<Image>()->raycastTarget = false;
+    build::Label(root, "GoldCaption", {70, 0, 120, 56}, "Gold", 26, TextAlign::MiddleLeft, {0, 0.5f})->color =
+        build::palette::kMuted;
+    build::Label(root, "TokenCaption", {370, 0, 120, 56}, "Tokens", 26, TextAlign::MiddleLeft, {0, 0.5f})->color =
+        build::palette::kMuted;
+    auto* goldText = build::Label(root, "Gold", {210, 0, 150, 56}, "0", 30, TextAlign::MiddleRight, {0, 0.5f});
+    auto* tokenText = build::Label(root, "Token", {505, 0, 150, 56}, "0", 30, TextAlign::MiddleRight, {0, 0.5f});
     goldText->color = build::palette::kGold;
     tokenText->color = build::palette::kText;
     auto* funds = root->AddComponent<CanvasFunds>();

@@ -18,9 +18,12 @@ void CanvasQuit::Awake() { engine::RegisterInstance(Instance, this); }
 
 void CanvasQuit::OnDestroy() { engine::UnregisterInstance(Instance, this); }
 
+// The back key opens the dialog and, pressed again, closes it, as a back key does.
 void CanvasQuit::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Back)) Show(true);
+    if (engine::Input::GetKeyDown(engine::Key::Back)) Show(!IsShown());
 }
+
+bool CanvasQuit::IsShown() const { return main && main->activeSelf(); }
 
 bool CanvasQuit::IsBattleUnderWay() {
     GameManager* gm = GameManager::Instance;
@@ -35,6 +38,8 @@ void CanvasQuit::Show(bool flag) {
     if (bg) bg->SetActive(flag);
     if (main) main->SetActive(flag);
     if (!flag) return;
+    // The shade covers every field behind the dialog; none of them keeps the keyboard.
+    if (ui::InputField* field = ui::InputField::Focused()) field->ReleaseFocus();
     if (main) PopInWindow(main);
     bool allowed = !IsBattleUnderWay() && !IsTitleScreenUp();
     if (btnLogout) btnLogout->interactable = allowed;
@@ -44,13 +49,21 @@ void CanvasQuit::Show(bool flag) {
 void CanvasQuit::Logout() {
     Show(false);
     if (!SaveManager::Instance) return;
-    SaveManager::Instance->SaveGame([] { engine::Scenes::Load("Launcher"); });
+    // The save's device check put the loading overlay up; the manager and its overlay outlive
+    // the scene, so it comes down here or its time-out fires over the launcher.
+    SaveManager::Instance->SaveGame([] {
+        if (GameManager::Instance) GameManager::Instance->HideLoading();
+        engine::Scenes::Load("Launcher");
+    });
 }
 
 void CanvasQuit::Quit() {
     Show(false);
     if (!SaveManager::Instance) return;
-    SaveManager::Instance->SaveGame([] { engine::Device::Quit(); });
+    SaveManager::Instance->SaveGame([] {
+        if (GameManager::Instance) GameManager::Instance->HideLoading();
+        engine::Device::Quit();
+    });
 }
 
 void CanvasQuit::TapFace() {

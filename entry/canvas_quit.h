@@ -25,6 +25,7 @@ public:
     std::optional<engine::RoutineId> tapWindow;
 
     void Show(bool flag);
+    bool IsShown() const;
     void Logout();
     void Quit();
     void TapFace();

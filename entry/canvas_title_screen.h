@@ -29,6 +29,7 @@ public:
         "Your in-game google accounts has been signed out.\nTap 'Play' and choose an account to sign in again.";
     static constexpr const char* kBannedTitleFormat = "Your character is banned until {0} UTC+0.";
     static constexpr const char* kBannedMessage = "This is a warning or your account will be permanently banned.";
+    static constexpr const char* kAgreeFirstText = "Tick \"I agree to the terms of service\" to continue.";
     static constexpr int kDailyResetHours = 18;
     static constexpr double kCurtainSlide = 0.75;
     static constexpr double kCurtainHold = 2;

@@ -6,6 +6,7 @@
 #include "data/wallet.h"
 #include "entry/canvas_quit.h"
 #include "shell/game_manager.h"
+#include "shell/overlay_manager.h"
 #include "entry/canvas_title_screen.h"
 #include "entry/character_creation.h"
 #include "entry/save_selection.h"
@@ -41,7 +42,7 @@ void CanvasTitleScreen::RegisterTemplate() {
 
         auto* version = build::Label(&root, "Version", {-140, -36, 260, 40}, "", 24, TextAlign::MiddleRight, {1, 1});
         version->color = pal::kMuted;
-        auto* logout = build::TextButton(&root, "BtnLogout", {-150, -60, 240, 70}, "Sign out", pal::kButton, 28, {1, 1});
+        auto* logout = build::TextButton(&root, "BtnLogout", {-420, -60, 240, 70}, "Sign out", pal::kButton, 28, {1, 1});
 
         auto* screen = root.AddComponent<CanvasTitleScreen>();
         screen->saveSelection = SaveSelection::Build(&root);
@@ -59,7 +60,11 @@ void CanvasTitleScreen::RegisterTemplate() {
                      "games account and this device. Play fair - cheating or sharing accounts leads to a ban.",
                      32);
         auto* tos = build::Node(window, "TosAgree", {-300, -150, 56, 56}, {0.5f, 1})->AddComponent<Toggle>();
-        build::Panel(tos->gameObject(), "Box", {0, 0, 56, 56}, pal::kPanelLight);
+        auto* box = build::Panel(tos->gameObject(), "Box", {0, 0, 56, 56}, pal::kPanelLight);
+        auto* check = build::Panel(box, "Check", {0, 0, 32, 32}, pal::kGold);
+        check->GetComponent<Image>()->cornerRadius = 6;
+        check->GetComponent<Image>()->raycastTarget = false;
+        tos->graphic = check;
         build::Label(window, "TosLabel", {60, -150, 640, 56}, "I agree to the terms of service", 30, TextAlign::MiddleLeft, {0.5f, 1});
         auto* ok = build::TextButton(window, "BtnOk", {0, -60, 280, 80}, "OK", pal::kAccent, 36, {0.5f, 1});
         ok->interactable = false;
@@ -79,6 +84,9 @@ void CanvasTitleScreen::RegisterTemplate() {
         play->onClick.AddListener([screen] { screen->Play(); });
         logout->onClick.AddListener([screen] { screen->SignOutAccount(); });
         ok->onClick.AddListener([terms] { terms->SetActive(false); });
+        ok->onClickRefused.AddListener([] {
+            if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kAgreeFirstText);
+        });
         tos->onValueChanged.AddListener([screen](bool on) { screen->OnTosToggle(on); });
         dropdown->onValueChanged.AddListener([screen](int index) { screen->OnChangeTimeServer(index); });
         timeHelp->onClick.AddListener([screen] { screen->ShowTimeserverHelp(); });

@@ -207,13 +207,13 @@ CharacterCreation* CharacterCreation::Build(engine::GameObject* parent) {
         button->onClick.AddListener([panel, element] { panel->SelectElement(element); });
         panel->btnElements.push_back(button);
     }
-    panel->elementDetails = build::Panel(form, "ElementDetails", {0, 85, 960, 320}, pal::kPanelLight);
-    auto* sprite = build::Node(panel->elementDetails, "ElementSprite", {-390, 0, 140, 140});
+    panel->elementDetails = build::Panel(form, "ElementDetails", {0, 65, 960, 270}, pal::kPanelLight);
+    auto* sprite = build::Node(panel->elementDetails, "ElementSprite", {-390, -15, 130, 130});
     panel->elementSprite = sprite->AddComponent<Image>();
-    panel->elementLabel = build::Label(panel->elementDetails, "ElementLabel", {-390, 100, 180, 40}, "", 30);
+    panel->elementLabel = build::Label(panel->elementDetails, "ElementLabel", {-390, 85, 180, 40}, "", 30);
     panel->elementLabel->color = pal::kGold;
     panel->elementDescription =
-        build::Label(panel->elementDetails, "ElementDescription", {100, 0, 720, 300}, "", 21, TextAlign::MiddleLeft);
+        build::Label(panel->elementDetails, "ElementDescription", {100, 0, 720, 250}, "", 21, TextAlign::MiddleLeft);
     panel->elementDetails->SetActive(false);
 
     panel->tfName = build::Input(form, "TfName", {-120, -150, 600, 80}, "Your ninja name", {0.5f, 1});

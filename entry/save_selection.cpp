@@ -320,6 +320,9 @@ SaveSelection* SaveSelection::Build(engine::GameObject* parent) {
     screen->btnPlay->interactable = false;
     screen->btnDelete->interactable = false;
     screen->btnPlay->onClick.AddListener([screen] { screen->Play(); });
+    screen->btnPlay->onClickRefused.AddListener([] { Confirm(kPickSlotFirstText); });
+    screen->btnDelete->onClickRefused.AddListener([] { Confirm(kNothingToDeleteText); });
+    for (SaveSlot* slot : screen->saveSlots) slot->button->onClickRefused.AddListener([] { Confirm(kLockedSlotText); });
     screen->btnDelete->onClick.AddListener([screen] { screen->DeleteSlot(); });
     newSlot->onClick.AddListener([screen] { screen->OpenNewCharacterSlot(); });
 

@@ -37,6 +37,10 @@ public:
     static constexpr const char* kMaxSlotsText = "Sorry, your account have reached the maximum allowed characters (3).";
     static constexpr const char* kUnlockedText = "You have unlocked a new character slot!";
     static constexpr const char* kUnsyncedPlayText = "Please sync this character before playing it.";
+    // Said when a switched-off control is pressed.
+    static constexpr const char* kPickSlotFirstText = "Choose a character slot first.";
+    static constexpr const char* kNothingToDeleteText = "Choose a character to delete first.";
+    static constexpr const char* kLockedSlotText = "This slot is locked. Tap \"+ New Slot\" to unlock it.";
 
     static inline std::function<void()> OnPlay;
     static inline std::vector<std::string> characterIds;

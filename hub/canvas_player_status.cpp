@@ -80,7 +80,8 @@ void CanvasPlayerStatus::ShowHairOfCharacter() {
 
 void CanvasPlayerStatus::LoadStatus() {
     const PlayerData* data = Played();
-    if (!data) return engine::DebugLog::Warning("Player status: no played character to show");
+    // Built before a character is entered (the title screen's scene): nothing to show yet.
+    if (!data) return engine::DebugLog::Info("Player status: no played character to show");
     playerStatus = std::make_unique<PlayerStatus>(*data, "Player");
     if (playerName) playerName->text = playerStatus->name;
     if (rank) {
@@ -240,7 +241,7 @@ void CanvasPlayerStatus::RegisterTemplate() {
         bar("CP", 116, {0.2f, 0.45f, 0.9f, 1}, hud->cpBar, hud->cpText);
         bar("XP", 154, {0.35f, 0.7f, 0.3f, 1}, hud->xpBar, hud->xpText);
 
-        build::Label(&root, "TeamCaption", box(540, 198, 120, 34), "Team", 24, TextAlign::MiddleRight, topLeft)->color =
+        build::Label(&root, "TeamCaption", box(500, 198, 160, 34), "Recruited", 24, TextAlign::MiddleRight, topLeft)->color =
             pal::kMuted;
         hud->teamCount = build::Label(&root, "TeamCount", box(668, 198, 80, 34), "", 26, TextAlign::MiddleLeft, topLeft);
         hud->vip = build::Panel(&root, "Vip", box(210, 198, 76, 34), pal::kGold, topLeft);

@@ -30,7 +30,8 @@ void HubScreen::BuildPlaceholder(engine::GameObject& root, const std::string& ti
     build::Fill(&root, "Background")->AddComponent<Image>()->color = pal::kInk;
     build::Panel(&root, "Header", {0, 0, 1920, 150}, pal::kPanel, {0.5f, 0})->GetComponent<RectTransform>()->position =
         {0, 75};
-    build::Label(&root, "Title", {0, 75, 1200, 110}, title, 72, TextAlign::MiddleCenter, {0.5f, 0})->color = pal::kGold;
+    // Centred in the header right of the status bar, which draws above the hub screens.
+    build::Label(&root, "Title", {380, 75, 1000, 110}, title, 72, TextAlign::MiddleCenter, {0.5f, 0})->color = pal::kGold;
     auto* back = build::TextButton(&root, "BtnBack", {-170, -90, 280, 90}, "Back", pal::kButton, 36, {1, 1});
     engine::Ref<engine::GameObject> self = root.ref();
     back->onClick.AddListener([self] {

@@ -55,7 +55,8 @@ void MainHub::ToggleScreen(const std::string& name,
     // A root of its own, so it covers the status bar; the scene's next load takes it away.
     engine::GameObject* made = make(nullptr);
     if (!made) return engine::DebugLog::Error("The hub could not build the screen " + name);
-    made->SetLayer(GameManager::kPlayerScreenLayer);
+    // A screen's own layer orders it within the band of the player's screens.
+    made->SetLayer(GameManager::kPlayerScreenLayer + made->layer());
     screens_[name] = made->ref();
 }
 

@@ -199,7 +199,7 @@ void CanvasLevelUp::RegisterTemplates() {
         auto* panel = panelObject->AddComponent<LevelUpRewardsPanel>();
         panel->rewardIconTemplate = kIconTemplate;
         panel->grid = build::Node(panelObject, "Grid", {0, 0, 1040, 160});
-        panel->btnClaim = build::TextButton(panelObject, "BtnClaim", {0, -30, 260, 72}, "Claim", pal::kAccent, 32, {0.5f, 1});
+        panel->btnClaim = build::TextButton(panelObject, "BtnClaim", {0, -50, 260, 72}, "Claim", pal::kAccent, 32, {0.5f, 1});
         panel->btnClaim->onClick.AddListener([panel] { panel->Claim(); });
         panelObject->SetActive(false);
         screen->levelUpRewardsPanel = panel;

@@ -467,18 +467,25 @@ void CanvasProfile::RegisterTemplate() {
         screen->statBlocker = TopLeft(build::Panel(alloc, "StatBlocker", {0, 60, 480, 580}, pal::kShade, {0, 0}));
         screen->statBlocker->SetActive(false);
 
-        screen->panelHelp = build::Panel(window, "PanelHelp", {0, 0, 900, 260}, pal::kPanelLight);
-        auto* helpText = build::Label(screen->panelHelp, "Text", {0, 0, 860, 220}, "", 28);
-        helpText->wrap = true;
-        screen->panelHelp->SetActive(false);
-
+        // The rename box stays open after a refusal (the player may try another name), so it
+        // closes with its own button; help opened over it draws in front.
         screen->renamePanel = build::Panel(window, "RenamePanel", {0, 0, 760, 300}, pal::kPanelLight);
-        build::Label(screen->renamePanel, "Caption", {0, 40, 700, 48}, "New name (350 tokens)", 30,
+        build::Label(screen->renamePanel, "Caption", {0, 40, 600, 48}, "New name (350 tokens)", 30,
                      TextAlign::MiddleCenter, {0.5f, 0});
+        build::TextButton(screen->renamePanel, "BtnClose", {-40, 40, 56, 56}, "X", pal::kButton, 28, {1, 0})
+            ->onClick.AddListener([screen] { screen->renamePanel->SetActive(false); });
         screen->tfNewName = build::Input(screen->renamePanel, "TfNewName", {0, 0, 600, 72}, "Name");
+        screen->tfNewName->GetComponent<Image>()->color = {0, 0, 0, 0.35f};
         build::TextButton(screen->renamePanel, "BtnConfirm", {0, -40, 260, 64}, "Rename", pal::kAccent, 28, {0.5f, 1})
             ->onClick.AddListener([screen] { screen->RenameCharacter(); });
         screen->renamePanel->SetActive(false);
+
+        screen->panelHelp = build::Panel(window, "PanelHelp", {0, 0, 900, 260}, pal::kPanelLight);
+        auto* helpText = build::Label(screen->panelHelp, "Text", {-20, 0, 740, 220}, "", 28);
+        helpText->wrap = true;
+        build::TextButton(screen->panelHelp, "BtnClose", {-40, 40, 56, 56}, "X", pal::kButton, 28, {1, 0})
+            ->onClick.AddListener([screen] { screen->panelHelp->SetActive(false); });
+        screen->panelHelp->SetActive(false);
 
         screen->overdriveTutorial = build::Panel(window, "OverdriveTutorial", {0, 0, 900, 400}, pal::kPanelLight);
         const char* pages[] = {"Overdrive fills your gauge faster in battle.",
@@ -493,6 +500,8 @@ void CanvasProfile::RegisterTemplate() {
                     screen->overdriveTutorial->SetActive(false);
                 });
             screen->overdriveTutorialPanels.push_back(page);
+            // One page at a time, as ShowOverdriveTutorial shows them.
+            page->SetActive(i == 0);
         }
         screen->overdriveTutorial->SetActive(false);
         screen->elementIcons = {"pictures/catalogue/elements/fire.png", "pictures/catalogue/elements/water.png",

@@ -409,9 +409,13 @@ void CanvasTeam::RegisterTemplate() {
         screen->btnClose->onClick.AddListener([screen] { screen->Toggle(); });
 
         screen->teamPanel = build::Node(window, "TeamPanel", {0, 130, 1500, 640}, {0.5f, 0});
+        // Listed teammates against the list's size; the status bar counts the recruited ones.
+        build::Label(screen->teamPanel, "FriendsCaption", {100, 28, 180, 56}, "Teammates", 28, TextAlign::MiddleLeft,
+                     {0, 0})
+            ->color = pal::kMuted;
         screen->friendsCount =
-            build::Label(screen->teamPanel, "FriendsCount", {20, 0, 300, 56}, "", 32, TextAlign::MiddleLeft, {0, 0});
-        build::TextButton(screen->teamPanel, "BtnAddMoreSlots", {330, 0, 120, 56}, "+4", pal::kAccent, 28, {0, 0})
+            build::Label(screen->teamPanel, "FriendsCount", {310, 28, 140, 56}, "", 32, TextAlign::MiddleLeft, {0, 0});
+        build::TextButton(screen->teamPanel, "BtnAddMoreSlots", {450, 28, 120, 56}, "+4", pal::kAccent, 28, {0, 0})
             ->onClick.AddListener([screen] { screen->AddMoreSlots(); });
         screen->grid = build::Node(screen->teamPanel, "Grid", {0, 70, 1200, 570}, {0.5f, 0});
 

@@ -100,18 +100,27 @@ void ItemSlot::BuildCell(engine::GameObject& root, bool withSell) {
     using namespace ui;
     namespace pal = build::palette;
     SlotCellParts parts = BuildSlotCell(root, {700, 170});
+    // The badge and the Sell button take the card's right-hand column; the texts keep left of it.
+    constexpr float kColumn = 170;
+    for (ui::Text* text : {parts.name, parts.desc}) {
+        auto* rect = text ? text->GetComponent<RectTransform>() : nullptr;
+        if (!rect) continue;
+        rect->size.x -= kColumn;
+        rect->position.x -= kColumn / 2;
+    }
     auto* slot = root.AddComponent<ItemSlot>();
     ui::Button* press = parts.button;
     parts.button = nullptr;
     slot->Bind(parts);
     if (press) press->onClick.AddListener([slot] { slot->OnClick(); });
-    auto* mark = build::Panel(&root, "Equipped", {-16, 16, 150, 40}, {0.2f, 0.62f, 0.3f, 1}, {1, 0});
+    // Offsets place centres: badge and button sit inside the card's corners.
+    auto* mark = build::Panel(&root, "Equipped", {-91, 36, 150, 40}, {0.2f, 0.62f, 0.3f, 1}, {1, 0});
     mark->GetComponent<Image>()->raycastTarget = false;
     build::Label(mark, "Text", {0, 0, 150, 40}, "Equipped", 24);
     mark->SetActive(false);
     slot->equipped = mark;
     if (withSell) {
-        auto* sell = build::TextButton(&root, "BtnSell", {-16, -16, 120, 52}, "Sell", pal::kButton, 26, {1, 1});
+        auto* sell = build::TextButton(&root, "BtnSell", {-76, -42, 120, 52}, "Sell", pal::kButton, 26, {1, 1});
         sell->onClick.AddListener([slot] { slot->Sell(); });
         sell->gameObject()->SetActive(false);
         slot->btnSell = sell;

@@ -64,9 +64,10 @@ void RankProgress::RegisterTemplate() {
         frame->cornerRadius = 18;
         root.AddComponent<Button>();
         auto* widget = root.AddComponent<RankProgress>();
-        widget->title = build::Label(&root, "Title", {130, 14, 370, 44}, "", 30, TextAlign::MiddleLeft, {0, 0});
-        widget->progFill = build::Bar(&root, "Progress", {130, 70, 370, 28}, pal::kInk, pal::kGold, {0, 0});
-        widget->nextRankIcon = build::Node(&root, "NextRankIcon", {16, 10, 100, 100}, {0, 0})->AddComponent<Image>();
+        // Offsets place centres: the icon fills the left, the title and bar the rest.
+        widget->title = build::Label(&root, "Title", {315, 36, 370, 44}, "", 30, TextAlign::MiddleLeft, {0, 0});
+        widget->progFill = build::Bar(&root, "Progress", {315, 84, 370, 28}, pal::kInk, pal::kGold, {0, 0});
+        widget->nextRankIcon = build::Node(&root, "NextRankIcon", {66, 60, 100, 100}, {0, 0})->AddComponent<Image>();
         widget->nextRankIcon->preserveAspect = true;
         widget->pointerGuide = build::Panel(&root, "PointerGuide", {0, -40, 80, 40}, pal::kAccent, {0.5f, 0});
         build::Label(widget->pointerGuide, "Text", {0, 0, 80, 40}, "!", 30);

@@ -173,7 +173,9 @@ void TeammatePreview::Remove() {
 TeammatePreview* TeammatePreview::Build(engine::GameObject* parent) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* root = build::Panel(parent, "TeammatePreview", {0, 40, 1300, 820}, pal::kPanel);
+// Covers the team screen's rows and search below its title, so nothing half-visible behind
+    // it waits for a press it cannot get; the screen's close button stays above it.
+    auto* root = build::Panel(parent, "TeammatePreview", {0, 60, 1560, 800}, pal::kPanel);
     root->GetComponent<Image>()->cornerRadius = 24;
     auto* preview = root->AddComponent<TeammatePreview>();
     preview->stillHolder = build::Node(root, "Still", {240, 420, 360, 560}, {0, 0});
@@ -193,9 +195,9 @@ TeammatePreview* TeammatePreview::Build(engine::GameObject* parent) {
                                  {76.0f * static_cast<float>(i % 10), 0, 68, 68}, {0, 0});
         slot->AddComponent<Image>()->color = {1, 1, 1, 0.3f};
     }
-    build::TextButton(root, "BtnRecruit", {-360, -60, 300, 84}, "Recruit", pal::kAccent, 34, {1, 1})
+    build::TextButton(root, "BtnRecruit", {-480, -72, 300, 84}, "Recruit", pal::kAccent, 34, {1, 1})
         ->onClick.AddListener([preview] { preview->Recruit(); });
-    build::TextButton(root, "BtnRemove", {-40, -60, 260, 84}, "Remove", pal::kButton, 34, {1, 1})
+    build::TextButton(root, "BtnRemove", {-170, -72, 260, 84}, "Remove", pal::kButton, 34, {1, 1})
         ->onClick.AddListener([preview] { preview->Remove(); });
     root->SetActive(false);
     return preview;

@@ -25,10 +25,15 @@ void ReplaceEscapedBreaks(std::string& line) {
 void CanvasAnnouncement::Show() {
     if (title) title->text = "What's new? (build v" + engine::Device::AppVersion() + ")";
     for (auto& line : announcements) ReplaceEscapedBreaks(line);
-    // The configuration always carries a line; without one the screen shows an empty page
-    // rather than failing.
-    if (announcements.empty()) engine::DebugLog::Warning("announcement shown without any line");
-    if (announcement) announcement->text = announcements.empty() ? std::string() : announcements.front();
+    // A configuration without a line (a fresh local back end has none) has nothing to tell:
+    // a blank page on every entry would only be one more window to close.
+    const bool blank = announcements.empty() ||
+                       announcements.front().find_first_not_of(" \t\r\n") == std::string::npos;
+    if (blank) {
+        engine::DebugLog::Info("no announcement for this build");
+        return;
+    }
+    if (announcement) announcement->text = announcements.front();
     gameObject()->SetActive(true);
 }
 

@@ -20,7 +20,8 @@ public:
     ui::Button* btnClose = nullptr;
 
     // Turns every written "\n" of the lines into a line break (the list keeps the result),
-    // shows the first line under the build's title, and shows the screen.
+    // shows the first line under the build's title, and shows the screen; a missing or blank
+    // first line leaves the screen closed.
     void Show();
     void Close();
 

@@ -31,6 +31,13 @@ void ConfirmationPanel::SetData(const std::string& text, std::function<void()> o
 void ConfirmationPanel::LayOutButtons() {
     // A lone Yes is a plain acknowledgement: centred and captioned as one.
     bool pair = no->gameObject()->activeSelf();
+    // Most notices report success or progress, so none wears an alarm: a question is marked
+    // as one, a notice as information.
+    if (crest) crest->color = pair ? kQuestionColor : kNoticeColor;
+    if (crestMark) {
+        crestMark->text = pair ? "?" : "i";
+        crestMark->color = pair ? ui::build::palette::kText : ui::build::palette::kInk;
+    }
     if (auto* rect = yes->GetComponent<ui::RectTransform>()) rect->position.x = pair ? kButtonGap : 0;
     if (auto* caption = yes->gameObject()->FindChild("Text")) {
         if (auto* label = caption->GetComponent<ui::Text>()) label->text = pair ? "Yes" : "OK";
@@ -48,11 +55,11 @@ void ConfirmationPanel::RegisterTemplate() {
         auto* main = build::Panel(&root, "MainPanel", {0, 0, 1040, 560}, pal::kPanel);
         main->GetComponent<Image>()->cornerRadius = 24;
         build::Panel(main, "Accent", {0, 6, 1040, 12}, pal::kAccent, {0.5f, 0});
-        auto* crest = build::Panel(main, "Crest", {0, 0, 84, 84}, pal::kAccent, {0.5f, 0});
+        auto* crest = build::Panel(main, "Crest", {0, 0, 84, 84}, kNoticeColor, {0.5f, 0});
         crest->GetComponent<Image>()->cornerRadius = 42;
-        auto* mark = build::Label(crest, "Mark", {0, 0, 84, 84}, "!", 54);
+        auto* mark = build::Label(crest, "Mark", {0, 0, 84, 84}, "i", 54);
         mark->bold = true;
-        mark->color = pal::kText;
+        mark->color = pal::kInk;
 
         auto* text = build::Label(main, "Message", {0, -40, 940, 300}, "", 38);
         text->autoSize = true;
@@ -66,6 +73,8 @@ void ConfirmationPanel::RegisterTemplate() {
         panel->message = text;
         panel->yes = yesButton;
         panel->no = noButton;
+        panel->crest = crest->GetComponent<Image>();
+        panel->crestMark = mark;
         root.SetActive(false);
     });
 }

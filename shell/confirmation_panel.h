@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/game_object.h"
+#include "ui/builder.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 
@@ -20,6 +21,11 @@ public:
     ui::Text* message = nullptr;
     ui::Button* yes = nullptr;
     ui::Button* no = nullptr;
+    // The round mark above the message: "?" for a question, "i" for a notice.
+    ui::Image* crest = nullptr;
+    ui::Text* crestMark = nullptr;
+    static inline const ui::Color kQuestionColor{0.22f, 0.45f, 0.78f, 1};
+    static inline const ui::Color kNoticeColor{0.97f, 0.78f, 0.25f, 1};
 
     // A tap on Yes runs `onYes` (if any) and closes the panel; a tap on No runs `onNo` (if
     // any) and closes it. No shows only beside a Yes action, and never with `hideNo`.

@@ -233,7 +233,9 @@ protected:
 
 private:
     engine::Routine ReachabilityWatch();
-    engine::Routine Probe(FlagCallback callback);
+    // `watch`: the reachability watch's own probe, which speaks only when it fails, so a
+    // healthy connection does not fill the log every few seconds.
+    engine::Routine Probe(FlagCallback callback, bool watch = false);
     engine::Routine TimedBan();
     void RefreshVipCards(const docdb::Document& document);
     void ShowTutorial(engine::GameObject* root, const std::string& key);

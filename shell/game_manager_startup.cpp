@@ -44,7 +44,8 @@ void GameManager::Start() {
     if (FirebaseManager* access = Access("the configuration")) {
         access->FetchSystemConfig([self](std::optional<docdb::Document> config) {
             if (!self) return;
-            if (!config) return engine::DebugLog::Warning("No system configuration document; defaults kept");
+            // A fresh back end has none yet: the defaults are the expected state.
+            if (!config) return engine::DebugLog::Info("No system configuration document; defaults kept");
             self->ApplySystemConfig(*config);
         });
     }
@@ -86,13 +87,13 @@ std::string GameManager::ProbeAddress() const {
 
 void GameManager::ProbeConnection(FlagCallback callback) { StartRoutine(Probe(std::move(callback))); }
 
-engine::Routine GameManager::Probe(FlagCallback callback) {
+engine::Routine GameManager::Probe(FlagCallback callback, bool watch) {
     struct Outcome {
         bool done = false;
         bool ok = false;
     };
     const std::string address = ProbeAddress();
-    engine::DebugLog::Info("connecting to dns " + address + "...");
+    if (!watch) engine::DebugLog::Info("connecting to dns " + address + "...");
     auto outcome = std::make_shared<Outcome>();
     if (CloudFunctions::Instance) {
         CloudFunctions::Instance->http().Get(
@@ -108,7 +109,8 @@ engine::Routine GameManager::Probe(FlagCallback callback) {
     }
     Outcome* watched = outcome.get();
     co_await engine::Until{[watched] { return watched->done; }};
-    engine::DebugLog::Info("dns connection to " + address + (outcome->ok ? " OK!" : " FAILED!"));
+    if (!outcome->ok) engine::DebugLog::Warning("dns connection to " + address + " FAILED!");
+    else if (!watch) engine::DebugLog::Info("dns connection to " + address + " OK!");
     if (callback) callback(outcome->ok);
 }
 
@@ -117,7 +119,7 @@ engine::Routine GameManager::ReachabilityWatch() {
     // there is nothing to watch (tools and tests without a back end).
     while (!BackendConfig::probeHost.empty()) {
         auto answered = std::make_shared<std::optional<bool>>();
-        ProbeConnection([answered](bool reachable) { *answered = reachable; });
+        StartRoutine(Probe([answered](bool reachable) { *answered = reachable; }, true));
         std::optional<bool>* watched = answered.get();
         co_await engine::Until{[watched] { return watched->has_value(); }};
         if (!**answered) ShowNoInternet();

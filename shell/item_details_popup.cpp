@@ -70,6 +70,10 @@ void ItemDetailsPopup::RegisterTemplate() {
         auto* main = build::Panel(&root, "MainPanel", {0, 0, 1000, 640}, pal::kPanel);
         main->GetComponent<Image>()->cornerRadius = 24;
         build::Panel(main, "Accent", {0, 6, 1000, 12}, pal::kGold, {0.5f, 0});
+        // A tap outside closes too; this one says so.
+        build::TextButton(main, "BtnClose", {-50, 50, 64, 64}, "X", pal::kButton, 30, {1, 0})->onClick.AddListener([] {
+            if (OnClick) OnClick();
+        });
 
         auto* frame = build::Panel(main, "IconFrame", {170, 170, 220, 220}, pal::kPanelLight, {0, 0});
         frame->GetComponent<Image>()->cornerRadius = 18;

@@ -6,6 +6,7 @@
 #include "engine/debug_log.h"
 #include "shell/text_format.h"
 #include "ui/builder.h"
+#include "ui/rich_text.h"
 
 void Logger::Awake() {
     if (!engine::RegisterInstance(Instance, this)) {
@@ -31,7 +32,8 @@ std::string Logger::LocalTimeText() {
 void Logger::Log(const std::string& message) {
     if (logs) logs->text += TextFormat::Format("{0}: {1}\n", LocalTimeText(), message);
     if (scrollbar) scrollbar->SetValue(0);
-    engine::DebugLog::Info(message);
+    // The panel renders the colour tags; the engine's log is plain text.
+    engine::DebugLog::Info(ui::StripRichText(message));
 }
 
 void Logger::Toggle() {
@@ -40,7 +42,7 @@ void Logger::Toggle() {
 
 void Logger::Write(const std::string& message) {
     if (Instance) Instance->Log(message);
-    else engine::DebugLog::Info(message);
+    else engine::DebugLog::Info(ui::StripRichText(message));
 }
 
 Logger* Logger::Create() {

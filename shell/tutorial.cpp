@@ -18,7 +18,7 @@ void Tutorial::OnEnable() {
     }
     if (!DialogueBox::Instance) {
         // Without the box the chain still reaches its pointers instead of stalling.
-        engine::DebugLog::Warning("tutorial step " + gameObject()->name() + " skipped its dialogue: no dialogue box");
+        engine::DebugLog::Info("tutorial step " + gameObject()->name() + " skipped its dialogue: no dialogue box");
         advance();
         return;
     }

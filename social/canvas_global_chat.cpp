@@ -33,9 +33,18 @@ void FitContent(ui::Text* log) {
 
 }  // namespace
 
-void CanvasGlobalChat::Awake() { canvas_ = gameObject(); }
+void CanvasGlobalChat::Awake() {
+    canvas_ = gameObject();
+    sortingOrder_ = kBackSortingOrder;
+}
 
-int CanvasGlobalChat::sortingOrder() const { return canvas_ ? canvas_->layer() : 0; }
+int CanvasGlobalChat::sortingOrder() const { return canvas_ ? sortingOrder_ : 0; }
+
+void CanvasGlobalChat::SetSortingOrder(int order) {
+    if (!canvas_) return;
+    canvas_->SetLayer(canvas_->layer() - sortingOrder_ + order);
+    sortingOrder_ = order;
+}
 
 void CanvasGlobalChat::OnEnable() {
     sendPauseLength_ = kSendPause;
@@ -155,7 +164,7 @@ engine::Routine CanvasGlobalChat::SendPauseRoutine() {
 }
 
 void CanvasGlobalChat::ShowChat() {
-    if (canvas_) canvas_->SetLayer(kFrontSortingOrder);
+    SetSortingOrder(kFrontSortingOrder);
     if (bg) bg->SetActive(true);
     StartRoutine(FocusLogRoutine());
 }
@@ -167,8 +176,13 @@ engine::Routine CanvasGlobalChat::FocusLogRoutine() {
 }
 
 void CanvasGlobalChat::HideChat() {
-    if (canvas_) canvas_->SetLayer(kBackSortingOrder);
+    SetSortingOrder(kBackSortingOrder);
     if (bg) bg->SetActive(false);
+}
+
+void CanvasGlobalChat::Close() {
+    HideChat();
+    gameObject()->SetActive(false);
 }
 
 void CanvasGlobalChat::RegisterTemplate() {
@@ -176,7 +190,6 @@ void CanvasGlobalChat::RegisterTemplate() {
         using namespace ui;
         namespace pal = build::palette;
         root.AddComponent<RectTransform>()->Stretch();
-        root.SetLayer(kBackSortingOrder);
 
         // The dimmed backdrop of the chat brought to the front; a tap on it sends it back.
         auto* backdrop = build::Fill(&root, "Background");
@@ -184,25 +197,25 @@ void CanvasGlobalChat::RegisterTemplate() {
         auto* backdropTap = backdrop->AddComponent<Button>();
         backdrop->SetActive(false);
 
-        auto* panel = build::Panel(&root, "ChatPanel", {40, -40, 760, 800}, pal::kPanel, {0, 0.5f});
+        auto* panel = build::Panel(&root, "ChatPanel", {40, 0, 760, 460}, pal::kPanel, {0, 0.5f});
         panel->GetComponent<RectTransform>()->pivot = {0, 0.5f};
         panel->GetComponent<Image>()->cornerRadius = 20;
         build::Panel(panel, "Accent", {0, 0, 760, 10}, pal::kAccent, {0.5f, 0})->GetComponent<RectTransform>()->pivot = {0.5f, 0};
-        auto* title = build::Label(panel, "Title", {0, 50, 700, 60}, "Global Chat", 40, TextAlign::MiddleLeft, {0.5f, 0});
+        auto* title = build::Label(panel, "Title", {-50, 50, 600, 60}, "Global Chat", 40, TextAlign::MiddleLeft, {0.5f, 0});
         title->color = pal::kGold;
         title->bold = true;
         auto* close = build::TextButton(panel, "Close", {-50, 50, 64, 64}, "X", pal::kButton, 32, {1, 0});
 
-        auto* view = build::Node(panel, "LogView", {-14, -5, 700, 580}, {0.5f, 0.5f});
+        auto* view = build::Node(panel, "LogView", {-14, -5, 700, 250}, {0.5f, 0.5f});
         view->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
         auto* scroll = view->AddComponent<ScrollRect>();
-        auto* content = build::Node(view, "Content", {0, 0, 680, 580}, {0.5f, 0});
+        auto* content = build::Node(view, "Content", {0, 0, 680, 250}, {0.5f, 0});
         content->GetComponent<RectTransform>()->pivot = {0.5f, 0};
         scroll->content = content;
         auto* log = build::Label(content, "ChatLog", {0, 0, 0, 0}, "", 28, TextAlign::UpperLeft);
         log->GetComponent<RectTransform>()->Stretch(12, 12, 12, 12);
 
-        auto* bar = build::Panel(panel, "Scrollbar", {-24, -5, 16, 580}, pal::kPanelLight, {1, 0.5f});
+        auto* bar = build::Panel(panel, "Scrollbar", {-24, -5, 16, 250}, pal::kPanelLight, {1, 0.5f});
         auto* scrollbar = bar->AddComponent<Scrollbar>();
         scrollbar->onValueChanged.AddListener([scroll](float v) { scroll->SetVerticalNormalizedPosition(v); });
 
@@ -210,9 +223,11 @@ void CanvasGlobalChat::RegisterTemplate() {
         input->characterLimit = 120;
         auto* send = build::TextButton(panel, "Send", {300, -60, 120, 80}, "Send", pal::kAccent, 30, {0.5f, 1});
 
-        auto* bubble = build::Panel(&root, "ChatBubble", {40, -110, 760, 90}, {0, 0, 0, 0.7f}, {0, 1});
+        // Below the hub's bottom row, and never in the way of a tap.
+        auto* bubble = build::Panel(&root, "ChatBubble", {40, -60, 760, 90}, {0, 0, 0, 0.7f}, {0, 1});
         bubble->GetComponent<RectTransform>()->pivot = {0, 0.5f};
         bubble->GetComponent<Image>()->cornerRadius = 18;
+        bubble->GetComponent<Image>()->raycastTarget = false;
         auto* bubbleText = build::Label(bubble, "Message", {0, 0, 720, 80}, "", 28, TextAlign::MiddleLeft);
         bubble->SetActive(false);
 
@@ -225,7 +240,7 @@ void CanvasGlobalChat::RegisterTemplate() {
         chat->bg = backdrop;
         chat->badWords = {"damn", "idiot", "stupid"};
         send->onClick.AddListener([chat] { chat->SendMessage(); });
-        close->onClick.AddListener([chat] { chat->HideChat(); });
+        close->onClick.AddListener([chat] { chat->Close(); });
         backdropTap->onClick.AddListener([chat] { chat->HideChat(); });
         title->raycastTarget = true;
         auto* titleTap = title->gameObject()->AddComponent<Button>();

@@ -40,6 +40,9 @@ public:
     void SendMessage();
     void ShowChat();
     void HideChat();
+    // The panel's close control: sent back and switched off, so nothing of it stays over the
+    // screens below; the hub's chat button shows it again.
+    void Close();
 
     int sortingOrder() const;
     bool sendPauseRunning() const { return sendPauseRunning_; }
@@ -64,7 +67,12 @@ private:
     engine::Routine SendPauseRoutine();
     engine::Routine FocusLogRoutine();
 
+    // Moves the canvas by the change of sorting order from the layer its owner gave it
+    // (the hub's player screens), so front and back both stay above the status bar.
+    void SetSortingOrder(int order);
+
     engine::GameObject* canvas_ = nullptr;
+    int sortingOrder_ = kBackSortingOrder;
     int sendPauseLength_ = kSendPause;
     int sendPauseLeft_ = 0;
     int bubbleLeft_ = 0;

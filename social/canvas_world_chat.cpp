@@ -153,22 +153,24 @@ void CanvasWorldChat::RegisterTemplate() {
         root.AddComponent<RectTransform>()->Stretch();
         auto* client = root.AddComponent<WsClient>();
 
-        auto* panel = build::Panel(&root, "WorldChatPanel", {-40, -40, 720, 800}, pal::kPanel, {1, 0.5f});
+        // Left of the hub's right-hand menu and above its bottom row, so both stay reachable.
+        auto* panel = build::Panel(&root, "WorldChatPanel", {-300, -110, 720, 680}, pal::kPanel, {1, 0.5f});
         panel->GetComponent<RectTransform>()->pivot = {1, 0.5f};
         panel->GetComponent<Image>()->cornerRadius = 20;
         auto* accent = build::Panel(panel, "Accent", {0, 0, 720, 10}, pal::kAccent, {0.5f, 0});
         accent->GetComponent<RectTransform>()->pivot = {0.5f, 0};
-        auto* title = build::Label(panel, "Title", {-20, 50, 560, 60}, "World Chat", 40, TextAlign::MiddleLeft, {0.5f, 0});
+        auto* title = build::Label(panel, "Title", {-60, 50, 560, 60}, "World Chat", 40, TextAlign::MiddleLeft, {0.5f, 0});
         title->color = pal::kGold;
         title->bold = true;
-        auto* dot = build::Panel(panel, "OnlineStatus", {-50, 50, 28, 28}, {0, 0, 0, 0}, {1, 0});
+        auto* dot = build::Panel(panel, "OnlineStatus", {-120, 50, 28, 28}, {0, 0, 0, 0}, {1, 0});
+        auto* close = build::TextButton(panel, "Close", {-50, 50, 64, 64}, "X", pal::kButton, 32, {1, 0});
         auto* status = dot->GetComponent<Image>();
         status->cornerRadius = 14;
 
-        auto* view = build::Node(panel, "LogView", {0, -5, 660, 580}, {0.5f, 0.5f});
+        auto* view = build::Node(panel, "LogView", {0, -5, 660, 460}, {0.5f, 0.5f});
         view->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
         auto* scroll = view->AddComponent<ScrollRect>();
-        auto* content = build::Node(view, "Content", {0, 0, 660, 580}, {0.5f, 0});
+        auto* content = build::Node(view, "Content", {0, 0, 660, 460}, {0.5f, 0});
         content->GetComponent<RectTransform>()->pivot = {0.5f, 0};
         scroll->content = content;
         auto* log = build::Label(content, "ChatLog", {0, 0, 0, 0}, "", 28, TextAlign::UpperLeft);
@@ -188,5 +190,7 @@ void CanvasWorldChat::RegisterTemplate() {
         chat->timeout = countdown;
         chat->onlineStatus = status;
         input->onEndEdit.AddListener([chat](const std::string& text) { chat->DoneEdit(text); });
+        // Hidden, not closed: the connection stays open for the next time it is shown.
+        close->onClick.AddListener([chat] { chat->gameObject()->SetActive(false); });
     });
 }

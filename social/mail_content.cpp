@@ -204,6 +204,9 @@ void MailContent::RegisterTemplate() {
         auto* claim = build::TextButton(main, "Claim", {190, -80, 340, 100}, "Claim", pal::kAccent, 38, {0.5f, 1});
         auto* later = build::TextButton(main, "Later", {-190, -80, 340, 100}, "Later", pal::kButton, 38, {0.5f, 1});
         auto* ok = build::TextButton(main, "Ok", {0, -80, 340, 100}, "OK", pal::kAccent, 38, {0.5f, 1});
+        // One row of buttons at a time: a mail's gift shows Claim and Later in place of OK.
+        claim->gameObject()->SetActive(false);
+        later->gameObject()->SetActive(false);
 
         auto* view = root.AddComponent<MailContent>();
         view->title = heading;

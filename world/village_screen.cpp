@@ -6,6 +6,7 @@
 #include "data/save_manager.h"
 #include "shell/audio_manager.h"
 #include "shell/game_manager.h"
+#include "shell/text_format.h"
 #include "ui/builder.h"
 
 void VillageScreen::Start() {
@@ -22,7 +23,12 @@ void VillageScreen::CheckNotifications() {
 }
 
 void VillageScreen::OpenUpDailyRewards() {
-    if (dailyRewards) dailyRewards->SetActive(!dailyRewards->activeSelf());
+    if (!dailyRewards) return;
+    const SaveManager* manager = SaveManager::Instance;
+    if (dailyRewardDay && manager && manager->data) {
+        dailyRewardDay->text = TextFormat::Format(kDailyRewardDayFormat, manager->data->curDailyRewardDay + 1);
+    }
+    dailyRewards->SetActive(!dailyRewards->activeSelf());
 }
 
 void VillageScreen::RefreshRankProgress() { StartRoutine(RankProgressAtEndOfFrame()); }
@@ -45,7 +51,14 @@ void VillageScreen::RegisterTemplate() {
             rect->At(-300, 240, 520, 120, {1, 0});
         }
         screen->dailyRewards = build::Panel(&root, "DailyRewards", {0, 0, 900, 500}, pal::kPanel);
-        build::Label(screen->dailyRewards, "Title", {0, 0, 800, 100}, "Daily rewards", 48)->color = pal::kGold;
+        build::Label(screen->dailyRewards, "Title", {0, 60, 800, 80}, "Daily rewards", 48, TextAlign::MiddleCenter,
+                     {0.5f, 0})
+            ->color = pal::kGold;
+        screen->dailyRewardDay = build::Label(screen->dailyRewards, "Day", {0, -30, 800, 70}, "", 40);
+        build::Label(screen->dailyRewards, "Note", {0, 40, 840, 60}, kDailyRewardNote, 25)->color = pal::kMuted;
+        auto* close = build::TextButton(screen->dailyRewards, "BtnClose", {0, -60, 260, 80}, "Close", pal::kButton, 32,
+                                        {0.5f, 1});
+        close->onClick.AddListener([screen] { screen->dailyRewards->SetActive(false); });
         screen->dailyRewards->SetActive(false);
     });
 }

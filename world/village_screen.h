@@ -3,6 +3,7 @@
 
 #include "engine/game_object.h"
 #include "hub/hub_screen.h"
+#include "ui/text.h"
 
 class PlayerStill;
 class RankProgress;
@@ -19,6 +20,10 @@ public:
     engine::GameObject* profileNotification = nullptr;
     // The daily rewards window of the placeholder layout.
     engine::GameObject* dailyRewards = nullptr;
+    // The reward day it shows, from the played character's `curDailyRewardDay`.
+    ui::Text* dailyRewardDay = nullptr;
+    static constexpr const char* kDailyRewardDayFormat = "Day {0} of 30";
+    static constexpr const char* kDailyRewardNote = "A new day's reward waits here after each daily reset.";
     RankProgress* rankProgress = nullptr;
 
     // The profile badge shows exactly when the played character has unspent stat points.

@@ -154,6 +154,13 @@ void CanvasRenderer::SetClip(const ui::Rect& clip) {
 void CanvasRenderer::DrawObject(engine::GameObject* o, const ui::Rect& parentRect, float alpha, const ui::Rect& clip,
                                 const ui::InputField* fieldOfText) {
     if (!o->activeInHierarchy()) return;
+    // Set for the subtree of a switched-off control, back as it was for the siblings.
+    struct LookScope {
+        bool& flag;
+        bool saved;
+        ~LookScope() { flag = saved; }
+    } scope{disabledLook_, disabledLook_};
+    if (ui::DisablesLook(o)) disabledLook_ = true;
     Parts p = PartsOf(o);
     const ui::Rect rect = p.rect ? p.rect->RectIn(parentRect) : parentRect;
     if (p.group) alpha *= std::clamp(p.group->alpha, 0.0f, 1.0f);
@@ -255,7 +262,7 @@ void CanvasRenderer::DrawWorld(const engine::Camera2D& camera, const engine::Gam
 }
 
 void CanvasRenderer::DrawImage(const ui::Image& image, const ui::Rect& r, float alpha) {
-    SDL_Color color = ToSdl(image.color, alpha);
+    SDL_Color color = ToSdl(Look(image.color), alpha);
     if (color.a == 0) return;
     ++stats_.images;
     SDL_FRect dst = map_.ToScreen(r);
@@ -402,7 +409,7 @@ void CanvasRenderer::DrawLine(const ui::TextLine& line, float x, float top, floa
         const float runSize = sizeOf(run);
         const int pixels = static_cast<int>(std::lround(runSize * map_.scale));
         if (const TextCache::Piece* piece = texts_.Get(run.text, pixels, run.bold, run.italic)) {
-            ui::Color c = run.color ? WithAlpha(*run.color, base.a) : base;
+            ui::Color c = Look(run.color ? WithAlpha(*run.color, base.a) : base);
             SDL_FRect dst{std::round(map_.X(x)), std::round(baseline - static_cast<float>(piece->ascent)),
                           static_cast<float>(piece->region.rect.w), static_cast<float>(piece->region.rect.h)};
             batch_.Copy(piece->region, dst, ToSdl(c, alpha));
@@ -442,8 +449,17 @@ void CanvasRenderer::DrawFieldText(const ui::InputField& field, const ui::Text* 
     // A single line longer than the field slides left so its end (and the caret) stays in view.
     ui::Rect textClip = clip;
     const Layout& l = LayoutOf(key, spec, area);
-    if (!field.multiLine && !l.lines.empty() && l.lines.front().width > area.w) {
-        area.x -= l.lines.front().width - area.w;
+    float width = l.lines.empty() ? 0 : l.lines.front().width;
+    if (!field.multiLine && metrics_ && !placeholder) {
+        // The glyphs drawn at the output's pixel size run wider than the measure at canvas
+        // size (hinting): slide by what is drawn, so the end and the caret stay in view.
+        const int pixels = static_cast<int>(std::lround(spec.fontSize * map_.scale));
+        if (const TextCache::Piece* piece = texts_.Get(shown, pixels, spec.bold, spec.italic))
+            width = std::max(width, static_cast<float>(piece->region.rect.w) / map_.scale);
+    }
+    const float caretRoom = 6;
+    if (!field.multiLine && !l.lines.empty() && width + caretRoom > area.w) {
+        area.x -= width + caretRoom - area.w;
         spec.alignment = static_cast<ui::TextAlign>(Row(spec.alignment) * 3);
         textClip = clip.Intersect(r);
     }

@@ -126,6 +126,8 @@ private:
                             const ui::Rect& clip);
     void DrawDropdownList(const ui::Dropdown& d);
     void EndFrame();
+    // A colour as drawn now: greyed inside a switched-off control (ui::ShownDisabled).
+    ui::Color Look(const ui::Color& c) const { return disabledLook_ ? ui::DisabledColor(c) : c; }
     bool batched() const { return batch_.batched(); }
 
     SDL_Renderer* renderer_;
@@ -136,6 +138,7 @@ private:
     TextCache texts_;
     CanvasMap map_;
     double seconds_ = 0;
+    bool disabledLook_ = false;
     std::uint64_t frame_ = 0;
     Stats stats_;
     SDL_Rect currentClip_{0, 0, -1, -1};

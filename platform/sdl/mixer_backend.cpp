@@ -2,6 +2,7 @@
 #include "sdl/mixer_backend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +15,24 @@ namespace {
 constexpr int kChannels = 32;
 
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// ALSA prints every step of a failed device search to stderr, eight raw lines on a machine
+// without sound, before our own one-line warning says the same. SDL loads the library on its
+// own; loading it first and keeping it loaded lets us install a handler that drops them.
+void DropAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    auto* setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (!setHandler) return;
+    setHandler(&DropAlsaLine);
+}
 }  // namespace
 
 std::unique_ptr<MixerBackend> MixerBackend::Open() {
+    QuietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::DebugLog::Warning(std::string("audio: no audio device (") + SDL_GetError() +
                                   "); sounds are recorded, not played");

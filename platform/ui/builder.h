@@ -31,7 +31,8 @@ InputField* Input(engine::GameObject* parent, const std::string& name, Rect r, c
 // Shared look of the game's screens.
 namespace palette {
 inline const Color kInk{0.07f, 0.06f, 0.09f, 1};
-inline const Color kPanel{0.12f, 0.10f, 0.14f, 0.94f};
+// Windows are opaque: the screen behind must not show through their controls.
+inline const Color kPanel{0.12f, 0.10f, 0.14f, 1};
 inline const Color kPanelLight{0.20f, 0.17f, 0.22f, 1};
 inline const Color kAccent{0.85f, 0.23f, 0.16f, 1};
 inline const Color kGold{0.96f, 0.76f, 0.26f, 1};

@@ -85,11 +85,13 @@ ColorPicker* ColorPicker::Build(engine::GameObject* parent, const std::string& n
     const float rowHeight = (r.h - 40) / 3;
     const char* captions[] = {"Hue", "Tone", "Light"};
     Slider** sliders[] = {&picker->hue, &picker->saturation, &picker->brightness};
+    // Offsets place centres: each row's caption, then its slider, left of the preview.
+    const float sliderWidth = r.w - 330;
     for (int i = 0; i < 3; ++i) {
-        float y = 20 + rowHeight * static_cast<float>(i);
-        build::Label(root, std::string(captions[i]) + "Label", {20, y, 120, rowHeight}, captions[i], 26,
+        float middle = 20 + rowHeight * (static_cast<float>(i) + 0.5f);
+        build::Label(root, std::string(captions[i]) + "Label", {80, middle, 120, rowHeight}, captions[i], 26,
                      TextAlign::MiddleLeft, {0, 0});
-        auto* fill = build::Bar(root, std::string(captions[i]) + "Slider", {150, y + rowHeight / 2 - 14, r.w - 330, 28},
+        auto* fill = build::Bar(root, std::string(captions[i]) + "Slider", {150 + sliderWidth / 2, middle, sliderWidth, 28},
                                 pal::kInk, pal::kGold, {0, 0});
         auto* slider = fill->gameObject()->parent()->AddComponent<Slider>();
         slider->onValueChanged.AddListener([picker, fill](float v) {
@@ -99,7 +101,7 @@ ColorPicker* ColorPicker::Build(engine::GameObject* parent, const std::string& n
         picker->fills_[i] = fill;
         *sliders[i] = slider;
     }
-    auto* swatch = build::Panel(root, "Preview", {-20, 0, 130, 130}, {1, 1, 1, 1}, {1, 0.5f});
+    auto* swatch = build::Panel(root, "Preview", {-85, 0, 130, 130}, {1, 1, 1, 1}, {1, 0.5f});
     swatch->GetComponent<Image>()->cornerRadius = 12;
     picker->preview = swatch->GetComponent<Image>();
     picker->SetColor({1, 1, 1, 1});

@@ -39,16 +39,48 @@ float GroupAlpha(const engine::GameObject* object) {
 
 bool Button::CanClick() const { return IsActiveAndEnabled() && IsInteractable(gameObject(), interactable); }
 
+bool DisablesLook(const engine::GameObject* o) {
+    if (!o) return false;
+    if (auto* b = o->GetComponent<Button>(); b && b->enabled() && !b->interactable) return true;
+    if (auto* t = o->GetComponent<Toggle>(); t && t->enabled() && !t->interactable) return true;
+    if (auto* d = o->GetComponent<Dropdown>(); d && d->enabled() && !d->interactable) return true;
+    if (auto* f = o->GetComponent<InputField>(); f && f->enabled() && !f->interactable) return true;
+    return false;
+}
+
+bool ShownDisabled(const engine::GameObject* object) {
+    for (const engine::GameObject* o = object; o; o = o->parent()) {
+        if (DisablesLook(o)) return true;
+    }
+    return false;
+}
+
+Color DisabledColor(Color c) {
+    float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    // Towards a mid grey, so light and dark controls both read as switched off.
+    grey = grey * 0.6f + 0.18f;
+    return {grey, grey, grey, c.a * 0.55f};
+}
+
 bool Button::Click() {
+    if (IsActiveAndEnabled() && !interactable && IsInteractable(gameObject(), true)) {
+        onClickRefused.Invoke();
+        return false;
+    }
     if (!CanClick()) return false;
     onClick.Invoke();
     return true;
 }
 
 void Toggle::SetIsOn(bool on, bool notify) {
-    if (isOn_ == on) return;
+    if (isOn_ == on) return SyncGraphic();
     isOn_ = on;
+    SyncGraphic();
     if (notify) onValueChanged.Invoke(on);
+}
+
+void Toggle::SyncGraphic() {
+    if (graphic && graphic->activeSelf() != isOn_) graphic->SetActive(isOn_);
 }
 
 bool Toggle::Click() {
@@ -168,6 +200,11 @@ void InputField::Blur() {
     focused_ = false;
     if (gFocused == this) gFocused = nullptr;
     onEndEdit.Invoke(text_);
+}
+
+void InputField::ReleaseFocus() {
+    focused_ = false;
+    if (gFocused == this) gFocused = nullptr;
 }
 
 void InputField::Type(const std::string& utf8) {

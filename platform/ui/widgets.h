@@ -48,11 +48,23 @@ bool IsInteractable(const engine::GameObject* object, bool ownFlag);
 // Alpha through every canvas group above the object.
 float GroupAlpha(const engine::GameObject* object);
 
+// The disabled look: an object is drawn greyed and faded when it, or an object above it,
+// holds a control (Button, Toggle, Dropdown, InputField) whose own interactable flag is off.
+// A canvas group that only pauses input (a curtain, a fade) leaves the look alone. The window
+// draws with these, and tests ask them what a player sees.
+bool DisablesLook(const engine::GameObject* object);
+bool ShownDisabled(const engine::GameObject* object);
+// A colour as the disabled look draws it: its grey, at a share of its opacity.
+Color DisabledColor(Color color);
+
 class Button : public engine::Behaviour {
 public:
     Event<> onClick;
+    // A press on the button while its own flag is off: the screen says why it is refused.
+    Event<> onClickRefused;
     bool interactable = true;
-    // A press as a player makes it: nothing happens when the button cannot take input.
+    // A press as a player makes it: nothing happens when the button cannot take input, but a
+    // button switched off by its screen raises onClickRefused.
     bool Click();
     bool CanClick() const;
 };
@@ -61,9 +73,17 @@ class Toggle : public engine::Behaviour {
 public:
     Event<bool> onValueChanged;
     bool interactable = true;
+    // The check mark: shown exactly while the toggle is on, whether the change came from a
+    // click or from code (a restored setting sets the value without notifying).
+    engine::GameObject* graphic = nullptr;
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on, bool notify = true);
     bool Click();
+    // Puts the check mark in step with the value; SetIsOn does it on every change.
+    void SyncGraphic();
+
+protected:
+    void Awake() override { SyncGraphic(); }
 
 private:
     bool isOn_ = false;
@@ -138,6 +158,9 @@ public:
     bool focused() const { return focused_; }
     void Focus();
     void Blur();
+    // Gives up the keyboard without ending the edit: a dialog opened over the field takes
+    // the keys, and the half-typed text is neither sent nor lost.
+    void ReleaseFocus();
     // Typing as the keyboard does it.
     void Type(const std::string& utf8);
     void Backspace();

@@ -24,7 +24,7 @@
 #include "services/sign_in.h"
 #include "social/canvas_global_chat.h"
 #include "social/canvas_world_chat.h"
-#include "social_world.h"
+#include "game_world.h"
 
 #ifndef KV_SERVER_BINARY
 #error "KV_SERVER_BINARY must name the korvalemish-server program"
@@ -32,9 +32,10 @@
 
 extern char** environ;
 
+using namespace testing_support;
+
 namespace {
 
-using social_test::SocialWorld;
 
 constexpr const char* kPeerVariable = "KV_SHARED_WORLD_PEER";  // "schema|http base|chat port"
 constexpr const char* kSecret = "shared-world-test-secret-42";
@@ -146,8 +147,9 @@ TEST(ServerProgram, RefusesToStartWithoutItsDatabaseOrAGoodSecret) {
 
 // One game process of the shared world: its store is the world's database, its claim host
 // and chat relay the server's.
-class SharedWorldTest : public SocialWorld {
+class SharedWorldTest : public GameWorld {
 protected:
+    SharedWorldTest() : GameWorld(kAccess | kLoadingKeptUp) {}
     void Join(const std::string& schema, const std::string& http, int chatPort) {
         CanvasGlobalChat::RegisterTemplate();
         CanvasWorldChat::RegisterTemplate();

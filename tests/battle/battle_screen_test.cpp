@@ -1,7 +1,7 @@
 // The battle screen: its music, and the loss a PvP battle books when the game is left.
 #include <gtest/gtest.h>
 
-#include "backend_world.h"
+#include "game_world.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
 #include "engine/application.h"
@@ -9,14 +9,16 @@
 #include "shell/audio_manager.h"
 #include "shell/canvas_error.h"
 
+using namespace testing_support;
+
 namespace {
 
-using backend_test::BackendWorld;
 
 constexpr const char* kOwn = "user_me";
 
-class BattleScreenTest : public BackendWorld {
+class BattleScreenTest : public GameWorld {
 protected:
+    BattleScreenTest() : GameWorld(kAccess) {}
     void SetUp() override {
         PlayAs(kOwn).name = "Aki";
         ASSERT_TRUE(store->Set(std::string("users/") + kOwn, {{"name", "Aki"}, {"is_banned", false}}).ok());

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend_world.h"
+#include "game_world.h"
 #include "battle/battle_back.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
@@ -29,9 +29,10 @@
 #include "shell/canvas_transition.h"
 #include "world/mission_details.h"
 
+using namespace testing_support;
+
 namespace {
 
-using backend_test::BackendWorld;
 
 constexpr const char* kOwn = "user_me";
 constexpr const char* kPicture = "pictures/launcher_bg.png";
@@ -52,8 +53,9 @@ float OverrideHp(const std::string& key) {
     return nlohmann::json::parse(in)["overrides"][key]["hpMultiplier"].get<float>();
 }
 
-class BattleStart : public BackendWorld {
+class BattleStart : public GameWorld {
 protected:
+    BattleStart() : GameWorld(kAccess) {}
     void SetUp() override {
         FighterCatalogue::Reset();
         StatsOverrideLibrary::Reset();

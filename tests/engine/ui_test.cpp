@@ -89,6 +89,37 @@ TEST(Controls, ButtonsObeyInteractableActiveAndCanvasGroups) {
     EXPECT_FLOAT_EQ(GroupAlpha(button->gameObject()), 0.5f);
 }
 
+TEST(Controls, ASwitchedOffButtonLooksItAndReportsARefusedPress) {
+    testing_support::TestWorld world;
+    auto* root = build::Node(nullptr, "Root", {0, 0, 400, 400});
+    auto* button = build::TextButton(root, "Button", {0, 0, 200, 80}, "Go", build::palette::kButton, 30);
+    int clicks = 0, refusals = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    button->onClickRefused.AddListener([&] { ++refusals; });
+    engine::GameObject* caption = button->gameObject()->child(0);
+    EXPECT_FALSE(ShownDisabled(caption));
+
+    button->interactable = false;
+    EXPECT_TRUE(ShownDisabled(button->gameObject()));
+    EXPECT_TRUE(ShownDisabled(caption)) << "the caption is drawn disabled with its button";
+    EXPECT_FALSE(ShownDisabled(root));
+    EXPECT_FALSE(button->Click());
+    EXPECT_EQ(refusals, 1);
+
+    // A group that only pauses input (a curtain) neither greys the button nor speaks for it.
+    button->interactable = true;
+    root->AddComponent<CanvasGroup>()->interactable = false;
+    EXPECT_FALSE(ShownDisabled(caption));
+    EXPECT_FALSE(button->Click());
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(clicks, 0);
+
+    Color grey = DisabledColor({0.9f, 0.2f, 0.1f, 1});
+    EXPECT_EQ(grey.r, grey.g);
+    EXPECT_EQ(grey.g, grey.b);
+    EXPECT_LT(grey.a, 1);
+}
+
 TEST(Controls, InputFieldLimitsPasswordAndUtf8Backspace) {
     testing_support::TestWorld world;
     auto* field = build::Input(nullptr, "name", {0, 0, 400, 60}, "Name");

@@ -1,4 +1,5 @@
-// The quit dialog's gates on the title screen and its hidden console tap.
+// The quit and logout dialog: its gates on the title screen, the back key that opens and
+// closes it, the keyboard it takes from the field behind it, and its hidden console tap.
 #include <gtest/gtest.h>
 
 #include "content/template.h"
@@ -7,6 +8,7 @@
 #include "entry/canvas_title_screen.h"
 #include "game_world.h"
 #include "shell/logger.h"
+#include "ui/builder.h"
 
 using namespace testing_support;
 
@@ -19,6 +21,10 @@ protected:
         CanvasQuit::RegisterTemplate();
         quit = content::Instantiate(CanvasQuit::kTemplate, nullptr)->GetComponent<CanvasQuit>();
         world->Frames(1);
+    }
+    void Back() {
+        engine::Input::Press(engine::Key::Back);
+        world->Frames(2);
     }
     CanvasQuit* quit = nullptr;
 };
@@ -36,6 +42,30 @@ TEST_F(QuitTest, BackKeyOpensTheDialogWithActionsRefusedOnTheTitleScreen) {
     quit->Show(true);
     EXPECT_TRUE(quit->btnLogout->interactable);
     EXPECT_TRUE(quit->btnQuit->interactable);
+}
+
+TEST_F(QuitTest, BackKeyOpensTheDialogAndClosesItAgain) {
+    Back();
+    EXPECT_TRUE(quit->main->activeInHierarchy());
+    EXPECT_TRUE(quit->bg->activeInHierarchy());
+    Back();
+    EXPECT_FALSE(quit->main->activeSelf()) << "Escape closes the dialog it opened";
+    EXPECT_FALSE(quit->bg->activeSelf());
+    Back();
+    EXPECT_TRUE(quit->main->activeSelf());
+}
+
+TEST_F(QuitTest, TheDialogTakesTheKeyboardWithoutSendingTheHalfTypedLine) {
+    auto* root = ui::build::Node(nullptr, "Chat", {0, 0, 1920, 1080});
+    ui::InputField* field = ui::build::Input(root, "ChatInput", {0, 0, 500, 80}, "Say something...");
+    int sent = 0;
+    field->onEndEdit.AddListener([&](const std::string&) { ++sent; });
+    field->Focus();
+    field->Type("half a li");
+    Back();
+    EXPECT_EQ(ui::InputField::Focused(), nullptr) << "keys typed now must not reach the field under the shade";
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(field->text(), "half a li");
 }
 
 TEST_F(QuitTest, FourTapsWithinTwoSecondsToggleTheConsole) {

@@ -12,6 +12,7 @@
 #include "shell/canvas_transition.h"
 #include "entry/character_creation.h"
 #include "entry/save_selection.h"
+#include "ui/rect_transform.h"
 
 using namespace testing_support;
 
@@ -63,6 +64,43 @@ TEST_F(TitleScreenTest, StoredSettingsAreRestoredWithoutWritingThemAgain) {
     title->timeServerSelection->Choose(1);
     EXPECT_EQ(engine::Settings::GetInt(CanvasTitleScreen::kTimeServerKey), 1);
     EXPECT_TRUE(engine::DebugLog::Contains("time server set: 1"));
+}
+
+TEST_F(TitleScreenTest, TermsTickShowsTheStoredValueAndEveryClick) {
+    CanvasTitleScreen* title = Make();
+    ui::Toggle* tos = title->tglTosAgree;
+    ASSERT_NE(tos->graphic, nullptr) << "the box has a check mark to show";
+    EXPECT_FALSE(tos->graphic->activeSelf());
+    ASSERT_TRUE(Until([&] { return title->btnPlay->activeSelf(); }));
+    EXPECT_TRUE(ui::ShownDisabled(title->btnMsgOk->gameObject())) << "OK before the tick looks switched off";
+    EXPECT_FALSE(title->btnMsgOk->Click());
+    world->Frames(1);
+    EXPECT_EQ(Popup(), CanvasTitleScreen::kAgreeFirstText) << "and says why it refuses";
+    OverlayManager::Instance->ForceHideAllWindows();
+    ASSERT_TRUE(tos->Click());
+    EXPECT_TRUE(tos->graphic->activeInHierarchy()) << "a tick drawn after the click";
+    EXPECT_FALSE(ui::ShownDisabled(title->btnMsgOk->gameObject()));
+    ASSERT_TRUE(tos->Click());
+    EXPECT_FALSE(tos->graphic->activeSelf());
+    ASSERT_TRUE(tos->Click());
+    engine::Destroy(title->gameObject());
+    world->Frames(1);
+
+    // A later start reads the stored value back from the settings file.
+    engine::Settings::Reload();
+    title = Make();
+    EXPECT_TRUE(title->tglTosAgree->isOn());
+    EXPECT_TRUE(title->tglTosAgree->graphic->activeSelf()) << "the restored value shows its tick";
+    EXPECT_TRUE(title->btnMsgOk->interactable);
+}
+
+TEST_F(TitleScreenTest, SignOutLeavesTheBuildLabelInView) {
+    CanvasTitleScreen* title = Make();
+    title->btnLogout->SetActive(true);
+    ui::Rect label = ui::WorldRectOf(title->version->gameObject());
+    ui::Rect button = ui::WorldRectOf(title->btnLogout);
+    ui::Rect both = label.Intersect(button);
+    EXPECT_TRUE(both.w <= 0 || both.h <= 0) << "\"Sign out\" lies over \"" << title->version->text << "\"";
 }
 
 TEST_F(TitleScreenTest, FailedSignInAsksToCheckTheAccount) {

@@ -223,4 +223,29 @@ TEST_F(RoadTest, NewPlayerCreatesACharacterLogsOutQuitsAndFindsItAgain) {
     EXPECT_EQ(SaveManager::Instance->data->name, "Hayate");
 }
 
+TEST_F(RoadTest, LogoutTakesTheSavesLoadingOverlayDownBeforeTheLauncher) {
+    engine::Scenes::Load("Launcher");
+    RunLauncher();
+    SaveSelection* selection = SignInToSaveSelection();
+    ASSERT_TRUE(selection->saveSlots[0]->button->Click());
+    ASSERT_TRUE(selection->btnPlay->Click());
+    CharacterCreation* creation = CanvasTitleScreen::Instance->charCustomization;
+    ASSERT_TRUE(Until([&] { return creation->gameObject()->activeInHierarchy(); })) << Popup();
+    creation->tfName->Focus();
+    creation->tfName->Type("Kaito");
+    ASSERT_TRUE(creation->btnElements[0]->Click());
+    ASSERT_TRUE(creation->btnProceed->Click());
+    EnterTheHub();
+
+    CanvasLoading* loading = GameManager::Instance->canvasLoading;
+    loading->timeOut = 10;
+    engine::Input::Press(engine::Key::Back);
+    world->Frames(2);
+    ASSERT_TRUE(CanvasQuit::Instance->btnLogout->Click());
+    ASSERT_TRUE(Until([&] { return world->engine().activeScene() == "Launcher"; }));
+    EXPECT_FALSE(loading->gameObject()->activeSelf()) << "the save's \"Saving/Verifying...\" outlived the scene";
+    world->Advance(loading->timeOut + 2);
+    EXPECT_FALSE(ErrorShown()) << "the overlay's time-out fired after the scene change";
+}
+
 }  // namespace

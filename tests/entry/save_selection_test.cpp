@@ -73,6 +73,32 @@ TEST_F(SaveSelectionTest, SlotsLoadInOrderAndOnlyOpenSlotsTakeTaps) {
     EXPECT_FALSE(LoadingShown());
 }
 
+TEST_F(SaveSelectionTest, SwitchedOffControlsLookItAndSayWhyWhenPressed) {
+    saves->dataSlot->characterSlots = 1;
+    Open();
+    struct Case {
+        ui::Button* button;
+        const char* said;
+    } cases[] = {
+        {selection->btnPlay, SaveSelection::kPickSlotFirstText},
+        {selection->btnDelete, SaveSelection::kNothingToDeleteText},
+        {selection->saveSlots[1]->button, SaveSelection::kLockedSlotText},
+        {selection->saveSlots[2]->button, SaveSelection::kLockedSlotText},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.button->gameObject()->name();
+        EXPECT_TRUE(ui::ShownDisabled(c.button->gameObject())) << name;
+        EXPECT_TRUE(ui::ShownDisabled(c.button->gameObject()->child(0))) << name << ": its parts are drawn disabled too";
+        EXPECT_FALSE(c.button->Click()) << name;
+        world->Frames(1);
+        EXPECT_EQ(Popup(), c.said) << name;
+        OverlayManager::Instance->ForceHideAllWindows();
+    }
+    EXPECT_FALSE(ui::ShownDisabled(selection->saveSlots[0]->button->gameObject()));
+    selection->saveSlots[0]->Tap();
+    EXPECT_FALSE(ui::ShownDisabled(selection->btnPlay->gameObject())) << "a chosen slot switches Play on";
+}
+
 TEST_F(SaveSelectionTest, UnsyncedAndRestrictedCharacters) {
     ASSERT_TRUE(store->Update(std::string("users/") + kSecondId, {{"is_data_sync", docdb::Value()}}).ok());
     ASSERT_TRUE(store->Update(UserPath(), {{"is_restricted", true}}).ok());

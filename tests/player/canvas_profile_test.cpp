@@ -97,11 +97,33 @@ TEST_F(ProfileTest, RenameRulesThenThePurchase) {
     EXPECT_EQ(profile->playerName->text, "Kaze");
     ASSERT_TRUE(Answer(true));
 
+    EXPECT_FALSE(profile->renamePanel->activeSelf()) << "a rename done closes its box";
+    profile->renamePanel->SetActive(true);
     profile->tfNewName->SetText("Kaze2");
     profile->RenameCharacter();
     ASSERT_TRUE(Answer(true));
     EXPECT_TRUE(NoticeIs("Insufficient Tokens."));
     EXPECT_EQ(saves->data->name, "Kaze");
+    ASSERT_TRUE(Answer(true));
+
+    // The refused rename leaves its box open: its own button closes it.
+    ASSERT_TRUE(profile->renamePanel->activeSelf());
+    engine::GameObject* close = profile->renamePanel->FindChild("BtnClose");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->GetComponent<ui::Button>()->Click());
+    EXPECT_FALSE(profile->renamePanel->activeSelf());
+}
+
+TEST_F(ProfileTest, HelpOpenedOverTheRenameBoxIsInFrontAndClosesWithItsButton) {
+    Open();
+    profile->renamePanel->SetActive(true);
+    profile->ToggleHelp("Stat points");
+    ASSERT_TRUE(profile->panelHelp->activeInHierarchy());
+    EXPECT_GT(profile->panelHelp->siblingIndex(), profile->renamePanel->siblingIndex()) << "help draws in front";
+    engine::GameObject* close = profile->panelHelp->FindChild("BtnClose");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->GetComponent<ui::Button>()->Click());
+    EXPECT_FALSE(profile->panelHelp->activeSelf());
 }
 
 TEST_F(ProfileTest, OverdriveSwitchWritesAndOpensItsTutorial) {

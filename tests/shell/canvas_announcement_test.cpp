@@ -27,10 +27,13 @@ TEST_F(AnnouncementTest, AnnouncementShowsTheFirstLineWithWrittenBreaksAsLineBre
     EXPECT_FALSE(Shown(news));
 }
 
-TEST_F(AnnouncementTest, AnAnnouncementWithoutLinesShowsAnEmptyPage) {
-    gameManager->ShowAnnouncement();
-    EXPECT_TRUE(Shown(gameManager->canvasAnnouncement));
-    EXPECT_EQ(gameManager->canvasAnnouncement->announcement->text, "");
+TEST_F(AnnouncementTest, AnAnnouncementWithNothingToSayStaysClosed) {
+    const std::vector<std::vector<std::string>> cases = {{}, {""}, {" \\n "}, {"\n\t"}};
+    for (const auto& lines : cases) {
+        gameManager->canvasAnnouncement->announcements = lines;
+        gameManager->ShowAnnouncement();
+        EXPECT_FALSE(Shown(gameManager->canvasAnnouncement)) << lines.size() << " line(s): no blank page";
+    }
 }
 
 }  // namespace

@@ -295,6 +295,26 @@ TEST_F(ReachabilityTest, WatchShowsNoInternetWhileTheProbeFails) {
     EXPECT_TRUE(UntilReal([&] { return ErrorShown(); }, 10));
 }
 
+TEST_F(ReachabilityTest, AHealthyConnectionKeepsTheLogQuiet) {
+    BackendConfig::probeHost = host->BaseUrl() + "/server-time";
+    Started();
+    engine::DebugLog::ClearRecent();
+    for (int i = 0; i < 3; ++i) {
+        Advance(GameManager::kReachabilityInterval + 0.5);
+        Settle();
+    }
+    EXPECT_FALSE(ErrorShown());
+    for (const auto& line : engine::DebugLog::Recent())
+        EXPECT_EQ(line.message.find("dns"), std::string::npos) << "logged by a healthy watch: " << line.message;
+}
+
+TEST_F(StartupTest, AFreshBackEndStartsWithoutAWarning) {
+    engine::DebugLog::ClearRecent();
+    Started();
+    for (const auto& line : engine::DebugLog::Recent())
+        EXPECT_EQ(line.level, engine::LogLevel::Info) << line.message;
+}
+
 TEST_F(ReachabilityTest, ProbeOfALiveHostRunsTheActions) {
     BackendConfig::probeHost = host->BaseUrl() + "/server-time";
     UserDoc({{"name", "Aki"}, {"device_id", engine::Device::Identifier()}});

@@ -50,6 +50,7 @@ TEST_P(ConfirmationCases, ButtonsShownAndWhatATapRunsBeforeTheClose) {
     EXPECT_EQ(panel()->message->text, "Spend 50 tokens?");
     EXPECT_EQ(Shown(panel()->no), c.noShown);
     EXPECT_EQ(YesCaption(), c.noShown ? "Yes" : "OK");
+    EXPECT_EQ(panel()->crestMark->text, c.noShown ? "?" : "i") << "a notice, success or not, wears no alarm mark";
 
     ASSERT_TRUE((c.pressYes ? panel()->yes : panel()->no)->Click());
     EXPECT_EQ(yesRuns, c.yesRuns);

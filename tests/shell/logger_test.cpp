@@ -1,0 +1,22 @@
+// The log console: its panel shows the colours of a line, the engine's log the plain text.
+#include <gtest/gtest.h>
+
+#include "engine/debug_log.h"
+#include "shell/logger.h"
+#include "test_world.h"
+
+namespace {
+
+TEST(LoggerTest, TheEnginesLogGetsTheLineWithoutItsTags) {
+    testing_support::TestWorld world;
+    Logger* logger = Logger::Create();
+    ASSERT_NE(logger, nullptr);
+    engine::DebugLog::ClearRecent();
+    Logger::Write("Error code: SYS_1005\n\n<color=#88FFFB>Connection Timed Out.</color>");
+    auto recent = engine::DebugLog::Recent();
+    ASSERT_FALSE(recent.empty());
+    EXPECT_EQ(recent.back().message, "Error code: SYS_1005\n\nConnection Timed Out.");
+    EXPECT_NE(logger->logs->text.find("<color=#88FFFB>"), std::string::npos) << "the panel renders the colour";
+}
+
+}  // namespace
