@@ -173,9 +173,12 @@ void BattleScreen::RegisterTemplate() {
         build::Label(vs, "Text", {0, 0, 660, 160}, "VS", 110)->color = pal::kGold;
         screen->canvasVs = vs->AddComponent<CanvasVs>();
         vs->SetActive(false);
+        // Result panels of later subsystems; until they fill them, each closes with its button.
         auto panel = [&root](const char* name, const char* title) {
             auto* p = build::Panel(&root, name, {0, 0, 900, 600}, pal::kPanel);
             build::Label(p, "Title", {0, -220, 860, 90}, title, 56)->color = pal::kGold;
+            auto* close = build::TextButton(p, "BtnClose", {0, 220, 300, 84}, "Close", pal::kButton, 34);
+            close->onClick.AddListener([p] { p->SetActive(false); });
             p->SetActive(false);
             return p;
         };

@@ -13,32 +13,12 @@
 #include "shell/game_utility.h"
 
 namespace {
-struct ElementEntry {
-    Element element;
-    std::string_view name;
-};
-constexpr std::array kElements{ElementEntry{Element::Fire, "Fire"}, ElementEntry{Element::Water, "Water"},
-                               ElementEntry{Element::Earth, "Earth"}, ElementEntry{Element::Lightning, "Lightning"},
-                               ElementEntry{Element::Wind, "Wind"}, ElementEntry{Element::None, "None"}};
-
 int ClampInt(std::int64_t value, std::int64_t low, std::int64_t high) {
     return static_cast<int>(std::clamp(value, low, std::max(low, high)));
 }
 }  // namespace
 
-std::string_view ElementName(Element element) {
-    for (const auto& e : kElements) {
-        if (e.element == element) return e.name;
-    }
-    return "None";
-}
-
-Element ParseElement(std::string_view name) {
-    for (const auto& e : kElements) {
-        if (e.name == name) return e.element;
-    }
-    return Element::None;
-}
+Element ParseElement(std::string_view name) { return ElementOf(name).value_or(Element::None); }
 
 void Character::Awake() { EncryptHp(); }
 

@@ -11,6 +11,7 @@
 #include "data/battle_data.h"
 #include "data/character_stats.h"
 #include "data/effect.h"
+#include "data/element.h"
 #include "engine/animator.h"
 #include "engine/random.h"
 #include "engine/sprite_renderer.h"
@@ -19,8 +20,6 @@
 class CanvasCharInfo;
 class CanvasHealthMeter;
 
-enum class Element : int { Fire = 0, Water = 1, Earth = 2, Lightning = 3, Wind = 4, None = 5 };
-std::string_view ElementName(Element element);
 // "Fire" ... "Wind"; any other text is None.
 Element ParseElement(std::string_view name);
 

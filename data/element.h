@@ -6,7 +6,8 @@
 #include <string_view>
 #include <utility>
 
-enum class Element { Fire, Water, Wind, Lightning, Earth };
+// The numbers are the ones battle records and fighters store; None is a fighter without one.
+enum class Element : int { Fire = 0, Water = 1, Earth = 2, Lightning = 3, Wind = 4, None = 5 };
 
 // The one table of elements: each with its stored name ("Fire", ...).
 inline constexpr std::array<std::pair<Element, std::string_view>, 5> kElements{{
@@ -25,9 +26,10 @@ constexpr std::optional<Element> ElementOf(std::string_view name) {
     return std::nullopt;
 }
 
+// "None" for a fighter without an element.
 constexpr std::string_view ElementName(Element element) {
     for (const auto& [e, text] : kElements) {
         if (e == element) return text;
     }
-    return {};
+    return "None";
 }

@@ -23,5 +23,7 @@ ElementalStats::ElementalStats(std::string_view element) {
         case Element::Water:
             basePurifyChance = 0.1f;
             break;
+        case Element::None:
+            break;
     }
 }

@@ -184,6 +184,7 @@ std::string CanvasProfile::GetElementIcon(const std::string& elementName) const 
         case Element::Lightning: return elementIcons[2];
         case Element::Earth: return elementIcons[3];
         case Element::Wind: return elementIcons[4];
+        case Element::None: break;
     }
     return "";
 }

@@ -401,7 +401,15 @@ TEST_F(SampleCatalogue, EveryPictureNamedInAContentFileExists) {
         collect(document);
     }
     ASSERT_GT(named.size(), 200u);
-    for (const std::string& picture : named) EXPECT_TRUE(content::Delivery::Resolve(picture)) << picture;
+    for (const std::string& picture : named) {
+        // A fighter's figure names its frames' common stem; each frame is a picture of its own.
+        if (std::filesystem::path(picture).has_extension()) {
+            EXPECT_TRUE(content::Delivery::Resolve(picture)) << picture;
+            continue;
+        }
+        for (const char* frame : {"idle", "attack", "cast", "hit", "fall"})
+            EXPECT_TRUE(content::Delivery::Resolve(picture + "_" + frame + ".png")) << picture << " " << frame;
+    }
 }
 
 // The battle field's pictures: every enemy rank the catalogue lists has two enemies drawn, and

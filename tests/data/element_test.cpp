@@ -11,8 +11,8 @@ namespace {
 
 TEST(Elements, EveryElementHasItsNameAndItsStartingValue) {
     std::set<std::string_view> names;
-    for (int e = static_cast<int>(Element::Fire); e <= static_cast<int>(Element::Earth); ++e) {
-        const Element element = static_cast<Element>(e);
+    for (const auto& entry : kElements) {
+        const Element element = entry.first;
         const std::string_view name = ElementName(element);
         SCOPED_TRACE(std::string(name));
         ASSERT_FALSE(name.empty());

@@ -173,6 +173,9 @@ const std::set<std::string> kNoWayOutByDesign = {CanvasLoading::kTemplate, Canva
                                                  CanvasLevelUp::kTemplate};
 // The password form reads the signed-in account when it opens; the sweep signs nobody in.
 const std::set<std::string> kNeedsASignedInAccount = {SetupPassword::kTemplate};
+// The battle screen shows its default background when it is enabled, which names a picture of
+// the catalogue; the sweep loads none, so the screen rightly logs the missing background.
+const std::set<std::string> kNeedsTheCatalogue = {BattleScreen::kTemplate};
 
 class TemplateSweep : public GameWorld {
 protected:
@@ -302,7 +305,8 @@ TEST_F(TemplateSweep, EveryTemplateBuildsHasAWayOutAndShowsEveryControlUncovered
         GameObject* root = Build(name);
         if (!root) continue;
         for (const auto& line : engine::DebugLog::Recent()) {
-            if (line.level == engine::LogLevel::Error && !kNeedsASignedInAccount.count(name))
+            if (line.level == engine::LogLevel::Error && !kNeedsASignedInAccount.count(name) &&
+                !kNeedsTheCatalogue.count(name))
                 faults.push_back(name + ": logged while building: " + line.message);
         }
         Look(name, root, faults);
