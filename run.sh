@@ -7,5 +7,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default --target korvalemish -j"$(nproc)"
+cmake --build --preset default --target korvalemish -j"$(bash scripts/jobs.sh)"
 exec build/default/app/korvalemish "$@"

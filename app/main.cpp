@@ -10,6 +10,7 @@
 #include "backend/local_backend.h"
 #include "engine/engine.h"
 #include "engine/main_thread.h"
+#include "engine/settings.h"
 #include "engine/time.h"
 #include "services/purchases.h"
 #include "shell/logger.h"
@@ -28,6 +29,16 @@ struct Options {
     std::string robotShots;
 };
 
+// "--setting key=value": stores a setting before the game starts (it is saved like any
+// other), so a shared world's hosts are named without editing the settings file. A database
+// URL holding a password belongs in KV_DATABASE_URL instead, which is never stored.
+bool ApplySetting(const std::string& pair) {
+    auto eq = pair.find('=');
+    if (eq == 0 || eq == std::string::npos) return false;
+    engine::Settings::SetString(pair.substr(0, eq), pair.substr(eq + 1));
+    return true;
+}
+
 bool ParseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -36,8 +47,12 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--screenshot" && i + 1 < argc) o.screenshot = argv[++i];
         else if (a == "--robot" && i + 1 < argc) o.robot = argv[++i];
         else if (a == "--robot-shots" && i + 1 < argc) o.robotShots = argv[++i];
+        else if (a == "--setting" && i + 1 < argc && ApplySetting(argv[i + 1])) ++i;
         else {
-            std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--screenshot FILE.png] [--robot SCRIPT [--robot-shots DIR]]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--headless] [--frames N] [--screenshot FILE.png] [--setting KEY=VALUE]... "
+                         "[--robot SCRIPT [--robot-shots DIR]]\n",
+                         argv[0]);
             return false;
         }
     }

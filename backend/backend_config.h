@@ -11,6 +11,12 @@
 struct BackendConfig {
     // Text settings (engine::Settings) with which a deployment points the game elsewhere.
     static constexpr const char* kDatabaseFileKey = "backend_database_file";
+    // A PostgreSQL URL: when set, the game shares that database (and its schema, default
+    // "docdb") with every other game process pointed at it instead of using its own file.
+    static constexpr const char* kDatabaseUrlKey = "backend_database_url";
+    static constexpr const char* kDatabaseSchemaKey = "backend_database_schema";
+    // The same URL from the environment, which wins over the setting and is never stored.
+    static constexpr const char* kDatabaseUrlEnv = "KV_DATABASE_URL";
     static constexpr const char* kServerTimeHostKey = "backend_server_time_host";
     static constexpr const char* kClaimHostKey = "backend_claim_host";
     static constexpr const char* kTerraHostKey = "backend_time_host_terra";

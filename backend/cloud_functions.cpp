@@ -9,6 +9,7 @@
 #include "backend/backend_config.h"
 #include "backend/firebase_manager.h"
 #include "engine/debug_log.h"
+#include "services/play_games.h"
 
 namespace {
 
@@ -103,6 +104,9 @@ void CloudFunctions::ClaimOfflinePvpSavings(ClaimCallback callback) {
     request.method = "POST";
     request.url = BackendConfig::claimHost + kClaimPath;
     request.headers.push_back({"Content-Type", "application/json"});
+    // A world's server pays only the signed-in account's own characters.
+    if (auto identity = services::PlayGames::Accounts().IdentityToken())
+        request.headers.push_back({"Authorization", "Bearer " + *identity});
     request.body = nlohmann::json{{"userId", FirebaseManager::OwnUserId()}}.dump();
     http_.Send(std::move(request), [callback = std::move(callback)](net::HttpResponse response) {
         // An error status that still carries the server's text is an answer the player reads.

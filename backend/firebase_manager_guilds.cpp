@@ -296,7 +296,7 @@ void FirebaseManager::DrainDefenderStamina(const std::string& userId, const std:
             const std::string field = "defender_player_" + std::to_string(post);
             const docdb::Map* defender = docdb::FieldOrNull(guild, field).if_map();
             if (!defender || docdb::FieldOrNull(*defender, "user_id").ToText() != userId) continue;
-            const int drain = std::uniform_int_distribution<int>(4, 7)(GameUtility::Random());
+            const int drain = GameUtility::Random().Range(4, 7);
             self->ReduceDefenderStamina(guildId, field, drain, {});
             return;
         }

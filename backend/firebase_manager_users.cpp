@@ -6,7 +6,8 @@
 #include "data/player_data.h"
 #include "data/raw_data.h"
 #include "data/user_document_codec.h"
-#include "docdb/job_queue.h"
+#include "engine/worker_pool.h"
+#include "entry/save_selection.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
 #include "engine/main_thread.h"
@@ -127,7 +128,10 @@ void FirebaseManager::CreateUserDocument(const RawData& record, Action onSuccess
             UserDocumentCodec::NewDocument(record, engine::Device::Identifier(), docdb::Timestamp::FromDateTime(now));
         const std::string name = record.name.value_or(std::string());
         self->SetDocument(DocumentPath(kUsersCollection, userId), std::move(document), ErrorCode::FBFS_CantCreateUser,
-                          [name, onSuccess] {
+                          [name, userId, onSuccess] {
+                              // The account's "user_ids" is written from this list, so the new
+                              // character is in it without waiting for the next entry.
+                              SaveSelection::characterIds.push_back(userId);
                               if (onSuccess) onSuccess();
                               Logger::Write("New firestore user created: " + name);
                           });
@@ -167,7 +171,7 @@ void FirebaseManager::SetAccountUserIds(const std::string& accountId, const std:
 // The slow hash takes a good part of a second, so it runs off the frame loop; the write
 // follows on the main thread.
 void FirebaseManager::SetAccountPassword(const std::string& accountId, const std::string& password, Action onDone) {
-    static docdb::JobQueue hashing;
+    static engine::WorkerPool::Queue hashing;
     auto self = RefAs(this);
     hashing.Push([self, accountId, password, onDone = std::move(onDone)]() mutable {
         std::string hash = PasswordHash::Create(password);

@@ -1,9 +1,12 @@
 // The embedded default back end: opening the store, starting the local host, pointing the settings.
 #include "backend/local_backend.h"
 
+#include <cstdlib>
+
 #include "backend/backend_config.h"
 #include "backend/firebase_manager.h"
 #include "backend/ws_client.h"
+#include "docdb/postgres_store.h"
 #include "docdb/sqlite_store.h"
 #include "engine/debug_log.h"
 #include "engine/settings.h"
@@ -30,20 +33,38 @@ LocalBackend* LocalBackend::Start() { return Start(Options{}); }
 LocalBackend* LocalBackend::Start(Options options) {
     if (Running()) return Running().get();
 
-    std::filesystem::path file = options.databaseFile;
-    if (file.empty()) file = Setting(BackendConfig::kDatabaseFileKey, docdb::SqliteStore::DefaultFile().string());
-    docdb::SqliteOptions storeOptions;
-    storeOptions.file = file;
-    auto opened = docdb::SqliteStore::Open(std::move(storeOptions));
-    if (!opened.ok()) {
-        engine::DebugLog::Error("The document store " + file.string() + " could not be opened: " +
-                                docdb::StatusName(opened.status) + ": " + opened.message);
-        return nullptr;
-    }
-
     std::unique_ptr<LocalBackend> backend(new LocalBackend());
-    backend->databaseFile_ = file;
-    backend->store_ = std::move(opened.value);
+    std::filesystem::path file = options.databaseFile;
+    // The environment first: a URL may hold a password, which the settings file would keep.
+    const char* fromEnvironment = std::getenv(BackendConfig::kDatabaseUrlEnv);
+    std::string url = !file.empty()                         ? std::string()
+                      : fromEnvironment && *fromEnvironment ? std::string(fromEnvironment)
+                                                            : Setting(BackendConfig::kDatabaseUrlKey, "");
+    if (!url.empty()) {
+        docdb::PostgresOptions storeOptions;
+        storeOptions.url = url;
+        storeOptions.schema = Setting(BackendConfig::kDatabaseSchemaKey, storeOptions.schema);
+        auto opened = docdb::PostgresStore::Open(std::move(storeOptions));
+        if (!opened.ok()) {
+            // The URL may carry a password, so it stays out of the log.
+            engine::DebugLog::Error(std::string("The shared document store could not be opened: ") +
+                                    docdb::StatusName(opened.status) + ": " + opened.message);
+            return nullptr;
+        }
+        backend->store_ = std::move(opened.value);
+    } else {
+        if (file.empty()) file = Setting(BackendConfig::kDatabaseFileKey, docdb::SqliteStore::DefaultFile().string());
+        docdb::SqliteOptions storeOptions;
+        storeOptions.file = file;
+        auto opened = docdb::SqliteStore::Open(std::move(storeOptions));
+        if (!opened.ok()) {
+            engine::DebugLog::Error("The document store " + file.string() + " could not be opened: " +
+                                    docdb::StatusName(opened.status) + ": " + opened.message);
+            return nullptr;
+        }
+        backend->databaseFile_ = file;
+        backend->store_ = std::move(opened.value);
+    }
     FirebaseManager::SetDefaultDatabase(backend->store_.get());
 
     std::string serverTimeHost = Setting(BackendConfig::kServerTimeHostKey, "");

@@ -19,8 +19,9 @@ class CloudFunctionsHost;
 class LocalBackend {
 public:
     struct Options {
-        // Empty: the setting BackendConfig::kDatabaseFileKey, else "docdb.sqlite" in the local
-        // data folder.
+        // Empty: the PostgreSQL database of the setting BackendConfig::kDatabaseUrlKey when
+        // set, else the file of the setting BackendConfig::kDatabaseFileKey, else
+        // "docdb.sqlite" in the local data folder.
         std::filesystem::path databaseFile;
         // The public time services, unless their settings say otherwise.
         std::string terraHost = "https://timeapi.io";
@@ -45,6 +46,7 @@ public:
     LocalBackend& operator=(const LocalBackend&) = delete;
 
     docdb::Store& store() { return *store_; }
+    // Empty when the store is a shared PostgreSQL database.
     const std::filesystem::path& databaseFile() const { return databaseFile_; }
     // Null when both cloud function hosts are set elsewhere or the host failed to start.
     services::CloudFunctionsHost* host() { return host_.get(); }

@@ -1,24 +1,116 @@
-// Battle screen: its template and the hand-off to the battle set-up.
+// Battle screen: its template, the music, the hand-off to the set-up and the PvP disconnects.
 #include "battle/battle_screen.h"
 
 #include <string>
 
+#include "backend/firebase_manager.h"
+#include "battle/battle_back.h"
 #include "battle/battle_starter.h"
+#include "battle/battle_system.h"
+#include "battle/character.h"
+#include "battle/spawn_system.h"
 #include "content/template.h"
+#include "engine/application.h"
+#include "engine/camera2d.h"
+#include "engine/sprite_renderer.h"
+#include "guild/canvas_guild_war_complete.h"
+#include "guild/canvas_village_raid_complete.h"
+#include "pvp/canvas_pvp_complete.h"
+#include "pvp/canvas_vs.h"
+#include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
 
 void BattleScreen::Show(const BattleData& battleData) {
     bgm = battleData.bgm;
+    musicChoice = battleData.Music();
+    if (gameObject()->activeSelf()) {
+        // A battle shown over a battle: the old fighters go, the music starts anew.
+        ClearField();
+        OnEnable();
+    }
     gameObject()->SetActive(true);
     if (info) {
-        info->text = "Battle of " + std::to_string(battleData.stages.size()) + " stage(s) on background " +
-                     std::to_string(battleData.battleBackId);
+        info->text = "Stage 1 of " + std::to_string(battleData.stages.size());
     }
     if (battleStarter) battleStarter->SetData(battleData);
 }
 
 void BattleScreen::Hide() { gameObject()->SetActive(false); }
+
+void BattleScreen::Awake() {
+    auto self = RefAs(this);
+    pauseListener_ = engine::Application::AddPauseListener([self](bool paused) {
+        if (self) self->OnApplicationPause(paused);
+    });
+    quitListener_ = engine::Application::AddQuitListener([self] {
+        if (self) self->OnApplicationQuit();
+    });
+}
+
+void BattleScreen::OnDestroy() {
+    engine::Application::Remove(pauseListener_);
+    engine::Application::Remove(quitListener_);
+}
+
+void BattleScreen::OnEnable() {
+    if (AudioManager::Instance) AudioManager::Instance->PlayBattleBgm(musicChoice == BattleBgm::Intense1 ? 5 : 1);
+    if (canvasPvpComplete) canvasPvpComplete->Hide();
+}
+
+void BattleScreen::OnDisable() {
+    if (canvasPvpComplete) canvasPvpComplete->Hide();
+    ClearField();
+}
+
+void BattleScreen::ClearField() {
+    if (battleSystem) battleSystem->Clear();
+    // The fighters of this battle go with it; the next battle builds its own.
+    if (field) {
+        for (std::size_t i = 0; i < field->childCount(); ++i) engine::Destroy(field->child(i));
+    }
+    if (spawnSystem) spawnSystem->onField.clear();
+}
+
+void BattleScreen::ShowCanvasVs() {
+    if (canvasVs) canvasVs->Show();
+    if (battleStarter) battleStarter->ForceHideGoButton();
+}
+
+void BattleScreen::ShowGuildWarComplete() {
+    if (canvasGuildWarComplete) canvasGuildWarComplete->Show();
+}
+
+void BattleScreen::ShowVillageRaidComplete() {
+    if (canvasVillageRaidComplete) canvasVillageRaidComplete->Show();
+}
+
+void BattleScreen::BookLoss(bool showError) {
+    const auto& data = BattleSystem::battleData;
+    if (!data || (!data->isOfflinePvp && !data->isOnlinePvp)) return;
+    FirebaseManager* access = FirebaseManager::Instance;
+    if (access) {
+        if (data->isOfflinePvp) access->AddOfflinePvpLoss({});
+        else access->AddOnlinePvpLoss({});
+    }
+    if (showError && GameManager::Instance) {
+        GameManager::Instance->ShowError(data->isOfflinePvp ? ErrorCode::SYS_OFFLINE_PVP_BATTLE_DISCONNECT
+                                                            : ErrorCode::SYS_ONLINE_PVP_BATTLE_DISCONNECT,
+                                         kDisconnectedTitle, "");
+    }
+}
+
+void BattleScreen::OnApplicationPause(bool paused) {
+    if (!paused || isDisconnected || !gameObject()->activeInHierarchy()) return;
+    const auto& data = BattleSystem::battleData;
+    if (!data || (!data->isOfflinePvp && !data->isOnlinePvp)) return;
+    BookLoss(true);
+    isDisconnected = true;
+}
+
+void BattleScreen::OnApplicationQuit() {
+    if (gameObject()->activeInHierarchy()) BookLoss(false);
+}
 
 void BattleScreen::RegisterTemplate() {
     content::Templates::Register(kTemplate, [](engine::GameObject& root) {
@@ -27,13 +119,73 @@ void BattleScreen::RegisterTemplate() {
         root.AddComponent<RectTransform>()->Stretch();
         auto* screen = root.AddComponent<BattleScreen>();
         screen->battleStarter = root.AddComponent<BattleStarter>();
-        build::Fill(&root, "Background")->AddComponent<Image>()->color = pal::kInk;
-        build::Label(&root, "Title", {0, -160, 1400, 120}, "Battle", 84)->color = pal::kAccent;
-        screen->info = build::Label(&root, "Info", {0, 0, 1400, 80}, "", 36);
-        screen->btnLeave = build::TextButton(&root, "BtnLeave", {0, -120, 320, 90}, "Leave", pal::kButton, 36, {0.5f, 1});
+        screen->battleSystem = root.AddComponent<BattleSystem>();
+        build::Fill(&root, "Backdrop")->AddComponent<Image>()->color = pal::kInk;
+
+        // The world: the camera looks at the middle of the field, 10.8 units high.
+        auto* world = engine::GameObject::Create("World", &root);
+        world->AddComponent<engine::Transform2D>();
+        world->AddComponent<engine::Camera2D>()->orthographicSize = 5.4f;
+        screen->spawnSystem = world->AddComponent<SpawnSystem>();
+        screen->battleSystem->spawnSystem = screen->spawnSystem;
+        auto* back = world->AddComponent<BattleBack>();
+        auto makeBack = [world](const char* name, float scale, engine::Rgba tint) {
+            auto* o = engine::GameObject::Create(name, world);
+            o->AddComponent<engine::Transform2D>()->localScale = {scale, scale};
+            auto* s = o->AddComponent<engine::SpriteRenderer>();
+            s->sortingLayer = engine::SortingLayer::Background;
+            s->size = {19.2f, 10.8f};
+            s->pivot = {0.5f, 0.5f};
+            s->color = tint;
+            return s;
+        };
+        back->blurBack = makeBack("BlurBack", 1.08f, {0.6f, 0.6f, 0.6f, 1});
+        back->mainBack = makeBack("MainBack", 1.0f, {1, 1, 1, 1});
+        back->mainBack->sortingOrder = 1;
+        screen->battleBack = back;
+        screen->field = engine::GameObject::Create("Field", world);
+        screen->field->AddComponent<engine::Transform2D>();
+        screen->battleStarter->field = screen->field;
+        screen->battleStarter->battleBack = back;
+        screen->battleStarter->battleSystem = screen->battleSystem;
+
+        // The weather: a cold veil over the field while it rains.
+        auto* rain = build::Fill(&root, "Rain");
+        auto* veil = rain->AddComponent<Image>();
+        veil->color = {0.32f, 0.42f, 0.58f, 0.3f};
+        veil->raycastTarget = false;
+        rain->SetActive(false);
+        screen->battleSystem->rainEffect = rain;
+
+        // The widgets above the world.
+        build::Label(&root, "Title", {0, 50, 900, 70}, "Battle", 48, TextAlign::MiddleCenter, {0.5f, 0})->color = pal::kAccent;
+        screen->info = build::Label(&root, "Info", {0, 105, 900, 44}, "", 28, TextAlign::MiddleCenter, {0.5f, 0});
+        screen->btnLeave = build::TextButton(&root, "BtnLeave", {0, -80, 300, 84}, "Leave", pal::kButton, 34, {0.5f, 1});
         screen->btnLeave->onClick.AddListener([] {
             if (GameManager::Instance) GameManager::Instance->HideBattleScreen();
         });
+        auto* pointer = build::Node(&root, "NextStagePointer", {-160, 0, 260, 110}, {1, 0.5f});
+        build::TextButton(pointer, "BtnGo", {0, 0, 240, 100}, "Go", pal::kAccent, 44);
+        pointer->SetActive(false);
+        screen->battleStarter->canvasNextStagePointer = pointer;
+
+        auto* vs = build::Panel(&root, "CanvasVs", {0, 0, 700, 220}, pal::kPanel);
+        build::Label(vs, "Text", {0, 0, 660, 160}, "VS", 110)->color = pal::kGold;
+        screen->canvasVs = vs->AddComponent<CanvasVs>();
+        vs->SetActive(false);
+        // Result panels of later subsystems; until they fill them, each closes with its button.
+        auto panel = [&root](const char* name, const char* title) {
+            auto* p = build::Panel(&root, name, {0, 0, 900, 600}, pal::kPanel);
+            build::Label(p, "Title", {0, -220, 860, 90}, title, 56)->color = pal::kGold;
+            auto* close = build::TextButton(p, "BtnClose", {0, 220, 300, 84}, "Close", pal::kButton, 34);
+            close->onClick.AddListener([p] { p->SetActive(false); });
+            p->SetActive(false);
+            return p;
+        };
+        screen->canvasPvpComplete = panel("CanvasPvpComplete", "Battle Over")->AddComponent<CanvasPvpComplete>();
+        screen->canvasGuildWarComplete = panel("CanvasGuildWarComplete", "Guild War")->AddComponent<CanvasGuildWarComplete>();
+        screen->canvasVillageRaidComplete =
+            panel("CanvasVillageRaidComplete", "Village Raid")->AddComponent<CanvasVillageRaidComplete>();
         root.SetActive(false);
     });
 }

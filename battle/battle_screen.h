@@ -6,23 +6,63 @@
 #include "ui/text.h"
 #include "ui/widgets.h"
 
+class BattleBack;
 class BattleStarter;
+class BattleSystem;
+class CanvasGuildWarComplete;
+class CanvasPvpComplete;
+class CanvasVillageRaidComplete;
+class CanvasVs;
+class SpawnSystem;
 
 // One global screen owned by the game manager (`GameManager::battleScreen`), hidden until a
-// battle starts. Main thread only.
+// battle starts. Its backdrop, then the world (background and fighters through the battle
+// camera), then the widgets draw in that order. Main thread only.
 class BattleScreen : public engine::Behaviour {
 public:
     static constexpr const char* kTemplate = "BattleScreen";
+    static constexpr const char* kDisconnectedTitle = "You have been disconnected";
 
-    // The music index of the battle being shown.
-    int bgm = 0;
+    CanvasVillageRaidComplete* canvasVillageRaidComplete = nullptr;
+    CanvasPvpComplete* canvasPvpComplete = nullptr;
+    CanvasGuildWarComplete* canvasGuildWarComplete = nullptr;
     BattleStarter* battleStarter = nullptr;
+    CanvasVs* canvasVs = nullptr;
+    BattleBgm musicChoice = BattleBgm::Default;
+    bool isDisconnected = false;
+
+    // The music index of the battle being shown, as the record has it.
+    int bgm = 0;
+    BattleSystem* battleSystem = nullptr;
+    BattleBack* battleBack = nullptr;
+    SpawnSystem* spawnSystem = nullptr;
+    engine::GameObject* field = nullptr;
     ui::Text* info = nullptr;
     ui::Button* btnLeave = nullptr;
 
-    // Keeps the record's music index, shows the screen and hands the record to the set-up.
+    // Keeps the record's music, shows the screen (which starts the music) and hands the
+    // record to the set-up.
     void Show(const BattleData& battleData);
     void Hide();
+    void ShowCanvasVs();
+    void ShowGuildWarComplete();
+    void ShowVillageRaidComplete();
+    // The application went to the background, or is closing, during a PvP battle: the loss
+    // is booked (with the disconnect error when paused, once).
+    void OnApplicationPause(bool paused);
+    void OnApplicationQuit();
 
     static void RegisterTemplate();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    int pauseListener_ = 0;
+    int quitListener_ = 0;
+    void BookLoss(bool showError);
+    void ClearField();
 };

@@ -1,11 +1,395 @@
-// Battle set-up.
+// The battle set-up routine, the stage change and the enemy scaling hand-off.
 #include "battle/battle_starter.h"
 
-#include <string>
+#include <algorithm>
+#include <deque>
 
+#include "backend/firebase_manager.h"
+#include "battle/battle_back.h"
+#include "battle/battle_screen.h"
+#include "battle/battle_system.h"
+#include "battle/canvas_health_meter.h"
+#include "battle/enemy_npc.h"
+#include "battle/enemy_npc_raid_boss.h"
+#include "battle/enemy_stat_scaler.h"
+#include "battle/fighter_catalogue.h"
+#include "battle/player.h"
+#include "battle/player_ai.h"
+#include "battle/spawn_system.h"
+#include "battle/stats_override_library.h"
+#include "content/template.h"
+#include "data/resource_manager.h"
+#include "data/save_manager.h"
 #include "engine/debug_log.h"
+#include "engine/time.h"
+#include "guild/guild_war_info.h"
+#include "pvp/canvas_arena.h"
+#include "pvp/live_pvp_system.h"
+#include "pvp/player_enemy_live.h"
+#include "shell/canvas_transition.h"
+#include "shell/game_manager.h"
+#include "hub/hub_screen.h"
+#include "world/mission_details.h"
+
+namespace {
+double Now() { return engine::Time::realtimeSinceStartup(); }
+
+// A wait with a real-time bound, so nothing of the set-up waits for ever.
+struct Deadline {
+    double until;
+    explicit Deadline(double seconds) : until(Now() + seconds) {}
+    bool passed() const { return Now() > until; }
+};
+}  // namespace
+
+void BattleStarter::Awake() {
+    auto self = RefAs(this);
+    ShowNextStagePointer = [self] { return self ? self->CheckNextStage() : false; };
+}
+
+void BattleStarter::OnEnable() {
+    currentStage = 0;
+    recruitsAdded = false;
+}
+
+void BattleStarter::OnDisable() {
+    ++run_;
+    if (setupDone_) return;
+    setupDone_ = true;
+    if (GameManager::Instance && GameManager::Instance->canvasTransition)
+        GameManager::Instance->canvasTransition->isEventDone = true;
+}
+
+void BattleStarter::OnDestroy() { ShowNextStagePointer = nullptr; }
 
 void BattleStarter::SetData(const BattleData& data) {
-    battleData = data;
-    engine::DebugLog::Info("battle set up with " + std::to_string(data.stages.size()) + " stage(s)");
+    starterBattleData = data;
+    BattleSystem::battleData = data;
+    setupDone_ = false;
+    failures_.clear();
+    created_.clear();
+    ++run_;
+    FighterCatalogue::EnsureLoaded();
+    if (!IsActiveAndEnabled()) {
+        Fail("battle set-up started on a hidden battle screen");
+        return Finish(kNoBackground);
+    }
+    StartRoutine(SetupCharacters(currentStage));
+}
+
+void BattleStarter::ForceHideGoButton() {
+    if (canvasNextStagePointer) canvasNextStagePointer->SetActive(false);
+}
+
+void BattleStarter::Fail(const std::string& line) {
+    failures_.push_back(line);
+    engine::DebugLog::Error(line);
+}
+
+engine::Routine BattleStarter::LoadTemplate(const AssetRef& ref, content::DownloadHandle& handle, std::string& error) {
+    handle = HubScreen::LoadTemplate(ref.reference);
+    const Deadline deadline(kLoadTimeoutSeconds);
+    while (!handle.IsDone() && !deadline.passed()) co_await engine::NextFrame{};
+    if (!handle.IsDone()) {
+        error = "timed out loading " + ref.reference;
+    } else if (handle.Status() != content::OpStatus::Succeeded) {
+        error = handle.Error();
+    }
+}
+
+Character* BattleStarter::Create(const AssetRef& ref, content::DownloadHandle handle) {
+    engine::GameObject* made = content::Instantiate(ref.reference, field ? field : gameObject());
+    Character* fighter = made ? made->GetComponent<Character>() : nullptr;
+    if (!fighter) {
+        if (made) engine::Destroy(made);
+        handle.Release();
+        return nullptr;
+    }
+    fighter->Handler = std::move(handle);
+    return fighter;
+}
+
+engine::Routine BattleStarter::SetupCharacters(int stage) {
+    const std::uint64_t run = run_;
+    {
+        const Deadline deadline(kLoadTimeoutSeconds);
+        while (!FighterCatalogue::Settled() && !deadline.passed()) co_await engine::NextFrame{};
+    }
+    if (!starterBattleData || stage < 0 || stage >= static_cast<int>(starterBattleData->stages.size())) {
+        Fail("failed to load character asset: the battle has no stage " + std::to_string(stage));
+        co_return Finish(kNoBackground);
+    }
+    const bool onlinePvp = starterBattleData->isOnlinePvp;
+
+    // 1-2. Recruits of the player's team, inserted after the player.
+    std::vector<std::string> recruits;
+    if (SaveManager::Instance && SaveManager::Instance->data) recruits = SaveManager::Instance->data->recruits;
+    std::vector<LoadedTemplate> recruitCache, defenderCache;
+    std::deque<std::string> idQueue;
+    if (!recruits.empty() && !recruitsAdded && !onlinePvp) {
+        for (std::size_t i = 0; i < recruits.size(); ++i) {
+            const std::string& id = recruits[i];
+            std::optional<AssetRef> ref;
+            if (id.find("ene_") != std::string::npos) {
+                ref = ResourceManager::Instance ? ResourceManager::Instance->GetNpcAlly(id) : std::nullopt;
+            } else if (i < assetRefPlayerAllyNpcs.size()) {
+                ref = assetRefPlayerAllyNpcs[i];
+            }
+            idQueue.push_back(id);
+            if (!ref) {
+                Fail("character asset load failed: no template for team member " + id);
+                continue;
+            }
+            content::DownloadHandle handle;
+            std::string error;
+            co_await LoadTemplate(*ref, handle, error);
+            if (run != run_) co_return;
+            if (!error.empty()) {
+                Fail("character asset load failed: " + error);
+                continue;
+            }
+            Characters entry(*ref, i == 0 ? WestTop : WestBot);
+            auto& list = starterBattleData->stages[static_cast<std::size_t>(stage)].characters;
+            list.insert(list.begin() + std::min<std::ptrdiff_t>(1, static_cast<std::ptrdiff_t>(list.size())), entry);
+            recruitCache.push_back({*ref, std::move(handle)});
+        }
+        recruitsAdded = true;
+    }
+
+    // 3. Guild war defenders of the attacked guild.
+    if (starterBattleData->isGuildWar) {
+        std::optional<docdb::Document> guild;
+        bool answered = false;
+        if (FirebaseManager::Instance && GuildWarInfo::Instance) {
+            auto self = RefAs(this);
+            FirebaseManager::Instance->LoadGuildDocument(GuildWarInfo::Instance->targetGuildId,
+                                                         [self, &guild, &answered, run](docdb::Document doc) {
+                                                             if (!self || self->run_ != run) return;
+                                                             guild = std::move(doc);
+                                                             answered = true;
+                                                         });
+            const Deadline deadline(kLoadTimeoutSeconds);
+            while (!answered && !deadline.passed()) co_await engine::NextFrame{};
+            if (run != run_) co_return;
+        }
+        if (!guild) Fail("failed to load enemy asset the attacked guild's document did not arrive");
+        int k = 0;
+        for (int slot = 0; guild && slot < 3; ++slot) {
+            const docdb::Map* defender = docdb::FieldOrNull(*guild, "defender_player_" + std::to_string(slot)).if_map();
+            if (!defender) continue;
+            const std::int64_t stamina = docdb::FieldOrNull(*defender, "stamina").ToInt64();
+            const std::string userId = docdb::FieldOrNull(*defender, "user_id").ToText();
+            if (stamina <= 0) continue;
+            const int place = EastMid + k;
+            if (static_cast<std::size_t>(k) >= assetRefPlayerEnemyNpcs.size()) {
+                Fail("failed to load enemy asset no defender template " + std::to_string(k));
+                ++k;
+                continue;
+            }
+            const AssetRef ref = assetRefPlayerEnemyNpcs[static_cast<std::size_t>(k)];
+            ++k;
+            content::DownloadHandle handle;
+            std::string error;
+            co_await LoadTemplate(ref, handle, error);
+            if (run != run_) co_return;
+            if (!error.empty()) {
+                Fail("failed to load enemy asset " + error);
+                continue;
+            }
+            starterBattleData->stages[static_cast<std::size_t>(stage)].characters.push_back(Characters(ref, place));
+            idQueue.push_back(userId);
+            defenderCache.push_back({ref, std::move(handle)});
+        }
+    }
+
+    // 4. Every entry of the stage, in list order.
+    const int playerLevel = Player::Instance ? Player::Instance->level
+                            : SaveManager::Instance && SaveManager::Instance->data ? SaveManager::Instance->data->level
+                                                                                   : 1;
+    auto& entries = starterBattleData->stages[static_cast<std::size_t>(stage)].characters;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Characters entry = entries[i];
+        content::DownloadHandle handle;
+        auto cached = [&](std::vector<LoadedTemplate>& cache) {
+            for (auto& t : cache) {
+                if (t.assetRef == entry.assetRef) return true;
+            }
+            return false;
+        };
+        if (!cached(recruitCache) && !cached(defenderCache)) {
+            std::string error;
+            co_await LoadTemplate(entry.assetRef, handle, error);
+            if (run != run_) co_return;
+            if (!error.empty()) {
+                Fail("failed to load character asset: " + error);
+                continue;
+            }
+        }
+        Character* fighter = Create(entry.assetRef, std::move(handle));
+        if (!fighter) {
+            Fail("failed to load character asset: " + entry.assetRef.reference + " is not a fighter");
+            continue;
+        }
+        if (auto* ai = dynamic_cast<PlayerAi*>(fighter)) {
+            if (fighter->tag == "PlayerEnemyNPC" && starterBattleData->isOfflinePvp) ai->userId = CanvasArena::opponentUserId;
+            if (fighter->tag == "PlayerAllyNPC" && !idQueue.empty()) {
+                ai->userId = idQueue.front();
+                idQueue.pop_front();
+            }
+        }
+        if (auto* live = dynamic_cast<PlayerEnemyLive*>(fighter); live && onlinePvp && LivePvpSystem::Instance) {
+            live->userId = LivePvpSystem::Instance->enemyId;
+            LivePvpSystem::Instance->opponent = live;
+        }
+        fighter->position = entry.position;
+        fighter->DetectRaidBoss();
+        if (auto* boss = dynamic_cast<EnemyNPCRaidBoss*>(fighter)) LoadRaidBoss(boss);
+        if (fighter->isFlipped && fighter->tag == "EnemyNPC" && IsWestPosition(entry.position)) fighter->tag = "EnemyAllyNPC";
+        engine::Ref<engine::Behaviour> alive = fighter->RefAs<engine::Behaviour>(fighter);
+        {
+            const Deadline deadline(kLoadTimeoutSeconds);
+            while (alive && fighter->MaxHp() <= 0 && !deadline.passed()) co_await engine::NextFrame{};
+            if (run != run_) co_return;
+        }
+        if (!alive || fighter->MaxHp() <= 0) {
+            Fail("failed to load character asset: " + entry.assetRef.reference + " built no stats");
+            if (alive) engine::Destroy(fighter->gameObject());
+            continue;
+        }
+        std::optional<SOStatsOverride> loaded;
+        if (entry.statsOverrideRef.RuntimeKeyIsValid()) {
+            bool answered = false;
+            std::string error;
+            auto self = RefAs(this);
+            StatsOverrideLibrary::Load(entry.statsOverrideRef.key,
+                                       [&loaded, &answered, &error, self, run](std::optional<SOStatsOverride> v, std::string e) {
+                                           if (!self || self->run_ != run) return;
+                                           loaded = v;
+                                           error = std::move(e);
+                                           answered = true;
+                                       });
+            const Deadline deadline(kLoadTimeoutSeconds);
+            while (!answered && !deadline.passed()) co_await engine::NextFrame{};
+            if (run != run_) co_return;
+            if (!answered) error = "timed out reading " + entry.statsOverrideRef.key;
+            if (loaded) {
+                entries[i].statsOverride = *loaded;
+            } else {
+                Fail("failed to load stats override " + error);
+            }
+        }
+        if (auto* enemy = dynamic_cast<EnemyNPC*>(fighter)) {
+            EnemyScalingContext context;
+            if (MissionDetails::missionDetailsValue) context.difficulty = MissionDetails::missionDetailsValue->difficulty;
+            context.loadedOverride = loaded;
+            context.playerLevel = playerLevel;
+            context.isExpedition = starterBattleData->isExpedition;
+            if (GameManager::Instance) {
+                context.globalOverride = GameManager::Instance->globalEnemyStatsOverride;
+                context.expeditionOverride = GameManager::Instance->expeditionEnemyStatsOverride;
+            }
+            EnemyStatScaler::Scale(*enemy, entries[i], context);
+        }
+        fighter->ReloadMeterData();
+        created_.push_back(fighter);
+    }
+
+    // 5. Background, the controller, and the release of the covering transition.
+    int index = onlinePvp ? LivePvpSystem::battleBackId : starterBattleData->battleBackId;
+    const int stageBack = starterBattleData->stages[static_cast<std::size_t>(stage)].overrideBattleBackId;
+    if (stageBack >= 0) index = stageBack;
+    if (LivePvpSystem::Instance && LivePvpSystem::Instance->canvasTurnOrder)
+        LivePvpSystem::Instance->canvasTurnOrder->SetActive(onlinePvp);
+    Finish(index);
+}
+
+void BattleStarter::Finish(int backgroundIndex) {
+    if (starterBattleData) BattleSystem::battleData = starterBattleData;
+    if (battleSystem) {
+        battleSystem->CheckBattleBackEffect();
+        battleSystem->Enable(created_);
+    }
+    const std::uint64_t run = run_;
+    auto self = RefAs(this);
+    auto onFinish = [self, run] {
+        if (!self || self->run_ != run) return;
+        if (SpawnSystem::Instance) SpawnSystem::Instance->ChangeCharactersBodySortingOrder();
+        if (GameManager::Instance && GameManager::Instance->canvasTransition)
+            GameManager::Instance->canvasTransition->isEventDone = true;
+        const bool backFailed = self->battleBack && self->battleBack->lastLoadFailed;
+        if ((backFailed || !self->failures_.empty()) && GameManager::Instance) GameManager::Instance->HideLoading();
+        self->setupDone_ = true;
+    };
+    if (battleBack && backgroundIndex != kNoBackground) {
+        battleBack->SetBackground(backgroundIndex, onFinish);
+    } else {
+        onFinish();
+    }
+}
+
+void BattleStarter::LoadRaidBoss(EnemyNPCRaidBoss* boss) {
+    GameManager* manager = GameManager::Instance;
+    docdb::Store* db = FirebaseManager::Instance ? FirebaseManager::Instance->firestoreDb : nullptr;
+    if (!db || boss->documentName.empty()) return;
+    if (manager) manager->ShowLoading("");
+    engine::Ref<Character> ref = boss->RefAs<Character>(boss);
+    db->GetAsync(std::string(GameUtility::RaidsCollection) + "/" + boss->documentName,
+                 [ref](const docdb::Result<docdb::Snapshot>& read) {
+                     GameManager* m = GameManager::Instance;
+                     auto* b = dynamic_cast<EnemyNPCRaidBoss*>(ref.get());
+                     if (!read.ok() || !read.value.exists()) {
+                         if (m) m->ShowError(ErrorCode::FBFS_CantGetBossRaidData, "", "");
+                     } else if (b) {
+                         const docdb::Document& doc = *read.value.data;
+                         b->name = docdb::FieldOrNull(doc, "name").ToText();
+                         // Values from the shared document are held to what a fighter can take.
+                         const int maxHp = std::max(1, docdb::FieldOrNull(doc, "maxHp").ToInt32());
+                         b->SetMaxHp(maxHp);
+                         b->SetHp(std::clamp(docdb::FieldOrNull(doc, "hp").ToInt32(), 0, maxHp));
+                         b->initialHp = b->Hp();
+                     }
+                     if (m) m->HideLoading();
+                 });
+}
+
+bool BattleStarter::CheckNextStage() {
+    const bool next = starterBattleData && currentStage < static_cast<int>(starterBattleData->stages.size()) - 1;
+    if (next && starterBattleData->restorePlayerStatsEveryStage) {
+        for (Character* c : BattleSystem::Instance ? BattleSystem::Instance->fighters : std::vector<Character*>{}) {
+            if (!c || !c->isAlly || c->isDead) continue;
+            if (c->healthMeter && c->tag == "Player") c->healthMeter->Restore();
+            c->RestoreHpAndCpInBattle();
+            c->effects.clear();
+        }
+    }
+    if (next && canvasNextStagePointer && canvasNextStagePointer->childCount() > 0) {
+        if (auto* button = canvasNextStagePointer->child(0)->GetComponent<ui::Button>()) {
+            auto self = RefAs(this);
+            button->onClick.RemoveAllListeners();
+            button->onClick.AddListener([self] {
+                if (self) self->GoToNextStage();
+            });
+        }
+    }
+    if (canvasNextStagePointer) canvasNextStagePointer->SetActive(next);
+    return next;
+}
+
+void BattleStarter::GoToNextStage() {
+    ForceHideGoButton();
+    if (!starterBattleData || currentStage >= static_cast<int>(starterBattleData->stages.size()) - 1) return;
+    ++currentStage;
+    auto self = RefAs(this);
+    auto covered = [self] {
+        if (self && self->starterBattleData) self->SetData(*self->starterBattleData);
+    };
+    auto finished = [] {
+        if (GameManager::Instance && GameManager::Instance->battleScreen) GameManager::Instance->battleScreen->ShowCanvasVs();
+    };
+    if (GameManager::Instance && GameManager::Instance->canvasTransition) {
+        GameManager::Instance->canvasTransition->Show(covered, {}, finished, 0.75, 2);
+    } else {
+        covered();
+        finished();
+    }
 }

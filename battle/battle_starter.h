@@ -1,17 +1,86 @@
-// The battle set-up: takes the record of the battle to run from the battle screen.
+// The battle set-up: turns the current stage of a battle record into fighters on the field.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "content/delivery.h"
 #include "data/battle_data.h"
 #include "engine/game_object.h"
 
-// Sits on the battle screen. The fighters, stages and the battle itself come with the battle
-// engine; until then it keeps the record it was handed. Main thread only.
+class BattleBack;
+class EnemyNPCRaidBoss;
+class BattleSystem;
+class Character;
+
+// Sits on the battle screen. Every wait of the set-up is bounded: a template, defender,
+// override or background that fails to load (or never answers) is logged with its fixed
+// text, the fighter is left out, and the set-up still finishes, so the covering transition
+// opens and the loading overlay goes away. Main thread only.
 class BattleStarter : public engine::Behaviour {
 public:
-    // The record of the battle being set up, none before the first.
-    std::optional<BattleData> battleData;
+    // Real seconds one load may take before the set-up gives up on it.
+    static constexpr double kLoadTimeoutSeconds = 10;
+    // Finish without showing a background (a set-up that could not start).
+    static constexpr int kNoBackground = -1000;
+
+    // Bound to CheckNextStage of the starter when it is created.
+    static inline std::function<bool()> ShowNextStagePointer;
+    static inline int currentStage = 0;
+
+    std::vector<AssetRef> assetRefPlayerAllyNpcs;
+    std::vector<AssetRef> assetRefPlayerEnemyNpcs;
+    engine::GameObject* canvasNextStagePointer = nullptr;
+    // The record given to SetData: the battle's own copy, which the set-up may extend
+    // (recruits, defenders, loaded overrides); none before the first battle.
+    std::optional<BattleData> starterBattleData;
+    std::optional<BattleData>& battleData = starterBattleData;
+    bool recruitsAdded = false;
+
+    // Where fighters are created, the background and the controller; set by the screen.
+    engine::GameObject* field = nullptr;
+    BattleBack* battleBack = nullptr;
+    BattleSystem* battleSystem = nullptr;
+
+    // True once the current stage's set-up has finished (whatever failed on the way).
+    bool setupDone() const { return setupDone_; }
+    // Log lines of loads that failed during the last set-up, in order.
+    const std::vector<std::string>& failures() const { return failures_; }
+    const std::vector<Character*>& createdFighters() const { return created_; }
 
     void SetData(const BattleData& data);
+    void ForceHideGoButton();
+    bool CheckNextStage();
+    void GoToNextStage();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    // A set-up cut short by hiding the screen ends its run (late answers are dropped) and
+    // releases the curtain that waits for it.
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    struct LoadedTemplate {
+        AssetRef assetRef;
+        content::DownloadHandle handler;
+    };
+    engine::Routine SetupCharacters(int stage);
+    // Reads the boss's raid document into its name and HP under the loading overlay; a failed
+    // read shows error 7001 and leaves the template's values.
+    void LoadRaidBoss(EnemyNPCRaidBoss* boss);
+    // Loads the template, waiting at most kLoadTimeoutSeconds; the error text when it failed.
+    engine::Routine LoadTemplate(const AssetRef& ref, content::DownloadHandle& handle, std::string& error);
+    Character* Create(const AssetRef& ref, content::DownloadHandle handle);
+    void Fail(const std::string& line);
+    void Finish(int backgroundIndex);
+
+    std::vector<Character*> created_;
+    std::vector<std::string> failures_;
+    bool setupDone_ = false;
+    std::uint64_t run_ = 0;
 };

@@ -1,5 +1,9 @@
-// Speed of the save record's JSON: writing and reading a fully filled character.
+// Speed of the save record's JSON: writing and reading a fully filled character, each beside
+// the same work done by nlohmann-json alone on the same bytes (the ratio of the two pairs is
+// what the codec costs above the library).
 #include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
 
 #include "data/player_data.h"
 #include "data/raw_data_codec.h"
@@ -26,6 +30,19 @@ void BM_WriteFullRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteFullRecord)->Unit(benchmark::kMicrosecond);
 
+// The raw figure for the write: a dump of the same bytes from a document already built.
+void BM_WriteFullRecordRawDump(benchmark::State& state) {
+    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(RawDataCodec::Write(FullRecord()));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = document.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WriteFullRecordRawDump)->Unit(benchmark::kMicrosecond);
+
 void BM_ReadFullRecord(benchmark::State& state) {
     const std::string text = RawDataCodec::Write(FullRecord());
     for (auto _ : state) {
@@ -35,6 +52,16 @@ void BM_ReadFullRecord(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadFullRecord)->Unit(benchmark::kMicrosecond);
+
+// The raw figure for the read: a parse of the same text into a document.
+void BM_ReadFullRecordRawParse(benchmark::State& state) {
+    const std::string text = RawDataCodec::Write(FullRecord());
+    for (auto _ : state) {
+        nlohmann::json document = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(document);
+    }
+}
+BENCHMARK(BM_ReadFullRecordRawParse)->Unit(benchmark::kMicrosecond);
 
 // What a save does with the played character: model to record to slot text to saved game.
 void BM_SaveModelIntoSlots(benchmark::State& state) {

@@ -1,17 +1,30 @@
-// Speed of the embedded document store: point reads, merge writes, indexed queries and
-// listener latency across processes.
+// Speed of the document stores: point reads, merge writes, indexed queries and listener
+// latency across processes, for the SQLite store beside raw SQLite doing the same, and for
+// the PostgreSQL store beside the same work written directly against libpqxx. The
+// PostgreSQL figures use KV_TEST_POSTGRES_URL when set, else a throwaway server of their own.
 #include <benchmark/benchmark.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <random>
 #include <thread>
 
+#include <pqxx/pqxx>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "docdb/mutation.h"
+#include "docdb/postgres_store.h"
 #include "docdb/sqlite_store.h"
 #include "docdb/value_codec.h"
 #include "engine/main_thread.h"
@@ -76,21 +89,89 @@ Document UserDocument() {
     return d;
 }
 
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Our figure and the raw one measured side by side in each iteration, so machine noise
+// hits both alike; the reported time is ours.
+struct SideBySide {
+    double ours = 0, raw = 0;
+    void Report(benchmark::State& state) const {
+        auto n = static_cast<double>(state.iterations());
+        state.counters["ours_us"] = ours / n * 1e6;
+        state.counters["raw_us"] = raw / n * 1e6;
+        state.counters["ratio"] = raw > 0 ? ours / raw : 0;
+    }
+};
+
+template <class F>
+double Timed(F&& f) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    return Seconds(std::chrono::steady_clock::now() - t0);
+}
+
+// A plain connection with the store's settings: the raw SQLite side of the comparisons.
+sqlite3* OpenRaw(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
+        std::abort();
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+sqlite3_stmt* PrepareRaw(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
+        std::abort();
+    }
+    return st;
+}
+
+std::string ColumnText(sqlite3_stmt* st, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, col))) : std::string();
+}
+
+// A read of a document the store holds decoded, beside a raw read of the same row (its
+// version and stored text copied out).
 void BM_PointRead(benchmark::State& state) {
     auto dir = FreshDir();
     auto store = Open(dir / "store.sqlite");
     store->Set("users/u1", UserDocument());
+    store->Get("users/u1");  // decoded once, then kept
+    sqlite3* raw = OpenRaw(dir / "store.sqlite");
+    sqlite3_stmt* read = PrepareRaw(raw, "SELECT version, body FROM docs WHERE coll=?1 AND name=?2");
+    SideBySide t;
     for (auto _ : state) {
-        auto got = store->Get("users/u1");
-        if (!got.ok() || !got.value.exists()) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(got);
+        double ours = Timed([&] {
+            auto got = store->Get("users/u1");
+            if (!got.ok() || !got.value.exists()) state.SkipWithError("read failed");
+            benchmark::DoNotOptimize(got);
+        });
+        t.ours += ours;
+        t.raw += Timed([&] {
+            sqlite3_bind_text(read, 1, "users", -1, SQLITE_STATIC);
+            sqlite3_bind_text(read, 2, "u1", -1, SQLITE_STATIC);
+            if (sqlite3_step(read) != SQLITE_ROW) state.SkipWithError("raw read failed");
+            std::int64_t version = sqlite3_column_int64(read, 0);
+            std::string body = ColumnText(read, 1);
+            sqlite3_reset(read);
+            benchmark::DoNotOptimize(version);
+            benchmark::DoNotOptimize(body);
+        });
+        state.SetIterationTime(ours);
     }
+    t.Report(state);
     state.SetItemsProcessed(state.iterations());
     state.counters["doc_bytes"] = static_cast<double>(EncodeDocument(UserDocument()).size());
+    sqlite3_finalize(read);
+    sqlite3_close(raw);
     store.reset();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_PointRead)->UseRealTime();
+BENCHMARK(BM_PointRead)->UseManualTime();
 
 // Reads cycling through more documents than the store keeps decoded, so each one decodes.
 void BM_PointReadUncached(benchmark::State& state) {
@@ -129,46 +210,92 @@ void BM_MergeWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeWrite)->UseRealTime();
 
-// 100,000 documents, 1,000 per level, built once for every run of the query benchmark and
-// removed at exit.
+// N documents, N/100 per level, in the store and, for the raw side, in a plain table with
+// typed columns and an index on (level, xp) holding the same stored text. Built once per
+// size for every run of the query benchmark and removed at exit.
 struct LargeCollection {
     std::filesystem::path dir = FreshDir();
     std::unique_ptr<SqliteStore> store;
+    sqlite3* raw = nullptr;
+    sqlite3_stmt* query = nullptr;
+
+    explicit LargeCollection(int docs) {
+        auto s = Open(dir / "store.sqlite");
+        raw = OpenRaw(dir / "raw.sqlite");
+        sqlite3_exec(raw,
+                     "CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT NOT NULL, level INTEGER NOT NULL, "
+                     "xp INTEGER NOT NULL, body TEXT NOT NULL); "
+                     "CREATE INDEX users_by_level_xp ON users(level, xp)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = PrepareRaw(raw, "INSERT INTO users(name, level, xp, body) VALUES(?1, ?2, ?3, ?4)");
+        std::mt19937 rng(7);
+        std::vector<Write> batch;
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 0; i < docs; ++i) {
+            std::int64_t level = i % 100, xp = rng() % 1'000'000;
+            Document doc{{"level", level}, {"xp", xp}, {"name", "player " + std::to_string(i)},
+                         {"guild", "g" + std::to_string(i % 37)}};
+            std::string name = "u" + std::to_string(i), body = EncodeDocument(doc);
+            sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 2, level);
+            sqlite3_bind_int64(insert, 3, xp);
+            sqlite3_bind_text(insert, 4, body.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(insert) != SQLITE_DONE) std::abort();
+            sqlite3_reset(insert);
+            batch.push_back({WriteKind::Set, "bench_users/" + name, std::move(doc)});
+            if (batch.size() == 1000) {
+                if (!s->Commit(batch).ok()) std::abort();
+                batch.clear();
+            }
+        }
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_finalize(insert);
+        query = PrepareRaw(raw, "SELECT name, body FROM users WHERE level=?1 ORDER BY xp DESC LIMIT ?2");
+        // The first query registers and fills the index; it is not what is measured.
+        s->RunQuery(Query("bench_users").WhereEqual("level", 1).OrderBy("xp", Direction::Descending).Limit(50));
+        store = std::move(s);
+    }
     ~LargeCollection() {
+        sqlite3_finalize(query);
+        sqlite3_close(raw);
         store.reset();
         std::filesystem::remove_all(dir);
     }
 };
 
-void BM_Query50Of100k(benchmark::State& state) {
-    static LargeCollection large;
-    if (!large.store) {
-        auto s = Open(large.dir / "store.sqlite");
-        std::mt19937 rng(7);
-        std::vector<Write> batch;
-        for (int i = 0; i < 100'000; ++i) {
-            batch.push_back({WriteKind::Set, "bench_users/u" + std::to_string(i),
-                             {{"level", i % 100}, {"xp", static_cast<std::int64_t>(rng() % 1'000'000)},
-                              {"name", "player " + std::to_string(i)}, {"guild", "g" + std::to_string(i % 37)}}});
-            if (batch.size() == 1000) {
-                s->Commit(batch);
-                batch.clear();
-            }
-        }
-        // The first query registers and fills the index; it is not what is measured.
-        s->RunQuery(Query("bench_users").WhereEqual("level", 1).OrderBy("xp", Direction::Descending).Limit(50));
-        large.store = std::move(s);
-    }
+// Fifty documents of one level by descending xp, beside the same rows (name and stored
+// text copied out) from the typed table.
+void BM_Query50(benchmark::State& state) {
+    static std::map<int, std::unique_ptr<LargeCollection>> built;
+    auto& large = built[static_cast<int>(state.range(0))];
+    if (!large) large = std::make_unique<LargeCollection>(static_cast<int>(state.range(0)));
+    SideBySide t;
     int level = 0;
     for (auto _ : state) {
-        auto got = large.store->RunQuery(
-            Query("bench_users").WhereEqual("level", level++ % 100).OrderBy("xp", Direction::Descending).Limit(50));
-        if (!got.ok() || got.value.size() != 50) state.SkipWithError("query failed");
-        benchmark::DoNotOptimize(got);
+        int at = level++ % 100;
+        double ours = Timed([&] {
+            auto got = large->store->RunQuery(
+                Query("bench_users").WhereEqual("level", at).OrderBy("xp", Direction::Descending).Limit(50));
+            if (!got.ok() || got.value.size() != 50) state.SkipWithError("query failed");
+            benchmark::DoNotOptimize(got);
+        });
+        t.ours += ours;
+        t.raw += Timed([&] {
+            std::vector<std::pair<std::string, std::string>> rows;
+            sqlite3_bind_int64(large->query, 1, at);
+            sqlite3_bind_int64(large->query, 2, 50);
+            while (sqlite3_step(large->query) == SQLITE_ROW)
+                rows.emplace_back(ColumnText(large->query, 0), ColumnText(large->query, 1));
+            sqlite3_reset(large->query);
+            if (rows.size() != 50) state.SkipWithError("raw query failed");
+            benchmark::DoNotOptimize(rows);
+        });
+        state.SetIterationTime(ours);
     }
+    t.Report(state);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Query50Of100k)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Query50)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 std::int64_t MonotonicNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -179,12 +306,11 @@ std::int64_t MonotonicNanos() {
 // stamped with the monotonic clock (shared by processes on one machine) just before the
 // commit; this process measures commit-to-callback time on the store thread and, with a
 // main loop draining every millisecond, on the main thread.
-void BM_ListenerLatencyAcrossProcesses(benchmark::State& state) {
+// `open` opens a store on the place of this run, in this process and in the writer.
+void ListenerLatency(benchmark::State& state, const std::function<std::unique_ptr<Store>()>& open) {
     constexpr int kWrites = 1000;
     constexpr auto kPeriod = std::chrono::microseconds(5000);
-    for (auto _ : state) {
-        auto dir = FreshDir();
-        auto file = dir / "store.sqlite";
+    {
         int go[2];
         if (pipe(go) != 0) std::abort();
         pid_t writer = fork();
@@ -192,7 +318,7 @@ void BM_ListenerLatencyAcrossProcesses(benchmark::State& state) {
             close(go[1]);
             char c;
             if (read(go[0], &c, 1) != 1) _exit(2);
-            auto store = Open(file);
+            auto store = open();
             auto next = std::chrono::steady_clock::now();
             for (int i = 1; i <= kWrites; ++i) {
                 next += kPeriod;
@@ -203,7 +329,7 @@ void BM_ListenerLatencyAcrossProcesses(benchmark::State& state) {
         }
         close(go[0]);
 
-        auto store = Open(file);
+        auto store = open();
         std::mutex mutex;
         std::vector<double> onStore, onMain;
         auto record = [&](std::vector<double>& into, const Result<Snapshot>& r) {
@@ -235,7 +361,6 @@ void BM_ListenerLatencyAcrossProcesses(benchmark::State& state) {
         h1.Remove();
         h2.Remove();
         store.reset();
-        std::filesystem::remove_all(dir);
 
         auto pct = [](std::vector<double> v, double p) {
             if (v.empty()) return -1.0;
@@ -250,7 +375,245 @@ void BM_ListenerLatencyAcrossProcesses(benchmark::State& state) {
         state.counters["main_p99_ms"] = pct(onMain, 0.99);
     }
 }
+
+void BM_ListenerLatencyAcrossProcesses(benchmark::State& state) {
+    for (auto _ : state) {
+        auto dir = FreshDir();
+        ListenerLatency(state, [&]() -> std::unique_ptr<Store> { return Open(dir / "store.sqlite"); });
+        std::filesystem::remove_all(dir);
+    }
+}
 BENCHMARK(BM_ListenerLatencyAcrossProcesses)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+// --- the PostgreSQL store, beside the same work written directly against libpqxx ---
+
+// The server of the PostgreSQL figures, started on first use when no URL is given.
+struct PostgresServer {
+    std::string url;
+    std::filesystem::path dir;
+    ~PostgresServer() {
+        if (dir.empty()) return;
+        std::string cmd = std::string("bash ") + KV_PG_CLUSTER_SCRIPT + " stop " + dir.string() + " immediate";
+        [[maybe_unused]] int rc = std::system(cmd.c_str());
+        std::filesystem::remove_all(dir);
+    }
+};
+
+const std::string& PostgresUrl() {
+    static PostgresServer server = [] {
+        PostgresServer s;
+        if (const char* url = std::getenv("KV_TEST_POSTGRES_URL"); url && *url) {
+            s.url = url;
+            return s;
+        }
+        s.dir = FreshDir();
+        std::string cmd = std::string("bash ") + KV_PG_CLUSTER_SCRIPT + " start " + s.dir.string();
+        FILE* out = popen(cmd.c_str(), "r");
+        char line[256] = {};
+        if (!out || !fgets(line, sizeof line, out)) std::abort();
+        pclose(out);
+        s.url = line;
+        while (!s.url.empty() && (s.url.back() == '\n' || s.url.back() == '\r')) s.url.pop_back();
+        return s;
+    }();
+    return server.url;
+}
+
+// A schema of the store, dropped afterwards; and a plain connection with a schema of plain
+// tables beside it for the raw side.
+struct PgPlace {
+    PostgresOptions options;
+    PostgresOptions rawOptions;
+    std::unique_ptr<pqxx::connection> raw;
+    PgPlace() {
+        static int counter = 0;
+        options.url = rawOptions.url = PostgresUrl();
+        options.schema = "bench_" + std::to_string(getpid()) + "_" + std::to_string(counter);
+        rawOptions.schema = "raw_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+        raw = std::make_unique<pqxx::connection>(options.url);
+        pqxx::nontransaction n(*raw);
+        n.exec("CREATE SCHEMA " + rawOptions.schema);
+        n.exec("SET search_path TO " + rawOptions.schema);
+        n.exec("CREATE TABLE docs(path TEXT COLLATE \"C\" PRIMARY KEY, body TEXT NOT NULL, version BIGINT NOT NULL)");
+        n.exec("CREATE TABLE log(seq BIGSERIAL PRIMARY KEY, path TEXT NOT NULL)");
+    }
+    ~PgPlace() {
+        raw.reset();
+        PostgresStore::DropSchema(options);
+        PostgresStore::DropSchema(rawOptions);
+    }
+    std::unique_ptr<Store> Open() const {
+        auto opened = PostgresStore::Open(options);
+        if (!opened.ok()) {
+            std::fprintf(stderr, "cannot open the PostgreSQL store: %s\n", opened.message.c_str());
+            std::abort();
+        }
+        return std::move(opened.value);
+    }
+};
+
+std::string PgArray(const std::vector<std::string>& items) {
+    std::string out = "{";
+    for (std::size_t j = 0; j < items.size(); ++j) {
+        out += j ? ",\"" : "\"";
+        for (char ch : items[j]) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
+// A read of one document, beside a prepared read of the same row decoded the same way.
+void BM_PgPointRead(benchmark::State& state) {
+    PgPlace place;
+    auto store = place.Open();
+    store->Set("users/u1", UserDocument());
+    pqxx::connection& c = *place.raw;
+    {
+        pqxx::nontransaction n(c);
+        n.exec_params("INSERT INTO docs VALUES($1, $2, 1)", "users/u1", EncodeDocument(UserDocument()));
+    }
+    c.prepare("get", "SELECT version, body FROM docs WHERE path = $1");
+    SideBySide t;
+    for (auto _ : state) {
+        double ours = Timed([&] {
+            auto got = store->Get("users/u1");
+            if (!got.ok() || !got.value.exists()) state.SkipWithError("read failed");
+            benchmark::DoNotOptimize(got);
+        });
+        t.ours += ours;
+        t.raw += Timed([&] {
+            pqxx::nontransaction n(c);
+            pqxx::result r = n.exec_prepared("get", "users/u1");
+            auto doc = DecodeDocument(std::string_view(r[0][1].c_str(), r[0][1].size()));
+            if (!doc.ok()) state.SkipWithError("raw read failed");
+            benchmark::DoNotOptimize(doc);
+        });
+        state.SetIterationTime(ours);
+    }
+    t.Report(state);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PgPointRead)->UseManualTime();
+
+// A merge with an increment, beside one transaction that locks and reads the row, applies
+// the same merge here, writes it back and logs the change.
+void BM_PgMergeWrite(benchmark::State& state) {
+    PgPlace place;
+    auto store = place.Open();
+    store->Set("users/u1", UserDocument());
+    pqxx::connection& c = *place.raw;
+    {
+        pqxx::nontransaction n(c);
+        n.exec_params("INSERT INTO docs VALUES($1, $2, 1)", "users/u1", EncodeDocument(UserDocument()));
+    }
+    c.prepare("lock", "SELECT body FROM docs WHERE path = $1 FOR UPDATE");
+    c.prepare("put", "UPDATE docs SET body = $2, version = version + 1 WHERE path = $1");
+    c.prepare("log", "INSERT INTO log(path) VALUES($1)");
+    SideBySide t;
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        ++i;
+        Document fields{{"gold", i}, {"online_pvp", Map{{"wins", Increment(1)}}}, {"last_online", Timestamp::Now()}};
+        double ours = Timed([&] {
+            Outcome o = store->Merge("users/u1", fields);
+            if (!o.ok()) state.SkipWithError(o.message.c_str());
+        });
+        t.ours += ours;
+        t.raw += Timed([&] {
+            auto merge = PrepareWrite({WriteKind::Merge, "users/u1", fields});
+            pqxx::work w(c);
+            pqxx::result r = w.exec_prepared("lock", "users/u1");
+            auto doc = DecodeDocument(std::string_view(r[0][0].c_str(), r[0][0].size()));
+            auto next = ApplyWrite(merge.value, std::move(doc.value));
+            w.exec_prepared("put", "users/u1", EncodeDocument(*next.value));
+            w.exec_prepared("log", "users/u1");
+            w.commit();
+        });
+        state.SetIterationTime(ours);
+    }
+    t.Report(state);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PgMergeWrite)->UseManualTime();
+
+// 100,000 documents, 1,000 per level, in the store and in a plain table with typed columns
+// and an index on (level, xp) holding the same stored text.
+struct PgLargeCollection {
+    PgPlace place;
+    std::unique_ptr<Store> store;
+    PgLargeCollection() {
+        constexpr int kDocs = 100'000;
+        auto s = place.Open();
+        pqxx::work w(*place.raw);
+        w.exec("CREATE TABLE users(path TEXT COLLATE \"C\" PRIMARY KEY, level BIGINT, xp BIGINT, body TEXT NOT NULL)");
+        std::mt19937 rng(7);
+        for (int i = 0; i < kDocs; i += 1000) {
+            std::vector<std::string> paths, levels, xps, bodies;
+            std::vector<Write> batch;
+            for (int k = i; k < i + 1000; ++k) {
+                std::int64_t level = k % 100, xp = rng() % 1'000'000;
+                Document doc{{"level", level}, {"xp", xp}, {"name", "player " + std::to_string(k)},
+                             {"guild", "g" + std::to_string(k % 37)}};
+                paths.push_back("bench_users/u" + std::to_string(k));
+                levels.push_back(std::to_string(level));
+                xps.push_back(std::to_string(xp));
+                bodies.push_back(EncodeDocument(doc));
+                batch.push_back({WriteKind::Set, paths.back(), std::move(doc)});
+            }
+            if (!s->Commit(batch).ok()) std::abort();
+            w.exec_params("INSERT INTO users SELECT * FROM unnest($1::TEXT[], $2::BIGINT[], $3::BIGINT[], $4::TEXT[])",
+                          PgArray(paths), PgArray(levels), PgArray(xps), PgArray(bodies));
+        }
+        w.exec("CREATE INDEX users_by_level_xp ON users(level, xp DESC, path DESC)");
+        w.exec("ANALYZE users");
+        w.commit();
+        place.raw->prepare("top", "SELECT path, body FROM users WHERE level = $1 ORDER BY xp DESC, path DESC LIMIT 50");
+        // The first query registers and fills the index; it is not what is measured.
+        s->RunQuery(Query("bench_users").WhereEqual("level", 1).OrderBy("xp", Direction::Descending).Limit(50));
+        store = std::move(s);
+    }
+};
+
+// Fifty documents of one level by descending xp, beside the same rows from the typed table,
+// each body decoded as the store does.
+void BM_PgQuery50(benchmark::State& state) {
+    static std::unique_ptr<PgLargeCollection> large;
+    if (!large) large = std::make_unique<PgLargeCollection>();
+    SideBySide t;
+    int level = 0;
+    for (auto _ : state) {
+        int at = level++ % 100;
+        double ours = Timed([&] {
+            auto got = large->store->RunQuery(
+                Query("bench_users").WhereEqual("level", at).OrderBy("xp", Direction::Descending).Limit(50));
+            if (!got.ok() || got.value.size() != 50) state.SkipWithError("query failed");
+            benchmark::DoNotOptimize(got);
+        });
+        t.ours += ours;
+        t.raw += Timed([&] {
+            pqxx::nontransaction n(*large->place.raw);
+            pqxx::result r = n.exec_prepared("top", at);
+            std::vector<Document> docs;
+            for (const auto& row : r) docs.push_back(DecodeDocument(std::string_view(row[1].c_str(), row[1].size())).value);
+            if (docs.size() != 50) state.SkipWithError("raw query failed");
+            benchmark::DoNotOptimize(docs);
+        });
+        state.SetIterationTime(ours);
+    }
+    t.Report(state);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PgQuery50)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PgListenerLatencyAcrossProcesses(benchmark::State& state) {
+    for (auto _ : state) {
+        PgPlace place;
+        ListenerLatency(state, [&] { return place.Open(); });
+    }
+}
+BENCHMARK(BM_PgListenerLatencyAcrossProcesses)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

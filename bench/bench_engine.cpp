@@ -48,7 +48,7 @@ void BM_FrameLoop(benchmark::State& state) {
     for (auto _ : state) eng.RunFrame(1.0 / 60);
     state.counters["routines"] = static_cast<double>(eng.routineCount());
 }
-BENCHMARK(BM_FrameLoop)->Args({10000, 1000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameLoop)->Args({10000, 1000})->Args({50000, 1000})->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

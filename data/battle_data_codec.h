@@ -1,4 +1,4 @@
-// Reading the battle records that challenges and offline bosses carry.
+// Reading the battle records that challenges, offline bosses and battle content carry.
 #pragma once
 
 #include <string>
@@ -7,12 +7,18 @@
 #include "data/codec_result.h"
 #include "data/entry_reader.h"
 
-// A battle is an object: "battleBackId", "expeditionRank" (rank name), "isExpedition",
-// "isOfflinePvp", "isOnlinePvp", "bgm" and "stages", each stage holding
-// "overrideBattleBackId" and "characters" ({"assetRef", "position"}).
+// A battle is an object: "battleBackId", "restorePlayerStatsEveryStage", "effect" ("None",
+// "Rain"), "bgm", "stages", the kind flags ("isOfflinePvp", "isOnlinePvp", "isOnlineRaid",
+// "isGuildWar", "isGuildBandits", "isGuildDungeon", "isVillageInvasion", "isExpedition",
+// "isVillageRaid", "isNinjaTower") and "expeditionRank" (rank name). Each stage holds
+// "overrideBattleBackId" and "characters" ({"assetRef", "position", "statsOverrideRef" (a
+// key of the stats overrides), "statsOverride" ({"hpMultiplier", "cpMultiplier",
+// "agiMultiplier", "damageMultiplier"})}).
 class BattleDataCodec {
 public:
     static CodecResult<BattleData> Read(const Json& value, const std::string& where);
     static CodecResult<BattleStage> ReadStage(const Json& value, const std::string& where);
     static CodecResult<Characters> ReadCharacters(const Json& value, const std::string& where);
+    // Multipliers must be finite and not negative; a missing one stays 1.
+    static CodecResult<SOStatsOverride> ReadStatsOverride(const Json& value, const std::string& where);
 };

@@ -1,6 +1,7 @@
 // Derivation of a fighter's values from its element and stat points.
 #include "data/character_stats.h"
 
+#include "data/element.h"
 #include "data/elemental_stats.h"
 #include "data/save_manager.h"
 #include "data/stat_formula_constants.h"
@@ -16,6 +17,28 @@ CharacterStats::CharacterStats(std::string kindText, const PlayerData* data) : k
     Derive(source ? *source : PlayerData{});
 }
 
+CharacterStats::CharacterStats(const CharacterStats& other)
+    : hp(other.hp), maxHp(other.maxHp), cp(other.cp), maxCp(other.maxCp), agility(other.agility),
+      damageMultiplier(other.damageMultiplier), dodgeChance(other.dodgeChance), critChance(other.critChance),
+      purifyChance(other.purifyChance), resistChance(other.resistChance), damageReduction(other.damageReduction),
+      element(other.element), isStunned(other.isStunned), isRestricted(other.isRestricted), isChaotic(other.isChaotic),
+      isFrozen(other.isFrozen), fireResistance(other.fireResistance), waterResistance(other.waterResistance),
+      earthResistance(other.earthResistance), lightningResistance(other.lightningResistance),
+      windResistance(other.windResistance), accuracy(other.accuracy), kind(other.kind), playerData(other.playerData),
+      effective_(other.effective_ ? std::make_unique<CharacterStats>(*other.effective_) : nullptr) {}
+
+CharacterStats& CharacterStats::operator=(const CharacterStats& other) {
+    if (this != &other) *this = CharacterStats(other);
+    return *this;
+}
+
+CharacterStats::~CharacterStats() = default;
+
+CharacterStats& CharacterStats::Effective() {
+    if (!effective_) effective_ = std::make_unique<CharacterStats>(kind, playerData ? &*playerData : nullptr);
+    return *effective_;
+}
+
 bool CharacterStats::IsPlayerKind(std::string_view k) {
     return k == KindPlayer || k == "PlayerAllyNPC" || k == "PlayerEnemyNPC" || k == "PlayerEnemyLive";
 }
@@ -24,8 +47,9 @@ void CharacterStats::Derive(const PlayerData& d) {
     const StatFormulaConstants c;
     element = d.element.empty() ? std::string(DefaultElement) : d.element;
     const ElementalStats e(element);
-    const bool fire = element == "Fire", water = element == "Water", earth = element == "Earth";
-    const bool lightning = element == "Lightning", wind = element == "Wind";
+    const std::optional<Element> kind = ElementOf(element);
+    const bool fire = kind == Element::Fire, water = kind == Element::Water, earth = kind == Element::Earth;
+    const bool lightning = kind == Element::Lightning, wind = kind == Element::Wind;
     // Integer gains are truncated once from the float factor (30 x 1.5 = 45).
     const int boostedPool = static_cast<int>(c.earthHpWaterCpFactor * static_cast<float>(c.hpCpPerPoint));
 

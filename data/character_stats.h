@@ -1,6 +1,7 @@
 // The derived fighting values of one fighter: HP and CP pools, agility, multipliers and chances.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,15 @@ public:
     // "PlayerAllyNPC", "PlayerEnemyNPC" and "PlayerEnemyLive" read `data` and keep a copy.
     // A player kind without data to read derives from zero points and the default element.
     CharacterStats(std::string kind, const PlayerData* data);
+    CharacterStats(const CharacterStats& other);
+    CharacterStats& operator=(const CharacterStats& other);
+    CharacterStats(CharacterStats&&) noexcept = default;
+    CharacterStats& operator=(CharacterStats&&) noexcept = default;
+    ~CharacterStats();
+
+    // The values after status effects: made from the kind and player data on first use, then
+    // rewritten by every status-effect pass. The same instance on every call.
+    CharacterStats& Effective();
 
     static bool IsPlayerKind(std::string_view kind);
 
@@ -54,4 +64,5 @@ public:
 
 private:
     void Derive(const PlayerData& source);
+    std::unique_ptr<CharacterStats> effective_;
 };

@@ -1,9 +1,25 @@
 // Table-driven JSON writing and reading of the plain save records: the typed member steps.
 #include "data/json_record.h"
 
+#include <charconv>
 #include <limits>
 
 namespace {
+
+// An absent list as null, else its elements in order, each written by `put`.
+template <class List, class PutElement>
+void PutList(std::string& out, const std::optional<List>& list, PutElement put) {
+    if (!list) {
+        out += "null";
+        return;
+    }
+    out.push_back('[');
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        if (i > 0) out.push_back(',');
+        put((*list)[i]);
+    }
+    out.push_back(']');
+}
 
 std::string Quoted(std::string_view name) { return "member \"" + std::string(name) + "\""; }
 
@@ -30,45 +46,63 @@ bool FitInteger(const nlohmann::json& value, T& out) {
 
 }  // namespace
 
-void JsonRecord::Put(nlohmann::ordered_json& object, std::string_view name, int value) {
-    object[std::string(name)] = value;
+void JsonRecord::Put(std::string& out, int value) { Put(out, static_cast<std::int64_t>(value)); }
+
+void JsonRecord::Put(std::string& out, std::int64_t value) {
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
 }
 
-void JsonRecord::Put(nlohmann::ordered_json& object, std::string_view name, std::int64_t value) {
-    object[std::string(name)] = value;
-}
+void JsonRecord::Put(std::string& out, bool value) { out += value ? "true" : "false"; }
 
-void JsonRecord::Put(nlohmann::ordered_json& object, std::string_view name, bool value) {
-    object[std::string(name)] = value;
-}
-
-void JsonRecord::Put(nlohmann::ordered_json& object, std::string_view name, const Text& value) {
+void JsonRecord::Put(std::string& out, const Text& value) {
     if (value) {
-        object[std::string(name)] = *value;
+        PutText(out, *value);
     } else {
-        object[std::string(name)] = nullptr;
+        out += "null";
     }
 }
 
-void JsonRecord::Put(nlohmann::ordered_json& object, std::string_view name, const Texts& value) {
-    if (value) {
-        object[std::string(name)] = *value;
-    } else {
-        object[std::string(name)] = nullptr;
-    }
+void JsonRecord::Put(std::string& out, const Texts& value) {
+    PutList(out, value, [&out](const std::string& text) { PutText(out, text); });
 }
 
-void JsonRecord::Put(nlohmann::ordered_json& object, std::string_view name, const Ints& value) {
-    if (value) {
-        object[std::string(name)] = *value;
-    } else {
-        object[std::string(name)] = nullptr;
-    }
+void JsonRecord::Put(std::string& out, const Ints& value) {
+    PutList(out, value, [&out](int number) { Put(out, number); });
 }
 
-std::string JsonRecord::Dump(const nlohmann::ordered_json& object) {
-    // Ill-formed UTF-8 in a text is replaced rather than thrown on: a save must always write.
-    return object.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+void JsonRecord::PutText(std::string& out, std::string_view text) {
+    // Texts beyond ASCII (rare: names and chat are ASCII) go through the library, whose
+    // replacement of ill-formed UTF-8 is the rule a save follows: a save must always write.
+    for (unsigned char c : text) {
+        if (c >= 0x80) {
+            out += nlohmann::json(std::string(text)).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+            return;
+        }
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\f': out += "\\f"; break;
+            case '\r': out += "\\r"; break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    out += "\\u00";
+                    out.push_back(kHex[c >> 4]);
+                    out.push_back(kHex[c & 0xF]);
+                } else {
+                    out.push_back(static_cast<char>(c));
+                }
+        }
+    }
+    out.push_back('"');
 }
 
 std::string JsonRecord::Parse(std::string_view text, nlohmann::json& root) {

@@ -41,11 +41,19 @@ public:
 
     template <class Record, std::size_t N>
     static std::string Write(const Record& record, const std::array<Member<Record>, N>& members) {
-        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        // Written straight into the text, in table order: building a document first would
+        // copy every member into it one at a time before dumping it.
+        std::string out;
+        out.reserve(kWriteReserve);
+        out.push_back('{');
         for (const auto& member : members) {
-            std::visit([&](auto field) { Put(object, member.name, record.*field); }, member.field);
+            if (out.size() > 1) out.push_back(',');
+            PutText(out, member.name);
+            out.push_back(':');
+            std::visit([&](auto field) { Put(out, record.*field); }, member.field);
         }
-        return Dump(object);
+        out.push_back('}');
+        return out;
     }
 
     template <class Record, std::size_t N>
@@ -67,13 +75,16 @@ public:
     }
 
 private:
-    static void Put(nlohmann::ordered_json& object, std::string_view name, int value);
-    static void Put(nlohmann::ordered_json& object, std::string_view name, std::int64_t value);
-    static void Put(nlohmann::ordered_json& object, std::string_view name, bool value);
-    static void Put(nlohmann::ordered_json& object, std::string_view name, const Text& value);
-    static void Put(nlohmann::ordered_json& object, std::string_view name, const Texts& value);
-    static void Put(nlohmann::ordered_json& object, std::string_view name, const Ints& value);
-    static std::string Dump(const nlohmann::ordered_json& object);
+    static constexpr std::size_t kWriteReserve = 8192;
+    // Each appends one value as compact JSON, texts with non-ASCII characters escaped, as
+    // nlohmann-json's dump with ensure_ascii writes them (ill-formed UTF-8 replaced).
+    static void Put(std::string& out, int value);
+    static void Put(std::string& out, std::int64_t value);
+    static void Put(std::string& out, bool value);
+    static void Put(std::string& out, const Text& value);
+    static void Put(std::string& out, const Texts& value);
+    static void Put(std::string& out, const Ints& value);
+    static void PutText(std::string& out, std::string_view text);
 
     // Each returns the empty text on success, else what is wrong with the member.
     static std::string Parse(std::string_view text, nlohmann::json& root);

@@ -1,8 +1,6 @@
 // The character's material stock, read from and written to the played character's save model.
 #include "data/player_materials.h"
 
-#include <algorithm>
-
 #include "data/material_manager.h"
 #include "data/player_materials_corrector.h"
 #include "data/save_manager.h"
@@ -11,17 +9,12 @@
 
 namespace {
 
-PlayerData* Played() {
-    SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
-// The parsed stock; an empty or absent text is an empty stock, a damaged one is none.
-std::optional<PlayerMaterials::Stock> ReadStock() {
+// The played character's stock; no character is an empty stock, a damaged text is none.
+std::optional<MaterialStock> ReadStock() {
     PlayerData* data = Played();
-    if (!data || data->jsonMaterials.empty()) return PlayerMaterials::Stock::object();
-    std::optional<nlohmann::ordered_json> stock = GameUtility::ParseJsonMapOfMaps(data->jsonMaterials);
-    if (!stock) engine::DebugLog::Error("The material stock is not a map of categories; left unchanged");
+    if (!data) return MaterialStock();
+    std::optional<MaterialStock> stock = MaterialStock::Read(data->jsonMaterials);
+    if (!stock) engine::DebugLog::Error("The material stock does not read as counts by category; left unchanged");
     return stock;
 }
 
@@ -36,47 +29,31 @@ void PlayerMaterials::OnDestroy() { engine::UnregisterInstance(Instance, this); 
 
 std::vector<PlayerMaterials::Held> PlayerMaterials::GetMaterials(MaterialType type) const {
     std::vector<Held> out;
-    std::optional<Stock> stock = ReadStock();
-    if (!stock) return out;
-    auto category = stock->find(MaterialTypeKey(type));
-    if (category == stock->end()) return out;
+    std::optional<MaterialStock> stock = ReadStock();
+    const std::vector<MaterialStock::Entry>* entries = stock ? stock->Find(MaterialTypeKey(type)) : nullptr;
+    if (!entries) return out;
     const MaterialManager* catalogue = MaterialManager::Instance;
-    for (const auto& entry : category->items()) {
-        if (!entry.value().is_number_integer()) continue;
-        std::optional<SOMaterial> material = catalogue ? catalogue->GetMaterial(entry.key()) : std::nullopt;
+    for (const MaterialStock::Entry& entry : *entries) {
+        std::optional<SOMaterial> material = catalogue ? catalogue->GetMaterial(entry.id) : std::nullopt;
         if (!material) continue;
-        out.emplace_back(std::move(*material), entry.value().get<int>());
+        out.emplace_back(std::move(*material), entry.count);
     }
     return out;
 }
 
-std::optional<PlayerMaterials::Stock> PlayerMaterials::AddMaterial(const SOMaterial& material, int quantity) const {
-    std::optional<Stock> stock = ReadStock();
-    if (!stock) return std::nullopt;
-    const std::string key = MaterialTypeKey(material.type);
-    auto category = stock->find(key);
-    if (category == stock->end()) {
-        (*stock)[key] = Stock::object();
-        (*stock)[key][material.id] = quantity;
-        return stock;
-    }
-    auto held = category->find(material.id);
-    if (held == category->end()) {
-        (*category)[material.id] = quantity;
-        return stock;
-    }
-    long long old = held->is_number_integer() ? held->get<long long>() : 0;
-    *held = static_cast<int>(std::clamp<long long>(old + quantity, 0, kMaxCount));
+std::optional<MaterialStock> PlayerMaterials::AddMaterial(const SOMaterial& material, int quantity) const {
+    std::optional<MaterialStock> stock = ReadStock();
+    if (stock) stock->Add(MaterialTypeKey(material.type), material.id, quantity);
     return stock;
 }
 
-void PlayerMaterials::StoreStock(const Stock& stock) {
-    if (PlayerData* data = Played()) data->jsonMaterials = stock.dump();
+void PlayerMaterials::StoreStock(const MaterialStock& stock) {
+    if (PlayerData* data = Played()) data->jsonMaterials = stock.Write();
 }
 
 void PlayerMaterials::AddRewards(const std::vector<std::pair<SOMaterial, int>>& rewards) const {
     for (const auto& [material, amount] : rewards) {
-        std::optional<Stock> stock = AddMaterial(material, amount);
+        std::optional<MaterialStock> stock = AddMaterial(material, amount);
         if (!stock) return;
         StoreStock(*stock);
     }

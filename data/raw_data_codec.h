@@ -6,6 +6,9 @@
 
 #include "data/codec_result.h"
 #include "data/raw_data.h"
+#include "docdb/value.h"
+
+class PlayerData;
 
 // Compact JSON, members in the record's order, absent texts and lists as null, the JSON texts
 // of materials, missions and pets as ordinary strings. Nothing here throws.
@@ -18,4 +21,10 @@ public:
     // Read, and also fail with MissingField when the record lacks a list a player data model
     // needs: the read for a slot that is about to be played.
     static CodecResult<RawData> ReadCharacter(std::string_view json);
+    // The copies between record and model, from the same field list as the text: to the model
+    // absent texts and lists become empty; to the record every text and list is present.
+    static void CopyToModel(const RawData& record, PlayerData& model);
+    static void CopyToRecord(const PlayerData& model, RawData& record);
+    // The fields the user document mirrors, at their paths there (UserDocumentCodec::Mirror).
+    static docdb::Document Mirror(const RawData& record);
 };

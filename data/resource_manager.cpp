@@ -26,7 +26,7 @@ void ResourceManager::Start() {
 int ResourceManager::GetRandomBattleBackId() const {
     if (battleBacks.size() <= 1) return 0;
     int last = static_cast<int>(battleBacks.size()) - 1;
-    return std::uniform_int_distribution<int>(0, last)(GameUtility::Random());
+    return GameUtility::Random().Range(0, last);
 }
 
 std::optional<AssetRef> ResourceManager::GetElementIcon(std::string_view name) const {

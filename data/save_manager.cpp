@@ -87,3 +87,8 @@ void SaveManager::EnsureUserDocument(Action onSuccess) {
             layer->CreateUserDocument(record, [onSuccess] { LoadServerState(GameManager::Instance, onSuccess); });
     });
 }
+
+PlayerData* Played() {
+    SaveManager* saves = SaveManager::Instance;
+    return saves && saves->data ? &*saves->data : nullptr;
+}

@@ -60,3 +60,7 @@ protected:
     void Awake() override;
     void OnDestroy() override;
 };
+
+// The character being played, or none before a slot is loaded: the one accessor every screen
+// and rule reads it through. Main thread only.
+PlayerData* Played();

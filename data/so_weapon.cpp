@@ -49,7 +49,7 @@ int SOWeapon::RollDamage() const {
     int low = GetMinDamage();
     int high = GetMaxDamage();
     if (high < low) std::swap(low, high);
-    return std::uniform_int_distribution<int>(low, high)(GameUtility::Random());
+    return GameUtility::Random().Range(low, high);
 }
 
 float SOWeapon::GetProgressiveEffectValue(std::string_view name) const {

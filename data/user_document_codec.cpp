@@ -1,6 +1,8 @@
 // The user document's creation fields and the mirror of a save record.
 #include "data/user_document_codec.h"
 
+#include "data/raw_data_codec.h"
+
 namespace {
 
 constexpr std::string_view kMirrorFields[] = {
@@ -15,18 +17,6 @@ constexpr std::string_view kMirrorFields[] = {
 constexpr std::string_view kBalanceFields[] = {"gold", "token", "tp", "metadata"};
 
 docdb::Value Text(const RawData::Text& text) { return text.value_or(std::string()); }
-
-docdb::Value Texts(const RawData::Texts& list) {
-    docdb::List out;
-    if (list) out.assign(list->begin(), list->end());
-    return out;
-}
-
-docdb::Value Ints(const RawData::Ints& list) {
-    docdb::List out;
-    if (list) out.assign(list->begin(), list->end());
-    return out;
-}
 
 }  // namespace
 
@@ -46,50 +36,9 @@ docdb::Document UserDocumentCodec::NewDocument(const RawData& record, std::strin
 }
 
 docdb::Document UserDocumentCodec::Mirror(const RawData& record) {
-    docdb::Document mirror{
-        {"level", record.level},
-        {"xp", record.xp},
-        {"rank", Text(record.rank)},
-        {"element", Text(record.element)},
-        {"jutsus", Texts(record.equippedJutsus)},
-        {"all_jutsus", Texts(record.allJutsus)},
-        {"all_weapons", Ints(record.allWeapons)},
-        {"all_clothing", Ints(record.allClothing)},
-        {"all_hairs", Ints(record.allhairs)},
-        {"all_items", Ints(record.allItems)},
-        {"all_accessories", Ints(record.allAccs)},
-        {"equipped_items", Ints(record.equippedItems)},
-        {"materials", Text(record.jsonMaterials)},
-        {"pets", Text(record.jsonPets)},
-        {"mission_rewards", Text(record.jsonMissionRewards)},
-        {"mission_stars", Text(record.jsonMissionStars)},
-        {"exam_chunin_stage", record.chuninExamStage},
-        {"exam_jounin_stage", record.joninExamStage},
-        {"exam_special_jounin_stage", record.specialJoninExamStage},
-        {"exam_special_jounin_sub_chapter", record.specialJoninExamSubChapter},
-        {"exam_ninja_tutor", record.ninjaTutorExamStage},
-        {"exam_ninja_tutor_sub_chapter", record.ninjaTutorExamSubChapter},
-        {"division", Text(record.division)},
-        {"jutsu_slots_upgrade_time_limit", record.jutsuSlotsUpgradeTimeLimit},
-        {"stats", docdb::Map{{"statPts", record.statPts},
-                             {"ptsHp", record.ptsHp},
-                             {"ptsCp", record.ptsCp},
-                             {"ptsStr", record.ptsStr},
-                             {"ptsFlex", record.ptsFlex},
-                             {"ptsCon", record.ptsCon},
-                             {"ptsPur", record.ptsPur},
-                             {"ptsRes", record.ptsRes},
-                             {"ptsAgi", record.ptsAgi}}},
-        {"gear", docdb::Map{{"weapon_id", record.weaponId},
-                            {"clothing_id", record.clothingId},
-                            {"hair_id", record.hairId},
-                            {"back_id", record.backId},
-                            {"hair_color", Text(record.hairColor)},
-                            {"accessory_id", record.accId}}},
-        {"is_data_sync", true},
-    };
-    if (record.allBackItems) mirror.emplace("all_backs", Ints(record.allBackItems));
-    if (record.itemsStorageCapacity != 0) mirror.emplace("item_storage_capacity", record.itemsStorageCapacity);
+    // The fields come from the save codec's field list; the flag says the document holds them.
+    docdb::Document mirror = RawDataCodec::Mirror(record);
+    mirror.insert_or_assign("is_data_sync", true);
     return mirror;
 }
 

@@ -9,9 +9,6 @@
 #include "ui/builder.h"
 
 namespace {
-void Notice(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text, {}, {}, true);
-}
 void ShowLoading() {
     if (GameManager::Instance) GameManager::Instance->ShowLoading("");
 }

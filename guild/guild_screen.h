@@ -1,6 +1,9 @@
 // The guild hub screen: for now the placeholder the hub navigation opens.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "hub/hub_screen.h"
 
 // Created from its content reference by the game manager (`GameManager::guildScreen`); a new
@@ -11,6 +14,14 @@ public:
 
     // Shown: plays the guild music and reads the own user document for the player's guild.
     void Show(bool shown, bool backFromBattle);
+    // Leaves the gate for the guild map: shows the screen and the player status bar.
+    void ToMap();
+    // One activity line for bandits defeated by the player, appended to the guild's log.
+    void AddGuildActivityBanditsDefeated();
+
+    static constexpr const char* kBanditsDefeatedActivity = "defeated the bandits";
+    // The lines recorded during this run, newest last.
+    std::vector<std::string> activityLines;
 
     static void RegisterTemplate();
 };

@@ -1,7 +1,8 @@
-// The current player's guild as the guild screens last saw it: its id and its name.
+// The current player's guild as the guild screens last saw it, and the settlement buff rule.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The guild screens set both when the player's guild is known and empty them when the player
 // leaves; the access layer reads them for the guild's share of war points and dungeon kills.
@@ -10,4 +11,8 @@ struct GuildStatus {
     // Empty when the player has no guild.
     static inline std::string GuildId;
     static inline std::string GuildName;
+
+    // The bonus a settlement building of that level gives in battle: "ramen" 0.2, "temple"
+    // 0.08, "training_hall" 0.1 and "armory" 0.2 per level; 0 for any other building.
+    static float GetSettlementBuff(std::string_view building, int level);
 };

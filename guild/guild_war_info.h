@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "docdb/value.h"
 #include "engine/game_object.h"
@@ -14,6 +15,8 @@ public:
     static inline GuildWarInfo* Instance = nullptr;
 
     int curSeason = 0;
+    // The guild attacked in the current guild war; empty outside one.
+    std::string targetGuildId;
     std::optional<docdb::Timestamp> warBegins;
     std::optional<docdb::Timestamp> warEnds;
 

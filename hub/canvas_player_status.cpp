@@ -57,11 +57,6 @@ std::optional<ui::Color> HtmlColor(const std::string& text) {
 
 std::string Pair(int a, int b) { return TextFormat::Format(CanvasPlayerStatus::kPairFormat, a, b); }
 
-PlayerData* Played() {
-    SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
 }  // namespace
 
 void CanvasPlayerStatus::Awake() { engine::RegisterInstance(Instance, this); }

@@ -17,15 +17,6 @@
 
 namespace {
 
-PlayerData* Played() {
-    SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
-void Notice(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
-}
-
 template <class T>
 ItemSlot::Entry Shared(std::optional<T> item) {
     return item ? std::make_shared<const T>(std::move(*item)) : nullptr;
@@ -101,7 +92,7 @@ void CanvasGear::StartPreview() {
     editedHairColor = data->hairColor;
     if (!still_) still_ = PlayerStill::Create(stillHolder ? stillHolder : gameObject());
     if (still_) still_->Dress(data->weaponId, data->clothingId, data->backId, data->accId, data->hairId, data->hairColor);
-    LoadContent("weapons");
+    LoadContent(kGearTabs[0].key);
     if (data->accId >= 0) ShowAccessory(data->accId);
     if (GameManager::Instance) GameManager::Instance->HideLoading();
 }
@@ -112,35 +103,48 @@ void CanvasGear::ShowAccessory(int accessoryId) {
     if (accPanel) accPanel->SetActive(true);
 }
 
+std::optional<GearTab> GearTabOf(std::string_view key) {
+    for (const GearTabInfo& info : kGearTabs) {
+        if (key == info.key) return info.tab;
+    }
+    return std::nullopt;
+}
+
 void CanvasGear::BuildList(const std::string& key) {
     currentCategory = key;
     if (searchField) searchField->SetText("", false);
+    const std::optional<GearTab> tab = GearTabOf(key);
     const PlayerData* data = Played();
     const ItemManager* items = ItemManager::Instance;
-    if (!data || !items || !content) return;
+    if (!tab || !data || !items || !content) return;
 
     std::vector<ItemSlot::Entry> collected;
-    if (key == "weapons") {
-        for (int itemId : data->GetAllWeapons()) collected.push_back(Shared(items->GetWeapon(itemId)));
-    } else if (key == "clothes") {
-        for (int itemId : data->GetAllClothing()) collected.push_back(Shared(items->GetClothing(itemId)));
-    } else if (key == "backItems") {
-        std::optional<std::vector<int>> owned = data->GetAllBackItems();
-        if (!owned) return;
-        for (int itemId : *owned) collected.push_back(Shared(items->GetBackItem(itemId)));
-    } else if (key == "accessories") {
-        for (int itemId : data->GetAllAccs().value_or(std::vector<int>{}))
-            collected.push_back(Shared(items->GetAccessory(itemId)));
-    } else if (key == "hair") {
-        for (int itemId : data->GetAllHairs()) collected.push_back(Shared(items->GetHair(itemId)));
-    } else {
-        return;
+    switch (*tab) {
+        case GearTab::Weapons:
+            for (int itemId : data->GetAllWeapons()) collected.push_back(Shared(items->GetWeapon(itemId)));
+            break;
+        case GearTab::Clothes:
+            for (int itemId : data->GetAllClothing()) collected.push_back(Shared(items->GetClothing(itemId)));
+            break;
+        case GearTab::BackItems: {
+            std::optional<std::vector<int>> owned = data->GetAllBackItems();
+            if (!owned) return;
+            for (int itemId : *owned) collected.push_back(Shared(items->GetBackItem(itemId)));
+            break;
+        }
+        case GearTab::Accessories:
+            for (int itemId : data->GetAllAccs().value_or(std::vector<int>{}))
+                collected.push_back(Shared(items->GetAccessory(itemId)));
+            break;
+        case GearTab::Hair:
+            for (int itemId : data->GetAllHairs()) collected.push_back(Shared(items->GetHair(itemId)));
+            break;
     }
 
     auto self = RefAs(this);
-    if (key == "backItems" || key == "accessories") {
+    if (*tab == GearTab::BackItems || *tab == GearTab::Accessories) {
         ItemSlot::Entry removal;
-        if (key == "backItems") {
+        if (*tab == GearTab::BackItems) {
             SOBack back;
             back.name = std::string(SOItemBase::UnequipName);
             back.desc = "Remove equipped item";
@@ -154,8 +158,8 @@ void CanvasGear::BuildList(const std::string& key) {
             removal = std::make_shared<const SOAccessory>(accessory);
         }
         if (ItemSlot* cell = ItemSlot::Create(content, removeSlotTemplate)) {
-            cell->OnSlotClick = [self](ItemSlot::Entry, std::string tab) {
-                if (self) self->OnRemove(tab);
+            cell->OnSlotClick = [self](ItemSlot::Entry, std::string tabKey) {
+                if (self) self->OnRemove(tabKey);
             };
             cell->SetData(removal, key, false);
         }
@@ -164,8 +168,8 @@ void CanvasGear::BuildList(const std::string& key) {
         if (!item) continue;
         ItemSlot* cell = ItemSlot::Create(content, slotTemplate);
         if (!cell) continue;
-        cell->OnSlotClick = [self](ItemSlot::Entry entry, std::string tab) {
-            if (self) self->OnItem(entry, tab);
+        cell->OnSlotClick = [self](ItemSlot::Entry entry, std::string tabKey) {
+            if (self) self->OnItem(entry, tabKey);
         };
         cell->RefreshWindow = [self] {
             if (!self) return;
@@ -174,10 +178,13 @@ void CanvasGear::BuildList(const std::string& key) {
         };
         bool worn = false;
         if (still_) {
-            if (key == "weapons") worn = item->id == still_->GetWeaponId();
-            if (key == "clothes") worn = item->id == still_->GetClothingIndex();
-            if (key == "backItems") worn = item->id == still_->GetBackItemId();
-            if (key == "accessories") worn = item->id == still_->GetAccId();
+            switch (*tab) {
+                case GearTab::Weapons: worn = item->id == still_->GetWeaponId(); break;
+                case GearTab::Clothes: worn = item->id == still_->GetClothingIndex(); break;
+                case GearTab::BackItems: worn = item->id == still_->GetBackItemId(); break;
+                case GearTab::Accessories: worn = item->id == still_->GetAccId(); break;
+                case GearTab::Hair: break;
+            }
         }
         cell->SetData(item, key, worn);
     }
@@ -190,27 +197,34 @@ void CanvasGear::OnItem(const ItemSlot::Entry& item, const std::string& key) {
         return Notice("Level requirement not met.\n" + GameUtility::Format("Required: {0}", item->levelRequirement));
     }
     if (btnSave) btnSave->gameObject()->SetActive(true);
-    if (!still_) return;
-    if (key == "weapons") {
-        still_->ChangeWeapon(item->id);
-    } else if (key == "clothes") {
-        still_->ChangeClothes(item->id);
-    } else if (key == "backItems") {
-        still_->ChangeBackItem(item->id);
-    } else if (key == "accessories") {
-        still_->ChangeAccessory(item->id);
-        if (accIcon) accIcon->sprite = item->icon.reference;
-        if (accPanel) accPanel->SetActive(true);
-    } else if (key == "hair") {
-        still_->ChangeHair(item->id, "");
-        if (colorPickerContainer) colorPickerContainer->SetActive(true);
+    const std::optional<GearTab> tab = GearTabOf(key);
+    if (!still_ || !tab) return;
+    switch (*tab) {
+        case GearTab::Weapons:
+            still_->ChangeWeapon(item->id);
+            break;
+        case GearTab::Clothes:
+            still_->ChangeClothes(item->id);
+            break;
+        case GearTab::BackItems:
+            still_->ChangeBackItem(item->id);
+            break;
+        case GearTab::Accessories:
+            still_->ChangeAccessory(item->id);
+            if (accIcon) accIcon->sprite = item->icon.reference;
+            if (accPanel) accPanel->SetActive(true);
+            break;
+        case GearTab::Hair:
+            still_->ChangeHair(item->id, "");
+            if (colorPickerContainer) colorPickerContainer->SetActive(true);
+            break;
     }
 }
 
 void CanvasGear::OnRemove(const std::string& key) {
     if (btnSave) btnSave->gameObject()->SetActive(true);
     if (still_) still_->RemoveItem(key);
-    if (key == "accessories" && accPanel) accPanel->SetActive(false);
+    if (GearTabOf(key) == GearTab::Accessories && accPanel) accPanel->SetActive(false);
 }
 
 // The figure colours every piece of its hair itself, a "no_color" piece white.
@@ -302,8 +316,7 @@ void CanvasGear::RegisterTemplate() {
         auto* screen = root.AddComponent<CanvasGear>();
         Layout layout;
         layout.title = "Gear";
-        layout.tabs = {{"weapons", "Weapons"}, {"clothes", "Clothes"}, {"backItems", "Back"},
-                       {"accessories", "Accessory"}, {"hair", "Hair"}};
+        for (const GearTabInfo& info : kGearTabs) layout.tabs.push_back({info.key, info.title});
         layout.saveButton = true;
         layout.cellSize = {860, 150};
         layout.columns = 1;

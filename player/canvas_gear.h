@@ -1,9 +1,12 @@
 // The gear and appearance screen: weapon, clothing, back item, accessory, hair and presets.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "player/item_slot.h"
 #include "docdb/value.h"
@@ -15,10 +18,29 @@ namespace ui {
 class ColorPicker;
 }
 
+// The gear screen's tabs, with the one table of their keys (as the menu base and the list
+// cells pass them) and titles.
+enum class GearTab { Weapons, Clothes, BackItems, Accessories, Hair };
+
+struct GearTabInfo {
+    GearTab tab;
+    const char* key;
+    const char* title;
+};
+inline constexpr std::array<GearTabInfo, 5> kGearTabs{{
+    {GearTab::Weapons, "weapons", "Weapons"},
+    {GearTab::Clothes, "clothes", "Clothes"},
+    {GearTab::BackItems, "backItems", "Back"},
+    {GearTab::Accessories, "accessories", "Accessory"},
+    {GearTab::Hair, "hair", "Hair"},
+}};
+// The tab a key names, matched exactly.
+std::optional<GearTab> GearTabOf(std::string_view key);
+
 // A tabbed menu screen (Create). Every change is tried on the screen's own standing figure
 // only; Save copies the figure into the save model, saves, then writes "gear" and the
-// presets to the user document. Closing the screen drops unsaved changes. Tabs:
-// "weapons", "clothes", "backItems", "accessories", "hair". Main thread only.
+// presets to the user document. Closing the screen drops unsaved changes. Tabs: kGearTabs.
+// Main thread only.
 class CanvasGear : public CanvasMenuBase {
 public:
     static constexpr const char* kTemplate = "CanvasGear";

@@ -20,15 +20,6 @@
 
 namespace {
 
-PlayerData* Played() {
-    SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
-void Notice(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
-}
-
 void Ask(const std::string& text, std::function<void()> onYes) {
     if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text, std::move(onYes));
 }
@@ -51,6 +42,8 @@ void CanvasItems::Awake() {
 void CanvasItems::OnEnable() {
     equippedConsumables.clear();
     storedConsumables.clear();
+    unknownEquipped_.clear();
+    unknownStored_.clear();
     contentLoader = [this](const std::string& key) { LoadStorage(key); };
     const PlayerData* data = Played();
     capacity = data ? data->itemsStorageCapacity : 0;
@@ -58,6 +51,7 @@ void CanvasItems::OnEnable() {
     if (data && items) {
         for (int itemId : data->GetEquippedItems()) {
             if (auto item = items->GetConsumable(itemId)) equippedConsumables.push_back(std::move(*item));
+            else unknownEquipped_.push_back(itemId);
         }
     }
     LoadContent("default");
@@ -67,13 +61,14 @@ void CanvasItems::OnEnable() {
 
 bool CanvasItems::SaveShown() const { return btnSave && btnSave->gameObject()->activeSelf(); }
 
-// Ids the catalogue does not know are left out of the lists (and so out of the next Save).
+// Ids the catalogue does not know are left out of the lists and kept aside for Save.
 void CanvasItems::LoadStorage(const std::string&) {
     const PlayerData* data = Played();
     const ItemManager* items = ItemManager::Instance;
     if (!data || !items) return;
     for (int itemId : data->GetAllItems()) {
         if (auto item = items->GetConsumable(itemId)) storedConsumables.push_back(std::move(*item));
+        else unknownStored_.push_back(itemId);
     }
 }
 
@@ -193,6 +188,8 @@ void CanvasItems::Save() {
     data->SetEquippedItems({});
     for (const SOConsumable& item : storedConsumables) data->SetStoredItem(item.id, true);
     for (const SOConsumable& item : equippedConsumables) data->SetEquippedItem(item.id, true);
+    for (int id : unknownStored_) data->SetStoredItem(id, true);
+    for (int id : unknownEquipped_) data->SetEquippedItem(id, true);
     saves->SaveGame();
     Toggle();
     Toggle();

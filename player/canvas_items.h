@@ -58,5 +58,9 @@ private:
 
     std::vector<SOConsumable> equippedConsumables;
     std::vector<SOConsumable> storedConsumables;
+    // Ids the catalogue does not know (an item a content update has not shipped yet): not
+    // shown, but written back by Save, so no update ever deletes what a player holds.
+    std::vector<int> unknownEquipped_;
+    std::vector<int> unknownStored_;
     int capacity = 0;
 };

@@ -15,11 +15,6 @@
 
 namespace {
 
-PlayerData* Played() {
-    SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
 void AttachDetails(engine::GameObject* icon, const std::string& sprite, const std::string& name, const std::string& desc) {
     ItemDetails details;
     details.icon = sprite;

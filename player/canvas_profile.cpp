@@ -8,6 +8,7 @@
 #include "content/template.h"
 #include "hub/canvas_player_status.h"
 #include "data/character_stats.h"
+#include "data/element.h"
 #include "data/item_manager.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
@@ -21,15 +22,6 @@
 #include "ui/builder.h"
 
 namespace {
-
-PlayerData* Played() {
-    SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
-void Notice(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
-}
 
 // value x 100 to two decimals, ties to even, in the default number form.
 std::string Percent(float value) {
@@ -183,9 +175,16 @@ void CanvasProfile::Refresh() {
 }
 
 std::string CanvasProfile::GetElementIcon(const std::string& elementName) const {
-    static constexpr std::array<std::string_view, 5> kNames = {"Fire", "Water", "Lightning", "Earth", "Wind"};
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (elementName == kNames[i]) return elementIcons[i];
+    // The icons are held in the order fire, water, lightning, earth, wind.
+    const std::optional<Element> element = ElementOf(elementName);
+    if (!element) return "";
+    switch (*element) {
+        case Element::Fire: return elementIcons[0];
+        case Element::Water: return elementIcons[1];
+        case Element::Lightning: return elementIcons[2];
+        case Element::Earth: return elementIcons[3];
+        case Element::Wind: return elementIcons[4];
+        case Element::None: break;
     }
     return "";
 }
@@ -441,27 +440,15 @@ void CanvasProfile::RegisterTemplate() {
         // Right: the allocation.
         auto* alloc = TopLeft(build::Node(window, "Allocation", {1160, 130, 480, 820}, {0, 0}));
         screen->statPts = label(alloc, "StatPts", 0, 0, 480, "", 34);
-        struct Row {
-            const char* caption;
-            const char* key;
-            const char* button;
-            ui::Text** text;
-        };
-        const Row rows[] = {{"HP", "hp", "BtnPlusHp", &screen->ptsHp},
-                            {"CP", "cp", "BtnPlusCp", &screen->ptsCp},
-                            {"Strength", "str", "BtnPlusStr", &screen->ptsStr},
-                            {"Flexibility", "flex", "BtnPlusFlex", &screen->ptsFlex},
-                            {"Concentration", "con", "BtnPlusCon", &screen->ptsCon},
-                            {"Purity", "pur", "BtnPlusPur", &screen->ptsPur},
-                            {"Res & Prot", "res", "BtnPlusResProt", &screen->ptsRes},
-                            {"Agility", "agi", "BtnPlusAgi", &screen->ptsAgi}};
-        for (int i = 0; i < 8; ++i) {
-            const Row& row = rows[i];
+        ui::Text** texts[] = {&screen->ptsHp,  &screen->ptsCp,  &screen->ptsStr, &screen->ptsFlex,
+                              &screen->ptsCon, &screen->ptsPur, &screen->ptsRes, &screen->ptsAgi};
+        for (std::size_t i = 0; i < kStatKeys.size(); ++i) {
+            const StatKeyInfo& row = kStatKeys[i];
             float y = 70 + 70.0f * static_cast<float>(i);
             label(alloc, std::string("Label") + row.caption, 0, y, 240, row.caption, 28);
-            *row.text = label(alloc, std::string("Pts") + row.key, 250, y, 100, "0", 28);
+            *texts[i] = label(alloc, std::string("Pts") + row.text, 250, y, 100, "0", 28);
             auto* plus = TopLeft(build::TextButton(alloc, row.button, {400, y - 4, 64, 56}, "+", pal::kAccent, 36, {0, 0}));
-            std::string key = row.key;
+            const StatKey key = row.key;
             plus->onClick.AddListener([screen, key] { screen->AddPoint(key); });
             screen->btnAddPoints.push_back(plus);
         }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/player_data.h"
@@ -16,6 +17,28 @@
 
 class PlayerStill;
 class SOItemBase;
+
+// The eight stats a point can go to, in allocation order, with the one table that names them.
+enum class StatKey { Hp, Cp, Str, Flex, Con, Pur, Res, Agi };
+
+struct StatKeyInfo {
+    StatKey key;
+    const char* text;     // the key the buttons pass ("hp")
+    const char* caption;  // the row's label
+    const char* button;   // the row's plus button
+};
+inline constexpr std::array<StatKeyInfo, 8> kStatKeys{{
+    {StatKey::Hp, "hp", "HP", "BtnPlusHp"},
+    {StatKey::Cp, "cp", "CP", "BtnPlusCp"},
+    {StatKey::Str, "str", "Strength", "BtnPlusStr"},
+    {StatKey::Flex, "flex", "Flexibility", "BtnPlusFlex"},
+    {StatKey::Con, "con", "Concentration", "BtnPlusCon"},
+    {StatKey::Pur, "pur", "Purity", "BtnPlusPur"},
+    {StatKey::Res, "res", "Res & Prot", "BtnPlusResProt"},
+    {StatKey::Agi, "agi", "Agility", "BtnPlusAgi"},
+}};
+// The key a button's text names, matched exactly.
+std::optional<StatKey> StatKeyOf(std::string_view text);
 
 // A hub screen built from its template (Create). It reads the status model of the player
 // status bar (CanvasPlayerStatus::Instance->playerStatus); without a bar it keeps a model
@@ -59,7 +82,9 @@ public:
     void RenameCharacter();
     void ToggleOverdrive();
     void ShowOverdriveTutorial(int page);
+    // A stat key as the buttons name it ("hp" ... "agi", see kStatKeys); other texts do nothing.
     void AddPoint(const std::string& key);
+    void AddPoint(StatKey key);
     void ToggleAddPointButtons();
     void RevertStatPoints();
     void SaveStats();
@@ -103,7 +128,7 @@ private:
     void ShowSaveButtons(bool shown);
     void WriteAllocationTexts();
     // The add step of one stat; false when refused at its cap.
-    bool AddStep(const std::string& key);
+    bool AddStep(StatKey key);
     void SetSaving(bool saving);
     engine::Routine WatchSave();
 

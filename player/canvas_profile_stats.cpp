@@ -5,6 +5,7 @@
 #include "hub/canvas_player_status.h"
 #include "player/canvas_profile.h"
 #include "data/character_stats.h"
+#include "data/element.h"
 #include "data/save_manager.h"
 #include "engine/routine.h"
 #include "shell/canvas_error.h"
@@ -14,15 +15,6 @@
 #include "world/village_screen.h"
 
 namespace {
-
-PlayerData* Played() {
-    SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
-void Notice(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
-}
 
 bool ErrorScreenShown() {
     GameManager* manager = GameManager::Instance;
@@ -43,7 +35,18 @@ void CopyPoints(const PlayerData& from, PlayerData& to) {
 
 }  // namespace
 
+std::optional<StatKey> StatKeyOf(std::string_view text) {
+    for (const StatKeyInfo& info : kStatKeys) {
+        if (text == info.text) return info.key;
+    }
+    return std::nullopt;
+}
+
 void CanvasProfile::AddPoint(const std::string& key) {
+    if (std::optional<StatKey> stat = StatKeyOf(key)) AddPoint(*stat);
+}
+
+void CanvasProfile::AddPoint(StatKey key) {
     // The pool is tested here too: a tap that reaches a hidden button must not overdraw it.
     if (saving_ || statPoints <= 0) return;
     ShowSaveButtons(true);
@@ -51,57 +54,72 @@ void CanvasProfile::AddPoint(const std::string& key) {
     ToggleAddPointButtons();
 }
 
-bool CanvasProfile::AddStep(const std::string& key) {
+bool CanvasProfile::AddStep(StatKey key) {
     const PlayerStatus* status = Status();
-    const std::string elementName = status ? status->element : std::string();
+    const std::optional<Element> element = status ? ElementOf(status->element) : std::nullopt;
     const StatFormulaConstants& f = statFormulas;
-    if (key == "hp") {
-        int gain = elementName == "Earth"   ? static_cast<int>(f.earthHpWaterCpFactor * f.hpCpPerPoint)
-                   : elementName == "Wind" ? f.hpCpPerPoint - f.windHpPenalty
-                                           : f.hpCpPerPoint;
-        ++allocHp;
-        SetHp(currentHp + gain, maxHp + gain);
-    } else if (key == "cp") {
-        int gain = elementName == "Water" ? static_cast<int>(f.earthHpWaterCpFactor * f.hpCpPerPoint) : f.hpCpPerPoint;
-        ++allocCp;
-        SetCp(currentCp + gain, maxCp + gain);
-    } else if (key == "str") {
-        ++allocStr;
-        SetDamage(damageValue + (elementName == "Fire" ? f.damagePerPoint * f.fireDamageLightningCritFactor
-                                                        : f.damagePerPoint));
-    } else if (key == "flex") {
-        if (allocFlex >= PlayerStatus::MaxFlexPoints) {
-            Notice(GameUtility::Format("Max Flexibility points reached: {0}", PlayerStatus::MaxFlexPoints));
-            return false;
+    switch (key) {
+        case StatKey::Hp: {
+            int gain = element == Element::Earth   ? static_cast<int>(f.earthHpWaterCpFactor * f.hpCpPerPoint)
+                       : element == Element::Wind ? f.hpCpPerPoint - f.windHpPenalty
+                                               : f.hpCpPerPoint;
+            ++allocHp;
+            SetHp(currentHp + gain, maxHp + gain);
+            break;
         }
-        ++allocFlex;
-        SetDodge(dodgeValue + (elementName == "Wind" ? f.damagePerPoint * f.windDodgeFactor : f.damagePerPoint));
-    } else if (key == "con") {
-        ++allocCon;
-        SetCritical(critValue + (elementName == "Lightning" ? f.damagePerPoint * f.fireDamageLightningCritFactor
-                                                             : f.damagePerPoint));
-    } else if (key == "pur") {
-        ++allocPur;
-        SetPurify(purifyValue + (elementName == "Water" ? f.damagePerPoint * f.waterPurifyFactor : f.damagePerPoint));
-    } else if (key == "res") {
-        if (allocRes >= PlayerStatus::MaxResPoints) {
-            Notice(GameUtility::Format("Max Res & Prot points reached: {0}", PlayerStatus::MaxResPoints));
-            return false;
+        case StatKey::Cp: {
+            int gain = element == Element::Water ? static_cast<int>(f.earthHpWaterCpFactor * f.hpCpPerPoint) : f.hpCpPerPoint;
+            ++allocCp;
+            SetCp(currentCp + gain, maxCp + gain);
+            break;
         }
-        ++allocRes;
-        SetResistance(resValue + f.resistancePerPoint, toughValue + f.resistancePerPoint);
-    } else if (key == "agi") {
-        if (allocAgi >= PlayerStatus::MaxAgiPoints) {
-            Notice(GameUtility::Format("Max AGI points reached: {0}", PlayerStatus::MaxAgiPoints));
-            return false;
+        case StatKey::Str: {
+            ++allocStr;
+            SetDamage(damageValue + (element == Element::Fire ? f.damagePerPoint * f.fireDamageLightningCritFactor
+                                                            : f.damagePerPoint));
+            break;
         }
-        ++allocAgi;
-        float gain = elementName == "Wind"    ? f.agilityPerPoint + f.windAgilityBonus
-                     : elementName == "Earth" ? f.agilityPerPoint - f.earthAgilityPenalty
-                                              : f.agilityPerPoint;
-        SetAgility(agilityValue + gain);
-    } else {
-        return false;
+        case StatKey::Flex: {
+            if (allocFlex >= PlayerStatus::MaxFlexPoints) {
+                Notice(GameUtility::Format("Max Flexibility points reached: {0}", PlayerStatus::MaxFlexPoints));
+                return false;
+            }
+            ++allocFlex;
+            SetDodge(dodgeValue + (element == Element::Wind ? f.damagePerPoint * f.windDodgeFactor : f.damagePerPoint));
+            break;
+        }
+        case StatKey::Con: {
+            ++allocCon;
+            SetCritical(critValue + (element == Element::Lightning ? f.damagePerPoint * f.fireDamageLightningCritFactor
+                                                                 : f.damagePerPoint));
+            break;
+        }
+        case StatKey::Pur: {
+            ++allocPur;
+            SetPurify(purifyValue + (element == Element::Water ? f.damagePerPoint * f.waterPurifyFactor : f.damagePerPoint));
+            break;
+        }
+        case StatKey::Res: {
+            if (allocRes >= PlayerStatus::MaxResPoints) {
+                Notice(GameUtility::Format("Max Res & Prot points reached: {0}", PlayerStatus::MaxResPoints));
+                return false;
+            }
+            ++allocRes;
+            SetResistance(resValue + f.resistancePerPoint, toughValue + f.resistancePerPoint);
+            break;
+        }
+        case StatKey::Agi: {
+            if (allocAgi >= PlayerStatus::MaxAgiPoints) {
+                Notice(GameUtility::Format("Max AGI points reached: {0}", PlayerStatus::MaxAgiPoints));
+                return false;
+            }
+            ++allocAgi;
+            float gain = element == Element::Wind    ? f.agilityPerPoint + f.windAgilityBonus
+                         : element == Element::Earth ? f.agilityPerPoint - f.earthAgilityPenalty
+                                                  : f.agilityPerPoint;
+            SetAgility(agilityValue + gain);
+            break;
+        }
     }
     WriteAllocationTexts();
     return true;

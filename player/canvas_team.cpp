@@ -22,15 +22,6 @@
 
 namespace {
 
-PlayerData* Played() {
-    SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
-void Notice(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
-}
-
 bool Holds(const std::vector<std::string>& list, const std::string& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -51,8 +42,7 @@ using Found = std::shared_ptr<std::pair<docdb::Document, std::string>>;
 // Draws one candidate at a time until a complete document turns up or none is left.
 void DrawCandidate(std::shared_ptr<std::vector<std::string>> candidates, Found found, PurchaseFlow::RefusalCallback done) {
     if (candidates->empty()) return done("Unable to search players with the same level as yours.");
-    std::uniform_int_distribution<std::size_t> pick(0, candidates->size() - 1);
-    const std::size_t at = pick(GameUtility::Random());
+    const std::size_t at = GameUtility::Random().Index(candidates->size());
     const std::string userId = (*candidates)[at];
     candidates->erase(candidates->begin() + static_cast<std::ptrdiff_t>(at));
     if (!FirebaseManager::Instance) return;

@@ -16,15 +16,6 @@
 
 namespace {
 
-PlayerData* Played() {
-    SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
-void Notice(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
-}
-
 // Removes the first copy of the id from the owned list of the item's kind.
 void RemoveOwned(PlayerData& data, const SOItemBase& item) {
     if (dynamic_cast<const SOWeapon*>(&item)) return data.SetOwnedWeapon(item.id, false);

@@ -16,15 +16,6 @@
 
 namespace {
 
-PlayerData* Played() {
-    SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
-void Notice(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
-}
-
 // The first key of a map field; none when the field is absent or not a map.
 std::optional<std::string> FirstKey(const docdb::Document& document, const char* field) {
     const docdb::Map* map = docdb::FieldOrNull(document, field).if_map();

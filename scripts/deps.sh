@@ -9,6 +9,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth clang libclang-rt-14-dev
   python3-cairo
+  postgresql libpqxx-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do
@@ -17,9 +18,18 @@ done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
+SUDO=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    SUDO=(sudo)
+  else
+    echo "deps: missing packages: ${missing[*]}; installing them needs root: run as root" \
+      "'apt-get install --no-install-recommends ${missing[*]}', or install sudo" >&2
+    exit 1
+  fi
+fi
 echo "deps: installing ${missing[*]}"
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Another install may hold the package lock for a while (a shared machine): wait for it.
+"${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+"${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -3,6 +3,7 @@
 
 #include "battle/animation_event.h"
 #include "battle/battle_screen.h"
+#include "backend/firebase_manager.h"
 #include "content/template.h"
 #include "hub/canvas_player_status.h"
 #include "guild/guild_screen.h"
@@ -10,6 +11,7 @@
 #include "world/event_screen.h"
 #include "world/ninja_tower_screen.h"
 #include "world/village_screen.h"
+#include "engine/debug_log.h"
 #include "engine/engine.h"
 #include "shell/audio_manager.h"
 #include "shell/camera_manager.h"
@@ -22,6 +24,8 @@
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "shell/reward_preview.h"
+#include "social/canvas_global_chat.h"
+#include "social/chat_text.h"
 #include "ui/builder.h"
 
 void GameManager::Awake() {
@@ -73,6 +77,14 @@ void GameManager::ShowError(ErrorCode code, const std::string& title, const std:
 }
 
 void GameManager::ShowAnnouncement() { canvasAnnouncement->Show(); }
+
+void GameManager::PostSystemChatMessage(const std::string& text) {
+    docdb::Store* db = FirebaseManager::Instance ? FirebaseManager::Instance->firestoreDb : nullptr;
+    if (!db) return engine::DebugLog::Warning("No database for the system chat line: " + text);
+    // A merge, as the chat's own posts do, so the first line also creates the document.
+    db->MergeAsync(FirebaseManager::DocumentPath(CanvasGlobalChat::collection, CanvasGlobalChat::document),
+                   {{"chat_log", docdb::ArrayUnion({ChatText::SystemLine(text, ChatText::NewKey())})}});
+}
 
 void GameManager::SetFps(int fps) {
     targetFps = fps;

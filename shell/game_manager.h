@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/delivery.h"
+#include "data/so_stats_override.h"
 #include "docdb/value.h"
 #include "engine/game_object.h"
 #include "shell/error_code.h"
@@ -65,6 +66,10 @@ public:
     // Fills the error screen and shows it; there is no way back into the game from it.
     void ShowError(ErrorCode code, const std::string& title, const std::string& message);
     void ShowAnnouncement();
+    // Appends a system line ("[SYS] " and the text, in the game's yellow) to the global chat
+    // document. The write is not awaited and a failed one is not reported: a lost notice is
+    // only missing from the chat.
+    void PostSystemChatMessage(const std::string& text);
 
     // ---- Shared widgets: settings, curtain, audio (added with the hub widgets) -----------
     // Built by the manager's template with the audio and camera holders (reached through
@@ -115,6 +120,10 @@ public:
     // Server-time source forced by the configuration, -1 when none.
     int forceTimeServer = -1;
     bool isOverdriveEnabled = false;
+    // Stat overrides applied to every enemy at battle start (the expedition one in
+    // expedition battles); none when unset.
+    std::optional<SOStatsOverride> globalEnemyStatsOverride;
+    std::optional<SOStatsOverride> expeditionEnemyStatsOverride;
     bool isBanned = false;
     bool isGameVersionCurrent = false;
     bool enforceAppUpdate = false;

@@ -19,15 +19,6 @@
 #include "world/ninja_tower_screen.h"
 #include "world/village_screen.h"
 
-namespace {
-
-const PlayerData* Played() {
-    const SaveManager* saves = SaveManager::Instance;
-    return saves && saves->data ? &*saves->data : nullptr;
-}
-
-}  // namespace
-
 void GameManager::LoadHubScreen(const std::string& reference, const std::string& failure,
                                 std::function<void(engine::GameObject*, content::DownloadHandle)> onBuilt) {
     auto self = RefAs(this);

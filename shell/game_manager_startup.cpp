@@ -261,9 +261,7 @@ void GameManager::BanPlayerTimed(const std::string& reason) {
 }
 
 engine::Routine GameManager::TimedBan() {
-    static std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<int> seconds(kTimedBanMinSeconds, kTimedBanMaxSeconds);
-    co_await engine::Seconds{static_cast<double>(seconds(random))};
+    co_await engine::Seconds{static_cast<double>(GameUtility::Random().Range(kTimedBanMinSeconds, kTimedBanMaxSeconds))};
     ShowBanned();
     FirebaseManager* access = Access("the timed ban");
     if (!access || FirebaseManager::OwnUserId().empty()) co_return;

@@ -15,6 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "docdb/value.h"
+#include "engine/random.h"
 #include "shell/division_type.h"
 #include "shell/guild_position.h"
 #include "shell/ninja_rank.h"
@@ -22,6 +23,10 @@
 #include "ui/geometry.h"
 
 class PlayerData;
+namespace engine {
+class AudioSource;
+class GameObject;
+}
 struct AssetRef;
 struct BattleData;
 struct BattleFighter;
@@ -128,6 +133,9 @@ public:
     // The entry of the resource manager's miscellaneous pictures that shows this event
     // currency; none for a currency without one.
     static std::optional<int> GetEventCurrencySpriteIndex(std::string_view currencyId);
+    // The picture of that entry ("event_coin" is entry 17); none for a currency without one
+    // or while the resource manager has no such entry.
+    static std::optional<AssetRef> GetEventCurrencySprite(std::string_view currencyId);
     static bool IsSignalJutsu(std::string_view jutsuId);
     // floor(level^1.5 x 100): the XP that completes the level (0 for levels below 1).
     static int XpForLevel(int level);
@@ -165,19 +173,33 @@ public:
     static bool RollPercent(double chance);
     // A number drawn from [0, 1) is at most the chance.
     static bool RollChance(double chance);
-    // Fisher-Yates with the game's pseudo-random generator.
+    // Fisher-Yates with the game's random source.
     template <class T>
     static void Shuffle(std::vector<T>& list) {
         std::size_t n = list.size();
         while (n > 1) {
-            std::size_t k = std::uniform_int_distribution<std::size_t>(0, n - 1)(Random());
+            std::size_t k = Random().Index(n);
             --n;
             std::swap(list[k], list[n]);
         }
     }
-    // The game's pseudo-random generator, seeded once from the system; tests reseed it for
-    // repeatable draws.
-    static std::mt19937& Random();
+    // The game's shared random source (engine::Random::Shared), seeded once from the system;
+    // tests reseed it for repeatable draws. Every chance roll of the game draws from it or
+    // from a source handed to a battle; only RandomKey uses the cryptographic source.
+    static engine::Random& Random();
+    // n characters of IdentifierAlphabet from the cryptographic source (effect ids, signal
+    // keys); the same as RandomAlphanumeric.
+    static std::string RandomKey(int n) { return RandomAlphanumeric(n); }
+    // Shows the object at scale zero and grows it to full size in 0.5 s (ease out-back), then
+    // runs the action (may be empty).
+    static void PopIn(engine::GameObject* object, std::function<void()> onDone = {});
+    // When the signed-in account's e-mail contains an entry of the resource manager's e-mail
+    // blacklist, starts the timed ban with "Email detected in email blacklist wildcard: " and
+    // the e-mail. An empty entry matches nothing: it would ban every account.
+    static void CheckEmailBlacklist();
+    // A source on the "SFX" group takes the settings' sound-effect volume (SfxAutoVolume's rule).
+    static void ApplySfxVolume(engine::AudioSource* source);
+    static constexpr std::string_view EmailBlacklistBanReason = "Email detected in email blacklist wildcard: ";
     // The save model of a brand-new character.
     static PlayerData NewPlayerData();
 
@@ -200,12 +222,25 @@ public:
     // The cost plus ceil(percentage x cost) for every CpCost effect, each from the cost given.
     static int ApplyCpCostEffects(int cpCost, const BattleFighter& fighter);
     // A battle of random stages against the rank's enemies (or those given), drawn from the
-    // game's pseudo-random generator: the same seed gives the same battle. Stages 0 and 1
+    // game's random source: the same seed gives the same battle on every platform. Stages 0 and 1
     // share a background, then every further pair draws a new one; stage 0 alone holds the
     // player (position 0); each stage holds 2 or 3 enemies at positions 3 onwards. Without
     // a resource manager or any enemy reference the stages hold no enemies (logged).
-    static BattleData CreateRandomBattle(NinjaRank rank, int stages, bool isExpedition,
+    static BattleData GenerateBattleData(NinjaRank rank, int stages, bool isExpedition,
                                          const std::vector<AssetRef>* enemies = nullptr);
+
+    // ---- The same operations under the names the battle, world and progression code uses
+
+    static std::string SplitWords(std::string_view text) { return SplitCamelCase(text); }
+    static int XpForNextLevel(int level) { return XpForLevel(level); }
+    static std::string GetElementDescription(std::string_view element) { return ElementDescription(element); }
+    static void ClearLowRankDivision() { ClearDivisionBelowSpecialJounin(); }
+    static bool IsPlayerTagged(const BattleFighter* fighter) { return IsPlayer(fighter); }
+    static bool IsPlayerEnemyLive(const BattleFighter* fighter) { return IsLiveEnemy(fighter); }
+    static bool IsPlayerAi(const BattleFighter* fighter) { return IsAiTeammate(fighter); }
+    static int AddCpCostEffects(int cost, const BattleFighter& fighter) { return ApplyCpCostEffects(cost, fighter); }
+    static int FreezeDamage(const BattleFighter& fighter) { return GetFreezeHp(fighter); }
+    static inline bool& playerFallen = PlayerFighterDown;
 
     // ---- The signed-in account (game_utility_account.cpp) ---------------------------------
 
@@ -261,4 +296,19 @@ public:
     // The source's name in log lines: "firestore server (firefly)", or a public service's host
     // name followed by " (terra)" or " (willow)".
     static std::string TimeSourceLabel(int index);
+
+    // ---- More operations under the names the battle, world and progression code uses ----
+
+    static bool IsSpecialClassJutsu(std::string_view jutsuId) { return IsSignalJutsu(jutsuId); }
+    static std::optional<DivisionType> ParseDivisionType(std::string_view name) { return ParseDivision(name); }
+    static void GetTimeSince(DateTime date, std::function<void(TimeSpan)> callback) {
+        GetTimeDifference(date, std::move(callback));
+    }
+    static void WriteMetadataTime(const std::string& field, double hours, std::function<void()> callback) {
+        SaveServerTimeToMetadata(field, hours, std::move(callback));
+    }
+    static void WriteMetadataTimeAndReload(const std::string& field, int hours,
+                                           std::function<void(docdb::Document)> callback) {
+        SaveServerTimeAndReloadUser(field, hours, std::move(callback));
+    }
 };

@@ -2,21 +2,17 @@
 #include "data/save_manager.h"
 #include "engine/device.h"
 #include "shell/game_utility.h"
+#include "shell/sfx_auto_volume.h"
+#include "shell/window_pop_in.h"
 
-std::mt19937& GameUtility::Random() {
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
+engine::Random& GameUtility::Random() { return engine::Random::Shared(); }
 
 bool GameUtility::RollPercent(double chance) {
-    int draw = std::uniform_int_distribution<int>(0, 100)(Random());
+    const int draw = Random().Range(0, 100);
     return chance * 100.0 > draw;
 }
 
-bool GameUtility::RollChance(double chance) {
-    double draw = std::uniform_real_distribution<double>(0.0, 1.0)(Random());
-    return draw <= chance;
-}
+bool GameUtility::RollChance(double chance) { return Random().Value() <= chance; }
 
 void GameUtility::OpenStorePage() {
     engine::Device::OpenURL("market://details?id=" + std::string(ApplicationId));
@@ -30,3 +26,10 @@ void GameUtility::ClearDivisionBelowSpecialJounin() {
         manager->data->division.clear();
     }
 }
+
+void GameUtility::PopIn(engine::GameObject* object, std::function<void()> onDone) {
+    if (!object) return;
+    PopInWindow(object, std::move(onDone));
+}
+
+void GameUtility::ApplySfxVolume(engine::AudioSource* source) { SfxAutoVolume::ApplySfxVolume(source); }

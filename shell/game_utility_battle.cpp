@@ -36,7 +36,7 @@ int GameUtility::ApplyCpCostEffects(int cpCost, const BattleFighter& fighter) {
     return total;
 }
 
-BattleData GameUtility::CreateRandomBattle(NinjaRank rank, int stages, bool isExpedition,
+BattleData GameUtility::GenerateBattleData(NinjaRank rank, int stages, bool isExpedition,
                                            const std::vector<AssetRef>* enemies) {
     const ResourceManager* resources = ResourceManager::Instance;
     std::vector<AssetRef> pool;
@@ -55,11 +55,10 @@ BattleData GameUtility::CreateRandomBattle(NinjaRank rank, int stages, bool isEx
     int sinceBackground = 0;
     for (int j = 0; j < stages; ++j) {
         BattleStage stage;
-        const int enemyCount = std::uniform_int_distribution<int>(2, 3)(Random());
+        const int enemyCount = Random().Range(2, 3);
         if (j == 0) stage.characters.push_back({resources ? resources->mainPlayer : AssetRef{}, 0});
         if (!pool.empty()) {
-            std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
-            for (int e = 0; e < enemyCount; ++e) stage.characters.push_back({pool[pick(Random())], 3 + e});
+            for (int e = 0; e < enemyCount; ++e) stage.characters.push_back({pool[Random().Index(pool.size())], 3 + e});
         }
         if (sinceBackground == 2) {
             battle.battleBackId = resources ? resources->GetRandomBattleBackId() : 0;

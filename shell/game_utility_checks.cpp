@@ -6,15 +6,11 @@
 
 #include "data/item_catalogue.h"
 #include "data/jutsu_catalogue.h"
+#include "data/pet_records_codec.h"
 #include "data/save_manager.h"
 #include "shell/game_utility.h"
 
 namespace {
-
-const PlayerData* Active() {
-    SaveManager* manager = SaveManager::Instance;
-    return manager && manager->data ? &*manager->data : nullptr;
-}
 
 bool Holds(const std::vector<std::string>& list, std::string_view id) {
     return std::find(list.begin(), list.end(), id) != list.end();
@@ -23,19 +19,19 @@ bool Holds(const std::vector<std::string>& list, std::string_view id) {
 }  // namespace
 
 bool GameUtility::IsStorageFull() {
-    const PlayerData* data = Active();
+    const PlayerData* data = Played();
     if (!data) return true;
     return static_cast<long long>(data->StoredItemCount()) >= data->itemsStorageCapacity;
 }
 
 bool GameUtility::IsFemale() {
-    const PlayerData* data = Active();
+    const PlayerData* data = Played();
     if (!data || !ItemCatalogue::Instance) return false;
     return ItemCatalogue::Instance->IsClothingFemale(data->clothingId).value_or(false);
 }
 
 bool GameUtility::IsJutsuSlotLocked(int slotIndex) {
-    const PlayerData* data = Active();
+    const PlayerData* data = Played();
     if (!data || slotIndex < 0 ||
         static_cast<std::size_t>(slotIndex) >= data->equippedJutsus.size()) {
         return true;
@@ -44,13 +40,13 @@ bool GameUtility::IsJutsuSlotLocked(int slotIndex) {
 }
 
 bool GameUtility::OwnsJutsu(std::string_view jutsuId) {
-    const PlayerData* data = Active();
+    const PlayerData* data = Played();
     return data && Holds(data->allJutsus, jutsuId);
 }
 
 // Authored chains could loop back on themselves; each id is followed once, so a cycle ends.
 bool GameUtility::OwnsLaterJutsu(std::string_view jutsuMetadata) {
-    const PlayerData* data = Active();
+    const PlayerData* data = Played();
     if (!data || jutsuMetadata.empty()) return false;
     std::optional<nlohmann::ordered_json> map = ParseJsonMap(jutsuMetadata);
     std::unordered_set<std::string> followed;
@@ -68,17 +64,17 @@ bool GameUtility::OwnsLaterJutsu(std::string_view jutsuMetadata) {
     return false;
 }
 
-// The pets record is a JSON object keyed by pet id; the key is looked up rather than searched
-// for as text, so "pet_1" is not found inside "pet_10".
+// The pet is looked up by its key rather than searched for as text, so "pet_1" is not found
+// inside "pet_10".
 bool GameUtility::OwnsPet(std::string_view petId) {
-    const PlayerData* data = Active();
-    if (!data || data->jsonPets.empty()) return false;
-    std::optional<nlohmann::ordered_json> pets = ParseJsonMap(data->jsonPets);
-    return pets && pets->contains(std::string(petId));
+    const PlayerData* data = Played();
+    if (!data) return false;
+    std::optional<PetRecords> pets = PetRecords::Read(data->jsonPets);
+    return pets && pets->Has(petId);
 }
 
 int GameUtility::GetTeamCount() {
-    const PlayerData* data = Active();
+    const PlayerData* data = Played();
     return data ? static_cast<int>(data->recruits.size()) : 0;
 }
 

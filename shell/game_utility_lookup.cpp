@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/resource_manager.h"
 #include "shell/game_utility.h"
 
 namespace {
@@ -80,4 +81,12 @@ std::optional<nlohmann::ordered_json> GameUtility::ParseJsonMapOfMaps(std::strin
         if (!member.value().is_object()) return std::nullopt;
     }
     return value;
+}
+
+std::optional<AssetRef> GameUtility::GetEventCurrencySprite(std::string_view currencyId) {
+    const std::optional<int> index = GetEventCurrencySpriteIndex(currencyId);
+    const ResourceManager* resources = ResourceManager::Instance;
+    if (!index || !resources || *index < 0 || static_cast<std::size_t>(*index) >= resources->miscSprites.size())
+        return std::nullopt;
+    return resources->miscSprites[static_cast<std::size_t>(*index)];
 }

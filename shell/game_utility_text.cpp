@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "data/element.h"
 #include "data/stat_formula_constants.h"
 #include "shell/game_utility.h"
 
@@ -75,10 +76,9 @@ std::string GameUtility::RandomAlphanumeric(int length) {
 
 std::string GameUtility::RandomDigits(int length) {
     if (length <= 0) return {};
-    std::uniform_int_distribution<int> digit(0, 9);
     std::string out;
     out.reserve(static_cast<std::size_t>(length));
-    for (int i = 0; i < length; ++i) out += static_cast<char>('0' + digit(Random()));
+    for (int i = 0; i < length; ++i) out += static_cast<char>('0' + Random().Range(0, 9));
     return out;
 }
 
@@ -195,7 +195,8 @@ std::string GameUtility::ElementDescription(std::string_view element) {
     const StatFormulaConstants c;
     const float percent = c.damagePerPoint * 100.0f;
     const float hp = static_cast<float>(c.hpCpPerPoint);
-    if (element == "Fire") {
+    const std::optional<Element> kind = ElementOf(element);
+    if (kind == Element::Fire) {
         return "Starts with +10% damage\n"
                "+10% damage when using fire jutsus\n" +
                Format("+{0} damage per stat point\n", percent * c.fireDamageLightningCritFactor) +
@@ -204,7 +205,7 @@ std::string GameUtility::ElementDescription(std::string_view element) {
                "<color=#FFA500>Innate ability</color>: Combustion (20% chance to increase "
                "damage by 50%)";
     }
-    if (element == "Water") {
+    if (kind == Element::Water) {
         return "Starts with +10% purification chance\n"
                "+10% damage when using water jutsus\n" +
                Format("+{0} CP per stat point\n", c.earthHpWaterCpFactor * hp) +
@@ -214,7 +215,7 @@ std::string GameUtility::ElementDescription(std::string_view element) {
                "<color=#FFA500>Innate ability</color>: Excitation (15% chance to use skill "
                "without consuming CP).";
     }
-    if (element == "Wind") {
+    if (kind == Element::Wind) {
         return "Starts with +10% dodge chance\n"
                "+10% damage when using wind jutsus\n" +
                Format("+{0} AGI per stat point\n", c.agilityPerPoint + c.windAgilityBonus) +
@@ -222,7 +223,7 @@ std::string GameUtility::ElementDescription(std::string_view element) {
                "<color=#FFA500>Innate ability</color>: Breeze (5% chance to reduce resting "
                "skills cooldown by 1).";
     }
-    if (element == "Lightning") {
+    if (kind == Element::Lightning) {
         return "Starts with +10% critical hit chance\n"
                "+10% damage when using lightning jutsus\n" +
                Format("+{0} crit chance per stat point\n",
@@ -232,7 +233,7 @@ std::string GameUtility::ElementDescription(std::string_view element) {
                "<color=#FFA500>Innate ability</color>: Engross (10% chance to ignore 40% of "
                "target's dodge rate and land a 100% chance critical attack)";
     }
-    if (element == "Earth") {
+    if (kind == Element::Earth) {
         return "Starts with +10% protection and resistance\n"
                "+10% damage when using earth jutsus\n" +
                Format("+{0} HP per stat point\n", c.earthHpWaterCpFactor * hp) +

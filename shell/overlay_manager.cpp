@@ -92,3 +92,7 @@ void OverlayManager::RegisterTemplate() {
         tap->onClick.AddListener([manager] { manager->BackgroundTap(); });
     });
 }
+
+void Notice(const std::string& text) {
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
+}

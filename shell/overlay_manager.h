@@ -53,3 +53,6 @@ protected:
 private:
     engine::Routine ShowRoutine();
 };
+
+// A plain notice: the popup with the text and its one button; nothing without an overlay.
+void Notice(const std::string& text);

@@ -17,7 +17,7 @@ ui::RectTransform* RectOf(engine::Behaviour* widget) { return widget->gameObject
 
 float Uniform(float from, float to) {
     if (to <= from) return from;
-    return std::uniform_real_distribution<float>(from, to)(GameUtility::Random());
+    return static_cast<float>(GameUtility::Random().Range(static_cast<double>(from), static_cast<double>(to)));
 }
 }  // namespace
 
@@ -87,7 +87,7 @@ void UiShake::Update() {
     auto* rect = RectOf(this);
     if (!rect || removed_) return;
     double t = engine::Time::time();
-    bool positive = std::uniform_int_distribution<int>(0, 1)(GameUtility::Random()) == 1;
+    bool positive = GameUtility::Random().Range(0, 1) == 1;
     double s = positive ? t : -t;
     rect->position = {rest_.x + amount * static_cast<float>(std::sin(t * speed)),
                       rest_.y + amount * static_cast<float>(std::sin(s * speed))};

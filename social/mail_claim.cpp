@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "backend/firebase_manager.h"
 #include "data/item_manager.h"
 #include "data/jutsu_manager.h"
 #include "data/material_manager.h"
+#include "data/material_stock_codec.h"
 #include "data/raw_data.h"
 #include "data/user_document_codec.h"
 #include "engine/main_thread.h"
@@ -24,7 +24,6 @@ namespace {
 
 using Kind = MailGrant::Kind;
 
-constexpr int kMaterialCountLimit = 9999;
 constexpr std::array<std::string_view, 7> kScrollIds = {
     "scroll_fire", "scroll_water", "scroll_earth", "scroll_lightning", "scroll_wind", "scroll_taijutsu", "scroll_genjutsu",
 };
@@ -62,30 +61,12 @@ MailGrant Faulty(const std::string& code) {
                    "\nReport it to the moderators.");
 }
 
-// Adds to the stock text by the materials' rule: a first entry takes the quantity as it is,
-// a changed one stays within 0 ... 9999. None when the stored text is not a stock.
-std::optional<std::string> AddToStock(const std::string& stock, const SOMaterial& material, int quantity) {
-    nlohmann::ordered_json map = nlohmann::ordered_json::object();
-    if (!stock.empty()) {
-        map = nlohmann::ordered_json::parse(stock, nullptr, false);
-        if (!map.is_object()) return std::nullopt;
-    }
-    const std::string category = MaterialTypeKey(material.type);
-    auto found = map.find(category);
-    if (found == map.end()) {
-        map[category] = nlohmann::ordered_json::object({{material.id, quantity}});
-        return map.dump();
-    }
-    if (!found->is_object()) return std::nullopt;
-    auto entry = found->find(material.id);
-    if (entry == found->end()) {
-        (*found)[material.id] = quantity;
-    } else {
-        if (!entry->is_number_integer()) return std::nullopt;
-        const std::int64_t sum = entry->get<std::int64_t>() + quantity;
-        *entry = std::clamp<std::int64_t>(sum, 0, kMaterialCountLimit);
-    }
-    return map.dump();
+// Adds to the stock text by the materials' rule; none when the stored text is damaged.
+std::optional<std::string> AddToStock(const std::string& text, const SOMaterial& material, int quantity) {
+    std::optional<MaterialStock> stock = MaterialStock::Read(text);
+    if (!stock) return std::nullopt;
+    stock->Add(MaterialTypeKey(material.type), material.id, quantity);
+    return stock->Write();
 }
 
 void RestoreLevel(PlayerData& player, int level) {
@@ -146,123 +127,183 @@ MailGrant ItemGrant(Kind kind, const std::string& value, const std::string& code
                           [own, granted](PlayerData& p) { own(p, granted); }, true);
 }
 
+// One attachment "kind:value" as read from a mail.
+struct Attachment {
+    const std::string& text;
+    Kind kind;
+    std::string value;
+};
+
+MailGrant PlanBalance(const Attachment& a, const PlayerData&) {
+    const std::optional<int> amount = ParseInt(a.value);
+    if (!amount) return Faulty(a.text);
+    MailGrant grant;
+    grant.kind = a.kind;
+    grant.amount = *amount;
+    grant.message = GameUtility::Format(a.kind == Kind::Gold ? "You received {0} gold!" : "You received {0} tokens!",
+                                        *amount);
+    return grant;
+}
+
+MailGrant PlanWeapon(const Attachment& a, const PlayerData& player) {
+    const ItemManager* items = ItemManager::Instance;
+    return ItemGrant(Kind::Weapon, a.value, "wpn_",
+                     [items](int id) { return items ? items->GetWeapon(id) : std::nullopt; },
+                     "You received ", player, [](PlayerData& p, int id) { p.SetOwnedWeapon(id, true); });
+}
+
+MailGrant PlanBack(const Attachment& a, const PlayerData& player) {
+    const ItemManager* items = ItemManager::Instance;
+    return ItemGrant(Kind::Back, a.value, "back_",
+                     [items](int id) { return items ? items->GetBackItem(id) : std::nullopt; }, "You received ",
+                     player, [](PlayerData& p, int id) {
+                         if (!p.GetAllBackItems()) p.SetAllBackItems(std::vector<int>{});
+                         p.SetOwnedBackItem(id, true);
+                     });
+}
+
+MailGrant PlanAccessory(const Attachment& a, const PlayerData& player) {
+    const ItemManager* items = ItemManager::Instance;
+    return ItemGrant(Kind::Accessory, a.value, "acsy_",
+                     [items](int id) { return items ? items->GetAccessory(id) : std::nullopt; }, "You received ",
+                     player, [](PlayerData& p, int id) {
+                         if (!p.GetAllAccs()) p.SetAllAccs(std::vector<int>{});
+                         p.SetOwnedAccessory(id, true);
+                     });
+}
+
+MailGrant PlanConsumable(const Attachment& a, const PlayerData& player) {
+    const ItemManager* items = ItemManager::Instance;
+    if (static_cast<long long>(player.StoredItemCount()) >= player.itemsStorageCapacity)
+        return Refusal("Your item storage is full. Please check your items inventory.");
+    return ItemGrant(Kind::Consumable, a.value, "consumable_",
+                     [items](int id) { return items ? items->GetConsumable(id) : std::nullopt; }, "You got ",
+                     player, [](PlayerData& p, int id) { p.SetStoredItem(id, true); });
+}
+
+MailGrant PlanJutsu(const Attachment& a, const PlayerData& player) {
+    const JutsuManager* jutsus = JutsuManager::Instance;
+    std::optional<SOJutsu> jutsu = jutsus ? jutsus->GetJutsuById(a.value) : std::nullopt;
+    if (!jutsu) return Faulty(a.value);
+    return CharacterGrant(Kind::Jutsu, "You learned " + jutsu->name + "!", player,
+                          [value = a.value](PlayerData& p) { p.allJutsus.push_back(value); }, true);
+}
+
+MailGrant PlanScrolls(const Attachment& a, const PlayerData& player) {
+    const std::optional<int> count = ParseInt(a.value);
+    if (!count) return Faulty(a.text);
+    const MaterialManager* materials = MaterialManager::Instance;
+    std::vector<SOMaterial> scrolls;
+    for (std::string_view id : kScrollIds) {
+        std::optional<SOMaterial> scroll = materials ? materials->GetMaterial(id) : std::nullopt;
+        if (!scroll) return Faulty(std::string(id));
+        scrolls.push_back(std::move(*scroll));
+    }
+    std::string stock = player.jsonMaterials;
+    for (const SOMaterial& scroll : scrolls) {
+        std::optional<std::string> next = AddToStock(stock, scroll, *count);
+        // A stock that does not read is never overwritten.
+        if (!next) return Faulty("materials");
+        stock = std::move(*next);
+    }
+    const int n = *count;
+    return CharacterGrant(
+        Kind::Scrolls,
+        GameUtility::Format("You got {0}x scrolls for each element including genjutsu and taijutsu.", n), player,
+        [scrolls, n](PlayerData& p) {
+            for (const SOMaterial& scroll : scrolls) {
+                if (std::optional<std::string> next = AddToStock(p.jsonMaterials, scroll, n))
+                    p.jsonMaterials = std::move(*next);
+            }
+        },
+        true);
+}
+
+MailGrant PlanClothing(const Attachment& a, const PlayerData& player) {
+    const ItemManager* items = ItemManager::Instance;
+    const std::size_t bar = a.value.find('|');
+    if (bar == std::string::npos) return Refusal("Unable to receive clothing.\nFaulty item data.");
+    const std::optional<int> male = ParseInt(a.value.substr(0, bar));
+    const std::optional<int> female = ParseInt(a.value.substr(bar + 1));
+    if (!male || !female) return Refusal("Unable to receive clothing.\nFaulty item data.");
+    std::optional<SOClothing> clothing = items ? items->GetClothing(*male) : std::nullopt;
+    if (!clothing) return Faulty("clothing_" + std::to_string(*male));
+    const int id = GameUtility::IsFemale() ? *female : *male;
+    return CharacterGrant(Kind::Clothing, "You received " + clothing->name + "!", player,
+                          [id](PlayerData& p) { p.SetOwnedClothing(id, true); }, false);
+}
+
+MailGrant PlanRestoreLevel(const Attachment& a, const PlayerData& player) {
+    const std::optional<int> level = ParseInt(a.value);
+    if (!level) return Faulty(a.text);
+    const int target = *level;
+    MailGrant grant = CharacterGrant(
+        Kind::RestoreLevel,
+        GameUtility::Format("You are now level {0}. Dont forget to assign your stat points.", target), player,
+        [target](PlayerData& p) { RestoreLevel(p, target); }, true);
+    PlayerData after = player;
+    RestoreLevel(after, target);
+    grant.fields["level"] = after.level;
+    grant.fields["rank"] = after.rank;
+    return grant;
+}
+
+MailGrant PlanVip(const Attachment&, const PlayerData& player) {
+    MailGrant grant;
+    grant.kind = Kind::Vip;
+    grant.message = "You successfully redeemed " + GameUtility::SplitCamelCase(player.rank) + " VIP card!";
+    grant.fields["vip_cards"] = docdb::ArrayUnion({player.rank});
+    return grant;
+}
+
+// The attachment kinds as mails write them, one planner each.
+struct KindEntry {
+    std::string_view text;
+    Kind kind;
+    MailGrant (*plan)(const Attachment&, const PlayerData&);
+};
+constexpr KindEntry kKinds[] = {
+    {"gold", Kind::Gold, PlanBalance},
+    {"token", Kind::Token, PlanBalance},
+    {"wpn", Kind::Weapon, PlanWeapon},
+    {"back", Kind::Back, PlanBack},
+    {"accessory", Kind::Accessory, PlanAccessory},
+    {"consumable", Kind::Consumable, PlanConsumable},
+    {"jutsu", Kind::Jutsu, PlanJutsu},
+    {"scrolls", Kind::Scrolls, PlanScrolls},
+    {"clothing", Kind::Clothing, PlanClothing},
+    {"restore_level", Kind::RestoreLevel, PlanRestoreLevel},
+    {"vip", Kind::Vip, PlanVip},
+};
+
+const KindEntry* EntryOf(std::string_view text) {
+    for (const KindEntry& entry : kKinds) {
+        if (entry.text == text) return &entry;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::optional<MailGrant::Kind> MailGrant::KindOf(std::string_view text) {
+    const KindEntry* entry = EntryOf(text);
+    return entry ? std::optional<Kind>(entry->kind) : std::nullopt;
+}
+
+std::string_view MailGrant::KindText(Kind kind) {
+    for (const KindEntry& entry : kKinds) {
+        if (entry.kind == kind) return entry.text;
+    }
+    return {};
+}
 
 MailGrant MailGrant::Plan(const std::string& attachment, const PlayerData& player) {
     if (attachment.empty()) return {};
     const std::vector<std::string> pieces = SplitColons(attachment);
-    const std::string& kind = pieces[0];
-    const std::string value = pieces.size() > 1 ? pieces[1] : std::string();
-    const ItemManager* items = ItemManager::Instance;
-
-    if (kind == "gold" || kind == "token") {
-        const std::optional<int> amount = ParseInt(value);
-        if (!amount) return Faulty(attachment);
-        MailGrant grant;
-        grant.kind = kind == "gold" ? Kind::Gold : Kind::Token;
-        grant.amount = *amount;
-        grant.message = GameUtility::Format(kind == "gold" ? "You received {0} gold!" : "You received {0} tokens!",
-                                            *amount);
-        return grant;
-    }
-    if (kind == "wpn") {
-        return ItemGrant(Kind::Weapon, value, "wpn_",
-                         [items](int id) { return items ? items->GetWeapon(id) : std::nullopt; },
-                         "You received ", player, [](PlayerData& p, int id) { p.SetOwnedWeapon(id, true); });
-    }
-    if (kind == "back") {
-        return ItemGrant(Kind::Back, value, "back_",
-                         [items](int id) { return items ? items->GetBackItem(id) : std::nullopt; }, "You received ",
-                         player, [](PlayerData& p, int id) {
-                             if (!p.GetAllBackItems()) p.SetAllBackItems(std::vector<int>{});
-                             p.SetOwnedBackItem(id, true);
-                         });
-    }
-    if (kind == "accessory") {
-        return ItemGrant(Kind::Accessory, value, "acsy_",
-                         [items](int id) { return items ? items->GetAccessory(id) : std::nullopt; }, "You received ",
-                         player, [](PlayerData& p, int id) {
-                             if (!p.GetAllAccs()) p.SetAllAccs(std::vector<int>{});
-                             p.SetOwnedAccessory(id, true);
-                         });
-    }
-    if (kind == "consumable") {
-        if (static_cast<long long>(player.StoredItemCount()) >= player.itemsStorageCapacity)
-            return Refusal("Your item storage is full. Please check your items inventory.");
-        return ItemGrant(Kind::Consumable, value, "consumable_",
-                         [items](int id) { return items ? items->GetConsumable(id) : std::nullopt; }, "You got ",
-                         player, [](PlayerData& p, int id) { p.SetStoredItem(id, true); });
-    }
-    if (kind == "jutsu") {
-        const JutsuManager* jutsus = JutsuManager::Instance;
-        std::optional<SOJutsu> jutsu = jutsus ? jutsus->GetJutsuById(value) : std::nullopt;
-        if (!jutsu) return Faulty(value);
-        return CharacterGrant(Kind::Jutsu, "You learned " + jutsu->name + "!", player,
-                              [value](PlayerData& p) { p.allJutsus.push_back(value); }, true);
-    }
-    if (kind == "scrolls") {
-        const std::optional<int> count = ParseInt(value);
-        if (!count) return Faulty(attachment);
-        const MaterialManager* materials = MaterialManager::Instance;
-        std::vector<SOMaterial> scrolls;
-        for (std::string_view id : kScrollIds) {
-            std::optional<SOMaterial> scroll = materials ? materials->GetMaterial(id) : std::nullopt;
-            if (!scroll) return Faulty(std::string(id));
-            scrolls.push_back(std::move(*scroll));
-        }
-        std::string stock = player.jsonMaterials;
-        for (const SOMaterial& scroll : scrolls) {
-            std::optional<std::string> next = AddToStock(stock, scroll, *count);
-            // A stock that does not read is never overwritten.
-            if (!next) return Faulty("materials");
-            stock = std::move(*next);
-        }
-        const int n = *count;
-        return CharacterGrant(
-            Kind::Scrolls,
-            GameUtility::Format("You got {0}x scrolls for each element including genjutsu and taijutsu.", n), player,
-            [scrolls, n](PlayerData& p) {
-                for (const SOMaterial& scroll : scrolls) {
-                    if (std::optional<std::string> next = AddToStock(p.jsonMaterials, scroll, n))
-                        p.jsonMaterials = std::move(*next);
-                }
-            },
-            true);
-    }
-    if (kind == "clothing") {
-        const std::size_t bar = value.find('|');
-        if (bar == std::string::npos) return Refusal("Unable to receive clothing.\nFaulty item data.");
-        const std::optional<int> male = ParseInt(value.substr(0, bar));
-        const std::optional<int> female = ParseInt(value.substr(bar + 1));
-        if (!male || !female) return Refusal("Unable to receive clothing.\nFaulty item data.");
-        std::optional<SOClothing> clothing = items ? items->GetClothing(*male) : std::nullopt;
-        if (!clothing) return Faulty("clothing_" + std::to_string(*male));
-        const int id = GameUtility::IsFemale() ? *female : *male;
-        return CharacterGrant(Kind::Clothing, "You received " + clothing->name + "!", player,
-                              [id](PlayerData& p) { p.SetOwnedClothing(id, true); }, false);
-    }
-    if (kind == "restore_level") {
-        const std::optional<int> level = ParseInt(value);
-        if (!level) return Faulty(attachment);
-        const int target = *level;
-        MailGrant grant = CharacterGrant(
-            Kind::RestoreLevel,
-            GameUtility::Format("You are now level {0}. Dont forget to assign your stat points.", target), player,
-            [target](PlayerData& p) { RestoreLevel(p, target); }, true);
-        PlayerData after = player;
-        RestoreLevel(after, target);
-        grant.fields["level"] = after.level;
-        grant.fields["rank"] = after.rank;
-        return grant;
-    }
-    if (kind == "vip") {
-        MailGrant grant;
-        grant.kind = Kind::Vip;
-        grant.message = "You successfully redeemed " + GameUtility::SplitCamelCase(player.rank) + " VIP card!";
-        grant.fields["vip_cards"] = docdb::ArrayUnion({player.rank});
-        return grant;
-    }
-    return Refusal("Unknown item type.");
+    const KindEntry* entry = EntryOf(pieces[0]);
+    if (!entry) return Refusal("Unknown item type.");
+    const Attachment parsed{attachment, entry->kind, pieces.size() > 1 ? pieces[1] : std::string()};
+    return entry->plan(parsed, player);
 }
 
 MailClaim::Request MailClaim::RequestFor(const std::string& userId, const std::string& playerName,
@@ -316,10 +357,17 @@ docdb::TransactionBody ClaimBody(const MailClaim::Request& request, std::shared_
         const bool gold = request.kind == MailGrant::Kind::Gold;
         const bool token = request.kind == MailGrant::Kind::Token;
         if (gold || token) {
+            // The wallet's rule: a negative amount the balance does not cover is refused,
+            // nothing is written and the mail stays; a balance never goes below 0.
             const char* field = gold ? "gold" : "token";
-            const std::int64_t sum = docdb::FieldOrNull(user, field).ToInt64() + request.amount;
-            found->balance = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                                       std::numeric_limits<int>::max()));
+            const std::int64_t stored = docdb::FieldOrNull(user, field).ToInt64();
+            const std::int64_t sum = stored + request.amount;
+            if (request.amount < 0 && sum < 0) {
+                found->result = MailClaim::Result::Failed;
+                return {docdb::Status::Aborted, "the " + std::string(field) + " balance " + std::to_string(stored) +
+                                                    " does not cover " + std::to_string(-std::int64_t{request.amount})};
+            }
+            found->balance = static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()));
             write[field] = found->balance;
         }
         t.Merge(path, std::move(write));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/player_data.h"
 #include "docdb/store.h"
@@ -32,6 +33,10 @@ struct MailGrant {
     bool save = false;
 
     static MailGrant Plan(const std::string& attachment, const PlayerData& player);
+    // The kind a mail's attachment text names (matched exactly), and the text of a kind;
+    // one table holds both with each kind's planner. None and the empty text for None.
+    static std::optional<Kind> KindOf(std::string_view text);
+    static std::string_view KindText(Kind kind);
 };
 
 // One claim as the store runs it: in one transaction of the user document it checks that

@@ -1,16 +1,21 @@
 // Content groups, the default folder-copy downloader and references.
 #include "content/delivery.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <thread>
+#include <stop_token>
 
 #include "content/template.h"
 #include "engine/debug_log.h"
 #include "engine/engine.h"
 #include "engine/main_thread.h"
 #include "engine/paths.h"
+#include "engine/worker_pool.h"
 
 #ifndef KV_SOURCE_CONTENT_DIR
 #define KV_SOURCE_CONTENT_DIR "content"
@@ -23,15 +28,43 @@ namespace {
 std::mutex gDirMutex;
 fs::path gContentDir;
 
-// Copies the group's folder into the cache, file by file, reporting the share of bytes.
+// Another game on the same data folder may be reading the cache while this one fills it, so
+// a cache file is never written in place: it is copied under a name of this copy's own and
+// renamed over the old one, and a reader sees the old file or the new one, whole.
+std::string CopyIntoPlace(const fs::path& from, const fs::path& target) {
+    static std::atomic<unsigned> copies{0};
+    fs::path temporary = target;
+    temporary += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(copies++);
+    std::error_code ec;
+    fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(temporary, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return "cannot copy " + from.string() + ": " + ec.message();
+    }
+    return {};
+}
+
+// Copies the group's folder into the cache, file by file, reporting the share of bytes, on
+// the engine's workers. Destruction stops the copies under way and waits for them.
 class FolderDownloader : public Downloader {
 public:
     ~FolderDownloader() override {
-        for (auto& w : workers_) w.request_stop();
+        running_->stop.request_stop();
+        std::unique_lock lock(running_->mutex);
+        running_->idle.wait(lock, [this] { return running_->count == 0; });
     }
     void Start(std::shared_ptr<OperationState> op) override {
-        std::erase_if(workers_, [](std::jthread& t) { return !t.joinable(); });
-        workers_.emplace_back([op](std::stop_token stop) { Copy(op, stop); });
+        {
+            std::lock_guard lock(running_->mutex);
+            ++running_->count;
+        }
+        engine::WorkerPool::Run([running = running_, op] {
+            Copy(op, running->stop.get_token());
+            std::lock_guard lock(running->mutex);
+            if (--running->count == 0) running->idle.notify_all();
+        });
     }
 
 private:
@@ -60,8 +93,7 @@ private:
             if (stop.stop_requested()) return;
             fs::path target = dst / fs::relative(f, src);
             fs::create_directories(target.parent_path(), ec);
-            fs::copy_file(f, target, fs::copy_options::overwrite_existing, ec);
-            if (ec) return fail("cannot copy " + f.string() + ": " + ec.message());
+            if (std::string problem = CopyIntoPlace(f, target); !problem.empty()) return fail(problem);
             copied += fs::file_size(f, ec);
             op->progress = total ? static_cast<float>(copied) / static_cast<float>(total) : 1.0f;
         }
@@ -69,7 +101,13 @@ private:
         engine::MainThread::Post([op] { op->Finish(OpStatus::Succeeded); });
     }
 
-    std::vector<std::jthread> workers_;
+    struct Running {
+        std::mutex mutex;
+        std::condition_variable idle;
+        int count = 0;
+        std::stop_source stop;
+    };
+    std::shared_ptr<Running> running_ = std::make_shared<Running>();
 };
 
 std::unique_ptr<Downloader>& DownloaderSlot() {
@@ -81,6 +119,7 @@ const std::string kEmpty;
 }  // namespace
 
 void OperationState::Finish(OpStatus result, std::string message) {
+    KV_MAIN_THREAD_ONLY("content::OperationState::Finish");
     if (done) return;
     done = true;
     status = result;
@@ -180,13 +219,13 @@ std::optional<fs::path> Delivery::Resolve(const std::string& reference) {
 void Delivery::LoadText(const std::string& reference,
                         std::function<void(std::optional<std::string>, std::string)> callback) {
     auto path = Resolve(reference);
-    std::thread([path, reference, callback = std::move(callback)] {
+    engine::WorkerPool::Run([path, reference, callback = std::move(callback)] {
         std::optional<std::string> text;
         std::string error;
         if (!path) error = "content not found: " + reference;
         else if (!(text = engine::ReadFile(*path))) error = "content unreadable: " + path->string();
         engine::MainThread::Post([callback, text, error] { callback(text, error); });
-    }).detach();
+    });
 }
 
 void Delivery::InstantiateAsync(const std::string& reference, engine::GameObject* parent,

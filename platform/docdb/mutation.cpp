@@ -195,6 +195,9 @@ Result<PreparedWrite> PrepareWrite(const Write& write) {
             return {Status::Ok, {}, std::move(out)};
         }
         case WriteKind::Update: {
+            // An empty update would commit a new version that changes nothing yet wakes
+            // every listener of the document.
+            if (write.data.empty()) return R::Fail(Invalid("an update needs at least one field: " + write.path));
             std::vector<FieldPath> paths;
             for (const auto& [k, v] : write.data) {
                 auto fp = ParseFieldPath(k);

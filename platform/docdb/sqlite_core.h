@@ -27,23 +27,36 @@ namespace docdb {
 // committed states are remembered.
 class DocCache {
 public:
+    // Budgets in memory taken by the decoded documents (an estimate of their nodes and
+    // texts, several times their stored size), not in stored bytes.
     static constexpr std::size_t kBudgetBytes = 8u << 20;
-    static constexpr std::size_t kMaxEntryBytes = 256u << 10;
+    static constexpr std::size_t kMaxEntryBytes = 1u << 20;
 
-    std::optional<Document> Find(const std::string& path, std::int64_t version);
-    void Put(const std::string& path, std::int64_t version, Document doc, std::size_t bytes);
+    // The shared decoded document, or an empty one when that version is not kept.
+    SharedDocument Find(const std::string& path, std::int64_t version);
+    void Put(const std::string& path, std::int64_t version, std::shared_ptr<const Document> doc);
     void Erase(const std::string& path);
 
 private:
-    struct Entry {
-        std::string path;
+    // Documents are kept immutable and handed out shared, so a hit costs no copy. A hit
+    // touches only its own slot: it moves to the front of the eviction order only when it
+    // has not been moved there for half the cache's size in hits and puts, so an entry used
+    // at least that often still never reaches the back, while a read of a hot entry
+    // leaves the list alone.
+    using Order = std::list<const std::string*>;  // keys of index_, most recently used first
+    struct Slot {
         std::int64_t version;
-        Document doc;
+        std::shared_ptr<const Document> doc;
         std::size_t bytes;
+        std::uint64_t moved;  // tick_ when last put at the front
+        Order::iterator at;
     };
+    void Touch(Slot& slot);
+
     std::mutex mutex_;
-    std::list<Entry> lru_;  // most recently used first
-    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    std::unordered_map<std::string, Slot> index_;
+    Order order_;
+    std::uint64_t tick_ = 0;
     std::size_t bytes_ = 0;
 };
 
@@ -98,7 +111,7 @@ private:
 enum class ChangeState { Deleted = 0, Kept = 1, NotKept = 2 };
 
 struct StoredDoc {
-    std::optional<Document> data;
+    SharedDocument data;
     std::int64_t version = 0;
 };
 

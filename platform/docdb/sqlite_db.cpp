@@ -11,6 +11,8 @@
 
 namespace docdb {
 
+static_assert(SqliteDb::kRow == SQLITE_ROW && SqliteDb::kDone == SQLITE_DONE);
+
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 void Statement::BindInt(int index, std::int64_t v) { sqlite3_bind_int64(stmt_, index, v); }

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <chrono>
+#include <concepts>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +43,23 @@ private:
     sqlite3_stmt* stmt_;
 };
 
+// Parameters bound in order to ?1, ?2, ...: integers, doubles and texts here; other kinds
+// bring an overload of their own (found by argument-dependent lookup).
+template <std::integral I>
+void BindArg(Statement& st, int& next, I v) {
+    st.BindInt(next++, static_cast<std::int64_t>(v));
+}
+inline void BindArg(Statement& st, int& next, double v) { st.BindDouble(next++, v); }
+inline void BindArg(Statement& st, int& next, std::string_view v) { st.BindText(next++, v); }
+inline void BindArg(Statement& st, int& next, const std::string& v) { st.BindText(next++, v); }
+inline void BindArg(Statement& st, int& next, const char* v) { st.BindText(next++, v); }
+
+template <class... Args>
+void BindAll(Statement& st, const Args&... args) {
+    int next = 1;
+    (BindArg(st, next, args), ...);
+}
+
 class StatementScope {
 public:
     explicit StatementScope(Statement& s) : s_(s) {}
@@ -64,6 +84,10 @@ struct ConnectionOptions {
 
 class SqliteDb {
 public:
+    // SQLITE_ROW and SQLITE_DONE, for the templates below without sqlite3.h.
+    static constexpr int kRow = 100;
+    static constexpr int kDone = 101;
+
     static Result<std::unique_ptr<SqliteDb>> Open(const ConnectionOptions& options);
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
@@ -75,6 +99,15 @@ public:
     Outcome Exec(const char* sql);
     // Runs `sql` that yields one integer (a PRAGMA, a count).
     Result<std::int64_t> QueryInt(const char* sql);
+
+    // Prepares `sql`, binds `args` and runs it to its end, failing with `what` and the
+    // connection's message.
+    template <class... Args>
+    Outcome Run(const char* sql, std::string_view what, const Args&... args);
+    // The same for a statement that yields at most one row: the first column of that row
+    // as an integer, or nullopt when there is none.
+    template <class... Args>
+    Result<std::optional<std::int64_t>> FindInt(const char* sql, std::string_view what, const Args&... args);
 
     Outcome Begin();  // BEGIN IMMEDIATE: every transaction that may write
     Outcome Commit();
@@ -96,5 +129,31 @@ private:
     std::chrono::steady_clock::time_point busy_since_{};
     std::map<const char*, std::unique_ptr<Statement>> statements_;
 };
+
+template <class... Args>
+Outcome SqliteDb::Run(const char* sql, std::string_view what, const Args&... args) {
+    auto st = Prepare(sql);
+    if (!st.ok()) return st.outcome();
+    StatementScope q(*st.value);
+    BindAll(*q, args...);
+    int rc;
+    while ((rc = q->Step()) == kRow) {
+    }
+    if (rc != kDone) return Fail(rc, what);
+    return {};
+}
+
+template <class... Args>
+Result<std::optional<std::int64_t>> SqliteDb::FindInt(const char* sql, std::string_view what, const Args&... args) {
+    using R = Result<std::optional<std::int64_t>>;
+    auto st = Prepare(sql);
+    if (!st.ok()) return R::Fail(st.outcome());
+    StatementScope q(*st.value);
+    BindAll(*q, args...);
+    int rc = q->Step();
+    if (rc == kRow) return {Status::Ok, {}, q->ColumnInt(0)};
+    if (rc == kDone) return {Status::Ok, {}, std::nullopt};
+    return R::Fail(Fail(rc, what));
+}
 
 }  // namespace docdb

@@ -1,17 +1,22 @@
 // The embedded document store on one SQLite file: reads, queries, writes and transactions.
 #include "docdb/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <limits>
 #include <random>
 #include <thread>
 
-#include "docdb/job_queue.h"
 #include "docdb/mutation.h"
 #include "docdb/sqlite_core.h"
+#include "docdb/sqlite_index.h"
 #include "docdb/sqlite_watcher.h"
 #include "docdb/value_codec.h"
 #include "engine/debug_log.h"
@@ -22,8 +27,8 @@ namespace {
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS docs(
-  coll TEXT NOT NULL, name TEXT NOT NULL, body TEXT NOT NULL, version INTEGER NOT NULL,
-  PRIMARY KEY(coll, name));
+  id INTEGER PRIMARY KEY, coll TEXT NOT NULL, name TEXT NOT NULL, body TEXT NOT NULL, version INTEGER NOT NULL,
+  UNIQUE(coll, name));
 CREATE TABLE IF NOT EXISTS changes(
   seq INTEGER PRIMARY KEY, path TEXT NOT NULL, state INTEGER NOT NULL, body TEXT);
 CREATE TABLE IF NOT EXISTS listener_cursors(
@@ -35,11 +40,24 @@ CREATE TABLE IF NOT EXISTS query_indexes(
   UNIQUE(coll, eq_field, order_field));
 CREATE TABLE IF NOT EXISTS index_entries(
   idx INTEGER NOT NULL, t1 INTEGER NOT NULL, v1 BLOB NOT NULL, t2 INTEGER NOT NULL, v2 BLOB NOT NULL,
-  name TEXT NOT NULL, PRIMARY KEY(idx, t1, v1, t2, v2, name)) WITHOUT ROWID;
-CREATE INDEX IF NOT EXISTS index_entries_by_doc ON index_entries(idx, name);
-PRAGMA user_version = 1;
+  name TEXT NOT NULL, doc INTEGER NOT NULL, PRIMARY KEY(idx, t1, v1, t2, v2, name)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS index_entries_by_doc ON index_entries(doc);
+PRAGMA user_version = 2;
 )sql";
-constexpr std::int64_t kSchemaVersion = 1;
+constexpr std::int64_t kSchemaVersion = 2;
+// Version 1 kept no rowid alias in docs, so index entries found their document through
+// the (coll, name) key: the documents move to a table with one, and the indexes, which
+// every query rebuilds on first use, start afresh.
+constexpr const char* kFromVersion1 = R"sql(
+CREATE TABLE docs_v2(
+  id INTEGER PRIMARY KEY, coll TEXT NOT NULL, name TEXT NOT NULL, body TEXT NOT NULL, version INTEGER NOT NULL,
+  UNIQUE(coll, name));
+INSERT INTO docs_v2(coll, name, body, version) SELECT coll, name, body, version FROM docs ORDER BY coll, name;
+DROP TABLE docs;
+ALTER TABLE docs_v2 RENAME TO docs;
+DROP TABLE IF EXISTS index_entries;
+DELETE FROM query_indexes;
+)sql";
 constexpr std::uint64_t kTrimEvery = 64;
 
 constexpr const char* kReadDoc = "SELECT version, body FROM docs WHERE coll=?1 AND name=?2";
@@ -48,34 +66,10 @@ constexpr const char* kAppendChange = "INSERT INTO changes(path, state, body) VA
 constexpr const char* kIsListened = "SELECT 1 FROM listened WHERE path=?1 LIMIT 1";
 constexpr const char* kUpsertDoc =
     "INSERT INTO docs(coll, name, body, version) VALUES(?1, ?2, ?3, ?4) "
-    "ON CONFLICT(coll, name) DO UPDATE SET body=excluded.body, version=excluded.version";
-constexpr const char* kDeleteDoc = "DELETE FROM docs WHERE coll=?1 AND name=?2";
-constexpr const char* kIndexesOf = "SELECT id, eq_field, order_field FROM query_indexes WHERE coll=?1";
-constexpr const char* kFindIndex =
-    "SELECT id FROM query_indexes WHERE coll=?1 AND eq_field=?2 AND order_field=?3";
-constexpr const char* kAddIndex = "INSERT INTO query_indexes(coll, eq_field, order_field) VALUES(?1, ?2, ?3)";
-constexpr const char* kDropEntry = "DELETE FROM index_entries WHERE idx=?1 AND name=?2";
-constexpr const char* kAddEntry =
-    "INSERT OR REPLACE INTO index_entries(idx, t1, v1, t2, v2, name) VALUES(?1, ?2, ?3, ?4, ?5, ?6)";
-constexpr const char* kCollectionDocs = "SELECT name, body FROM docs WHERE coll=?1";
+    "ON CONFLICT(coll, name) DO UPDATE SET body=excluded.body, version=excluded.version RETURNING id";
+constexpr const char* kDeleteDoc = "DELETE FROM docs WHERE coll=?1 AND name=?2 RETURNING id";
 constexpr const char* kScan =
     "SELECT name, body, version FROM docs WHERE coll=?1 ORDER BY name LIMIT ?2";
-
-// The indexed queries, one literal per direction and cursor presence. Without a filter the
-// index holds (0, 0) in t1/v1, without an ordering (0, 0) in t2/v2.
-constexpr const char* kQueryAsc =
-    "SELECT e.name, d.body, d.version FROM index_entries e JOIN docs d ON d.coll=?1 AND d.name=e.name "
-    "WHERE e.idx=?2 AND e.t1=?3 AND e.v1=?4 ORDER BY e.t2, e.v2, e.name LIMIT ?7";
-constexpr const char* kQueryDesc =
-    "SELECT e.name, d.body, d.version FROM index_entries e JOIN docs d ON d.coll=?1 AND d.name=e.name "
-    "WHERE e.idx=?2 AND e.t1=?3 AND e.v1=?4 ORDER BY e.t2 DESC, e.v2 DESC, e.name DESC LIMIT ?7";
-constexpr const char* kQueryAscAfter =
-    "SELECT e.name, d.body, d.version FROM index_entries e JOIN docs d ON d.coll=?1 AND d.name=e.name "
-    "WHERE e.idx=?2 AND e.t1=?3 AND e.v1=?4 AND (e.t2, e.v2) > (?5, ?6) ORDER BY e.t2, e.v2, e.name LIMIT ?7";
-constexpr const char* kQueryDescAfter =
-    "SELECT e.name, d.body, d.version FROM index_entries e JOIN docs d ON d.coll=?1 AND d.name=e.name "
-    "WHERE e.idx=?2 AND e.t1=?3 AND e.v1=?4 AND (e.t2, e.v2) < (?5, ?6) "
-    "ORDER BY e.t2 DESC, e.v2 DESC, e.name DESC LIMIT ?7";
 
 Outcome Invalid(std::string message) { return {Status::InvalidArgument, std::move(message)}; }
 
@@ -87,146 +81,6 @@ unsigned OpOf(WriteKind kind) {
         case WriteKind::Delete: return kOpDelete;
     }
     return kOpSet;
-}
-
-// An index key: a kind rank that keeps kinds apart, and a value SQLite orders within it
-// (numbers compare across integers and reals; timestamps as big-endian bytes).
-struct IndexKey {
-    int rank = 0;
-    Value value;
-};
-
-bool IsIndexable(const Value& v) {
-    switch (v.kind()) {
-        case Value::Kind::Null:
-        case Value::Kind::Bool:
-        case Value::Kind::Int:
-        case Value::Kind::Double:
-        case Value::Kind::Timestamp:
-        case Value::Kind::Text: return true;
-        default: return false;
-    }
-}
-
-IndexKey KeyOf(const Value& v) {
-    switch (v.kind()) {
-        case Value::Kind::Null: return {0, Value(0)};
-        case Value::Kind::Bool: return {1, Value(*v.if_bool() ? 1 : 0)};
-        case Value::Kind::Int:
-        case Value::Kind::Double: return {2, v};
-        case Value::Kind::Timestamp: return {3, v};
-        default: return {4, v};
-    }
-}
-
-void BindKey(Statement& st, int index, const IndexKey& key) {
-    st.BindInt(index, key.rank);
-    const Value& v = key.value;
-    if (const std::int64_t* i = v.if_int()) {
-        st.BindInt(index + 1, *i);
-    } else if (const double* d = v.if_double()) {
-        st.BindDouble(index + 1, *d);
-    } else if (const Timestamp* t = v.if_timestamp()) {
-        char bytes[12];
-        auto s = static_cast<std::uint64_t>(t->seconds) ^ (1ull << 63);
-        auto n = static_cast<std::uint32_t>(t->nanos);
-        for (int k = 0; k < 8; ++k) bytes[k] = static_cast<char>(s >> (56 - 8 * k));
-        for (int k = 0; k < 4; ++k) bytes[8 + k] = static_cast<char>(n >> (24 - 8 * k));
-        st.BindBlob(index + 1, std::string_view(bytes, sizeof bytes));
-    } else if (const std::string* text = v.if_text()) {
-        st.BindText(index + 1, *text);
-    } else {
-        st.BindInt(index + 1, 0);
-    }
-}
-
-const Value* Lookup(const Document& doc, const FieldPath& path) {
-    const Map* at = &doc;
-    const Value* found = nullptr;
-    for (const std::string& seg : path.segments) {
-        if (!at) return nullptr;
-        found = FindField(*at, seg);
-        if (!found) return nullptr;
-        at = found->if_map();
-    }
-    return found;
-}
-
-struct IndexDef {
-    std::int64_t id = 0;
-    std::optional<FieldPath> eq;
-    std::optional<FieldPath> order;
-};
-
-// The (filter, order) keys of one document in one index, or nullopt when it has no entry.
-std::optional<std::pair<IndexKey, IndexKey>> EntryOf(const Document& doc, const IndexDef& def) {
-    IndexKey k1, k2;
-    if (def.eq) {
-        const Value* v = Lookup(doc, *def.eq);
-        if (!v || !IsIndexable(*v)) return std::nullopt;
-        k1 = KeyOf(*v);
-    }
-    if (def.order) {
-        const Value* v = Lookup(doc, *def.order);
-        if (!v || !IsIndexable(*v)) return std::nullopt;
-        k2 = KeyOf(*v);
-    }
-    return std::make_pair(std::move(k1), std::move(k2));
-}
-
-std::optional<FieldPath> ParseStoredField(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    auto fp = ParseFieldPath(text);
-    if (!fp.ok()) return std::nullopt;
-    return fp.value;
-}
-
-Result<std::vector<IndexDef>> IndexesOf(SqliteDb& db, const std::string& coll) {
-    using R = Result<std::vector<IndexDef>>;
-    auto st = db.Prepare(kIndexesOf);
-    if (!st.ok()) return R::Fail(st.outcome());
-    StatementScope q(*st.value);
-    q->BindText(1, coll);
-    std::vector<IndexDef> out;
-    int rc;
-    while ((rc = q->Step()) == SQLITE_ROW)
-        out.push_back({q->ColumnInt(0), ParseStoredField(q->ColumnText(1)), ParseStoredField(q->ColumnText(2))});
-    if (rc != SQLITE_DONE) return R::Fail(db.Fail(rc, "read query indexes"));
-    return {Status::Ok, {}, std::move(out)};
-}
-
-Outcome PutEntry(SqliteDb& db, const IndexDef& def, const std::string& name, const Document& doc) {
-    auto entry = EntryOf(doc, def);
-    if (!entry) return {};
-    auto st = db.Prepare(kAddEntry);
-    if (!st.ok()) return st.outcome();
-    StatementScope q(*st.value);
-    q->BindInt(1, def.id);
-    BindKey(*q, 2, entry->first);
-    BindKey(*q, 4, entry->second);
-    q->BindText(6, name);
-    int rc = q->Step();
-    if (rc != SQLITE_DONE) return db.Fail(rc, "write query index");
-    return {};
-}
-
-Outcome MaintainIndexes(SqliteDb& db, const DocPath& path, const std::optional<Document>& doc) {
-    auto defs = IndexesOf(db, path.collection);
-    if (!defs.ok()) return defs.outcome();
-    for (const IndexDef& def : defs.value) {
-        auto st = db.Prepare(kDropEntry);
-        if (!st.ok()) return st.outcome();
-        {
-            StatementScope q(*st.value);
-            q->BindInt(1, def.id);
-            q->BindText(2, path.id);
-            int rc = q->Step();
-            if (rc != SQLITE_DONE) return db.Fail(rc, "clear query index");
-        }
-        if (doc)
-            if (auto o = PutEntry(db, def, path.id, *doc); !o.ok()) return o;
-    }
-    return {};
 }
 
 using ReadSet = std::vector<std::pair<DocPath, std::int64_t>>;
@@ -248,22 +102,15 @@ Outcome WriteDocs(SqliteStore::Core& core, const std::vector<PreparedWrite>& wri
         std::string path;
         std::int64_t version;
         std::optional<Document> doc;
-        std::size_t bytes;
     };
     std::vector<Written> written;
 
     if (reads) {
         for (const auto& [path, version] : *reads) {
-            auto st = db.Prepare(kReadVersion);
-            if (!st.ok()) return fail(st.outcome());
-            StatementScope q(*st.value);
-            q->BindText(1, path.collection);
-            q->BindText(2, path.id);
-            int rc = q->Step();
-            std::int64_t now = 0;
-            if (rc == SQLITE_ROW) now = q->ColumnInt(0);
-            else if (rc != SQLITE_DONE) return fail(db.Fail(rc, "check transaction reads"));
-            if (now != version) return fail({Status::Contention, "document changed during the transaction: " + path.full});
+            auto now = db.FindInt(kReadVersion, "check transaction reads", path.collection, path.id);
+            if (!now.ok()) return fail(now.outcome());
+            if (now.value.value_or(0) != version)
+                return fail({Status::Contention, "document changed during the transaction: " + path.full});
         }
     }
 
@@ -277,7 +124,7 @@ Outcome WriteDocs(SqliteStore::Core& core, const std::vector<PreparedWrite>& wri
             if (current.status != Status::DataLoss || !replaces) return fail(current.outcome());
             existed = true;
         }
-        auto next = ApplyWrite(w, std::move(current.value.data));
+        auto next = ApplyWrite(w, std::move(current.value.data).Take());
         if (!next.ok()) return fail(next.outcome());
         if (!next.value && !existed) continue;  // deleting a missing document changes nothing
 
@@ -290,51 +137,30 @@ Outcome WriteDocs(SqliteStore::Core& core, const std::vector<PreparedWrite>& wri
         }
         // The log keeps a version's snapshot only while some watcher listens to the path;
         // a watcher registers its paths before reading, so it never needs one not kept.
-        bool listened = false;
-        {
-            auto st = db.Prepare(kIsListened);
-            if (!st.ok()) return fail(st.outcome());
-            StatementScope q(*st.value);
-            q->BindText(1, w.path.full);
-            int rc = q->Step();
-            if (rc == SQLITE_ROW) listened = true;
-            else if (rc != SQLITE_DONE) return fail(db.Fail(rc, "read listeners"));
-        }
-        std::int64_t seq = 0;
-        {
-            auto st = db.Prepare(kAppendChange);
-            if (!st.ok()) return fail(st.outcome());
-            StatementScope q(*st.value);
-            q->BindText(1, w.path.full);
-            ChangeState state = !next.value ? ChangeState::Deleted : listened ? ChangeState::Kept : ChangeState::NotKept;
-            q->BindInt(2, static_cast<int>(state));
-            if (state == ChangeState::Kept) q->BindText(3, body);
-            int rc = q->Step();
-            if (rc != SQLITE_DONE) return fail(db.Fail(rc, "append change"));
-            seq = db.LastInsertRowid();
-        }
-        {
-            auto st = db.Prepare(next.value ? kUpsertDoc : kDeleteDoc);
-            if (!st.ok()) return fail(st.outcome());
-            StatementScope q(*st.value);
-            q->BindText(1, w.path.collection);
-            q->BindText(2, w.path.id);
-            if (next.value) {
-                q->BindText(3, body);
-                q->BindInt(4, seq);
-            }
-            int rc = q->Step();
-            if (rc != SQLITE_DONE) return fail(db.Fail(rc, "write document"));
-        }
-        if (auto o = MaintainIndexes(db, w.path, next.value); !o.ok()) return fail(o);
-        written.push_back({w.path.full, seq, std::move(next.value), body.size()});
+        auto listened = db.FindInt(kIsListened, "read listeners", w.path.full);
+        if (!listened.ok()) return fail(listened.outcome());
+        ChangeState state = !next.value         ? ChangeState::Deleted
+                            : listened.value ? ChangeState::Kept
+                                             : ChangeState::NotKept;
+        Outcome logged = state == ChangeState::Kept
+                             ? db.Run(kAppendChange, "append change", w.path.full, static_cast<int>(state), body)
+                             : db.Run(kAppendChange, "append change", w.path.full, static_cast<int>(state));
+        if (!logged.ok()) return fail(logged);
+        std::int64_t seq = db.LastInsertRowid();
+        auto row = next.value ? db.FindInt(kUpsertDoc, "write document", w.path.collection, w.path.id, body, seq)
+                              : db.FindInt(kDeleteDoc, "write document", w.path.collection, w.path.id);
+        if (!row.ok()) return fail(row.outcome());
+        if (row.value)
+            if (auto o = MaintainIndexes(db, w.path, *row.value, next.value ? &*next.value : nullptr); !o.ok())
+                return fail(o);
+        written.push_back({w.path.full, seq, std::move(next.value)});
     }
 
     if (++core.commits % kTrimEvery == 0)
         if (auto o = TrimChangeLog(db, core.options); !o.ok()) return fail(o);
     if (auto o = db.Commit(); !o.ok()) return o;
     for (Written& w : written) {
-        if (w.doc) core.cache.Put(w.path, w.version, std::move(*w.doc), w.bytes);
+        if (w.doc) core.cache.Put(w.path, w.version, std::make_shared<const Document>(std::move(*w.doc)));
         else core.cache.Erase(w.path);
     }
     return {};
@@ -469,33 +295,72 @@ Result<StoredDoc> ReadDoc(SqliteDb& db, const DocPath& path, DocCache* cache, bo
     std::string_view body = q->ColumnText(1);
     auto doc = DecodeDocument(body);
     if (!doc.ok()) return R::Fail({doc.status, doc.message + ": " + path.full});
-    if (cache && remember) cache->Put(path.full, version, doc.value, body.size());
-    return {Status::Ok, {}, StoredDoc{std::move(doc.value), version}};
+    SharedDocument shared(std::move(doc.value));
+    if (cache && remember) cache->Put(path.full, version, shared.shared());
+    return {Status::Ok, {}, StoredDoc{std::move(shared), version}};
 }
 
-std::optional<Document> DocCache::Find(const std::string& path, std::int64_t version) {
+SharedDocument DocCache::Find(const std::string& path, std::int64_t version) {
     std::lock_guard lock(mutex_);
     auto it = index_.find(path);
-    if (it == index_.end() || it->second->version != version) return std::nullopt;
-    lru_.splice(lru_.begin(), lru_, it->second);
-    return it->second->doc;
+    if (it == index_.end() || it->second.version != version) return {};
+    Touch(it->second);
+    return SharedDocument(it->second.doc);
 }
 
-void DocCache::Put(const std::string& path, std::int64_t version, Document doc, std::size_t bytes) {
+void DocCache::Touch(Slot& slot) {
+    ++tick_;
+    if (tick_ - slot.moved <= index_.size() / 2) return;
+    order_.splice(order_.begin(), order_, slot.at);
+    slot.moved = tick_;
+}
+
+namespace {
+
+// About what a decoded value takes in memory: its own slot, a map node per field, and the
+// heap storage of texts too long to sit inline.
+std::size_t Footprint(const Value& v);
+
+std::size_t TextHeap(const std::string& s) { return s.size() > 15 ? s.size() + 1 : 0; }
+
+std::size_t Footprint(const Map& map) {
+    constexpr std::size_t kNode = 32 + sizeof(std::string) + sizeof(Value);
+    std::size_t n = 0;
+    for (const auto& [k, v] : map) n += kNode + TextHeap(k) + Footprint(v) - sizeof(Value);
+    return n;
+}
+
+std::size_t Footprint(const Value& v) {
+    std::size_t n = sizeof(Value);
+    if (const std::string* t = v.if_text()) n += TextHeap(*t);
+    else if (const List* l = v.if_list())
+        for (const Value& e : *l) n += Footprint(e);
+    else if (const Map* m = v.if_map())
+        n += Footprint(*m);
+    return n;
+}
+
+}  // namespace
+
+void DocCache::Put(const std::string& path, std::int64_t version, std::shared_ptr<const Document> doc) {
+    // The entry's own bookkeeping (key, slot, list node, shared block) counts too.
+    std::size_t bytes = Footprint(*doc) + sizeof(Document) + 2 * path.size() + 160;
     std::lock_guard lock(mutex_);
     if (auto it = index_.find(path); it != index_.end()) {
-        bytes_ -= it->second->bytes;
-        lru_.erase(it->second);
+        bytes_ -= it->second.bytes;
+        order_.erase(it->second.at);
         index_.erase(it);
     }
     if (bytes > kMaxEntryBytes) return;
-    lru_.push_front(Entry{path, version, std::move(doc), bytes});
-    index_[path] = lru_.begin();
+    auto [it, added] = index_.try_emplace(path, Slot{version, std::move(doc), bytes, ++tick_, {}});
+    order_.push_front(&it->first);  // node keys stay put while their entry lives
+    it->second.at = order_.begin();
     bytes_ += bytes;
-    while (bytes_ > kBudgetBytes && !lru_.empty()) {
-        bytes_ -= lru_.back().bytes;
-        index_.erase(lru_.back().path);
-        lru_.pop_back();
+    while (bytes_ > kBudgetBytes && !order_.empty()) {
+        auto last = index_.find(*order_.back());
+        order_.pop_back();
+        bytes_ -= last->second.bytes;
+        index_.erase(last);
     }
 }
 
@@ -503,21 +368,17 @@ void DocCache::Erase(const std::string& path) {
     std::lock_guard lock(mutex_);
     auto it = index_.find(path);
     if (it == index_.end()) return;
-    bytes_ -= it->second->bytes;
-    lru_.erase(it->second);
+    bytes_ -= it->second.bytes;
+    order_.erase(it->second.at);
     index_.erase(it);
 }
 
 Result<std::int64_t> LastSequence(SqliteDb& db) { return db.QueryInt("SELECT coalesce(max(seq), 0) FROM changes"); }
 
 Outcome TrimChangeLog(SqliteDb& db, const SqliteOptions& options) {
-    auto expire = db.Prepare("DELETE FROM listener_cursors WHERE heartbeat < ?1");
-    if (!expire.ok()) return expire.outcome();
-    {
-        StatementScope q(*expire.value);
-        q->BindInt(1, WallMillis() - std::chrono::duration_cast<std::chrono::milliseconds>(options.watcher_expiry).count());
-        if (int rc = q->Step(); rc != SQLITE_DONE) return db.Fail(rc, "expire watchers");
-    }
+    std::int64_t expired = WallMillis() - std::chrono::duration_cast<std::chrono::milliseconds>(options.watcher_expiry).count();
+    if (auto o = db.Run("DELETE FROM listener_cursors WHERE heartbeat < ?1", "expire watchers", expired); !o.ok())
+        return o;
     if (auto o = db.Exec("DELETE FROM listened WHERE watcher NOT IN (SELECT watcher FROM listener_cursors)"); !o.ok())
         return o;
     // The newest row always stays: new sequences are the highest one plus one, so they keep
@@ -534,6 +395,54 @@ std::int64_t WallMillis() {
 
 // --- the store ---
 
+namespace {
+
+// The store holds account data, so its file is readable and writable by its owner only.
+// SQLite gives the -wal and -shm files the main file's permissions, so they follow.
+void CreateForOwner(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    // Otherwise it exists already or cannot be made: SQLite's own open reports the latter.
+}
+
+// A file left wider by an older build is narrowed once it is known to be a sound store.
+Outcome NarrowToOwner(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::string name = file.string() + suffix;
+        struct stat st {};
+        if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & 077)) continue;
+        if (::chmod(name.c_str(), st.st_mode & 0700) != 0)
+            return {Status::IoError, "cannot restrict the permissions of " + name + ": " + std::strerror(errno)};
+    }
+    return {};
+}
+
+// PRAGMA quick_check reads every page and checks its structure (not every index entry
+// against its row, which integrity_check adds at several times the cost).
+Outcome CheckPages(SqliteDb& db, const std::filesystem::path& file) {
+    auto st = db.Prepare("PRAGMA quick_check(5)");
+    if (!st.ok()) return st.outcome();
+    StatementScope q(*st.value);
+    std::string found;
+    int rc;
+    while ((rc = q->Step()) == SQLITE_ROW) {
+        std::string_view line = q->ColumnText(0);
+        if (line == "ok") continue;
+        if (!found.empty()) found += "; ";
+        found += line;
+    }
+    if (rc != SQLITE_DONE) {
+        Outcome o = db.Fail(rc, "check the store file " + file.string());
+        if (o.status != Status::DataLoss) return o;
+        found = o.message;
+    }
+    if (found.empty()) return {};
+    return {Status::DataLoss, "the store file " + file.string() +
+                                  " is damaged and was left untouched for recovery: " + found};
+}
+
+}  // namespace
+
 std::filesystem::path SqliteStore::DefaultFile() { return engine::Paths::DataDir() / "docdb.sqlite"; }
 
 Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(SqliteOptions options) {
@@ -547,10 +456,17 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(SqliteOptions options) {
         std::snprintf(id, sizeof id, "pid%d-%08x%08x", static_cast<int>(getpid()), rd(), rd());
         core->watcher_id = id;
     }
+    CreateForOwner(core->options.file);
     core->checkpointer = std::make_unique<WalCheckpointer>(core->ConnectionSettings());
     auto first = SqliteDb::Open(core->ConnectionSettings());
     if (!first.ok()) return R::Fail(first.outcome());
     SqliteDb& db = *first.value;
+
+    // Before anything may write (even the switch to WAL rewrites the header): a file damaged
+    // inside its pages is refused whole and left exactly as found, for recovery, rather
+    // than written on until players meet the damage as lost documents.
+    if (auto o = CheckPages(db, core->options.file); !o.ok()) return R::Fail(o);
+    if (auto o = NarrowToOwner(core->options.file); !o.ok()) return R::Fail(o);
 
     // Switching to WAL needs a moment alone with the file; another process opening it at the
     // same time makes it busy, so retry within the busy timeout.
@@ -580,6 +496,12 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(SqliteOptions options) {
         db.RollbackIfOpen();
         return R::Fail({Status::IoError, "the store file was written by a newer version"});
     }
+    if (version.value == 1) {
+        if (auto o = db.Exec(kFromVersion1); !o.ok()) {
+            db.RollbackIfOpen();
+            return R::Fail(o);
+        }
+    }
     if (version.value < kSchemaVersion) {
         if (auto o = db.Exec(kSchema); !o.ok()) {
             db.RollbackIfOpen();
@@ -599,7 +521,7 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(SqliteOptions options) {
 }
 
 SqliteStore::SqliteStore(std::shared_ptr<Core> core)
-    : core_(std::move(core)), watcher_(std::make_unique<Watcher>(core_)), jobs_(std::make_unique<JobQueue>()) {}
+    : core_(std::move(core)), watcher_(std::make_unique<Watcher>(core_)), jobs_(std::make_unique<engine::WorkerPool::Queue>()) {}
 
 SqliteStore::~SqliteStore() {
     jobs_.reset();
@@ -628,75 +550,6 @@ Result<Snapshot> SqliteStore::Get(const std::string& path) {
     auto doc = ReadDoc(*lease.value, parsed.value, &core_->cache, true);
     if (!doc.ok()) return R::Fail(doc.outcome());
     return {Status::Ok, {}, MakeSnapshot(parsed.value, std::move(doc.value))};
-}
-
-static Result<std::int64_t> EnsureIndex(SqliteStore::Core& core, SqliteDb& db, const std::string& coll,
-                                        const std::string& eq_field, const std::string& order_field) {
-    using R = Result<std::int64_t>;
-    auto key = std::make_tuple(coll, eq_field, order_field);
-    {
-        std::lock_guard lock(core.index_mutex);
-        auto it = core.index_ids.find(key);
-        if (it != core.index_ids.end()) return {Status::Ok, {}, it->second};
-    }
-    auto find = [&]() -> R {
-        auto st = db.Prepare(kFindIndex);
-        if (!st.ok()) return R::Fail(st.outcome());
-        StatementScope q(*st.value);
-        q->BindText(1, coll);
-        q->BindText(2, eq_field);
-        q->BindText(3, order_field);
-        int rc = q->Step();
-        if (rc == SQLITE_ROW) return {Status::Ok, {}, q->ColumnInt(0)};
-        if (rc == SQLITE_DONE) return {Status::Ok, {}, 0};
-        return R::Fail(db.Fail(rc, "find query index"));
-    };
-    auto found = find();
-    if (!found.ok()) return found;
-    if (found.value == 0) {
-        // A new index is registered and filled in one write transaction, so a writer in any
-        // process either commits before the fill reads its document or keeps the entry itself.
-        std::lock_guard write_lock(core.write_mutex);
-        if (auto o = db.Begin(); !o.ok()) return R::Fail(o);
-        auto fail = [&](Outcome o) {
-            db.RollbackIfOpen();
-            return R::Fail(std::move(o));
-        };
-        found = find();
-        if (!found.ok()) return fail(found.outcome());
-        if (found.value == 0) {
-            auto add = db.Prepare(kAddIndex);
-            if (!add.ok()) return fail(add.outcome());
-            {
-                StatementScope q(*add.value);
-                q->BindText(1, coll);
-                q->BindText(2, eq_field);
-                q->BindText(3, order_field);
-                if (int rc = q->Step(); rc != SQLITE_DONE) return fail(db.Fail(rc, "add query index"));
-            }
-            IndexDef def{db.LastInsertRowid(), ParseStoredField(eq_field), ParseStoredField(order_field)};
-            auto docs = db.Prepare(kCollectionDocs);
-            if (!docs.ok()) return fail(docs.outcome());
-            StatementScope q(*docs.value);
-            q->BindText(1, coll);
-            int rc;
-            while ((rc = q->Step()) == SQLITE_ROW) {
-                std::string name(q->ColumnText(0));
-                auto doc = DecodeDocument(q->ColumnText(1));
-                if (!doc.ok()) {
-                    engine::DebugLog::Warning("docdb: left out of a query index, " + doc.message + ": " + coll + "/" + name);
-                    continue;
-                }
-                if (auto o = PutEntry(db, def, name, doc.value); !o.ok()) return fail(o);
-            }
-            if (rc != SQLITE_DONE) return fail(db.Fail(rc, "fill query index"));
-            found.value = def.id;
-        }
-        if (auto o = db.Commit(); !o.ok()) return R::Fail(o);
-    }
-    std::lock_guard lock(core.index_mutex);
-    core.index_ids[key] = found.value;
-    return found;
 }
 
 Result<std::vector<Snapshot>> SqliteStore::RunQuery(const Query& query) {
@@ -733,45 +586,39 @@ Result<std::vector<Snapshot>> SqliteStore::RunQuery(const Query& query) {
     if (!lease.ok()) return R::Fail(lease.outcome());
     SqliteDb& db = *lease.value;
     Statement* st = nullptr;
-    std::int64_t index_id = 0;
     if (eq_field.empty() && order_field.empty()) {
         auto p = db.Prepare(kScan);
         if (!p.ok()) return R::Fail(p.outcome());
         st = p.value;
+        st->Reset();
+        BindAll(*st, coll.value, limit);
     } else {
         auto idx = EnsureIndex(*core_, db, coll.value, eq_field, order_field);
         if (!idx.ok()) return R::Fail(idx.outcome());
-        index_id = idx.value;
-        bool desc = query.direction == Direction::Descending;
-        const char* sql = query.start_after ? (desc ? kQueryDescAfter : kQueryAscAfter) : (desc ? kQueryDesc : kQueryAsc);
-        auto p = db.Prepare(sql);
+        auto p = PrepareIndexedQuery(db, idx.value, query, limit);
         if (!p.ok()) return R::Fail(p.outcome());
         st = p.value;
     }
 
     StatementScope q(*st);
-    q->BindText(1, coll.value);
-    if (eq_field.empty() && order_field.empty()) {
-        q->BindInt(2, limit);
-    } else {
-        q->BindInt(2, index_id);
-        BindKey(*q, 3, query.where_equal ? KeyOf(query.where_equal->second) : IndexKey{});
-        if (query.start_after) BindKey(*q, 5, KeyOf(*query.start_after));
-        q->BindInt(7, limit);
-    }
     std::vector<Snapshot> out;
+    if (limit > 0) out.reserve(static_cast<std::size_t>(std::min<std::int64_t>(limit, 1000)));
     int rc;
     while ((rc = q->Step()) == SQLITE_ROW) {
         Snapshot s;
         s.id = std::string(q->ColumnText(0));
-        s.path = coll.value + "/" + s.id;
+        s.path.reserve(coll.value.size() + 1 + s.id.size());
+        s.path.append(coll.value).append(1, '/').append(s.id);
         s.version = q->ColumnInt(2);
         if (auto hit = core_->cache.Find(s.path, s.version)) {
             s.data = std::move(hit);
         } else {
-            auto doc = DecodeDocument(q->ColumnText(1));
+            std::string_view body = q->ColumnText(1);
+            auto doc = DecodeDocument(body);
             if (!doc.ok()) return R::Fail({doc.status, doc.message + ": " + s.path});
-            s.data = std::move(doc.value);
+            s.data = SharedDocument(std::move(doc.value));
+            // Kept like a point read's: a leaderboard asked again costs no decoding.
+            core_->cache.Put(s.path, s.version, s.data.shared());
         }
         out.push_back(std::move(s));
     }

@@ -7,10 +7,9 @@
 #include <string>
 
 #include "docdb/store.h"
+#include "engine/worker_pool.h"
 
 namespace docdb {
-
-class JobQueue;
 
 struct SqliteOptions {
     std::filesystem::path file;
@@ -26,7 +25,7 @@ struct SqliteOptions {
     std::string vfs;
 };
 
-// Storage: table docs (collection, id, JSON body, version), written only inside
+// Storage: table docs (rowid, collection, id, JSON body, version), written only inside
 // BEGIN IMMEDIATE transactions that read, apply and write in one go, so concurrent
 // transforms from any thread or process never lose an update. Every write also appends
 // (sequence, path, snapshot) to a change log in the same transaction; a document's version
@@ -45,7 +44,15 @@ struct SqliteOptions {
 //
 // Queries: the first query with a given (collection, filter field, order field) registers
 // an index of those values and fills it in the same transaction; every later write keeps
-// it current, so such a query reads only the documents it returns.
+// it current, so such a query is one statement that walks the index in result order and
+// reads only the documents it returns, each by rowid (sqlite_index.h).
+//
+// Reads: decoded documents are kept (8 MiB, by version) and shared with every snapshot
+// that reads them, so a read of a kept version neither decodes nor copies.
+//
+// Opening checks every page of the file (PRAGMA quick_check) before anything is written: a
+// damaged file fails with DataLoss and is left exactly as it was, for recovery. The file
+// is created readable by its owner only.
 //
 // Transactions: the body's reads see committed data and note each document's version; the
 // commit, one BEGIN IMMEDIATE transaction, first checks that none of those versions moved
@@ -83,7 +90,7 @@ private:
     std::shared_ptr<Core> core_;
     std::unique_ptr<Watcher> watcher_;
     // Last member: destroyed first, so queued jobs finish while the rest still exists.
-    std::unique_ptr<JobQueue> jobs_;
+    std::unique_ptr<engine::WorkerPool::Queue> jobs_;
 };
 
 }  // namespace docdb

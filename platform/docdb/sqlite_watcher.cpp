@@ -26,17 +26,6 @@ constexpr const char* kUnlistenAll = "DELETE FROM listened WHERE watcher=?1";
 constexpr const char* kChangesOf =
     "SELECT seq, state, body FROM changes WHERE seq>?2 AND seq<=?3 AND path=?1 ORDER BY seq";
 
-// Runs one statement bound with (text, text) inside the caller's transaction.
-Outcome RunPair(SqliteDb& db, const char* sql, std::string_view a, std::string_view b) {
-    auto st = db.Prepare(sql);
-    if (!st.ok()) return st.outcome();
-    StatementScope q(*st.value);
-    q->BindText(1, a);
-    if (!b.empty()) q->BindText(2, b);
-    if (int rc = q->Step(); rc != SQLITE_DONE) return db.Fail(rc, "update listened paths");
-    return {};
-}
-
 }  // namespace
 
 struct SqliteStore::Watcher::Entry {
@@ -173,16 +162,9 @@ void SqliteStore::Watcher::Register(const std::shared_ptr<Entry>& e) {
     };
     auto last = LastSequence(db);
     if (!last.ok()) return fail(last.outcome());
-    {
-        auto st = db.Prepare(kClaimCursor);
-        if (!st.ok()) return fail(st.outcome());
-        StatementScope q(*st.value);
-        q->BindText(1, core_->watcher_id);
-        q->BindInt(2, last.value);
-        q->BindInt(3, WallMillis());
-        if (int rc = q->Step(); rc != SQLITE_DONE) return fail(db.Fail(rc, "claim listener cursor"));
-    }
-    if (auto o = RunPair(db, kListen, e->path.full, core_->watcher_id); !o.ok()) return fail(o);
+    if (auto o = db.Run(kClaimCursor, "claim listener cursor", core_->watcher_id, last.value, WallMillis()); !o.ok())
+        return fail(o);
+    if (auto o = db.Run(kListen, "update listened paths", e->path.full, core_->watcher_id); !o.ok()) return fail(o);
     auto doc = ReadDoc(db, e->path);
     if (!doc.ok()) return fail(doc.outcome());
     if (auto o = db.Commit(); !o.ok()) return End(e, o);
@@ -287,15 +269,7 @@ void SqliteStore::Watcher::Heartbeat() {
         db.RollbackIfOpen();
         engine::DebugLog::Warning("docdb: listener heartbeat failed: " + o.message);
     };
-    {
-        auto st = db.Prepare(kBeat);
-        if (!st.ok()) return fail(st.outcome());
-        StatementScope q(*st.value);
-        q->BindText(1, core_->watcher_id);
-        q->BindInt(2, cursor);
-        q->BindInt(3, WallMillis());
-        if (int rc = q->Step(); rc != SQLITE_DONE) return fail(db.Fail(rc, "heartbeat"));
-    }
+    if (auto o = db.Run(kBeat, "heartbeat", core_->watcher_id, cursor, WallMillis()); !o.ok()) return fail(o);
     // Our row expired (this process stalled past the expiry), so the log we still needed
     // may be gone: claim a new cursor and re-read every document.
     bool lost = db.Changes() == 0;
@@ -305,17 +279,10 @@ void SqliteStore::Watcher::Heartbeat() {
         auto seq = LastSequence(db);
         if (!seq.ok()) return fail(seq.outcome());
         last = seq.value;
-        auto st = db.Prepare(kClaimCursor);
-        if (!st.ok()) return fail(st.outcome());
-        {
-            StatementScope q(*st.value);
-            q->BindText(1, core_->watcher_id);
-            q->BindInt(2, last);
-            q->BindInt(3, WallMillis());
-            if (int rc = q->Step(); rc != SQLITE_DONE) return fail(db.Fail(rc, "claim listener cursor"));
-        }
+        if (auto o = db.Run(kClaimCursor, "claim listener cursor", core_->watcher_id, last, WallMillis()); !o.ok())
+            return fail(o);
         for (const auto& e : entries_) {
-            if (auto o = RunPair(db, kListen, e->path.full, core_->watcher_id); !o.ok()) return fail(o);
+            if (auto o = db.Run(kListen, "update listened paths", e->path.full, core_->watcher_id); !o.ok()) return fail(o);
             auto doc = ReadDoc(db, e->path);
             if (!doc.ok()) return fail(doc.outcome());
             current.push_back(std::move(doc.value));
@@ -342,7 +309,8 @@ void SqliteStore::Watcher::DropRow() {
     has_row_ = false;
     SqliteDb& db = *db_;
     if (auto o = db.Begin(); !o.ok()) return;
-    if (!RunPair(db, kDropCursor, core_->watcher_id, {}).ok() || !RunPair(db, kUnlistenAll, core_->watcher_id, {}).ok())
+    if (!db.Run(kDropCursor, "drop listener cursor", core_->watcher_id).ok() ||
+        !db.Run(kUnlistenAll, "update listened paths", core_->watcher_id).ok())
         return db.RollbackIfOpen();
     db.Commit();
 }
@@ -351,7 +319,7 @@ void SqliteStore::Watcher::Unlisten(const std::vector<std::string>& paths) {
     SqliteDb& db = *db_;
     if (auto o = db.Begin(); !o.ok()) return;
     for (const std::string& path : paths)
-        if (!RunPair(db, kUnlisten, path, core_->watcher_id).ok()) return db.RollbackIfOpen();
+        if (!db.Run(kUnlisten, "update listened paths", path, core_->watcher_id).ok()) return db.RollbackIfOpen();
     db.Commit();
 }
 
@@ -362,6 +330,7 @@ void SqliteStore::Watcher::Deliver(const std::shared_ptr<Entry>& e, const Result
         return;
     }
     engine::MainThread::Post([e, result] {
+        KV_MAIN_THREAD_ONLY("a main-thread listener's snapshot");
         if (e->active) e->callback(result);
     });
 }

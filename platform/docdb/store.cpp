@@ -36,6 +36,7 @@ void Store::GetAsync(std::string path, SnapshotCallback done) {
     Dispatch([this, path = std::move(path), done = std::move(done)]() mutable {
         auto result = Get(path);
         engine::MainThread::Post([done = std::move(done), result = std::move(result)] {
+            KV_MAIN_THREAD_ONLY("a store completion");
             if (done) done(result);
         });
     });
@@ -45,6 +46,7 @@ void Store::QueryAsync(Query query, QueryCallback done) {
     Dispatch([this, query = std::move(query), done = std::move(done)]() mutable {
         auto result = RunQuery(query);
         engine::MainThread::Post([done = std::move(done), result = std::move(result)] {
+            KV_MAIN_THREAD_ONLY("a store completion");
             if (done) done(result);
         });
     });
@@ -54,6 +56,7 @@ void Store::CommitAsync(std::vector<Write> writes, DoneCallback done) {
     Dispatch([this, writes = std::move(writes), done = std::move(done)]() mutable {
         auto result = Commit(writes);
         engine::MainThread::Post([done = std::move(done), result = std::move(result)] {
+            KV_MAIN_THREAD_ONLY("a store completion");
             if (done) done(result);
         });
     });
@@ -76,6 +79,7 @@ void Store::RunTransactionAsync(TransactionBody body, DoneCallback done, Transac
     Dispatch([this, body = std::move(body), done = std::move(done), options]() mutable {
         auto result = RunTransaction(body, options);
         engine::MainThread::Post([done = std::move(done), result = std::move(result)] {
+            KV_MAIN_THREAD_ONLY("a store completion");
             if (done) done(result);
         });
     });

@@ -49,6 +49,7 @@
 #include <utility>
 #include <vector>
 
+#include "docdb/shared_document.h"
 #include "docdb/value.h"
 
 namespace docdb {
@@ -105,7 +106,9 @@ inline constexpr int kMaxNestingDepth = 20;
 struct Snapshot {
     std::string path;  // "users/abc"
     std::string id;    // "abc"
-    std::optional<Document> data;  // nullopt: the document does not exist
+    // nullopt: the document does not exist. Reads like std::optional<Document>; copies of a
+    // snapshot share one decoded document (shared_document.h).
+    SharedDocument data;
     // The commit sequence that produced this state (increasing across the whole store);
     // 0 for a document that was never written or whose history was trimmed away.
     std::int64_t version = 0;
@@ -121,8 +124,12 @@ enum class WriteKind { Set, Merge, Update, Delete };
 //   value standing where the merge needs a map is replaced by a map.
 // Update: `data` keys are field paths; each path's value replaces what is there (parents
 //   are created, non-map parents replaced). Fails with NotFound when the document is
-//   missing. No path may be a prefix of another.
+//   missing. No path may be a prefix of another. An update needs at least one field path:
+//   an empty one fails with InvalidArgument and nothing is written.
 // Delete: remove the document (deleting a missing document succeeds).
+// Values written must be storable: doubles finite (NaN and infinities are refused with
+// InvalidArgument, as are increments by them), texts and field names valid UTF-8,
+// timestamps within their range, nesting within kMaxNestingDepth.
 struct Write {
     WriteKind kind = WriteKind::Set;
     std::string path;
@@ -136,8 +143,8 @@ enum class Direction { Ascending, Descending };
 // holding a list or map there) are left out, values order as CompareValues says, ties are
 // broken by document id in the same direction, and StartAfter skips every document whose
 // ordered value is not strictly after the given one. WhereEqual matches with Equivalent
-// (5 matches 5.0, not "5"). The filter and cursor values must be null, bool, number,
-// timestamp or text.
+// (5 matches 5.0, not "5"). The filter and cursor values must be null, bool, a finite
+// number, timestamp or text.
 struct Query {
     std::string collection;
     std::optional<std::pair<std::string, Value>> where_equal;  // field path, value
@@ -293,7 +300,8 @@ public:
     virtual void ClearInjectedFailures() = 0;
 
 protected:
-    // Runs `job` on a thread the store owns, after every job queued before it.
+    // Runs `job` off the calling thread (a worker of engine::WorkerPool), after every job
+    // dispatched before it.
     virtual void Dispatch(std::function<void()> job) = 0;
 };
 

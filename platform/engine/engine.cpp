@@ -46,31 +46,43 @@ Engine::~Engine() {
 Engine& Engine::Current() { return *gCurrent; }
 bool Engine::Exists() { return gCurrent != nullptr; }
 
-void Engine::CollectLive(GameObject* o) {
+void Engine::CollectLive(GameObject* o, std::vector<Behaviour*>& out) {
     if (!o->activeInHierarchy_ || o->destroyPending_) return;
     for (auto& c : o->components_) {
-        if (c->live_) liveScratch_.push_back(c.get());
+        if (c->live_) out.push_back(c.get());
     }
-    for (auto& ch : o->children_) CollectLive(ch.get());
+    for (auto& ch : o->children_) CollectLive(ch.get(), out);
 }
 
 void Engine::RunFrame(double unscaledDelta) {
+    KV_MAIN_THREAD_ONLY("Engine::RunFrame");
     Time::Tick(unscaledDelta);
     MainThread::RunPollers();
     if (inputPump_) inputPump_();
     Input::BeginFrame();
     MainThread::Drain();
 
-    liveScratch_.clear();
-    for (std::size_t i = 0; i < roots_.size(); ++i) CollectLive(roots_[i].get());
-    // The scratch list may outlive a behaviour's live state within the frame (something
-    // earlier disabled it), so each call re-checks; destroy is deferred, so pointers hold.
+    // The list is moved out for the frame: a frame run from inside a behaviour (a test
+    // pumping from a handler) collects its own rather than reusing one being walked.
     std::vector<Behaviour*> live;
-    live.swap(liveScratch_);
-    for (Behaviour* b : live) {
-        if (b->live_ && !b->started_) {
-            b->started_ = true;
-            b->Start();
+    live.swap(liveList_);
+    const bool nested = inBehaviourPasses_;
+    const bool reuse = !liveChanged_ && !nested;
+    if (!reuse) {
+        live.clear();
+        for (std::size_t i = 0; i < roots_.size(); ++i) CollectLive(roots_[i].get(), live);
+        liveChanged_ = false;
+    }
+    inBehaviourPasses_ = true;
+    // The list may outlive a behaviour's live state within the frame (something earlier
+    // disabled it), so each call re-checks; destroy is deferred, so pointers hold. A reused
+    // list holds nothing new since the last frame, so everything on it has started.
+    if (!reuse) {
+        for (Behaviour* b : live) {
+            if (b->live_ && !b->started_) {
+                b->started_ = true;
+                b->Start();
+            }
         }
     }
     for (Behaviour* b : live) {
@@ -87,8 +99,12 @@ void Engine::RunFrame(double unscaledDelta) {
     detail::SetEndPhase(true);
     TickRoutines(Routine::Phase::EndOfFrame);
     detail::SetEndPhase(false);
-    live.clear();
-    liveScratch_.swap(live);
+    inBehaviourPasses_ = nested;
+    if (nested) {
+        liveChanged_ = true;
+    } else {
+        liveList_.swap(live);
+    }
 
     FlushDestroys();
     if (!pendingScene_.empty()) {
@@ -154,6 +170,7 @@ std::vector<GameObject*> Engine::RootsInDrawOrder() const {
 }
 
 RoutineId Engine::AddRoutine(Behaviour* owner, Routine routine) {
+    owner->hadRoutines_ = true;
     auto entry = std::make_unique<RoutineEntry>(RoutineEntry{nextRoutineId_++, owner, std::move(routine)});
     RoutineEntry* raw = entry.get();
     routines_.push_back(std::move(entry));
@@ -179,6 +196,7 @@ void Engine::StopRoutine(Behaviour* owner, RoutineId id) {
 }
 
 void Engine::StopRoutinesOf(Behaviour* owner) {
+    if (!owner->hadRoutines_) return;
     for (auto& e : routines_) {
         if (e->owner != owner) continue;
         if (e->running) {
@@ -202,11 +220,14 @@ void Engine::TickRoutines(Routine::Phase phase) {
             Routine dead = std::move(e->routine);
         }
     }
-    std::vector<std::unique_ptr<RoutineEntry>> dead;
-    auto keep = std::stable_partition(routines_.begin(), routines_.end(),
-                                      [](const auto& e) { return e->owner && e->routine.Valid(); });
-    std::move(keep, routines_.end(), std::back_inserter(dead));
-    routines_.erase(keep, routines_.end());
+    // Entries are compacted in place, in order, with no allocation in a frame where none
+    // ended; a routine still held by an entry that goes is destroyed after the compaction,
+    // since its frame's destructors may call back into the scheduler.
+    std::vector<Routine> dead;
+    for (auto& e : routines_) {
+        if (!e->owner && e->routine.Valid()) dead.push_back(std::move(e->routine));
+    }
+    std::erase_if(routines_, [](const auto& e) { return !e->owner || !e->routine.Valid(); });
 }
 
 void Engine::FlushDestroys() {

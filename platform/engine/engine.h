@@ -73,7 +73,10 @@ private:
         bool running = false;
     };
 
-    void CollectLive(GameObject* o);
+    void CollectLive(GameObject* o, std::vector<Behaviour*>& out);
+    // Anything that can change which behaviours are live, or their order, calls this; the
+    // next frame then walks the hierarchy again instead of reusing the last frame's list.
+    void MarkLiveChanged() { liveChanged_ = true; }
     void TickRoutines(Routine::Phase phase);
     void FlushDestroys();
     void LoadScene(const std::string& name);
@@ -83,7 +86,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> pendingDestroy_;
-    std::vector<Behaviour*> liveScratch_;
+    // The live behaviours in hierarchy order, kept between frames while nothing changes
+    // them, so an unchanged world costs one pass over a flat list, not a tree walk.
+    std::vector<Behaviour*> liveList_;
+    bool liveChanged_ = true;
+    bool inBehaviourPasses_ = false;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     RoutineId nextRoutineId_ = 1;
     std::vector<std::pair<int, std::function<void()>>> frameHooks_;

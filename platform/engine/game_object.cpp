@@ -2,13 +2,89 @@
 #include "engine/game_object.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstddef>
+#include <mutex>
 
 #include "engine/debug_log.h"
 #include "engine/engine.h"
 #include "engine/tween.h"
 
 namespace engine {
+
+// Under a sanitizer every behaviour has a heap block of its own, so a use after destroy is
+// still caught rather than landing in a reused slot.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+void* Behaviour::operator new(std::size_t size) { return ::operator new(size); }
+void Behaviour::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+#else
+namespace {
+
+// Fixed-size slots in blocks that are never given back, one free list per 16-byte size
+// class; what is larger goes to the global heap. Behaviours are made and freed on the main
+// thread, but the lock keeps a stray worker-side destroy from corrupting a list.
+class BehaviourPool {
+public:
+    static constexpr std::size_t kStep = 16;
+    static constexpr std::size_t kLargest = 512;
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+
+    void* Take(std::size_t size) {
+        if (size > kLargest) return ::operator new(size);
+        const std::size_t index = (size + kStep - 1) / kStep;
+        std::lock_guard lock(mutex_);
+        Slot*& head = free_[index];
+        if (!head) Refill(head, index * kStep);
+        Slot* slot = head;
+        head = slot->next;
+        return slot;
+    }
+
+    void Give(void* p, std::size_t size) noexcept {
+        if (!p) return;
+        if (size > kLargest) return ::operator delete(p);
+        const std::size_t index = (size + kStep - 1) / kStep;
+        std::lock_guard lock(mutex_);
+        auto* slot = static_cast<Slot*>(p);
+        slot->next = free_[index];
+        free_[index] = slot;
+    }
+
+private:
+    struct Slot {
+        Slot* next;
+    };
+
+    // Slots are handed out in address order, so objects made one after another sit side
+    // by side.
+    void Refill(Slot*& head, std::size_t slotBytes) {
+        blocks_.push_back(std::make_unique<std::byte[]>(kBlockBytes));
+        std::byte* block = blocks_.back().get();
+        const std::size_t count = kBlockBytes / slotBytes;
+        for (std::size_t i = count; i-- > 0;) {
+            auto* slot = reinterpret_cast<Slot*>(block + i * slotBytes);
+            slot->next = head;
+            head = slot;
+        }
+    }
+
+    std::mutex mutex_;
+    std::array<Slot*, kLargest / kStep + 1> free_{};
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+};
+
+BehaviourPool& Pool() {
+    // Never destroyed: behaviours of static objects may be freed after it would be.
+    static auto* pool = new BehaviourPool;
+    return *pool;
+}
+
+}  // namespace
+
+void* Behaviour::operator new(std::size_t size) { return Pool().Take(size); }
+void Behaviour::operator delete(void* p, std::size_t size) noexcept { Pool().Give(p, size); }
+#endif
 
 Behaviour::~Behaviour() = default;
 
@@ -22,6 +98,7 @@ void Behaviour::RefreshLive() {
     bool shouldBeLive = awake_ && enabled_ && owner_ && owner_->activeInHierarchy_ && owner_->inWorld_;
     if (shouldBeLive == live_) return;
     live_ = shouldBeLive;
+    if (Engine::Exists()) Engine::Current().MarkLiveChanged();
     if (live_) {
         OnEnable();
     } else {
@@ -168,6 +245,7 @@ void GameObject::SetParent(GameObject* newParent) {
     if (it == from.end()) return;
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
+    eng.MarkLiveChanged();
     parent_ = newParent;
     auto& to = newParent ? newParent->children_ : eng.roots_;
     to.push_back(std::move(self));
@@ -217,6 +295,7 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(list.begin() + cur);
     if (index < 0 || index > static_cast<int>(list.size())) index = static_cast<int>(list.size());
     list.insert(list.begin() + index, std::move(self));
+    if (inWorld_) Engine::Current().MarkLiveChanged();
 }
 
 void GameObject::AddComponentImpl(std::unique_ptr<Behaviour> c) {
@@ -241,6 +320,7 @@ void GameObject::RunOnDestroy() {
     for (auto& c : components_) {
         if (c->live_) {
             c->live_ = false;
+            if (Engine::Exists()) Engine::Current().MarkLiveChanged();
             if (Engine::Exists()) Engine::Current().StopRoutinesOf(c.get());
             c->OnDisable();
         }
@@ -259,6 +339,7 @@ void Destroy(GameObject* object) {
         return;
     }
     object->MarkDestroyed();
+    Engine::Current().MarkLiveChanged();
     Engine::Current().pendingDestroy_.push_back(object);
 }
 

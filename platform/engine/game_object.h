@@ -42,6 +42,11 @@ public:
     Behaviour(const Behaviour&) = delete;
     Behaviour& operator=(const Behaviour&) = delete;
 
+    // Behaviours come from pools of their own, by size, so the frame loop's passes over
+    // thousands of them walk a few dense blocks instead of the whole heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     GameObject* gameObject() const { return owner_; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
@@ -77,12 +82,17 @@ private:
     friend class Engine;
     void RefreshLive();
 
-    GameObject* owner_ = nullptr;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    // The flags the frame loop reads sit first, beside the vtable pointer, so a pass over
+    // many behaviours touches one cache line of each.
     bool enabled_ = true;
     bool awake_ = false;
     bool live_ = false;
     bool started_ = false;
+    // Set once a routine is started: stopping the routines of a behaviour that never had one
+    // (most of them, on every disable and destroy) then skips the scheduler's list.
+    bool hadRoutines_ = false;
+    GameObject* owner_ = nullptr;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 class GameObject {

@@ -2,6 +2,8 @@
 #include "engine/main_thread.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -20,6 +22,7 @@ void MainThread::Post(Task task) {
 
 std::size_t MainThread::Drain() {
     if (gMainId.load() == std::thread::id{}) MarkCurrent();
+    KV_MAIN_THREAD_ONLY("MainThread::Drain");
     std::vector<Task> batch;
     {
         std::lock_guard lock(gMutex);
@@ -39,6 +42,13 @@ std::size_t MainThread::Pending() {
 void MainThread::MarkCurrent() { gMainId.store(std::this_thread::get_id()); }
 
 bool MainThread::IsCurrent() { return gMainId.load() == std::this_thread::get_id(); }
+
+void MainThread::RequireCurrent(const char* entry) {
+    std::thread::id main = gMainId.load();
+    if (main == std::thread::id{} || main == std::this_thread::get_id()) return;
+    std::fprintf(stderr, "%s is main-thread only, but was called on another thread\n", entry);
+    std::abort();
+}
 
 int MainThread::AddPoller(std::function<void()> poll) {
     std::lock_guard lock(gPollMutex);

@@ -22,6 +22,10 @@ public:
     // The thread that first drained the queue (or called MarkCurrent) is the main thread.
     static void MarkCurrent();
     static bool IsCurrent();
+    // Ends the program with a message naming `entry` when a main thread is known and this
+    // is another one. Entry points documented as main-thread only call it through
+    // KV_MAIN_THREAD_ONLY, which only the sanitizer build keeps.
+    static void RequireCurrent(const char* entry);
     // Per-frame pollers (the HTTP client's multi handle and the like) run on the main
     // thread at the start of every frame, before the queue drains. Ids are never reused.
     static int AddPoller(std::function<void()> poll);
@@ -33,3 +37,9 @@ public:
 };
 
 }  // namespace engine
+
+#ifdef KV_SANITIZE
+#define KV_MAIN_THREAD_ONLY(entry) ::engine::MainThread::RequireCurrent(entry)
+#else
+#define KV_MAIN_THREAD_ONLY(entry) ((void)0)
+#endif

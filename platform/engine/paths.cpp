@@ -1,6 +1,7 @@
 // The local data folder and atomic file writes.
 #include "engine/paths.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -29,8 +31,8 @@ std::filesystem::path Paths::DataDir() {
             gDataDir = std::filesystem::temp_directory_path() / "korvalemish";
         }
     }
-    std::error_code ec;
-    std::filesystem::create_directories(gDataDir, ec);
+    // The folder holds the account and the saved games: a new one is the owner's alone.
+    CreatePrivateDirectories(gDataDir);
     return gDataDir;
 }
 
@@ -39,13 +41,34 @@ void Paths::SetDataDir(const std::filesystem::path& dir) {
     gDataDir = dir;
 }
 
-FileResult WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes) {
+FileResult CreatePrivateDirectories(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (dir.empty() || std::filesystem::is_directory(dir, ec)) return {};
+    if (dir.has_parent_path() && dir.parent_path() != dir) {
+        if (FileResult parent = CreatePrivateDirectories(dir.parent_path()); !parent) return parent;
+    }
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        return {FileStatus::IoError, "cannot create " + dir.string() + ": " + std::strerror(errno)};
+    }
+    return {};
+}
+
+FileResult WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes, FileAccess access) {
+    static std::atomic<unsigned> writes{0};
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     auto tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    tmp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(writes++);
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) return {FileStatus::IoError, "cannot create " + tmp.string() + ": " + std::strerror(errno)};
+    // A leftover of a dead process that had the same pid keeps its own mode through O_TRUNC.
+    if (access == FileAccess::OwnerOnly && ::fchmod(fd, mode) != 0) {
+        std::string err = std::strerror(errno);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return {FileStatus::IoError, "cannot restrict " + tmp.string() + ": " + err};
+    }
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/main_thread.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -66,6 +67,7 @@ float ValueAt(Entry& e, double share) {
 
 TweenId Tweens::To(GameObject* owner, float from, float to, double duration, std::function<void(float)> apply,
                    Ease ease, std::function<void()> onComplete, TweenOptions options) {
+    KV_MAIN_THREAD_ONLY("Tweens::To");
     EnsureHook();
     auto e = std::make_unique<Entry>(Entry{gNextId++, owner, Make(from, to, ease), duration > 0 ? duration : 0, 0, 0,
                                            std::move(apply), std::move(onComplete), options});
@@ -104,6 +106,7 @@ void Tweens::Step() {
 }
 
 void Tweens::Kill(TweenId id, bool complete) {
+    KV_MAIN_THREAD_ONLY("Tweens::Kill");
     for (auto& e : gEntries) {
         if (e->id != id || e->dead) continue;
         e->dead = true;

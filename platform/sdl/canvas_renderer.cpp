@@ -5,6 +5,8 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "engine/camera2d.h"
+#include "engine/sprite_renderer.h"
 #include "ui/builder.h"
 #include "ui/pointer.h"
 #include "ui/rect_transform.h"
@@ -193,6 +195,9 @@ void CanvasRenderer::DrawObject(engine::GameObject* o, const ui::Rect& parentRec
         if (p.dropdown->expanded) openDropdowns_.push_back(p.dropdown);
     }
 
+    if (auto* camera = o->GetComponent<engine::Camera2D>(); camera && camera->IsActiveAndEnabled())
+        DrawWorld(*camera, o, alpha);
+
     ui::Rect childClip = clip;
     if (p.scroll) {
         childClip = clip.Intersect(rect);
@@ -212,6 +217,48 @@ void CanvasRenderer::DrawObject(engine::GameObject* o, const ui::Rect& parentRec
     }
     if (!fieldPlaced) DrawFieldText(*p.input, nullptr, rect, alpha, childClip);
     if (p.scroll) SetClip(clip);
+}
+
+void CanvasRenderer::DrawWorld(const engine::Camera2D& camera, const engine::GameObject* root, float alpha) {
+    for (const engine::SpriteRenderer* sprite : engine::SpriteRenderer::CollectInDrawOrder(root)) {
+        if (sprite->sprite.empty()) continue;
+        SDL_FPoint corners[4];
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        const std::vector<engine::Vec2> world = sprite->WorldCorners();
+        for (int i = 0; i < 4; ++i) {
+            const engine::Vec2 canvas = camera.WorldToScreen(world[static_cast<std::size_t>(i)]);
+            corners[i] = {map_.X(canvas.x), map_.Y(canvas.y)};
+            minX = std::min(minX, corners[i].x);
+            minY = std::min(minY, corners[i].y);
+            maxX = std::max(maxX, corners[i].x);
+            maxY = std::max(maxY, corners[i].y);
+        }
+        ++stats_.images;
+        const PictureCache::Picture* pic = pictures_.Get(sprite->sprite);
+        if (!pic) {
+            FillChecker(batch_, atlas_.checker(), {minX, minY, maxX - minX, maxY - minY}, alpha);
+            continue;
+        }
+        const SDL_Color tint = ToSdl({sprite->color.r, sprite->color.g, sprite->color.b, sprite->color.a}, alpha);
+        // Corners run bottom-left, bottom-right, top-right, top-left; flips swap the picture's
+        // texture coordinates, not the quad, so a mirrored sprite keeps its pivot.
+        const float u0 = sprite->flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+        const float vBottom = sprite->flipY ? 0.0f : 1.0f, vTop = 1.0f - vBottom;
+        const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+        SDL_Vertex quad[4];
+        for (int i = 0; i < 4; ++i) quad[i] = {corners[i], tint, uv[i]};
+        static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        batch_.Triangles(pic->texture, quad, 4, kIndices, 6);
+        if (sprite->IsFlashing()) {
+            // Two additive passes lift every opaque pixel to white while keeping its outline.
+            batch_.Flush();
+            SDL_SetTextureBlendMode(pic->texture, SDL_BLENDMODE_ADD);
+            batch_.Triangles(pic->texture, quad, 4, kIndices, 6);
+            batch_.Triangles(pic->texture, quad, 4, kIndices, 6);
+            batch_.Flush();
+            SDL_SetTextureBlendMode(pic->texture, SDL_BLENDMODE_BLEND);
+        }
+    }
 }
 
 void CanvasRenderer::DrawImage(const ui::Image& image, const ui::Rect& r, float alpha) {

@@ -24,6 +24,9 @@
 namespace ui {
 class RectTransform;
 }
+namespace engine {
+class Camera2D;
+}
 
 namespace sdl {
 
@@ -91,6 +94,9 @@ private:
     void DrawObject(engine::GameObject* o, const ui::Rect& parentRect, float alpha, const ui::Rect& clip,
                     const ui::InputField* fieldOfText);
     void SetClip(const ui::Rect& clip);
+    // The world sprites under the camera's object, through the camera, by sorting order;
+    // the UI children of that object then draw above them.
+    void DrawWorld(const engine::Camera2D& camera, const engine::GameObject* root, float alpha);
     void DrawImage(const ui::Image& image, const ui::Rect& r, float alpha);
     void DrawPicture(const PictureCache::Picture& pic, const ui::Image& image, SDL_FRect dst, SDL_Color color);
     void DrawPlainShape(const ui::Image& image, SDL_FRect dst, SDL_Color color);

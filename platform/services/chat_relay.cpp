@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <deque>
+#include <list>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <unordered_set>
@@ -10,6 +12,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
@@ -83,7 +86,8 @@ public:
     std::size_t ClientCount() const { return clientCount_.load(); }
     const Options& options() const { return options_; }
 
-    void Join();
+    // False when the relay is full: the upgraded peer is then turned away.
+    bool Join(Peer* peer);
     void Leave(const std::shared_ptr<Peer>& peer, bool joined);
     void Broadcast(std::string_view message);
 
@@ -94,10 +98,15 @@ private:
     Options options_;
     asio::io_context ioc_;
     tcp::acceptor acceptor_{ioc_};
+    asio::steady_timer acceptRetry_{ioc_};
     std::unordered_set<std::shared_ptr<Peer>> peers_;  // joined or still upgrading
+    // Peers still in their upgrade, oldest first. They have a limit of their own, so sockets
+    // that never upgrade cannot fill the client limit; past it the oldest is let go.
+    std::list<Peer*> pending_;
     std::atomic<std::size_t> clientCount_{0};
     std::uint16_t port_ = 0;
     bool shuttingDown_ = false;
+    bool acceptFailing_ = false;
     std::jthread thread_;  // last: joined before the members it uses go
 };
 
@@ -115,13 +124,17 @@ public:
         ws_.read_message_max(relay_.options().maxMessageBytes);
         ws_.async_accept([self = shared_from_this()](beast::error_code ec) {
             if (ec || self->closed_) return self->Drop();
+            if (!self->relay_.Join(self.get())) return self->TurnAway();
             self->joined_ = true;
-            self->relay_.Join();
             self->ReadNext();
         });
     }
 
     bool Joined() const { return joined_ && !closed_; }
+    std::optional<std::list<Peer*>::iterator> pendingAt;  // the relay's, on its thread
+
+    // Let go while still upgrading: the relay needs room for a newer connection.
+    void Evict() { Drop(); }
 
     void Deliver(const std::shared_ptr<const std::string>& line) {
         if (closed_) return;
@@ -147,6 +160,12 @@ public:
     }
 
 private:
+    // The relay filled up while this client upgraded: close it as a full relay would.
+    void TurnAway() {
+        ws_.async_close(websocket::close_code::try_again_later,
+                        [self = shared_from_this()](beast::error_code) { self->Drop(); });
+    }
+
     void ReadNext() {
         ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
             self->OnRead(ec);
@@ -213,22 +232,52 @@ private:
 
 void ChatRelay::Impl::Accept() {
     acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
-        if (ec || shuttingDown_) return;
-        if (peers_.size() >= options_.maxClients) {
+        if (shuttingDown_) return;
+        if (ec) {
+            // Out of descriptors, or another passing failure: say so once and try again
+            // shortly, so the relay takes clients again as soon as descriptors free up.
+            if (!acceptFailing_) {
+                engine::DebugLog::Error("chat relay cannot accept a connection: " + ec.message() +
+                                        "; retrying");
+            }
+            acceptFailing_ = true;
+            acceptRetry_.expires_after(std::chrono::milliseconds(100));
+            acceptRetry_.async_wait([this](beast::error_code waitError) {
+                if (!waitError && !shuttingDown_) Accept();
+            });
+            return;
+        }
+        if (acceptFailing_) engine::DebugLog::Info("chat relay accepts connections again");
+        acceptFailing_ = false;
+        if (clientCount_.load() >= options_.maxClients) {
             beast::error_code ignored;
             socket.close(ignored);
         } else {
+            if (pending_.size() >= options_.maxPendingUpgrades && !pending_.empty()) pending_.front()->Evict();
             auto peer = std::make_shared<Peer>(*this, std::move(socket));
             peers_.insert(peer);
+            peer->pendingAt = pending_.insert(pending_.end(), peer.get());
             peer->Start();
         }
         Accept();
     });
 }
 
-void ChatRelay::Impl::Join() { ++clientCount_; }
+bool ChatRelay::Impl::Join(Peer* peer) {
+    if (peer->pendingAt) {
+        pending_.erase(*peer->pendingAt);
+        peer->pendingAt.reset();
+    }
+    if (clientCount_.load() >= options_.maxClients) return false;
+    ++clientCount_;
+    return true;
+}
 
 void ChatRelay::Impl::Leave(const std::shared_ptr<Peer>& peer, bool joined) {
+    if (peer->pendingAt) {
+        pending_.erase(*peer->pendingAt);
+        peer->pendingAt.reset();
+    }
     peers_.erase(peer);
     if (joined) --clientCount_;
 }
@@ -248,6 +297,8 @@ void ChatRelay::Impl::Shutdown() {
     shuttingDown_ = true;
     beast::error_code ignored;
     acceptor_.close(ignored);
+    acceptRetry_.cancel();
+    pending_.clear();
     const std::vector<std::shared_ptr<Peer>> all(peers_.begin(), peers_.end());
     for (const auto& peer : all) peer->Shutdown();
     peers_.clear();

@@ -15,7 +15,8 @@ namespace services {
 // message of its own, in arrival order, to every connected client, the sender included, so
 // that a receiver always gets one line per message. Binary messages are ignored. A client
 // that falls too far behind is dropped rather than buffered without bound.
-// The relay runs on one thread of its own; Start and Stop belong to the owner's thread.
+// The relay runs on one thread of its own; Start and Stop belong to the owner's thread. A
+// failed accept (out of descriptors) is logged and retried, never the end of the relay.
 class ChatRelay {
 public:
     struct Options {
@@ -23,7 +24,10 @@ public:
         std::uint16_t port = 0;  // 0: a free port, chosen at Start
         std::size_t maxMessageBytes = 8 * 1024;
         std::size_t maxQueuedBytes = 1024 * 1024;  // per client
-        std::size_t maxClients = 1024;
+        std::size_t maxClients = 1024;  // upgraded clients; beyond it a connection is closed
+        // Connections still in their upgrade count apart: past this many the oldest is let
+        // go, so sockets that never upgrade cannot keep real clients out.
+        std::size_t maxPendingUpgrades = 64;
         std::chrono::milliseconds handshakeTimeout{5'000};  // upgrade and closing handshakes
         std::chrono::milliseconds idleTimeout{300'000};
     };

@@ -18,8 +18,16 @@ namespace services {
 // Serves, over HTTP:
 //   GET  "/server-time"            -> {"serverTime": "2024-03-01T23:59:59.123Z"} (UTC, ISO 8601)
 //   POST "/claimPvpOfflineSavings" {"userId": ...} -> {"response", "savings", "token"}
-// The server-time and claim host settings of the game both point at BaseUrl. Requests are
+// The server-time and claim host settings of the game both point at BaseUrl. One connection
+// carries one request. Its headers (8 KB at most) and body (64 KB at most, however it is
+// sent) must arrive within the request deadline, else it is answered 408 and closed, so
+// slow clients cannot hold the host; 413 and 431 answer what is too large. Requests are
 // handled on the host's own threads; the store's synchronous calls are thread-safe.
+//
+// With an identity secret (a host that other machines reach), a claim must carry
+// "Authorization: Bearer <token>" (services/identity_token.h) naming the signed-in account,
+// and pays only a character listed in that account's "user_ids" (document accounts/<e-mail>):
+// no valid identity gives 401, a character of another account 403, and nothing is paid.
 class CloudFunctionsHost {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -28,6 +36,10 @@ public:
         std::string bindAddress = "127.0.0.1";
         std::uint16_t port = 0;  // 0: a free port, chosen at Start
         Clock clock;             // empty: the system clock
+        std::chrono::milliseconds requestDeadline{5'000};  // headers and body together
+        std::size_t maxConnections = 256;  // beyond it, a new connection is closed at once
+        // Empty: callers are not identified (the game's own loopback host). Never logged.
+        std::string identitySecret;
     };
 
     explicit CloudFunctionsHost(docdb::Store& store);

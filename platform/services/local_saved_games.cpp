@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
-#include "docdb/job_queue.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
 #include "engine/paths.h"
@@ -158,7 +157,7 @@ std::string Encode(const SavedGameMetadata& metadata, std::string_view bytes) {
 class FileLock {
 public:
     explicit FileLock(const std::filesystem::path& path) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0) return;
         while (::flock(fd_, LOCK_EX) != 0) {
             if (errno != EINTR) {
@@ -178,6 +177,26 @@ public:
 private:
     int fd_ = -1;
 };
+
+// A commit killed between writing its temporary file and renaming it leaves that file behind.
+// Commits write only under the lock, so with the lock held every temporary file is a leftover.
+void RemoveLeftovers(const std::filesystem::path& folder, const std::string& name) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    const std::string prefix = name + std::string(kExtension) + ".tmp";
+    std::vector<std::filesystem::path> leftovers;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) leftovers.push_back(entry.path());
+    }
+    if (leftovers.empty()) return;
+    FileLock lock(folder / (name + ".lock"));
+    if (!lock.held()) return;
+    for (const auto& leftover : leftovers) {
+        if (std::filesystem::remove(leftover, ec)) {
+            engine::DebugLog::Warning("Saved game " + name + ": removed the temporary file of an unfinished commit");
+        }
+    }
+}
 
 }  // namespace
 
@@ -215,7 +234,7 @@ LocalSavedGames::LocalSavedGames(const SignIn& accounts, std::filesystem::path r
     : accounts_(accounts),
       root_(std::move(root)),
       shared_(std::make_shared<Shared>()),
-      jobs_(std::make_unique<docdb::JobQueue>()) {}
+      jobs_(std::make_unique<engine::WorkerPool::Queue>()) {}
 
 LocalSavedGames::~LocalSavedGames() = default;
 
@@ -256,6 +275,7 @@ void LocalSavedGames::OpenWithAutomaticConflictResolution(const std::string& nam
 
     Shared::Open open{name, *email, AccountFolder(*email), strategy, {}};
     jobs_->Push([shared = shared_, open = std::move(open), done = std::move(done)]() mutable {
+        RemoveLeftovers(open.folder, open.name);
         Stored stored = LoadFile(open.folder / (open.name + std::string(kExtension)), open.name);
         if (stored.status != SavedGameStatus::Success)
             engine::DebugLog::Error("Saved game " + open.name + " cannot be opened: " + stored.problem);
@@ -322,9 +342,8 @@ void LocalSavedGames::CommitUpdate(const SavedGameMetadata& metadata, const Save
                 if (done) done(status, result);
             });
         };
-        std::error_code ec;
-        std::filesystem::create_directories(open.folder, ec);
-        if (ec) return finish(SavedGameStatus::InternalError, open.opened, ec.message());
+        if (engine::FileResult made = engine::CreatePrivateDirectories(open.folder); !made)
+            return finish(SavedGameStatus::InternalError, open.opened, made.message);
         FileLock lock(open.folder / (open.name + ".lock"));
         if (!lock.held()) return finish(SavedGameStatus::InternalError, open.opened, "cannot lock the saved game");
 
@@ -353,7 +372,9 @@ void LocalSavedGames::CommitUpdate(const SavedGameMetadata& metadata, const Save
         next.version = current.metadata.version + 1;
         next.lastModifiedMillis = NowMillis();
         next.description = update.description.value_or(current.metadata.description);
-        if (engine::FileResult written = engine::WriteFileAtomic(file, Encode(next, bytes)); !written)
+        if (engine::FileResult written =
+                engine::WriteFileAtomic(file, Encode(next, bytes), engine::FileAccess::OwnerOnly);
+            !written)
             return finish(SavedGameStatus::InternalError, open.opened, written.message);
         finish(SavedGameStatus::Success, next, {});
     });

@@ -7,12 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/worker_pool.h"
 #include "services/saved_games.h"
 #include "services/sign_in.h"
-
-namespace docdb {
-class JobQueue;
-}
 
 namespace services {
 
@@ -60,7 +57,7 @@ private:
     std::filesystem::path root_;
     std::shared_ptr<Shared> shared_;
     // Last member: destroyed first, so queued file work finishes while the rest exists.
-    std::unique_ptr<docdb::JobQueue> jobs_;
+    std::unique_ptr<engine::WorkerPool::Queue> jobs_;
 };
 
 }  // namespace services

@@ -25,6 +25,8 @@ inline constexpr const char* kClaimNothing = "You have no savings to claim.";
 inline constexpr const char* kClaimNoUser = "User not found.";
 inline constexpr const char* kClaimBadRequest = "Invalid request.";
 inline constexpr const char* kClaimFailed = "The claim failed, please try again later.";
+inline constexpr const char* kClaimSignInRequired = "Please sign in again to claim your savings.";
+inline constexpr const char* kClaimNotYours = "These savings belong to another account.";
 
 // Reads "users"/{userId} and, in one store transaction, moves "offline_pvp.savings" into
 // "token" (one token per saving) and empties the savings, so a claim sent twice pays once.

@@ -8,6 +8,7 @@
 #include "engine/device.h"
 #include "engine/main_thread.h"
 #include "engine/paths.h"
+#include "services/identity_token.h"
 
 namespace services {
 
@@ -51,6 +52,13 @@ void LocalSignIn::SignOut(std::function<void()> done) {
 
 std::optional<std::string> LocalSignIn::SignedInEmail() const { return signedIn_; }
 
+std::optional<std::string> LocalSignIn::IdentityToken() const {
+    if (!signedIn_) return std::nullopt;
+    auto secret = IdentitySecretFromEnvironment();
+    if (!secret) return std::nullopt;
+    return IssueIdentityToken(*secret, *signedIn_, std::chrono::system_clock::now() + kIdentityLifetime);
+}
+
 void LocalSignIn::SignInAs(std::string email) {
     accountEmail_ = email;
     signedIn_ = std::move(email);
@@ -77,6 +85,13 @@ bool LocalSignIn::IsUsableEmail(std::string_view email) {
 std::optional<std::string> LocalSignIn::LoadOrChooseAccount() {
     std::filesystem::path file = AccountFile();
     if (std::optional<std::string> stored = engine::ReadFile(file)) {
+        // An account file from before files were kept private is narrowed to its owner.
+        std::error_code ec;
+        const auto perms = std::filesystem::status(file, ec).permissions();
+        if (!ec && (perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all)) !=
+                       std::filesystem::perms::none) {
+            std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+        }
         std::string email = *stored;
         while (!email.empty() && (email.back() == '\n' || email.back() == '\r' || email.back() == ' ')) email.pop_back();
         if (IsUsableEmail(email)) return email;
@@ -90,9 +105,9 @@ std::optional<std::string> LocalSignIn::LoadOrChooseAccount() {
     }
     if (local.empty()) local = "player";
     std::string email = "ninja." + local + "@players.korvalemish.local";
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    if (engine::FileResult written = engine::WriteFileAtomic(file, email + "\n"); !written) {
+    engine::FileResult written = engine::CreatePrivateDirectories(file.parent_path());
+    if (written) written = engine::WriteFileAtomic(file, email + "\n", engine::FileAccess::OwnerOnly);
+    if (!written) {
         engine::DebugLog::Error("Unable to store the account: " + written.message);
         return std::nullopt;
     }

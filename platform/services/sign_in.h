@@ -40,6 +40,10 @@ public:
     // The e-mail address of the signed-in account (the sign-in requests it); none when no
     // account is signed in.
     virtual std::optional<std::string> SignedInEmail() const = 0;
+    // A signed identity of the signed-in account for services on other machines
+    // (services/identity_token.h); none when no account is signed in or the platform has no
+    // way to vouch for it.
+    virtual std::optional<std::string> IdentityToken() const { return std::nullopt; }
 };
 
 // The device "has" the account its owner names (the caller gives the e-mail); Authenticate
@@ -60,6 +64,9 @@ public:
     void Authenticate(StatusCallback done) override;
     void SignOut(std::function<void()> done) override;
     std::optional<std::string> SignedInEmail() const override;
+    // Signed with the secret in the environment (KV_IDENTITY_SECRET), shared with the world's
+    // server; none without one.
+    std::optional<std::string> IdentityToken() const override;
 
     // The account the next Authenticate signs in; none: the device has no account.
     void SetAccountEmail(std::optional<std::string> email) { accountEmail_ = std::move(email); }

@@ -8,10 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "backend_world.h"
+#include "game_world.h"
 #include "engine/time.h"
 #include "loopback_server.h"
 #include "services/cloud_functions_host.h"
+#include "services/identity_token.h"
+#include "services/offline_pvp_claim.h"
+#include "services/play_games.h"
+#include "services/sign_in.h"
+
+using namespace testing_support;
 
 namespace backend_test {
 namespace {
@@ -28,9 +34,9 @@ std::ostream& operator<<(std::ostream& os, const Claimed& c) {
     return os << "(" << c.success << ", \"" << c.response << "\", " << c.savings << ", " << c.token << ")";
 }
 
-class CloudFunctionsTest : public BackendWorld {
+class CloudFunctionsTest : public GameWorld {
 protected:
-    CloudFunctionsTest() { client = CloudFunctions::Create(); }
+    CloudFunctionsTest() : GameWorld(kAccess) { client = CloudFunctions::Create(); }
 
     // Points both hosts at a scripted server that answers every request with `answer`.
     void Script(int status, std::string body) {
@@ -121,6 +127,31 @@ TEST_F(CloudFunctionsTest, LocalHostGivesItsTimeAndPaysSavingsOnce) {
     ASSERT_TRUE(unknown);
     EXPECT_FALSE(unknown->success);
     EXPECT_FALSE(unknown->response.empty()) << "the host's own text reaches the player";
+}
+
+// A world's server reached from other machines: the claim carries the signed-in account's
+// identity, and pays only that account's characters.
+TEST_F(CloudFunctionsTest, AWorldServerPaysOnlyTheSignedInAccountsCharacters) {
+    const std::string secret = "shared-world-secret-0123";
+    setenv(services::kIdentitySecretEnv, secret.c_str(), 1);
+    services::CloudFunctionsHost host(*store);
+    services::CloudFunctionsHost::Options options;
+    options.identitySecret = secret;
+    ASSERT_TRUE(host.Start(options));
+    BackendConfig::claimHost = host.BaseUrl();
+    ASSERT_TRUE(store->Set("accounts/aki@example.com", {{"user_ids", docdb::List{"user_abc"}}}).ok());
+    ASSERT_TRUE(store->Set("users/user_abc", {{"token", 10}, {"offline_pvp", docdb::Map{{"savings", 7}}}}).ok());
+    ASSERT_TRUE(store->Set("users/user_other", {{"token", 1}, {"offline_pvp", docdb::Map{{"savings", 9}}}}).ok());
+
+    PlayAs("user_abc");
+    EXPECT_EQ(Claim(), (Claimed{false, services::kClaimSignInRequired, 0, 0})) << "nobody signed in";
+    services::PlayGames::LocalAccounts()->SignInAs("aki@example.com");
+    PlayAs("user_other");
+    EXPECT_EQ(Claim(), (Claimed{false, services::kClaimNotYours, 0, 0}));
+    EXPECT_EQ(docdb::FieldOrNull(*store->Get("users/user_other").value.data, "token").ToInt32(), 1);
+    PlayAs("user_abc");
+    EXPECT_EQ(Claim(), (Claimed{true, "success", 7, 17}));
+    unsetenv(services::kIdentitySecretEnv);
 }
 
 // ---- Scripted answers ----------------------------------------------------------------------

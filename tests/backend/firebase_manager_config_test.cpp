@@ -4,9 +4,11 @@
 
 #include <functional>
 
-#include "backend_world.h"
+#include "game_world.h"
 #include "data/resource_manager.h"
 #include "engine/debug_log.h"
+
+using namespace testing_support;
 
 namespace backend_test {
 namespace {
@@ -16,15 +18,9 @@ using docdb::Map;
 
 constexpr const char* kOwn = "user_me";
 
-docdb::FailureRule FailNext(unsigned ops, std::string prefix = "") {
-    docdb::FailureRule rule;
-    rule.ops = ops;
-    rule.path_prefix = std::move(prefix);
-    return rule;
-}
-
-class ConfigOpsTest : public BackendWorld {
+class ConfigOpsTest : public GameWorld {
 protected:
+    ConfigOpsTest() : GameWorld(kAccess) {}
     void SetUp() override {
         PlayAs(kOwn).name = "Aki";
         ASSERT_TRUE(store->Set("users/user_me", {{"name", "Aki"}, {"level", 4}}).ok());

@@ -1,7 +1,9 @@
 // Currency, counter, preset and daily reset operations, through the real store and server clock.
 #include <gtest/gtest.h>
 
-#include "save_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace save_test {
 namespace {
@@ -10,8 +12,9 @@ using docdb::Document;
 using docdb::Map;
 using namespace std::chrono_literals;
 
-class CountersTest : public SaveWorld {
+class CountersTest : public GameWorld {
 public:
+    CountersTest() : GameWorld(kServices) {}
     void SetUp() override {
         Play();
         SeedUserDocument();
@@ -171,7 +174,7 @@ TEST_F(CountersTest, TwoClientsIncrementingLoseNothing) {
     int done = 0;
     auto count = [&] { ++done; };
     for (int i = 0; i < kEach; ++i) {
-        for (FirebaseManager* client : {access, other}) {
+        for (FirebaseManager* client : {static_cast<FirebaseManager*>(access), other}) {
             client->AddPvpCoin(2, count);
             client->AddRewardRolls(1, count);
             client->IncrementOnlinePvpWins(count);

@@ -9,7 +9,9 @@
 
 #include "engine/device.h"
 #include "guild/guild_war_info.h"
-#include "social_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace social_test {
 namespace {
@@ -369,8 +371,9 @@ std::vector<OpCase> Cases() {
     };
 }
 
-class OperationTest : public SocialWorld, public ::testing::WithParamInterface<OpCase> {
+class OperationTest : public GameWorld, public ::testing::WithParamInterface<OpCase> {
 protected:
+    OperationTest() : GameWorld(kAccess | kLoadingKeptUp) {}
     void SetUp() override {
         PlayAs("u1");
         GuildStatus::GuildId = "g1";

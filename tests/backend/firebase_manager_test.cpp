@@ -4,8 +4,10 @@
 #include <functional>
 #include <vector>
 
-#include "backend_world.h"
+#include "game_world.h"
 #include "engine/debug_log.h"
+
+using namespace testing_support;
 
 namespace backend_test {
 namespace {
@@ -43,14 +45,6 @@ std::vector<std::optional<Document>> Everything(docdb::Store& store) {
     std::vector<std::optional<Document>> all;
     for (const char* path : {"users/u1", "users/u2", "users/u3", "guilds/g1"}) all.push_back(store.Get(path).value.data);
     return all;
-}
-
-docdb::FailureRule FailNext(unsigned ops, std::string prefix = "", int count = 1) {
-    docdb::FailureRule rule;
-    rule.ops = ops;
-    rule.path_prefix = std::move(prefix);
-    rule.count = count;
-    return rule;
 }
 
 bool Missing(docdb::Store& store, const std::string& path) {
@@ -114,8 +108,9 @@ std::vector<ShapeCase> ShapeCases() {
     };
 }
 
-class ShapeTest : public BackendWorld, public ::testing::WithParamInterface<ShapeCase> {
+class ShapeTest : public GameWorld, public ::testing::WithParamInterface<ShapeCase> {
 protected:
+    ShapeTest() : GameWorld(kAccess) {}
     void SetUp() override {
         Seed(*store);
         ASSERT_TRUE(store->Set("guilds/g1", {{"name", "Leaf"}}).ok());
@@ -148,7 +143,10 @@ TEST_P(ShapeTest, FailureShowsTheOperationsCodeAndCallsNothing) {
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, ::testing::ValuesIn(ShapeCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class AccessLayerTest : public BackendWorld {};
+class AccessLayerTest : public GameWorld {
+public:
+    AccessLayerTest() : GameWorld(kAccess) {}
+};
 
 TEST_F(AccessLayerTest, RegistersOnceAndTakesTheDefaultHandle) {
     EXPECT_EQ(FirebaseManager::Instance, access);
@@ -167,7 +165,7 @@ TEST_F(AccessLayerTest, UpdateOfAMissingDocumentIsAFailedRequest) {
     EXPECT_TRUE(Until([&] { return ErrorShown(); }));
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantUpdateUser));
     EXPECT_FALSE(called);
-    EXPECT_TRUE(Missing(*store, "users/nobody"));
+    EXPECT_TRUE(Missing("users/nobody"));
 }
 
 TEST_F(AccessLayerTest, WritesWithoutActionCompleteSilently) {
@@ -178,7 +176,7 @@ TEST_F(AccessLayerTest, WritesWithoutActionCompleteSilently) {
     access->ReadDocument("users/u9", ErrorCode::FBFS_CantGetUser, [&](const docdb::Snapshot&) { last = true; });
     EXPECT_TRUE(Until([&] { return last; }));
     EXPECT_FALSE(ErrorShown());
-    EXPECT_EQ(Fields(*store, "users/u9"), (Document{{"level", 1}})) << "requests complete in the order started";
+    EXPECT_EQ(Fields("users/u9"), (Document{{"level", 1}})) << "requests complete in the order started";
 }
 
 TEST_F(AccessLayerTest, RequestsWithoutFailureCheckOnlyLog) {
@@ -208,7 +206,7 @@ TEST_F(AccessLayerTest, WithoutADatabaseEveryRequestTakesItsFailurePath) {
 TEST_F(AccessLayerTest, LoggedWriteLogsSuccessOrShowsCantUpdateUser) {
     access->MergeLogged("users/u1", {{"is_banned", true}});
     EXPECT_TRUE(Until([] { return engine::DebugLog::Contains("success"); }));
-    EXPECT_TRUE(docdb::FieldOrNull(Fields(*store, "users/u1"), "is_banned").ToBool());
+    EXPECT_TRUE(docdb::FieldOrNull(Fields("users/u1"), "is_banned").ToBool());
     EXPECT_FALSE(ErrorShown());
 
     store->InjectFailure(FailNext(docdb::kOpMerge, "users/u1"));
@@ -227,10 +225,10 @@ TEST_F(AccessLayerTest, AwaitedIncrementsAddUpAndCreateAMissingField) {
     access->StartIncrement("users/u1", "metadata.reward_rolls", 2, nullptr);
     EXPECT_TRUE(Until([&] { return actions == 11; }));
     Settle();
-    const auto doc = Fields(*store, "users/u1");
+    const auto doc = Fields("users/u1");
     EXPECT_EQ(docdb::FindPath(doc, "metadata.pvp_coin")->ToInt32(), 5 + 5 * 3 - 5);
     EXPECT_EQ(docdb::FindPath(doc, "online_pvp.wins")->ToInt32(), 1);
-    EXPECT_EQ(docdb::FindPath(Fields(*store, "users/u1"), "metadata.reward_rolls")->ToInt32(), 2);
+    EXPECT_EQ(docdb::FindPath(Fields("users/u1"), "metadata.reward_rolls")->ToInt32(), 2);
 }
 
 TEST_F(AccessLayerTest, FailedAwaitedIncrementIsOnlyLogged) {
@@ -256,7 +254,7 @@ TEST_F(AccessLayerTest, AwaitedIncrementCanBeAwaitedInsideAnotherRoutine) {
     access->StartRoutine(outer(access, &order));
     EXPECT_TRUE(Until([&] { return order.size() == 3; }));
     EXPECT_EQ(order, (std::vector<std::string>{"start", "action", "after"}));
-    EXPECT_EQ(docdb::FieldOrNull(Fields(*store, "guilds/g1"), "warfund").ToInt32(), 6);
+    EXPECT_EQ(docdb::FieldOrNull(Fields("guilds/g1"), "warfund").ToInt32(), 6);
 }
 
 // ---- Listener registry ------------------------------------------------------------------

@@ -5,20 +5,16 @@
 
 #include "backend/password_hash.h"
 #include "engine/debug_log.h"
-#include "save_world.h"
+#include "entry/save_selection.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace save_test {
 namespace {
 
 using docdb::Document;
 using docdb::Map;
-
-docdb::FailureRule FailNext(unsigned ops, std::string prefix = "") {
-    docdb::FailureRule rule;
-    rule.ops = ops;
-    rule.path_prefix = std::move(prefix);
-    return rule;
-}
 
 std::string Texts(const std::optional<std::vector<std::string>>& list) {
     if (!list) return "none";
@@ -102,8 +98,9 @@ std::vector<OpCase> OpCases() {
     };
 }
 
-class UserOperationTest : public SaveWorld, public ::testing::WithParamInterface<OpCase> {
+class UserOperationTest : public GameWorld, public ::testing::WithParamInterface<OpCase> {
 protected:
+    UserOperationTest() : GameWorld(kServices) {}
     void SetUp() override {
         Play();
         SeedUserDocument();
@@ -138,8 +135,9 @@ TEST_P(UserOperationTest, FailureShowsItsCodeAndCallsNothing) {
 INSTANTIATE_TEST_SUITE_P(Operations, UserOperationTest, ::testing::ValuesIn(OpCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class UserDocumentOpsTest : public SaveWorld {
+class UserDocumentOpsTest : public GameWorld {
 protected:
+    UserDocumentOpsTest() : GameWorld(kServices) {}
     void SetUp() override { Play(); }
 };
 
@@ -209,23 +207,23 @@ TEST_F(UserDocumentOpsTest, BannedOwnDocumentBansInsteadOfCallingBack) {
 TEST_F(UserDocumentOpsTest, DeviceCheckRunsTheActionOnlyOnTheBoundDevice) {
     struct Case {
         const char* what;
-        std::function<void(SaveWorld&)> seed;
+        std::function<void(GameWorld&)> seed;
         bool verified;
         std::string code;
         bool rebound;
     } cases[] = {
-        {"bound here", [](SaveWorld& w) { w.SeedUserDocument(); }, true, "", false},
-        {"bound elsewhere", [](SaveWorld& w) { w.SeedUserDocument("another-device"); }, false,
+        {"bound here", [](GameWorld& w) { w.SeedUserDocument(); }, true, "", false},
+        {"bound elsewhere", [](GameWorld& w) { w.SeedUserDocument("another-device"); }, false,
          CodeOf(ErrorCode::SYS_SINGLE_SESSION_VIOLATION), true},
         {"no device_id",
-         [](SaveWorld& w) {
+         [](GameWorld& w) {
              w.SeedUserDocument();
              ASSERT_TRUE(w.store->Update(w.UserPath(), {{"device_id", docdb::DeleteField()}}).ok());
          },
          false, CodeOf(ErrorCode::SYS_SINGLE_SESSION_VIOLATION), true},
-        {"no document", [](SaveWorld&) {}, false, CodeOf(ErrorCode::FBFS_CantGetUser), false},
+        {"no document", [](GameWorld&) {}, false, CodeOf(ErrorCode::FBFS_CantGetUser), false},
         {"read fails",
-         [](SaveWorld& w) {
+         [](GameWorld& w) {
              w.SeedUserDocument("another-device");
              w.store->InjectFailure(FailNext(docdb::kOpGet, "users/"));
          },
@@ -277,6 +275,21 @@ TEST_F(UserDocumentOpsTest, CreationUsesServerTimeAndReplacesTheDocument) {
     EXPECT_TRUE(Until([&] { return ErrorShown(); }));
     EXPECT_FALSE(again);
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantCreateUser));
+}
+
+// The account's "user_ids" is written from the save selection's list: a created character is
+// in it at once (before onSuccess runs), a failed creation adds nothing.
+TEST_F(UserDocumentOpsTest, CreationAddsTheCharacterToTheAccountsList) {
+    SaveSelection::characterIds = {"user_Older00000001"};
+    std::vector<std::string> seen;
+    access->CreateUserDocument(FilledRecord(), [&] { seen = SaveSelection::characterIds; });
+    ASSERT_TRUE(Until([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"user_Older00000001", kUserId}));
+
+    store->InjectFailure(FailNext(docdb::kOpSet));
+    access->CreateUserDocument(FilledRecord(), nullptr);
+    EXPECT_TRUE(Until([&] { return ErrorShown(); }));
+    EXPECT_EQ(SaveSelection::characterIds, (std::vector<std::string>{"user_Older00000001", kUserId}));
 }
 
 TEST_F(UserDocumentOpsTest, PasswordIsStoredAsASaltedSlowHash) {

@@ -1,13 +1,20 @@
 // The embedded default wiring: the store file, the local host on it, the settings pointed at it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "backend/backend_config.h"
 #include "backend/cloud_functions.h"
 #include "backend/firebase_manager.h"
 #include "backend/local_backend.h"
+#include "docdb/postgres_store.h"
+#include "docdb/sqlite_store.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
@@ -111,6 +118,66 @@ TEST_F(LocalBackendTest, AStoreThatCannotOpenLeavesEveryRequestToItsFailurePath)
     EXPECT_EQ(LocalBackend::Current(), nullptr);
     EXPECT_EQ(FirebaseManager::DefaultDatabase(), nullptr);
     EXPECT_TRUE(engine::DebugLog::Contains("could not be opened", engine::LogLevel::Error));
+}
+
+TEST_F(LocalBackendTest, ADamagedStoreFileTakesTheFailurePathAndIsKeptAsItIs) {
+    auto file = world->dataDir() / "damaged.sqlite";
+    {
+        docdb::SqliteOptions options;
+        options.file = file;
+        auto opened = docdb::SqliteStore::Open(options);
+        ASSERT_TRUE(opened.ok()) << opened.message;
+        for (int i = 0; i < 50; ++i)
+            ASSERT_TRUE(opened.value->Set("users/u" + std::to_string(i), {{"pad", std::string(300, 'p')}}).ok());
+    }
+    {
+        // Junk over the page after the schema page: the documents table's first page.
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(4096);
+        out << std::string(4096, '\x5a');
+        ASSERT_TRUE(out.good());
+    }
+    auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string before = bytes();
+    EXPECT_EQ(LocalBackend::Start(Offline(file)), nullptr);
+    EXPECT_EQ(FirebaseManager::DefaultDatabase(), nullptr) << "no request reaches the damaged file";
+    EXPECT_TRUE(engine::DebugLog::Contains("DataLoss", engine::LogLevel::Error));
+    EXPECT_TRUE(bytes() == before);
+}
+
+// The setting points the game at a shared PostgreSQL database (./test.sh runs a throwaway
+// server and names it in KV_TEST_POSTGRES_URL): what one game process writes, a store of
+// another on the same database reads.
+TEST_F(LocalBackendTest, DatabaseUrlSettingSharesAPostgresDatabase) {
+    const char* url = std::getenv("KV_TEST_POSTGRES_URL");
+    ASSERT_TRUE(url && *url) << "KV_TEST_POSTGRES_URL is not set: run the tests through ./test.sh";
+    docdb::PostgresOptions shared;
+    shared.url = url;
+    shared.schema = "backend_" + std::to_string(getpid());
+    engine::Settings::SetString(BackendConfig::kDatabaseUrlKey, shared.url);
+    engine::Settings::SetString(BackendConfig::kDatabaseSchemaKey, shared.schema);
+    LocalBackend* backend = LocalBackend::Start(Offline());
+    ASSERT_NE(backend, nullptr);
+    EXPECT_TRUE(backend->databaseFile().empty());
+    EXPECT_FALSE(std::filesystem::exists(world->dataDir() / "docdb.sqlite")) << "no file of its own";
+    ASSERT_TRUE(backend->store().Set("users/shared", {{"token", 7}}).ok());
+    auto other = docdb::PostgresStore::Open(shared);
+    ASSERT_TRUE(other.ok()) << other.message;
+    auto got = other.value->Get("users/shared");
+    ASSERT_TRUE(got.ok() && got.value.exists());
+    EXPECT_EQ(docdb::FieldOrNull(*got.value.data, "token"), docdb::Value(7));
+    other.value.reset();
+    LocalBackend::Stop();
+    EXPECT_TRUE(docdb::PostgresStore::DropSchema(shared).ok());
+
+    // A server that cannot be reached fails the start with the reason logged, never the URL.
+    engine::Settings::SetString(BackendConfig::kDatabaseUrlKey, "postgresql://kv:hidden-word@127.0.0.1:1/postgres");
+    EXPECT_EQ(LocalBackend::Start(Offline()), nullptr);
+    EXPECT_TRUE(engine::DebugLog::Contains("could not be opened", engine::LogLevel::Error));
+    EXPECT_FALSE(engine::DebugLog::Contains("hidden-word", engine::LogLevel::Error));
 }
 
 }  // namespace

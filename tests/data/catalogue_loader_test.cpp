@@ -2,10 +2,23 @@
 // file and the entry, and the rest loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "catalog_fixtures.h"
+#include "content/delivery.h"
 #include "data/catalogue_loader.h"
+#include "shell/ninja_rank.h"
 #include "engine/debug_log.h"
+#include "shell/game_utility.h"
 #include "test_world.h"
 
 namespace {
@@ -162,6 +175,327 @@ TEST_F(BadEntries, InstallingHandsTheListsToTheManagersButKeepsWhatTheBackendSen
     EXPECT_EQ(resources->callouts, std::vector<std::string>{"Go!"});
     EXPECT_EQ(resources->blackListEmails, std::vector<std::string>{"@from.backend"});
     EXPECT_EQ(resources->whiteListCharacterIds, std::vector<std::string>{"authored_id"}) << "no backend answer yet";
+}
+
+// A sweep of the whole sample catalogue: every entry loads, references resolve, ids are unique.
+
+class SampleCatalogue : public testing::Test {
+protected:
+    testing_support::TestWorld world;
+    CatalogueData data = CatalogueLoader::LoadSync();
+
+    std::vector<const std::vector<SOJutsu>*> Schools() const {
+        return {&data.jutsu.fireJutsus, &data.jutsu.waterJutsus, &data.jutsu.lightningJutsus, &data.jutsu.earthjutsus,
+                &data.jutsu.windjutsus, &data.jutsu.taijutsus,  &data.jutsu.genjutsus};
+    }
+    bool HasJutsu(const std::string& id) const {
+        for (const auto* list : Schools()) {
+            for (const SOJutsu& jutsu : *list) {
+                if (jutsu.id == id) return true;
+            }
+        }
+        return false;
+    }
+    bool HasMaterial(const std::string& id) const {
+        return std::any_of(data.materials.materials.begin(), data.materials.materials.end(),
+                           [&](const SOMaterial& material) { return material.id == id; });
+    }
+    template <class T>
+    static bool HasItem(const std::vector<T>& list, int id) {
+        return std::any_of(list.begin(), list.end(), [id](const T& item) { return item.GetId() == id; });
+    }
+    bool Resolves(const CatalogueRef& ref) const {
+        switch (ref.kind) {
+            case CatalogueKind::Weapon: return HasItem(data.items.weaponsInfo, ref.itemId);
+            case CatalogueKind::Clothing: return HasItem(data.items.clothesInfo, ref.itemId);
+            case CatalogueKind::Back: return HasItem(data.items.backsInfo, ref.itemId);
+            case CatalogueKind::Hair: return HasItem(data.items.hairsInfo, ref.itemId);
+            case CatalogueKind::Accessory: return HasItem(data.items.accsInfo, ref.itemId);
+            case CatalogueKind::Consumable: return HasItem(data.items.consumablesInfo, ref.itemId);
+            case CatalogueKind::Jutsu: return HasJutsu(ref.key);
+            case CatalogueKind::Material: return HasMaterial(ref.key);
+            case CatalogueKind::Pet:
+                return std::any_of(data.content.pets.begin(), data.content.pets.end(),
+                                   [&](const SOPet& pet) { return pet.Id() == ref.key; });
+        }
+        return false;
+    }
+};
+
+TEST_F(SampleCatalogue, EveryEntryOfEveryFileLoadsWithoutErrorOrDuplicate) {
+    EXPECT_EQ(data.errors, std::vector<std::string>{});
+    EXPECT_EQ(data.warnings, std::vector<std::string>{}) << "ids are unique within each list";
+    EXPECT_EQ(data.filesRead, 14);
+    EXPECT_FALSE(engine::DebugLog::Contains("Catalogue \"", engine::LogLevel::Warning));
+}
+
+TEST_F(SampleCatalogue, HoldsTheWorldItPromises) {
+    const ItemLists& items = data.items;
+    EXPECT_GE(items.weaponsInfo.size(), 26u) << "a starter and five per element";
+    auto progressive = std::count_if(items.weaponsInfo.begin(), items.weaponsInfo.end(),
+                                     [](const SOWeapon& weapon) { return weapon.progressiveStats.enabled; });
+    EXPECT_GE(progressive, 5) << "one progressive weapon per element";
+    EXPECT_GE(items.clothesInfo.size(), 4u);
+    EXPECT_GE(items.backsInfo.size(), 3u);
+    EXPECT_GE(items.accsInfo.size(), 3u);
+    EXPECT_GE(items.hairsInfo.size(), 3u);
+    EXPECT_GE(items.consumablesInfo.size(), 5u);
+    for (const auto* list : {&data.jutsu.fireJutsus, &data.jutsu.waterJutsus, &data.jutsu.lightningJutsus,
+                             &data.jutsu.earthjutsus, &data.jutsu.windjutsus}) {
+        ASSERT_GE(list->size(), 4u);
+        std::set<int> levels;
+        for (const SOJutsu& jutsu : *list) levels.insert(jutsu.levelRequirement);
+        EXPECT_GE(levels.size(), 4u) << list->front().id << ": jutsu across ranks of level";
+    }
+    EXPECT_GE(data.content.pets.size(), 6u);
+    EXPECT_GE(data.materials.materials.size(), 10u);
+    EXPECT_GE(data.content.dialogues.size(), 3u);
+    EXPECT_GE(data.content.gachaPools.size(), 1u);
+    EXPECT_GE(data.content.challenges.size(), 3u);
+    EXPECT_GE(data.content.offlineBosses.size(), 2u);
+    EXPECT_EQ(data.jutsu.empty.id, "EMPTY");
+    EXPECT_FALSE(data.jutsu.susanoos.empty());
+}
+
+TEST_F(SampleCatalogue, EverythingANewCharacterAndTheRewardsNameExists) {
+    PlayerData fresh = GameUtility::NewPlayerData();
+    EXPECT_TRUE(HasItem(data.items.weaponsInfo, fresh.weaponId));
+    EXPECT_TRUE(HasItem(data.items.clothesInfo, fresh.clothingId));
+    EXPECT_TRUE(HasItem(data.items.hairsInfo, fresh.hairId));
+    for (int id : fresh.GetEquippedItems()) EXPECT_TRUE(HasItem(data.items.consumablesInfo, id)) << id;
+    for (const std::string& id : fresh.allJutsus) EXPECT_TRUE(HasJutsu(id)) << id;
+    for (const char* element : {"fire", "water", "lightning", "earth", "wind"}) {
+        EXPECT_TRUE(HasJutsu(std::string(element) + "-0")) << "the starting jutsu of character creation";
+    }
+    for (const char* scroll : {"scroll_fire", "scroll_water", "scroll_earth", "scroll_lightning", "scroll_wind",
+                               "scroll_taijutsu", "scroll_genjutsu"}) {
+        EXPECT_TRUE(HasMaterial(scroll)) << "the scroll mail grants " << scroll;
+    }
+    std::set<ConsumableType> types;
+    for (const SOConsumable& consumable : data.items.consumablesInfo) types.insert(consumable.itemType);
+    EXPECT_EQ(types.size(), static_cast<std::size_t>(kConsumableTypeCount)) << "every consumable type is authored";
+}
+
+TEST_F(SampleCatalogue, EveryReferenceBetweenEntriesNamesAnExistingEntry) {
+    for (const GachaPool& pool : data.content.gachaPools) {
+        EXPECT_GT(pool.TotalWeight(), 0.0f) << pool.id;
+        for (const SOGachaReward& reward : pool.entries) {
+            if (!reward.permanent) continue;
+            EXPECT_TRUE(Resolves(*reward.permanent)) << pool.id << ": " << reward.permanent->RewardCode();
+            if (reward.permanent->kind == CatalogueKind::Clothing && reward.femaleClothingId != 0) {
+                EXPECT_TRUE(HasItem(data.items.clothesInfo, reward.femaleClothingId)) << pool.id;
+            }
+        }
+    }
+    auto checkMetadata = [&](const std::string& owner, const std::string& metadata) {
+        if (metadata.empty()) return;
+        std::optional<nlohmann::ordered_json> map = GameUtility::ParseJsonMap(metadata);
+        ASSERT_TRUE(map) << owner;
+        if (auto it = map->find("materials"); it != map->end()) {
+            for (auto& [id, count] : it->items()) {
+                EXPECT_TRUE(HasMaterial(id)) << owner << " needs " << id;
+                EXPECT_TRUE(count.is_number_integer()) << owner;
+            }
+        }
+        for (const char* key : {"jutsu-prereq", "jutsu-postreq"}) {
+            if (auto it = map->find(key); it != map->end()) {
+                EXPECT_TRUE(HasJutsu(it->get<std::string>())) << owner;
+            }
+        }
+        if (auto it = map->find("currency"); it != map->end()) {
+            std::string currency = it->get<std::string>();
+            EXPECT_TRUE(currency == "crystal" || HasMaterial(currency)) << owner << " pays in " << currency;
+        }
+    };
+    for (const SOWeapon& weapon : data.items.weaponsInfo) checkMetadata(weapon.name, weapon.metadata);
+    for (const SOClothing& clothing : data.items.clothesInfo) checkMetadata(clothing.name, clothing.metadata);
+    for (const SOConsumable& consumable : data.items.consumablesInfo) checkMetadata(consumable.name, consumable.metadata);
+    for (const auto* list : Schools()) {
+        for (const SOJutsu& jutsu : *list) {
+            checkMetadata(jutsu.id, jutsu.metadata);
+            if (jutsu.susanooType != SusanooType::Trigger) continue;
+            for (const Effect& effect : jutsu.jutsuEffect.effects) {
+                bool formExists = std::any_of(data.jutsu.susanoos.begin(), data.jutsu.susanoos.end(),
+                                              [&](const SusanooData& form) { return form.id == effect.constantValue; });
+                EXPECT_TRUE(formExists) << jutsu.id << " summons form " << effect.constantValue;
+            }
+        }
+    }
+    for (const SOPet& pet : data.content.pets) {
+        bool hasAttacks = std::any_of(data.content.petAttacks.begin(), data.content.petAttacks.end(),
+                                      [&](const PetAttackList& list) { return list.assetRef == pet.assetRef; });
+        EXPECT_TRUE(hasAttacks) << pet.Id() << ": its battle object has attacks";
+    }
+    for (const SODialogue& dialogue : data.content.dialogues) {
+        std::set<std::string> speakers;
+        for (const DialogueCharacter& character : dialogue.characters) speakers.insert(character.name);
+        for (const auto* lines : {&dialogue.preDialogues, &dialogue.postDialogues}) {
+            for (const Dialogue& line : *lines) EXPECT_TRUE(speakers.count(line.charName)) << dialogue.id << ": " << line.charName;
+        }
+    }
+    auto backs = static_cast<int>(data.resources.battleBacks.size());
+    for (const SOChallenge& challenge : data.content.challenges) {
+        EXPECT_LT(challenge.battleData.battleBackId, backs) << challenge.title;
+        EXPECT_FALSE(challenge.battleData.stages.empty()) << challenge.title;
+    }
+    for (const SOHuntingHouseOfflineBoss& boss : data.content.offlineBosses) {
+        EXPECT_LT(boss.battleData.battleBackId, backs) << boss.id;
+    }
+}
+
+TEST_F(SampleCatalogue, EveryPictureReferenceResolvesToAFile) {
+    std::vector<const AssetRef*> pictures;
+    auto add = [&](const AssetRef& ref) { pictures.push_back(&ref); };
+    auto addItems = [&](const auto& list) {
+        for (const auto& item : list) add(item.icon);
+    };
+    addItems(data.items.weaponsInfo);
+    addItems(data.items.clothesInfo);
+    addItems(data.items.backsInfo);
+    addItems(data.items.accsInfo);
+    addItems(data.items.consumablesInfo);
+    addItems(data.items.hairsInfo);
+    for (const SOHair& hair : data.items.hairsInfo) add(hair.hair);
+    for (const auto* list : Schools()) addItems(*list);
+    for (const SusanooData& form : data.jutsu.susanoos) add(form.jutsu.icon);
+    addItems(data.materials.materials);
+    addItems(data.content.pets);
+    for (const PetAttackList& list : data.content.petAttacks) addItems(list.attacks);
+    for (const SODialogue& dialogue : data.content.dialogues) {
+        for (const DialogueCharacter& character : dialogue.characters) add(character.sprite);
+    }
+    for (const SOChallenge& challenge : data.content.challenges) add(challenge.enemySprite);
+    for (const SOHuntingHouseOfflineBoss& boss : data.content.offlineBosses) {
+        add(boss.icon);
+        add(boss.fullBody);
+    }
+    const ResourceLists& resources = data.resources;
+    for (const RankList& rank : resources.ranks) add(rank.badge);
+    for (const ElementIcon& element : resources.elements) add(element.icon);
+    for (const EffectIconInfo& effect : resources.effectIcons) add(effect.icon);
+    for (const AssetRef& sprite : resources.miscSprites) add(sprite);
+    for (const AssetRef& icon : resources.guildIcons) add(icon);
+    ASSERT_GT(pictures.size(), 150u);
+    for (const AssetRef* picture : pictures) {
+        ASSERT_TRUE(picture->IsSet());
+        EXPECT_TRUE(picture->Resolve()) << picture->reference;
+    }
+}
+
+// Beyond the fields the loaders know: any text of any content file that names a picture.
+TEST_F(SampleCatalogue, EveryPictureNamedInAContentFileExists) {
+    std::vector<std::string> named;
+    std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& value) {
+        if (value.is_string()) {
+            const std::string& text = value.get_ref<const std::string&>();
+            if (text.rfind("pictures/", 0) == 0) named.push_back(text);
+        } else if (value.is_structured()) {
+            for (const auto& item : value) collect(item);
+        }
+    };
+    for (const auto& file : std::filesystem::recursive_directory_iterator(content::Delivery::ContentDir())) {
+        if (file.path().extension() != ".json") continue;
+        std::ifstream in(file.path());
+        nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(document.is_discarded()) << file.path();
+        collect(document);
+    }
+    ASSERT_GT(named.size(), 200u);
+    for (const std::string& picture : named) {
+        // A fighter's figure names its frames' common stem; each frame is a picture of its own.
+        if (std::filesystem::path(picture).has_extension()) {
+            EXPECT_TRUE(content::Delivery::Resolve(picture)) << picture;
+            continue;
+        }
+        for (const char* frame : {"idle", "attack", "cast", "hit", "fall"})
+            EXPECT_TRUE(content::Delivery::Resolve(picture + "_" + frame + ".png")) << picture << " " << frame;
+    }
+}
+
+// The battle field's pictures: every enemy rank the catalogue lists has two enemies drawn, and
+// the player's layers and each enemy come in every frame.
+TEST_F(SampleCatalogue, TheBattlePicturesCoverEveryRankAndFrame) {
+    const char* const frames[] = {"idle", "attack", "cast", "hit", "fall"};
+    std::vector<std::string> pictures;
+    for (const char* frame : frames) {
+        for (const char* part : {"body", "clothing", "hair", "weapon"})
+            pictures.push_back(std::string("player_") + part + "_" + frame);
+        for (const EnemyList& list : data.resources.enemyLists) {
+            std::string rank(ToString(list.rank));
+            std::transform(rank.begin(), rank.end(), rank.begin(), [](unsigned char c) { return std::tolower(c); });
+            for (int n : {1, 2}) pictures.push_back("enemy_" + rank + "_" + std::to_string(n) + "_" + frame);
+        }
+    }
+    ASSERT_EQ(data.resources.enemyLists.size(), 5u);
+    for (const std::string& name : pictures) {
+        EXPECT_TRUE(content::Delivery::Resolve("pictures/battle/fighters/" + name + ".png")) << name;
+    }
+    for (const char* back : {"forest", "river", "village_gate"}) {
+        EXPECT_TRUE(content::Delivery::Resolve(std::string("pictures/battle/backgrounds/") + back + ".png")) << back;
+    }
+}
+
+TEST_F(SampleCatalogue, ResourceTablesAreCompleteWhereScreensIndexThem) {
+    const ResourceLists& resources = data.resources;
+    ASSERT_EQ(resources.ranks.size(), 5u);
+    for (std::size_t i = 0; i < resources.ranks.size(); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(resources.ranks[i].rank), i) << "one badge per rank, in rank order";
+    }
+    EXPECT_GE(resources.miscSprites.size(), 18u) << "positions up to 17 are read by fixed number";
+    EXPECT_EQ(resources.elements.size(), 5u);
+    EXPECT_EQ(resources.divisions.size(), 5u);
+    EXPECT_FALSE(resources.battleBacks.empty());
+    EXPECT_TRUE(resources.mainPlayer.IsSet());
+}
+
+TEST_F(SampleCatalogue, TheMainSceneObjectLoadsItsManagersAsynchronously) {
+    bool loaded = false;
+    engine::GameObject* object = CatalogueLoader::CreateManagers(nullptr, [&] { loaded = true; });
+    ASSERT_NE(object, nullptr);
+    EXPECT_FALSE(loaded) << "never inside the call";
+    ASSERT_TRUE(world.Until([&] { return loaded; }, 20));
+    ASSERT_NE(ItemManager::Instance, nullptr);
+    EXPECT_EQ(ItemManager::Instance->weaponsInfo.size(), data.items.weaponsInfo.size());
+    EXPECT_EQ(JutsuManager::Instance->GetJutsuById("fire-0")->name, data.jutsu.fireJutsus.front().name);
+    EXPECT_TRUE(MaterialManager::Instance->GetMaterial("white_fur"));
+    EXPECT_TRUE(ContentCatalogue::Instance->GetGachaPool("wishing_tree"));
+    EXPECT_EQ(ResourceManager::Instance->ranks.size(), 5u);
+    EXPECT_TRUE(engine::DebugLog::Contains("Catalogues loaded"));
+    EXPECT_FALSE(GameUtility::IsFemale()) << "the game utility asks the registered catalogue (no character: false)";
+}
+
+TEST_F(SampleCatalogue, SampleTooltipsReadAsAuthored) {
+    catalog_test::ActiveLevel level(1);
+    auto* object = engine::GameObject::Create("Catalogues");
+    auto* items = object->AddComponent<ItemManager>();
+    auto* jutsu = object->AddComponent<JutsuManager>();
+    CatalogueLoader::Install(data);
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {items->GetWeapon(3)->GetTooltipText(),
+         "<color=#F8FF92>Weapon Lv. 15</color>\nForged in the kilns below Mount Orrun; heavy, honest and hot.\n"
+         "<color=#EF7C1D>Damage: 30~42</color>\n"
+         " <color=yellow>Burn +150 <color=#AFFFE0>(40% chance)</color></color> (<color=#FF6482>ACTIVE</color>),"},
+        {items->GetWeapon(5)->GetTooltipText(),
+         "<color=#F8FF92>Weapon Lv. 1</color>\nGrows with its bearer. Strengthen 10%, Burn 5%, Concentration 2%.\n"
+         "<color=#EF7C1D>Damage: 30~50</color>\n"
+         " <color=yellow>Strengthen +(x)%</color> (<color=#93E07E>PASSIVE</color>),"
+         " <color=yellow>Burn +(x)% <color=#AFFFE0>(30% chance)</color></color> (<color=#FF6482>ACTIVE</color>),"
+         " <color=yellow>Concentration +(x)%</color> (<color=#93E07E>PASSIVE</color>),"},
+        {items->GetClothing(2)->GetTooltipText(),
+         "<color=#F8FF92> Lv. 10</color>\nPadded with layers of river reed; shrugs off splashes and stones alike.\n"
+         " <color=yellow>Protection +3%</color> (<color=#93E07E>PASSIVE</color>),"
+         " <color=yellow>Water Resist +5%</color>, <color=yellow>Earth Resist +10%</color>,"},
+        {items->GetConsumable(0)->GetTooltipText(),
+         "<color=#F8FF92>Consumable Lv. 1</color>\nA pot of herbal salve that closes shallow cuts.\n"},
+        {jutsu->GetJutsuById("fire-1")->GetTooltipText(),
+         "<color=#F8FF92>Lv. 10</color>\nRelease a swarm of floating lantern flames that drift into the enemy line.\n\n"
+         "<color=#EF7C1D>Damage: 34~48</color>\nCooldown: 2\nCP: 35"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
 }
 
 }  // namespace

@@ -5,13 +5,15 @@
 #include "data/player_materials.h"
 #include "data/player_materials_corrector.h"
 #include "engine/debug_log.h"
-#include "player_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace {
 
-class MaterialsTest : public player_test::PlayerWorld {
+class MaterialsTest : public GameWorld {
 protected:
-    MaterialsTest() {
+    MaterialsTest() : GameWorld(kServices | kWallet) {
         auto* object = engine::GameObject::Create("MaterialManager");
         catalogue = object->AddComponent<MaterialManager>();
         catalogue->materials = {fire, water, fur};
@@ -33,7 +35,7 @@ protected:
 TEST_F(MaterialsTest, AddMaterialCapsOnlyChangesOfHeldCounts) {
     auto first = materials->AddMaterial(fire, 3);
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->dump(), R"({"scroll":{"scroll_fire_1":3}})");
+    EXPECT_EQ(first->Write(), R"({"scroll":{"scroll_fire_1":3}})");
     EXPECT_TRUE(Stock().empty()) << "AddMaterial alone stores nothing";
 
     struct Case {
@@ -51,7 +53,7 @@ TEST_F(MaterialsTest, AddMaterialCapsOnlyChangesOfHeldCounts) {
         Stock() = c.stock;
         auto stock = materials->AddMaterial(fire, c.add);
         ASSERT_TRUE(stock);
-        EXPECT_EQ((*stock)["scroll"]["scroll_fire_1"].get<int>(), c.expected) << c.stock << " + " << c.add;
+        EXPECT_EQ(stock->Count("scroll", "scroll_fire_1"), c.expected) << c.stock << " + " << c.add;
     }
     Stock().clear();
     PlayerMaterials::StoreStock(*materials->AddMaterial(fire, 12000));
@@ -73,7 +75,10 @@ TEST_F(MaterialsTest, RewardsStoreEachStepAndLookupsFindByCategory) {
 }
 
 TEST_F(MaterialsTest, DamagedStockIsNeverOverwritten) {
-    for (const char* damaged : {"{not json", "[1,2]", R"({"scroll":5})"}) {
+    // A count that is not a whole number damages the stock as a wrong shape does: the mail
+    // claim refuses such a stock, and so does every other writer.
+    for (const char* damaged : {"{not json", "[1,2]", R"({"scroll":5})", R"({"scroll":{"scroll_fire_1":"7"}})",
+                                R"({"scroll":{"scroll_fire_1":1.5}})", R"({"scroll":{"scroll_fire_1":4294967296}})"}) {
         Stock() = damaged;
         EXPECT_FALSE(materials->AddMaterial(fire, 1)) << damaged;
         materials->AddRewards({{fire, 1}});

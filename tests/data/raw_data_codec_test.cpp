@@ -86,6 +86,23 @@ TEST(RawDataCodecTest, NonAsciiTextsStayExactAndTheTextStaysAscii) {
     EXPECT_EQ(read.value.name, record.name);
 }
 
+// The text is written without the library's document, so it is held to the library's own
+// form: every ASCII character, escaped or not, comes out as a dump of the parsed text would.
+TEST(RawDataCodecTest, TextsAreWrittenAsTheLibraryDumpsThem) {
+    std::string every;
+    for (int c = 1; c < 0x80; ++c) every.push_back(static_cast<char>(c));
+    RawData record = SampleRecords::Full(5, 4, 2);
+    record.name = every;
+    record.allJutsus = std::vector<std::string>{every, "", "tab\there", "quote\"back\\slash"};
+    record.division = std::string("nul\0inside", 11);
+    record.activePet = "\xC3\x91" "aru \xE5\xBF\x8D \xF0\x9F\x90\xBA";
+    const std::string text = RawDataCodec::Write(record);
+    const auto parsed = nlohmann::ordered_json::parse(text);
+    EXPECT_EQ(parsed.dump(-1, ' ', true), text);
+    EXPECT_EQ(parsed["name"].get<std::string>(), every);
+    EXPECT_EQ(parsed["division"].get<std::string>(), *record.division);
+}
+
 TEST(RawDataCodecTest, IllFormedUtf8IsReplacedRatherThanThrown) {
     RawData record;
     record.name = std::string("ab\xFF", 3);

@@ -9,7 +9,9 @@
 #include "data/raw_data_slot_codec.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
-#include "save_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace save_test {
 namespace {
@@ -19,8 +21,9 @@ using docdb::Map;
 
 std::string SlotsText(const SaveSlots& slots) { return RawDataSlotCodec::Write(RawDataSlot(slots)); }
 
-class SaveManagerTest : public SaveWorld {
+class SaveManagerTest : public GameWorld {
 public:
+    SaveManagerTest() : GameWorld(kServices) {}
     // A device with one saved character, level 57, in slot 0 of the cloud save, loaded and
     // played, with its user document bound here.
     void SetUp() override {
@@ -214,10 +217,19 @@ TEST_F(SaveManagerTest, DamagedSavedGameIsReportedAndNeverReplaced) {
         EXPECT_EQ(*saves->dataSlot, committedSlots) << "the slots in memory are not replaced";
 
         gameManager->canvasError->gameObject()->SetActive(false);
+        engine::DebugLog::ClearRecent();
         bool saved = false;
         saves->SaveGame([&] { saved = true; });
         saves->SaveSlotsToCloud();
         EXPECT_TRUE(Until([&] { return ErrorShown(); }));
+        // Both commits are refused before the next case resets the store: a slow one left
+        // in flight would otherwise commit there.
+        auto refusals = [] {
+            int n = 0;
+            for (const auto& line : engine::DebugLog::Recent()) n += line.message.rfind("Cloud save: ", 0) == 0;
+            return n;
+        };
+        EXPECT_TRUE(Until([&] { return refusals() >= 2; })) << refusals();
         Settle();
         EXPECT_FALSE(saved);
         EXPECT_EQ(SavedGameFile(), damaged) << "no commit replaces the damaged copy";
@@ -272,7 +284,10 @@ TEST_F(SaveManagerTest, NamesOutsideAsciiAreCommittedAsAscii) {
     EXPECT_EQ(CloudSaveStore::ToAscii("Akī 忍"), "Ak? ?");
 }
 
-class SaveLoadTest : public SaveWorld {};
+class SaveLoadTest : public GameWorld {
+public:
+    SaveLoadTest() : GameWorld(kServices) {}
+};
 
 TEST_F(SaveLoadTest, FirstLoadWithoutCloudSaveGivesEmptySlots) {
     bool loaded = false;

@@ -5,7 +5,9 @@
 
 #include "data/player_data.h"
 #include "data/user_document_reader.h"
-#include "save_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace save_test {
 namespace {
@@ -68,6 +70,27 @@ TEST(UserDocumentCodecTest, MirrorCarriesTheSaveModelOnly) {
     EXPECT_EQ(mirror.at("jutsu_slots_upgrade_time_limit"), docdb::Value(std::int64_t{4102444800LL}));
 }
 
+// The mirror is written from the save codec's field list: every mirrored name is there for
+// a filled record, with the nine stat members under "stats".
+TEST(UserDocumentCodecTest, TheFieldListWritesEveryMirroredField) {
+    const RawData record = FilledRecord();
+    const Document mirror = UserDocumentCodec::Mirror(record);
+    EXPECT_EQ(mirror.size(), UserDocumentCodec::MirrorFields().size());
+    for (std::string_view field : UserDocumentCodec::MirrorFields()) EXPECT_TRUE(docdb::FindField(mirror, field)) << field;
+    EXPECT_EQ(mirror.at("stats"), docdb::Value(Map{{"statPts", record.statPts},
+                                                   {"ptsHp", record.ptsHp},
+                                                   {"ptsCp", record.ptsCp},
+                                                   {"ptsStr", record.ptsStr},
+                                                   {"ptsFlex", record.ptsFlex},
+                                                   {"ptsCon", record.ptsCon},
+                                                   {"ptsPur", record.ptsPur},
+                                                   {"ptsRes", record.ptsRes},
+                                                   {"ptsAgi", record.ptsAgi}}));
+    EXPECT_EQ(mirror.at("exam_ninja_tutor_sub_chapter"), docdb::Value(record.ninjaTutorExamSubChapter));
+    EXPECT_EQ(mirror.at("mission_stars"), docdb::Value(*record.jsonMissionStars));
+    EXPECT_EQ(mirror.at("all_hairs"), docdb::Value(docdb::List{5, 6}));
+}
+
 TEST(UserDocumentCodecTest, OptionalMirrorFieldsFollowTheRecord) {
     struct Case {
         const char* what;
@@ -93,7 +116,10 @@ TEST(UserDocumentCodecTest, OptionalMirrorFieldsFollowTheRecord) {
     EXPECT_EQ(mirror.at("all_accessories"), docdb::Value(docdb::List{}));
 }
 
-class UserDocumentStoreTest : public SaveWorld {};
+class UserDocumentStoreTest : public GameWorld {
+public:
+    UserDocumentStoreTest() : GameWorld(kServices) {}
+};
 
 // Through the real store: integers come back as 64-bit, timestamps as timestamps.
 TEST_F(UserDocumentStoreTest, RoundTripKeepsEveryMirroredField) {

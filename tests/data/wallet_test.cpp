@@ -4,11 +4,13 @@
 #include <chrono>
 #include <thread>
 
-#include "backend_world.h"
+#include "game_world.h"
 #include "data/wallet.h"
 #include "docdb/sqlite_store.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
+
+using namespace testing_support;
 
 namespace backend_test {
 namespace {
@@ -17,15 +19,9 @@ constexpr const char* kUser = "user_wallet";
 constexpr const char* kUserPath = "users/user_wallet";
 constexpr const char* kLogPath = "users_logs/user_wallet";
 
-docdb::FailureRule FailNext(unsigned ops, std::string prefix) {
-    docdb::FailureRule rule;
-    rule.ops = ops;
-    rule.path_prefix = std::move(prefix);
-    return rule;
-}
-
-class WalletTest : public BackendWorld {
+class WalletTest : public GameWorld {
 protected:
+    WalletTest() : GameWorld(kAccess) {}
     void SetUp() override {
         PlayAs(kUser).name = "Aki";
         Bind(engine::Device::Identifier());

@@ -1,5 +1,5 @@
-// Threads and processes on one store file: no lost update, one winner, every version seen,
-// and a writer killed at any moment leaves a sound file.
+// Threads and processes on one store (each kind): no lost update, one winner, every version
+// seen; and a writer killed at any moment leaves a sound SQLite file.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "docdb_test_util.h"
+#include "store_backends.h"
 
 namespace docdb_test {
 namespace {
@@ -42,9 +43,11 @@ std::vector<int> RunChildren(int n, const std::function<int(int)>& body) {
     return codes;
 }
 
-TEST(Concurrency, EightThreadsOfIncrementsLoseNothing) {
-    ScratchDir dir;
-    auto store = OpenStore(dir.File());
+class Concurrency : public ::testing::TestWithParam<BackendKind> {};
+
+TEST_P(Concurrency, EightThreadsOfIncrementsLoseNothing) {
+    auto backend = MakeBackend(GetParam());
+    auto store = backend->Open();
     ASSERT_TRUE(store);
     std::vector<std::jthread> threads;
     for (int t = 0; t < 8; ++t)
@@ -61,10 +64,10 @@ TEST(Concurrency, EightThreadsOfIncrementsLoseNothing) {
     EXPECT_EQ(*FindPath(doc, "hits.n"), Value(4000));
 }
 
-TEST(Concurrency, FourProcessesOfIncrementsLoseNothing) {
-    ScratchDir dir;
+TEST_P(Concurrency, FourProcessesOfIncrementsLoseNothing) {
+    auto backend = MakeBackend(GetParam());
     auto codes = RunChildren(4, [&](int p) {
-        auto store = OpenStore(dir.File());
+        auto store = backend->Open();
         if (!store) return 10;
         for (int i = 0; i < 1000; ++i) {
             // Half start from a missing document through merges, half update the field.
@@ -76,15 +79,15 @@ TEST(Concurrency, FourProcessesOfIncrementsLoseNothing) {
         return 0;
     });
     EXPECT_EQ(codes, std::vector<int>(4, 0));
-    auto store = OpenStore(dir.File());
+    auto store = backend->Open();
     ASSERT_TRUE(store);
     EXPECT_EQ(Field(*store, "counters/c", "n"), 4000);
 }
 
-TEST(Concurrency, ArrayUnionsFromFourProcessesKeepEachTokenOnce) {
-    ScratchDir dir;
+TEST_P(Concurrency, ArrayUnionsFromFourProcessesKeepEachTokenOnce) {
+    auto backend = MakeBackend(GetParam());
     auto codes = RunChildren(4, [&](int p) {
-        auto store = OpenStore(dir.File());
+        auto store = backend->Open();
         if (!store) return 10;
         for (int k = 0; k < 100; ++k) {
             List tokens{"p" + std::to_string(p) + "-" + std::to_string(k), "common", Map{{"b", 2}, {"a", 1}}};
@@ -93,7 +96,7 @@ TEST(Concurrency, ArrayUnionsFromFourProcessesKeepEachTokenOnce) {
         return 0;
     });
     EXPECT_EQ(codes, std::vector<int>(4, 0));
-    auto store = OpenStore(dir.File());
+    auto store = backend->Open();
     ASSERT_TRUE(store);
     auto guild = store->Get("guilds/g1");
     ASSERT_TRUE(guild.ok() && guild.value.exists());
@@ -105,17 +108,17 @@ TEST(Concurrency, ArrayUnionsFromFourProcessesKeepEachTokenOnce) {
     EXPECT_EQ(texts.size(), 4u * 100 + 1);
 }
 
-TEST(Concurrency, TwoProcessesRacingForARoomMakeOneWinner) {
-    ScratchDir dir;
+TEST_P(Concurrency, TwoProcessesRacingForARoomMakeOneWinner) {
+    auto backend = MakeBackend(GetParam());
     constexpr int kRooms = 30;
     {
-        auto store = OpenStore(dir.File());
+        auto store = backend->Open();
         ASSERT_TRUE(store);
         for (int r = 0; r < kRooms; ++r)
             ASSERT_TRUE(store->Set("pvp_rooms/r" + std::to_string(r), {{"host", "h"}, {"guest", ""}}).ok());
     }
     auto codes = RunChildren(2, [&](int p) {
-        auto store = OpenStore(dir.File());
+        auto store = backend->Open();
         if (!store) return 200;
         int won = 0;
         for (int r = 0; r < kRooms; ++r) {
@@ -137,7 +140,7 @@ TEST(Concurrency, TwoProcessesRacingForARoomMakeOneWinner) {
     });
     ASSERT_EQ(codes.size(), 2u);
     EXPECT_EQ(codes[0] + codes[1], kRooms);
-    auto store = OpenStore(dir.File());
+    auto store = backend->Open();
     ASSERT_TRUE(store);
     int byFirst = 0;
     for (int r = 0; r < kRooms; ++r) {
@@ -148,14 +151,14 @@ TEST(Concurrency, TwoProcessesRacingForARoomMakeOneWinner) {
     EXPECT_EQ(byFirst, codes[0]);
 }
 
-TEST(Concurrency, ListenerInAnotherProcessSeesEveryVersionInOrder) {
-    ScratchDir dir;
+TEST_P(Concurrency, ListenerInAnotherProcessSeesEveryVersionInOrder) {
+    auto backend = MakeBackend(GetParam());
     constexpr int kTurns = 300;
     Pipe go;
     pid_t writer = Fork([&] {
         go.CloseWrite();
         go.WaitSignal();
-        auto store = OpenStore(dir.File());
+        auto store = backend->Open();
         if (!store) return 10;
         for (int turn = 1; turn <= kTurns; ++turn) {
             if (!store->Set("pvp_rooms/r1", {{"turn", turn}}).ok()) return 11;
@@ -165,7 +168,7 @@ TEST(Concurrency, ListenerInAnotherProcessSeesEveryVersionInOrder) {
     });
     go.CloseRead();
 
-    auto store = OpenStore(dir.File());
+    auto store = backend->Open();
     ASSERT_TRUE(store);
     std::mutex mutex;
     std::vector<std::int64_t> turns;
@@ -190,6 +193,9 @@ TEST(Concurrency, ListenerInAnotherProcessSeesEveryVersionInOrder) {
     std::lock_guard lock(mutex);
     EXPECT_EQ(turns, want);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, Concurrency, ::testing::ValuesIn(AllBackends()),
+                         [](const auto& info) { return BackendName(info.param); });
 
 std::string IntegrityCheck(const std::filesystem::path& file) {
     sqlite3* raw = nullptr;

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
 #include "docdb_test_util.h"
+#include "store_backends.h"
 #include "engine/main_thread.h"
 
 namespace docdb_test {
@@ -57,7 +59,22 @@ void Exec(const std::filesystem::path& file, const std::string& sql) {
     sqlite3_close(raw);
 }
 
-class ListenerTest : public ::testing::Test {
+class ListenerTest : public ::testing::TestWithParam<BackendKind> {
+protected:
+    void SetUp() override {
+        engine::MainThread::Clear();
+        store_ = backend_->Open();
+        ASSERT_TRUE(store_);
+    }
+    std::unique_ptr<StoreBackend> backend_ = MakeBackend(GetParam());
+    std::unique_ptr<Store> store_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, ListenerTest, ::testing::ValuesIn(AllBackends()),
+                         [](const auto& info) { return BackendName(info.param); });
+
+// The SQLite store's own log, read from its file.
+class SqliteListenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::MainThread::Clear();
@@ -68,7 +85,7 @@ protected:
     std::unique_ptr<SqliteStore> store_;
 };
 
-TEST_F(ListenerTest, EverySuccessiveWriteArrivesOnceInOrder) {
+TEST_P(ListenerTest, EverySuccessiveWriteArrivesOnceInOrder) {
     Received got;
     ListenerHandle h = store_->Listen("rooms/r1", got.Callback());
     ASSERT_TRUE(PumpMainUntil([&] { return got.size() == 1; }));
@@ -93,7 +110,7 @@ TEST_F(ListenerTest, EverySuccessiveWriteArrivesOnceInOrder) {
     h.Remove();
 }
 
-TEST_F(ListenerTest, FirstSnapshotIsTheCurrentState) {
+TEST_P(ListenerTest, FirstSnapshotIsTheCurrentState) {
     ASSERT_TRUE(store_->Set("users/a", {{"turn", 7}}).ok());
     Received got;
     auto h = store_->Listen("users/a", got.Callback(), Delivery::StoreThread);
@@ -101,16 +118,17 @@ TEST_F(ListenerTest, FirstSnapshotIsTheCurrentState) {
     ASSERT_TRUE(PumpMainUntil([&] { return got.size() == 1; }));
     EXPECT_EQ(got.Turns(), std::vector<std::int64_t>{7});
     EXPECT_EQ(got.items[0].value.version, store_->Get("users/a").value.version);
-    std::thread::id deliveredOn;
+    // Written on the store's thread, read here.
+    std::atomic<std::thread::id> deliveredOn{};
     auto h2 = store_->Listen("users/a", [&](const Result<Snapshot>&) { deliveredOn = std::this_thread::get_id(); },
                              Delivery::StoreThread);
-    ASSERT_TRUE(PumpMainUntil([&] { return deliveredOn != std::thread::id{}; }));
-    EXPECT_NE(deliveredOn, caller);
+    ASSERT_TRUE(PumpMainUntil([&] { return deliveredOn.load() != std::thread::id{}; }));
+    EXPECT_NE(deliveredOn.load(), caller);
     h.Remove();
     h2.Remove();
 }
 
-TEST_F(ListenerTest, RemoveStopsDelivery) {
+TEST_P(ListenerTest, RemoveStopsDelivery) {
     Received a, b;
     ListenerHandle ha;
     ha = store_->Listen("rooms/r1", [&](const Result<Snapshot>& r) {
@@ -138,7 +156,7 @@ TEST_F(ListenerTest, RemoveStopsDelivery) {
     ListenerHandle().Remove();
 }
 
-TEST_F(ListenerTest, RefusedRegistrationsReportOnce) {
+TEST_P(ListenerTest, RefusedRegistrationsReportOnce) {
     Received bad, injected;
     auto h1 = store_->Listen("rooms", bad.Callback());
     store_->InjectFailure({kOpListen, "rooms/", Status::Unavailable, "offline", 1});
@@ -153,7 +171,7 @@ TEST_F(ListenerTest, RefusedRegistrationsReportOnce) {
     EXPECT_EQ(injected.size(), 1u);
 }
 
-TEST_F(ListenerTest, HandlesOutliveTheStore) {
+TEST_P(ListenerTest, HandlesOutliveTheStore) {
     Received got;
     auto h = store_->Listen("rooms/r1", got.Callback());
     ASSERT_TRUE(PumpMainUntil([&] { return got.size() == 1; }));
@@ -162,7 +180,7 @@ TEST_F(ListenerTest, HandlesOutliveTheStore) {
     EXPECT_FALSE(h.IsActive());
 }
 
-TEST_F(ListenerTest, LogIsTrimmedOnceEveryWatcherHasPassedIt) {
+TEST_F(SqliteListenerTest, LogIsTrimmedOnceEveryWatcherHasPassedIt) {
     const auto file = dir_.File();
     const char* count = "SELECT count(*) FROM changes";
     for (int i = 0; i < 200; ++i) ASSERT_TRUE(store_->Set("users/a", {{"turn", i}}).ok());

@@ -183,6 +183,7 @@ Outcome ReferenceModel::Apply(const docdb::Write& w) {
             return {};
         }
         case docdb::WriteKind::Update: {
+            if (w.data.empty()) return Bad("an update without fields");
             std::vector<std::vector<std::string>> paths;
             for (const auto& [k, v] : w.data) {
                 paths.push_back(Split(k));

@@ -1,10 +1,11 @@
-// One table of write semantics, run against the SQLite store and the reference model.
+// One table of write semantics, run against each store and the reference model.
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "docdb_test_util.h"
 #include "reference_model.h"
+#include "store_backends.h"
 
 namespace docdb_test {
 namespace {
@@ -57,6 +58,8 @@ const std::vector<Case>& Cases() {
         {"set refuses delete field", {S({{"a", 1}}), S({{"a", DeleteField()}})}, Status::InvalidArgument,
          Document{{"a", 1}}},
         {"update of a missing document fails", {U({{"a", 1}})}, Status::NotFound, std::nullopt},
+        {"an update with no fields is refused", {S({{"a", 1}}), U({})}, Status::InvalidArgument, Document{{"a", 1}}},
+        {"an empty update of a missing document is refused too", {U({})}, Status::InvalidArgument, std::nullopt},
         {"update of a dotted path creates its parents",
          {S({{"x", 1}}), U({{"online_pvp.wins", 3}})},
          Status::Ok,
@@ -139,12 +142,14 @@ const std::vector<Case>& Cases() {
     return cases;
 }
 
-TEST(Semantics, StoreAndModelAgreeOnEveryCase) {
-    ScratchDir dir;
+class Semantics : public ::testing::TestWithParam<BackendKind> {};
+
+TEST_P(Semantics, StoreAndModelAgreeOnEveryCase) {
+    auto backend = MakeBackend(GetParam());
     int n = 0;
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
-        auto store = OpenStore(dir.File("case" + std::to_string(n++) + ".sqlite"));
+        auto store = backend->Open("case" + std::to_string(n++));
         ASSERT_TRUE(store);
         ReferenceModel model;
         for (std::size_t i = 0; i < c.writes.size(); ++i) {
@@ -160,6 +165,9 @@ TEST(Semantics, StoreAndModelAgreeOnEveryCase) {
         EXPECT_EQ(model.Get("t/d"), c.expect) << "model";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, Semantics, ::testing::ValuesIn(AllBackends()),
+                         [](const auto& info) { return BackendName(info.param); });
 
 }  // namespace
 }  // namespace docdb_test

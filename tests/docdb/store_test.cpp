@@ -1,21 +1,43 @@
-// The SQLite store through its interface: reads, queries, limits, faults, transactions, async.
+// Each store through its interface: reads, queries, limits, injected failures, transactions,
+// async; and the SQLite store's disk faults and damaged files.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <thread>
+#include <tuple>
 
+#include "docdb/value_codec.h"
 #include "docdb_test_util.h"
 #include "engine/main_thread.h"
 #include "fault_vfs.h"
+#include "store_backends.h"
 
 namespace docdb_test {
 namespace {
 
 using namespace docdb;
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public ::testing::TestWithParam<BackendKind> {
+protected:
+    void SetUp() override {
+        store_ = backend_->Open();
+        ASSERT_TRUE(store_);
+    }
+    Store& db() { return *store_; }
+
+    std::unique_ptr<StoreBackend> backend_ = MakeBackend(GetParam());
+    std::unique_ptr<Store> store_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::ValuesIn(AllBackends()),
+                         [](const auto& info) { return BackendName(info.param); });
+
+// Disk faults and damaged files of the SQLite store.
+class SqliteStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         store_ = OpenStore(dir_.File());
@@ -33,7 +55,7 @@ std::vector<std::string> Ids(const Result<std::vector<Snapshot>>& r) {
     return out;
 }
 
-TEST_F(StoreTest, MissingDocumentIsNotAnEmptyOne) {
+TEST_P(StoreTest, MissingDocumentIsNotAnEmptyOne) {
     auto missing = db().Get("users/abc");
     ASSERT_TRUE(missing.ok());
     EXPECT_FALSE(missing.value.exists());
@@ -48,7 +70,7 @@ TEST_F(StoreTest, MissingDocumentIsNotAnEmptyOne) {
     EXPECT_GT(empty.value.version, 0);
 }
 
-TEST_F(StoreTest, NestedCollectionsAreSeparateDocuments) {
+TEST_P(StoreTest, NestedCollectionsAreSeparateDocuments) {
     ASSERT_TRUE(db().Set("guilds/g1", {{"name", "Leaf"}}).ok());
     ASSERT_TRUE(db().Set("guilds/g1/members/m1", {{"rank", 4}}).ok());
     ASSERT_TRUE(db().Set("guilds/g10", {{"name", "Sand"}}).ok());
@@ -60,7 +82,7 @@ TEST_F(StoreTest, NestedCollectionsAreSeparateDocuments) {
     EXPECT_EQ(*FindPath(*db().Get("guilds/g1").value.data, "name"), Value("Leaf"));
 }
 
-TEST_F(StoreTest, QueriesFilterOrderLimitAndPage) {
+TEST_P(StoreTest, QueriesFilterOrderLimitAndPage) {
     const std::vector<std::pair<std::string, Document>> docs = {
         {"p1", {{"level", 5}, {"score", 10}, {"name", "a"}, {"at", Timestamp{-5, 0}}}},
         {"p2", {{"level", 5}, {"score", 30}, {"name", "b"}, {"at", Timestamp{10, 0}}}},
@@ -119,7 +141,77 @@ TEST_F(StoreTest, QueriesFilterOrderLimitAndPage) {
         EXPECT_EQ(db().RunQuery(bad).status, Status::InvalidArgument);
 }
 
-TEST_F(StoreTest, QueryIndexFollowsLaterWrites) {
+TEST_F(SqliteStoreTest, ReadsShareTheDecodedDocumentButNotChangesToIt) {
+    ASSERT_TRUE(db().Set("users/a", {{"n", 1}, {"m", Map{{"k", "v"}}}}).ok());
+    auto first = db().Get("users/a");
+    auto second = db().Get("users/a");
+    auto listed = db().RunQuery(Query("users").OrderBy("n"));
+    ASSERT_TRUE(first.ok() && second.ok() && listed.ok());
+    ASSERT_EQ(listed.value.size(), 1u);
+    EXPECT_EQ(first.value.data.shared(), second.value.data.shared()) << "a kept version is not copied per read";
+    EXPECT_EQ(first.value.data.shared(), listed.value[0].data.shared());
+
+    first.value.data.Mutable()["n"] = 2;
+    EXPECT_EQ(FieldOrNull(*first.value.data, "n"), Value(2));
+    EXPECT_EQ(FieldOrNull(*second.value.data, "n"), Value(1)) << "a change stays with the snapshot that made it";
+    EXPECT_EQ(FieldOrNull(*db().Get("users/a").value.data, "n"), Value(1));
+    std::optional<Document> taken = std::move(second.value.data).Take();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(FieldOrNull(*taken, "m"), Value(Map{{"k", "v"}}));
+    EXPECT_EQ(FieldOrNull(*db().Get("users/a").value.data, "m"), Value(Map{{"k", "v"}}));
+}
+
+TEST_F(SqliteStoreTest, AFileOfTheFirstLayoutIsCarriedOver) {
+    const auto file = dir_.File("v1.sqlite");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    const std::string v1 = R"sql(
+PRAGMA journal_mode=WAL;
+CREATE TABLE docs(coll TEXT NOT NULL, name TEXT NOT NULL, body TEXT NOT NULL, version INTEGER NOT NULL,
+  PRIMARY KEY(coll, name));
+CREATE TABLE changes(seq INTEGER PRIMARY KEY, path TEXT NOT NULL, state INTEGER NOT NULL, body TEXT);
+CREATE TABLE listener_cursors(watcher TEXT PRIMARY KEY, seq INTEGER NOT NULL, heartbeat INTEGER NOT NULL);
+CREATE TABLE listened(path TEXT NOT NULL, watcher TEXT NOT NULL, PRIMARY KEY(path, watcher)) WITHOUT ROWID;
+CREATE TABLE query_indexes(id INTEGER PRIMARY KEY, coll TEXT NOT NULL, eq_field TEXT NOT NULL,
+  order_field TEXT NOT NULL, UNIQUE(coll, eq_field, order_field));
+CREATE TABLE index_entries(idx INTEGER NOT NULL, t1 INTEGER NOT NULL, v1 BLOB NOT NULL, t2 INTEGER NOT NULL,
+  v2 BLOB NOT NULL, name TEXT NOT NULL, PRIMARY KEY(idx, t1, v1, t2, v2, name)) WITHOUT ROWID;
+CREATE INDEX index_entries_by_doc ON index_entries(idx, name);
+INSERT INTO changes(seq, path, state) VALUES(3, 'users/b', 2);
+INSERT INTO query_indexes VALUES(1, 'users', 'level', 'xp');
+INSERT INTO index_entries VALUES(1, 2, 3, 2, 7, 'a');
+PRAGMA user_version = 1;
+)sql";
+    ASSERT_EQ(sqlite3_exec(raw, v1.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "INSERT INTO docs VALUES('users', ?1, ?2, ?3)", -1, &insert, nullptr), SQLITE_OK);
+    const std::vector<std::tuple<std::string, Document, int>> rows = {
+        {"a", {{"level", 3}, {"xp", 7}}, 1}, {"b", {{"level", 3.0}, {"xp", 9.5}}, 3}, {"c", {{"level", 4}}, 2}};
+    for (const auto& [name, doc, version] : rows) {
+        std::string body = EncodeDocument(doc);
+        sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, body.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 3, version);
+        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(raw);
+
+    auto store = OpenStore(file);
+    ASSERT_TRUE(store);
+    auto b = store->Get("users/b");
+    ASSERT_TRUE(b.ok()) << b.message;
+    EXPECT_EQ(b.value.version, 3);
+    EXPECT_EQ(FieldOrNull(*b.value.data, "xp"), Value(9.5));
+    auto query = Query("users").WhereEqual("level", 3).OrderBy("xp", Direction::Descending);
+    EXPECT_EQ(Ids(store->RunQuery(query)), (std::vector<std::string>{"b", "a"})) << "the old index is rebuilt";
+    ASSERT_TRUE(store->Update("users/c", {{"level", 3}, {"xp", 8}}).ok());
+    EXPECT_EQ(Ids(store->RunQuery(query)), (std::vector<std::string>{"b", "c", "a"}));
+    EXPECT_GT(store->Get("users/c").value.version, 3) << "sequences go on from the old log";
+}
+
+TEST_P(StoreTest, QueryIndexFollowsLaterWrites) {
     auto query = Query("users").WhereEqual("level", 3).OrderBy("xp", Direction::Descending);
     ASSERT_TRUE(db().Set("users/a", {{"level", 3}, {"xp", 1}}).ok());
     EXPECT_EQ(Ids(db().RunQuery(query)), (std::vector<std::string>{"a"}));
@@ -132,14 +224,14 @@ TEST_F(StoreTest, QueryIndexFollowsLaterWrites) {
     EXPECT_TRUE(db().RunQuery(query).value.empty());
 
     // A second store on the file keeps the index current too.
-    auto other = OpenStore(dir_.File());
+    auto other = backend_->Open();
     ASSERT_TRUE(other);
     ASSERT_TRUE(other->Set("users/d", {{"level", 3}, {"xp", 9}}).ok());
     EXPECT_EQ(Ids(db().RunQuery(query)), (std::vector<std::string>{"d"}));
 }
 
-TEST_F(StoreTest, ReadsNeverSeeAStaleCopy) {
-    auto other = OpenStore(dir_.File());
+TEST_P(StoreTest, ReadsNeverSeeAStaleCopy) {
+    auto other = backend_->Open();
     ASSERT_TRUE(other);
     ASSERT_TRUE(db().Set("users/a", {{"n", 0}}).ok());
     ASSERT_TRUE(db().Get("users/a").ok());
@@ -157,7 +249,7 @@ TEST_F(StoreTest, ReadsNeverSeeAStaleCopy) {
     EXPECT_TRUE(db().RunQuery(Query("users")).value.empty());
 }
 
-TEST_F(StoreTest, LimitsFailWithNothingWritten) {
+TEST_P(StoreTest, LimitsFailWithNothingWritten) {
     ASSERT_TRUE(db().Set("users/a", {{"keep", 1}}).ok());
     auto before = db().Get("users/a").value;
     auto deep = [](int maps) {
@@ -188,6 +280,7 @@ TEST_F(StoreTest, LimitsFailWithNothingWritten) {
         {"empty segment", {{WriteKind::Set, "users//a", {{"x", 1}}}}, Status::InvalidArgument},
         {"malformed field path", {{WriteKind::Update, "users/a", {{"a..b", 1}}}}, Status::InvalidArgument},
         {"empty field path", {{WriteKind::Update, "users/a", {{"", 1}}}}, Status::InvalidArgument},
+        {"update with no fields", {{WriteKind::Update, "users/a", {}}}, Status::InvalidArgument},
         {"empty field name", {{WriteKind::Merge, "users/a", {{"m", Map{{"", 1}}}}}}, Status::InvalidArgument},
         {"invalid UTF-8", {{WriteKind::Merge, "users/a", {{"t", "\xc3("}}}}, Status::InvalidArgument},
         {"infinite number", {{WriteKind::Merge, "users/a", {{"d", 1e308 * 10}}}}, Status::InvalidArgument},
@@ -210,7 +303,7 @@ TEST_F(StoreTest, LimitsFailWithNothingWritten) {
     EXPECT_TRUE(db().Merge("users/a", {{"n", deep(20)}}).ok());
 }
 
-TEST_F(StoreTest, InjectedFailuresHitOnlyMatchingRequests) {
+TEST_P(StoreTest, InjectedFailuresHitOnlyMatchingRequests) {
     ASSERT_TRUE(db().Set("users/a", {{"n", 1}}).ok());
     struct Row {
         FailureRule rule;
@@ -253,7 +346,7 @@ TEST_F(StoreTest, InjectedFailuresHitOnlyMatchingRequests) {
     EXPECT_TRUE(db().Get("users/a").ok());
 }
 
-TEST_F(StoreTest, TransactionsRetryAndNeverLoseAnUpdate) {
+TEST_P(StoreTest, TransactionsRetryAndNeverLoseAnUpdate) {
     ASSERT_TRUE(db().Set("counters/c", {{"n", 0}}).ok());
     std::atomic<int> committed{0};
     std::vector<std::jthread> threads;
@@ -277,7 +370,7 @@ TEST_F(StoreTest, TransactionsRetryAndNeverLoseAnUpdate) {
     EXPECT_EQ(FieldOrNull(*db().Get("counters/c").value.data, "n"), Value(committed.load()));
 }
 
-TEST_F(StoreTest, TransactionOutcomes) {
+TEST_P(StoreTest, TransactionOutcomes) {
     ASSERT_TRUE(db().Set("rooms/r1", {{"guest", ""}}).ok());
     int runs = 0;
     Outcome contended = db().RunTransaction(
@@ -326,7 +419,7 @@ TEST_F(StoreTest, TransactionOutcomes) {
     EXPECT_TRUE(db().Get("rooms/r1/log/1").value.exists());
 }
 
-TEST_F(StoreTest, AsyncCallsCompleteLaterOnTheMainThread) {
+TEST_P(StoreTest, AsyncCallsCompleteLaterOnTheMainThread) {
     engine::MainThread::Clear();
     engine::MainThread::MarkCurrent();
     std::vector<std::string> order;
@@ -358,7 +451,7 @@ TEST_F(StoreTest, AsyncCallsCompleteLaterOnTheMainThread) {
     EXPECT_EQ(order, (std::vector<std::string>{"set", "get 3", "NotFound", "query 1", "txn"}));
 }
 
-TEST_F(StoreTest, FailedDiskWriteFailsCleanlyAndTheStoreRecovers) {
+TEST_F(SqliteStoreTest, FailedDiskWriteFailsCleanlyAndTheStoreRecovers) {
     SqliteOptions options;
     options.vfs = FaultyVfsName();
     auto faulty = OpenStore(dir_.File("faulty.sqlite"), options);
@@ -388,7 +481,7 @@ TEST_F(StoreTest, FailedDiskWriteFailsCleanlyAndTheStoreRecovers) {
     EXPECT_EQ(FieldOrNull(*reopened->Get("users/a").value.data, "n"), Value(2));
 }
 
-TEST_F(StoreTest, DamagedFilesAndDocumentsGiveErrorsNotCrashes) {
+TEST_F(SqliteStoreTest, DamagedFilesAndDocumentsGiveErrorsNotCrashes) {
     auto junk = dir_.File("junk.sqlite");
     std::ofstream(junk) << std::string(8192, 'j');
     SqliteOptions options;
@@ -414,6 +507,75 @@ TEST_F(StoreTest, DamagedFilesAndDocumentsGiveErrorsNotCrashes) {
     EXPECT_TRUE(db().Set("users/bad", {{"n", 3}}).ok()) << "a replacing set mends it";
     EXPECT_EQ(FieldOrNull(*db().Get("users/bad").value.data, "n"), Value(3));
     EXPECT_TRUE(db().RunQuery(Query("users")).ok());
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+mode_t Permissions(const std::filesystem::path& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return 0;
+    return st.st_mode & 0777;
+}
+
+TEST_F(SqliteStoreTest, TheFilesAreReadableByTheirOwnerOnly) {
+    const auto file = dir_.File("private.sqlite");
+    const std::vector<std::filesystem::path> files = {file, file.string() + "-wal", file.string() + "-shm"};
+    mode_t saved = umask(0);  // so the permissions come from the store, not from the umask
+    {
+        auto store = OpenStore(file);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->Set("users/a", {{"n", 1}}).ok());
+        for (const auto& f : files) EXPECT_EQ(Permissions(f), 0600u) << f;
+    }
+    umask(saved);
+    // A file an older build left readable by everyone is narrowed at the next open.
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    auto store = OpenStore(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(Permissions(file), 0600u);
+}
+
+// Overwrites the root page of the documents table with junk, as a failing disk would.
+void DamageDocsPage(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
+                                      "WHERE name='docs'",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    std::int64_t page = sqlite3_column_int64(st, 0), size = sqlite3_column_int64(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    ASSERT_GT(page, 1);
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp((page - 1) * size);
+    out << std::string(static_cast<std::size_t>(size), '\xa5');
+    ASSERT_TRUE(out.good());
+}
+
+TEST_F(SqliteStoreTest, AFileDamagedInsideItsPagesIsRefusedAndKeptAsItIs) {
+    const auto file = dir_.File("damaged.sqlite");
+    {
+        auto store = OpenStore(file);
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(store->Set("users/u" + std::to_string(i), {{"pad", std::string(300, 'p')}}).ok());
+    }  // the last connection folds the write-ahead log into the file
+    DamageDocsPage(file);
+    const std::string before = Bytes(file);
+
+    SqliteOptions options;
+    options.file = file;
+    auto opened = SqliteStore::Open(options);
+    EXPECT_EQ(opened.status, Status::DataLoss) << opened.message;
+    EXPECT_NE(opened.message.find("damaged"), std::string::npos) << opened.message;
+    EXPECT_EQ(opened.value, nullptr);
+    EXPECT_TRUE(Bytes(file) == before) << "not one byte of the damaged file is written";
 }
 
 }  // namespace

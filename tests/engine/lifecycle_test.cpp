@@ -1,6 +1,7 @@
 // Object hierarchy and behaviour lifecycle: the orders later screens rely on.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,57 @@ protected:
     }
     void OnDestroy() override { engine::UnregisterInstance(Instance, this); }
 };
+
+// The frame loop keeps its list of live behaviours between frames: after each kind of
+// change the next frame updates exactly the live ones, in hierarchy order.
+using Obj = engine::GameObject*;
+
+struct WorldChange {
+    const char* name;
+    std::function<void(engine::GameObject* a, engine::GameObject* b, engine::GameObject* c)> apply;
+    Events updates;  // of the frame after the change
+};
+
+class LiveListAfterAChange : public Lifecycle, public ::testing::WithParamInterface<WorldChange> {};
+
+TEST_P(LiveListAfterAChange, UpdatesTheLiveBehavioursInHierarchyOrder) {
+    auto* a = engine::GameObject::Create("a");
+    auto* b = engine::GameObject::Create("b", a);
+    auto* c = engine::GameObject::Create("c", a);
+    a->AddComponent<Probe>("a");
+    b->AddComponent<Probe>("b");
+    c->AddComponent<Probe>("c");
+    world.Frames(2);
+    GetParam().apply(a, b, c);
+    gEvents.clear();
+    world.Frames(1);
+    std::erase_if(gEvents, [](const std::string& e) { return !e.ends_with(".Update"); });
+    EXPECT_EQ(gEvents, GetParam().updates);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LiveListAfterAChange,
+    ::testing::Values(
+        WorldChange{"Nothing", [](Obj, Obj, Obj) {}, {"a.Update", "b.Update", "c.Update"}},
+        WorldChange{"SiblingMovedFirst", [](Obj, Obj, Obj c) { c->SetAsFirstSibling(); },
+                    {"a.Update", "c.Update", "b.Update"}},
+        WorldChange{"Reparented", [](Obj, Obj b, Obj c) { b->SetParent(c); }, {"a.Update", "c.Update", "b.Update"}},
+        WorldChange{"Deactivated", [](Obj, Obj b, Obj) { b->SetActive(false); }, {"a.Update", "c.Update"}},
+        WorldChange{"Disabled", [](Obj, Obj b, Obj) { b->GetComponent<Probe>()->SetEnabled(false); },
+                    {"a.Update", "c.Update"}},
+        WorldChange{"Destroyed", [](Obj, Obj b, Obj) { engine::Destroy(b); }, {"a.Update", "c.Update"}},
+        WorldChange{"ComponentAdded", [](Obj, Obj b, Obj) { b->AddComponent<Probe>("b2"); },
+                    {"a.Update", "b.Update", "b2.Update", "c.Update"}},
+        WorldChange{"ObjectCreated",
+                    [](Obj, Obj b, Obj) { engine::GameObject::Create("d", b)->AddComponent<Probe>("d"); },
+                    {"a.Update", "b.Update", "d.Update", "c.Update"}},
+        WorldChange{"ReactivatedInTheSameFrame",
+                    [](Obj, Obj b, Obj) {
+                        b->SetActive(false);
+                        b->SetActive(true);
+                    },
+                    {"a.Update", "b.Update", "c.Update"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lifecycle, SingleInstanceAndPersistentObjectsAcrossSceneLoads) {
     engine::Scenes::Register("one", [] {

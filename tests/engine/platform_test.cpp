@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <limits>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -55,6 +56,20 @@ TEST(MainThreadQueue, ATaskPostedByATaskRunsInTheNextFrame) {
     EXPECT_EQ(stage, 2);
 }
 
+#ifdef KV_SANITIZE
+TEST(MainThreadQueueDeathTest, AMainThreadOnlyEntryCalledElsewhereStopsTheSanitizerBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            engine::MainThread::MarkCurrent();
+            std::thread([] { engine::MainThread::Drain(); }).join();
+        },
+        "MainThread::Drain is main-thread only");
+    engine::MainThread::MarkCurrent();
+    EXPECT_EQ(engine::MainThread::Drain(), 0u) << "on the main thread it passes";
+}
+#endif
+
 TEST(SettingsStore, TypedValuesPersistAcrossReload) {
     testing_support::TestWorld world;
     engine::Settings::SetInt("msn_difficulty", 0);
@@ -84,6 +99,73 @@ TEST(SettingsStore, CorruptOrTornFileLoadsEmptyWithALoggedError) {
         engine::Settings::Reload();
         EXPECT_EQ(engine::Settings::GetInt("fpsCapping"), 60);
     }
+}
+
+// One damaged entry costs that entry alone; the file is set aside before it is rewritten.
+struct DamagedSettingsCase {
+    const char* name;
+    std::string file;
+    std::string dropped;  // the entry the log must name
+};
+
+class DamagedSettings : public ::testing::TestWithParam<DamagedSettingsCase> {};
+
+const std::string kGoodEntries = R"("bgmVol": {"t": "f", "v": -3.5}, "time_server": {"t": "s", "v": "b"})";
+
+TEST_P(DamagedSettings, KeepEveryReadableEntryAndSetTheFileAside) {
+    const DamagedSettingsCase& c = GetParam();
+    testing_support::TestWorld world;
+    const auto file = world.dataDir() / "settings.json";
+    {
+        std::ofstream(file) << c.file;
+    }
+    engine::Settings::Reload();
+    EXPECT_FLOAT_EQ(engine::Settings::GetFloat("bgmVol", 99), -3.5f);
+    EXPECT_EQ(engine::Settings::GetString("time_server"), "b");
+    EXPECT_FALSE(engine::Settings::HasKey(c.dropped));
+    EXPECT_TRUE(engine::DebugLog::Contains("entry \"" + c.dropped + "\"", engine::LogLevel::Error));
+
+    engine::Settings::SetInt("fpsCapping", 30);
+    ASSERT_TRUE(engine::Settings::Save());
+    EXPECT_EQ(engine::ReadFile(world.dataDir() / "settings.json.damaged"), c.file);
+    const std::string rewritten = engine::ReadFile(file).value_or("");
+    EXPECT_EQ(rewritten.find("null"), std::string::npos) << rewritten;
+    engine::Settings::Reload();
+    engine::DebugLog::ClearRecent();
+    EXPECT_EQ(engine::Settings::GetInt("fpsCapping"), 30);
+    EXPECT_FLOAT_EQ(engine::Settings::GetFloat("bgmVol", 99), -3.5f);
+    EXPECT_FALSE(engine::DebugLog::Contains("settings file", engine::LogLevel::Error)) << "the rewrite is clean";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSettings,
+    ::testing::Values(
+        DamagedSettingsCase{"WrongValueType", "{\"sfxVol\": {\"t\": \"f\", \"v\": \"loud\"}, " + kGoodEntries + "}", "sfxVol"},
+        DamagedSettingsCase{"IntOf1e300", "{\"fpsCapping\": {\"t\": \"i\", \"v\": 1e300}, " + kGoodEntries + "}", "fpsCapping"},
+        DamagedSettingsCase{"IntBeyondInt", "{" + kGoodEntries + ", \"fpsCapping\": {\"t\": \"i\", \"v\": 3000000000}}", "fpsCapping"},
+        DamagedSettingsCase{"IntBelowInt", "{" + kGoodEntries + ", \"fpsCapping\": {\"t\": \"i\", \"v\": -2147483649}}", "fpsCapping"},
+        // The parser stops at a number beyond a double: what came before it is kept.
+        DamagedSettingsCase{"FloatBeyondADouble", "{" + kGoodEntries + ", \"sfxVol\": {\"t\": \"f\", \"v\": 1e999}}", "sfxVol"},
+        // What an infinite float used to be written as.
+        DamagedSettingsCase{"FloatWrittenAsNull", "{\"sfxVol\": {\"t\": \"f\", \"v\": null}, " + kGoodEntries + "}", "sfxVol"},
+        DamagedSettingsCase{"FloatBeyondFloat", "{\"sfxVol\": {\"t\": \"f\", \"v\": 1e39}, " + kGoodEntries + "}", "sfxVol"},
+        DamagedSettingsCase{"UnknownType", "{\"sfxVol\": {\"t\": \"q\", \"v\": 1}, " + kGoodEntries + "}", "sfxVol"},
+        DamagedSettingsCase{"NoType", "{\"sfxVol\": {\"v\": 1}, " + kGoodEntries + "}", "sfxVol"},
+        DamagedSettingsCase{"NotAnEntry", "{\"sfxVol\": 4, " + kGoodEntries + "}", "sfxVol"},
+        DamagedSettingsCase{"NestedValue", "{\"sfxVol\": {\"t\": \"f\", \"v\": [1]}, " + kGoodEntries + "}", "sfxVol"},
+        DamagedSettingsCase{"TruncatedInsideTheLastEntry", "{" + kGoodEntries + ", \"fpsCapping\": {\"t\": \"i\", \"v\": 6", "fpsCapping"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsStore, ANonFiniteFloatIsRefusedAndNeverStoredAsNull) {
+    testing_support::TestWorld world;
+    engine::Settings::SetFloat("sfxVol", -12.5f);
+    engine::Settings::SetFloat("sfxVol", std::numeric_limits<float>::infinity());
+    engine::Settings::SetFloat("bgmVol", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(engine::DebugLog::Contains("not a finite number", engine::LogLevel::Error));
+    EXPECT_FLOAT_EQ(engine::Settings::GetFloat("sfxVol"), -12.5f);
+    EXPECT_FALSE(engine::Settings::HasKey("bgmVol"));
+    ASSERT_TRUE(engine::Settings::Save());
+    EXPECT_EQ(engine::ReadFile(world.dataDir() / "settings.json").value_or("null").find("null"), std::string::npos);
 }
 
 TEST(SettingsStore, AWriterKilledMidWriteLeavesTheOldOrTheNewFile) {

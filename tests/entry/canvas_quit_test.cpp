@@ -1,32 +1,50 @@
-// The quit and logout dialog: the back key opens and closes it, and it takes the keyboard
-// from the field behind it.
+// The quit and logout dialog: its gates on the title screen, the back key that opens and
+// closes it, the keyboard it takes from the field behind it, and its hidden console tap.
 #include <gtest/gtest.h>
 
 #include "content/template.h"
 #include "engine/input.h"
 #include "entry/canvas_quit.h"
-#include "hub_test_world.h"
+#include "entry/canvas_title_screen.h"
+#include "game_world.h"
+#include "shell/logger.h"
 #include "ui/builder.h"
+
+using namespace testing_support;
 
 namespace {
 
-class QuitDialogTest : public hub_test::HubTest {
+class QuitTest : public GameWorld {
 protected:
-    void SetUp() override {
-        HubTest::SetUp();
+    QuitTest() : GameWorld(kServices) {
+        Logger::Create();
         CanvasQuit::RegisterTemplate();
-        ASSERT_NE(content::Instantiate(CanvasQuit::kTemplate, nullptr), nullptr);
-        quit = CanvasQuit::Instance;
-        ASSERT_NE(quit, nullptr);
+        quit = content::Instantiate(CanvasQuit::kTemplate, nullptr)->GetComponent<CanvasQuit>();
+        world->Frames(1);
     }
     void Back() {
         engine::Input::Press(engine::Key::Back);
-        world.Frames(2);
+        world->Frames(2);
     }
     CanvasQuit* quit = nullptr;
 };
 
-TEST_F(QuitDialogTest, BackKeyOpensTheDialogAndClosesItAgain) {
+TEST_F(QuitTest, BackKeyOpensTheDialogWithActionsRefusedOnTheTitleScreen) {
+    CanvasTitleScreen* title = CanvasTitleScreen::Create();
+    world->Frames(1);
+    engine::Input::Press(engine::Key::Back);
+    world->Frames(2);
+    ASSERT_TRUE(quit->main->activeSelf());
+    EXPECT_FALSE(quit->btnLogout->interactable);
+    EXPECT_FALSE(quit->btnQuit->interactable);
+    quit->Show(false);
+    title->gameObject()->SetActive(false);
+    quit->Show(true);
+    EXPECT_TRUE(quit->btnLogout->interactable);
+    EXPECT_TRUE(quit->btnQuit->interactable);
+}
+
+TEST_F(QuitTest, BackKeyOpensTheDialogAndClosesItAgain) {
     Back();
     EXPECT_TRUE(quit->main->activeInHierarchy());
     EXPECT_TRUE(quit->bg->activeInHierarchy());
@@ -37,7 +55,7 @@ TEST_F(QuitDialogTest, BackKeyOpensTheDialogAndClosesItAgain) {
     EXPECT_TRUE(quit->main->activeSelf());
 }
 
-TEST_F(QuitDialogTest, TheDialogTakesTheKeyboardWithoutSendingTheHalfTypedLine) {
+TEST_F(QuitTest, TheDialogTakesTheKeyboardWithoutSendingTheHalfTypedLine) {
     auto* root = ui::build::Node(nullptr, "Chat", {0, 0, 1920, 1080});
     ui::InputField* field = ui::build::Input(root, "ChatInput", {0, 0, 500, 80}, "Say something...");
     int sent = 0;
@@ -48,6 +66,19 @@ TEST_F(QuitDialogTest, TheDialogTakesTheKeyboardWithoutSendingTheHalfTypedLine) 
     EXPECT_EQ(ui::InputField::Focused(), nullptr) << "keys typed now must not reach the field under the shade";
     EXPECT_EQ(sent, 0);
     EXPECT_EQ(field->text(), "half a li");
+}
+
+TEST_F(QuitTest, FourTapsWithinTwoSecondsToggleTheConsole) {
+    quit->Show(true);
+    for (int i = 0; i < 3; ++i) quit->TapFace();
+    world->Advance(2.5);
+    quit->TapFace();
+    EXPECT_FALSE(Logger::Instance->bg->activeSelf()) << "the window ran out after three taps";
+    EXPECT_TRUE(quit->main->activeSelf());
+    for (int i = 0; i < 3; ++i) quit->TapFace();
+    EXPECT_TRUE(Logger::Instance->bg->activeSelf());
+    EXPECT_FALSE(quit->main->activeSelf());
+    EXPECT_EQ(quit->tapCount, 0);
 }
 
 }  // namespace

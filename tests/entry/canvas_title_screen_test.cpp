@@ -6,7 +6,7 @@
 #include "content/template.h"
 #include "engine/debug_log.h"
 #include "engine/settings.h"
-#include "entry_world.h"
+#include "game_world.h"
 #include "services/local_notifications.h"
 #include "entry/canvas_title_screen.h"
 #include "shell/canvas_transition.h"
@@ -14,14 +14,15 @@
 #include "entry/save_selection.h"
 #include "ui/rect_transform.h"
 
+using namespace testing_support;
+
 namespace {
 
 using namespace std::chrono_literals;
-using entry_test::Utc;
 
-class TitleScreenTest : public entry_test::EntryWorld {
+class TitleScreenTest : public GameWorld {
 protected:
-    TitleScreenTest() {
+    TitleScreenTest() : GameWorld(kServices) {
         services::NotificationService::Reset();
         BackendConfig::probeHost = host->BaseUrl() + "/server-time";
     }
@@ -120,7 +121,7 @@ TEST_F(TitleScreenTest, SignInOpensTheSaveSelectionAndSignOutGoesBackToTheTitle)
     EXPECT_FALSE(title->mainMenu->activeSelf());
     EXPECT_TRUE(title->btnLogout->activeSelf());
     Settle();
-    docdb::Document account = Doc(std::string("user_accounts/") + save_test::kEmail).value_or(docdb::Document{});
+    docdb::Document account = Doc(std::string("user_accounts/") + kEmail).value_or(docdb::Document{});
     EXPECT_TRUE(account["is_email_verified"].ToBool());
 
     title->SignOutAccount();

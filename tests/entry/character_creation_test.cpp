@@ -1,19 +1,17 @@
-// Character creation's checks and the quit dialog's gates and hidden console tap.
+// Character creation's checks: the name, the element and its counters, the stored look.
 #include <gtest/gtest.h>
 
-#include "content/template.h"
-#include "engine/input.h"
-#include "entry_world.h"
-#include "entry/canvas_quit.h"
+#include "game_world.h"
 #include "entry/canvas_title_screen.h"
 #include "entry/character_creation.h"
-#include "shell/logger.h"
+
+using namespace testing_support;
 
 namespace {
 
-class CreationTest : public entry_test::EntryWorld {
+class CreationTest : public GameWorld {
 protected:
-    CreationTest() {
+    CreationTest() : GameWorld(kServices) {
         title = CanvasTitleScreen::Create();
         world->Frames(1);
         panel = title->charCustomization;
@@ -93,45 +91,6 @@ TEST_F(CreationTest, TakenNameIsRefusedExactlyAndAFreeOneIsStored) {
     EXPECT_EQ(saves->data->hairId, panel->femaleHairIndex);
     EXPECT_EQ(saves->data->clothingId, panel->femaleClothingIndex);
     EXPECT_FALSE(panel->tfName->interactable);
-}
-
-class QuitTest : public entry_test::EntryWorld {
-protected:
-    QuitTest() {
-        Logger::Create();
-        CanvasQuit::RegisterTemplate();
-        quit = content::Instantiate(CanvasQuit::kTemplate, nullptr)->GetComponent<CanvasQuit>();
-        world->Frames(1);
-    }
-    CanvasQuit* quit = nullptr;
-};
-
-TEST_F(QuitTest, BackKeyOpensTheDialogWithActionsRefusedOnTheTitleScreen) {
-    CanvasTitleScreen* title = CanvasTitleScreen::Create();
-    world->Frames(1);
-    engine::Input::Press(engine::Key::Back);
-    world->Frames(2);
-    ASSERT_TRUE(quit->main->activeSelf());
-    EXPECT_FALSE(quit->btnLogout->interactable);
-    EXPECT_FALSE(quit->btnQuit->interactable);
-    quit->Show(false);
-    title->gameObject()->SetActive(false);
-    quit->Show(true);
-    EXPECT_TRUE(quit->btnLogout->interactable);
-    EXPECT_TRUE(quit->btnQuit->interactable);
-}
-
-TEST_F(QuitTest, FourTapsWithinTwoSecondsToggleTheConsole) {
-    quit->Show(true);
-    for (int i = 0; i < 3; ++i) quit->TapFace();
-    world->Advance(2.5);
-    quit->TapFace();
-    EXPECT_FALSE(Logger::Instance->bg->activeSelf()) << "the window ran out after three taps";
-    EXPECT_TRUE(quit->main->activeSelf());
-    for (int i = 0; i < 3; ++i) quit->TapFace();
-    EXPECT_TRUE(Logger::Instance->bg->activeSelf());
-    EXPECT_FALSE(quit->main->activeSelf());
-    EXPECT_EQ(quit->tapCount, 0);
 }
 
 }  // namespace

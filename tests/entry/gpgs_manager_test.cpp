@@ -7,11 +7,12 @@
 #include "content/template.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
-#include "entry_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace {
 
-using entry_test::EntryWorld;
 using services::SignInStatus;
 
 class AccountFileTest : public ::testing::Test {
@@ -66,8 +67,9 @@ TEST(AccountEmailTest, UsableAddresses) {
     for (const Case& c : cases) EXPECT_EQ(services::LocalSignIn::IsUsableEmail(c.email), c.usable) << c.email;
 }
 
-class GpgsManagerTest : public EntryWorld {
+class GpgsManagerTest : public GameWorld {
 protected:
+    GpgsManagerTest() : GameWorld(kServices) {}
     GpgsManager* gpgs = GpgsManager::Create();
 };
 
@@ -117,16 +119,16 @@ TEST_F(GpgsManagerTest, SecondAuthenticateReusesTheClientAndSignOutLogs) {
     EXPECT_EQ(GameUtility::GetPlayerEmail(), "");
 }
 
-class SetupPasswordTest : public EntryWorld {
+class SetupPasswordTest : public GameWorld {
 protected:
-    SetupPasswordTest() { SetupPassword::RegisterTemplate(); }
+    SetupPasswordTest() : GameWorld(kServices) { SetupPassword::RegisterTemplate(); }
 
     SetupPassword* Open() {
         auto* object = content::Instantiate(SetupPassword::kTemplate, nullptr);
         Settle();
         return object->GetComponent<SetupPassword>();
     }
-    std::optional<docdb::Document> Account() { return Doc(std::string("user_accounts/") + save_test::kEmail); }
+    std::optional<docdb::Document> Account() { return Doc(std::string("user_accounts/") + kEmail); }
 };
 
 TEST_F(SetupPasswordTest, LengthIsCheckedBeforeTheConfirmation) {

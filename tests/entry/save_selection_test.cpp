@@ -3,20 +3,20 @@
 
 #include "data/local_save_store.h"
 #include "data/raw_data_slot_codec.h"
-#include "entry_world.h"
+#include "game_world.h"
 #include "services/purchases.h"
 #include "entry/save_selection.h"
 #include "ui/builder.h"
 
-namespace {
+using namespace testing_support;
 
-using save_test::FilledRecord;
+namespace {
 
 constexpr const char* kSecondId = "user_Zz9yXx8wVv7U";
 
-class SaveSelectionTest : public entry_test::EntryWorld {
+class SaveSelectionTest : public GameWorld {
 protected:
-    SaveSelectionTest() {
+    SaveSelectionTest() : GameWorld(kServices) {
         services::PurchaseService::Reset();
         SeedUserDocument();
         RawData second = FilledRecord();
@@ -63,7 +63,7 @@ protected:
 TEST_F(SaveSelectionTest, SlotsLoadInOrderAndOnlyOpenSlotsTakeTaps) {
     saves->dataSlot->characterSlots = 1;
     Open();
-    EXPECT_EQ(SaveSelection::characterIds, (std::vector<std::string>{save_test::kUserId, kSecondId}));
+    EXPECT_EQ(SaveSelection::characterIds, (std::vector<std::string>{kUserId, kSecondId}));
     EXPECT_EQ(selection->saveSlots[0]->name->text, "Aki-99");
     EXPECT_EQ(selection->saveSlots[0]->level->text, "Lv. 57");
     EXPECT_TRUE(selection->saveSlots[0]->IsSync());
@@ -126,11 +126,11 @@ TEST_F(SaveSelectionTest, DeleteRemovesExactlyItsDocumentAndSlot) {
     ASSERT_TRUE(PressYes());
     ASSERT_TRUE(Until([&] { return Popup() == SaveSelection::kDeletedText && selection->IsLoaded(); }));
     EXPECT_FALSE(UserExists(kSecondId));
-    EXPECT_TRUE(UserExists(save_test::kUserId));
+    EXPECT_TRUE(UserExists(kUserId));
     SaveSlots cloud = CloudSlots();
     EXPECT_TRUE(cloud.slots[1].empty());
     EXPECT_FALSE(cloud.slots[0].empty());
-    EXPECT_EQ(SaveSelection::characterIds, std::vector<std::string>{save_test::kUserId});
+    EXPECT_EQ(SaveSelection::characterIds, std::vector<std::string>{kUserId});
     EXPECT_TRUE(selection->saveSlots[1]->IsEmpty());
 }
 

@@ -10,7 +10,9 @@
 #include "engine/device.h"
 #include "guild/guild_war_info.h"
 #include "shell/game_utility.h"
-#include "social_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace social_test {
 namespace {
@@ -19,8 +21,9 @@ using docdb::Document;
 using docdb::List;
 using docdb::Map;
 
-class GuildRulesTest : public SocialWorld {
+class GuildRulesTest : public GameWorld {
 protected:
+    GuildRulesTest() : GameWorld(kAccess | kLoadingKeptUp) {}
     void SetUp() override { PlayAs("u1"); }
 
     std::vector<Document> Page() {
@@ -178,7 +181,7 @@ TEST_F(GuildRulesTest, CountersFromTwoProcessesAddUp) {
     constexpr int kEach = 25;
     int actions = 0;
     for (int i = 0; i < kEach; ++i) {
-        for (FirebaseManager* layer : {access, otherLayer}) {
+        for (FirebaseManager* layer : {static_cast<FirebaseManager*>(access), otherLayer}) {
             layer->IncrementGuildProvisions(2, "g1", [&actions] { ++actions; });
             layer->AddGuildWarFund(-1, "g1", [&actions] { ++actions; });
             layer->AddGuildDungeonMonsters("d1", -1, [&actions] { ++actions; });

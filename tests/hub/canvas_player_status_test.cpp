@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "backend_world.h"
 #include "content/delivery.h"
+#include "game_world.h"
 #include "content/template.h"
 #include "hub/canvas_player_status.h"
 #include "data/item_manager.h"
@@ -12,14 +12,15 @@
 #include "ui/rect_transform.h"
 #include "ui/geometry.h"
 
-namespace {
+using namespace testing_support;
 
-using backend_test::BackendWorld;
+namespace {
 
 constexpr const char* kOwn = "user_me";
 
-class HudTest : public BackendWorld {
+class HudTest : public GameWorld {
 protected:
+    HudTest() : GameWorld(kAccess) {}
     void SetUp() override {
         PlayerData& data = PlayAs(kOwn);
         data.name = "Aki";

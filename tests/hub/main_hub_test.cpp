@@ -8,15 +8,17 @@
 #include "hub/main_hub.h"
 #include "social/canvas_global_chat.h"
 #include "social/canvas_world_chat.h"
-#include "social_world.h"
+#include "game_world.h"
 #include "ui/pointer.h"
 #include "ui/rect_transform.h"
 
+using namespace testing_support;
+
 namespace {
 
-class MainHubTest : public social_test::SocialWorld {
+class MainHubTest : public GameWorld {
 protected:
-    MainHubTest() {
+    MainHubTest() : GameWorld(kAccess | kLoadingKeptUp) {
         PlayAs("hub-player", "Aki", 12);
         scene = engine::GameObject::Create("Game");
         scene->AddComponent<ui::RectTransform>()->Stretch();
@@ -61,7 +63,7 @@ protected:
 };
 
 TEST_F(MainHubTest, WorldChatLeavesBothMenusReachableAndClosesWithItsOwnButton) {
-    ASSERT_EQ(MenuButtons().size(), 12u);
+    ASSERT_EQ(MenuButtons().size(), 13u);
     Tap(Child("PlayerMenu/BtnWorldChat"));
     engine::GameObject* chat = hub->Screen("WorldChat");
     ASSERT_TRUE(chat && chat->activeInHierarchy());

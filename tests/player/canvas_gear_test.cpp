@@ -3,9 +3,11 @@
 
 #include "player/canvas_gear.h"
 #include "data/item_manager.h"
-#include "player_world.h"
+#include "game_world.h"
 #include "progression/player_still.h"
 #include "ui/colour_picker.h"
+
+using namespace testing_support;
 
 namespace {
 
@@ -19,9 +21,9 @@ T Make(int id, const std::string& name, int level = 0) {
     return item;
 }
 
-class GearScreenTest : public player_test::PlayerWorld {
+class GearScreenTest : public GameWorld {
 protected:
-    GearScreenTest() {
+    GearScreenTest() : GameWorld(kServices | kWallet) {
         items = engine::GameObject::Create("Items")->AddComponent<ItemManager>();
         items->weaponsInfo = {Make<SOWeapon>(0, "Stick"), Make<SOWeapon>(12, "Blade"), Make<SOWeapon>(30, "Great Blade", 58)};
         SOClothing robe = Make<SOClothing>(34, "Robe"), dress = Make<SOClothing>(2, "Dress");
@@ -74,6 +76,42 @@ TEST_F(GearScreenTest, OpensOnWeaponsWithTheWornMarked) {
     EXPECT_EQ(screen->Still()->GetBackItemId(), 7);
     Tab("hair");
     for (ItemSlot* cell : screen->Cells()) EXPECT_FALSE(cell->EquippedShown()) << "hair is never marked";
+}
+
+// Every tab of the table lists its own kind, and a tap on one of its items dresses the
+// figure in that kind's place.
+TEST_F(GearScreenTest, EveryTabListsItsKindAndDressesTheFigure) {
+    Open();
+    ASSERT_NE(screen->Still(), nullptr);
+    for (const GearTabInfo& info : kGearTabs) {
+        SCOPED_TRACE(info.key);
+        Tab(info.key);
+        EXPECT_EQ(screen->CurrentCategory(), info.key);
+        PlayerStill* still = screen->Still();
+        auto worn = [&] {
+            switch (info.tab) {
+                case GearTab::Weapons: return still->GetWeaponId();
+                case GearTab::Clothes: return still->GetClothingIndex();
+                case GearTab::BackItems: return still->GetBackItemId();
+                case GearTab::Accessories: return still->GetAccId();
+                case GearTab::Hair: return still->GetHairId();
+            }
+            return -2;
+        };
+        // An item the figure does not wear yet and the character may wear.
+        ItemSlot* pick = nullptr;
+        for (ItemSlot* cell : screen->Cells()) {
+            EXPECT_EQ(cell->Category(), info.key);
+            const auto& item = cell->Data();
+            if (item && item->id >= 0 && item->id != worn() && item->levelRequirement == 0) pick = cell;
+        }
+        ASSERT_NE(pick, nullptr);
+        const int id = pick->Data()->id;
+        pick->OnClick();
+        world->Frames(1);
+        EXPECT_EQ(worn(), id);
+    }
+    EXPECT_EQ(GearTabOf("Weapons"), std::nullopt) << "matched exactly";
 }
 
 TEST_F(GearScreenTest, LevelRequirementLeavesTheFigureAlone) {

@@ -6,7 +6,9 @@
 #include "hub/canvas_player_status.h"
 #include "player/equipped_item_slot.h"
 #include "data/item_manager.h"
-#include "player_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace {
 
@@ -21,9 +23,9 @@ SOConsumable Consumable(int id, const std::string& name, const std::string& meta
     return c;
 }
 
-class ItemStorageTest : public player_test::PlayerWorld {
+class ItemStorageTest : public GameWorld {
 protected:
-    ItemStorageTest() {
+    ItemStorageTest() : GameWorld(kServices | kWallet) {
         items = engine::GameObject::Create("Items")->AddComponent<ItemManager>();
         items->consumablesInfo = {Consumable(0, "Hp Pill", R"({"battle_usable": true})"),
                                   Consumable(1, "Cp Pill", "{}"),
@@ -117,7 +119,7 @@ TEST_F(ItemStorageTest, CapacityPurchaseUpToFifty) {
     Open();
     screen->IncreaseCapacity();
     ASSERT_TRUE(Until([&] { return PopupShown(); }));
-    EXPECT_EQ(PopupText(), "Add 5 more storage item slots?\nCost: 100 Tokens");
+    EXPECT_EQ(Popup(), "Add 5 more storage item slots?\nCost: 100 Tokens");
     ASSERT_TRUE(Answer(true));
     ASSERT_TRUE(NoticeIs("Item storage capacity increased to 50."));
     EXPECT_EQ(saves->data->itemsStorageCapacity, 50);
@@ -138,7 +140,7 @@ TEST_F(ItemStorageTest, StatResetUsesTheItemAndResetsThroughTheStatusBar) {
     Open();
     screen->OnItemClicked(Item(4));
     ASSERT_TRUE(Until([&] { return PopupShown(); }));
-    EXPECT_EQ(PopupText(), "Are you sure you want to reset your stats?");
+    EXPECT_EQ(Popup(), "Are you sure you want to reset your stats?");
     ASSERT_TRUE(Answer(true));
     ASSERT_TRUE(NoticeIs("Your stats has been successfully reset."));
     EXPECT_EQ(saves->data->GetAllItems(), (std::vector<int>{0, 1, 1}));
@@ -159,6 +161,21 @@ TEST_F(ItemStorageTest, PetFoodNeedsAnActivePet) {
     screen->OnItemClicked(Item(6));
     EXPECT_TRUE(NoticeIs("You don't have an active pet."));
     EXPECT_EQ(saves->data->GetAllItems(), (std::vector<int>{6}));
+}
+
+// An item a content update has not shipped yet is not shown, and a save of the screen
+// writes it back as it was held, stored or equipped.
+TEST_F(ItemStorageTest, IdsTheCatalogueDoesNotKnowAreKeptThroughASave) {
+    saves->data->SetAllItems({0, 900, 1, 901});
+    saves->data->SetEquippedItems({902, 1});
+    Open();
+    EXPECT_EQ(Ids(screen->Stored()), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Ids(screen->Equipped()), (std::vector<int>{1}));
+    screen->OnItemClicked(Item(0));
+    screen->Save();
+    EXPECT_TRUE(NoticeIs("Item saved!"));
+    EXPECT_EQ(saves->data->GetAllItems(), (std::vector<int>{1, 900, 901}));
+    EXPECT_EQ(saves->data->GetEquippedItems(), (std::vector<int>{1, 0, 902}));
 }
 
 }  // namespace

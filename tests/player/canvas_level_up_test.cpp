@@ -4,13 +4,15 @@
 #include "player/canvas_level_up.h"
 #include "data/material_manager.h"
 #include "data/player_materials.h"
-#include "player_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace {
 
-class LevelUpTest : public player_test::PlayerWorld {
+class LevelUpTest : public GameWorld {
 protected:
-    LevelUpTest() {
+    LevelUpTest() : GameWorld(kServices | kWallet) {
         Play();
         SeedUserDocument();
         auto* catalogue = engine::GameObject::Create("Materials");

@@ -5,12 +5,15 @@
 #include "hub/canvas_player_status.h"
 #include "player/canvas_profile.h"
 #include "data/character_stats.h"
-#include "player_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace {
 
-class StatAllocationTest : public player_test::PlayerWorld {
+class StatAllocationTest : public GameWorld {
 protected:
+    StatAllocationTest() : GameWorld(kServices | kWallet) {}
     // The played character with no points spent and `pool` unspent at a level that owns them.
     PlayerData& Character(int level, int pool, const std::string& elementName = "Fire") {
         PlayerData& d = Play();
@@ -67,7 +70,7 @@ TEST_F(StatAllocationTest, PoolCheckRepairsOrBlocks) {
         EXPECT_EQ(profile->statBlocker->activeSelf(), c.blocked);
         EXPECT_EQ(profile->statPts->text, "Stat points: " + std::to_string(c.shownPool));
         if (c.blocked) {
-            EXPECT_EQ(PopupText(), "Your stat points exceeds your level.\nPlease contact support immediately.");
+            EXPECT_EQ(Popup(), "Your stat points exceeds your level.\nPlease contact support immediately.");
             ASSERT_TRUE(Answer(true));
         }
         EXPECT_EQ(saves->data->statPts, c.statPts) << "the repair is saved only with the next save";
@@ -138,6 +141,29 @@ TEST_F(StatAllocationTest, TheLastPointHidesEveryButtonAndThePoolNeverGoesNegati
     EXPECT_EQ(profile->StatPoints(), 0);
     EXPECT_EQ(profile->Allocation()[2], 5);
     EXPECT_EQ(profile->Allocation()[0], 0);
+}
+
+// One table names the stats: every key has its text, its row's button, and its own counter
+// that a point given to it raises and no other.
+TEST_F(StatAllocationTest, EveryStatKeyHasItsRowAndItsCounter) {
+    Character(3, 8);
+    Open();
+    for (std::size_t i = 0; i < kStatKeys.size(); ++i) {
+        const StatKeyInfo& info = kStatKeys[i];
+        SCOPED_TRACE(info.text);
+        EXPECT_EQ(static_cast<std::size_t>(info.key), i) << "the table is in allocation order";
+        EXPECT_EQ(StatKeyOf(info.text), info.key);
+        const auto before = profile->Allocation();
+        ASSERT_TRUE(Plus(info.button)->Click());
+        const auto after = profile->Allocation();
+        for (std::size_t j = 0; j < after.size(); ++j) EXPECT_EQ(after[j], before[j] + (j == i ? 1 : 0)) << j;
+    }
+    EXPECT_EQ(StatKeyOf("HP"), std::nullopt) << "matched exactly";
+    const int pool = profile->StatPoints();
+    const auto counters = profile->Allocation();
+    profile->AddPoint("luck");
+    EXPECT_EQ(profile->StatPoints(), pool) << "an unknown key does nothing";
+    EXPECT_EQ(profile->Allocation(), counters);
 }
 
 TEST_F(StatAllocationTest, RevertDropsUnsavedPoints) {

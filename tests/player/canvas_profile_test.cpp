@@ -4,15 +4,17 @@
 #include "player/canvas_profile.h"
 #include "data/item_manager.h"
 #include "engine/device.h"
-#include "player_world.h"
+#include "game_world.h"
 #include "progression/player_still.h"
 #include "shell/game_manager.h"
 
+using namespace testing_support;
+
 namespace {
 
-class ProfileTest : public player_test::PlayerWorld {
+class ProfileTest : public GameWorld {
 protected:
-    ProfileTest() {
+    ProfileTest() : GameWorld(kServices | kWallet) {
         items = engine::GameObject::Create("Items")->AddComponent<ItemManager>();
         SOWeapon weapon;
         weapon.id = 12;
@@ -40,7 +42,7 @@ protected:
 
 TEST_F(ProfileTest, TextsCarryOnlyTheBonusesThatApply) {
     Open();
-    EXPECT_EQ(profile->id->text, std::string("ID: ") + save_test::kUserId);
+    EXPECT_EQ(profile->id->text, std::string("ID: ") + kUserId);
     EXPECT_EQ(profile->level->text, "Level: 57");
     EXPECT_EQ(profile->playerName->text, "Aki-99");
     EXPECT_NE(profile->damage->text.find(" <color=#36D1FF>(+10%)</color>"), std::string::npos) << profile->damage->text;
@@ -86,7 +88,7 @@ TEST_F(ProfileTest, RenameRulesThenThePurchase) {
     profile->tfNewName->SetText("Kaze");
     profile->RenameCharacter();
     ASSERT_TRUE(Until([&] { return PopupShown(); }));
-    EXPECT_EQ(PopupText(), "This operation cost 350 tokens.\nProceed?");
+    EXPECT_EQ(Popup(), "This operation cost 350 tokens.\nProceed?");
     ASSERT_TRUE(Answer(true));
     ASSERT_TRUE(NoticeIs("You have changed your name to Kaze"));
     EXPECT_EQ(Balance("token"), 0);
@@ -153,8 +155,8 @@ TEST_F(ProfileTest, AVipAlwaysSeesOverdriveOnAndCannotSwitchIt) {
 TEST_F(ProfileTest, CopyIdAndHelp) {
     Open();
     profile->CopyId();
-    EXPECT_EQ(engine::Device::ClipboardText(), save_test::kUserId);
-    EXPECT_TRUE(NoticeIs(std::string(save_test::kUserId) + " has been copied."));
+    EXPECT_EQ(engine::Device::ClipboardText(), kUserId);
+    EXPECT_TRUE(NoticeIs(std::string(kUserId) + " has been copied."));
     profile->ToggleHelp("Points help");
     EXPECT_TRUE(profile->panelHelp->activeSelf());
     EXPECT_EQ(profile->panelHelp->child(0)->GetComponent<ui::Text>()->text, "Points help");

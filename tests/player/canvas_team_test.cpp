@@ -3,8 +3,10 @@
 
 #include "player/canvas_team.h"
 #include "player/teammate_preview.h"
-#include "player_world.h"
+#include "game_world.h"
 #include "progression/player_still.h"
+
+using namespace testing_support;
 
 namespace {
 
@@ -12,9 +14,9 @@ constexpr const char* kFriendA = "user_FriendAAAAAA";
 constexpr const char* kFriendB = "user_FriendBBBBBB";
 constexpr const char* kStranger = "user_Stranger0001";
 
-class TeamTest : public player_test::PlayerWorld {
+class TeamTest : public GameWorld {
 protected:
-    TeamTest() {
+    TeamTest() : GameWorld(kServices | kWallet) {
         Play();
         SeedUserDocument();
     }
@@ -87,7 +89,7 @@ TEST_F(TeamTest, AddChecksInOrder) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {save_test::kUserId, "You cannot add yourself."},
+        {kUserId, "You cannot add yourself."},
         {"user_Short000001", "Invalid character ID."},
         {"user_TooLong000001", "Invalid character ID."},
         {kStranger, "User not found. Double check the ID."},
@@ -95,13 +97,13 @@ TEST_F(TeamTest, AddChecksInOrder) {
                    "your friend to login and update his character"},
         {kFriendA, "Aoi has been listed as your teammate!"},
         {kFriendA, std::string("(") + kFriendA + ")\nis already listed as your teammate."},
-        {save_test::kUserId, "You cannot add yourself."},
+        {kUserId, "You cannot add yourself."},
         {kStranger, "You have reached the maximum number of allowed teammates."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         TryAdd(c.id);
-        EXPECT_TRUE(NoticeIs(c.message)) << PopupText();
+        EXPECT_TRUE(NoticeIs(c.message)) << Popup();
         EXPECT_FALSE(LoadingShown());
         ASSERT_TRUE(Answer(true));
     }
@@ -179,7 +181,7 @@ TEST_F(TeamTest, PreviewShowsTheTeammateAndRecruitsByTheRules) {
     Row(kFriendA)->Preview();
     preview->Recruit();
     ASSERT_TRUE(Until([&] { return PopupShown(); }));
-    EXPECT_EQ(PopupText(), "Recruit Aoi?\nTeammate will be unavailable for a day.");
+    EXPECT_EQ(Popup(), "Recruit Aoi?\nTeammate will be unavailable for a day.");
     ASSERT_TRUE(Answer(true));
     EXPECT_TRUE(NoticeIs("Aoi is now on your team."));
     EXPECT_EQ(saves->data->recruits, (std::vector<std::string>{kFriendA}));

@@ -6,7 +6,9 @@
 #include "data/so_consumable.h"
 #include "data/so_hair.h"
 #include "data/so_weapon.h"
-#include "player_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace {
 
@@ -21,9 +23,9 @@ std::shared_ptr<const T> Item(int id, const std::string& name, int price, bool t
     return item;
 }
 
-class ItemSlotTest : public player_test::PlayerWorld {
+class ItemSlotTest : public GameWorld {
 protected:
-    ItemSlotTest() {
+    ItemSlotTest() : GameWorld(kServices | kWallet) {
         Play();
         SeedUserDocument();
         holder = engine::GameObject::Create("List");
@@ -58,7 +60,7 @@ TEST_F(ItemSlotTest, SellsForHalfAfterTheSaveThenRefreshes) {
     ItemSlot* cell = Cell(Item<SOWeapon>(0, "Old Kunai", 301));
     cell->Sell();
     ASSERT_TRUE(Until([&] { return PopupShown(); }));
-    EXPECT_EQ(PopupText(), "Sell Old Kunai for 150 gold?");
+    EXPECT_EQ(Popup(), "Sell Old Kunai for 150 gold?");
     auto before = SavedGame().first;
     ASSERT_TRUE(Answer(true));
     ASSERT_TRUE(NoticeIs("You have sold Old Kunai for 150 gold."));
@@ -87,10 +89,10 @@ TEST_F(ItemSlotTest, SaleRulesByKind) {
         SCOPED_TRACE(c.item->name);
         Cell(c.item)->Sell();
         ASSERT_TRUE(Until([&] { return PopupShown(); }));
-        if (PopupText().rfind("Sell ", 0) == 0) {
+        if (Popup().rfind("Sell ", 0) == 0) {
             ASSERT_TRUE(Answer(true));
         }
-        EXPECT_TRUE(NoticeIs(c.notice)) << PopupText();
+        EXPECT_TRUE(NoticeIs(c.notice)) << Popup();
         EXPECT_EQ(saves->data->GetAllWeapons(), c.weapons);
         EXPECT_EQ(saves->data->GetAllHairs(), c.hairs);
         EXPECT_EQ(Balance("gold"), c.gold);

@@ -9,8 +9,10 @@
 #include "data/item_manager.h"
 #include "player/rank_progress.h"
 #include "player/teammate_preview.h"
-#include "player_world.h"
+#include "game_world.h"
 #include "ui/rect_transform.h"
+
+using namespace testing_support;
 
 namespace {
 
@@ -23,9 +25,9 @@ void CollectOverflowing(engine::GameObject* object, const std::string& path, std
     for (std::size_t i = 0; i < object->childCount(); ++i) CollectOverflowing(object->child(i), here, out);
 }
 
-class LayoutTest : public player_test::PlayerWorld {
+class LayoutTest : public GameWorld {
 protected:
-    LayoutTest() {
+    LayoutTest() : GameWorld(kServices | kWallet) {
         auto* items = engine::GameObject::Create("Items")->AddComponent<ItemManager>();
         SOWeapon weapon;
         weapon.id = 12;

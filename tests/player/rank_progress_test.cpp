@@ -3,14 +3,16 @@
 
 #include "player/rank_progress.h"
 #include "data/resource_manager.h"
-#include "hub_test_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace {
 
-class RankProgressTest : public hub_test::HubTest {
+class RankProgressTest : public GameWorld {
 protected:
     void SetUp() override {
-        HubTest::SetUp();
+        GameWorld::SetUp();
         auto* resources = engine::GameObject::Create("Resources")->AddComponent<ResourceManager>();
         for (const char* badge : {"genin", "chunin", "jounin", "special", "tutor"})
             resources->ranks.push_back({NinjaRank::Genin, {std::string("badges/") + badge}});
@@ -19,7 +21,7 @@ protected:
     }
     void TearDown() override {
         RankProgress::openExam = nullptr;
-        HubTest::TearDown();
+        GameWorld::TearDown();
     }
     void Show(const std::string& rank, int level, int chuninStage = 0) {
         PlayerData d;

@@ -3,10 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include "engine/debug_log.h"
 #include "net/web_socket_client.h"
 
 namespace {
@@ -114,6 +121,82 @@ TEST(ChatRelay, RefusesClientsBeyondItsLimit) {
     ASSERT_TRUE(second.Wait([&] { return second.closed; }));
     EXPECT_FALSE(second.open);
     EXPECT_EQ(second.errors.size(), 1u);
+}
+
+// A loopback TCP connection that never starts its upgrade.
+class IdleSocket {
+public:
+    IdleSocket() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {}
+    ~IdleSocket() { ::close(fd_); }
+    IdleSocket(const IdleSocket&) = delete;
+    IdleSocket& operator=(const IdleSocket&) = delete;
+    bool Connect(std::uint16_t port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        return ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+TEST(ChatRelay, ConnectionsThatNeverUpgradeDoNotKeepClientsOut) {
+    services::ChatRelay relay;
+    services::ChatRelay::Options options;
+    options.maxClients = 2;
+    options.maxPendingUpgrades = 4;
+    options.handshakeTimeout = 60s;  // the idle sockets outlive the test
+    ASSERT_TRUE(relay.Start(options));
+
+    std::vector<std::unique_ptr<IdleSocket>> idle;
+    for (int i = 0; i < 20; ++i) {
+        idle.push_back(std::make_unique<IdleSocket>());
+        ASSERT_TRUE(idle.back()->Connect(relay.Port()));
+    }
+    for (int round = 0; round < 2; ++round) {
+        Inbox inbox;
+        net::WebSocketClient client(inbox.Events());
+        client.Connect(relay.Host(), relay.Port());
+        ASSERT_TRUE(inbox.Wait([&] { return inbox.open || inbox.closed; }));
+        EXPECT_TRUE(inbox.open) << "round " << round;
+        ASSERT_TRUE(WaitUntil([&] { return relay.ClientCount() == 1; })) << "round " << round;
+        client.Close();
+        ASSERT_TRUE(WaitUntil([&] { return relay.ClientCount() == 0; })) << "round " << round;
+    }
+}
+
+// Accepts fail while the process has no descriptor left; once some are free, the relay
+// takes the connection that waited, and the failure was logged.
+TEST(ChatRelay, KeepsAcceptingAfterRunningOutOfDescriptors) {
+    services::ChatRelay relay;
+    ASSERT_TRUE(relay.Start());
+    engine::DebugLog::ClearRecent();
+
+    Inbox inbox;
+    net::WebSocketClient client(inbox.Events());
+    std::vector<int> held;
+    rlimit original{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &original), 0);
+    {
+        // The client's socket exists before the descriptors run out; only the relay's
+        // accept needs a new one.
+        IdleSocket waiting;
+        rlimit tight = original;
+        tight.rlim_cur = 512;
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+        for (int fd = ::dup(0); fd >= 0; fd = ::dup(0)) held.push_back(fd);
+        ASSERT_TRUE(waiting.Connect(relay.Port()));
+        EXPECT_TRUE(WaitUntil([] { return engine::DebugLog::Contains("chat relay cannot accept", engine::LogLevel::Error); }));
+        for (int fd : held) ::close(fd);
+        held.clear();
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &original), 0);
+    }
+    client.Connect(relay.Host(), relay.Port());
+    ASSERT_TRUE(inbox.Wait([&] { return inbox.open || inbox.closed; }));
+    EXPECT_TRUE(inbox.open);
+    EXPECT_TRUE(WaitUntil([&] { return relay.ClientCount() == 1; }));
 }
 
 }  // namespace

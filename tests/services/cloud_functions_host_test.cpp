@@ -3,22 +3,94 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "docdb/sqlite_store.h"
 #include "net/http_client.h"
 #include "net/net_test_support.h"
+#include "services/identity_token.h"
 #include "services/offline_pvp_claim.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using nlohmann::json;
+
+// A raw loopback connection, for what a well-behaved client never sends.
+class RawClient {
+public:
+    explicit RawClient(std::uint16_t port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        timeval wait{5, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { ::close(fd_); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool connected() const { return connected_; }
+    // False once the host has stopped taking bytes.
+    bool Send(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+    // True when the host has answered or hung up: something to read, or the end.
+    bool Answered() {
+        char byte;
+        const ssize_t n = ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+    // One answer's status line and headers (or what came before a close or 5 s of silence).
+    std::string ReadHead() {
+        std::string text;
+        char byte;
+        while (text.find("\r\n\r\n") == std::string::npos && ::recv(fd_, &byte, 1, 0) == 1) text += byte;
+        return text;
+    }
+    // Everything the host sends until it closes (or 5 s of silence).
+    std::string ReadAll() {
+        std::string text;
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+            if (n <= 0) return text;
+            text.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+// "HTTP/1.1 413 ..." -> 413; 0 when there is no status line.
+int StatusOf(const std::string& answer) {
+    if (answer.rfind("HTTP/1.1 ", 0) != 0 || answer.size() < 12) return 0;
+    return std::atoi(answer.substr(9, 3).c_str());
+}
 
 // 2024-03-01T23:59:59.987Z
 const std::chrono::system_clock::time_point kFixedNow =
@@ -184,6 +256,168 @@ TEST_F(CloudFunctionsHostTest, StartsOncePerHostAndReportsATakenPort) {
     EXPECT_EQ(host->Port(), 0);
     ASSERT_TRUE(host->Start());
     EXPECT_EQ(Request("GET", "/server-time").status, net::HttpStatus::Ok);
+}
+
+// A claim whose body is padded with whitespace stays valid JSON, so a host that read a body
+// past the limit would carry it out.
+struct BodyLimitCase {
+    const char* name;
+    bool chunked;
+    std::size_t padding;
+    int status;
+    int64_t tokenAfter;
+};
+
+class BodyLimitTest : public CloudFunctionsHostTest, public ::testing::WithParamInterface<BodyLimitCase> {};
+
+TEST_P(BodyLimitTest, EveryBodyIsBoundHoweverItIsSent) {
+    const BodyLimitCase& c = GetParam();
+    ASSERT_TRUE(store->Set("users/u1", kUserWithSavings).ok());
+    const std::string body = R"({"userId":"u1"})" + std::string(c.padding, ' ');
+    std::string request = "POST /claimPvpOfflineSavings HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
+    if (c.chunked) {
+        request += "Transfer-Encoding: chunked\r\n\r\n";
+        for (std::size_t at = 0; at < body.size(); at += 4096) {
+            const std::string piece = body.substr(at, 4096);
+            char size[16];
+            std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+            request += size + piece + "\r\n";
+        }
+        request += "0\r\n\r\n";
+    } else {
+        request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    }
+    RawClient client(host->Port());
+    ASSERT_TRUE(client.connected());
+    client.Send(request);  // the host may stop reading part-way
+    EXPECT_EQ(StatusOf(client.ReadAll()), c.status);
+    EXPECT_EQ(Field("users/u1", "token"), c.tokenAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BodyLimitTest,
+    ::testing::Values(BodyLimitCase{"ChunkedWithinTheLimit", true, 60 * 1024, 200, 15},
+                      BodyLimitCase{"ChunkedPastTheLimit", true, 256 * 1024, 413, 10},
+                      BodyLimitCase{"ChunkedJustPastTheLimit", true, 64 * 1024, 413, 10},
+                      BodyLimitCase{"LengthWithinTheLimit", false, 60 * 1024, 200, 15},
+                      BodyLimitCase{"LengthPastTheLimit", false, 256 * 1024, 413, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// curl asks before it sends a larger body, and waits for the answer.
+TEST_F(CloudFunctionsHostTest, AClientThatAsksToContinueIsToldToAndServed) {
+    ASSERT_TRUE(store->Set("users/u1", kUserWithSavings).ok());
+    const std::string body = R"({"userId":"u1"})" + std::string(4096, ' ');
+    RawClient client(host->Port());
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.Send("POST /claimPvpOfflineSavings HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
+                            "Content-Type: application/json\r\nContent-Length: " +
+                            std::to_string(body.size()) + "\r\n\r\n"));
+    EXPECT_EQ(StatusOf(client.ReadHead()), 100);
+    ASSERT_TRUE(client.Send(body));
+    EXPECT_EQ(StatusOf(client.ReadAll()), 200);
+    EXPECT_EQ(Field("users/u1", "token"), 15);
+}
+
+TEST_F(CloudFunctionsHostTest, SlowClientsHoldNoWorkerAndAreClosedAtTheirDeadline) {
+    host->Stop();
+    services::CloudFunctionsHost::Options options;
+    options.clock = [] { return kFixedNow; };
+    options.requestDeadline = 400ms;
+    ASSERT_TRUE(host->Start(options));
+
+    // More trickling clients than the host has workers, each one byte at a time, until
+    // the host cuts them off (or they run out of bytes, which fails the test).
+    const std::string never = "GET /server-time HTTP/1.1\r\nX-Slow: " + std::string(2000, 'a');
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < 16; ++i) {
+        slow.push_back(std::make_unique<RawClient>(host->Port()));
+        ASSERT_TRUE(slow.back()->connected());
+    }
+    std::atomic<bool> allCutOff{false};
+    {
+        std::jthread trickle([&](std::stop_token stop) {
+            for (std::size_t sent = 0; sent < never.size() && !stop.stop_requested(); ++sent) {
+                bool anyOpen = false;
+                for (auto& client : slow) {
+                    if (!client->Answered()) {
+                        client->Send(never.substr(sent, 1));
+                        anyOpen = true;
+                    }
+                }
+                if (!anyOpen) {
+                    allCutOff = true;
+                    return;
+                }
+                std::this_thread::sleep_for(20ms);
+            }
+        });
+        std::this_thread::sleep_for(100ms);
+        const net::HttpResponse meanwhile = Request("GET", "/server-time");
+        EXPECT_EQ(meanwhile.status, net::HttpStatus::Ok) << "a normal request is answered while slow clients trickle: "
+                                                         << meanwhile.message;
+        for (int i = 0; i < 1000 && !allCutOff; ++i) std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(allCutOff) << "every slow client was cut off before sending its " << never.size() << " bytes";
+    for (auto& client : slow) EXPECT_EQ(StatusOf(client->ReadAll()), 408);
+    EXPECT_EQ(Request("GET", "/server-time").status, net::HttpStatus::Ok);
+}
+
+// A host reached from other machines pays only the signed-in caller's own characters.
+TEST_F(CloudFunctionsHostTest, WithAnIdentitySecretOnlyTheOwnersClaimPays) {
+    const std::string secret = "server-secret-0123456789";
+    host->Stop();
+    services::CloudFunctionsHost::Options options;
+    options.clock = [] { return kFixedNow; };
+    options.identitySecret = secret;
+    ASSERT_TRUE(host->Start(options));
+    ASSERT_TRUE(store->Set("accounts/aki@example.com", {{"user_ids", docdb::List{"user_aaaaaaaaaaaa"}}}).ok());
+    ASSERT_TRUE(store->Set("accounts/bob@example.com", {{"user_ids", docdb::List{"user_bbbbbbbbbbbb"}}}).ok());
+    const auto later = kFixedNow + 1h;
+    struct Case {
+        const char* name;
+        std::string authorization;
+        long status;
+        const char* response;
+    };
+    const Case refused[] = {
+        {"no identity", "", 401, services::kClaimSignInRequired},
+        {"not a bearer token", "Basic abc", 401, services::kClaimSignInRequired},
+        {"signed with another secret",
+         "Bearer " + services::IssueIdentityToken("another-secret-0123456", "aki@example.com", later), 401,
+         services::kClaimSignInRequired},
+        {"expired", "Bearer " + services::IssueIdentityToken(secret, "aki@example.com", kFixedNow - 1s), 401,
+         services::kClaimSignInRequired},
+        {"another account", "Bearer " + services::IssueIdentityToken(secret, "bob@example.com", later), 403,
+         services::kClaimNotYours},
+        {"an account that does not exist", "Bearer " + services::IssueIdentityToken(secret, "eve@example.com", later),
+         403, services::kClaimNotYours},
+        {"an account outside the collection", "Bearer " + services::IssueIdentityToken(secret, "../users/x", later),
+         403, services::kClaimNotYours},
+    };
+    ASSERT_TRUE(store->Set("users/user_aaaaaaaaaaaa", kUserWithSavings).ok());
+    auto claim = [&](const std::string& authorization) {
+        net::HttpRequest request;
+        request.method = "POST";
+        request.url = host->BaseUrl() + "/claimPvpOfflineSavings";
+        request.body = kBody;
+        request.headers = {{"Content-Type", "application/json"}};
+        if (!authorization.empty()) request.headers.push_back({"Authorization", authorization});
+        request.timeout = 5s;
+        std::optional<net::HttpResponse> result;
+        client.Send(request, [&](net::HttpResponse r) { result = std::move(r); });
+        nettest::PumpUntil([&] { return result.has_value(); });
+        return result.value_or(net::HttpResponse{});
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        net::HttpResponse r = claim(c.authorization);
+        EXPECT_EQ(r.statusCode, c.status);
+        EXPECT_EQ(json::parse(r.body, nullptr, false), json({{"response", c.response}}));
+        EXPECT_EQ(Field("users/user_aaaaaaaaaaaa", "offline_pvp.savings"), 5) << "nothing paid";
+    }
+    net::HttpResponse paid = claim("Bearer " + services::IssueIdentityToken(secret, "aki@example.com", later));
+    EXPECT_EQ(paid.statusCode, 200);
+    EXPECT_EQ(json::parse(paid.body, nullptr, false), json({{"response", "success"}, {"savings", 5}, {"token", 15}}));
 }
 
 }  // namespace

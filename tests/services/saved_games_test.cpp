@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -252,6 +253,37 @@ TEST_F(SavedGamesTest, LeftoverTemporaryFileOfACrashedCommitIsIgnored) {
     EXPECT_EQ(Read(client, opened.metadata).second, "previous slots");
     EXPECT_EQ(Commit(client, opened.metadata, "next slots").status, SavedGameStatus::Success);
     EXPECT_EQ(Read(client, Open(client, "kv_sav").metadata).second, "next slots");
+}
+
+TEST_F(SavedGamesTest, LeftoverTemporaryFilesAreRemovedAtTheNextOpen) {
+    Save(client, "kv_sav", "previous slots");
+    const auto file = client.FileOf("kv_sav");
+    const auto folder = file.parent_path();
+    std::vector<std::filesystem::path> leftovers;
+    for (const char* suffix : {".tmp4242", ".tmp4242-0", ".tmp17-3"}) {
+        leftovers.push_back(file);
+        leftovers.back() += suffix;
+        ASSERT_TRUE(engine::WriteFileAtomic(leftovers.back(), "KVSAVE1\n{\"name\":\"kv_sav\""));
+    }
+    const auto otherSave = folder / "kv_other.kvsave.tmp4242";
+    ASSERT_TRUE(engine::WriteFileAtomic(otherSave, "another saved game's"));
+
+    ASSERT_EQ(Open(client, "kv_sav").status, SavedGameStatus::Success);
+    for (const auto& leftover : leftovers) EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
+    EXPECT_TRUE(std::filesystem::exists(otherSave)) << "only the opened saved game's leftovers go";
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST_F(SavedGamesTest, FilesAndFoldersAreTheOwnersAlone) {
+    LocalSavedGames fresh{accounts, dir.path() / "data" / "saved_games"};
+    Save(fresh, "kv_sav", "slots");
+    namespace fs = std::filesystem;
+    const auto file = fresh.FileOf("kv_sav");
+    auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(file), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(mode(file.parent_path() / "kv_sav.lock"), fs::perms::owner_read | fs::perms::owner_write);
+    for (fs::path folder = file.parent_path(); folder != dir.path(); folder = folder.parent_path())
+        EXPECT_EQ(mode(folder), fs::perms::owner_all) << folder;
 }
 
 // A child commits numbered payloads as fast as it can until it is killed.

@@ -1,8 +1,12 @@
 // The local sign-in stand-in: outcomes, sign-out, and completions on the frame loop.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/main_thread.h"
+#include "engine/paths.h"
 #include "services/sign_in.h"
+#include "test_world.h"
 
 namespace {
 
@@ -59,6 +63,27 @@ TEST(SignInTest, StatusNamesAndNumbers) {
         EXPECT_EQ(static_cast<int>(c.status), c.number);
         EXPECT_EQ(services::SignInStatusName(c.status), c.name);
     }
+}
+
+TEST(SignInTest, TheAccountFileAndItsFoldersAreTheOwnersAlone) {
+    namespace fs = std::filesystem;
+    engine::MainThread::Clear();
+    testing_support::TempDir dir;
+    engine::Paths::SetDataDir(dir.path() / "data");
+    auto accounts = LocalSignIn::KeptInDataFolder();
+    EXPECT_EQ(Authenticate(*accounts), SignInStatus::Success);
+    auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(LocalSignIn::AccountFile()), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(mode(LocalSignIn::AccountFile().parent_path()), fs::perms::owner_all);
+    EXPECT_EQ(mode(dir.path() / "data"), fs::perms::owner_all);
+
+    // A file left readable by an older version is narrowed when it is next read.
+    fs::permissions(LocalSignIn::AccountFile(), fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read | fs::perms::others_read);
+    auto nextStart = LocalSignIn::KeptInDataFolder();
+    EXPECT_EQ(Authenticate(*nextStart), SignInStatus::Success);
+    EXPECT_EQ(mode(LocalSignIn::AccountFile()), fs::perms::owner_read | fs::perms::owner_write);
+    engine::Paths::SetDataDir({});
 }
 
 }  // namespace

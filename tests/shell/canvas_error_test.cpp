@@ -9,13 +9,13 @@
 #include "engine/debug_log.h"
 #include "engine/device.h"
 #include "engine/engine.h"
-#include "overlay_test_world.h"
+#include "game_world.h"
 #include "shell/error_code.h"
 #include "ui/rich_text.h"
 
-namespace {
+using namespace testing_support;
 
-using overlay_test::ScreensTest;
+namespace {
 
 TEST(ErrorCodeNames, PrefixAndNumberAsThePlayerReadsThem) {
     struct Case {
@@ -54,9 +54,9 @@ TEST(ErrorCodeNames, EveryMemberHasAUniqueNumberAndANameThatReadsBack) {
     EXPECT_EQ(ErrorCodePrefix(static_cast<ErrorCode>(4242)), "SYS") << "a stray number still shows a code";
 }
 
-class ErrorScreenTest : public ScreensTest {
+class ErrorScreenTest : public GameWorld {
 protected:
-    CanvasError* error() const { return gm->canvasError; }
+    CanvasError* error() const { return gameManager->canvasError; }
 };
 
 struct ErrorCase {
@@ -74,7 +74,7 @@ class ErrorCases : public ErrorScreenTest, public ::testing::WithParamInterface<
 TEST_P(ErrorCases, FillsTheScreenWithTheCodeTitleMessageAndOneButton) {
     const ErrorCase& c = GetParam();
     EXPECT_FALSE(Shown(error()));
-    gm->ShowError(c.code, c.title, c.message);
+    gameManager->ShowError(c.code, c.title, c.message);
     ASSERT_TRUE(Shown(error()));
     EXPECT_EQ(error()->errorCode->text, c.shownText);
     EXPECT_EQ(Shown(error()->spcMsgPanel), c.messagePanel);
@@ -107,81 +107,34 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ErrorScreenTest, BothButtonsStartHiddenAndALaterErrorLeavesExactlyOne) {
     EXPECT_FALSE(error()->btnClose->gameObject()->activeSelf());
     EXPECT_FALSE(error()->btnShowAppInStore->gameObject()->activeSelf());
-    gm->ShowError(ErrorCode::SYS_GameVersionMismatch, "Please update the app from the play store.", "");
-    gm->ShowError(ErrorCode::SYS_NO_INTERNET, "Unable to connect to the internet", "");
+    gameManager->ShowError(ErrorCode::SYS_GameVersionMismatch, "Please update the app from the play store.", "");
+    gameManager->ShowError(ErrorCode::SYS_NO_INTERNET, "Unable to connect to the internet", "");
     EXPECT_TRUE(Shown(error()->btnClose));
     EXPECT_FALSE(Shown(error()->btnShowAppInStore));
 }
 
 TEST_F(ErrorScreenTest, CloseQuitsTheApplication) {
-    gm->ShowError(ErrorCode::SYS_InternalError, "Oops", "");
+    gameManager->ShowError(ErrorCode::SYS_InternalError, "Oops", "");
     ASSERT_TRUE(error()->btnClose->Click());
-    EXPECT_TRUE(world.engine().quitRequested());
+    EXPECT_TRUE(world->engine().quitRequested());
     EXPECT_TRUE(engine::Device::OpenedURLs().empty());
 }
 
 TEST_F(ErrorScreenTest, StoreButtonOpensTheStorePageThenQuits) {
-    gm->ShowError(ErrorCode::SYS_GameVersionMismatch, "Please update the app from the play store.", "");
+    gameManager->ShowError(ErrorCode::SYS_GameVersionMismatch, "Please update the app from the play store.", "");
     ASSERT_TRUE(error()->btnShowAppInStore->Click());
     EXPECT_EQ(engine::Device::OpenedURLs(),
               (std::vector<std::string>{"market://details?id=com.zelmarquintovaryth.korvalemish"}));
-    EXPECT_TRUE(world.engine().quitRequested());
+    EXPECT_TRUE(world->engine().quitRequested());
 }
 
 TEST_F(ErrorScreenTest, TheErrorScreenDrawsAboveTheOtherGlobalScreens) {
-    engine::GameObject* root = gm->gameObject();
+    engine::GameObject* root = gameManager->gameObject();
     ASSERT_GT(root->childCount(), 0u);
     EXPECT_EQ(root->child(root->childCount() - 1), error()->gameObject());
-    EXPECT_LT(gm->canvasLoading->gameObject()->siblingIndex(), error()->gameObject()->siblingIndex());
-    EXPECT_LT(overlay->gameObject()->siblingIndex(), gm->canvasLoading->gameObject()->siblingIndex())
+    EXPECT_LT(gameManager->canvasLoading->gameObject()->siblingIndex(), error()->gameObject()->siblingIndex());
+    EXPECT_LT(overlay->gameObject()->siblingIndex(), gameManager->canvasLoading->gameObject()->siblingIndex())
         << "a popup never covers the loading overlay";
-}
-
-TEST_F(ErrorScreenTest, MaintenanceShowsTheMessageAndItsOnlyButtonQuits) {
-    auto* notice = gm->canvasMaintenance;
-    EXPECT_FALSE(Shown(notice));
-    notice->Show("Back at 14:00 UTC.");
-    ASSERT_TRUE(Shown(notice));
-    EXPECT_EQ(notice->message->text, "Back at 14:00 UTC.");
-    ASSERT_TRUE(ButtonAt(notice->gameObject(), "Frame/BtnClose")->Click());
-    EXPECT_TRUE(world.engine().quitRequested());
-}
-
-TEST_F(ErrorScreenTest, AnnouncementShowsTheFirstLineWithWrittenBreaksAsLineBreaks) {
-    auto* news = gm->canvasAnnouncement;
-    news->announcements = {"New raids\\nNew jutsu\\n", "Second line is never shown", "back\\slash kept"};
-    gm->ShowAnnouncement();
-    ASSERT_TRUE(Shown(news));
-    EXPECT_EQ(news->title->text, "What's new? (build v" + engine::Device::AppVersion() + ")");
-    EXPECT_EQ(news->announcement->text, "New raids\nNew jutsu\n");
-    EXPECT_EQ(news->announcements,
-              (std::vector<std::string>{"New raids\nNew jutsu\n", "Second line is never shown", "back\\slash kept"}));
-    ASSERT_TRUE(ButtonAt(news->gameObject(), "Frame/BtnClose")->Click());
-    EXPECT_FALSE(Shown(news));
-}
-
-TEST_F(ErrorScreenTest, AnAnnouncementWithNothingToSayStaysClosed) {
-    const std::vector<std::vector<std::string>> cases = {{}, {""}, {" \\n "}, {"\n\t"}};
-    for (const auto& lines : cases) {
-        gm->canvasAnnouncement->announcements = lines;
-        gm->ShowAnnouncement();
-        EXPECT_FALSE(Shown(gm->canvasAnnouncement)) << lines.size() << " line(s): no blank page";
-    }
-}
-
-TEST_F(ErrorScreenTest, OneManagerSurvivesSceneLoadsAndASecondOneRemovesItself) {
-    EXPECT_EQ(GameManager::Create(), gm);
-    engine::Scenes::Register("OverlayTestEmpty", [] {});
-    engine::Scenes::Load("OverlayTestEmpty");
-    world.Frames(1);
-    EXPECT_EQ(GameManager::Instance, gm);
-    EXPECT_EQ(OverlayManager::Instance, overlay);
-
-    auto* second = content::Instantiate(GameManager::kTemplate, nullptr);
-    world.Frames(1);
-    EXPECT_EQ(GameManager::Instance, gm);
-    EXPECT_EQ(OverlayManager::Instance, overlay);
-    for (std::size_t i = 0; i < world.engine().rootCount(); ++i) EXPECT_NE(world.engine().root(i), second);
 }
 
 }  // namespace

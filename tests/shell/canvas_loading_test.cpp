@@ -3,15 +3,15 @@
 #include <vector>
 
 #include "engine/time.h"
-#include "overlay_test_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace {
 
-using overlay_test::ScreensTest;
-
-class LoadingTest : public ScreensTest {
+class LoadingTest : public GameWorld {
 protected:
-    CanvasLoading* loading() const { return gm->canvasLoading; }
+    CanvasLoading* loading() const { return gameManager->canvasLoading; }
     const std::string kTimedOut =
         "Error code: SYS_1005\n\n<color=#88FFFB>Connection Timed Out.\nPlease try again.</color>";
 };
@@ -30,81 +30,81 @@ TEST_F(LoadingTest, TextAndBackgroundOfEachShow) {
         {false, "Opening the gate...", "Opening the gate...", 0.0f},
     };
     for (const auto& c : cases) {
-        if (c.dark) gm->ShowLoading(c.text);
-        else gm->ShowLoadingNoDarkBg(c.text);
+        if (c.dark) gameManager->ShowLoading(c.text);
+        else gameManager->ShowLoadingNoDarkBg(c.text);
         EXPECT_TRUE(Shown(loading()));
         EXPECT_EQ(loading()->desc->text, c.shown);
         EXPECT_EQ(loading()->bg->color, (ui::Color{0, 0, 0, c.opacity})) << c.shown;
-        gm->HideLoading();
+        gameManager->HideLoading();
         EXPECT_FALSE(Shown(loading()));
     }
-    gm->HideLoading();
+    gameManager->HideLoading();
     EXPECT_FALSE(Shown(loading())) << "hiding is idempotent";
 }
 
 TEST_F(LoadingTest, TenSecondsUpTurnsIntoTheConnectionTimeoutErrorOnce) {
-    gm->ShowLoading();
-    world.Advance(9.9);
-    EXPECT_FALSE(Shown(gm->canvasError));
-    world.Advance(0.2);
-    ASSERT_TRUE(Shown(gm->canvasError));
-    EXPECT_EQ(gm->canvasError->errorCode->text, kTimedOut);
-    EXPECT_FALSE(Shown(gm->canvasError->spcMsgPanel));
-    EXPECT_TRUE(Shown(gm->canvasError->btnClose));
+    gameManager->ShowLoading();
+    world->Advance(9.9);
+    EXPECT_FALSE(Shown(gameManager->canvasError));
+    world->Advance(0.2);
+    ASSERT_TRUE(Shown(gameManager->canvasError));
+    EXPECT_EQ(gameManager->canvasError->errorCode->text, kTimedOut);
+    EXPECT_FALSE(Shown(gameManager->canvasError->spcMsgPanel));
+    EXPECT_TRUE(Shown(gameManager->canvasError->btnClose));
     EXPECT_TRUE(Shown(loading())) << "the overlay itself stays up";
     EXPECT_FALSE(loading()->timeoutWatchOn());
 
     // The watch stays off for the rest of the run.
-    gm->canvasError->gameObject()->SetActive(false);
-    gm->HideLoading();
-    gm->ShowLoading();
-    world.Advance(15);
-    EXPECT_FALSE(Shown(gm->canvasError));
+    gameManager->canvasError->gameObject()->SetActive(false);
+    gameManager->HideLoading();
+    gameManager->ShowLoading();
+    world->Advance(15);
+    EXPECT_FALSE(Shown(gameManager->canvasError));
 }
 
 TEST_F(LoadingTest, HidingRestartsTheClockButShowingAgainWhileUpDoesNot) {
-    gm->ShowLoading();
-    world.Advance(6);
-    gm->HideLoading();
-    gm->ShowLoading();
-    world.Advance(6);
-    EXPECT_FALSE(Shown(gm->canvasError)) << "hidden before the time-out: no error";
+    gameManager->ShowLoading();
+    world->Advance(6);
+    gameManager->HideLoading();
+    gameManager->ShowLoading();
+    world->Advance(6);
+    EXPECT_FALSE(Shown(gameManager->canvasError)) << "hidden before the time-out: no error";
 
-    gm->ShowLoading("Still waiting...");
+    gameManager->ShowLoading("Still waiting...");
     EXPECT_EQ(loading()->desc->text, "Still waiting...");
-    world.Advance(4.5);
-    EXPECT_TRUE(Shown(gm->canvasError)) << "a show while up keeps the running clock";
+    world->Advance(4.5);
+    EXPECT_TRUE(Shown(gameManager->canvasError)) << "a show while up keeps the running clock";
 }
 
 TEST_F(LoadingTest, TheTimeoutRunsOnRealTimeWhileTheGameIsPaused) {
     engine::Time::setTimeScale(0);
-    gm->ShowLoading();
-    world.Advance(10.5);
-    EXPECT_TRUE(Shown(gm->canvasError));
+    gameManager->ShowLoading();
+    world->Advance(10.5);
+    EXPECT_TRUE(Shown(gameManager->canvasError));
 }
 
 TEST_F(LoadingTest, TimedShowRunsTheFirstActionHalfwayAndTheSecondAfterHiding) {
     std::vector<std::string> events;
-    gm->ShowLoading(
+    gameManager->ShowLoading(
         2, [&] { events.push_back(Shown(loading()) ? "while:up" : "while:hidden"); },
         [&] { events.push_back(Shown(loading()) ? "after:up" : "after:hidden"); }, "Forging...");
     EXPECT_TRUE(Shown(loading()));
     EXPECT_EQ(loading()->desc->text, "Forging...");
-    world.Advance(0.9);
+    world->Advance(0.9);
     EXPECT_TRUE(events.empty());
-    world.Advance(0.2);
+    world->Advance(0.2);
     EXPECT_EQ(events, (std::vector<std::string>{"while:up"}));
-    world.Advance(0.7);
+    world->Advance(0.7);
     EXPECT_TRUE(Shown(loading()));
-    world.Advance(0.3);
+    world->Advance(0.3);
     EXPECT_FALSE(Shown(loading()));
     EXPECT_EQ(events, (std::vector<std::string>{"while:up", "after:hidden"}));
 }
 
 TEST_F(LoadingTest, TimedShowWithoutActionsOnlyShowsAndHides) {
-    gm->ShowLoading(1, nullptr, nullptr);
+    gameManager->ShowLoading(1, nullptr, nullptr);
     EXPECT_EQ(loading()->desc->text, "Communicating with server...");
-    world.Advance(1.1);
+    world->Advance(1.1);
     EXPECT_FALSE(Shown(loading()));
 }
 

@@ -8,7 +8,7 @@
 #include "engine/debug_log.h"
 #include "engine/device.h"
 #include "engine/settings.h"
-#include "hub_test_world.h"
+#include "game_world.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_settings.h"
 #include "shell/fps_counter.h"
@@ -16,32 +16,34 @@
 #include "ui/pointer.h"
 #include "ui/rect_transform.h"
 
+using namespace testing_support;
+
 namespace {
 
 using engine::AudioMixer;
 using engine::Settings;
 
-class SettingsScreen : public hub_test::HubTest {
+class SettingsScreen : public GameWorld {
 protected:
     void SetUp() override {
-        HubTest::SetUp();
-        world.Frames(1);
+        GameWorld::SetUp();
+        world->Frames(1);
     }
 
-    CanvasSettings* screen() const { return gm->canvasSettings; }
+    CanvasSettings* screen() const { return gameManager->canvasSettings; }
 
     // A restart of the game: the store is read again from its file, the mixer and the frame
     // cap start from nothing, and a new manager loads the settings.
     void Restart(const std::function<void()>& beforeStart = {}) {
-        engine::Destroy(gm->gameObject());
-        world.Frames(1);
+        engine::Destroy(gameManager->gameObject());
+        world->Frames(1);
         AudioMixer::Reset();
-        world.engine().SetTargetFrameRate(0);
+        world->engine().SetTargetFrameRate(0);
         Settings::Reload();
         if (beforeStart) beforeStart();
-        gm = GameManager::Create();
+        gameManager = GameManager::Create();
         overlay = OverlayManager::Instance;
-        world.Frames(1);
+        world->Frames(1);
     }
 
     void Open() {
@@ -60,7 +62,7 @@ protected:
 
     void ChooseFps(const std::string& text) {
         screen()->fpsCap->Choose(Option(text));
-        world.Frames(1);
+        world->Frames(1);
     }
 
     // Presses the slider at a share of its width, as the pointer does.
@@ -74,7 +76,7 @@ protected:
 
     bool SaveEnabled() const { return screen()->btnSave->interactable; }
     bool CloseShown() const { return screen()->btnClose->gameObject()->activeSelf(); }
-    int Cap() { return world.engine().targetFrameRate(); }
+    int Cap() { return world->engine().targetFrameRate(); }
 };
 
 TEST_F(SettingsScreen, WithNothingStoredTheMixerLevelsAreReadBack) {
@@ -89,7 +91,7 @@ TEST_F(SettingsScreen, WithNothingStoredTheMixerLevelsAreReadBack) {
     EXPECT_FALSE(screen()->showChat->isOn());
     EXPECT_EQ(screen()->fpsCap->CaptionText(), "30");
     EXPECT_EQ(Cap(), 30);
-    EXPECT_EQ(gm->targetFps, 30);
+    EXPECT_EQ(gameManager->targetFps, 30);
     EXPECT_FALSE(screen()->fpsCheck->activeSelf());
     EXPECT_FALSE(screen()->bg->activeSelf());
     EXPECT_FALSE(Settings::HasKey("sfxVol"));
@@ -110,18 +112,18 @@ TEST_F(SettingsScreen, ChangesTakeEffectAtOnceAndSaveKeepsThemAcrossARestart) {
     EXPECT_FALSE(screen()->canvasFpsDisplay->activeSelf());
     ASSERT_TRUE(screen()->showChat->Click());
     ChooseFps("45");
-    ASSERT_TRUE(ConfirmationShown());
-    EXPECT_NE(ConfirmationText().find("Proceed with 45 FPS?"), std::string::npos);
+    ASSERT_TRUE(PopupShown());
+    EXPECT_NE(Popup().find("Proceed with 45 FPS?"), std::string::npos);
     ASSERT_TRUE(overlay->confirmationPanel->yes->Click());
-    world.Frames(1);
-    EXPECT_FALSE(ConfirmationShown());
+    world->Frames(1);
+    EXPECT_FALSE(PopupShown());
     EXPECT_EQ(Cap(), 45);
     EXPECT_FALSE(Settings::HasKey("bgmVol")) << "nothing is stored before Save";
 
     ASSERT_TRUE(screen()->btnSave->Click());
-    world.Frames(1);
-    ASSERT_TRUE(ConfirmationShown());
-    EXPECT_EQ(ConfirmationText(), "Settings saved");
+    world->Frames(1);
+    ASSERT_TRUE(PopupShown());
+    EXPECT_EQ(Popup(), "Settings saved");
     ASSERT_TRUE(overlay->confirmationPanel->yes->Click());
     EXPECT_FALSE(screen()->bg->activeSelf());
 
@@ -160,18 +162,18 @@ TEST_F(SettingsScreen, StoredCapsAreKeptWithinTheRange) {
 TEST_F(SettingsScreen, HighCapsAskFirstAndNoFallsBackToThirty) {
     Open();
     ChooseFps("24");
-    EXPECT_FALSE(ConfirmationShown());
+    EXPECT_FALSE(PopupShown());
     EXPECT_EQ(Cap(), 24);
     ChooseFps("30");
-    EXPECT_FALSE(ConfirmationShown());
+    EXPECT_FALSE(PopupShown());
     EXPECT_EQ(Cap(), 30);
 
     ChooseFps("60");
-    ASSERT_TRUE(ConfirmationShown());
+    ASSERT_TRUE(PopupShown());
     EXPECT_EQ(Cap(), 30) << "nothing applies before the answer";
     ASSERT_TRUE(overlay->confirmationPanel->no->Click());
-    world.Frames(1);
-    EXPECT_FALSE(ConfirmationShown());
+    world->Frames(1);
+    EXPECT_FALSE(PopupShown());
     EXPECT_EQ(Cap(), 30);
     EXPECT_EQ(screen()->fpsCap->CaptionText(), "60");
 }
@@ -203,9 +205,9 @@ TEST_F(SettingsScreen, WarningPanelControls) {
     EXPECT_EQ(screen()->fpsCap->CaptionText(), "30");
     EXPECT_EQ(Settings::GetInt("fpsCapping"), 30);
     EXPECT_FALSE(screen()->fpsCheck->activeSelf());
-    world.Frames(1);
-    ASSERT_TRUE(ConfirmationShown());
-    EXPECT_EQ(ConfirmationText(), "FPS reverted to 30.");
+    world->Frames(1);
+    ASSERT_TRUE(PopupShown());
+    EXPECT_EQ(Popup(), "FPS reverted to 30.");
 }
 
 TEST_F(SettingsScreen, ToggleOpensAndClosesTheBodyAndItsHelp) {
@@ -237,7 +239,7 @@ TEST(SettingsLevels, SliderValuesBecomeMixerLevels) {
 TEST_F(SettingsScreen, FpsCounterMeasuresFramesAndRoundsHalvesToEven) {
     FpsCounter* counter = FpsCounter::Instance;
     ASSERT_NE(counter, nullptr);
-    world.Advance(1.0);
+    world->Advance(1.0);
     EXPECT_EQ(counter->GetFps(), 60);
     EXPECT_EQ(counter->label->text, "FPS: 60");
     for (auto [rate, shown] : {std::pair{29.5, 30}, std::pair{30.5, 30}, std::pair{31.5, 32}}) {

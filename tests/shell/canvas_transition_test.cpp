@@ -5,17 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/time.h"
-#include "hub_test_world.h"
+#include "game_world.h"
 #include "shell/canvas_loading.h"
 #include "shell/canvas_transition.h"
 
+using namespace testing_support;
+
 namespace {
 
-class Curtain : public hub_test::HubTest {
+class Curtain : public GameWorld {
 protected:
-    CanvasTransition* curtain() const { return gm->canvasTransition; }
+    CanvasTransition* curtain() const { return gameManager->canvasTransition; }
     static double Now() { return engine::Time::realtimeSinceStartup(); }
-    bool LoadingShown() const { return gm->canvasLoading->gameObject()->activeSelf(); }
     bool CurtainShown() const { return curtain()->gameObject()->activeSelf(); }
 
     // Runs frames until the predicate holds; the time it first held, or -1.
@@ -23,7 +24,7 @@ protected:
         double start = Now();
         while (Now() - start < limit) {
             if (pred()) return Now();
-            world.Frames(1);
+            world->Frames(1);
         }
         return -1;
     }
@@ -53,17 +54,17 @@ TEST_F(Curtain, ShowRunsStartCoveredAndEndOnTime) {
 TEST_F(Curtain, LoadingTextShowsOnlyWhileCovered) {
     bool covered = false;
     curtain()->Show([&] { covered = true; });
-    gm->ShowLoading("another screen");
-    world.Frames(2);
+    gameManager->ShowLoading("another screen");
+    world->Frames(2);
     EXPECT_FALSE(LoadingShown()) << "the wipe-in hides the overlay every frame";
     TimeWhen([&] { return covered; });
-    world.Frames(1);
+    world->Frames(1);
     EXPECT_TRUE(LoadingShown());
-    EXPECT_EQ(gm->canvasLoading->desc->text, "Loading...");
+    EXPECT_EQ(gameManager->canvasLoading->desc->text, "Loading...");
     EXPECT_FLOAT_EQ(curtain()->bg->scale.x, 1);
     TimeWhen([&] { return !curtain()->isCovering; });
-    gm->ShowLoading("another screen");
-    world.Frames(2);
+    gameManager->ShowLoading("another screen");
+    world->Frames(2);
     EXPECT_FALSE(LoadingShown());
 }
 
@@ -74,7 +75,7 @@ TEST_F(Curtain, WaitForEventHoldsUntilTheEventAndHalfTheHold) {
     EXPECT_TRUE(curtain()->useEvent);
     EXPECT_FALSE(curtain()->isEventDone);
     TimeWhen([&] { return covered >= 0; });
-    world.Advance(5);
+    world->Advance(5);
     EXPECT_TRUE(curtain()->isCovering);
     EXPECT_TRUE(LoadingShown());
     double eventAt = Now();
@@ -89,7 +90,7 @@ TEST_F(Curtain, WaitForEventHoldsUntilTheEventAndHalfTheHold) {
 TEST_F(Curtain, ARequestDuringATransitionWaitsForItsEnd) {
     std::vector<std::string> order;
     curtain()->Show([&] { order.push_back("covered 1"); }, {}, [&] { order.push_back("end 1"); });
-    world.Advance(0.3);
+    world->Advance(0.3);
     curtain()->Show([&] { order.push_back("covered 2"); }, [&] { order.push_back("start 2"); },
                     [&] { order.push_back("end 2"); });
     EXPECT_TRUE(curtain()->IsBusy());

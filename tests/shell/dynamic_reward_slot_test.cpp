@@ -12,12 +12,14 @@
 #include "data/material_manager.h"
 #include "data/resource_manager.h"
 #include "engine/debug_log.h"
-#include "hub_test_world.h"
+#include "game_world.h"
 #include "shell/dynamic_reward_slot.h"
 #include "shell/item_details_popup.h"
 #include "shell/mod_cafe_item_slot.h"
 #include "shell/reward_code.h"
 #include "shell/reward_preview.h"
+
+using namespace testing_support;
 
 namespace {
 
@@ -37,10 +39,10 @@ SOClothing Clothing(int id, const std::string& name, bool female) {
     return c;
 }
 
-class Rewards : public hub_test::HubTest {
+class Rewards : public GameWorld {
 protected:
     void SetUp() override {
-        HubTest::SetUp();
+        GameWorld::SetUp();
         auto* catalogue = engine::GameObject::Create("Catalogue");
         auto* items = catalogue->AddComponent<ItemManager>();
         items->weaponsInfo = {Item<SOWeapon>(12, "Storm Kunai")};
@@ -68,7 +70,7 @@ protected:
                                            "Teaches fire."}};
         auto* resources = catalogue->AddComponent<ResourceManager>();
         for (int i = 0; i < 9; ++i) resources->miscSprites.push_back({"misc/" + std::to_string(i) + ".png"});
-        Play();
+        Play(PlayerData{});
     }
 
     SOWeapon Weapon() const { return *ItemManager::Instance->GetWeapon(12); }
@@ -79,13 +81,13 @@ protected:
         DynamicRewardSlot* slot = DynamicRewardSlot::Create(nullptr);
         EXPECT_NE(slot, nullptr);
         configure(*slot);
-        world.Frames(1);
+        world->Frames(1);
         return slot;
     }
 
     void Press(engine::GameObject* o) {
         ASSERT_TRUE(o->GetComponent<ui::Button>()->Click());
-        world.Frames(1);
+        world->Frames(1);
     }
 };
 
@@ -238,8 +240,8 @@ TEST_F(Rewards, ClothingComesFromThePairByGender) {
     EXPECT_FALSE(maleOnly->filled());
     EXPECT_FALSE(maleOnly->preview->itemDetails.has_value());
     Press(maleOnly->gameObject());
-    EXPECT_TRUE(ConfirmationShown());
-    EXPECT_EQ(ConfirmationText(), RewardPreview::kComingSoon);
+    EXPECT_TRUE(PopupShown());
+    EXPECT_EQ(Popup(), RewardPreview::kComingSoon);
     overlay->Hide();
 
     DynamicRewardSlot* direct = NewSlot([&](DynamicRewardSlot& s) {
@@ -254,11 +256,11 @@ TEST_F(Rewards, ClothingComesFromThePairByGender) {
         s.clothingRewardMale = vest;
         s.clothingRewardFemale = robe;
     };
-    saveManager.data->clothingId = 20;
+    saves->data->clothingId = 20;
     DynamicRewardSlot* forHim = NewSlot(pair);
     EXPECT_EQ(forHim->GetRewardCode(), "clothing-20");
     EXPECT_EQ(forHim->preview->itemDetails->name, "Field Vest");
-    saveManager.data->clothingId = 21;
+    saves->data->clothingId = 21;
     DynamicRewardSlot* forHer = NewSlot(pair);
     EXPECT_EQ(forHer->GetRewardCode(), "clothing-21");
     EXPECT_EQ(forHer->preview->itemDetails->name, "Silk Robe");
@@ -283,7 +285,7 @@ TEST_F(Rewards, PreviewsOpenTheirRecordOrANoticeOrNothing) {
     withButton->AddComponent<ui::Button>();
     auto* preview = withButton->AddComponent<RewardPreview>();
     Press(withButton);
-    EXPECT_EQ(ConfirmationText(), RewardPreview::kComingSoon);
+    EXPECT_EQ(Popup(), RewardPreview::kComingSoon);
     overlay->Hide();
 
     preview->SetData({"pictures/x.png", "Jade Charm", "Shiny.", {}, {}, "", ""});
@@ -295,7 +297,7 @@ TEST_F(Rewards, PreviewsOpenTheirRecordOrANoticeOrNothing) {
     preview->ClearData();
     Press(withButton);
     EXPECT_FALSE(DetailsShown());
-    EXPECT_FALSE(ConfirmationShown());
+    EXPECT_FALSE(PopupShown());
 
     // No button of its own: the preview adds one, which shows only a record.
     auto* bare = engine::GameObject::Create("Bare");
@@ -303,13 +305,13 @@ TEST_F(Rewards, PreviewsOpenTheirRecordOrANoticeOrNothing) {
     ASSERT_NE(bare->GetComponent<ui::Button>(), nullptr);
     Press(bare);
     EXPECT_FALSE(DetailsShown());
-    EXPECT_FALSE(ConfirmationShown());
+    EXPECT_FALSE(PopupShown());
 }
 
 TEST_F(Rewards, SetAsRewardReplacesTheDetailsOfAShownReward) {
     auto* icon = engine::GameObject::Create("Icon");
-    gm->SetAsReward(icon, {"", "First", "", {}, {}, "", ""});
-    gm->SetAsReward(icon, {"", "Second", "", {}, {}, "", ""});
+    gameManager->SetAsReward(icon, {"", "First", "", {}, {}, "", ""});
+    gameManager->SetAsReward(icon, {"", "Second", "", {}, {}, "", ""});
     std::vector<RewardPreview*> previews;
     icon->GetComponentsInChildren(previews);
     ASSERT_EQ(previews.size(), 1u);

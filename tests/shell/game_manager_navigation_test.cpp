@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "backend_world.h"
+#include "game_world.h"
 #include "battle/animation_event.h"
 #include "battle/battle_screen.h"
+#include "battle/battle_back.h"
 #include "battle/battle_starter.h"
+#include "battle/character.h"
+#include "pvp/canvas_vs.h"
+#include "data/resource_manager.h"
+#include "shell/canvas_loading.h"
 #include "data/battle_data.h"
 #include "hub/canvas_player_status.h"
 #include "player/rank_progress.h"
@@ -21,14 +26,15 @@
 #include "world/ninja_tower_screen.h"
 #include "world/village_screen.h"
 
-namespace {
+using namespace testing_support;
 
-using backend_test::BackendWorld;
+namespace {
 
 constexpr const char* kOwn = "user_me";
 
-class NavigationTest : public BackendWorld {
+class NavigationTest : public GameWorld {
 protected:
+    NavigationTest() : GameWorld(kAccess) {}
     void SetUp() override {
         PlayerData& data = PlayAs(kOwn);
         data.name = "Aki";
@@ -204,6 +210,24 @@ TEST_F(NavigationTest, BattleRecordReachesTheHandOff) {
     EXPECT_EQ(*screen->battleStarter->battleData, record);
     ASSERT_TRUE(screen->btnLeave->Click());
     EXPECT_FALSE(screen->gameObject()->activeSelf());
+}
+
+TEST_F(NavigationTest, TheHubsBattleButtonSetsUpAGeneratedBattleBehindTheCurtain) {
+    auto* resources = engine::GameObject::Create("Catalogues")->AddComponent<ResourceManager>();
+    resources->mainPlayer = {"objects/player/main"};
+    resources->battleBacks = {{"pictures/launcher_bg.png"}};
+    resources->enemyLists.push_back({NinjaRank::Genin, {{"objects/enemies/genin_0"}, {"objects/enemies/genin_1"}}});
+    gameManager->battleScreen->battleBack->backRefs = resources->battleBacks;
+    Press(hub->btnBattle);
+    BattleScreen* screen = gameManager->battleScreen;
+    ASSERT_TRUE(Shown(screen));
+    ASSERT_TRUE(screen->battleStarter->setupDone());
+    const auto& fighters = screen->battleStarter->createdFighters();
+    ASSERT_GE(fighters.size(), 3u) << (screen->battleStarter->failures().empty() ? "" : screen->battleStarter->failures()[0]);
+    EXPECT_EQ(fighters[0]->tag, "Player");
+    EXPECT_EQ(screen->battleStarter->starterBattleData->stages.size(), 3u);
+    EXPECT_TRUE(Until([&] { return !screen->canvasVs->waiting(); }, 5));
+    EXPECT_FALSE(gameManager->canvasLoading->gameObject()->activeSelf());
 }
 
 TEST_F(NavigationTest, BattleIsRefusedByTheUpdateGate) {

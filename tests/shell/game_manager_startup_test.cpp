@@ -3,33 +3,29 @@
 
 #include <gtest/gtest.h>
 
-#include "backend_world.h"
+#include "game_world.h"
 #include "backend/cloud_functions.h"
 #include "battle/player.h"
+#include "data/resource_manager.h"
 #include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
 #include "engine/settings.h"
 #include "services/cloud_functions_host.h"
+#include "services/play_games.h"
 #include "shell/canvas_announcement.h"
 #include "shell/canvas_maintenance.h"
 #include "shell/canvas_settings.h"
 
-namespace {
+using namespace testing_support;
 
-using backend_test::BackendWorld;
+namespace {
 
 constexpr const char* kOwn = "user_me";
 
-docdb::FailureRule FailNext(unsigned ops, std::string prefix) {
-    docdb::FailureRule rule;
-    rule.ops = ops;
-    rule.path_prefix = std::move(prefix);
-    return rule;
-}
-
-class StartupTest : public BackendWorld {
+class StartupTest : public GameWorld {
 protected:
+    StartupTest() : GameWorld(kAccess) {}
     void SetUp() override { PlayAs(kOwn).name = "Aki"; }
 
     void Config(docdb::Document config) { ASSERT_TRUE(store->Set("system/config", std::move(config)).ok()); }
@@ -204,8 +200,8 @@ TEST_F(StartupTest, TimedBanWaitsThenBansOnceWithoutTheOnceFlag) {
 
 TEST_F(StartupTest, LoadFirestoreDataFillsStateAndRunsTheAction) {
     CanvasFunds* funds = CanvasFunds::Create(nullptr);
-    const auto lastOnline = backend_test::Utc(2026, 3, 4, 5, 6, 7);
-    const auto tempBan = backend_test::Utc(2026, 12, 31);
+    const auto lastOnline = Utc(2026, 3, 4, 5, 6, 7);
+    const auto tempBan = Utc(2026, 12, 31);
     UserDoc({{"name", "Aki"},
              {"is_banned", false},
              {"last_online", docdb::Timestamp::FromDateTime(lastOnline)},
@@ -349,3 +345,35 @@ TEST_F(StartupTest, ProbeAddressFollowsTheIndexWithoutAHost) {
 }
 
 }  // namespace
+
+// ---- The e-mail blacklist ------------------------------------------------------------------
+
+TEST_F(StartupTest, EmailBlacklistStartsTheTimedBanOnAContainedEntry) {
+    Started();
+    auto* resources = engine::GameObject::Create("Catalogues")->AddComponent<ResourceManager>();
+    struct Case {
+        const char* what;
+        std::vector<std::string> entries;
+        const char* email;
+        bool banned;
+    };
+    const Case cases[] = {
+        {"entry inside the address", {"@spam.example"}, "mika@spam.example", true},
+        {"no entry matches", {"@spam.example"}, "mika@mail.example", false},
+        {"an empty entry matches nothing", {""}, "mika@mail.example", false},
+        {"no account e-mail", {"@spam.example"}, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (gameManager->timedBanRoutine) gameManager->StopRoutine(*gameManager->timedBanRoutine);
+        gameManager->timedBanRoutine.reset();
+        resources->blackListEmails = c.entries;
+        if (*c.email) {
+            services::PlayGames::LocalAccounts()->SignInAs(c.email);
+        } else {
+            services::PlayGames::LocalAccounts()->SignOut({});
+        }
+        GameUtility::CheckEmailBlacklist();
+        EXPECT_EQ(gameManager->timedBanRoutine.has_value(), c.banned);
+    }
+}

@@ -10,9 +10,11 @@
 #include "data/jutsu_catalogue.h"
 #include "data/raw_data.h"
 #include "data/raw_data_codec.h"
+#include "data/resource_manager.h"
 #include "data/save_manager.h"
 #include "engine/device.h"
 #include "shell/game_utility.h"
+#include "test_world.h"
 
 namespace {
 
@@ -320,6 +322,34 @@ TEST(GameUtilityLookupTest, StorePage) {
     ASSERT_FALSE(engine::Device::OpenedURLs().empty());
     EXPECT_EQ(engine::Device::OpenedURLs().back(),
               "market://details?id=com.zelmarquintovaryth.korvalemish");
+}
+
+TEST(GameUtilityLookupTest, EventCurrencySpriteComesFromTheMiscellaneousPictures) {
+    testing_support::TestWorld world;
+    EXPECT_EQ(GameUtility::GetEventCurrencySprite("event_coin"), std::nullopt) << "no resource manager";
+    auto* resources = engine::GameObject::Create("Catalogues")->AddComponent<ResourceManager>();
+    for (int i = 0; i < 18; ++i) resources->miscSprites.push_back({"misc_" + std::to_string(i) + ".png"});
+    EXPECT_EQ(GameUtility::GetEventCurrencySprite("event_coin"), AssetRef{"misc_17.png"});
+    EXPECT_EQ(GameUtility::GetEventCurrencySprite("gold"), std::nullopt);
+    resources->miscSprites.resize(10);
+    EXPECT_EQ(GameUtility::GetEventCurrencySprite("event_coin"), std::nullopt) << "a short list";
+}
+
+TEST(GameUtilityLookupTest, RandomKeysUseTheIdentifierAlphabet) {
+    for (int n : {0, 1, 12, 64}) {
+        const std::string key = GameUtility::RandomKey(n);
+        ASSERT_EQ(key.size(), static_cast<std::size_t>(n));
+        for (char c : key) EXPECT_NE(GameUtility::IdentifierAlphabet.find(c), std::string_view::npos);
+    }
+    EXPECT_NE(GameUtility::RandomKey(12), GameUtility::RandomKey(12));
+}
+
+TEST(GameUtilityLookupTest, TheSharedSourceIsTheEngineOne) {
+    EXPECT_EQ(&GameUtility::Random(), &engine::Random::Shared());
+    GameUtility::Random().Seed(5);
+    const std::string first = GameUtility::RandomDigits(8);
+    GameUtility::Random().Seed(5);
+    EXPECT_EQ(GameUtility::RandomDigits(8), first);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "backend_world.h"
+#include "game_world.h"
 #include "engine/debug_log.h"
 #include "loopback_server.h"
 #include "services/cloud_functions_host.h"
+
+using namespace testing_support;
 
 namespace backend_test {
 namespace {
@@ -29,9 +31,9 @@ std::vector<std::string> RetryLines(int from, int to) {
     return lines;
 }
 
-class ServerTimeTest : public BackendWorld {
+class ServerTimeTest : public GameWorld {
 protected:
-    ServerTimeTest() {
+    ServerTimeTest() : GameWorld(kAccess) {
         CloudFunctions::Create();
         // The two public services on one loopback server; each fails while it has failures
         // left, then answers with its body.

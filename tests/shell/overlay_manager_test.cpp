@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "overlay_test_world.h"
+#include "game_world.h"
 #include "ui/rect_transform.h"
+
+using namespace testing_support;
 
 namespace {
 
-using overlay_test::ScreensTest;
-
-class OverlayTest : public ScreensTest {
+class OverlayTest : public GameWorld {
 protected:
     ConfirmationPanel* panel() const { return overlay->confirmationPanel; }
     ItemDetailsPopup* popup() const { return overlay->itemDetailsPopup; }
@@ -43,7 +43,7 @@ TEST_P(ConfirmationCases, ButtonsShownAndWhatATapRunsBeforeTheClose) {
     overlay->ShowConfirmation("Spend 50 tokens?", c.withYes ? std::function<void()>(track(&yesRuns)) : nullptr,
                               c.withNo ? std::function<void()>(track(&noRuns)) : nullptr, c.hideNo);
     EXPECT_FALSE(Shown(panel())) << "the panel shows at the end of the frame";
-    world.Frames(1);
+    world->Frames(1);
     ASSERT_TRUE(Shown(panel()));
     EXPECT_TRUE(Shown(overlay->canvasOverlay));
     EXPECT_EQ(overlay->OpenWindows.size(), 1u);
@@ -77,10 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OverlayTest, AFollowUpOpenedFromYesShowsAfterTheFirstClosesWithOneStackEntry) {
     int secondYes = 0;
     overlay->ShowConfirmation("Buy the scroll?", [&] { overlay->ShowConfirmation("Bought!", [&] { ++secondYes; }, {}, true); });
-    world.Frames(1);
+    world->Frames(1);
     ASSERT_TRUE(panel()->yes->Click());
     EXPECT_FALSE(Shown(panel())) << "the tap's own close comes first";
-    world.Frames(1);
+    world->Frames(1);
     ASSERT_TRUE(Shown(panel()));
     EXPECT_EQ(panel()->message->text, "Bought!");
     EXPECT_EQ(overlay->OpenWindows.size(), 1u);
@@ -93,10 +93,10 @@ TEST_F(OverlayTest, AFollowUpOpenedFromYesShowsAfterTheFirstClosesWithOneStackEn
 
 TEST_F(OverlayTest, ThePanelPopsInToFullSize) {
     overlay->ShowConfirmation("Hello");
-    world.Frames(1);
+    world->Frames(1);
     auto* rect = panel()->mainPanel->GetComponent<ui::RectTransform>();
     EXPECT_LT(rect->scale.x, 0.5f);
-    world.Advance(0.6);
+    world->Advance(0.6);
     EXPECT_FLOAT_EQ(rect->scale.x, 1.0f);
     EXPECT_FLOAT_EQ(rect->scale.y, 1.0f);
 }
@@ -104,7 +104,7 @@ TEST_F(OverlayTest, ThePanelPopsInToFullSize) {
 TEST_F(OverlayTest, HideWithNothingShownDoesNothing) {
     overlay->Hide();
     overlay->ForceHideAllWindows();
-    world.Frames(1);
+    world->Frames(1);
     EXPECT_EQ(overlay->CurrentWindow, nullptr);
     EXPECT_TRUE(overlay->OpenWindows.empty());
     EXPECT_FALSE(Shown(overlay->canvasOverlay));
@@ -114,9 +114,9 @@ TEST_F(OverlayTest, StackedPopupsCloseOneAtATimeAndForceHideClearsAll) {
     ItemDetails item;
     item.name = "Smoke Bomb";
     overlay->ShowItemDetails(item);
-    world.Frames(1);
+    world->Frames(1);
     overlay->ShowConfirmation("Use it now?", [] {});
-    world.Frames(1);
+    world->Frames(1);
     ASSERT_EQ(overlay->OpenWindows.size(), 2u);
     EXPECT_EQ(overlay->canvasOverlay->child(overlay->canvasOverlay->childCount() - 1), panel()->gameObject())
         << "the popup shown last draws on top";
@@ -128,7 +128,7 @@ TEST_F(OverlayTest, StackedPopupsCloseOneAtATimeAndForceHideClearsAll) {
     EXPECT_TRUE(Shown(overlay->canvasOverlay));
 
     overlay->ShowConfirmation("Again?");
-    world.Frames(1);
+    world->Frames(1);
     ASSERT_EQ(overlay->OpenWindows.size(), 2u);
     overlay->ForceHideAllWindows();
     EXPECT_TRUE(overlay->OpenWindows.empty());
@@ -141,7 +141,7 @@ TEST_F(OverlayTest, BackgroundTapHidesTheLayerOnlyWhenNoPopupIsUp) {
     ItemDetails item;
     item.name = "Kunai";
     overlay->ShowItemDetails(item);
-    world.Frames(1);
+    world->Frames(1);
     auto* background = ButtonAt(overlay->canvasOverlay, "Background");
     ASSERT_TRUE(background->Click());
     EXPECT_TRUE(Shown(overlay->canvasOverlay));
@@ -174,7 +174,7 @@ TEST_P(ItemDetailsCases, FieldsButtonsAndTheirActions) {
     item.btnAction1Name = "Equip";
     item.btnAction2Name = "Sell";
     overlay->ShowItemDetails(item);
-    world.Frames(1);
+    world->Frames(1);
 
     ASSERT_TRUE(Shown(popup()));
     EXPECT_EQ(overlay->CurrentWindow, popup()->gameObject());
@@ -208,7 +208,7 @@ TEST_F(OverlayTest, AnItemWithoutANameShowsNothingAndChangesNoState) {
     item.desc = "No name";
     item.action1 = [] {};
     overlay->ShowItemDetails(item);
-    world.Frames(2);
+    world->Frames(2);
     EXPECT_FALSE(Shown(popup()));
     EXPECT_FALSE(Shown(overlay->canvasOverlay));
     EXPECT_EQ(overlay->CurrentWindow, nullptr);
@@ -227,9 +227,9 @@ TEST_F(OverlayTest, TheDescriptionShrinksOnlyWhenItOverflows) {
         item.name = "Scroll";
         item.desc = c.desc;
         overlay->ShowItemDetails(item);
-        world.Frames(1);
+        world->Frames(1);
         EXPECT_FLOAT_EQ(popup()->itemDesc->fontSize, ItemDetailsPopup::kDescFontSize);
-        world.Frames(1);
+        world->Frames(1);
         EXPECT_EQ(popup()->itemDesc->autoSize, c.shrinks) << c.desc.size();
         overlay->Hide();
     }

@@ -1,16 +1,16 @@
 // The shared purchase order, driven through the real store as a player answers it.
 #include <gtest/gtest.h>
 
-#include "player_world.h"
+#include "game_world.h"
 #include "shell/purchase_flow.h"
+
+using namespace testing_support;
 
 namespace {
 
-using player_test::PlayerWorld;
-
-class PurchaseFlowTest : public PlayerWorld {
+class PurchaseFlowTest : public GameWorld {
 protected:
-    PurchaseFlowTest() {
+    PurchaseFlowTest() : GameWorld(kServices | kWallet) {
         Play();
         SeedUserDocument();
     }
@@ -37,7 +37,7 @@ TEST_F(PurchaseFlowTest, PaysFromTheFreshBalanceThenWritesThenNotifies) {
     SetBalance("token", 40);
     ASSERT_TRUE(PurchaseFlow::Run(Standard()));
     ASSERT_TRUE(Until([&] { return PopupShown(); }));
-    EXPECT_EQ(PopupText(), "Buy it?\nCost: 100 Tokens");
+    EXPECT_EQ(Popup(), "Buy it?\nCost: 100 Tokens");
     // Topped up while the question is open: the read after yes sees it.
     SetBalance("token", 150);
     ASSERT_TRUE(Answer(true));
@@ -49,7 +49,7 @@ TEST_F(PurchaseFlowTest, PaysFromTheFreshBalanceThenWritesThenNotifies) {
     EXPECT_FALSE(LoadingShown());
     EXPECT_FALSE(ErrorShown());
     // A token change of 50 or more is logged with the reason.
-    auto log = Doc(std::string("users_logs/") + save_test::kUserId);
+    auto log = Doc(std::string("users_logs/") + kUserId);
     ASSERT_TRUE(log.has_value());
     std::string all;
     if (const docdb::List* entries = docdb::FieldOrNull(*log, "logs").if_list())
@@ -94,7 +94,7 @@ TEST_F(PurchaseFlowTest, RefusalsSpendNothing) {
         c.shape(p);
         ASSERT_TRUE(PurchaseFlow::Run(std::move(p)));
         ASSERT_TRUE(Answer(true));
-        EXPECT_TRUE(NoticeIs(c.message)) << PopupText();
+        EXPECT_TRUE(NoticeIs(c.message)) << Popup();
         EXPECT_FALSE(LoadingShown());
         EXPECT_EQ(Balance("token"), c.balance);
         EXPECT_FALSE(Bought());

@@ -35,11 +35,13 @@
 #include "social/leaderboard.h"
 #include "social/mail.h"
 #include "social/mail_content.h"
-#include "social_world.h"
+#include "game_world.h"
 #include "ui/pointer.h"
 #include "ui/rect_transform.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
+
+using namespace testing_support;
 
 namespace {
 
@@ -171,10 +173,13 @@ const std::set<std::string> kNoWayOutByDesign = {CanvasLoading::kTemplate, Canva
                                                  CanvasLevelUp::kTemplate};
 // The password form reads the signed-in account when it opens; the sweep signs nobody in.
 const std::set<std::string> kNeedsASignedInAccount = {SetupPassword::kTemplate};
+// The battle screen shows its default background when it is enabled, which names a picture of
+// the catalogue; the sweep loads none, so the screen rightly logs the missing background.
+const std::set<std::string> kNeedsTheCatalogue = {BattleScreen::kTemplate};
 
-class TemplateSweep : public social_test::SocialWorld {
+class TemplateSweep : public GameWorld {
 protected:
-    TemplateSweep() {
+    TemplateSweep() : GameWorld(kAccess | kLoadingKeptUp) {
         PlayAs("sweep-player", "Aki", 12);
         RegisterEveryTemplate();
         Frames(1);
@@ -300,7 +305,8 @@ TEST_F(TemplateSweep, EveryTemplateBuildsHasAWayOutAndShowsEveryControlUncovered
         GameObject* root = Build(name);
         if (!root) continue;
         for (const auto& line : engine::DebugLog::Recent()) {
-            if (line.level == engine::LogLevel::Error && !kNeedsASignedInAccount.count(name))
+            if (line.level == engine::LogLevel::Error && !kNeedsASignedInAccount.count(name) &&
+                !kNeedsTheCatalogue.count(name))
                 faults.push_back(name + ": logged while building: " + line.message);
         }
         Look(name, root, faults);

@@ -1,17 +1,11 @@
-// Text and list utilities, the battle questions and the generated battles (golden file).
+// Text and list utilities: chunks, capitals and split rank names.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
+#include <optional>
+#include <string_view>
+#include <vector>
 
-#include "data/battle_data.h"
-#include "data/resource_manager.h"
-#include "shell/battle_fighter.h"
-#include "shell/game_utility.h"
 #include "shell/text_list_utils.h"
-#include "test_world.h"
 
 namespace {
 
@@ -50,135 +44,6 @@ TEST(TextListUtils, SplitCamelCaseOfRankNames) {
     EXPECT_EQ(TextListUtils::SplitCamelCase("SpecialJounin"), "Special Jounin");
     EXPECT_EQ(TextListUtils::SplitCamelCase("NinjaTutor"), "Ninja Tutor");
     EXPECT_EQ(TextListUtils::SplitCamelCase("Chunin"), "Chunin");
-}
-
-// Every kind of fighter answers at most one of the three identity questions, and the
-// combined question is exactly their union.
-TEST(BattleQuestions, EachFighterHasOneIdentity) {
-    struct Case {
-        BattleFighter fighter;
-        bool player, ai, live;
-    };
-    const Case cases[] = {
-        {{"Player", false, 100, {}}, true, false, false},
-        {{"PlayerAllyNPC", true, 100, {}}, false, true, false},
-        {{"PlayerEnemyLive", false, 100, {}}, false, false, true},
-        {{"PlayerEnemyNPC", false, 100, {}}, false, false, false},
-        {{"Pet", false, 100, {}}, false, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fighter.tag);
-        EXPECT_EQ(GameUtility::IsPlayer(&c.fighter), c.player);
-        EXPECT_EQ(GameUtility::IsAiTeammate(&c.fighter), c.ai);
-        EXPECT_EQ(GameUtility::IsLiveEnemy(&c.fighter), c.live);
-        EXPECT_LE(int(c.player) + int(c.ai) + int(c.live), 1);
-        EXPECT_EQ(GameUtility::IsPlayerLike(&c.fighter), c.player || c.ai || c.live);
-    }
-    EXPECT_FALSE(GameUtility::IsPlayerLike(nullptr));
-    EXPECT_FALSE(GameUtility::IsOnlinePvp());
-    BattleData live;
-    live.isOnlinePvp = true;
-    GameUtility::RunningBattle = &live;
-    EXPECT_TRUE(GameUtility::IsOnlinePvp());
-    GameUtility::RunningBattle = nullptr;
-}
-
-TEST(BattleQuestions, EffectCalculations) {
-    BattleFighter f;
-    f.maxHp = 999;
-    EXPECT_EQ(GameUtility::GetFreezeHp(f), -1);
-    f.effects = {{EffectKind::CpCost, {}, 0, 0.25f}, {EffectKind::Freeze, {}, 0, 0.1f},
-                 {EffectKind::CpCost, {}, 0, 0.25f}, {EffectKind::Freeze, {}, 0, 0.5f}};
-    EXPECT_EQ(GameUtility::GetFreezeHp(f), 99);
-    EXPECT_EQ(GameUtility::ApplyCpCostEffects(10, f), 16);
-    EXPECT_EQ(GameUtility::ApplyCpCostEffects(0, f), 0);
-}
-
-class RandomBattle : public ::testing::Test {
-protected:
-    RandomBattle() {
-        resources = engine::GameObject::Create("Resources")->AddComponent<ResourceManager>();
-        resources->mainPlayer = {"player"};
-        for (int i = 0; i < 6; ++i) resources->battleBacks.push_back({"back_" + std::to_string(i)});
-        resources->enemyLists.push_back({NinjaRank::Genin, {{"bandit"}, {"wolf"}, {"rogue_ninja"}}});
-        resources->enemyLists.push_back({NinjaRank::Chunin, {{"only_one"}}});
-    }
-    static std::string Describe(const BattleData& b) {
-        std::ostringstream out;
-        out << "back " << b.battleBackId << " rank " << ToString(b.expeditionRank) << " expedition "
-            << b.isExpedition << "\n";
-        for (const BattleStage& s : b.stages) {
-            out << "stage back " << s.overrideBattleBackId << ":";
-            for (const Characters& c : s.characters) out << " " << c.position << "=" << c.assetRef.reference;
-            out << "\n";
-        }
-        return out.str();
-    }
-    testing_support::TestWorld world;
-    ResourceManager* resources = nullptr;
-};
-
-TEST_F(RandomBattle, SameSeedSameBattleAndGolden) {
-    std::string all;
-    for (int stages : {1, 5}) {
-        GameUtility::Random().seed(20240301);
-        BattleData first = GameUtility::CreateRandomBattle(NinjaRank::Genin, stages, true);
-        GameUtility::Random().seed(20240301);
-        BattleData second = GameUtility::CreateRandomBattle(NinjaRank::Genin, stages, true);
-        EXPECT_EQ(first, second);
-        all += Describe(first);
-    }
-    const auto golden = std::filesystem::path(__FILE__).parent_path() / "golden" / "random_battle_seed20240301.txt";
-    if (std::getenv("KV_UPDATE_GOLDEN")) {
-        std::ofstream(golden) << all;
-    }
-    std::ifstream in(golden);
-    ASSERT_TRUE(in) << "missing " << golden << " (run once with KV_UPDATE_GOLDEN=1)";
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(all, expected.str());
-}
-
-TEST_F(RandomBattle, StagesBackgroundsAndPlaces) {
-    for (int seed = 0; seed < 40; ++seed) {
-        GameUtility::Random().seed(seed);
-        BattleData b = GameUtility::CreateRandomBattle(NinjaRank::Genin, 5, false);
-        ASSERT_EQ(b.stages.size(), 5u);
-        EXPECT_FALSE(b.isOfflinePvp || b.isOnlinePvp || b.isExpedition);
-        EXPECT_EQ(b.stages[0].overrideBattleBackId, b.stages[1].overrideBattleBackId);
-        EXPECT_EQ(b.stages[2].overrideBattleBackId, b.stages[3].overrideBattleBackId);
-        EXPECT_EQ(b.battleBackId, b.stages[4].overrideBattleBackId);
-        for (std::size_t j = 0; j < b.stages.size(); ++j) {
-            const auto& chars = b.stages[j].characters;
-            std::size_t player = j == 0 ? 1 : 0;
-            ASSERT_GE(chars.size(), 2 + player);
-            ASSERT_LE(chars.size(), 3 + player);
-            if (j == 0) {
-                EXPECT_EQ(chars[0].position, 0);
-                EXPECT_EQ(chars[0].assetRef.reference, "player");
-            }
-            for (std::size_t k = player; k < chars.size(); ++k) {
-                EXPECT_EQ(chars[k].position, static_cast<int>(3 + k - player));
-                EXPECT_NE(chars[k].assetRef.reference, "player");
-            }
-        }
-    }
-}
-
-TEST_F(RandomBattle, OneReferenceFillsEveryPlaceAndOneStageOneBackground) {
-    GameUtility::Random().seed(7);
-    BattleData b = GameUtility::CreateRandomBattle(NinjaRank::Chunin, 1, true);
-    ASSERT_EQ(b.stages.size(), 1u);
-    EXPECT_EQ(b.stages[0].overrideBattleBackId, b.battleBackId);
-    for (std::size_t k = 1; k < b.stages[0].characters.size(); ++k)
-        EXPECT_EQ(b.stages[0].characters[k].assetRef.reference, "only_one");
-    std::vector<AssetRef> given{{"given"}};
-    b = GameUtility::CreateRandomBattle(NinjaRank::Jounin, 2, false, &given);
-    EXPECT_EQ(b.stages[1].characters[0].assetRef.reference, "given");
-    // A rank without a list gives stages without enemies rather than a crash.
-    b = GameUtility::CreateRandomBattle(NinjaRank::NinjaTutor, 2, false);
-    EXPECT_EQ(b.stages[0].characters.size(), 1u);
-    EXPECT_TRUE(b.stages[1].characters.empty());
 }
 
 }  // namespace

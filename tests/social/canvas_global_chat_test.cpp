@@ -15,7 +15,9 @@
 
 #include "social/chat_text.h"
 #include "content/template.h"
-#include "social_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 extern char** environ;
 
@@ -31,8 +33,9 @@ docdb::List Lines(int count, const std::string& prefix = "line ") {
     return lines;
 }
 
-class GlobalChatTest : public SocialWorld {
+class GlobalChatTest : public GameWorld {
 protected:
+    GlobalChatTest() : GameWorld(kAccess | kLoadingKeptUp) {}
     void SetUp() override {
         CanvasGlobalChat::RegisterTemplate();
         PlayAs("u1", "Aki", 10);

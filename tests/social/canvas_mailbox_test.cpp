@@ -19,7 +19,9 @@
 #include "data/wallet.h"
 #include "engine/device.h"
 #include "services/play_games.h"
-#include "social_world.h"
+#include "game_world.h"
+
+using namespace testing_support;
 
 namespace social_test {
 namespace {
@@ -36,8 +38,9 @@ Map MailOf(const std::string& title, const std::string& body, const char* item =
     return mail;
 }
 
-class MailboxTest : public SocialWorld {
+class MailboxTest : public GameWorld {
 protected:
+    MailboxTest() : GameWorld(kAccess | kLoadingKeptUp) {}
     void SetUp() override {
         services::PlayGames::Reset();
         services::PlayGames::LocalAccounts()->SignInAs("aki@example.com");
@@ -510,6 +513,37 @@ TEST_F(MailboxTest, ClaimOnAnotherDeviceGrantsNothing) {
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::SYS_SINGLE_SESSION_VIOLATION));
     EXPECT_EQ(IntAt(kUser, "gold"), 100);
     EXPECT_EQ(Mailbox().size(), 1u);
+}
+
+// Gold and tokens follow the wallet's rule: a negative grant the balance covers is taken, one
+// it does not cover is refused whole (no balance below 0, the mail kept, nothing written).
+TEST_F(MailboxTest, ANegativeGrantNeverTakesABalanceBelowZero) {
+    struct Case {
+        const char* item;
+        const char* field;
+        bool claimed;
+        int balance;
+    };
+    const Case cases[] = {
+        {"gold:-60", "gold", true, 40},     {"gold:-100", "gold", true, 0},
+        {"gold:-101", "gold", false, 100},  {"token:-11", "token", false, 10},
+        {"token:-2147483648", "token", false, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        gameManager->canvasError->gameObject()->SetActive(false);
+        SeedUser({MailOf("Fine", "x", c.item)});
+        Open();
+        Tap("Fine");
+        ASSERT_TRUE(mailbox->mailContent->btnClaim->Click());
+        ASSERT_TRUE(Until([&] { return c.claimed ? !Popup().empty() : ErrorShown(); }));
+        Settle();
+        EXPECT_EQ(IntAt(kUser, c.field), c.balance);
+        EXPECT_EQ(Mailbox().size(), c.claimed ? 0u : 1u);
+        DismissPopup();
+        mailbox->gameObject()->SetActive(false);
+        Frames(2);
+    }
 }
 
 TEST_F(MailboxTest, AFailedReadOfTheMailboxShowsItsCode) {

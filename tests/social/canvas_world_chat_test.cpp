@@ -15,8 +15,10 @@
 #include "engine/time.h"
 #include "net/web_socket_client.h"
 #include "services/chat_relay.h"
-#include "social_world.h"
+#include "game_world.h"
 #include "ui/rich_text.h"
+
+using namespace testing_support;
 
 namespace social_test {
 namespace {
@@ -30,8 +32,9 @@ bool Styled(const std::string& text) {
 
 bool SameColor(const ui::Color& a, const ui::Color& b) { return a == b; }
 
-class WorldChatTest : public SocialWorld {
+class WorldChatTest : public GameWorld {
 protected:
+    WorldChatTest() : GameWorld(kAccess | kLoadingKeptUp) {}
     void SetUp() override {
         CanvasWorldChat::RegisterTemplate();
         PlayAs("u1", "Aki", 20);

@@ -2,19 +2,21 @@
 #include <gtest/gtest.h>
 
 #include "content/template.h"
-#include "hub_test_world.h"
+#include "game_world.h"
 #include "world/village_screen.h"
+
+using namespace testing_support;
 
 namespace {
 
-using VillageScreenTest = hub_test::HubTest;
+class VillageScreenTest : public GameWorld {};
 
 TEST_F(VillageScreenTest, DailyRewardsShowTheDayAndCloseWithTheirOwnButton) {
     Play().curDailyRewardDay = 4;
     engine::GameObject* root = content::Instantiate(VillageScreen::kTemplate, nullptr);
     ASSERT_NE(root, nullptr);
     auto* village = root->GetComponent<VillageScreen>();
-    world.Frames(1);
+    world->Frames(1);
 
     village->OpenUpDailyRewards();
     ASSERT_TRUE(village->dailyRewards->activeInHierarchy());

@@ -1,0 +1,159 @@
+// The base of every fighter on the battle field: HP and CP, stats, effects, widgets, reactions.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/delivery.h"
+#include "data/battle_data.h"
+#include "data/character_stats.h"
+#include "data/effect.h"
+#include "data/element.h"
+#include "engine/animator.h"
+#include "engine/random.h"
+#include "engine/sprite_renderer.h"
+#include "engine/transform2d.h"
+
+class CanvasCharInfo;
+class CanvasHealthMeter;
+
+// "Fire" ... "Wind"; any other text is None.
+Element ParseElement(std::string_view name);
+
+enum class DamageEffectivity : int { Effective = 0, Weak = 1, Critical = 2, None = 3 };
+
+enum class DamageTextKind : int { Damage = 0, HpUp = 1, CpUp = 2, Effect = 3 };
+
+// What one floating battle text shows; the floating texts themselves come later, so the
+// fighter keeps the texts it was asked to show, in order.
+struct DamagePopupInfo {
+    std::string text;
+    DamageTextKind kind = DamageTextKind::Damage;
+    DamageEffectivity effectivity = DamageEffectivity::None;
+    bool isWord = false;
+    bool isCrit = false;
+};
+
+// HP lives behind Hp()/MaxHp(); the template fields `hp` and `maxHp` only carry the authored
+// values until EncryptHp moves them. HP stays within 0..MaxHp and CP within 0..maxCp. Kinds
+// (enemies, players) lower HP in their Hurt and then call the base for the display.
+// Main thread only.
+class Character : public engine::Behaviour, public engine::AnimationEventReceiver {
+public:
+    static constexpr int kHitCap = 999999;
+    static constexpr int kTargetSortingLift = 100;
+
+    std::vector<std::function<void(Character*)>> OnDeath;
+    engine::GameObject* atbMeter = nullptr;
+    CanvasHealthMeter* healthMeter = nullptr;
+    engine::GameObject* overdriveMeter = nullptr;
+    engine::GameObject* canvasEffects = nullptr;
+    CanvasCharInfo* canvasCharInfo = nullptr;
+
+    // The fighter kind: "Player", "PlayerAllyNPC", "EnemyNPC", "EnemyAllyNPC",
+    // "PlayerEnemyNPC", "PlayerEnemyLive" or "Pet".
+    std::string tag;
+    std::string name;
+    int level = 1;
+    int exp = 0;
+    int maxHp = 0;
+    int hp = 0;
+    int maxCp = 0;
+    int cp = 0;
+    float agi = 0;
+    Element element = Element::None;
+    std::optional<CharacterStats> statsMod;
+    engine::Transform2D* pointerPosition = nullptr;
+    engine::Vec2 spawnOffset;
+    bool isAlly = false;
+    int position = WestMid;
+    std::vector<Effect> effects;
+    engine::Vec2 originalPosition;
+    bool isFlipped = false;
+    bool isPlayerNpc = false;
+    bool isPlayerEnemyLive = false;
+    bool isPet = false;
+    bool isDead = false;
+    int petInstanceId = 0;
+    int turnCount = 0;
+    std::shared_ptr<const engine::Material> spriteDefault = engine::Material::Default();
+    std::shared_ptr<const engine::Material> white = engine::Material::WhiteFlash();
+    std::vector<engine::SpriteRenderer*> bodyParts;
+    std::vector<int> bodyPartsOriginalOrder;
+    engine::Animator* animator = nullptr;
+    Character* currentTarget = nullptr;
+    bool isRaidBoss = false;
+    // The load that brought this fighter's template, released with the fighter.
+    content::DownloadHandle Handler;
+    // The texts this fighter was asked to show, oldest first.
+    std::vector<DamagePopupInfo> shownTexts;
+
+    // ---- HP and CP ----------------------------------------------------------------------
+    int Hp() const { return hp_; }
+    void SetHp(int value) { hp_ = value; }
+    int MaxHp() const { return maxHp_; }
+    void SetMaxHp(int value) { maxHp_ = value; }
+    int RawHp() const { return hp; }
+    virtual void EncryptHp();
+    virtual void AddHp(int delta);
+    virtual int AddCp(int delta);
+    virtual void CutHp(int /*amount*/) {}
+    void RestoreHpAndCpInBattle();
+    void ReloadMeterData();
+
+    // ---- Hits and reactions ---------------------------------------------------------------
+    // The display part of a hit; HP is the kind's business.
+    virtual void Hurt(int damage, bool isCrit, DamageEffectivity effectivity, Element element);
+    void PlayHurtReaction();
+    void StartFlicker();
+    bool IsDodge(float attackerAccuracy);
+    void Dodge();
+    void SkipTurn();
+    void ShowBody() { SetBodyPartsHidden(false); }
+    void SetBodyPartsHidden(bool hidden);
+
+    // The hit as every kind takes it: the effective damage reduction (truncated), doubled on
+    // a critical hit, held within 1..999999, then AbsorbDamage, ApplyReactiveEffects and
+    // ShieldDamageWithCp in that order. Returns what is left for HP.
+    int ResolveIncomingDamage(int damage, bool isCrit, bool dryRun = false);
+    int AbsorbDamage(int damage, bool dryRun);
+    int ApplyReactiveEffects(int damage, bool dryRun);
+    void ReboundDamage(int damage);
+    int ShieldDamageWithCp(int damage, bool dryRun);
+
+    // ---- Texts (floating texts later) -----------------------------------------------------
+    void SpawnDamageValue(int value);
+    void SpawnCustomDamageValue(const DamagePopupInfo& info);
+    void SpawnEffectText(const std::string& text, DamageTextKind kind);
+
+    // ---- Movement and drawing ----------------------------------------------------------------
+    void TeleportToOriginalPosition();
+    void ToggleAtbMeter(int show);
+    void LoadBodyPartsOriginalOrderLayer();
+    void AddBodySortingOrder(int delta);
+    void Flip();
+    // isRaidBoss := the fighter is a raid boss.
+    void DetectRaidBoss();
+    // The first effect of the kind, or null.
+    const Effect* FirstEffect(EffectKind kind) const;
+
+    // The battle's random source (the shared one outside a battle).
+    engine::Random& random() const;
+    // Animation events every fighter answers: "Flicker", "ShowBody", "ToggleAtbMeter".
+    bool OnAnimationEvent(const engine::AnimationEventKey& key) override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine Flicker();
+
+    int hp_ = 0;
+    int maxHp_ = 0;
+    bool meterSubscribed_ = false;
+};

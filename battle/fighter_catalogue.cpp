@@ -1,0 +1,287 @@
+// Fighter templates built from authored fighter definitions.
+#include "battle/fighter_catalogue.h"
+
+#include <nlohmann/json.hpp>
+
+#include "battle/canvas_char_info.h"
+#include "battle/canvas_health_meter.h"
+#include "battle/enemy_npc_dynamic_stats_override.h"
+#include "battle/enemy_npc_raid_boss.h"
+#include "battle/player.h"
+#include "battle/screen_anchor.h"
+#include "content/delivery.h"
+#include "content/template.h"
+#include "data/battle_data_codec.h"
+#include "engine/animator.h"
+#include "engine/debug_log.h"
+#include "engine/hit_area.h"
+#include "engine/paths.h"
+#include "ui/builder.h"
+
+namespace {
+struct CatalogueState {
+    FighterCatalogue::State state = FighterCatalogue::State::NotLoaded;
+    std::string error;
+};
+CatalogueState& TheState() {
+    static CatalogueState s;
+    return s;
+}
+
+std::vector<FighterDefinition::Part> PartsOf(const FighterDefinition& d) {
+    if (!d.parts.empty()) return d.parts;
+    return {{"Body", d.figure, d.tint}};
+}
+
+engine::AnimationClip Clip(const FighterDefinition& d, const std::string& frame, double length, bool loop) {
+    engine::AnimationClip clip;
+    clip.name = frame;
+    clip.length = length;
+    clip.loop = loop;
+    for (const auto& part : PartsOf(d)) clip.frames.push_back({0, part.figure + "_" + frame + ".png", part.name});
+    return clip;
+}
+
+void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transform2D* pointer) {
+    using namespace ui;
+    namespace pal = build::palette;
+    auto* hud = engine::GameObject::Create("Hud", &root);
+    hud->AddComponent<RectTransform>()->At(0, 0, 220, 90, {0, 0});
+    auto* anchor = hud->AddComponent<ScreenAnchor>();
+    anchor->SetTarget(pointer);
+    anchor->offset = {0, -40};
+
+    auto* bar = build::Panel(hud, "HealthMeter", {0, -30, 200, 20}, {0.05f, 0.04f, 0.06f, 0.9f});
+    auto* trail = engine::GameObject::Create("Trail", bar);
+    trail->AddComponent<RectTransform>()->Stretch(3, 3, 3, 3);
+    auto* trailImage = trail->AddComponent<Image>();
+    trailImage->color = {0.95f, 0.85f, 0.55f, 1};
+    trailImage->fillMethod = Image::Fill::Horizontal;
+    auto* front = engine::GameObject::Create("Fill", bar);
+    front->AddComponent<RectTransform>()->Stretch(3, 3, 3, 3);
+    auto* frontImage = front->AddComponent<Image>();
+    const bool own = dynamic_cast<Player*>(&fighter) != nullptr;
+    frontImage->color = own ? Color{0.42f, 0.99f, 0.41f, 1} : Color{0.9f, 0.25f, 0.2f, 1};
+    frontImage->fillMethod = Image::Fill::Horizontal;
+    auto* meter = bar->AddComponent<CanvasHealthMeter>();
+    meter->meter = frontImage;
+    meter->meterBackground = trailImage;
+    fighter.healthMeter = meter;
+
+    auto* panel = build::Panel(hud, "CharInfo", {0, 12, 220, 58}, pal::kPanel);
+    auto* info = panel->AddComponent<CanvasCharInfo>();
+    info->name = build::Label(panel, "Name", {0, -14, 210, 26}, "", 20);
+    info->health = build::Label(panel, "Health", {-52, 13, 106, 24}, "", 16);
+    info->chakra = build::Label(panel, "Chakra", {52, 13, 106, 24}, "", 16);
+    info->chakra->color = {0.54f, 0.8f, 1, 1};
+    auto* hidden = build::Panel(panel, "HiddenInfo", {0, 50, 220, 44}, pal::kPanelLight);
+    info->element = build::Label(hidden, "Element", {-52, 0, 100, 30}, "", 16);
+    info->agi = build::Label(hidden, "Agility", {52, 0, 100, 30}, "", 16);
+    info->elementIcon = build::Node(hidden, "ElementIcon", {-100, 0, 24, 24})->AddComponent<Image>();
+    info->hiddenInfo = hidden;
+    hidden->SetActive(false);
+    fighter.canvasCharInfo = info;
+}
+
+Character* AddFighter(const FighterDefinition& d, engine::GameObject& root) {
+    if (d.kind == "Player") return root.AddComponent<Player>();
+    EnemyNPC* enemy = nullptr;
+    if (d.kind == "EnemyNPCRaidBoss") {
+        auto* boss = root.AddComponent<EnemyNPCRaidBoss>();
+        boss->documentName = d.documentName;
+        enemy = boss;
+    } else {
+        enemy = root.AddComponent<EnemyNPC>();
+    }
+    enemy->tag = "EnemyNPC";
+    enemy->attackInfos = d.attacks;
+    enemy->name = d.name;
+    enemy->level = d.level;
+    enemy->hp = enemy->maxHp = d.hp;
+    enemy->cp = enemy->maxCp = d.cp;
+    enemy->agi = d.agi;
+    enemy->element = ParseElement(d.element);
+    enemy->isFlipped = false;
+    return enemy;
+}
+
+template <class T>
+bool ReadMember(const nlohmann::json& o, const char* key, T& out) {
+    if (!o.contains(key)) return true;
+    try {
+        out = o.at(key).get<T>();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+}  // namespace
+
+FighterCatalogue::State FighterCatalogue::state() { return TheState().state; }
+const std::string& FighterCatalogue::error() { return TheState().error; }
+
+void FighterCatalogue::Reset() { TheState() = CatalogueState{}; }
+
+void FighterCatalogue::EnsureLoaded() {
+    CatalogueState& s = TheState();
+    if (s.state == State::Ready || s.state == State::Loading) return;
+    // Read here rather than on a worker: the file is small and local, and its templates stay
+    // registered for the program's life, so no completion can be lost between two worlds.
+    // A failed read is tried again by the next battle (a content group may arrive later).
+    s.state = State::Loading;
+    const auto path = content::Delivery::Resolve(kReference);
+    const std::optional<std::string> text = path ? engine::ReadFile(*path) : std::nullopt;
+    if (!text) {
+        s.state = State::Failed;
+        s.error = std::string("content not found: ") + kReference;
+        engine::DebugLog::Error("failed to load fighters: " + s.error);
+        return;
+    }
+    std::string parseError;
+    auto fighters = Parse(*text, parseError);
+    if (!fighters) {
+        s.state = State::Failed;
+        s.error = parseError;
+        engine::DebugLog::Error("failed to load fighters: " + parseError);
+        return;
+    }
+    for (const auto& f : *fighters) Register(f);
+    s.state = State::Ready;
+}
+
+std::optional<std::vector<FighterDefinition>> FighterCatalogue::Parse(const std::string& text, std::string& error) {
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("fighters") || !doc["fighters"].is_array()) {
+        error = std::string(kReference) + ": expected an object with a \"fighters\" list";
+        return std::nullopt;
+    }
+    std::vector<FighterDefinition> out;
+    for (std::size_t i = 0; i < doc["fighters"].size(); ++i) {
+        const auto& o = doc["fighters"][i];
+        const std::string where = std::string(kReference) + ": fighters[" + std::to_string(i) + "]";
+        FighterDefinition d;
+        if (!o.is_object() || !ReadMember(o, "template", d.templateName) || d.templateName.empty() ||
+            !ReadMember(o, "kind", d.kind) || !ReadMember(o, "name", d.name) || !ReadMember(o, "level", d.level) ||
+            !ReadMember(o, "hp", d.hp) || !ReadMember(o, "cp", d.cp) || !ReadMember(o, "agi", d.agi) ||
+            !ReadMember(o, "element", d.element) || !ReadMember(o, "figure", d.figure) ||
+            !ReadMember(o, "tint", d.tint) || !ReadMember(o, "width", d.width) || !ReadMember(o, "height", d.height) ||
+            !ReadMember(o, "hairPart", d.hairPart)) {
+            error = where + " has a missing template name or a member of the wrong type";
+            return std::nullopt;
+        }
+        if (d.kind != "Player" && d.kind != "EnemyNPC" && d.kind != "EnemyNPCRaidBoss") {
+            error = where + ": kind must be \"Player\", \"EnemyNPC\" or \"EnemyNPCRaidBoss\"";
+            return std::nullopt;
+        }
+        if (d.kind == "EnemyNPCRaidBoss" && (!ReadMember(o, "documentName", d.documentName) || d.documentName.empty())) {
+            error = where + ": a raid boss needs its documentName";
+            return std::nullopt;
+        }
+        if (d.hp < 1 || d.cp < 0 || d.level < 1) {
+            error = where + ": hp must be at least 1, cp not negative and level at least 1";
+            return std::nullopt;
+        }
+        if (o.contains("parts")) {
+            if (!o["parts"].is_array()) {
+                error = where + ": parts must be a list";
+                return std::nullopt;
+            }
+            for (const auto& p : o["parts"]) {
+                FighterDefinition::Part part;
+                if (!p.is_object() || !ReadMember(p, "name", part.name) || !ReadMember(p, "figure", part.figure) ||
+                    !ReadMember(p, "tint", part.tint) || part.name.empty() || part.figure.empty()) {
+                    error = where + ": a part needs a name and a figure";
+                    return std::nullopt;
+                }
+                d.parts.push_back(part);
+            }
+        }
+        if (d.parts.empty() && d.figure.empty()) {
+            error = where + ": a fighter needs a figure or parts";
+            return std::nullopt;
+        }
+        if (o.contains("attacks")) {
+            if (!o["attacks"].is_array()) {
+                error = where + ": attacks must be a list";
+                return std::nullopt;
+            }
+            for (const auto& a : o["attacks"]) {
+                AttackInfo attack;
+                if (!a.is_object() || !ReadMember(a, "minDamage", attack.minDamage) ||
+                    !ReadMember(a, "maxDamage", attack.maxDamage) || attack.minDamage < 0 ||
+                    attack.maxDamage < attack.minDamage) {
+                    error = where + ": an attack needs 0 <= minDamage <= maxDamage";
+                    return std::nullopt;
+                }
+                d.attacks.push_back(attack);
+            }
+        }
+        if (o.contains("levelBand")) {
+            const auto& b = o["levelBand"];
+            FighterDefinition::Band band;
+            if (!b.is_object() || !ReadMember(b, "levelMin", band.levelMin) || !ReadMember(b, "levelMax", band.levelMax)) {
+                error = where + ": levelBand needs levelMin and levelMax";
+                return std::nullopt;
+            }
+            for (auto [key, target] : {std::pair{"statOvLow", &band.low}, std::pair{"statOvHigh", &band.high}}) {
+                if (!b.contains(key)) continue;
+                auto read = BattleDataCodec::ReadStatsOverride(b[key], where + ".levelBand." + key);
+                if (!read) {
+                    error = read.message;
+                    return std::nullopt;
+                }
+                *target = read.value;
+            }
+            d.levelBand = band;
+        }
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& root) {
+    auto* transform = root.AddComponent<engine::Transform2D>();
+    (void)transform;
+    Character* fighter = AddFighter(d, root);
+
+    for (const auto& part : PartsOf(d)) {
+        auto* layer = engine::GameObject::Create(part.name, &root);
+        layer->AddComponent<engine::Transform2D>();
+        auto* sprite = layer->AddComponent<engine::SpriteRenderer>();
+        sprite->size = {d.width, d.height};
+        sprite->pivot = {0.5f, 0};
+        sprite->sprite = part.figure + "_idle.png";
+        sprite->sortingOrder = static_cast<int>(fighter->bodyParts.size());
+        if (auto tint = ui::Color::FromHex(part.tint)) sprite->color = {tint->r, tint->g, tint->b, tint->a};
+        fighter->bodyParts.push_back(sprite);
+    }
+    auto* area = root.AddComponent<engine::BoxHitArea>();
+    area->size = {d.width * 0.6f, d.height * 0.9f};
+    area->offset = {0, d.height * 0.45f};
+
+    auto* pointer = engine::GameObject::Create("Pointer", &root)->AddComponent<engine::Transform2D>();
+    pointer->localPosition = {0, d.height + 0.15f};
+    fighter->pointerPosition = pointer;
+
+    auto* animator = root.AddComponent<engine::Animator>();
+    animator->AddState("Idle", Clip(d, "idle", 1.2, true));
+    animator->AddState("Attack", Clip(d, "attack", 0.8, false), "Idle");
+    animator->AddState("Cast", Clip(d, "cast", 1.0, false), "Idle");
+    animator->AddState("Hit", Clip(d, "hit", 0.35, false), "Idle");
+    animator->AddState("Fall", Clip(d, "fall", 0.6, false));
+    fighter->animator = animator;
+
+    if (d.levelBand) {
+        auto* band = root.AddComponent<EnemyNPCDynamicStatsOverride>();
+        band->levelMin = d.levelBand->levelMin;
+        band->levelMax = d.levelBand->levelMax;
+        band->statOvLow = d.levelBand->low;
+        band->statOvHigh = d.levelBand->high;
+    }
+    BuildWidgets(root, *fighter, pointer);
+}
+
+void FighterCatalogue::Register(const FighterDefinition& definition) {
+    content::Templates::Register(definition.templateName,
+                                 [definition](engine::GameObject& root) { Build(definition, root); });
+}

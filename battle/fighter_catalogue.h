@@ -1,0 +1,74 @@
+// Fighter templates from content: each authored fighter becomes an object template by its reference.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/enemy_npc.h"
+#include "data/so_stats_override.h"
+#include "engine/game_object.h"
+
+// One authored fighter of battle/fighters.json.
+struct FighterDefinition {
+    // The template name that battle records and the resource lists use ("objects/...").
+    std::string templateName;
+    // "Player", "EnemyNPC" or "EnemyNPCRaidBoss".
+    std::string kind = "EnemyNPC";
+    // A raid boss's document in "raids".
+    std::string documentName;
+    std::string name;
+    int level = 1;
+    int hp = 100;
+    int cp = 0;
+    float agi = 3;
+    std::string element = "None";
+    std::vector<AttackInfo> attacks;
+    // Frames are figure + "_" + frame + ".png" for idle, attack, cast, hit and fall.
+    std::string figure;
+    std::string tint = "#FFFFFF";
+    // A figure drawn from layers (body, clothing, hair, weapon; bottom first), each a
+    // greyscale picture set of its own that its tint colours; empty: one "Body" part from
+    // `figure` and `tint`.
+    struct Part {
+        std::string name;
+        std::string figure;
+        std::string tint = "#FFFFFF";
+    };
+    std::vector<Part> parts;
+    // The part the save's hair colour tints (Player only).
+    std::string hairPart;
+    // World units of the figure's picture.
+    float width = 2.6f;
+    float height = 2.6f;
+    bool isFlipped = false;
+    struct Band {
+        int levelMin = 1;
+        int levelMax = 1;
+        SOStatsOverride low;
+        SOStatsOverride high;
+    };
+    std::optional<Band> levelBand;
+};
+
+// Reads the file once and registers one template per fighter; a failed read leaves every
+// fighter missing (each then fails to load with its own logged line) and is tried again at
+// the next battle. Main thread only.
+class FighterCatalogue {
+public:
+    static constexpr const char* kReference = "battle/fighters.json";
+    static inline const char* const kFrames[] = {"idle", "attack", "cast", "hit", "fall"};
+
+    enum class State { NotLoaded, Loading, Ready, Failed };
+    static State state();
+    static bool Settled() { return state() == State::Ready || state() == State::Failed; }
+    static const std::string& error();
+    // Reads and registers unless that has succeeded already.
+    static void EnsureLoaded();
+    // Parses a fighters file; a malformed entry fails the whole file with its reason.
+    static std::optional<std::vector<FighterDefinition>> Parse(const std::string& text, std::string& error);
+    static void Register(const FighterDefinition& definition);
+    static void Reset();
+    // The template's root, filled from the definition (what Register's builder does).
+    static void Build(const FighterDefinition& definition, engine::GameObject& root);
+};

@@ -1,0 +1,104 @@
+// Every authored fighter builds into a fighter with its body, animations and widgets.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "battle/canvas_char_info.h"
+#include "battle/canvas_health_meter.h"
+#include "battle/enemy_npc.h"
+#include "battle/enemy_npc_dynamic_stats_override.h"
+#include "battle/fighter_catalogue.h"
+#include "content/delivery.h"
+#include "content/template.h"
+#include "test_world.h"
+
+namespace {
+
+std::string ContentText() {
+    std::ifstream in(content::Delivery::ContentDir() / FighterCatalogue::kReference);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(FighterCatalogue, EveryAuthoredFighterBuilds) {
+    testing_support::TestWorld world;
+    std::string error;
+    auto fighters = FighterCatalogue::Parse(ContentText(), error);
+    ASSERT_TRUE(fighters) << error;
+    int ranksWithBands = 0;
+    for (const char* rank : {"genin", "chunin", "jounin", "specialjounin", "ninjatutor"}) {
+        bool band = false;
+        for (int n = 0; n < 3; ++n) {
+            const std::string name = std::string("objects/enemies/") + rank + "_" + std::to_string(n);
+            bool found = false;
+            for (const auto& f : *fighters) {
+                if (f.templateName == name) {
+                    found = true;
+                    band = band || f.levelBand.has_value();
+                }
+            }
+            EXPECT_TRUE(found) << name;
+        }
+        ranksWithBands += band ? 1 : 0;
+    }
+    EXPECT_EQ(ranksWithBands, 5) << "every rank has a level-banded enemy";
+    for (const auto& f : *fighters) {
+        SCOPED_TRACE(f.templateName);
+        FighterCatalogue::Register(f);
+        engine::GameObject* o = content::Instantiate(f.templateName, nullptr);
+        ASSERT_NE(o, nullptr);
+        auto* c = o->GetComponent<Character>();
+        ASSERT_NE(c, nullptr);
+        if (f.kind == "EnemyNPC") {
+            EXPECT_EQ(c->MaxHp(), f.hp);
+            EXPECT_EQ(c->RawHp(), 0) << "HP moved into the store";
+            EXPECT_EQ(o->GetComponent<EnemyNPCDynamicStatsOverride>() != nullptr, f.levelBand.has_value());
+        }
+        const std::size_t layers = f.parts.empty() ? 1 : f.parts.size();
+        ASSERT_EQ(c->bodyParts.size(), layers);
+        for (std::size_t i = 0; i < layers; ++i) {
+            EXPECT_EQ(c->bodyParts[i]->sprite, (f.parts.empty() ? f.figure : f.parts[i].figure) + "_idle.png");
+            EXPECT_EQ(c->bodyParts[i]->sortingOrder, static_cast<int>(i)) << "layers draw bottom first";
+        }
+        EXPECT_NE(c->healthMeter, nullptr);
+        EXPECT_NE(c->canvasCharInfo, nullptr);
+        ASSERT_NE(c->animator, nullptr);
+        for (const char* state : {"Idle", "Attack", "Cast", "Hit", "Fall"}) EXPECT_TRUE(c->animator->HasState(state)) << state;
+        engine::Destroy(o);
+    }
+    world.Frames(2);
+}
+
+TEST(FighterCatalogue, AnimationsSwapTheFramesAndReturnToIdle) {
+    testing_support::TestWorld world;
+    FighterDefinition d;
+    d.templateName = "test/fighter";
+    d.figure = "pictures/battle/fighters/enemy_genin_1";
+    FighterCatalogue::Register(d);
+    auto* c = content::Instantiate(d.templateName, nullptr)->GetComponent<Character>();
+    world.Frames(1);
+    EXPECT_EQ(c->animator->currentState(), "Idle");
+    c->animator->Play("Attack");
+    EXPECT_EQ(c->bodyParts[0]->sprite, d.figure + "_attack.png");
+    world.Advance(1.0);
+    EXPECT_EQ(c->animator->currentState(), "Idle");
+    EXPECT_EQ(c->bodyParts[0]->sprite, d.figure + "_idle.png");
+}
+
+TEST(FighterCatalogue, MalformedFilesAreRefusedWithTheirReason) {
+    for (const char* text : {"", R"({"fighters": 3})", R"({"fighters": [{"kind": "EnemyNPC"}]})",
+                             R"({"fighters": [{"template": "a", "figure": "f", "kind": "Dragon"}]})",
+                             R"({"fighters": [{"template": "a", "figure": "f", "hp": 0}]})",
+                             R"({"fighters": [{"template": "a"}]})",
+                             R"({"fighters": [{"template": "a", "parts": [{"name": "Body"}]}]})",
+                             R"({"fighters": [{"template": "a", "figure": "f", "attacks": [{"minDamage": 9, "maxDamage": 3}]}]})",
+                             R"({"fighters": [{"template": "a", "figure": "f", "levelBand": {"levelMin": 1, "levelMax": 5, "statOvLow": {"hpMultiplier": -2}}}]})"}) {
+        std::string error;
+        EXPECT_FALSE(FighterCatalogue::Parse(text, error)) << text;
+        EXPECT_NE(error.find(FighterCatalogue::kReference), std::string::npos) << error;
+    }
+}
+
+}  // namespace
