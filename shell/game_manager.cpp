@@ -119,7 +119,7 @@ void BuildTutorials(engine::GameObject* parent, std::vector<engine::GameObject*>
                                              "Level20Reached"};
     static constexpr const char* kLines[] = {
         "Welcome to the village. Take on missions to grow stronger.",
-        "Well fought! Spend your stat points from the profile screen.",
+        "Back in the village: the Kage room gives missions, and the profile screen spends stat points.",
         "Level 2: new jutsu wait at the academy.",
         "Level 3: teammates can now join your missions.",
         "Level 20: the Chunin exam is open to you.",

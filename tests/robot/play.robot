@@ -75,8 +75,10 @@ shows    | MainPanel/Message                     | level 5   | -
 click    | MainPanel/Yes                         |           | hub+worldchat
 click    | WorldChatPanel/Close                  |           | hub
 
-# The bottom row.
-click    | MainHub/Menu/BtnVillage               |           | hub+village
+# The bottom row. A level-1 character whose first-play tutorial is seen meets the second
+# village tutorial on its next visit, as the game manager's tutorial gates have it.
+click    | MainHub/Menu/BtnVillage               |           | hub+village+tutorial
+click    | TutorialPostFirstMission/Closing/BtnDone |        | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 click    | MainHub/Menu/BtnEvents                |           | hub+events
 click    | EventScreen/BtnBack                   |           | hub
