@@ -187,15 +187,10 @@ TEST(SettingsStore, AWriterKilledMidWriteLeavesTheOldOrTheNewFile) {
                 if (!engine::Settings::Save() || !acks.Ack(i)) _exit(2);
             }
         }
-        acks.BecomeReader();
-        const std::int64_t first = acks.WaitFirst();
-        if (first >= 0) usleep(1000 + round * 700);
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_GE(first, 0) << "the writer acknowledges its first save";
-        EXPECT_TRUE(WIFSIGNALED(status)) << "the writer died of the signal, not of an error";
-        const std::int64_t acked = acks.Drain(first);
+        const auto killed = acks.KillAfterFirst(pid, std::chrono::microseconds(1000 + round * 700));
+        ASSERT_GE(killed.first, 0) << "the writer acknowledges its first save";
+        EXPECT_TRUE(killed.bySignal) << "the writer died of the signal, not of an error";
+        const std::int64_t acked = killed.last;
         engine::Settings::Reload();
         engine::DebugLog::ClearRecent();
         const std::string v = engine::Settings::GetString("blob");

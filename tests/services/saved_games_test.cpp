@@ -329,17 +329,11 @@ TEST_F(SavedGamesTest, KilledWriterLeavesAWholeVersion) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) CommitForever(dir.path(), 0, 1 << 30, &acks);
-        acks.BecomeReader();
-        const std::int64_t first = acks.WaitFirst();
-        if (first >= 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 30000)(random)));
-        }
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_GE(first, 0) << "the writer acknowledges its first commit";
-        EXPECT_TRUE(WIFSIGNALED(status)) << "the writer died of the signal, not of an error";
-        const std::int64_t acked = acks.Drain(first);
+        const auto killed =
+            acks.KillAfterFirst(child, std::chrono::microseconds(std::uniform_int_distribution<int>(500, 30000)(random)));
+        ASSERT_GE(killed.first, 0) << "the writer acknowledges its first commit";
+        EXPECT_TRUE(killed.bySignal) << "the writer died of the signal, not of an error";
+        const std::int64_t acked = killed.last;
         Opened opened = Open(client, "kv_sav");
         ASSERT_EQ(opened.status, SavedGameStatus::Success);
         auto [readStatus, bytes] = Read(client, opened.metadata);

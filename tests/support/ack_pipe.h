@@ -1,9 +1,14 @@
 // A pipe over which a forked writer acknowledges each finished write before the parent kills it.
 #pragma once
 
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace testing_support {
 
@@ -43,6 +48,28 @@ public:
         std::int64_t n = 0;
         while (ReadOne(n)) last = n;
         return last;
+    }
+
+    // How a round's kill went: the first and the last acknowledgement (-1 when none came)
+    // and whether the kill, not an error of its own, ended the writer.
+    struct Killed {
+        std::int64_t first = -1;
+        std::int64_t last = -1;
+        bool bySignal = false;
+    };
+    // The parent's side of a round, after the fork: waits for the first acknowledgement, lets
+    // the writer run `pause` longer, kills and reaps it, and drains what it acknowledged.
+    Killed KillAfterFirst(pid_t child, std::chrono::microseconds pause) {
+        BecomeReader();
+        Killed killed;
+        killed.first = WaitFirst();
+        if (killed.first >= 0) std::this_thread::sleep_for(pause);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        killed.bySignal = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        killed.last = Drain(killed.first);
+        return killed;
     }
 
 private:
