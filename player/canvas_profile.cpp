@@ -2,6 +2,8 @@
 #include "player/canvas_profile.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "backend/firebase_manager.h"
 #include "content/delivery.h"
@@ -32,6 +34,11 @@ std::string Percent(float value) {
 std::string BonusSuffix(float bonus) {
     if (bonus == 0) return "";
     return GameUtility::Format(" <color={0}>(+{1}%)</color>", GameUtility::ColorBlue, bonus * 100.0f);
+}
+
+// A combat row in percent, with the equipment's bonus when there is one.
+void ShowPercent(ui::Text* row, std::string_view caption, float value, float bonus) {
+    if (row) row->text = std::string(caption) + ": " + Percent(value) + "%" + BonusSuffix(bonus);
 }
 
 // A picture that is not delivered stays hidden rather than drawing the missing-picture checker.
@@ -205,29 +212,29 @@ void CanvasProfile::SetCp(int current, int maximum) {
 
 void CanvasProfile::SetDamage(float value) {
     damageValue = value;
-    if (damage) damage->text = "Damage: " + Percent(value) + "%" + BonusSuffix(damageBonus);
+    ShowPercent(damage, "Damage", value, damageBonus);
 }
 
 void CanvasProfile::SetDodge(float value) {
     dodgeValue = value;
-    if (dodge) dodge->text = "Dodge: " + Percent(value) + "%" + BonusSuffix(dodgeBonus);
+    ShowPercent(dodge, "Dodge", value, dodgeBonus);
 }
 
 void CanvasProfile::SetCritical(float value) {
     critValue = value;
-    if (crit) crit->text = "Critical: " + Percent(value) + "%" + BonusSuffix(critBonus);
+    ShowPercent(crit, "Critical", value, critBonus);
 }
 
 void CanvasProfile::SetPurify(float value) {
     purifyValue = value;
-    if (purify) purify->text = "Purify: " + Percent(value) + "%" + BonusSuffix(purifyBonus);
+    ShowPercent(purify, "Purify", value, purifyBonus);
 }
 
 void CanvasProfile::SetResistance(float resistance, float toughness) {
     resValue = resistance;
     toughValue = toughness;
-    if (res) res->text = "Resistance: " + Percent(resistance) + "%";
-    if (tough) tough->text = "Toughness: " + Percent(toughness) + "%" + BonusSuffix(toughBonus);
+    ShowPercent(res, "Resistance", resistance, 0);
+    ShowPercent(tough, "Toughness", toughness, toughBonus);
 }
 
 void CanvasProfile::SetAgility(float value) {
