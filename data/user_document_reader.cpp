@@ -17,18 +17,14 @@ public:
     std::string message;
 
     bool Take(std::string_view path, Need need, int& out) override {
-        const docdb::Value* value = Find(path, need);
-        if (!value) return false;
-        if (!ConvertsToInt(*value)) return Fail(CodecStatus::WrongType, path, "is not a number");
-        out = value->ToInt32();
-        return true;
+        const docdb::Value* value = Number(path, need);
+        if (value) out = value->ToInt32();
+        return value != nullptr;
     }
     bool Take(std::string_view path, Need need, std::int64_t& out) override {
-        const docdb::Value* value = Find(path, need);
-        if (!value) return false;
-        if (!ConvertsToInt(*value)) return Fail(CodecStatus::WrongType, path, "is not a number");
-        out = value->ToInt64();
-        return true;
+        const docdb::Value* value = Number(path, need);
+        if (value) out = value->ToInt64();
+        return value != nullptr;
     }
     bool Take(std::string_view path, Need need, bool& out) override {
         const docdb::Value* value = Find(path, need);
@@ -103,6 +99,14 @@ private:
             return nullptr;
         }
         return value->is_null() ? nullptr : value;
+    }
+    // The value at `path` when it converts to an integer; nullptr when there is none or it
+    // does not convert (a failure then).
+    const docdb::Value* Number(std::string_view path, Need need) {
+        const docdb::Value* value = Find(path, need);
+        if (!value || ConvertsToInt(*value)) return value;
+        Fail(CodecStatus::WrongType, path, "is not a number");
+        return nullptr;
     }
     const docdb::List* List(const docdb::Value* value, std::string_view path) {
         if (!value) return nullptr;
