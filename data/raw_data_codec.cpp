@@ -17,8 +17,9 @@
 namespace {
 
 // The one field list of the save: each member's JSON name, the record's field and the
-// model's. The JSON text, and the copies between record and model both ways, walk it, so a
-// new save field is one line here beside its declarations.
+// model's, and where the user document carries it. The JSON text, the copies between record
+// and model both ways, and the user document's writer and reader walk it, so a new save
+// field is one line here beside its declarations.
 struct List {
     std::vector<int> (PlayerData::*get)() const;
     void (PlayerData::*set)(std::vector<int>);
@@ -32,11 +33,14 @@ using ModelField = std::variant<int PlayerData::*, std::int64_t PlayerData::*, b
                                 std::vector<int> PlayerData::*, List, OptionalList>;
 
 // Where the user document mirrors a field: its field path there ("stats.ptsHp": a member
-// of the map "stats") and when it is written; an empty path is a field the mirror leaves out.
-enum class Mirror { Always, WhenPresent, WhenNotZero };
+// of the map "stats"), when the mirror writes it and whether the reader needs it; an empty
+// path is a field the document does not carry.
+enum class Mirror { Always, WhenPresent, WhenNotZero, Never };
+using Need = RawDataCodec::MirrorReader::Need;
 struct MirrorAs {
     std::string_view path;
     Mirror rule = Mirror::Always;
+    Need need = Need::Required;
 };
 
 struct F {
@@ -48,7 +52,7 @@ struct F {
 
 constexpr std::array kFields{
     F{"id", &RawData::id, &PlayerData::id},
-    F{"name", &RawData::name, &PlayerData::name},
+    F{"name", &RawData::name, &PlayerData::name, {"name", Mirror::Never}},
     F{"level", &RawData::level, &PlayerData::level, {"level", Mirror::Always}},
     F{"xp", &RawData::xp, &PlayerData::xp, {"xp", Mirror::Always}},
     F{"element", &RawData::element, &PlayerData::element, {"element", Mirror::Always}},
@@ -57,7 +61,7 @@ constexpr std::array kFields{
     F{"clothingId", &RawData::clothingId, &PlayerData::clothingId, {"gear.clothing_id", Mirror::Always}},
     F{"hairId", &RawData::hairId, &PlayerData::hairId, {"gear.hair_id", Mirror::Always}},
     F{"backId", &RawData::backId, &PlayerData::backId, {"gear.back_id", Mirror::Always}},
-    F{"accId", &RawData::accId, &PlayerData::accId, {"gear.accessory_id", Mirror::Always}},
+    F{"accId", &RawData::accId, &PlayerData::accId, {"gear.accessory_id", Mirror::Always, Need::Optional}},
     F{"hairColor", &RawData::hairColor, &PlayerData::hairColor, {"gear.hair_color", Mirror::Always}},
     F{"statPts", &RawData::statPts, &PlayerData::statPts, {"stats.statPts", Mirror::Always}},
     F{"ptsHp", &RawData::ptsHp, &PlayerData::ptsHp, {"stats.ptsHp", Mirror::Always}},
@@ -73,35 +77,35 @@ constexpr std::array kFields{
     F{"allJutsus", &RawData::allJutsus, &PlayerData::allJutsus, {"all_jutsus", Mirror::Always}},
     F{"allWeapons", &RawData::allWeapons, List{&PlayerData::GetAllWeapons, &PlayerData::SetAllWeapons}, {"all_weapons", Mirror::Always}},
     F{"allClothing", &RawData::allClothing, List{&PlayerData::GetAllClothing, &PlayerData::SetAllClothing}, {"all_clothing", Mirror::Always}},
-    F{"allBackItems", &RawData::allBackItems, OptionalList{&PlayerData::GetAllBackItems, &PlayerData::SetAllBackItems}, {"all_backs", Mirror::WhenPresent}},
-    F{"allAccs", &RawData::allAccs, OptionalList{&PlayerData::GetAllAccs, &PlayerData::SetAllAccs}, {"all_accessories", Mirror::Always}},
+    F{"allBackItems", &RawData::allBackItems, OptionalList{&PlayerData::GetAllBackItems, &PlayerData::SetAllBackItems}, {"all_backs", Mirror::WhenPresent, Need::Optional}},
+    F{"allAccs", &RawData::allAccs, OptionalList{&PlayerData::GetAllAccs, &PlayerData::SetAllAccs}, {"all_accessories", Mirror::Always, Need::Optional}},
     F{"allItems", &RawData::allItems, List{&PlayerData::GetAllItems, &PlayerData::SetAllItems}, {"all_items", Mirror::Always}},
     F{"allhairs", &RawData::allhairs, List{&PlayerData::GetAllHairs, &PlayerData::SetAllHairs}, {"all_hairs", Mirror::Always}},
-    F{"itemsStorageCapacity", &RawData::itemsStorageCapacity, &PlayerData::itemsStorageCapacity, {"item_storage_capacity", Mirror::WhenNotZero}},
+    F{"itemsStorageCapacity", &RawData::itemsStorageCapacity, &PlayerData::itemsStorageCapacity, {"item_storage_capacity", Mirror::WhenNotZero, Need::Optional}},
     F{"jsonMaterials", &RawData::jsonMaterials, &PlayerData::jsonMaterials, {"materials", Mirror::Always}},
     F{"jsonMissionStars", &RawData::jsonMissionStars, &PlayerData::jsonMissionStars, {"mission_stars", Mirror::Always}},
     F{"jsonMissionRewards", &RawData::jsonMissionRewards, &PlayerData::jsonMissionRewards, {"mission_rewards", Mirror::Always}},
     F{"chuninExamStage", &RawData::chuninExamStage, &PlayerData::chuninExamStage, {"exam_chunin_stage", Mirror::Always}},
     F{"joninExamStage", &RawData::joninExamStage, &PlayerData::joninExamStage, {"exam_jounin_stage", Mirror::Always}},
     F{"specialJoninExamStage", &RawData::specialJoninExamStage, &PlayerData::specialJoninExamStage, {"exam_special_jounin_stage", Mirror::Always}},
-    F{"specialJoninExamSubChapter", &RawData::specialJoninExamSubChapter, &PlayerData::specialJoninExamSubChapter, {"exam_special_jounin_sub_chapter", Mirror::Always}},
+    F{"specialJoninExamSubChapter", &RawData::specialJoninExamSubChapter, &PlayerData::specialJoninExamSubChapter, {"exam_special_jounin_sub_chapter", Mirror::Always, Need::Optional}},
     F{"ninjaTutorExamStage", &RawData::ninjaTutorExamStage, &PlayerData::ninjaTutorExamStage, {"exam_ninja_tutor", Mirror::Always}},
-    F{"ninjaTutorExamSubChapter", &RawData::ninjaTutorExamSubChapter, &PlayerData::ninjaTutorExamSubChapter, {"exam_ninja_tutor_sub_chapter", Mirror::Always}},
+    F{"ninjaTutorExamSubChapter", &RawData::ninjaTutorExamSubChapter, &PlayerData::ninjaTutorExamSubChapter, {"exam_ninja_tutor_sub_chapter", Mirror::Always, Need::Optional}},
     F{"recruits", &RawData::recruits, &PlayerData::recruits},
     F{"recruited", &RawData::recruited, &PlayerData::recruited},
     F{"bossRaidTokenAttack", &RawData::bossRaidTokenAttack, &PlayerData::bossRaidTokenAttack},
-    F{"jsonPets", &RawData::jsonPets, &PlayerData::jsonPets, {"pets", Mirror::Always}},
+    F{"jsonPets", &RawData::jsonPets, &PlayerData::jsonPets, {"pets", Mirror::Always, Need::Nullable}},
     F{"activePet", &RawData::activePet, &PlayerData::activePet},
     F{"completedChallengeIds", &RawData::completedChallengeIds, &PlayerData::completedChallengeIds},
     F{"completedOfflineBossIds", &RawData::completedOfflineBossIds, &PlayerData::completedOfflineBossIds},
     F{"isDailyRewardClaimed", &RawData::isDailyRewardClaimed, &PlayerData::isDailyRewardClaimed},
     F{"curDailyRewardDay", &RawData::curDailyRewardDay, &PlayerData::curDailyRewardDay},
     F{"tokenSavingsDailyLimit", &RawData::tokenSavingsDailyLimit, &PlayerData::tokenSavingsDailyLimit},
-    F{"jutsuSlotsUpgradeTimeLimit", &RawData::jutsuSlotsUpgradeTimeLimit, &PlayerData::jutsuSlotsUpgradeTimeLimit, {"jutsu_slots_upgrade_time_limit", Mirror::Always}},
+    F{"jutsuSlotsUpgradeTimeLimit", &RawData::jutsuSlotsUpgradeTimeLimit, &PlayerData::jutsuSlotsUpgradeTimeLimit, {"jutsu_slots_upgrade_time_limit", Mirror::Always, Need::Optional}},
     F{"jutsuPresets", &RawData::jutsuPresets, &PlayerData::jutsuPresets},
     F{"activePreset", &RawData::activePreset, &PlayerData::activePreset},
     F{"adWatchCountForTeammateReset", &RawData::adWatchCountForTeammateReset, &PlayerData::adWatchCountForTeammateReset},
-    F{"division", &RawData::division, &PlayerData::division, {"division", Mirror::Always}},
+    F{"division", &RawData::division, &PlayerData::division, {"division", Mirror::Always, Need::Optional}},
 };
 
 template <std::size_t... I>
@@ -192,6 +196,7 @@ docdb::Value MirrorValue(const RawData::Ints& list) {
 
 template <class T>
 bool Mirrored(const T& value, Mirror rule) {
+    if (rule == Mirror::Never) return false;
     if (rule == Mirror::WhenPresent) {
         if constexpr (requires { value.has_value(); }) return value.has_value();
     }
@@ -201,7 +206,33 @@ bool Mirrored(const T& value, Mirror rule) {
     return true;
 }
 
+// Document to model, through the user document's reader; the lists the model keeps behind
+// setters are read whole and then set.
+struct FromMirror {
+    RawDataCodec::MirrorReader& reader;
+    const MirrorAs& as;
+    PlayerData& model;
+    template <class M>
+    void operator()(M field) const {
+        if constexpr (std::is_same_v<M, List>) {
+            std::vector<int> list;
+            if (reader.Take(as.path, as.need, list)) (model.*field.set)(std::move(list));
+        } else if constexpr (std::is_same_v<M, OptionalList>) {
+            std::vector<int> list;
+            if (reader.Take(as.path, as.need, list)) (model.*field.set)(std::move(list));
+        } else {
+            reader.Take(as.path, as.need, model.*field);
+        }
+    }
+};
+
 }  // namespace
+
+void RawDataCodec::ReadMirror(MirrorReader& reader, PlayerData& model) {
+    for (const F& field : kFields) {
+        if (!field.mirror.path.empty()) std::visit(FromMirror{reader, field.mirror, model}, field.model);
+    }
+}
 
 docdb::Document RawDataCodec::Mirror(const RawData& record) {
     docdb::Document mirror;

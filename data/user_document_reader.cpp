@@ -1,82 +1,67 @@
-// The user document reader: field by field, in the mirror's order of steps.
+// The user document reader: the conversions of its values, walked by the save codec's field list.
 #include "data/user_document_reader.h"
 
-#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "data/raw_data_codec.h"
 
 namespace {
 
 // Collects the first failure; every later take is skipped once one has failed.
-class Reader {
+class Reader final : public RawDataCodec::MirrorReader {
 public:
-    explicit Reader(const docdb::Map& map, std::string prefix = {}) : map_(map), prefix_(std::move(prefix)) {}
+    explicit Reader(const docdb::Map& map) : map_(map) {}
 
     CodecStatus status = CodecStatus::Ok;
     std::string message;
 
-    // The value of a field that must be there; null counts as missing.
-    const docdb::Value* Required(std::string_view name) {
-        if (status != CodecStatus::Ok) return nullptr;
-        const docdb::Value* value = docdb::FindField(map_, name);
-        if (!value || value->is_null()) {
-            Fail(CodecStatus::MissingField, name, "is missing");
-            return nullptr;
-        }
-        return value;
+    bool Take(std::string_view path, Need need, int& out) override {
+        const docdb::Value* value = Number(path, need);
+        if (value) out = value->ToInt32();
+        return value != nullptr;
     }
-    // The value of an optional field; nullptr when missing or null.
-    const docdb::Value* Optional(std::string_view name) {
-        if (status != CodecStatus::Ok) return nullptr;
-        const docdb::Value* value = docdb::FindField(map_, name);
-        return value && !value->is_null() ? value : nullptr;
+    bool Take(std::string_view path, Need need, std::int64_t& out) override {
+        const docdb::Value* value = Number(path, need);
+        if (value) out = value->ToInt64();
+        return value != nullptr;
     }
-
-    void Int(std::string_view name, int& out) { TakeInt(Required(name), name, out); }
-    void OptionalInt(std::string_view name, int& out) { TakeInt(Optional(name), name, out); }
-    void OptionalLong(std::string_view name, std::int64_t& out) {
-        const docdb::Value* value = Optional(name);
-        if (!value) return;
-        if (!ConvertsToInt(*value)) return Fail(CodecStatus::WrongType, name, "is not a number");
-        out = value->ToInt64();
+    bool Take(std::string_view path, Need need, bool& out) override {
+        const docdb::Value* value = Find(path, need);
+        if (!value) return false;
+        const bool* flag = value->if_bool();
+        if (!flag) return Fail(CodecStatus::WrongType, path, "is not true or false");
+        out = *flag;
+        return true;
     }
-    void Text(std::string_view name, std::string& out) { TakeText(Required(name), name, out); }
-    void OptionalText(std::string_view name, std::string& out) { TakeText(Optional(name), name, out); }
-    void Texts(std::string_view name, std::vector<std::string>& out) {
-        const docdb::List* list = List(Required(name), name);
-        if (!list) return;
+    bool Take(std::string_view path, Need need, std::string& out) override {
+        const docdb::Value* value = Find(path, need);
+        if (!value) return false;
+        if (!IsScalar(*value)) return Fail(CodecStatus::WrongType, path, "is not a text");
+        out = value->ToText();
+        return true;
+    }
+    bool Take(std::string_view path, Need need, std::vector<std::string>& out) override {
+        const docdb::List* list = List(Find(path, need), path);
+        if (!list) return false;
         std::vector<std::string> texts;
         for (const docdb::Value& element : *list) {
-            if (!IsScalar(element)) return Fail(CodecStatus::WrongType, name, "holds an element that is not a text");
+            if (!IsScalar(element)) return Fail(CodecStatus::WrongType, path, "holds an element that is not a text");
             texts.push_back(element.ToText());
         }
         out = std::move(texts);
+        return true;
     }
-    std::optional<std::vector<int>> Ints(const docdb::Value* value, std::string_view name) {
-        const docdb::List* list = List(value, name);
-        if (!list) return std::nullopt;
+    bool Take(std::string_view path, Need need, std::vector<int>& out) override {
+        const docdb::List* list = List(Find(path, need), path);
+        if (!list) return false;
         std::vector<int> ints;
         for (const docdb::Value& element : *list) {
-            if (!ConvertsToInt(element)) {
-                Fail(CodecStatus::WrongType, name, "holds an element that is not a number");
-                return std::nullopt;
-            }
+            if (!ConvertsToInt(element)) return Fail(CodecStatus::WrongType, path, "holds an element that is not a number");
             ints.push_back(element.ToInt32());
         }
-        return ints;
-    }
-    const docdb::Map* Map(std::string_view name) {
-        const docdb::Value* value = Required(name);
-        if (!value) return nullptr;
-        if (!value->if_map()) Fail(CodecStatus::WrongType, name, "is not a map");
-        return value->if_map();
-    }
-    // A nested reader's failure becomes this one's.
-    void Adopt(const Reader& inner) {
-        if (status == CodecStatus::Ok && inner.status != CodecStatus::Ok) {
-            status = inner.status;
-            message = inner.message;
-        }
+        out = std::move(ints);
+        return true;
     }
 
 private:
@@ -87,103 +72,67 @@ private:
     // different fallbacks tell the two apart.
     static bool ConvertsToInt(const docdb::Value& v) { return v.ToInt64(0) == v.ToInt64(1); }
 
-    void TakeInt(const docdb::Value* value, std::string_view name, int& out) {
-        if (!value) return;
-        if (!ConvertsToInt(*value)) return Fail(CodecStatus::WrongType, name, "is not a number");
-        out = value->ToInt32();
+    // The value at `path`, or nullptr when there is none to take (a failure recorded when the
+    // field is needed). A path "map.member" needs the map as the member needs its value; a
+    // parent that is not a map is the wrong type whatever the member's need.
+    const docdb::Value* Find(std::string_view path, Need need) {
+        if (status != CodecStatus::Ok) return nullptr;
+        const docdb::Map* map = &map_;
+        std::string_view name = path;
+        if (const std::size_t dot = path.find('.'); dot != std::string_view::npos) {
+            const std::string_view parent = path.substr(0, dot);
+            const docdb::Value* outer = docdb::FindField(map_, parent);
+            if (!outer || outer->is_null()) {
+                if (need != Need::Optional) Fail(CodecStatus::MissingField, parent, "is missing");
+                return nullptr;
+            }
+            map = outer->if_map();
+            if (!map) {
+                Fail(CodecStatus::WrongType, parent, "is not a map");
+                return nullptr;
+            }
+            name = path.substr(dot + 1);
+        }
+        const docdb::Value* value = docdb::FindField(*map, name);
+        if (!value || (value->is_null() && need == Need::Required)) {
+            if (need != Need::Optional) Fail(CodecStatus::MissingField, path, "is missing");
+            return nullptr;
+        }
+        return value->is_null() ? nullptr : value;
     }
-    void TakeText(const docdb::Value* value, std::string_view name, std::string& out) {
-        if (!value) return;
-        if (!IsScalar(*value)) return Fail(CodecStatus::WrongType, name, "is not a text");
-        out = value->ToText();
+    // The value at `path` when it converts to an integer; nullptr when there is none or it
+    // does not convert (a failure then).
+    const docdb::Value* Number(std::string_view path, Need need) {
+        const docdb::Value* value = Find(path, need);
+        if (!value || ConvertsToInt(*value)) return value;
+        Fail(CodecStatus::WrongType, path, "is not a number");
+        return nullptr;
     }
-    const docdb::List* List(const docdb::Value* value, std::string_view name) {
+    const docdb::List* List(const docdb::Value* value, std::string_view path) {
         if (!value) return nullptr;
-        if (!value->if_list()) Fail(CodecStatus::WrongType, name, "is not a list");
+        if (!value->if_list()) Fail(CodecStatus::WrongType, path, "is not a list");
         return value->if_list();
     }
-    void Fail(CodecStatus failure, std::string_view name, std::string_view what) {
-        if (status != CodecStatus::Ok) return;
-        status = failure;
-        message = "field \"" + prefix_ + std::string(name) + "\" " + std::string(what);
+    bool Fail(CodecStatus failure, std::string_view path, std::string_view what) {
+        if (status == CodecStatus::Ok) {
+            status = failure;
+            message = "field \"" + std::string(path) + "\" " + std::string(what);
+        }
+        return false;
     }
 
     const docdb::Map& map_;
-    std::string prefix_;
 };
 
 }  // namespace
 
 CodecResult<PlayerData> UserDocumentReader::Read(const docdb::Document& document) {
-    Reader r(document);
-    PlayerData d;
-
-    r.Text("name", d.name);
-    r.Text("rank", d.rank);
-    r.Text("element", d.element);
-    r.Int("level", d.level);
-    r.Int("xp", d.xp);
-
-    r.Texts("all_jutsus", d.allJutsus);
-    if (auto ids = r.Ints(r.Required("all_weapons"), "all_weapons")) d.SetAllWeapons(std::move(*ids));
-    if (auto ids = r.Ints(r.Required("all_clothing"), "all_clothing")) d.SetAllClothing(std::move(*ids));
-    if (auto ids = r.Ints(r.Required("all_hairs"), "all_hairs")) d.SetAllHairs(std::move(*ids));
-    if (auto ids = r.Ints(r.Required("all_items"), "all_items")) d.SetAllItems(std::move(*ids));
-    r.Texts("jutsus", d.equippedJutsus);
-    if (auto ids = r.Ints(r.Required("equipped_items"), "equipped_items")) d.SetEquippedItems(std::move(*ids));
-
-    r.Text("materials", d.jsonMaterials);
-    // "pets" must be there, but a null one reads as the empty text.
-    if (!docdb::FindField(document, "pets")) r.Required("pets");
-    r.OptionalText("pets", d.jsonPets);
-    r.Text("mission_rewards", d.jsonMissionRewards);
-    r.Text("mission_stars", d.jsonMissionStars);
-
-    r.Int("exam_chunin_stage", d.chuninExamStage);
-    r.Int("exam_jounin_stage", d.joninExamStage);
-    r.Int("exam_special_jounin_stage", d.specialJoninExamStage);
-    r.Int("exam_ninja_tutor", d.ninjaTutorExamStage);
-
-    if (const docdb::Map* stats = r.Map("stats")) {
-        Reader s(*stats, "stats.");
-        s.Int("statPts", d.statPts);
-        s.Int("ptsHp", d.ptsHp);
-        s.Int("ptsCp", d.ptsCp);
-        s.Int("ptsStr", d.ptsStr);
-        s.Int("ptsFlex", d.ptsFlex);
-        s.Int("ptsCon", d.ptsCon);
-        s.Int("ptsPur", d.ptsPur);
-        s.Int("ptsRes", d.ptsRes);
-        s.Int("ptsAgi", d.ptsAgi);
-        r.Adopt(s);
-    }
-    const docdb::Map* gear = r.Map("gear");
-    if (gear) {
-        Reader g(*gear, "gear.");
-        g.Int("back_id", d.backId);
-        g.Int("clothing_id", d.clothingId);
-        g.Text("hair_color", d.hairColor);
-        g.Int("hair_id", d.hairId);
-        g.Int("weapon_id", d.weaponId);
-        r.Adopt(g);
-    }
-
-    if (const docdb::Value* backs = r.Optional("all_backs")) d.SetAllBackItems(r.Ints(backs, "all_backs"));
-    if (const docdb::Value* accs = r.Optional("all_accessories")) d.SetAllAccs(r.Ints(accs, "all_accessories"));
-    r.OptionalInt("exam_special_jounin_sub_chapter", d.specialJoninExamSubChapter);
-    r.OptionalInt("exam_ninja_tutor_sub_chapter", d.ninjaTutorExamSubChapter);
-    r.OptionalText("division", d.division);
-    r.OptionalLong("jutsu_slots_upgrade_time_limit", d.jutsuSlotsUpgradeTimeLimit);
-    if (gear && r.status == CodecStatus::Ok) {
-        Reader g(*gear, "gear.");
-        g.OptionalInt("accessory_id", d.accId);
-        r.Adopt(g);
-    }
-    r.OptionalInt("item_storage_capacity", d.itemsStorageCapacity);
-
-    if (r.status != CodecStatus::Ok) return CodecResult<PlayerData>::Failure(r.status, r.message);
+    Reader reader(document);
+    PlayerData data;
+    RawDataCodec::ReadMirror(reader, data);
+    if (reader.status != CodecStatus::Ok) return CodecResult<PlayerData>::Failure(reader.status, reader.message);
     CodecResult<PlayerData> result;
-    result.value = std::move(d);
+    result.value = std::move(data);
     return result;
 }
 

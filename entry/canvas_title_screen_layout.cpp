@@ -9,6 +9,7 @@
 #include "shell/overlay_manager.h"
 #include "entry/canvas_title_screen.h"
 #include "entry/character_creation.h"
+#include "entry/launcher.h"
 #include "entry/save_selection.h"
 #include "ui/builder.h"
 
@@ -17,10 +18,7 @@ void CanvasTitleScreen::RegisterTemplate() {
         using namespace ui;
         namespace pal = build::palette;
         root.AddComponent<RectTransform>()->Stretch();
-        auto* bg = build::Fill(&root, "Background");
-        auto* bgImage = bg->AddComponent<Image>();
-        bgImage->sprite = "pictures/launcher_bg.png";
-        bgImage->color = {1, 1, 1, 1};
+        Launcher::BuildBackdrop(root);
         build::Fill(&root, "Dim")->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
 
         auto* mainMenu = build::Fill(&root, "MainMenu");

@@ -51,15 +51,19 @@ void Launcher::ShowWebsite() { engine::Device::OpenURL(kWebsiteUrl); }
 
 void Launcher::ShowReco() { engine::Device::OpenURL(kHelpUrl); }
 
+ui::Image* Launcher::BuildBackdrop(engine::GameObject& root) {
+    auto* image = ui::build::Fill(&root, "Background")->AddComponent<ui::Image>();
+    image->sprite = "pictures/launcher_bg.png";
+    image->color = {1, 1, 1, 1};
+    return image;
+}
+
 void Launcher::RegisterTemplate() {
     content::Templates::Register(kTemplate, [](engine::GameObject& root) {
         using namespace ui;
         namespace pal = build::palette;
         root.AddComponent<RectTransform>()->Stretch();
-        auto* bg = build::Fill(&root, "Background");
-        auto* bgImage = bg->AddComponent<Image>();
-        bgImage->sprite = "pictures/launcher_bg.png";
-        bgImage->color = {1, 1, 1, 1};
+        BuildBackdrop(root);
         build::Panel(&root, "Shade", {0, -130, 1920, 260}, {0, 0, 0, 0.55f}, {0.5f, 1});
         auto* title = build::Label(&root, "Title", {0, -200, 1400, 200}, "KORVALEMISH", 150);
         title->color = pal::kGold;

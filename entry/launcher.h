@@ -25,6 +25,10 @@ public:
     void ShowWebsite();
     void ShowReco();
 
+    // The launcher's picture over the whole of `root`, named "Background"; the title screen
+    // and the hub stand on it too, so the three draw one backdrop.
+    static ui::Image* BuildBackdrop(engine::GameObject& root);
+
     // The launcher screen with the group labels of the content manifest.
     static void RegisterTemplate();
     static constexpr const char* kTemplate = "Launcher";

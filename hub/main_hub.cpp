@@ -13,6 +13,7 @@
 #include "player/canvas_team.h"
 #include "data/save_manager.h"
 #include "data/battle_data.h"
+#include "entry/launcher.h"
 #include "engine/debug_log.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
@@ -79,7 +80,7 @@ void MainHub::RegisterTemplate() {
         namespace pal = build::palette;
         root.AddComponent<RectTransform>()->Stretch();
         auto* hub = root.AddComponent<MainHub>();
-        build::Fill(&root, "Background")->AddComponent<Image>()->sprite = "pictures/launcher_bg.png";
+        Launcher::BuildBackdrop(root);
         build::Fill(&root, "Shade")->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
         build::Label(&root, "Title", {-100, -190, 1100, 100}, "Village of the Ember Vale", 56)->color = pal::kGold;
 

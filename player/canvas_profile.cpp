@@ -2,6 +2,8 @@
 #include "player/canvas_profile.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "backend/firebase_manager.h"
 #include "content/delivery.h"
@@ -32,6 +34,11 @@ std::string Percent(float value) {
 std::string BonusSuffix(float bonus) {
     if (bonus == 0) return "";
     return GameUtility::Format(" <color={0}>(+{1}%)</color>", GameUtility::ColorBlue, bonus * 100.0f);
+}
+
+// A combat row in percent, with the equipment's bonus when there is one.
+void ShowPercent(ui::Text* row, std::string_view caption, float value, float bonus) {
+    if (row) row->text = std::string(caption) + ": " + Percent(value) + "%" + BonusSuffix(bonus);
 }
 
 // A picture that is not delivered stays hidden rather than drawing the missing-picture checker.
@@ -205,29 +212,29 @@ void CanvasProfile::SetCp(int current, int maximum) {
 
 void CanvasProfile::SetDamage(float value) {
     damageValue = value;
-    if (damage) damage->text = "Damage: " + Percent(value) + "%" + BonusSuffix(damageBonus);
+    ShowPercent(damage, "Damage", value, damageBonus);
 }
 
 void CanvasProfile::SetDodge(float value) {
     dodgeValue = value;
-    if (dodge) dodge->text = "Dodge: " + Percent(value) + "%" + BonusSuffix(dodgeBonus);
+    ShowPercent(dodge, "Dodge", value, dodgeBonus);
 }
 
 void CanvasProfile::SetCritical(float value) {
     critValue = value;
-    if (crit) crit->text = "Critical: " + Percent(value) + "%" + BonusSuffix(critBonus);
+    ShowPercent(crit, "Critical", value, critBonus);
 }
 
 void CanvasProfile::SetPurify(float value) {
     purifyValue = value;
-    if (purify) purify->text = "Purify: " + Percent(value) + "%" + BonusSuffix(purifyBonus);
+    ShowPercent(purify, "Purify", value, purifyBonus);
 }
 
 void CanvasProfile::SetResistance(float resistance, float toughness) {
     resValue = resistance;
     toughValue = toughness;
-    if (res) res->text = "Resistance: " + Percent(resistance) + "%";
-    if (tough) tough->text = "Toughness: " + Percent(toughness) + "%" + BonusSuffix(toughBonus);
+    ShowPercent(res, "Resistance", resistance, 0);
+    ShowPercent(tough, "Toughness", toughness, toughBonus);
 }
 
 void CanvasProfile::SetAgility(float value) {
@@ -375,6 +382,144 @@ CanvasProfile* CanvasProfile::Create(engine::GameObject* parent) {
     return content::InstantiateAs<CanvasProfile>(kTemplate, parent, &RegisterTemplate);
 }
 
+// The screen's panels, one builder each; RegisterTemplate puts them in the window.
+namespace {
+
+using namespace ui;
+namespace pal = build::palette;
+
+// A one-line text in a column, by its top-left corner.
+ui::Text* ColumnLabel(engine::GameObject* parent, const std::string& name, float x, float y, float w,
+                      const std::string& text, float size = 32) {
+    return TopLeft(build::Label(parent, name, {x, y, w, 48}, text, size, TextAlign::MiddleLeft, {0, 0}));
+}
+
+// Left: identity and the standing figure.
+void BuildIdentity(engine::GameObject* window, CanvasProfile* screen) {
+    auto* left = TopLeft(build::Node(window, "Identity", {60, 130, 520, 820}, {0, 0}));
+    screen->playerName = ColumnLabel(left, "PlayerName", 0, 0, 520, "", 40);
+    screen->level = ColumnLabel(left, "Level", 0, 56, 260, "");
+    screen->id = ColumnLabel(left, "Id", 0, 104, 420, "", 26);
+    TopLeft(build::TextButton(left, "BtnCopyId", {430, 106, 90, 44}, "Copy", pal::kButton, 24, {0, 0}))
+        ->onClick.AddListener([screen] { screen->CopyId(); });
+    screen->element = TopLeft(build::Node(left, "Element", {300, 56, 48, 48}, {0, 0}))->AddComponent<Image>();
+    screen->element->preserveAspect = true;
+    screen->element->gameObject()->SetActive(false);
+    screen->rank = TopLeft(build::Node(left, "Rank", {360, 56, 48, 48}, {0, 0}))->AddComponent<Image>();
+    screen->rank->preserveAspect = true;
+    screen->rank->gameObject()->SetActive(false);
+    screen->stillHolder = TopLeft(build::Node(left, "Still", {80, 170, 360, 560}, {0, 0}));
+    TopLeft(build::TextButton(left, "BtnRename", {0, 750, 220, 64}, "Rename", pal::kButton, 28, {0, 0}))
+        ->onClick.AddListener([screen] { screen->renamePanel->SetActive(!screen->renamePanel->activeSelf()); });
+    screen->toggleOverdrive = TopLeft(build::TextButton(left, "ToggleOverdrive", {240, 750, 200, 64}, "Overdrive",
+                                                        pal::kButton, 28, {0, 0}));
+    screen->toggleOverdrive->onClick.AddListener([screen] { screen->ToggleOverdrive(); });
+    screen->toggleImg = TopLeft(build::Node(left, "ToggleImg", {456, 762, 64, 40}, {0, 0}))->AddComponent<Image>();
+    screen->toggleImg->gameObject()->SetActive(false);
+    auto* lamp = TopLeft(build::Panel(left, "OverdriveLamp", {456, 762, 64, 40}, pal::kPanelLight, {0, 0}));
+    lamp->GetComponent<Image>()->cornerRadius = 20;
+    lamp->GetComponent<Image>()->raycastTarget = false;
+    auto* lampLook = lamp->AddComponent<OverdriveLamp>();
+    lampLook->source = screen->toggleImg;
+    lampLook->lamp = lamp->GetComponent<Image>();
+}
+
+// Middle: pools and combat values.
+void BuildValues(engine::GameObject* window, CanvasProfile* screen) {
+    auto* values = TopLeft(build::Node(window, "Values", {640, 130, 480, 820}, {0, 0}));
+    screen->hp = ColumnLabel(values, "Hp", 0, 0, 480, "");
+    screen->cp = ColumnLabel(values, "Cp", 0, 52, 480, "");
+    screen->xp = ColumnLabel(values, "Xp", 0, 104, 480, "");
+    ui::Text** combat[] = {&screen->damage, &screen->dodge, &screen->crit,  &screen->purify,
+                           &screen->res,    &screen->tough, &screen->accu, &screen->agi};
+    const char* combatNames[] = {"Damage", "Dodge", "Crit", "Purify", "Res", "Tough", "Accu", "Agi"};
+    for (int i = 0; i < 8; ++i) {
+        *combat[i] = ColumnLabel(values, combatNames[i], 0, 180 + 56.0f * static_cast<float>(i), 480, "", 28);
+        (*combat[i])->richText = true;
+    }
+}
+
+// Right: the allocation.
+void BuildAllocation(engine::GameObject* window, CanvasProfile* screen) {
+    auto* alloc = TopLeft(build::Node(window, "Allocation", {1160, 130, 480, 820}, {0, 0}));
+    screen->statPts = ColumnLabel(alloc, "StatPts", 0, 0, 480, "", 34);
+    ui::Text** texts[] = {&screen->ptsHp,  &screen->ptsCp,  &screen->ptsStr, &screen->ptsFlex,
+                          &screen->ptsCon, &screen->ptsPur, &screen->ptsRes, &screen->ptsAgi};
+    for (std::size_t i = 0; i < kStatKeys.size(); ++i) {
+        const StatKeyInfo& row = kStatKeys[i];
+        float y = 70 + 70.0f * static_cast<float>(i);
+        ColumnLabel(alloc, std::string("Label") + row.caption, 0, y, 240, row.caption, 28);
+        *texts[i] = ColumnLabel(alloc, std::string("Pts") + row.text, 250, y, 100, "0", 28);
+        auto* plus = TopLeft(build::TextButton(alloc, row.button, {400, y - 4, 64, 56}, "+", pal::kAccent, 36, {0, 0}));
+        const StatKey key = row.key;
+        plus->onClick.AddListener([screen, key] { screen->AddPoint(key); });
+        screen->btnAddPoints.push_back(plus);
+    }
+    screen->btnSaveStats =
+        TopLeft(build::TextButton(alloc, "BtnSaveStats", {0, 660, 220, 72}, "Save", pal::kAccent, 30, {0, 0}));
+    screen->btnSaveStats->onClick.AddListener([screen] { screen->SaveStats(); });
+    screen->btnRevertStats =
+        TopLeft(build::TextButton(alloc, "BtnRevertStats", {240, 660, 220, 72}, "Revert", pal::kButton, 30, {0, 0}));
+    screen->btnRevertStats->onClick.AddListener([screen] { screen->RevertStatPoints(); });
+    screen->btnSaveStats->gameObject()->SetActive(false);
+    screen->btnRevertStats->gameObject()->SetActive(false);
+    TopLeft(build::TextButton(alloc, "BtnHelp", {0, 750, 64, 56}, "?", pal::kButton, 32, {0, 0}))
+        ->onClick.AddListener([screen] {
+            screen->ToggleHelp("Each level gives 5 stat points. Flexibility and Res & Prot take up to 75 "
+                               "points, Agility up to 250.");
+        });
+    screen->statBlocker = TopLeft(build::Panel(alloc, "StatBlocker", {0, 60, 480, 580}, pal::kShade, {0, 0}));
+    screen->statBlocker->SetActive(false);
+}
+
+// The rename box stays open after a refusal (the player may try another name), so it
+// closes with its own button; help opened over it draws in front.
+void BuildRenamePanel(engine::GameObject* window, CanvasProfile* screen) {
+    screen->renamePanel = build::Panel(window, "RenamePanel", {0, 0, 760, 300}, pal::kPanelLight);
+    build::Label(screen->renamePanel, "Caption", {0, 40, 600, 48}, "New name (350 tokens)", 30,
+                 TextAlign::MiddleCenter, {0.5f, 0});
+    build::TextButton(screen->renamePanel, "BtnClose", {-40, 40, 56, 56}, "X", pal::kButton, 28, {1, 0})
+        ->onClick.AddListener([screen] { screen->renamePanel->SetActive(false); });
+    screen->tfNewName = build::Input(screen->renamePanel, "TfNewName", {0, 0, 600, 72}, "Name");
+    screen->tfNewName->GetComponent<Image>()->color = {0, 0, 0, 0.35f};
+    build::TextButton(screen->renamePanel, "BtnConfirm", {0, -40, 260, 64}, "Rename", pal::kAccent, 28, {0.5f, 1})
+        ->onClick.AddListener([screen] { screen->RenameCharacter(); });
+    screen->renamePanel->SetActive(false);
+}
+
+// The help box over the columns.
+void BuildHelpPanel(engine::GameObject* window, CanvasProfile* screen) {
+    screen->panelHelp = build::Panel(window, "PanelHelp", {0, 0, 900, 260}, pal::kPanelLight);
+    auto* helpText = build::Label(screen->panelHelp, "Text", {-20, 0, 740, 220}, "", 28);
+    helpText->wrap = true;
+    build::TextButton(screen->panelHelp, "BtnClose", {-40, 40, 56, 56}, "X", pal::kButton, 28, {1, 0})
+        ->onClick.AddListener([screen] { screen->panelHelp->SetActive(false); });
+    screen->panelHelp->SetActive(false);
+}
+
+// The overdrive tutorial, one page at a time.
+void BuildOverdriveTutorial(engine::GameObject* window, CanvasProfile* screen) {
+    screen->overdriveTutorial = build::Panel(window, "OverdriveTutorial", {0, 0, 900, 400}, pal::kPanelLight);
+    const char* pages[] = {"Overdrive fills your gauge faster in battle.",
+                           "When the gauge is full your next jutsu strikes harder."};
+    for (int i = 0; i < 2; ++i) {
+        auto* page = build::Node(screen->overdriveTutorial, "Page" + std::to_string(i), {0, 0, 860, 360});
+        build::Label(page, "Text", {0, 0, 820, 200}, pages[i], 30)->wrap = true;
+        int next = i + 1;
+        build::TextButton(page, "BtnNext", {0, -20, 200, 60}, i == 0 ? "Next" : "Close", pal::kButton, 26, {0.5f, 1})
+            ->onClick.AddListener([screen, next] {
+                if (next < 2) return screen->ShowOverdriveTutorial(next);
+                screen->overdriveTutorial->SetActive(false);
+            });
+        screen->overdriveTutorialPanels.push_back(page);
+        // One page at a time, as ShowOverdriveTutorial shows them.
+        page->SetActive(i == 0);
+    }
+    screen->overdriveTutorial->SetActive(false);
+}
+
+}  // namespace
+
 void CanvasProfile::RegisterTemplate() {
     content::Templates::Register(kTemplate, [](engine::GameObject& root) {
         using namespace ui;
@@ -392,119 +537,12 @@ void CanvasProfile::RegisterTemplate() {
         build::TextButton(window, "BtnClose", {-70, 60, 90, 90}, "X", pal::kAccent, 44, {1, 0})
             ->onClick.AddListener([screen] { screen->Toggle(); });
 
-        // Left: identity and the standing figure.
-        auto label = [&](engine::GameObject* parent, const std::string& name, float x, float y, float w,
-                         const std::string& text, float size = 32) {
-            return TopLeft(build::Label(parent, name, {x, y, w, 48}, text, size, TextAlign::MiddleLeft, {0, 0}));
-        };
-        auto* left = TopLeft(build::Node(window, "Identity", {60, 130, 520, 820}, {0, 0}));
-        screen->playerName = label(left, "PlayerName", 0, 0, 520, "", 40);
-        screen->level = label(left, "Level", 0, 56, 260, "");
-        screen->id = label(left, "Id", 0, 104, 420, "", 26);
-        TopLeft(build::TextButton(left, "BtnCopyId", {430, 106, 90, 44}, "Copy", pal::kButton, 24, {0, 0}))
-            ->onClick.AddListener([screen] { screen->CopyId(); });
-        screen->element = TopLeft(build::Node(left, "Element", {300, 56, 48, 48}, {0, 0}))->AddComponent<Image>();
-        screen->element->preserveAspect = true;
-        screen->element->gameObject()->SetActive(false);
-        screen->rank = TopLeft(build::Node(left, "Rank", {360, 56, 48, 48}, {0, 0}))->AddComponent<Image>();
-        screen->rank->preserveAspect = true;
-        screen->rank->gameObject()->SetActive(false);
-        screen->stillHolder = TopLeft(build::Node(left, "Still", {80, 170, 360, 560}, {0, 0}));
-        TopLeft(build::TextButton(left, "BtnRename", {0, 750, 220, 64}, "Rename", pal::kButton, 28, {0, 0}))
-            ->onClick.AddListener([screen] { screen->renamePanel->SetActive(!screen->renamePanel->activeSelf()); });
-        screen->toggleOverdrive = TopLeft(build::TextButton(left, "ToggleOverdrive", {240, 750, 200, 64}, "Overdrive",
-                                                            pal::kButton, 28, {0, 0}));
-        screen->toggleOverdrive->onClick.AddListener([screen] { screen->ToggleOverdrive(); });
-        screen->toggleImg = TopLeft(build::Node(left, "ToggleImg", {456, 762, 64, 40}, {0, 0}))->AddComponent<Image>();
-        screen->toggleImg->gameObject()->SetActive(false);
-        auto* lamp = TopLeft(build::Panel(left, "OverdriveLamp", {456, 762, 64, 40}, pal::kPanelLight, {0, 0}));
-        lamp->GetComponent<Image>()->cornerRadius = 20;
-        lamp->GetComponent<Image>()->raycastTarget = false;
-        auto* lampLook = lamp->AddComponent<OverdriveLamp>();
-        lampLook->source = screen->toggleImg;
-        lampLook->lamp = lamp->GetComponent<Image>();
-
-        // Middle: pools and combat values.
-        auto* values = TopLeft(build::Node(window, "Values", {640, 130, 480, 820}, {0, 0}));
-        screen->hp = label(values, "Hp", 0, 0, 480, "");
-        screen->cp = label(values, "Cp", 0, 52, 480, "");
-        screen->xp = label(values, "Xp", 0, 104, 480, "");
-        ui::Text** combat[] = {&screen->damage, &screen->dodge, &screen->crit,  &screen->purify,
-                               &screen->res,    &screen->tough, &screen->accu, &screen->agi};
-        const char* combatNames[] = {"Damage", "Dodge", "Crit", "Purify", "Res", "Tough", "Accu", "Agi"};
-        for (int i = 0; i < 8; ++i) {
-            *combat[i] = label(values, combatNames[i], 0, 180 + 56.0f * static_cast<float>(i), 480, "", 28);
-            (*combat[i])->richText = true;
-        }
-
-        // Right: the allocation.
-        auto* alloc = TopLeft(build::Node(window, "Allocation", {1160, 130, 480, 820}, {0, 0}));
-        screen->statPts = label(alloc, "StatPts", 0, 0, 480, "", 34);
-        ui::Text** texts[] = {&screen->ptsHp,  &screen->ptsCp,  &screen->ptsStr, &screen->ptsFlex,
-                              &screen->ptsCon, &screen->ptsPur, &screen->ptsRes, &screen->ptsAgi};
-        for (std::size_t i = 0; i < kStatKeys.size(); ++i) {
-            const StatKeyInfo& row = kStatKeys[i];
-            float y = 70 + 70.0f * static_cast<float>(i);
-            label(alloc, std::string("Label") + row.caption, 0, y, 240, row.caption, 28);
-            *texts[i] = label(alloc, std::string("Pts") + row.text, 250, y, 100, "0", 28);
-            auto* plus = TopLeft(build::TextButton(alloc, row.button, {400, y - 4, 64, 56}, "+", pal::kAccent, 36, {0, 0}));
-            const StatKey key = row.key;
-            plus->onClick.AddListener([screen, key] { screen->AddPoint(key); });
-            screen->btnAddPoints.push_back(plus);
-        }
-        screen->btnSaveStats =
-            TopLeft(build::TextButton(alloc, "BtnSaveStats", {0, 660, 220, 72}, "Save", pal::kAccent, 30, {0, 0}));
-        screen->btnSaveStats->onClick.AddListener([screen] { screen->SaveStats(); });
-        screen->btnRevertStats =
-            TopLeft(build::TextButton(alloc, "BtnRevertStats", {240, 660, 220, 72}, "Revert", pal::kButton, 30, {0, 0}));
-        screen->btnRevertStats->onClick.AddListener([screen] { screen->RevertStatPoints(); });
-        screen->btnSaveStats->gameObject()->SetActive(false);
-        screen->btnRevertStats->gameObject()->SetActive(false);
-        TopLeft(build::TextButton(alloc, "BtnHelp", {0, 750, 64, 56}, "?", pal::kButton, 32, {0, 0}))
-            ->onClick.AddListener([screen] {
-                screen->ToggleHelp("Each level gives 5 stat points. Flexibility and Res & Prot take up to 75 "
-                                   "points, Agility up to 250.");
-            });
-        screen->statBlocker = TopLeft(build::Panel(alloc, "StatBlocker", {0, 60, 480, 580}, pal::kShade, {0, 0}));
-        screen->statBlocker->SetActive(false);
-
-        // The rename box stays open after a refusal (the player may try another name), so it
-        // closes with its own button; help opened over it draws in front.
-        screen->renamePanel = build::Panel(window, "RenamePanel", {0, 0, 760, 300}, pal::kPanelLight);
-        build::Label(screen->renamePanel, "Caption", {0, 40, 600, 48}, "New name (350 tokens)", 30,
-                     TextAlign::MiddleCenter, {0.5f, 0});
-        build::TextButton(screen->renamePanel, "BtnClose", {-40, 40, 56, 56}, "X", pal::kButton, 28, {1, 0})
-            ->onClick.AddListener([screen] { screen->renamePanel->SetActive(false); });
-        screen->tfNewName = build::Input(screen->renamePanel, "TfNewName", {0, 0, 600, 72}, "Name");
-        screen->tfNewName->GetComponent<Image>()->color = {0, 0, 0, 0.35f};
-        build::TextButton(screen->renamePanel, "BtnConfirm", {0, -40, 260, 64}, "Rename", pal::kAccent, 28, {0.5f, 1})
-            ->onClick.AddListener([screen] { screen->RenameCharacter(); });
-        screen->renamePanel->SetActive(false);
-
-        screen->panelHelp = build::Panel(window, "PanelHelp", {0, 0, 900, 260}, pal::kPanelLight);
-        auto* helpText = build::Label(screen->panelHelp, "Text", {-20, 0, 740, 220}, "", 28);
-        helpText->wrap = true;
-        build::TextButton(screen->panelHelp, "BtnClose", {-40, 40, 56, 56}, "X", pal::kButton, 28, {1, 0})
-            ->onClick.AddListener([screen] { screen->panelHelp->SetActive(false); });
-        screen->panelHelp->SetActive(false);
-
-        screen->overdriveTutorial = build::Panel(window, "OverdriveTutorial", {0, 0, 900, 400}, pal::kPanelLight);
-        const char* pages[] = {"Overdrive fills your gauge faster in battle.",
-                               "When the gauge is full your next jutsu strikes harder."};
-        for (int i = 0; i < 2; ++i) {
-            auto* page = build::Node(screen->overdriveTutorial, "Page" + std::to_string(i), {0, 0, 860, 360});
-            build::Label(page, "Text", {0, 0, 820, 200}, pages[i], 30)->wrap = true;
-            int next = i + 1;
-            build::TextButton(page, "BtnNext", {0, -20, 200, 60}, i == 0 ? "Next" : "Close", pal::kButton, 26, {0.5f, 1})
-                ->onClick.AddListener([screen, next] {
-                    if (next < 2) return screen->ShowOverdriveTutorial(next);
-                    screen->overdriveTutorial->SetActive(false);
-                });
-            screen->overdriveTutorialPanels.push_back(page);
-            // One page at a time, as ShowOverdriveTutorial shows them.
-            page->SetActive(i == 0);
-        }
-        screen->overdriveTutorial->SetActive(false);
+        BuildIdentity(window, screen);
+        BuildValues(window, screen);
+        BuildAllocation(window, screen);
+        BuildRenamePanel(window, screen);
+        BuildHelpPanel(window, screen);
+        BuildOverdriveTutorial(window, screen);
         screen->elementIcons = {"pictures/catalogue/elements/fire.png", "pictures/catalogue/elements/water.png",
                                 "pictures/catalogue/elements/lightning.png", "pictures/catalogue/elements/earth.png",
                                 "pictures/catalogue/elements/wind.png"};

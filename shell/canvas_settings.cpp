@@ -267,122 +267,140 @@ void CanvasSettings::OpenForum() { engine::Device::OpenURL(kForumUrl); }
 
 float CanvasSettings::GetSfxSliderValue() const { return sfxSlider ? sfxSlider->value() : sfxVol; }
 
+// The screen's layers, one builder each; RegisterTemplate stacks them in this order.
+namespace {
+
+using namespace ui;
+namespace pal = build::palette;
+
+// The counter's layer: a small plate in the top-left corner.
+void BuildFpsDisplay(engine::GameObject& root, CanvasSettings* screen) {
+    auto* fpsLayer = build::Panel(&root, "FpsDisplay", {110, 34, 190, 48}, {0, 0, 0, 0.5f}, {0, 0});
+    fpsLayer->GetComponent<Image>()->cornerRadius = 10;
+    fpsLayer->GetComponent<Image>()->raycastTarget = false;
+    auto* fpsLabel = build::Label(fpsLayer, "Text", {0, 0, 170, 40}, "FPS: --", 26);
+    fpsLabel->color = pal::kGold;
+    auto* counter = fpsLayer->AddComponent<FpsCounter>();
+    counter->label = fpsLabel;
+    screen->canvasFpsDisplay = fpsLayer;
+}
+
+// The screen body: a shade that takes every tap, and the window with one row per setting.
+void BuildBody(engine::GameObject& root, CanvasSettings* screen) {
+    auto* body = build::Fill(&root, "Body");
+    body->AddComponent<Image>()->color = pal::kShade;
+    auto* window = build::Panel(body, "Window", {0, 0, 1180, 860}, pal::kPanel);
+    window->GetComponent<Image>()->cornerRadius = 28;
+    build::Panel(window, "Accent", {0, 8, 1180, 16}, pal::kAccent, {0.5f, 0});
+    auto* title = build::Label(window, "Title", {0, 80, 900, 80}, "SETTINGS", 60, TextAlign::MiddleCenter, {0.5f, 0});
+    title->color = pal::kGold;
+    title->bold = true;
+    auto* close = build::TextButton(window, "BtnClose", {-70, 70, 90, 90}, "X", pal::kAccent, 44, {1, 0});
+
+    auto rowLabel = [window](const char* name, float y, const char* caption) {
+        auto* t = build::Label(window, name, {-320, y, 420, 70}, caption, 38, TextAlign::MiddleLeft);
+        t->color = pal::kText;
+    };
+    auto slider = [window](const char* name, float y) {
+        auto* s = build::Node(window, name, {200, y, 560, 52})->AddComponent<Slider>();
+        return s;
+    };
+    auto toggle = [window](const char* name, float y) {
+        return build::Node(window, name, {-48, y, 64, 64})->AddComponent<ui::Toggle>();
+    };
+
+    rowLabel("BgmLabel", -270, "Music");
+    auto* bgm = slider("BgmSlider", -270);
+    rowLabel("SfxLabel", -180, "Sound Effects");
+    auto* sfx = slider("SfxSlider", -180);
+    rowLabel("ShowFpsLabel", -90, "Show FPS");
+    auto* fps = toggle("ShowFps", -90);
+    rowLabel("ShowChatLabel", 0, "Show Chat");
+    auto* chat = toggle("ShowChat", 0);
+    rowLabel("FpsCapLabel", 90, "FPS Cap");
+    auto* dropdownObject = build::Panel(window, "FpsCap", {50, 90, 260, 70}, pal::kPanelLight);
+    dropdownObject->GetComponent<Image>()->cornerRadius = 12;
+    auto* dropdown = dropdownObject->AddComponent<Dropdown>();
+    dropdown->options = {"24", "30", "45", "60"};
+    auto* help = build::TextButton(window, "BtnFpsHelp", {230, 90, 70, 70}, "?", pal::kButton, 40);
+
+    auto* helpNote = build::Panel(window, "FpsCapHelp", {0, 200, 1000, 120}, pal::kPanelLight);
+    helpNote->GetComponent<Image>()->cornerRadius = 14;
+    auto* helpText = build::Label(helpNote, "Text", {0, 0, 960, 104},
+                                  "Caps the frames drawn each second. Lower caps save battery and keep the "
+                                  "device cool; higher caps look smoother.",
+                                  28);
+    helpText->color = pal::kMuted;
+    helpNote->SetActive(false);
+
+    auto* forum = build::TextButton(window, "BtnForum", {-300, -90, 360, 100}, "Forum", pal::kButton, 38, {0.5f, 1});
+    auto* save = build::TextButton(window, "BtnSave", {300, -90, 360, 100}, "Save", pal::kAccent, 38, {0.5f, 1});
+    body->SetActive(false);
+
+    screen->bg = body;
+    screen->btnSave = save;
+    screen->btnClose = close;
+    screen->bgmSlider = bgm;
+    screen->sfxSlider = sfx;
+    screen->showFps = fps;
+    screen->showChat = chat;
+    screen->fpsCap = dropdown;
+    screen->fpsCapHelp = helpNote;
+
+    bgm->onValueChanged.AddListener([screen](float v) { screen->ChangeBgmVol(v); });
+    sfx->onValueChanged.AddListener([screen](float v) { screen->ChangeSfxVol(v); });
+    fps->onValueChanged.AddListener([screen](bool on) { screen->ToggleFps(on); });
+    chat->onValueChanged.AddListener([screen](bool on) { screen->ToggleChat(on); });
+    dropdown->onValueChanged.AddListener([screen](int i) { screen->OnDropDownChangeFpsChanged(i); });
+    help->onClick.AddListener([screen] { screen->ToggleFpsHelp(); });
+    forum->onClick.AddListener([screen] { screen->OpenForum(); });
+    save->onClick.AddListener([screen] { screen->SaveSettings(); });
+    close->onClick.AddListener([screen] { screen->Toggle(); });
+}
+
+// The frame-rate warning: its own layer, so it can show while the body is hidden.
+void BuildFpsCheck(engine::GameObject& root, CanvasSettings* screen) {
+    auto* check = build::Fill(&root, "FpsCheck");
+    check->AddComponent<Image>()->color = pal::kShade;
+    auto* checkPanel = build::Panel(check, "Panel", {0, 0, 1040, 600}, pal::kPanel);
+    checkPanel->GetComponent<Image>()->cornerRadius = 24;
+    build::Panel(checkPanel, "Accent", {0, 6, 1040, 12}, pal::kGold, {0.5f, 0});
+    auto* checkTitle = build::Label(checkPanel, "Title", {0, 70, 900, 70}, "High FPS", 50, TextAlign::MiddleCenter,
+                                    {0.5f, 0});
+    checkTitle->color = pal::kGold;
+    checkTitle->bold = true;
+    auto* checkMsg = build::Label(checkPanel, "Message", {0, -40, 920, 220},
+                                  "The game is capped at [fps] FPS. A high cap drains the battery faster and "
+                                  "warms the device. You can lower it at any time in Settings.",
+                                  34);
+    checkMsg->autoSize = true;
+    auto* dontShow = build::Node(checkPanel, "DontShowAgain", {-300, 110, 56, 56})->AddComponent<ui::Toggle>();
+    auto* dontShowLabel = build::Label(checkPanel, "DontShowAgainLabel", {40, 110, 560, 56}, "Don't show again", 30,
+                                       TextAlign::MiddleLeft);
+    dontShowLabel->color = pal::kMuted;
+    auto* reset = build::TextButton(checkPanel, "BtnReset", {-210, -70, 360, 96}, "Reset to 30", pal::kButton, 34,
+                                    {0.5f, 1});
+    auto* keep = build::TextButton(checkPanel, "BtnKeep", {210, -70, 360, 96}, "Keep", pal::kAccent, 34, {0.5f, 1});
+    check->SetActive(false);
+
+    screen->fpsCheck = check;
+    screen->fpsCheckMsg = checkMsg;
+    screen->fpsCheckDontShow = dontShow;
+    dontShow->onValueChanged.AddListener([screen](bool on) { screen->ToggleFpsCheckDontShowAgain(on); });
+    reset->onClick.AddListener([screen] { screen->ResetToDefaultFps(); });
+    keep->onClick.AddListener([screen] { screen->ToggleFpsCheck(); });
+}
+
+}  // namespace
+
 void CanvasSettings::RegisterTemplate() {
     content::Templates::Register(kTemplate, [](engine::GameObject& root) {
-        using namespace ui;
-        namespace pal = build::palette;
-        root.AddComponent<RectTransform>()->Stretch();
-
-        // The counter's layer: a small plate in the top-left corner.
-        auto* fpsLayer = build::Panel(&root, "FpsDisplay", {110, 34, 190, 48}, {0, 0, 0, 0.5f}, {0, 0});
-        fpsLayer->GetComponent<Image>()->cornerRadius = 10;
-        fpsLayer->GetComponent<Image>()->raycastTarget = false;
-        auto* fpsLabel = build::Label(fpsLayer, "Text", {0, 0, 170, 40}, "FPS: --", 26);
-        fpsLabel->color = pal::kGold;
-        auto* counter = fpsLayer->AddComponent<FpsCounter>();
-        counter->label = fpsLabel;
-
-        // The screen body: a shade that takes every tap, and the window.
-        auto* body = build::Fill(&root, "Body");
-        body->AddComponent<Image>()->color = pal::kShade;
-        auto* window = build::Panel(body, "Window", {0, 0, 1180, 860}, pal::kPanel);
-        window->GetComponent<Image>()->cornerRadius = 28;
-        build::Panel(window, "Accent", {0, 8, 1180, 16}, pal::kAccent, {0.5f, 0});
-        auto* title = build::Label(window, "Title", {0, 80, 900, 80}, "SETTINGS", 60, TextAlign::MiddleCenter, {0.5f, 0});
-        title->color = pal::kGold;
-        title->bold = true;
-        auto* close = build::TextButton(window, "BtnClose", {-70, 70, 90, 90}, "X", pal::kAccent, 44, {1, 0});
-
-        auto rowLabel = [window](const char* name, float y, const char* caption) {
-            auto* t = build::Label(window, name, {-320, y, 420, 70}, caption, 38, TextAlign::MiddleLeft);
-            t->color = pal::kText;
-        };
-        auto slider = [window](const char* name, float y) {
-            auto* s = build::Node(window, name, {200, y, 560, 52})->AddComponent<Slider>();
-            return s;
-        };
-        auto toggle = [window](const char* name, float y) {
-            return build::Node(window, name, {-48, y, 64, 64})->AddComponent<ui::Toggle>();
-        };
-
-        rowLabel("BgmLabel", -270, "Music");
-        auto* bgm = slider("BgmSlider", -270);
-        rowLabel("SfxLabel", -180, "Sound Effects");
-        auto* sfx = slider("SfxSlider", -180);
-        rowLabel("ShowFpsLabel", -90, "Show FPS");
-        auto* fps = toggle("ShowFps", -90);
-        rowLabel("ShowChatLabel", 0, "Show Chat");
-        auto* chat = toggle("ShowChat", 0);
-        rowLabel("FpsCapLabel", 90, "FPS Cap");
-        auto* dropdownObject = build::Panel(window, "FpsCap", {50, 90, 260, 70}, pal::kPanelLight);
-        dropdownObject->GetComponent<Image>()->cornerRadius = 12;
-        auto* dropdown = dropdownObject->AddComponent<Dropdown>();
-        dropdown->options = {"24", "30", "45", "60"};
-        auto* help = build::TextButton(window, "BtnFpsHelp", {230, 90, 70, 70}, "?", pal::kButton, 40);
-
-        auto* helpNote = build::Panel(window, "FpsCapHelp", {0, 200, 1000, 120}, pal::kPanelLight);
-        helpNote->GetComponent<Image>()->cornerRadius = 14;
-        auto* helpText = build::Label(helpNote, "Text", {0, 0, 960, 104},
-                                      "Caps the frames drawn each second. Lower caps save battery and keep the "
-                                      "device cool; higher caps look smoother.",
-                                      28);
-        helpText->color = pal::kMuted;
-        helpNote->SetActive(false);
-
-        auto* forum = build::TextButton(window, "BtnForum", {-300, -90, 360, 100}, "Forum", pal::kButton, 38, {0.5f, 1});
-        auto* save = build::TextButton(window, "BtnSave", {300, -90, 360, 100}, "Save", pal::kAccent, 38, {0.5f, 1});
-        body->SetActive(false);
-
-        // The frame-rate warning: its own layer, so it can show while the body is hidden.
-        auto* check = build::Fill(&root, "FpsCheck");
-        check->AddComponent<Image>()->color = pal::kShade;
-        auto* checkPanel = build::Panel(check, "Panel", {0, 0, 1040, 600}, pal::kPanel);
-        checkPanel->GetComponent<Image>()->cornerRadius = 24;
-        build::Panel(checkPanel, "Accent", {0, 6, 1040, 12}, pal::kGold, {0.5f, 0});
-        auto* checkTitle = build::Label(checkPanel, "Title", {0, 70, 900, 70}, "High FPS", 50, TextAlign::MiddleCenter,
-                                        {0.5f, 0});
-        checkTitle->color = pal::kGold;
-        checkTitle->bold = true;
-        auto* checkMsg = build::Label(checkPanel, "Message", {0, -40, 920, 220},
-                                      "The game is capped at [fps] FPS. A high cap drains the battery faster and "
-                                      "warms the device. You can lower it at any time in Settings.",
-                                      34);
-        checkMsg->autoSize = true;
-        auto* dontShow = build::Node(checkPanel, "DontShowAgain", {-300, 110, 56, 56})->AddComponent<ui::Toggle>();
-        auto* dontShowLabel = build::Label(checkPanel, "DontShowAgainLabel", {40, 110, 560, 56}, "Don't show again", 30,
-                                           TextAlign::MiddleLeft);
-        dontShowLabel->color = pal::kMuted;
-        auto* reset = build::TextButton(checkPanel, "BtnReset", {-210, -70, 360, 96}, "Reset to 30", pal::kButton, 34,
-                                        {0.5f, 1});
-        auto* keep = build::TextButton(checkPanel, "BtnKeep", {210, -70, 360, 96}, "Keep", pal::kAccent, 34, {0.5f, 1});
-        check->SetActive(false);
-
+        root.AddComponent<ui::RectTransform>()->Stretch();
+        // The root's components in the same order as ever; the layers fill the screen's view
+        // before Awake runs.
         auto* screen = root.AddComponent<CanvasSettings>();
-        screen->bg = body;
-        screen->btnSave = save;
-        screen->btnClose = close;
-        screen->bgmSlider = bgm;
-        screen->sfxSlider = sfx;
-        screen->showFps = fps;
-        screen->showChat = chat;
-        screen->fpsCap = dropdown;
-        screen->fpsCapHelp = helpNote;
-        screen->fpsCheck = check;
-        screen->fpsCheckMsg = checkMsg;
-        screen->fpsCheckDontShow = dontShow;
-        screen->canvasFpsDisplay = fpsLayer;
-
-        bgm->onValueChanged.AddListener([screen](float v) { screen->ChangeBgmVol(v); });
-        sfx->onValueChanged.AddListener([screen](float v) { screen->ChangeSfxVol(v); });
-        fps->onValueChanged.AddListener([screen](bool on) { screen->ToggleFps(on); });
-        chat->onValueChanged.AddListener([screen](bool on) { screen->ToggleChat(on); });
-        dropdown->onValueChanged.AddListener([screen](int i) { screen->OnDropDownChangeFpsChanged(i); });
-        help->onClick.AddListener([screen] { screen->ToggleFpsHelp(); });
-        forum->onClick.AddListener([screen] { screen->OpenForum(); });
-        save->onClick.AddListener([screen] { screen->SaveSettings(); });
-        close->onClick.AddListener([screen] { screen->Toggle(); });
-        dontShow->onValueChanged.AddListener([screen](bool on) { screen->ToggleFpsCheckDontShowAgain(on); });
-        reset->onClick.AddListener([screen] { screen->ResetToDefaultFps(); });
-        keep->onClick.AddListener([screen] { screen->ToggleFpsCheck(); });
+        BuildFpsDisplay(root, screen);
+        BuildBody(root, screen);
+        BuildFpsCheck(root, screen);
     });
 }

@@ -62,6 +62,16 @@ protected:
         BackendConfig::claimHost = scripted->BaseUrl();
     }
 
+    // Points the server-time host at `slow`, which holds every answer until `gate` opens.
+    static void HoldServerTime(LoopbackServer& slow, Gate& gate) {
+        slow.server().Get(CloudFunctions::kServerTimePath, [&gate](const httplib::Request&, httplib::Response& res) {
+            gate.Wait();
+            res.set_content(R"({"serverTime":"2024-03-01T00:00:00Z"})", "application/json");
+        });
+        slow.Start();
+        BackendConfig::serverTimeHost = slow.BaseUrl();
+    }
+
     std::optional<Claimed> Claim() {
         std::optional<Claimed> got;
         client->ClaimOfflinePvpSavings([&](bool ok, const std::string& text, int savings, int token) {
@@ -258,12 +268,7 @@ TEST_F(CloudFunctionsTest, NoHostTakesTheFailurePaths) {
 TEST_F(CloudFunctionsTest, SlowServerNeverHoldsTheFrameLoop) {
     Gate gate;
     LoopbackServer slow;
-    slow.server().Get(CloudFunctions::kServerTimePath, [&](const httplib::Request&, httplib::Response& res) {
-        gate.Wait();
-        res.set_content(R"({"serverTime":"2024-03-01T00:00:00Z"})", "application/json");
-    });
-    slow.Start();
-    BackendConfig::serverTimeHost = slow.BaseUrl();
+    HoldServerTime(slow, gate);
 
     std::optional<GameUtility::DateTime> when;
     client->GetServerTime([&](GameUtility::DateTime t) { when = t; }, [](const std::string&) {});
@@ -279,12 +284,7 @@ TEST_F(CloudFunctionsTest, SlowServerNeverHoldsTheFrameLoop) {
 TEST_F(CloudFunctionsTest, DestroyedClientNeverCallsBack) {
     Gate gate;
     LoopbackServer slow;
-    slow.server().Get(CloudFunctions::kServerTimePath, [&](const httplib::Request&, httplib::Response& res) {
-        gate.Wait();
-        res.set_content(R"({"serverTime":"2024-03-01T00:00:00Z"})", "application/json");
-    });
-    slow.Start();
-    BackendConfig::serverTimeHost = slow.BaseUrl();
+    HoldServerTime(slow, gate);
     bool called = false;
     client->GetServerTime([&](GameUtility::DateTime) { called = true; }, [&](const std::string&) { called = true; });
     engine::Destroy(client->gameObject());

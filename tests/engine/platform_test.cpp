@@ -16,6 +16,7 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/tween.h"
+#include "ack_pipe.h"
 #include "test_world.h"
 
 namespace {
@@ -172,23 +173,30 @@ TEST(SettingsStore, AWriterKilledMidWriteLeavesTheOldOrTheNewFile) {
     testing_support::TestWorld world;
     engine::Settings::SetString("blob", "old");
     ASSERT_TRUE(engine::Settings::Save());
+    const std::string big(200000, 'x');
     for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        testing_support::AckPipe acks;
+        ASSERT_TRUE(acks.ok());
         pid_t pid = fork();
+        ASSERT_GE(pid, 0);
         if (pid == 0) {
-            std::string big(200000, 'x');
+            acks.BecomeWriter();
             for (int i = 0;; ++i) {
                 engine::Settings::SetString("blob", big + std::to_string(i));
-                engine::Settings::Save();
+                if (!engine::Settings::Save() || !acks.Ack(i)) _exit(2);
             }
         }
-        usleep(1000 + round * 700);
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        const auto killed = acks.KillAfterFirst(pid, std::chrono::microseconds(1000 + round * 700));
+        ASSERT_GE(killed.first, 0) << "the writer acknowledges its first save";
+        EXPECT_TRUE(killed.bySignal) << "the writer died of the signal, not of an error";
+        const std::int64_t acked = killed.last;
         engine::Settings::Reload();
         engine::DebugLog::ClearRecent();
-        std::string v = engine::Settings::GetString("blob");
-        EXPECT_TRUE(v == "old" || v.rfind(std::string(200000, 'x'), 0) == 0) << "round " << round;
-        EXPECT_FALSE(engine::DebugLog::Contains("unreadable", engine::LogLevel::Error)) << "round " << round;
+        const std::string v = engine::Settings::GetString("blob");
+        EXPECT_TRUE(v == big + std::to_string(acked) || v == big + std::to_string(acked + 1))
+            << "the last acknowledged save or the one in flight, whole; " << v.size() << " bytes";
+        EXPECT_FALSE(engine::DebugLog::Contains("unreadable", engine::LogLevel::Error));
     }
 }
 

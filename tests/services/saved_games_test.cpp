@@ -8,8 +8,11 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
+#include <string>
+#include <string_view>
 #include <thread>
 
+#include "ack_pipe.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
 #include "engine/paths.h"
@@ -286,8 +289,11 @@ TEST_F(SavedGamesTest, FilesAndFoldersAreTheOwnersAlone) {
         EXPECT_EQ(mode(folder), fs::perms::owner_all) << folder;
 }
 
-// A child commits numbered payloads as fast as it can until it is killed.
-[[noreturn]] void CommitForever(const std::filesystem::path& root, int writer, int count) {
+// A child commits numbered payloads as fast as it can until it is killed, acknowledging each
+// finished commit's number on `acks` when it is given.
+[[noreturn]] void CommitForever(const std::filesystem::path& root, int writer, int count,
+                                testing_support::AckPipe* acks = nullptr) {
+    if (acks) acks->BecomeWriter();
     LocalSignIn accounts("aki@example.com");
     accounts.SignInAs("aki@example.com");
     LocalSavedGames client(accounts, root);
@@ -297,26 +303,45 @@ TEST_F(SavedGamesTest, FilesAndFoldersAreTheOwnersAlone) {
         std::string payload = "writer " + std::to_string(writer) + " commit " + std::to_string(i) + " ";
         payload += std::string(static_cast<std::size_t>(4096 + i % 977), static_cast<char>('a' + i % 26));
         if (Commit(client, opened.metadata, payload).status != SavedGameStatus::Success) _exit(3);
+        if (acks && !acks->Ack(i)) _exit(4);
     }
     _exit(0);
+}
+
+// The commit number a payload of CommitForever carries; -2 when it carries none.
+long long CommitNumber(const std::string& bytes) {
+    constexpr std::string_view kPrefix = "writer 0 commit ";
+    if (bytes.rfind(kPrefix, 0) != 0) return -2;
+    try {
+        return std::stoll(bytes.substr(kPrefix.size()));
+    } catch (const std::exception&) {
+        return -2;
+    }
 }
 
 TEST_F(SavedGamesTest, KilledWriterLeavesAWholeVersion) {
     Save(client, "kv_sav", "writer 0 commit -1 seed");
     std::mt19937 random(12345);
     for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        testing_support::AckPipe acks;
+        ASSERT_TRUE(acks.ok());
         pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) CommitForever(dir.path(), 0, 1 << 30);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 30000)(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        if (child == 0) CommitForever(dir.path(), 0, 1 << 30, &acks);
+        const auto killed =
+            acks.KillAfterFirst(child, std::chrono::microseconds(std::uniform_int_distribution<int>(500, 30000)(random)));
+        ASSERT_GE(killed.first, 0) << "the writer acknowledges its first commit";
+        EXPECT_TRUE(killed.bySignal) << "the writer died of the signal, not of an error";
+        const std::int64_t acked = killed.last;
         Opened opened = Open(client, "kv_sav");
-        ASSERT_EQ(opened.status, SavedGameStatus::Success) << "round " << round;
+        ASSERT_EQ(opened.status, SavedGameStatus::Success);
         auto [readStatus, bytes] = Read(client, opened.metadata);
         ASSERT_EQ(readStatus, SavedGameStatus::Success);
-        EXPECT_EQ(bytes.rfind("writer 0 commit ", 0), 0u) << "round " << round;
+        const long long number = CommitNumber(bytes);
+        EXPECT_GE(number, acked) << "every acknowledged commit is kept";
+        EXPECT_LE(number, acked + 1) << "at most the one commit in flight";
+        EXPECT_EQ(bytes.size(), 16 + std::to_string(number).size() + 1 + 4096 + number % 977) << "a whole version";
     }
 }
 
