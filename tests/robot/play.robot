@@ -12,6 +12,7 @@ screen  village       VillageScreen
 screen  events        EventScreen
 screen  guild         GuildScreen
 screen  tower         NinjaTowerScreen
+screen  battle        BattleScreen
 screen  daily         VillageScreen/DailyRewards
 screen  announcement  CanvasAnnouncement/Frame
 screen  tutorial      Tutorials/*
@@ -86,6 +87,10 @@ click    | MainHub/Menu/BtnGuild                 |           | hub+guild
 click    | GuildScreen/BtnBack                   |           | hub
 click    | MainHub/Menu/BtnNinjaTower            |           | hub+tower
 click    | NinjaTowerScreen/BtnBack              |           | hub
+
+# A generated battle: the field is set up behind the curtain, then the player leaves it.
+click    | MainHub/Menu/BtnBattle                |           | hub+battle
+click    | BattleScreen/BtnLeave                 |           | hub
 
 # Settings: change the music volume and the frame counter, save, and find them in the file.
 click    | MainHub/Menu/BtnSettings              |           | hub+settings
