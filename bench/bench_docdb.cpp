@@ -497,6 +497,54 @@ void BM_PgPointRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PgPointRead)->UseManualTime();
 
+// Reads cycling through 10,000 documents, beside prepared reads of the same rows decoded the
+// same way, so neither side reads one hot row.
+void BM_PgPointReadUncached(benchmark::State& state) {
+    constexpr int kDocs = 10'000;
+    PgPlace place;
+    auto store = place.Open();
+    pqxx::connection& c = *place.raw;
+    const std::string body = EncodeDocument(UserDocument());
+    std::vector<std::string> paths;
+    for (int i = 0; i < kDocs; i += 1000) {
+        std::vector<Write> batch;
+        std::vector<std::string> some, bodies;
+        for (int k = i; k < i + 1000; ++k) {
+            paths.push_back("users/u" + std::to_string(k));
+            some.push_back(paths.back());
+            bodies.push_back(body);
+            batch.push_back({WriteKind::Set, paths.back(), UserDocument()});
+        }
+        if (!store->Commit(batch).ok()) std::abort();
+        pqxx::nontransaction n(c);
+        n.exec_params("INSERT INTO docs SELECT p, b, 1 FROM unnest($1::TEXT[], $2::TEXT[]) AS u(p, b)", PgArray(some),
+                      PgArray(bodies));
+    }
+    c.prepare("get", "SELECT version, body FROM docs WHERE path = $1");
+    SideBySide t;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& path = paths[i++ % paths.size()];
+        double ours = Timed([&] {
+            auto got = store->Get(path);
+            if (!got.ok() || !got.value.exists()) state.SkipWithError("read failed");
+            benchmark::DoNotOptimize(got);
+        });
+        t.ours += ours;
+        t.raw += Timed([&] {
+            pqxx::nontransaction n(c);
+            pqxx::result r = n.exec_prepared("get", path);
+            auto doc = DecodeDocument(std::string_view(r[0][1].c_str(), r[0][1].size()));
+            if (!doc.ok()) state.SkipWithError("raw read failed");
+            benchmark::DoNotOptimize(doc);
+        });
+        state.SetIterationTime(ours);
+    }
+    t.Report(state);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PgPointReadUncached)->UseManualTime();
+
 // A merge with an increment, beside one transaction that locks and reads the row, applies
 // the same merge here, writes it back and logs the change.
 void BM_PgMergeWrite(benchmark::State& state) {
