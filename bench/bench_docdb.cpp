@@ -434,7 +434,7 @@ struct PgPlace {
         n.exec("CREATE SCHEMA " + rawOptions.schema);
         n.exec("SET search_path TO " + rawOptions.schema);
         n.exec("CREATE TABLE docs(path TEXT COLLATE \"C\" PRIMARY KEY, body TEXT NOT NULL, version BIGINT NOT NULL)");
-        n.exec("CREATE TABLE log(seq BIGSERIAL PRIMARY KEY, path TEXT NOT NULL)");
+        n.exec("CREATE TABLE log(seq BIGSERIAL PRIMARY KEY, path TEXT NOT NULL, body TEXT)");
     }
     ~PgPlace() {
         raw.reset();
@@ -496,6 +496,54 @@ void BM_PgPointRead(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PgPointRead)->UseManualTime();
+
+// Reads cycling through 10,000 documents, beside prepared reads of the same rows decoded the
+// same way, so neither side reads one hot row.
+void BM_PgPointReadUncached(benchmark::State& state) {
+    constexpr int kDocs = 10'000;
+    PgPlace place;
+    auto store = place.Open();
+    pqxx::connection& c = *place.raw;
+    const std::string body = EncodeDocument(UserDocument());
+    std::vector<std::string> paths;
+    for (int i = 0; i < kDocs; i += 1000) {
+        std::vector<Write> batch;
+        std::vector<std::string> some, bodies;
+        for (int k = i; k < i + 1000; ++k) {
+            paths.push_back("users/u" + std::to_string(k));
+            some.push_back(paths.back());
+            bodies.push_back(body);
+            batch.push_back({WriteKind::Set, paths.back(), UserDocument()});
+        }
+        if (!store->Commit(batch).ok()) std::abort();
+        pqxx::nontransaction n(c);
+        n.exec_params("INSERT INTO docs SELECT p, b, 1 FROM unnest($1::TEXT[], $2::TEXT[]) AS u(p, b)", PgArray(some),
+                      PgArray(bodies));
+    }
+    c.prepare("get", "SELECT version, body FROM docs WHERE path = $1");
+    SideBySide t;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& path = paths[i++ % paths.size()];
+        double ours = Timed([&] {
+            auto got = store->Get(path);
+            if (!got.ok() || !got.value.exists()) state.SkipWithError("read failed");
+            benchmark::DoNotOptimize(got);
+        });
+        t.ours += ours;
+        t.raw += Timed([&] {
+            pqxx::nontransaction n(c);
+            pqxx::result r = n.exec_prepared("get", path);
+            auto doc = DecodeDocument(std::string_view(r[0][1].c_str(), r[0][1].size()));
+            if (!doc.ok()) state.SkipWithError("raw read failed");
+            benchmark::DoNotOptimize(doc);
+        });
+        state.SetIterationTime(ours);
+    }
+    t.Report(state);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PgPointReadUncached)->UseManualTime();
 
 // A merge with an increment, beside one transaction that locks and reads the row, applies
 // the same merge here, writes it back and logs the change.
@@ -607,10 +655,81 @@ void BM_PgQuery50(benchmark::State& state) {
 }
 BENCHMARK(BM_PgQuery50)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The raw side of the listener figure: a writer process updates the row, appends the body to
+// a log and notifies in one statement; this process, woken by the notification, reads the
+// log past its cursor and decodes every version, as a watcher does.
+void RawListenerLatency(benchmark::State& state, const PgPlace& place) {
+    constexpr int kWrites = 1000;
+    constexpr auto kPeriod = std::chrono::microseconds(5000);
+    const std::string path = "pvp_rooms/bench";
+    {
+        pqxx::nontransaction n(*place.raw);
+        n.exec_params("INSERT INTO docs VALUES($1, $2, 0)", path, EncodeDocument({{"seq", 0}}));
+    }
+    struct Doorbell final : pqxx::notification_receiver {
+        using notification_receiver::notification_receiver;
+        void operator()(const std::string&, int) override {}
+    };
+    pqxx::connection listen(place.options.url);
+    pqxx::nontransaction(listen).exec("SET search_path TO " + place.rawOptions.schema);
+    Doorbell bell(listen, "raw_bench");
+    listen.prepare("since", "SELECT seq, body FROM log WHERE path = $1 AND seq > $2 ORDER BY seq");
+
+    int go[2];
+    if (pipe(go) != 0) std::abort();
+    pid_t writer = fork();
+    if (writer == 0) {
+        close(go[1]);
+        char c;
+        if (read(go[0], &c, 1) != 1) _exit(2);
+        pqxx::connection w(place.options.url);
+        pqxx::nontransaction(w).exec("SET search_path TO " + place.rawOptions.schema);
+        w.prepare("put",
+                  "WITH u AS (UPDATE docs SET body = $2, version = version + 1 WHERE path = $1), "
+                  "l AS (INSERT INTO log(path, body) VALUES($1, $2)) SELECT pg_notify('raw_bench', '')");
+        auto next = std::chrono::steady_clock::now();
+        for (int i = 1; i <= kWrites; ++i) {
+            next += kPeriod;
+            std::this_thread::sleep_until(next);
+            pqxx::nontransaction n(w);
+            n.exec_prepared("put", path, EncodeDocument({{"seq", i}, {"sent_ns", MonotonicNanos()}}));
+        }
+        _exit(0);
+    }
+    close(go[0]);
+    if (write(go[1], "g", 1) != 1) std::abort();
+    close(go[1]);
+    std::vector<double> got;
+    std::int64_t cursor = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (got.size() < kWrites && std::chrono::steady_clock::now() < deadline) {
+        listen.await_notification(0, 50000);
+        pqxx::nontransaction n(listen);
+        for (const auto& row : n.exec_prepared("since", path, cursor)) {
+            cursor = row[0].as<std::int64_t>();
+            auto doc = DecodeDocument(std::string_view(row[1].c_str(), row[1].size()));
+            if (!doc.ok()) continue;
+            const Value* sent = FindField(doc.value, "sent_ns");
+            if (sent) got.push_back(static_cast<double>(MonotonicNanos() - sent->ToInt64()) / 1e6);
+        }
+    }
+    int status = 0;
+    waitpid(writer, &status, 0);
+    std::sort(got.begin(), got.end());
+    auto pct = [&](double p) {
+        return got.empty() ? -1.0 : got[std::min(got.size() - 1, static_cast<std::size_t>(p * static_cast<double>(got.size())))];
+    };
+    state.counters["raw_received"] = static_cast<double>(got.size());
+    state.counters["raw_p50_ms"] = pct(0.50);
+    state.counters["raw_p99_ms"] = pct(0.99);
+    state.counters["raw_max_ms"] = pct(1.0);
+}
+
 void BM_PgListenerLatencyAcrossProcesses(benchmark::State& state) {
     for (auto _ : state) {
         PgPlace place;
         ListenerLatency(state, [&] { return place.Open(); });
+        RawListenerLatency(state, place);
     }
 }
 BENCHMARK(BM_PgListenerLatencyAcrossProcesses)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -20,7 +20,7 @@
 namespace docdb {
 namespace {
 
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 constexpr std::uint64_t kTrimEvery = 64;
 constexpr int kLockRetries = 16;
 
@@ -49,8 +49,16 @@ CREATE TABLE IF NOT EXISTS query_indexes(
 CREATE TABLE IF NOT EXISTS index_entries(
   idx BIGINT NOT NULL, t1 SMALLINT NOT NULL, n1 NUMERIC NOT NULL, s1 TEXT COLLATE "C" NOT NULL,
   t2 SMALLINT NOT NULL, n2 NUMERIC NOT NULL, s2 TEXT COLLATE "C" NOT NULL, name TEXT COLLATE "C" NOT NULL,
+  body TEXT NOT NULL, version BIGINT NOT NULL,
   PRIMARY KEY(idx, t1, n1, s1, t2, n2, s2, name));
 CREATE INDEX IF NOT EXISTS index_entries_by_doc ON index_entries(idx, name);
+-- Entries carry a copy of their document's body and version, so a query reads one index in
+-- key order and never joins back to docs. Entries of older schemas get them here.
+ALTER TABLE index_entries ADD COLUMN IF NOT EXISTS body TEXT, ADD COLUMN IF NOT EXISTS version BIGINT;
+UPDATE index_entries e SET body = d.body, version = d.version FROM query_indexes q, docs d
+  WHERE e.body IS NULL AND q.id = e.idx AND d.path = q.coll || '/' || e.name;
+DELETE FROM index_entries WHERE body IS NULL;
+ALTER TABLE index_entries ALTER COLUMN body SET NOT NULL, ALTER COLUMN version SET NOT NULL;
 
 
 
@@ -93,7 +101,7 @@ BEGIN
 END $fn$;
 
 CREATE TABLE IF NOT EXISTS meta(one BOOLEAN PRIMARY KEY DEFAULT TRUE CHECK(one), version INT NOT NULL);
-INSERT INTO meta(one, version) VALUES(TRUE, 3) ON CONFLICT (one) DO UPDATE SET version = excluded.version;
+INSERT INTO meta(one, version) VALUES(TRUE, 4) ON CONFLICT (one) DO UPDATE SET version = excluded.version;
 )sql";
 
 #define DOCDB_PG_WRITE_HEAD                                                                                              \
@@ -126,39 +134,43 @@ const std::pair<const char*, const char*> kStatements[] = {
     // deletes; $5 marks the last write of each path, which goes to docs), $6 the channel
     // (also naming the commit lock). The commit lock, held to the end of the transaction,
     // hands out sequences in commit order. "write_indexed" also takes the query index entries that go ($7..$14)
-    // and come ($15..$22), never the same entry in both.
+    // and the entries every written document has after it ($15..$22, and $23 the document's path, whose
+    // last row in w gives the body and version they copy); a kept key is updated in place,
+    // and no key is in both lists.
     {"write", DOCDB_PG_WRITE_HEAD "SELECT pg_notify($6, '') FROM c"},
     {"write_indexed", DOCDB_PG_WRITE_HEAD
      ", xd AS (DELETE FROM index_entries e USING unnest($7::BIGINT[], $8::SMALLINT[], $9::NUMERIC[], $10::TEXT[], "
      "  $11::SMALLINT[], $12::NUMERIC[], $13::TEXT[], $14::TEXT[]) AS x(i, t1, n1, s1, t2, n2, s2, nm) "
      "  WHERE e.idx = x.i AND e.t1 = x.t1 AND e.n1 = x.n1 AND e.s1 = x.s1 AND e.t2 = x.t2 AND e.n2 = x.n2 "
      "  AND e.s2 = x.s2 AND e.name = x.nm), "
-     "xi AS (INSERT INTO index_entries(idx, t1, n1, s1, t2, n2, s2, name) SELECT * FROM unnest($15::BIGINT[], "
-     "  $16::SMALLINT[], $17::NUMERIC[], $18::TEXT[], $19::SMALLINT[], $20::NUMERIC[], $21::TEXT[], $22::TEXT[]) "
-     "  ON CONFLICT DO NOTHING) "
+     "xi AS (INSERT INTO index_entries(idx, t1, n1, s1, t2, n2, s2, name, body, version) "
+     "  SELECT x.i, x.t1, x.n1, x.s1, x.t2, x.n2, x.s2, x.nm, w.b, w.seq FROM unnest($15::BIGINT[], "
+     "  $16::SMALLINT[], $17::NUMERIC[], $18::TEXT[], $19::SMALLINT[], $20::NUMERIC[], $21::TEXT[], $22::TEXT[], "
+     "  $23::TEXT[]) AS x(i, t1, n1, s1, t2, n2, s2, nm, p) JOIN w ON w.p = x.p AND w.l "
+     "  ON CONFLICT (idx, t1, n1, s1, t2, n2, s2, name) DO UPDATE SET body = excluded.body, version = excluded.version) "
      "SELECT pg_notify($6, '') FROM c"},
     {"purge_entries", "DELETE FROM index_entries WHERE idx = ANY($1::BIGINT[]) AND name = $2"},
     {"trim", "SELECT docdb_trim($1::BIGINT)"},
     {"scan", "SELECT name, body, version FROM docs WHERE coll = $1 ORDER BY name LIMIT $2::BIGINT"},
     {"find_index", "SELECT id FROM query_indexes WHERE coll = $1 AND eq_field = $2 AND order_field = $3"},
     {"q_asc",
-     "SELECT e.name, d.body, d.version FROM index_entries e JOIN docs d ON d.path = $1 || '/' || e.name "
-     "WHERE e.idx = $2::BIGINT AND e.t1 = $3::SMALLINT AND e.n1 = $4::NUMERIC AND e.s1 = $5 "
-     "ORDER BY e.t2, e.n2, e.s2, e.name LIMIT $6::BIGINT"},
+     "SELECT e.name, e.body, e.version FROM index_entries e "
+     "WHERE e.idx = $1::BIGINT AND e.t1 = $2::SMALLINT AND e.n1 = $3::NUMERIC AND e.s1 = $4 "
+     "ORDER BY e.t2, e.n2, e.s2, e.name LIMIT $5::BIGINT"},
     {"q_desc",
-     "SELECT e.name, d.body, d.version FROM index_entries e JOIN docs d ON d.path = $1 || '/' || e.name "
-     "WHERE e.idx = $2::BIGINT AND e.t1 = $3::SMALLINT AND e.n1 = $4::NUMERIC AND e.s1 = $5 "
-     "ORDER BY e.t2 DESC, e.n2 DESC, e.s2 DESC, e.name DESC LIMIT $6::BIGINT"},
+     "SELECT e.name, e.body, e.version FROM index_entries e "
+     "WHERE e.idx = $1::BIGINT AND e.t1 = $2::SMALLINT AND e.n1 = $3::NUMERIC AND e.s1 = $4 "
+     "ORDER BY e.t2 DESC, e.n2 DESC, e.s2 DESC, e.name DESC LIMIT $5::BIGINT"},
     {"q_asc_after",
-     "SELECT e.name, d.body, d.version FROM index_entries e JOIN docs d ON d.path = $1 || '/' || e.name "
-     "WHERE e.idx = $2::BIGINT AND e.t1 = $3::SMALLINT AND e.n1 = $4::NUMERIC AND e.s1 = $5 "
-     "AND (e.t2, e.n2, e.s2) > ($6::SMALLINT, $7::NUMERIC, $8::TEXT COLLATE \"C\") "
-     "ORDER BY e.t2, e.n2, e.s2, e.name LIMIT $9::BIGINT"},
+     "SELECT e.name, e.body, e.version FROM index_entries e "
+     "WHERE e.idx = $1::BIGINT AND e.t1 = $2::SMALLINT AND e.n1 = $3::NUMERIC AND e.s1 = $4 "
+     "AND (e.t2, e.n2, e.s2) > ($5::SMALLINT, $6::NUMERIC, $7::TEXT COLLATE \"C\") "
+     "ORDER BY e.t2, e.n2, e.s2, e.name LIMIT $8::BIGINT"},
     {"q_desc_after",
-     "SELECT e.name, d.body, d.version FROM index_entries e JOIN docs d ON d.path = $1 || '/' || e.name "
-     "WHERE e.idx = $2::BIGINT AND e.t1 = $3::SMALLINT AND e.n1 = $4::NUMERIC AND e.s1 = $5 "
-     "AND (e.t2, e.n2, e.s2) < ($6::SMALLINT, $7::NUMERIC, $8::TEXT COLLATE \"C\") "
-     "ORDER BY e.t2 DESC, e.n2 DESC, e.s2 DESC, e.name DESC LIMIT $9::BIGINT"},
+     "SELECT e.name, e.body, e.version FROM index_entries e "
+     "WHERE e.idx = $1::BIGINT AND e.t1 = $2::SMALLINT AND e.n1 = $3::NUMERIC AND e.s1 = $4 "
+     "AND (e.t2, e.n2, e.s2) < ($5::SMALLINT, $6::NUMERIC, $7::TEXT COLLATE \"C\") "
+     "ORDER BY e.t2 DESC, e.n2 DESC, e.s2 DESC, e.name DESC LIMIT $8::BIGINT"},
 };
 #undef DOCDB_PG_WRITE_HEAD
 
@@ -297,6 +309,7 @@ bool SameEntry(const std::pair<PgKey, PgKey>& a, const std::pair<PgKey, PgKey>& 
 // Index entries, column by column, as the write statement takes them.
 struct EntryColumns {
     std::vector<std::string> idx, t1, n1, s1, t2, n2, s2, names;
+    std::vector<std::string> paths;  // of the entries a write brings, which copy its body
 
     void Add(std::int64_t id, const std::pair<PgKey, PgKey>& e, const std::string& name) {
         idx.push_back(std::to_string(id));
@@ -440,7 +453,8 @@ Outcome WriteDocs(PostgresStore::Core& core, const std::vector<PreparedWrite>& w
             }
             std::vector<std::string> lasts(wpaths.size(), "f");
             std::set<std::string> seen;
-            // Only the entries that change: one statement cannot drop and add the same key.
+            // Only keys that change go, as one statement cannot drop and add the same key;
+            // every entry a document keeps or gains is written, as it holds a copy of the body.
             EntryColumns gone, come;
             for (std::size_t k = wpaths.size(); k-- > 0;) {
                 if (!seen.insert(wpaths[k]).second) continue;
@@ -456,7 +470,11 @@ Outcome WriteDocs(PostgresStore::Core& core, const std::vector<PreparedWrite>& w
                     if (ws.doc) now = EntryOf(*ws.doc, def);
                     if (ws.was_undecodable) purge.push_back(std::to_string(def.id));
                     else if (was && (!now || !SameEntry(*was, *now))) gone.Add(def.id, *was, w.path.id);
-                    if (now && (ws.was_undecodable || !was || !SameEntry(*was, *now))) come.Add(def.id, *now, w.path.id);
+                    // A kept key too: its copy of the body and version moves on.
+                    if (now) {
+                        come.Add(def.id, *now, w.path.id);
+                        come.paths.push_back(w.path.full);
+                    }
                 }
                 // What a document that no longer decodes had in its indexes is unknown here.
                 if (!purge.empty()) txn.exec_prepared("purge_entries", TextArray(purge), w.path.id);
@@ -473,7 +491,7 @@ Outcome WriteDocs(PostgresStore::Core& core, const std::vector<PreparedWrite>& w
                                   TextArray(gone.n1), TextArray(gone.s1), TextArray(gone.t2), TextArray(gone.n2),
                                   TextArray(gone.s2), TextArray(gone.names), TextArray(come.idx), TextArray(come.t1),
                                   TextArray(come.n1), TextArray(come.s1), TextArray(come.t2), TextArray(come.n2),
-                                  TextArray(come.s2), TextArray(come.names));
+                                  TextArray(come.s2), TextArray(come.names), TextArray(come.paths));
             committing = true;
             txn.commit();
             MaybeTrim(core, *lease.value);
@@ -837,7 +855,8 @@ static Result<std::int64_t> EnsureIndex(PostgresStore::Core& core, pqxx::connect
             id = r[0][0].as<std::int64_t>();
             IndexDef def{id, ParseStoredField(eq_field), ParseStoredField(order_field)};
             EntryColumns entries;
-            pqxx::result docs = txn.exec_params("SELECT name, body FROM docs WHERE coll = $1", coll);
+            std::vector<std::string> bodies, versions;
+            pqxx::result docs = txn.exec_params("SELECT name, body, version FROM docs WHERE coll = $1", coll);
             for (const auto& row : docs) {
                 std::string name = FieldText(row[0]);
                 auto doc = DecodeDocument(std::string_view(row[1].c_str(), row[1].size()));
@@ -845,15 +864,20 @@ static Result<std::int64_t> EnsureIndex(PostgresStore::Core& core, pqxx::connect
                     engine::DebugLog::Warning("docdb: left out of a query index, " + doc.message + ": " + coll + "/" + name);
                     continue;
                 }
-                if (auto e = EntryOf(doc.value, def)) entries.Add(id, *e, name);
+                if (auto e = EntryOf(doc.value, def)) {
+                    entries.Add(id, *e, name);
+                    bodies.push_back(FieldText(row[1]));
+                    versions.push_back(FieldText(row[2]));
+                }
             }
             if (!entries.idx.empty())
                 txn.exec_params(
-                    "INSERT INTO index_entries(idx, t1, n1, s1, t2, n2, s2, name) SELECT * FROM unnest($1::BIGINT[], "
-                    "$2::SMALLINT[], $3::NUMERIC[], $4::TEXT[], $5::SMALLINT[], $6::NUMERIC[], $7::TEXT[], $8::TEXT[]) "
-                    "ON CONFLICT DO NOTHING",
+                    "INSERT INTO index_entries(idx, t1, n1, s1, t2, n2, s2, name, body, version) SELECT * FROM unnest("
+                    "$1::BIGINT[], $2::SMALLINT[], $3::NUMERIC[], $4::TEXT[], $5::SMALLINT[], $6::NUMERIC[], $7::TEXT[], "
+                    "$8::TEXT[], $9::TEXT[], $10::BIGINT[]) ON CONFLICT DO NOTHING",
                     TextArray(entries.idx), TextArray(entries.t1), TextArray(entries.n1), TextArray(entries.s1),
-                    TextArray(entries.t2), TextArray(entries.n2), TextArray(entries.s2), TextArray(entries.names));
+                    TextArray(entries.t2), TextArray(entries.n2), TextArray(entries.s2), TextArray(entries.names),
+                    TextArray(bodies), TextArray(versions));
         }
         txn.commit();
     }
@@ -905,10 +929,9 @@ Result<std::vector<Snapshot>> PostgresStore::RunQuery(const Query& query) {
             PgKey k2 = query.start_after ? KeyOf(*query.start_after) : PgKey{};
             pqxx::nontransaction n(conn);
             if (query.start_after)
-                rows = n.exec_prepared(name, coll.value, idx.value, k1.rank, k1.number, k1.text, k2.rank, k2.number,
-                                       k2.text, limit);
+                rows = n.exec_prepared(name, idx.value, k1.rank, k1.number, k1.text, k2.rank, k2.number, k2.text, limit);
             else
-                rows = n.exec_prepared(name, coll.value, idx.value, k1.rank, k1.number, k1.text, limit);
+                rows = n.exec_prepared(name, idx.value, k1.rank, k1.number, k1.text, limit);
         }
         std::vector<Snapshot> out;
         out.reserve(rows.size());

@@ -50,7 +50,9 @@ struct PostgresOptions {
 //
 // Queries: like the SQLite store, the first query with a given (collection, filter field,
 // order field) registers an index table entry set and fills it under an exclusive
-// collection lock; writers keep it current under the shared one.
+// collection lock; writers keep it current under the shared one. Each entry holds a copy of
+// its document's body and version, so a query reads one index range and joins nothing;
+// a write to an indexed collection rewrites the entries of what it writes.
 //
 // Connections: a pool; a connection that breaks is dropped and the request fails with
 // Unavailable; the next request connects again, so the store recovers by itself once the

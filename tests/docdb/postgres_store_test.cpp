@@ -168,6 +168,51 @@ TEST(PostgresQueries, AnswerLikeTheSqliteStore) {
     }
 }
 
+// Query answers come from the index entries' copies of the documents: every write must move
+// them on, the ones that keep their key included, and a schema from before the copies gets
+// them when it is opened.
+TEST_F(PostgresStoreTest, QueryAnswersMatchTheStoredDocuments) {
+    auto expect_current = [](Store& store) {
+        auto got = store.RunQuery(Query("users").WhereEqual("level", 1).OrderBy("xp", Direction::Descending));
+        ASSERT_TRUE(got.ok()) << got.message;
+        std::vector<std::string> ids;
+        for (const Snapshot& s : got.value) {
+            ids.push_back(s.id);
+            auto now = store.Get(s.path);
+            ASSERT_TRUE(now.ok() && now.value.exists()) << s.path;
+            EXPECT_EQ(s.version, now.value.version) << s.path;
+            EXPECT_EQ(*s.data, *now.value.data) << s.path;
+        }
+        EXPECT_EQ(ids, (std::vector<std::string>{"c", "b", "a"}));
+    };
+    ASSERT_TRUE(store_->Set("users/a", {{"level", 1}, {"xp", 5}, {"note", "one"}}).ok());
+    ASSERT_TRUE(store_->Set("users/b", {{"level", 1}, {"xp", 7}}).ok());
+    ASSERT_TRUE(store_->Set("users/d", {{"level", 2}, {"xp", 9}}).ok());
+    ASSERT_TRUE(store_->RunQuery(Query("users").WhereEqual("level", 1).OrderBy("xp", Direction::Descending)).ok());
+    ASSERT_TRUE(store_->Merge("users/a", {{"note", "two"}}).ok());
+    ASSERT_TRUE(store_->Commit({{WriteKind::Set, "users/b", {{"level", 1}, {"xp", 7}, {"note", "first"}}},
+                                {WriteKind::Merge, "users/b", {{"note", "second"}}},
+                                {WriteKind::Update, "users/d", {{"level", 1}, {"xp", 8}}},
+                                {WriteKind::Set, "users/c", {{"level", 1}, {"xp", 8}}}})
+                    .ok());
+    ASSERT_TRUE(store_->RunTransaction([](Transaction& txn) {
+        auto a = txn.Get("users/a");
+        if (!a.ok()) return a.outcome();
+        txn.Update("users/a", {{"note", "three"}});
+        txn.Delete("users/d");
+        return Outcome{};
+    }).ok());
+    expect_current(*store_);
+
+    store_.reset();
+    Exec(schema_.options(), "ALTER TABLE index_entries DROP COLUMN body, DROP COLUMN version; UPDATE meta SET version = 3");
+    auto reopened = OpenPostgres(schema_.options());
+    ASSERT_TRUE(reopened);
+    expect_current(*reopened);
+    ASSERT_TRUE(reopened->Merge("users/c", {{"note", "after"}}).ok());
+    expect_current(*reopened);
+}
+
 TEST_F(PostgresStoreTest, ListenerSeesEveryVersionOfAnotherStoreInOrder) {
     auto other = OpenPostgres(schema_.options());
     ASSERT_TRUE(other);
