@@ -14,6 +14,7 @@
 #include "engine/animator.h"
 #include "engine/debug_log.h"
 #include "engine/hit_area.h"
+#include "engine/paths.h"
 #include "ui/builder.h"
 
 namespace {
@@ -107,27 +108,29 @@ void FighterCatalogue::Reset() { TheState() = CatalogueState{}; }
 
 void FighterCatalogue::EnsureLoaded() {
     CatalogueState& s = TheState();
-    if (s.state != State::NotLoaded) return;
+    if (s.state == State::Ready || s.state == State::Loading) return;
+    // Read here rather than on a worker: the file is small and local, and its templates stay
+    // registered for the program's life, so no completion can be lost between two worlds.
+    // A failed read is tried again by the next battle (a content group may arrive later).
     s.state = State::Loading;
-    content::Delivery::LoadText(kReference, [](std::optional<std::string> text, std::string error) {
-        CatalogueState& st = TheState();
-        if (!text) {
-            st.state = State::Failed;
-            st.error = error;
-            engine::DebugLog::Error("failed to load fighters: " + error);
-            return;
-        }
-        std::string parseError;
-        auto fighters = Parse(*text, parseError);
-        if (!fighters) {
-            st.state = State::Failed;
-            st.error = parseError;
-            engine::DebugLog::Error("failed to load fighters: " + parseError);
-            return;
-        }
-        for (const auto& f : *fighters) Register(f);
-        st.state = State::Ready;
-    });
+    const auto path = content::Delivery::Resolve(kReference);
+    const std::optional<std::string> text = path ? engine::ReadFile(*path) : std::nullopt;
+    if (!text) {
+        s.state = State::Failed;
+        s.error = std::string("content not found: ") + kReference;
+        engine::DebugLog::Error("failed to load fighters: " + s.error);
+        return;
+    }
+    std::string parseError;
+    auto fighters = Parse(*text, parseError);
+    if (!fighters) {
+        s.state = State::Failed;
+        s.error = parseError;
+        engine::DebugLog::Error("failed to load fighters: " + parseError);
+        return;
+    }
+    for (const auto& f : *fighters) Register(f);
+    s.state = State::Ready;
 }
 
 std::optional<std::vector<FighterDefinition>> FighterCatalogue::Parse(const std::string& text, std::string& error) {

@@ -38,9 +38,9 @@ struct FighterDefinition {
     std::optional<Band> levelBand;
 };
 
-// Reads the file once and registers one template per fighter; the battle set-up waits until
-// it has settled before loading templates, and a failed read leaves every fighter missing
-// (each then fails to load with its own logged line). Main thread only.
+// Reads the file once and registers one template per fighter; a failed read leaves every
+// fighter missing (each then fails to load with its own logged line) and is tried again at
+// the next battle. Main thread only.
 class FighterCatalogue {
 public:
     static constexpr const char* kReference = "battle/fighters.json";
@@ -50,7 +50,7 @@ public:
     static State state();
     static bool Settled() { return state() == State::Ready || state() == State::Failed; }
     static const std::string& error();
-    // Starts the read unless it has started.
+    // Reads and registers unless that has succeeded already.
     static void EnsureLoaded();
     // Parses a fighters file; a malformed entry fails the whole file with its reason.
     static std::optional<std::vector<FighterDefinition>> Parse(const std::string& text, std::string& error);

@@ -9,14 +9,13 @@
 #include "content/delivery.h"
 #include "data/battle_data_codec.h"
 #include "engine/main_thread.h"
+#include "engine/paths.h"
 
 namespace {
 struct Cache {
-    bool loading = false;
     bool loaded = false;
     std::string error;
     std::map<std::string, SOStatsOverride, std::less<>> assets;
-    std::vector<std::pair<std::string, StatsOverrideLibrary::Callback>> waiting;
 };
 Cache& TheCache() {
     static Cache cache;
@@ -51,27 +50,19 @@ void Parse(const std::string& text) {
 
 void StatsOverrideLibrary::Load(const std::string& key, Callback callback) {
     Cache& cache = TheCache();
-    if (cache.loaded) {
-        // Later, like every load, so callers never run their continuation inside the call.
-        engine::MainThread::Post([key, callback] { Answer(key, callback); });
-        return;
-    }
-    cache.waiting.emplace_back(key, std::move(callback));
-    if (cache.loading) return;
-    cache.loading = true;
-    content::Delivery::LoadText(kReference, [](std::optional<std::string> text, std::string error) {
-        Cache& c = TheCache();
-        c.loading = false;
-        c.loaded = true;
+    // Read once, here: a small local file, and no completion to lose between two worlds.
+    if (!cache.loaded) {
+        cache.loaded = true;
+        const auto path = content::Delivery::Resolve(kReference);
+        const std::optional<std::string> text = path ? engine::ReadFile(*path) : std::nullopt;
         if (!text) {
-            c.error = error;
+            cache.error = std::string("content not found: ") + kReference;
         } else {
             Parse(*text);
         }
-        auto waiting = std::move(c.waiting);
-        c.waiting.clear();
-        for (auto& [k, cb] : waiting) Answer(k, cb);
-    });
+    }
+    // Answered at a later frame, like every load, so callers never continue inside the call.
+    engine::MainThread::Post([key, callback = std::move(callback)] { Answer(key, callback); });
 }
 
 void StatsOverrideLibrary::Reset() { TheCache() = Cache{}; }

@@ -8,8 +8,8 @@
 
 #include "data/so_stats_override.h"
 
-// The file is read once, on the first request, on a worker; answers come on the main thread
-// as a fresh copy of the asset (never the cached one). Main thread only.
+// The file is read once, on the first request; answers come at a later frame on the main
+// thread as a fresh copy of the asset (never the cached one). Main thread only.
 class StatsOverrideLibrary {
 public:
     static constexpr const char* kReference = "stats_overrides/stats_overrides.json";

@@ -4,6 +4,7 @@
 #include "backend/canvas_global_chat.h"
 #include "backend/canvas_mailbox.h"
 #include "backend/canvas_world_chat.h"
+#include "battle/battle_screen.h"
 #include "content/template.h"
 #include "data/canvas_gear.h"
 #include "data/canvas_items.h"
@@ -11,7 +12,9 @@
 #include "data/canvas_profile.h"
 #include "data/canvas_team.h"
 #include "data/save_manager.h"
+#include "data/battle_data.h"
 #include "engine/debug_log.h"
+#include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
 
@@ -79,16 +82,17 @@ void MainHub::RegisterTemplate() {
         build::Fill(&root, "Shade")->AddComponent<Image>()->color = {0, 0, 0, 0.35f};
         build::Label(&root, "Title", {-100, -190, 1100, 100}, "Village of the Ember Vale", 56)->color = pal::kGold;
 
-        auto* menu = build::Panel(&root, "Menu", {-120, -210, 1400, 170}, pal::kPanel, {0.5f, 1});
+        auto* menu = build::Panel(&root, "Menu", {-120, -210, 1560, 170}, pal::kPanel, {0.5f, 1});
         menu->GetComponent<Image>()->cornerRadius = 18;
         auto button = [&](const char* name, float x, const char* caption, Color color) {
-            return build::TextButton(menu, name, {x, 0, 250, 110}, caption, color, 36);
+            return build::TextButton(menu, name, {x, 0, 240, 110}, caption, color, 36);
         };
-        hub->btnVillage = button("BtnVillage", -540, "Village", pal::kAccent);
-        hub->btnEvents = button("BtnEvents", -270, "Events", pal::kButton);
-        hub->btnGuild = button("BtnGuild", 0, "Guild", pal::kButton);
-        hub->btnNinjaTower = button("BtnNinjaTower", 270, "Ninja Tower", pal::kButton);
-        hub->btnSettings = button("BtnSettings", 540, "Settings", pal::kPanelLight);
+        hub->btnVillage = button("BtnVillage", -640, "Village", pal::kAccent);
+        hub->btnEvents = button("BtnEvents", -384, "Events", pal::kButton);
+        hub->btnGuild = button("BtnGuild", -128, "Guild", pal::kButton);
+        hub->btnNinjaTower = button("BtnNinjaTower", 128, "Ninja Tower", pal::kButton);
+        hub->btnBattle = button("BtnBattle", 384, "Battle", pal::kAccent);
+        hub->btnSettings = button("BtnSettings", 640, "Settings", pal::kPanelLight);
 
         auto manager = [] { return GameManager::Instance; };
         hub->btnVillage->onClick.AddListener([manager] {
@@ -102,6 +106,21 @@ void MainHub::RegisterTemplate() {
         });
         hub->btnNinjaTower->onClick.AddListener([manager] {
             if (auto* m = manager()) m->ToNinjaTowerScreen();
+        });
+        hub->btnBattle->onClick.AddListener([manager] {
+            GameManager* m = manager();
+            if (!m || !m->canvasTransition || !m->battleScreen) return;
+            const SaveManager* save = SaveManager::Instance;
+            const NinjaRank rank = save && save->data ? GameUtility::ParseRank(save->data->rank).value_or(NinjaRank::Genin)
+                                                      : NinjaRank::Genin;
+            m->canvasTransition->ShowAndWaitForEvent(
+                [m, rank] {
+                    m->StartBattle(GameUtility::GenerateBattleData(rank, 3, false));
+                    // A refused start shows its error; the curtain must not wait for a set-up.
+                    if (!m->battleScreen->gameObject()->activeSelf()) m->canvasTransition->isEventDone = true;
+                },
+                {},
+                [m] { m->battleScreen->ShowCanvasVs(); }, CanvasTransition::kSlideTime, CanvasTransition::kHoldTime);
         });
         hub->btnSettings->onClick.AddListener([manager] {
             if (auto* m = manager()) m->ToggleSettings();

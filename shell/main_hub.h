@@ -22,6 +22,8 @@ public:
     ui::Button* btnGuild = nullptr;
     ui::Button* btnNinjaTower = nullptr;
     ui::Button* btnSettings = nullptr;
+    // A generated battle of the player's rank behind the curtain.
+    ui::Button* btnBattle = nullptr;
     CanvasPlayerStatus* playerStatus = nullptr;
 
     // The player's own screens and the social panels: built on first press (as roots above

@@ -6,7 +6,12 @@
 #include "backend/backend_world.h"
 #include "battle/animation_event.h"
 #include "battle/battle_screen.h"
+#include "battle/battle_back.h"
 #include "battle/battle_starter.h"
+#include "battle/character.h"
+#include "pvp/canvas_vs.h"
+#include "data/resource_manager.h"
+#include "shell/canvas_loading.h"
 #include "data/battle_data.h"
 #include "data/canvas_player_status.h"
 #include "data/rank_progress.h"
@@ -204,6 +209,24 @@ TEST_F(NavigationTest, BattleRecordReachesTheHandOff) {
     EXPECT_EQ(*screen->battleStarter->battleData, record);
     ASSERT_TRUE(screen->btnLeave->Click());
     EXPECT_FALSE(screen->gameObject()->activeSelf());
+}
+
+TEST_F(NavigationTest, TheHubsBattleButtonSetsUpAGeneratedBattleBehindTheCurtain) {
+    auto* resources = engine::GameObject::Create("Catalogues")->AddComponent<ResourceManager>();
+    resources->mainPlayer = {"objects/player/main"};
+    resources->battleBacks = {{"pictures/launcher_bg.png"}};
+    resources->enemyLists.push_back({NinjaRank::Genin, {{"objects/enemies/genin_0"}, {"objects/enemies/genin_1"}}});
+    gameManager->battleScreen->battleBack->backRefs = resources->battleBacks;
+    Press(hub->btnBattle);
+    BattleScreen* screen = gameManager->battleScreen;
+    ASSERT_TRUE(Shown(screen));
+    ASSERT_TRUE(screen->battleStarter->setupDone());
+    const auto& fighters = screen->battleStarter->createdFighters();
+    ASSERT_GE(fighters.size(), 3u) << (screen->battleStarter->failures().empty() ? "" : screen->battleStarter->failures()[0]);
+    EXPECT_EQ(fighters[0]->tag, "Player");
+    EXPECT_EQ(screen->battleStarter->starterBattleData->stages.size(), 3u);
+    EXPECT_TRUE(Until([&] { return !screen->canvasVs->waiting(); }, 5));
+    EXPECT_FALSE(gameManager->canvasLoading->gameObject()->activeSelf());
 }
 
 TEST_F(NavigationTest, BattleIsRefusedByTheUpdateGate) {

@@ -354,7 +354,11 @@ TEST_F(StartupTest, EmailBlacklistStartsTheTimedBanOnAContainedEntry) {
         if (gameManager->timedBanRoutine) gameManager->StopRoutine(*gameManager->timedBanRoutine);
         gameManager->timedBanRoutine.reset();
         resources->blackListEmails = c.entries;
-        services::PlayGames::LocalAccounts()->SetAccountEmail(*c.email ? std::optional<std::string>(c.email) : std::nullopt);
+        if (*c.email) {
+            services::PlayGames::LocalAccounts()->SignInAs(c.email);
+        } else {
+            services::PlayGames::LocalAccounts()->SignOut({});
+        }
         GameUtility::CheckEmailBlacklist();
         EXPECT_EQ(gameManager->timedBanRoutine.has_value(), c.banned);
     }

@@ -192,4 +192,23 @@ TEST_F(PlayerStatusTest, CapsAreCheckedBeforeAPointIsAdded) {
     EXPECT_EQ(status.GetMaxAgiPoints(), 250);
 }
 
+TEST(StatFormulaRules, TheEffectiveCopyIsMadeOnceAndCopiedWithItsOwner) {
+    PlayerData data;
+    data.element = "Wind";
+    data.ptsFlex = 10;
+    CharacterStats stats("PlayerAllyNPC", &data);
+    CharacterStats& first = stats.Effective();
+    EXPECT_EQ(&first, &stats.Effective());
+    EXPECT_FLOAT_EQ(first.dodgeChance, stats.dodgeChance);
+    first.dodgeChance = 0.9f;
+    CharacterStats copy = stats;
+    EXPECT_FLOAT_EQ(copy.Effective().dodgeChance, 0.9f);
+    EXPECT_NE(&copy.Effective(), &stats.Effective()) << "a copy owns its own effective values";
+    copy.Effective().dodgeChance = 0.1f;
+    EXPECT_FLOAT_EQ(stats.Effective().dodgeChance, 0.9f);
+    CharacterStats enemy("EnemyNPC", nullptr);
+    EXPECT_EQ(enemy.Effective().hp, 0);
+    EXPECT_FLOAT_EQ(enemy.Effective().dodgeChance, 0.05f);
+}
+
 }  // namespace
