@@ -222,6 +222,7 @@ bool BattleSystem::BeginLeaving() {
 void BattleSystem::WriteStatusAndSave() {
     if (CanvasPlayerStatus::Instance && CanvasPlayerStatus::Instance->playerStatus)
         CanvasPlayerStatus::Instance->playerStatus->ApplyToPlayerData();
+    ++saveRequests_;
     if (SaveManager::Instance) SaveManager::Instance->SaveGame();
 }
 

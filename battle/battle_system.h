@@ -74,6 +74,8 @@ public:
     // Leave for the guild map; pending mission gold is not paid here. Once per battle, too.
     void BackToExploration();
     bool leftBattle() const { return left_; }
+    // How many saves the ways back have asked for since the controller was made.
+    int saveRequests() const { return saveRequests_; }
 
     // (the element it counters, the element that counters it); none for an unknown name.
     static std::optional<std::pair<std::string_view, std::string_view>> GetElementalCounters(std::string_view element);
@@ -96,4 +98,5 @@ private:
     bool BeginLeaving();
     void WriteStatusAndSave();
     bool left_ = true;
+    int saveRequests_ = 0;
 };
