@@ -18,14 +18,15 @@ namespace {
 std::atomic<long long> gAllocations{0};
 }  // namespace
 
-// Every allocation of the program is counted, so the walk can show it allocates nothing.
-void* operator new(std::size_t size) {
+// Every allocation of the program is counted, so the walk can show it allocates nothing. Kept
+// out of line so the compiler pairs the replaced operators with each other, not with malloc.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     ++gAllocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 class BenchFighter : public Character {};
