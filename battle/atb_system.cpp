@@ -82,6 +82,11 @@ Character* ATBSystem::FillMeters(double dt) {
         if (entry.meter && entry.meter->OnMeterFull) {
             auto handler = entry.meter->OnMeterFull;
             handler();
+        } else {
+            // A fighter whose kind installed no turn handler passes its turn rather than
+            // leaving every meter standing for ever.
+            if (fighter) fighter->SkipTurn();
+            Resume();
         }
         return fighter;
     }

@@ -61,7 +61,8 @@ public:
     static float FillRate(float agility, float maxAgility);
     // One frame of filling: every entry gains dt x rate in roster order until one is full; that
     // one takes the turn (pauses, becomes WhosTurn, its OnMeterFull runs, its fill returns to
-    // 0) and the walk ends. Does not allocate. Returns the fighter given the turn, or null.
+    // 0) and the walk ends; a fighter without a turn handler skips its turn. Does not
+    // allocate. Returns the fighter given the turn, or null.
     Character* FillMeters(double dt);
     bool resumeWaiting() const { return resumeWaiting_; }
 

@@ -57,13 +57,13 @@ std::optional<EffectTarget> ParseEffectTarget(std::string_view name);
 // ailment isAilment.
 struct Effect {
     EffectKind name = EffectKind::Strengthen;
-    EffectTarget target = EffectTarget::Self;
     ApplicationCondition applicationCondition = ApplicationCondition::DefaultOrPassive;
     int constantValue = 0;
     float percentage = 0;
     // 1 means always, which is what an authored effect without a chance gets.
     float chance = 1;
     int turns = 0;
+    EffectTarget target = EffectTarget::Self;
     bool isBuff = false;
     bool isAilment = false;
     // The receiver runs an effect pass as soon as it has it.
@@ -72,14 +72,14 @@ struct Effect {
     // Survives purify, disperse, debuff clearing and the clearing between stages.
     bool undispersable = false;
     // Of a received copy: links it to its icon.
-    std::string id;
+    std::string id{};
     int turnsLeft = 0;
     // Lands without the chance roll.
     bool isInnateAbility = false;
     // The resist roll's result, set before the effect is received.
     bool isResisted = false;
     // User id of the receiving side in a live battle.
-    std::string receiver;
+    std::string receiver{};
 
     // The copy a fighter keeps: the kind, target, amounts, duration, chance and the flags
     // isBuff, isAilment, applyImmediately, undispersable and isResisted, with a new id and all
