@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "backend/backend_world.h"
+#include "battle/battle_back.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
+#include "battle/canvas_battle_speed.h"
+#include "battle/fighter_catalogue.h"
+#include "battle/player.h"
+#include "battle/spawn_system.h"
+#include "battle/stats_override_library.h"
+#include "pvp/canvas_vs.h"
 #include "battle_field.h"
 #include "data/wallet.h"
 #include "engine/device.h"
@@ -161,6 +168,40 @@ TEST_F(Leaving, PendingGoldIsPaidAndTheGameSavedOnceThoughTheWayBackIsTakenTwice
     EXPECT_EQ(Gold(), 1350);
     EXPECT_EQ(CanvasMissionComplete::totalGoldReward, 100);
     EXPECT_EQ(system->saveRequests(), saves + 2);
+}
+
+// The whole stage on the battle screen: set-up, the versus intro starting the meters, turns, the
+// last enemy's fall, the mission result and its button back to the village.
+TEST_F(Leaving, AStageRunsFromTheIntroToTheResultAndBack) {
+    FighterCatalogue::Reset();
+    StatsOverrideLibrary::Reset();
+    BattleScreen* screen = gameManager->battleScreen;
+    screen->battleBack->backRefs = {{"pictures/launcher_bg.png"}};
+    BattleData record;
+    record.stages.push_back({-1, {Characters(AssetRef{"objects/player/main"}, WestMid),
+                                  Characters(AssetRef{"objects/enemies/genin_0"}, EastMid)}});
+    gameManager->StartBattle(record);
+    ASSERT_TRUE(Until([&] { return screen->battleStarter->setupDone(); }, 30));
+    ASSERT_EQ(screen->spawnSystem->GetEnemyCount(), 1);
+    screen->ShowCanvasVs();
+    ASSERT_TRUE(Until([&] { return system->WhosTurn() != nullptr; }, 10)) << "the intro starts the meters";
+    EXPECT_TRUE(system->atbSystem->isPausedx);
+    ASSERT_TRUE(Until([&] { return !system->atbSystem->isPausedx; }, 5)) << "the turn passes and the meters resume";
+
+    Character* enemy = screen->spawnSystem->GetAvailableEnemy();
+    ASSERT_NE(enemy, nullptr);
+    enemy->CutHp(enemy->MaxHp());
+    EXPECT_TRUE(screen->spawnSystem->finishing());
+    ASSERT_TRUE(Until([&] { return screen->canvasMissionComplete->gameObject()->activeSelf(); }, 10));
+    EXPECT_EQ(system->shownResult, BattleSystem::Result::Mission);
+
+    auto* button = screen->canvasMissionComplete->gameObject()->FindChild("BtnContinue")->GetComponent<ui::Button>();
+    ASSERT_TRUE(button->Click());
+    EXPECT_FALSE(screen->gameObject()->activeSelf());
+    EXPECT_TRUE(system->leftBattle());
+    Settle();
+    FighterCatalogue::Reset();
+    StatsOverrideLibrary::Reset();
 }
 
 }  // namespace
