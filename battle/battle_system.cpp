@@ -62,6 +62,8 @@ void BattleSystem::OnDisable() {
     OnBattleFinish = nullptr;
     MissionDetails::missionDetailsValue.reset();
     if (targetSystem) targetSystem->Toggle(false);
+    if (rainEffect) rainEffect->SetActive(false);
+    GameUtility::ClearLowRankDivision();
 }
 
 void BattleSystem::Enable(const std::vector<Character*>& created) {

@@ -16,6 +16,7 @@
 #include "data/wallet.h"
 #include "engine/device.h"
 #include "world/canvas_mission_complete.h"
+#include "world/mission_details.h"
 
 namespace {
 
@@ -202,6 +203,21 @@ TEST_F(Leaving, AStageRunsFromTheIntroToTheResultAndBack) {
     Settle();
     FighterCatalogue::Reset();
     StatsOverrideLibrary::Reset();
+}
+
+TEST_F(Leaving, ClosingTheBattleForgetsWhatBelongedToIt) {
+    SaveManager::Instance->data->recruits = {"user_a", "ene_b"};
+    SaveManager::Instance->data->rank = "Chunin";
+    SaveManager::Instance->data->division = "Sensory";
+    MissionDetails::missionDetailsValue = MissionDetailsValue{"msn_1", 2};
+    BattleSystem::OnBattleFinish = [] {};
+    engine::GameObject* screen = gameManager->battleScreen->gameObject();
+    screen->SetActive(true);
+    screen->SetActive(false);
+    EXPECT_TRUE(SaveManager::Instance->data->recruits.empty()) << "recruited allies fight in one battle only";
+    EXPECT_EQ(SaveManager::Instance->data->division, "");
+    EXPECT_FALSE(MissionDetails::missionDetailsValue.has_value());
+    EXPECT_FALSE(BattleSystem::OnBattleFinish);
 }
 
 }  // namespace
