@@ -14,6 +14,7 @@
 #include "battle/character.h"
 #include "battle/spawn_system.h"
 #include "content/template.h"
+#include "engine/application.h"
 #include "engine/camera2d.h"
 #include "engine/sprite_renderer.h"
 #include "guild/canvas_guild_war_complete.h"
@@ -41,6 +42,21 @@ void BattleScreen::Show(const BattleData& battleData) {
 }
 
 void BattleScreen::Hide() { gameObject()->SetActive(false); }
+
+void BattleScreen::Awake() {
+    auto self = RefAs(this);
+    pauseListener_ = engine::Application::AddPauseListener([self](bool paused) {
+        if (self) self->OnApplicationPause(paused);
+    });
+    quitListener_ = engine::Application::AddQuitListener([self] {
+        if (self) self->OnApplicationQuit();
+    });
+}
+
+void BattleScreen::OnDestroy() {
+    engine::Application::Remove(pauseListener_);
+    engine::Application::Remove(quitListener_);
+}
 
 void BattleScreen::OnEnable() {
     if (AudioManager::Instance) AudioManager::Instance->PlayBattleBgm(musicChoice == BattleBgm::Intense1 ? 5 : 1);
@@ -140,20 +156,19 @@ void BattleScreen::RegisterTemplate() {
         back->mainBack = makeBack("MainBack", 1.0f, {1, 1, 1, 1});
         back->mainBack->sortingOrder = 1;
         screen->battleBack = back;
-        auto* rain = engine::GameObject::Create("Rain", world);
-        rain->AddComponent<engine::Transform2D>();
-        auto* drops = rain->AddComponent<engine::SpriteRenderer>();
-        drops->sprite = "pictures/battle/effects/rain.png";
-        drops->sortingLayer = engine::SortingLayer::Foreground;
-        drops->size = {19.2f, 10.8f};
-        drops->pivot = {0.5f, 0.5f};
-        rain->SetActive(false);
-        screen->battleSystem->rainEffect = rain;
         screen->field = engine::GameObject::Create("Field", world);
         screen->field->AddComponent<engine::Transform2D>();
         screen->battleStarter->field = screen->field;
         screen->battleStarter->battleBack = back;
         screen->battleStarter->battleSystem = screen->battleSystem;
+
+        // The weather: a cold veil over the field while it rains.
+        auto* rain = build::Fill(&root, "Rain");
+        auto* veil = rain->AddComponent<Image>();
+        veil->color = {0.32f, 0.42f, 0.58f, 0.3f};
+        veil->raycastTarget = false;
+        rain->SetActive(false);
+        screen->battleSystem->rainEffect = rain;
 
         // The widgets above the world.
         build::Label(&root, "Title", {0, 50, 900, 70}, "Battle", 48, TextAlign::MiddleCenter, {0.5f, 0})->color = pal::kAccent;

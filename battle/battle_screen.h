@@ -58,10 +58,14 @@ public:
     static void RegisterTemplate();
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    int pauseListener_ = 0;
+    int quitListener_ = 0;
     void BookLoss(bool showError);
     void ClearField();
 };

@@ -1,6 +1,7 @@
 // The battle set-up routine, the stage change and the enemy scaling hand-off.
 #include "battle/battle_starter.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "backend/firebase_manager.h"
@@ -9,6 +10,7 @@
 #include "battle/battle_system.h"
 #include "battle/canvas_health_meter.h"
 #include "battle/enemy_npc.h"
+#include "battle/enemy_npc_raid_boss.h"
 #include "battle/enemy_stat_scaler.h"
 #include "battle/fighter_catalogue.h"
 #include "battle/player.h"
@@ -48,6 +50,14 @@ void BattleStarter::Awake() {
 void BattleStarter::OnEnable() {
     currentStage = 0;
     recruitsAdded = false;
+}
+
+void BattleStarter::OnDisable() {
+    ++run_;
+    if (setupDone_) return;
+    setupDone_ = true;
+    if (GameManager::Instance && GameManager::Instance->canvasTransition)
+        GameManager::Instance->canvasTransition->isEventDone = true;
 }
 
 void BattleStarter::OnDestroy() { ShowNextStagePointer = nullptr; }
@@ -232,6 +242,8 @@ engine::Routine BattleStarter::SetupCharacters(int stage) {
             LivePvpSystem::Instance->opponent = live;
         }
         fighter->position = entry.position;
+        fighter->DetectRaidBoss();
+        if (auto* boss = dynamic_cast<EnemyNPCRaidBoss*>(fighter)) LoadRaidBoss(boss);
         if (fighter->isFlipped && fighter->tag == "EnemyNPC" && IsWestPosition(entry.position)) fighter->tag = "EnemyAllyNPC";
         engine::Ref<engine::Behaviour> alive = fighter->RefAs<engine::Behaviour>(fighter);
         {
@@ -313,6 +325,31 @@ void BattleStarter::Finish(int backgroundIndex) {
     } else {
         onFinish();
     }
+}
+
+void BattleStarter::LoadRaidBoss(EnemyNPCRaidBoss* boss) {
+    GameManager* manager = GameManager::Instance;
+    docdb::Store* db = FirebaseManager::Instance ? FirebaseManager::Instance->firestoreDb : nullptr;
+    if (!db || boss->documentName.empty()) return;
+    if (manager) manager->ShowLoading("");
+    engine::Ref<Character> ref = boss->RefAs<Character>(boss);
+    db->GetAsync(std::string(GameUtility::RaidsCollection) + "/" + boss->documentName,
+                 [ref](const docdb::Result<docdb::Snapshot>& read) {
+                     GameManager* m = GameManager::Instance;
+                     auto* b = dynamic_cast<EnemyNPCRaidBoss*>(ref.get());
+                     if (!read.ok() || !read.value.exists()) {
+                         if (m) m->ShowError(ErrorCode::FBFS_CantGetBossRaidData, "", "");
+                     } else if (b) {
+                         const docdb::Document& doc = *read.value.data;
+                         b->name = docdb::FieldOrNull(doc, "name").ToText();
+                         // Values from the shared document are held to what a fighter can take.
+                         const int maxHp = std::max(1, docdb::FieldOrNull(doc, "maxHp").ToInt32());
+                         b->SetMaxHp(maxHp);
+                         b->SetHp(std::clamp(docdb::FieldOrNull(doc, "hp").ToInt32(), 0, maxHp));
+                         b->initialHp = b->Hp();
+                     }
+                     if (m) m->HideLoading();
+                 });
 }
 
 bool BattleStarter::CheckNextStage() {

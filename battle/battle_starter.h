@@ -12,6 +12,7 @@
 #include "engine/game_object.h"
 
 class BattleBack;
+class EnemyNPCRaidBoss;
 class BattleSystem;
 class Character;
 
@@ -58,6 +59,9 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    // A set-up cut short by hiding the screen ends its run (late answers are dropped) and
+    // releases the curtain that waits for it.
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -66,6 +70,9 @@ private:
         content::DownloadHandle handler;
     };
     engine::Routine SetupCharacters(int stage);
+    // Reads the boss's raid document into its name and HP under the loading overlay; a failed
+    // read shows error 7001 and leaves the template's values.
+    void LoadRaidBoss(EnemyNPCRaidBoss* boss);
     // Loads the template, waiting at most kLoadTimeoutSeconds; the error text when it failed.
     engine::Routine LoadTemplate(const AssetRef& ref, content::DownloadHandle& handle, std::string& error);
     Character* Create(const AssetRef& ref, content::DownloadHandle handle);

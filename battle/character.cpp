@@ -9,6 +9,7 @@
 #include "battle/battle_system.h"
 #include "battle/canvas_char_info.h"
 #include "battle/canvas_health_meter.h"
+#include "battle/enemy_npc_raid_boss.h"
 #include "battle/player_ai.h"
 #include "shell/game_utility.h"
 
@@ -279,6 +280,8 @@ void Character::AddBodySortingOrder(int delta) {
         if (part) part->sortingOrder += delta;
     }
 }
+
+void Character::DetectRaidBoss() { isRaidBoss = dynamic_cast<const EnemyNPCRaidBoss*>(this) != nullptr; }
 
 void Character::Flip() {
     if (auto* t = GetComponent<engine::Transform2D>()) t->localScale.x = -t->localScale.x;

@@ -144,6 +144,8 @@ public:
     void LoadBodyPartsOriginalOrderLayer();
     void AddBodySortingOrder(int delta);
     void Flip();
+    // isRaidBoss := the fighter is a raid boss.
+    void DetectRaidBoss();
     // The first effect of the kind, or null.
     const Effect* FirstEffect(EffectKind kind) const;
     bool HasEffect(EffectKind kind) const { return FirstEffect(kind) != nullptr; }

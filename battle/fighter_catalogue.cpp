@@ -7,6 +7,7 @@
 #include "battle/canvas_char_info.h"
 #include "battle/canvas_health_meter.h"
 #include "battle/enemy_npc_dynamic_stats_override.h"
+#include "battle/enemy_npc_raid_boss.h"
 #include "battle/player.h"
 #include "battle/screen_anchor.h"
 #include "content/delivery.h"
@@ -28,12 +29,17 @@ CatalogueState& TheState() {
     return s;
 }
 
+std::vector<FighterDefinition::Part> PartsOf(const FighterDefinition& d) {
+    if (!d.parts.empty()) return d.parts;
+    return {{"Body", d.figure, d.tint}};
+}
+
 engine::AnimationClip Clip(const FighterDefinition& d, const std::string& frame, double length, bool loop) {
     engine::AnimationClip clip;
     clip.name = frame;
     clip.length = length;
     clip.loop = loop;
-    clip.frames = {{0, d.figure + "_" + frame + ".png"}};
+    for (const auto& part : PartsOf(d)) clip.frames.push_back({0, part.figure + "_" + frame + ".png", part.name});
     return clip;
 }
 
@@ -42,7 +48,9 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
     namespace pal = build::palette;
     auto* hud = engine::GameObject::Create("Hud", &root);
     hud->AddComponent<RectTransform>()->At(0, 0, 220, 90, {0, 0});
-    hud->AddComponent<ScreenAnchor>()->SetTarget(pointer);
+    auto* anchor = hud->AddComponent<ScreenAnchor>();
+    anchor->SetTarget(pointer);
+    anchor->offset = {0, -40};
 
     auto* bar = build::Panel(hud, "HealthMeter", {0, -30, 200, 20}, {0.05f, 0.04f, 0.06f, 0.9f});
     auto* trail = engine::GameObject::Create("Trail", bar);
@@ -53,7 +61,8 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
     auto* front = engine::GameObject::Create("Fill", bar);
     front->AddComponent<RectTransform>()->Stretch(3, 3, 3, 3);
     auto* frontImage = front->AddComponent<Image>();
-    frontImage->color = fighter.tag == "Player" ? Color{0.42f, 0.99f, 0.41f, 1} : Color{0.9f, 0.25f, 0.2f, 1};
+    const bool own = dynamic_cast<Player*>(&fighter) != nullptr;
+    frontImage->color = own ? Color{0.42f, 0.99f, 0.41f, 1} : Color{0.9f, 0.25f, 0.2f, 1};
     frontImage->fillMethod = Image::Fill::Horizontal;
     auto* meter = bar->AddComponent<CanvasHealthMeter>();
     meter->meter = frontImage;
@@ -91,7 +100,14 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
 
 Character* AddFighter(const FighterDefinition& d, engine::GameObject& root) {
     if (d.kind == "Player") return root.AddComponent<Player>();
-    auto* enemy = root.AddComponent<EnemyNPC>();
+    EnemyNPC* enemy = nullptr;
+    if (d.kind == "EnemyNPCRaidBoss") {
+        auto* boss = root.AddComponent<EnemyNPCRaidBoss>();
+        boss->documentName = d.documentName;
+        enemy = boss;
+    } else {
+        enemy = root.AddComponent<EnemyNPC>();
+    }
     enemy->tag = "EnemyNPC";
     enemy->attackInfos = d.attacks;
     enemy->name = d.name;
@@ -163,16 +179,40 @@ std::optional<std::vector<FighterDefinition>> FighterCatalogue::Parse(const std:
             !ReadMember(o, "kind", d.kind) || !ReadMember(o, "name", d.name) || !ReadMember(o, "level", d.level) ||
             !ReadMember(o, "hp", d.hp) || !ReadMember(o, "cp", d.cp) || !ReadMember(o, "agi", d.agi) ||
             !ReadMember(o, "element", d.element) || !ReadMember(o, "figure", d.figure) ||
-            !ReadMember(o, "tint", d.tint) || !ReadMember(o, "width", d.width) || !ReadMember(o, "height", d.height)) {
+            !ReadMember(o, "tint", d.tint) || !ReadMember(o, "width", d.width) || !ReadMember(o, "height", d.height) ||
+            !ReadMember(o, "hairPart", d.hairPart)) {
             error = where + " has a missing template name or a member of the wrong type";
             return std::nullopt;
         }
-        if (d.kind != "Player" && d.kind != "EnemyNPC") {
-            error = where + ": kind must be \"Player\" or \"EnemyNPC\"";
+        if (d.kind != "Player" && d.kind != "EnemyNPC" && d.kind != "EnemyNPCRaidBoss") {
+            error = where + ": kind must be \"Player\", \"EnemyNPC\" or \"EnemyNPCRaidBoss\"";
+            return std::nullopt;
+        }
+        if (d.kind == "EnemyNPCRaidBoss" && (!ReadMember(o, "documentName", d.documentName) || d.documentName.empty())) {
+            error = where + ": a raid boss needs its documentName";
             return std::nullopt;
         }
         if (d.hp < 1 || d.cp < 0 || d.level < 1) {
             error = where + ": hp must be at least 1, cp not negative and level at least 1";
+            return std::nullopt;
+        }
+        if (o.contains("parts")) {
+            if (!o["parts"].is_array()) {
+                error = where + ": parts must be a list";
+                return std::nullopt;
+            }
+            for (const auto& p : o["parts"]) {
+                FighterDefinition::Part part;
+                if (!p.is_object() || !ReadMember(p, "name", part.name) || !ReadMember(p, "figure", part.figure) ||
+                    !ReadMember(p, "tint", part.tint) || part.name.empty() || part.figure.empty()) {
+                    error = where + ": a part needs a name and a figure";
+                    return std::nullopt;
+                }
+                d.parts.push_back(part);
+            }
+        }
+        if (d.parts.empty() && d.figure.empty()) {
+            error = where + ": a fighter needs a figure or parts";
             return std::nullopt;
         }
         if (o.contains("attacks")) {
@@ -219,14 +259,17 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
     (void)transform;
     Character* fighter = AddFighter(d, root);
 
-    auto* body = engine::GameObject::Create("Body", &root);
-    body->AddComponent<engine::Transform2D>();
-    auto* sprite = body->AddComponent<engine::SpriteRenderer>();
-    sprite->size = {d.width, d.height};
-    sprite->pivot = {0.5f, 0};
-    sprite->sprite = d.figure + "_idle.png";
-    if (auto tint = ui::Color::FromHex(d.tint)) sprite->color = {tint->r, tint->g, tint->b, tint->a};
-    fighter->bodyParts.push_back(sprite);
+    for (const auto& part : PartsOf(d)) {
+        auto* layer = engine::GameObject::Create(part.name, &root);
+        layer->AddComponent<engine::Transform2D>();
+        auto* sprite = layer->AddComponent<engine::SpriteRenderer>();
+        sprite->size = {d.width, d.height};
+        sprite->pivot = {0.5f, 0};
+        sprite->sprite = part.figure + "_idle.png";
+        sprite->sortingOrder = static_cast<int>(fighter->bodyParts.size());
+        if (auto tint = ui::Color::FromHex(part.tint)) sprite->color = {tint->r, tint->g, tint->b, tint->a};
+        fighter->bodyParts.push_back(sprite);
+    }
     auto* area = root.AddComponent<engine::BoxHitArea>();
     area->size = {d.width * 0.6f, d.height * 0.9f};
     area->offset = {0, d.height * 0.45f};
@@ -236,7 +279,6 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
     fighter->pointerPosition = pointer;
 
     auto* animator = root.AddComponent<engine::Animator>();
-    animator->target = sprite;
     animator->AddState("Idle", Clip(d, "idle", 1.2, true));
     animator->AddState("Attack", Clip(d, "attack", 0.8, false), "Idle");
     animator->AddState("Cast", Clip(d, "cast", 1.0, false), "Idle");

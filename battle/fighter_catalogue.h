@@ -13,8 +13,10 @@
 struct FighterDefinition {
     // The template name that battle records and the resource lists use ("objects/...").
     std::string templateName;
-    // "Player" or "EnemyNPC".
+    // "Player", "EnemyNPC" or "EnemyNPCRaidBoss".
     std::string kind = "EnemyNPC";
+    // A raid boss's document in "raids".
+    std::string documentName;
     std::string name;
     int level = 1;
     int hp = 100;
@@ -25,6 +27,17 @@ struct FighterDefinition {
     // Frames are figure + "_" + frame + ".png" for idle, attack, cast, hit and fall.
     std::string figure;
     std::string tint = "#FFFFFF";
+    // A figure drawn from layers (body, clothing, hair, weapon; bottom first), each a
+    // greyscale picture set of its own that its tint colours; empty: one "Body" part from
+    // `figure` and `tint`.
+    struct Part {
+        std::string name;
+        std::string figure;
+        std::string tint = "#FFFFFF";
+    };
+    std::vector<Part> parts;
+    // The part the save's hair colour tints (Player only).
+    std::string hairPart;
     // World units of the figure's picture.
     float width = 2.6f;
     float height = 2.6f;

@@ -2,6 +2,7 @@
 #include "battle/player.h"
 
 #include "data/save_manager.h"
+#include "ui/geometry.h"
 
 void Player::Awake() {
     engine::RegisterInstance(Instance, this);
@@ -17,6 +18,13 @@ void Player::Awake() {
     cp = maxCp = statsMod->maxCp;
     agi = statsMod->agility;
     element = ParseElement(statsMod->element);
+    if (save && save->data) {
+        if (auto colour = ui::Color::FromHex(save->data->hairColor)) {
+            for (auto* part : bodyParts) {
+                if (part && part->gameObject()->name() == kHairPart) part->color = {colour->r, colour->g, colour->b, 1};
+            }
+        }
+    }
     Character::Awake();
 }
 

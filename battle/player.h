@@ -12,6 +12,8 @@ public:
     static inline GameUtility::DateTime lastOnline{};
     // The local player's fighter while a battle holds one.
     static inline Player* Instance = nullptr;
+    // The body part the save's hair colour tints.
+    static constexpr const char* kHairPart = "Hair";
 
     void Hurt(int damage, bool isCrit, DamageEffectivity effectivity, Element element) override;
     void CutHp(int amount) override;

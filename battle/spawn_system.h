@@ -24,8 +24,8 @@ public:
     static constexpr double kFinishDelaySeconds = 2;
 
     // World points of WestMid, WestTop, WestBot, EastMid, EastTop, EastBot.
-    std::array<engine::Vec2, 6> places{{{-4.2f, -2.6f}, {-2.6f, -1.2f}, {-6.0f, -3.6f},
-                                        {4.2f, -2.6f}, {2.6f, -1.2f}, {6.0f, -3.6f}}};
+    std::array<engine::Vec2, 6> places{{{-4.2f, -3.2f}, {-2.5f, -1.9f}, {-6.1f, -4.4f},
+                                        {4.2f, -3.2f}, {2.5f, -1.9f}, {6.1f, -4.4f}}};
     std::vector<Character*> characters;
     std::vector<Character*> pets;
 

@@ -296,4 +296,19 @@ public:
     // The source's name in log lines: "firestore server (firefly)", or a public service's host
     // name followed by " (terra)" or " (willow)".
     static std::string TimeSourceLabel(int index);
+
+    // ---- More operations under the names the battle, world and progression code uses ----
+
+    static bool IsSpecialClassJutsu(std::string_view jutsuId) { return IsSignalJutsu(jutsuId); }
+    static std::optional<DivisionType> ParseDivisionType(std::string_view name) { return ParseDivision(name); }
+    static void GetTimeSince(DateTime date, std::function<void(TimeSpan)> callback) {
+        GetTimeDifference(date, std::move(callback));
+    }
+    static void WriteMetadataTime(const std::string& field, double hours, std::function<void()> callback) {
+        SaveServerTimeToMetadata(field, hours, std::move(callback));
+    }
+    static void WriteMetadataTimeAndReload(const std::string& field, int hours,
+                                           std::function<void(docdb::Document)> callback) {
+        SaveServerTimeAndReloadUser(field, hours, std::move(callback));
+    }
 };

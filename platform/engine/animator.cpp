@@ -94,13 +94,21 @@ void Animator::FireBetween(double from, double to, std::uint64_t generation) {
 void Animator::ApplyFrame(double at) {
     const AnimationClip& clip = states_.at(current_).clip;
     if (clip.frames.empty()) return;
-    SpriteRenderer* renderer = target ? target : GetComponent<SpriteRenderer>();
-    if (!renderer) return;
-    const SpriteKey* shown = &clip.frames.front();
+    // Per part, the latest key at or before `at`; a part with no key yet shows its first.
+    std::map<std::string, const SpriteKey*> shown;
     for (const auto& key : clip.frames) {
-        if (key.time <= at) shown = &key;
+        const SpriteKey*& slot = shown[key.part];
+        if (!slot || (key.time <= at && key.time >= slot->time) || (slot->time > at && key.time < slot->time)) slot = &key;
     }
-    renderer->sprite = shown->sprite;
+    for (const auto& [part, key] : shown) {
+        SpriteRenderer* renderer = nullptr;
+        if (part.empty()) {
+            renderer = target ? target : GetComponent<SpriteRenderer>();
+        } else if (GameObject* o = gameObject() ? gameObject()->FindDescendant(part) : nullptr) {
+            renderer = o->GetComponent<SpriteRenderer>();
+        }
+        if (renderer) renderer->sprite = key->sprite;
+    }
 }
 
 void Animator::Dispatch(const AnimationEventKey& key) {

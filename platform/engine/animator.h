@@ -27,10 +27,17 @@ struct AnimationEventKey {
     std::string stringParameter;
 };
 
-// A keyframe that shows a picture on the animator's sprite renderer.
+// A keyframe that shows a picture on the animator's sprite renderer, or on the renderer of a
+// named part (a descendant object: "Hair", "Weapon") when `part` is set, so a figure drawn
+// from layered parts changes every layer with one clip.
 struct SpriteKey {
+    SpriteKey() = default;
+    SpriteKey(double at, std::string picture, std::string partName = {})
+        : time(at), sprite(std::move(picture)), part(std::move(partName)) {}
+
     double time = 0;
     std::string sprite;
+    std::string part;
 };
 
 // Headless, a clip is its timeline: tests and the server run whole battles without pictures.

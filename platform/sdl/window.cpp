@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
@@ -192,7 +193,14 @@ void Window::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
+            engine::Application::NotifyQuit();
             engine_.Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine::Application::NotifyPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine::Application::NotifyPause(false);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) pointer_.Press(ToCanvas(e.button.x, e.button.y));
@@ -218,6 +226,9 @@ void Window::PumpEvents() {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Cancel();
+            // A minimised window is the desktop's "sent to the background".
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::Application::NotifyPause(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine::Application::NotifyPause(false);
             break;
         default:
             break;

@@ -21,7 +21,9 @@
 #include "battle/stats_override_library.h"
 #include "content/delivery.h"
 #include "data/resource_manager.h"
+#include "data/battle_data_codec.h"
 #include "engine/debug_log.h"
+#include "guild/guild_war_info.h"
 #include "pvp/live_pvp_system.h"
 #include "shell/canvas_loading.h"
 #include "shell/canvas_transition.h"
@@ -274,6 +276,99 @@ TEST_F(BattleStart, DifficultyScalesEnemiesButNotTheRecord) {
     EXPECT_EQ(starter->createdFighters()[0]->MaxHp(),
               static_cast<int>(AuthoredHp("objects/enemies/genin_0") * (2 * OverrideHp("elite"))));
     EXPECT_EQ(record, before);
+}
+
+TEST_F(BattleStart, GuildWarDefendersWithStaminaTakeTheEastPlacesInSlotOrder) {
+    ASSERT_TRUE(store->Set("guilds/g_target", {{"name", "Target"},
+                                               {"defender_player_0", docdb::Map{{"stamina", 0}, {"user_id", "u0"}}},
+                                               {"defender_player_1", docdb::Map{{"stamina", 5}, {"user_id", "u1"}}},
+                                               {"defender_player_2", docdb::Map{{"stamina", 3}, {"user_id", "u2"}}}})
+                    .ok());
+    auto* war = engine::GameObject::Create("GuildWar")->AddComponent<GuildWarInfo>();
+    war->targetGuildId = "g_target";
+    starter->assetRefPlayerEnemyNpcs = {{"objects/enemies/chunin_0"}, {"objects/enemies/chunin_1"}, {"objects/enemies/chunin_2"}};
+    BattleData record = OneStage({Entry("objects/player/main", WestMid)});
+    record.isGuildWar = true;
+    ASSERT_TRUE(Start(record));
+    std::vector<std::pair<std::string, int>> order;
+    for (const Characters& c : starter->starterBattleData->stages[0].characters) order.emplace_back(c.assetRef.reference, c.position);
+    EXPECT_EQ(order, (std::vector<std::pair<std::string, int>>{{"objects/player/main", WestMid},
+                                                               {"objects/enemies/chunin_0", EastMid},
+                                                               {"objects/enemies/chunin_1", EastTop}}));
+    EXPECT_EQ(starter->createdFighters().size(), 3u);
+
+    // A guild document that never comes ends the wait with its line, and the battle goes on.
+    war->targetGuildId = "g_missing";
+    engine::DebugLog::ClearRecent();
+    ASSERT_TRUE(Start(record));
+    EXPECT_TRUE(engine::DebugLog::Contains("failed to load enemy asset ", engine::LogLevel::Error));
+    EXPECT_EQ(starter->createdFighters().size(), 1u);
+    EXPECT_TRUE(gameManager->canvasTransition->isEventDone);
+}
+
+// Every authored battle record (sample battles, challenges, offline bosses) sets up every stage
+// without a failed load.
+TEST_F(BattleStart, EveryAuthoredBattleSetsUpEveryStage) {
+    std::vector<std::pair<std::string, BattleData>> records;
+    auto collect = [&](const char* file, const char* list, const char* idKey) {
+        std::ifstream in(content::Delivery::ContentDir() / file);
+        const auto doc = Json::parse(in);
+        for (const auto& e : doc[list]) {
+            if (!e.contains("battleData")) continue;
+            auto read = BattleDataCodec::Read(e["battleData"], file);
+            ASSERT_TRUE(read) << read.message;
+            records.emplace_back(std::string(file) + ":" + e[idKey].dump(), read.value);
+        }
+    };
+    collect("battle/battles.json", "battles", "id");
+    collect("catalogues/challenges.json", "entries", "id");
+    collect("catalogues/offline_bosses.json", "entries", "id");
+    ASSERT_GE(records.size(), 3u);
+    bool multiStage = false;
+    for (auto& [name, record] : records) {
+        SCOPED_TRACE(name);
+        multiStage = multiStage || record.stages.size() > 1;
+        // The sample backgrounds are pictures of the art group; the set-up is what is checked.
+        record.battleBackId = 0;
+        for (auto& stage : record.stages) stage.overrideBattleBackId = -1;
+        for (std::size_t stage = 0; stage < record.stages.size(); ++stage) {
+            BattleStarter::currentStage = static_cast<int>(stage);
+            if (stage == 0) {
+                ASSERT_TRUE(Start(record));
+            } else {
+                starter->SetData(record);
+                ASSERT_TRUE(Until([&] { return starter->setupDone(); }, 30));
+            }
+            EXPECT_TRUE(starter->failures().empty()) << starter->failures().front();
+            EXPECT_EQ(starter->createdFighters().size(), record.stages[stage].characters.size());
+        }
+        screen->Hide();
+        Frames(2);
+    }
+    EXPECT_TRUE(multiStage) << "the sample content holds a battle of several stages";
+}
+
+TEST_F(BattleStart, ARaidBossTakesItsNameAndHpFromTheRaidDocument) {
+    ASSERT_TRUE(store->Set("raids/ember_titan", {{"name", "Ember Titan (raid)"}, {"hp", 41000}, {"maxHp", 60000}}).ok());
+    MissionDetails::missionDetailsValue = MissionDetailsValue{"raid", 3};
+    ASSERT_TRUE(Start(OneStage({Entry("objects/bosses/raid_ember_titan", EastMid)})));
+    ASSERT_EQ(starter->createdFighters().size(), 1u);
+    Character* boss = starter->createdFighters()[0];
+    EXPECT_TRUE(boss->isRaidBoss);
+    ASSERT_TRUE(Until([&] { return boss->name == "Ember Titan (raid)"; }, 10));
+    EXPECT_EQ(boss->Hp(), 41000) << "no difficulty scaling for a raid boss";
+    EXPECT_EQ(boss->MaxHp(), 60000);
+    Settle();
+    EXPECT_FALSE(LoadingShown());
+
+    ASSERT_TRUE(store->Delete("raids/ember_titan").ok());
+    screen->Hide();
+    Frames(2);
+    ASSERT_TRUE(Start(OneStage({Entry("objects/bosses/raid_ember_titan", EastMid)})));
+    Settle();
+    Frames(2);
+    EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantGetBossRaidData));
+    EXPECT_EQ(starter->createdFighters()[0]->MaxHp(), AuthoredHp("objects/bosses/raid_ember_titan"));
 }
 
 }  // namespace

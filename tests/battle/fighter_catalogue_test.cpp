@@ -56,8 +56,12 @@ TEST(FighterCatalogue, EveryAuthoredFighterBuilds) {
             EXPECT_EQ(c->RawHp(), 0) << "HP moved into the store";
             EXPECT_EQ(o->GetComponent<EnemyNPCDynamicStatsOverride>() != nullptr, f.levelBand.has_value());
         }
-        ASSERT_EQ(c->bodyParts.size(), 1u);
-        EXPECT_EQ(c->bodyParts[0]->sprite, f.figure + "_idle.png");
+        const std::size_t layers = f.parts.empty() ? 1 : f.parts.size();
+        ASSERT_EQ(c->bodyParts.size(), layers);
+        for (std::size_t i = 0; i < layers; ++i) {
+            EXPECT_EQ(c->bodyParts[i]->sprite, (f.parts.empty() ? f.figure : f.parts[i].figure) + "_idle.png");
+            EXPECT_EQ(c->bodyParts[i]->sortingOrder, static_cast<int>(i)) << "layers draw bottom first";
+        }
         EXPECT_NE(c->healthMeter, nullptr);
         EXPECT_NE(c->canvasCharInfo, nullptr);
         ASSERT_NE(c->animator, nullptr);
@@ -85,10 +89,12 @@ TEST(FighterCatalogue, AnimationsSwapTheFramesAndReturnToIdle) {
 
 TEST(FighterCatalogue, MalformedFilesAreRefusedWithTheirReason) {
     for (const char* text : {"", R"({"fighters": 3})", R"({"fighters": [{"kind": "EnemyNPC"}]})",
-                             R"({"fighters": [{"template": "a", "kind": "Dragon"}]})",
-                             R"({"fighters": [{"template": "a", "hp": 0}]})",
-                             R"({"fighters": [{"template": "a", "attacks": [{"minDamage": 9, "maxDamage": 3}]}]})",
-                             R"({"fighters": [{"template": "a", "levelBand": {"levelMin": 1, "levelMax": 5, "statOvLow": {"hpMultiplier": -2}}}]})"}) {
+                             R"({"fighters": [{"template": "a", "figure": "f", "kind": "Dragon"}]})",
+                             R"({"fighters": [{"template": "a", "figure": "f", "hp": 0}]})",
+                             R"({"fighters": [{"template": "a"}]})",
+                             R"({"fighters": [{"template": "a", "parts": [{"name": "Body"}]}]})",
+                             R"({"fighters": [{"template": "a", "figure": "f", "attacks": [{"minDamage": 9, "maxDamage": 3}]}]})",
+                             R"({"fighters": [{"template": "a", "figure": "f", "levelBand": {"levelMin": 1, "levelMax": 5, "statOvLow": {"hpMultiplier": -2}}}]})"}) {
         std::string error;
         EXPECT_FALSE(FighterCatalogue::Parse(text, error)) << text;
         EXPECT_NE(error.find(FighterCatalogue::kReference), std::string::npos) << error;

@@ -111,6 +111,20 @@ TEST_F(Animators, AHandlerThatStartsAnotherStateEndsTheOldOne) {
     for (const auto& c : listener->calls) EXPECT_NE(c.rfind("finish", 0), 0u);
 }
 
+TEST_F(Animators, KeysOfNamedPartsChangeEveryLayer) {
+    auto* hair = engine::GameObject::Create("Hair", engine::GameObject::Create("Head", animator->gameObject()))
+                     ->AddComponent<engine::SpriteRenderer>();
+    engine::AnimationClip cast{"cast", 1.0, false, {}, {{0, "body_cast.png"}, {0, "hair_cast.png", "Hair"},
+                                                         {0.5, "hair_cast_2.png", "Hair"}, {0.2, "ghost.png", "Tail"}}};
+    animator->AddState("Cast", cast);
+    animator->Play("Cast");
+    EXPECT_EQ(sprite->sprite, "body_cast.png");
+    EXPECT_EQ(hair->sprite, "hair_cast.png");
+    animator->Step(0.6);
+    EXPECT_EQ(hair->sprite, "hair_cast_2.png");
+    EXPECT_EQ(sprite->sprite, "body_cast.png") << "a part without a key keeps its picture; a missing part is skipped";
+}
+
 TEST_F(Animators, UnknownStatesAndUnansweredEventsAreReported) {
     EXPECT_FALSE(animator->Play("Dance"));
     animator->AddState("Odd", {"odd", 0.2, false, {{0.1, "unknown"}}, {}});

@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
@@ -28,6 +29,7 @@ TestWorld::TestWorld() {
     engine::Paths::SetDataDir(dir_.path());
     engine::Settings::Reload();
     engine::Device::Reset();
+    engine::Application::Reset();
     engine::AudioMixer::Reset();
     engine::Input::Reset();
     engine::DebugLog::SetEcho(false);

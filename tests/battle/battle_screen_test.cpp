@@ -1,0 +1,93 @@
+// The battle screen: its music, and the loss a PvP battle books when the game is left.
+#include <gtest/gtest.h>
+
+#include "backend/backend_world.h"
+#include "battle/battle_screen.h"
+#include "battle/battle_system.h"
+#include "engine/application.h"
+#include "pvp/canvas_pvp_complete.h"
+#include "shell/audio_manager.h"
+#include "shell/canvas_error.h"
+
+namespace {
+
+using backend_test::BackendWorld;
+
+constexpr const char* kOwn = "user_me";
+
+class BattleScreenTest : public BackendWorld {
+protected:
+    void SetUp() override {
+        PlayAs(kOwn).name = "Aki";
+        ASSERT_TRUE(store->Set(std::string("users/") + kOwn, {{"name", "Aki"}, {"is_banned", false}}).ok());
+        Frames(2);
+        Settle();
+        screen = gameManager->battleScreen;
+    }
+    docdb::Document UserDocNow() { return *store->Get(std::string("users/") + kOwn).value.data; }
+    BattleScreen* screen = nullptr;
+};
+
+TEST_F(BattleScreenTest, TheRecordsMusicPlaysWhenTheScreenShows) {
+    AudioManager* audio = AudioManager::Instance;
+    ASSERT_NE(audio, nullptr);
+    ASSERT_GT(audio->bgms.size(), 5u);
+    struct Case {
+        int bgm;
+        std::size_t track;
+    };
+    for (const Case c : {Case{1, 5}, Case{0, 1}, Case{3, 1}}) {
+        BattleData record;
+        record.bgm = c.bgm;
+        screen->Show(record);
+        EXPECT_EQ(audio->bgm1->clip, audio->bgms[c.track]) << "bgm " << c.bgm;
+    }
+    screen->canvasPvpComplete->Show();
+    screen->Hide();
+    EXPECT_FALSE(screen->canvasPvpComplete->gameObject()->activeSelf());
+}
+
+TEST_F(BattleScreenTest, LeavingAPvpBattleBooksOneLoss) {
+    struct Case {
+        const char* what;
+        bool offline, online;
+        const char* field;
+        ErrorCode code;
+    };
+    const Case cases[] = {{"offline", true, false, "offline_pvp", ErrorCode::SYS_OFFLINE_PVP_BATTLE_DISCONNECT},
+                          {"online", false, true, "online_pvp", ErrorCode::SYS_ONLINE_PVP_BATTLE_DISCONNECT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BattleData record;
+        record.isOfflinePvp = c.offline;
+        record.isOnlinePvp = c.online;
+        screen->isDisconnected = false;
+        gameManager->canvasError->gameObject()->SetActive(false);
+        screen->Show(record);
+        engine::Application::NotifyPause(true);
+        engine::Application::NotifyPause(false);
+        engine::Application::NotifyPause(true);
+        Settle();
+        EXPECT_EQ(ShownCode(), CodeOf(c.code));
+        EXPECT_TRUE(screen->isDisconnected);
+        const docdb::Document doc = UserDocNow();
+        const docdb::Value* losses = docdb::FindPath(doc, std::string(c.field) + ".losses");
+        ASSERT_NE(losses, nullptr);
+        EXPECT_EQ(losses->ToInt64(), 1) << "a second pause books nothing";
+        engine::Application::NotifyQuit();
+        Settle();
+        EXPECT_EQ(docdb::FindPath(UserDocNow(), std::string(c.field) + ".losses")->ToInt64(), 2)
+            << "closing books a loss whatever the flag";
+        engine::Application::NotifyPause(false);
+        screen->Hide();
+    }
+    BattleData plain;
+    screen->isDisconnected = false;
+    gameManager->canvasError->gameObject()->SetActive(false);
+    screen->Show(plain);
+    screen->OnApplicationPause(true);
+    EXPECT_FALSE(screen->isDisconnected) << "other battles are not affected";
+    EXPECT_FALSE(ErrorShown());
+}
+
+}  // namespace
