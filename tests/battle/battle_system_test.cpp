@@ -14,6 +14,7 @@
 #include "pvp/canvas_vs.h"
 #include "battle_field.h"
 #include "data/wallet.h"
+#include "economy/ad_manager.h"
 #include "engine/device.h"
 #include "world/canvas_mission_complete.h"
 #include "world/mission_details.h"
@@ -218,6 +219,16 @@ TEST_F(Leaving, ClosingTheBattleForgetsWhatBelongedToIt) {
     EXPECT_EQ(SaveManager::Instance->data->division, "");
     EXPECT_FALSE(MissionDetails::missionDetailsValue.has_value());
     EXPECT_FALSE(BattleSystem::OnBattleFinish);
+}
+
+TEST_F(Leaving, ABattleRequestsTheAdvertisementThatDoublesTheMissionReward) {
+    auto* ads = engine::GameObject::Create("Ads")->AddComponent<AdManager>();
+    gameManager->battleScreen->gameObject()->SetActive(true);
+    EXPECT_EQ(ads->rewardId, system->rewardIdMissionComplete);
+    CanvasMissionComplete::totalGoldReward = 120;
+    ads->ShowRewardAd();
+    EXPECT_EQ(CanvasMissionComplete::totalGoldReward, 240);
+    gameManager->battleScreen->gameObject()->SetActive(false);
 }
 
 }  // namespace
