@@ -20,7 +20,8 @@ void TargetSystem::Toggle(bool show) {
 void TargetSystem::ShowAllBtnEffectsPreview(bool show) {
     if (!SpawnSystem::Instance) return;
     for (Character* c : SpawnSystem::Instance->GetAllCharacters()) {
-        if (c->canvasEffects) c->canvasEffects->SetActive(show);
+        engine::GameObject* button = c->canvasEffects ? c->canvasEffects->FindChild("BtnPreview") : nullptr;
+        if (button) button->SetActive(show);
     }
 }
 

@@ -20,6 +20,7 @@ public:
     void ClearTarget() { target_ = {}; }
     // Hiding clears the selection (the pointer and every revealed information).
     void Toggle(bool show);
+    // Shows or hides the preview button ("BtnPreview") of every fighter's effect bar.
     void ShowAllBtnEffectsPreview(bool show);
     void InflictDamage(int damage, bool isCrit, DamageEffectivity effectivity, Character* target);
     // A tap at a point of the reference canvas: the fighter whose hit area is there becomes
