@@ -150,4 +150,54 @@ TEST_F(Atb, RemovingFindsPetsByInstanceIdAndOthersByIdentity) {
     EXPECT_EQ(atb->atbCharacters[0].character, a);
 }
 
+class TitanFighter : public battle_test::TestFighter {
+public:
+    void CastSusanoo(int form) override { cast.push_back(form); }
+    std::vector<int> cast;
+};
+
+TEST_F(Atb, TitanModeActsAgainAtOnceInsteadOfResuming) {
+    struct Case {
+        const char* what;
+        const char* tag;
+        bool hasEffect;
+        bool due;
+        bool enemyLeft;
+        bool casts;
+    };
+    const Case cases[] = {
+        {"a due Titan form casts", "Player", true, true, true, true},
+        {"not due: the meters resume", "Player", true, false, true, false},
+        {"no Titan Mode effect", "Player", false, true, true, false},
+        {"an NPC is no player kind", "EnemyAllyNPC", true, true, true, false},
+        {"the live opponent acts on its own device", "PlayerEnemyLive", true, true, true, false},
+        {"no enemy left", "Player", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* fighter = Fighter<TitanFighter>("T", c.tag, WestMid, 10);
+        Effect titan;
+        titan.name = EffectKind::TitanMode;
+        titan.constantValue = 3;
+        if (c.hasEffect) fighter->effects.push_back(titan);
+        fighter->spawnSusanoo = c.due;
+        Character* enemy = Fighter("E", "EnemyNPC", EastMid, 10);
+        spawn->Spawn(c.enemyLeft ? std::vector<Character*>{fighter, enemy} : std::vector<Character*>{fighter});
+        system->SetWhosTurn(fighter);
+        atb->Pause();
+        atb->Resume();
+        world.Advance(1.6);
+        EXPECT_EQ(fighter->cast, c.casts ? std::vector<int>{3} : std::vector<int>{});
+        EXPECT_EQ(atb->isPausedx, c.casts) << "a cast keeps the meters still until it is over";
+        EXPECT_EQ(!fighter->shownTexts.empty() && fighter->shownTexts.back().text == "Titan Mode", c.casts);
+        if (c.casts) {
+            EXPECT_FALSE(fighter->spawnSusanoo);
+        }
+        spawn->characters.clear();
+        engine::Destroy(fighter->gameObject());
+        engine::Destroy(enemy->gameObject());
+        world.Frames(1);
+    }
+}
+
 }  // namespace
