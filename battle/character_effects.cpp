@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "battle/battle_system.h"
 #include "battle/character.h"
@@ -155,8 +156,10 @@ void Character::ProcessAppliedEffects(bool isTurnStart) {
         // Expiry is not a removal: undispersable effects run out too; turns 0 never does.
         std::erase_if(effects, [](const Effect& e) { return e.turnsLeft == 0; });
     }
-    CharacterStats fallback("EnemyNPC", nullptr);
-    const CharacterStats& base = statsMod ? *statsMod : fallback;
+    // A fighter without stats (not set up yet) passes from the start values.
+    std::optional<CharacterStats> fallback;
+    if (!statsMod) fallback.emplace("EnemyNPC", nullptr);
+    const CharacterStats& base = statsMod ? *statsMod : *fallback;
     PassValues working;
     working.damageMultiplier = base.damageMultiplier;
     working.dodge = base.dodgeChance;
