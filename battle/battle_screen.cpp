@@ -4,7 +4,11 @@
 #include <string>
 
 #include "backend/firebase_manager.h"
+#include "battle/atb_system.h"
 #include "battle/battle_back.h"
+#include "battle/canvas_battle_info.h"
+#include "battle/canvas_battle_speed.h"
+#include "battle/target_system.h"
 #include "battle/battle_starter.h"
 #include "battle/battle_system.h"
 #include "battle/character.h"
@@ -20,6 +24,7 @@
 #include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
+#include "world/canvas_mission_complete.h"
 
 void BattleScreen::Show(const BattleData& battleData) {
     bgm = battleData.bgm;
@@ -69,7 +74,10 @@ void BattleScreen::ClearField() {
     if (field) {
         for (std::size_t i = 0; i < field->childCount(); ++i) engine::Destroy(field->child(i));
     }
-    if (spawnSystem) spawnSystem->onField.clear();
+    if (spawnSystem) {
+        spawnSystem->characters.clear();
+        spawnSystem->pets.clear();
+    }
 }
 
 void BattleScreen::ShowCanvasVs() {
@@ -83,6 +91,10 @@ void BattleScreen::ShowGuildWarComplete() {
 
 void BattleScreen::ShowVillageRaidComplete() {
     if (canvasVillageRaidComplete) canvasVillageRaidComplete->Show();
+}
+
+void BattleScreen::ShowMissionComplete() {
+    if (canvasMissionComplete) canvasMissionComplete->Show();
 }
 
 void BattleScreen::BookLoss(bool showError) {
@@ -128,6 +140,7 @@ void BattleScreen::RegisterTemplate() {
         world->AddComponent<engine::Camera2D>()->orthographicSize = 5.4f;
         screen->spawnSystem = world->AddComponent<SpawnSystem>();
         screen->battleSystem->spawnSystem = screen->spawnSystem;
+        screen->battleSystem->atbSystem = root.AddComponent<ATBSystem>();
         auto* back = world->AddComponent<BattleBack>();
         auto makeBack = [world](const char* name, float scale, engine::Rgba tint) {
             auto* o = engine::GameObject::Create(name, world);
@@ -186,6 +199,28 @@ void BattleScreen::RegisterTemplate() {
         screen->canvasGuildWarComplete = panel("CanvasGuildWarComplete", "Guild War")->AddComponent<CanvasGuildWarComplete>();
         screen->canvasVillageRaidComplete =
             panel("CanvasVillageRaidComplete", "Village Raid")->AddComponent<CanvasVillageRaidComplete>();
+        auto* complete = panel("CanvasMissionComplete", "Mission Complete");
+        screen->canvasMissionComplete = complete->AddComponent<CanvasMissionComplete>();
+        build::TextButton(complete, "BtnContinue", {0, 200, 320, 90}, "Continue", pal::kAccent, 38)
+            ->onClick.AddListener([] {
+                if (BattleSystem::Instance) BattleSystem::Instance->BackToVillage();
+            });
+
+        // The target system is shown while the player picks a command.
+        auto* targets = engine::GameObject::Create("TargetSystem", &root);
+        screen->battleSystem->targetSystem = targets->AddComponent<TargetSystem>();
+        targets->SetActive(false);
+        auto* speed = build::TextButton(&root, "CanvasBattleSpeed", {-120, 60, 150, 80}, "1x", pal::kButton, 34, {1, 0});
+        auto* speedControl = speed->gameObject()->AddComponent<CanvasBattleSpeed>();
+        speedControl->timeText = speed->gameObject()->GetComponentInChildren<ui::Text>();
+        speed->onClick.AddListener([speedControl] { speedControl->FastForward(); });
+        speed->gameObject()->SetActive(false);
+        screen->battleSystem->canvasBattleSpeed = speedControl;
+        auto* infoHolder = build::Node(&root, "CanvasBattleInfo", {260, 60, 420, 60}, {0, 0});
+        auto* battleInfo = infoHolder->AddComponent<CanvasBattleInfo>();
+        battleInfo->info = build::Label(infoHolder, "Info", {0, 0, 420, 60}, "", 30, TextAlign::MiddleLeft);
+        infoHolder->SetActive(false);
+        screen->battleSystem->canvasBattleInfo = battleInfo;
         root.SetActive(false);
     });
 }

@@ -10,6 +10,7 @@ class BattleBack;
 class BattleStarter;
 class BattleSystem;
 class CanvasGuildWarComplete;
+class CanvasMissionComplete;
 class CanvasPvpComplete;
 class CanvasVillageRaidComplete;
 class CanvasVs;
@@ -26,6 +27,7 @@ public:
     CanvasVillageRaidComplete* canvasVillageRaidComplete = nullptr;
     CanvasPvpComplete* canvasPvpComplete = nullptr;
     CanvasGuildWarComplete* canvasGuildWarComplete = nullptr;
+    CanvasMissionComplete* canvasMissionComplete = nullptr;
     BattleStarter* battleStarter = nullptr;
     CanvasVs* canvasVs = nullptr;
     BattleBgm musicChoice = BattleBgm::Default;
@@ -47,6 +49,7 @@ public:
     void ShowCanvasVs();
     void ShowGuildWarComplete();
     void ShowVillageRaidComplete();
+    void ShowMissionComplete();
     // The application went to the background, or is closing, during a PvP battle: the loss
     // is booked (with the disconnect error when paused, once).
     void OnApplicationPause(bool paused);

@@ -359,7 +359,7 @@ bool BattleStarter::CheckNextStage() {
             if (!c || !c->isAlly || c->isDead) continue;
             if (c->healthMeter && c->tag == "Player") c->healthMeter->Restore();
             c->RestoreHpAndCpInBattle();
-            c->effects.clear();
+            c->RemoveAllEffects();
         }
     }
     if (next && canvasNextStagePointer && canvasNextStagePointer->childCount() > 0) {

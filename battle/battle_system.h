@@ -1,36 +1,60 @@
-// The battle controller as the set-up and the fighters reach it: the record, the fighters, the turn.
+// The battle controller: the record in force, whose turn it is, stage ends, results, the way back.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "battle/character.h"
 #include "data/battle_data.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
 
-class Character;
+class ATBSystem;
+class CanvasBattleInfo;
+class CanvasBattleSpeed;
 class SpawnSystem;
+class TargetSystem;
 
-// One instance on the battle screen, registered as Instance while it exists. The turn order,
-// meters and the end of a battle grow here with the scheduler and the controller; for now it
-// holds the record being fought, the fighters the set-up created and the acting fighter.
-// Main thread only.
+// One instance on the battle screen, registered as Instance while it exists. It holds the
+// battle's parts together (scheduler, target system, field, speed control and info label),
+// decides what a won stage leads to, shows the result the battle's kind asks for and takes the
+// player back. Main thread only.
 class BattleSystem : public engine::Behaviour {
 public:
     static inline BattleSystem* Instance = nullptr;
     // The record of the running battle (a copy; see BattleStarter), none outside a battle.
     static inline std::optional<BattleData> battleData;
+    // Runs once when the last stage of a battle is won, then is cleared; set by the feature
+    // that started the battle.
+    static inline std::function<void()> OnBattleFinish;
 
+    // What the end of a battle showed, by the battle's kind.
+    enum class Result { None, Expedition, VillageRaid, GuildWar, VillageInvasion, Mission };
+
+    std::string rewardIdMissionComplete = "mission_complete_double";
     // Every chance roll of the battle draws from here; a test hands in a seeded source.
     engine::Random* random = &engine::Random::Shared();
-    // The fighter whose turn it is: rebounds go to it.
+    // The fighter whose turn it is (whose meter filled last): rebounds and drains go to it.
     Character* currentTurn = nullptr;
+    Character* WhosTurn() const { return currentTurn; }
+    void SetWhosTurn(Character* fighter) { currentTurn = fighter; }
     SpawnSystem* spawnSystem = nullptr;
+    ATBSystem* atbSystem = nullptr;
+    TargetSystem* targetSystem = nullptr;
+    CanvasBattleSpeed* canvasBattleSpeed = nullptr;
+    CanvasBattleInfo* canvasBattleInfo = nullptr;
     std::vector<Character*> fighters;
     // The weather over the background (the rain object), shown for a Rain record.
     engine::GameObject* rainEffect = nullptr;
     int hurtSparksSpawned = 0;
     int dodgeEffectsSpawned = 0;
+    Result shownResult = Result::None;
+    // The kills a village invasion reported last.
+    int invasionKills = 0;
 
     // Takes the stage's new fighters (the player's side stays from stage to stage), puts them
     // on their places and enables the controller.
@@ -41,7 +65,38 @@ public:
     // Forgets every fighter (the battle screen hides).
     void Clear();
 
+    // A stage was won (2 s after its last enemy fell): the next stage, or the battle's end.
+    void BattleFinish();
+    // Leave the finished battle for the village (or the guild, the tower): pays the pending
+    // mission gold, clears the field, hides the battle and saves. Only the first call after a
+    // battle acts, so a result panel and a defeat reaching it together pay and save once.
+    void BackToVillage();
+    // Leave for the guild map; pending mission gold is not paid here. Once per battle, too.
+    void BackToExploration();
+    bool leftBattle() const { return left_; }
+    // How many saves the ways back have asked for since the controller was made.
+    int saveRequests() const { return saveRequests_; }
+
+    // (the element it counters, the element that counters it); none for an unknown name.
+    static std::optional<std::pair<std::string_view, std::string_view>> GetElementalCounters(std::string_view element);
+    static std::pair<int, DamageEffectivity> CalculateElementalDamageEffectivity(std::string_view attackerElement,
+                                                                                 std::string_view targetElement,
+                                                                                 int damage);
+
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    void FinishBattle();
+    void ShowResult();
+    void ReportInvasionKills();
+    void DefeatBandits();
+    // The part both ways back share: status restored, the field emptied.
+    bool BeginLeaving();
+    void WriteStatusAndSave();
+    bool left_ = true;
+    int saveRequests_ = 0;
 };

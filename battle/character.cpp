@@ -10,6 +10,7 @@
 #include "battle/canvas_char_info.h"
 #include "battle/canvas_health_meter.h"
 #include "battle/enemy_npc_raid_boss.h"
+#include "battle/player_ai.h"
 #include "shell/game_utility.h"
 
 namespace {
@@ -134,10 +135,18 @@ void Character::Dodge() {
 
 void Character::SkipTurn() { SpawnEffectText("Skip", DamageTextKind::Effect); }
 
+void Character::ShowCharInfoDetails(bool show) {
+    if (canvasCharInfo) canvasCharInfo->ShowHiddenInfo(show);
+}
+
 void Character::SetBodyPartsHidden(bool hidden) {
     for (auto* part : bodyParts) {
         if (part && part->gameObject()) part->gameObject()->SetActive(!hidden);
     }
+}
+
+bool Character::IsPlayerLike() const {
+    return tag == GameUtility::TagPlayer || tag == GameUtility::TagPlayerEnemyLive || dynamic_cast<const PlayerAi*>(this);
 }
 
 const Effect* Character::FirstEffect(EffectKind kind) const {

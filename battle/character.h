@@ -86,6 +86,12 @@ public:
     engine::Animator* animator = nullptr;
     Character* currentTarget = nullptr;
     bool isRaidBoss = false;
+    // Of a pet: the fighter that brought it (drains by a pet feed its master).
+    Character* master = nullptr;
+    // Set by the roster once the place's sorting offset has been added to the body parts.
+    bool IsBodyOrderSorted = false;
+    // Set by the player kinds when their Titan form is due; the scheduler casts it.
+    bool spawnSusanoo = false;
     // The load that brought this fighter's template, released with the fighter.
     content::DownloadHandle Handler;
     // The texts this fighter was asked to show, oldest first.
@@ -114,6 +120,8 @@ public:
     void SkipTurn();
     void ShowBody() { SetBodyPartsHidden(false); }
     void SetBodyPartsHidden(bool hidden);
+    // Reveals or hides the info panel's hidden details (a Scout effect on the player).
+    void ShowCharInfoDetails(bool show);
 
     // The hit as every kind takes it: the effective damage reduction (truncated), doubled on
     // a critical hit, held within 1..999999, then AbsorbDamage, ApplyReactiveEffects and
@@ -139,6 +147,39 @@ public:
     void DetectRaidBoss();
     // The first effect of the kind, or null.
     const Effect* FirstEffect(EffectKind kind) const;
+    bool HasEffect(EffectKind kind) const { return FirstEffect(kind) != nullptr; }
+
+    // ---- Status effects (character_effects.cpp) -----------------------------------------------
+    // Landing: the chance roll (skipped for innate abilities), the Titan Mode replacement, the
+    // resist roll, then ReceiveEffects.
+    void AddEffect(Effect effect, bool applyAsTurnStart);
+    bool IsResisted(const Effect& effect);
+    // A resisted effect only shows "{0} Resisted"; any other is kept as a received copy.
+    void ReceiveEffects(const Effect& effect, bool applyAsTurnStart);
+    void ShowEffectResisted(EffectKind kind);
+    void ApplyEffects(bool isTurnStart);
+    // The effect pass: the countdown (turn start only), purify roll, debuff resist, the
+    // instant step, every effect's pass (and turn-start) behaviour, then the effective stats.
+    void ProcessAppliedEffects(bool isTurnStart);
+    // The one-shot kinds, the first effect of each, consumed before their amount acts.
+    void ProcessInstantEffects();
+    void PurifyOrSignal();
+    void ProcessPurify();
+    // Removes each listed effect (by its id); undispersable ones stay unless included.
+    void RemoveEffects(const std::vector<Effect>& list, bool includeUndispersable);
+    void RemoveAllEffects();
+    void RemoveFirstEffectOfKind(EffectKind kind);
+    // The dispersible effects removed by a disperse (buffs) and by purify (debuffs).
+    std::vector<Effect> DispersibleBuffs() const;
+    std::vector<Effect> DispersibleDebuffs() const;
+    // A CoolDown effect's turns off the jutsu cooldowns this fighter's commands keep; the
+    // command menu and the AI fighter give it their cooldowns.
+    virtual void LowerCooldowns(int /*turns*/) {}
+    // The player kinds show or hide their weapon and cast their Titan form; others have none.
+    virtual void ShowWeapon(bool /*show*/) {}
+    virtual void CastSusanoo(int /*form*/) {}
+    // The player's own fighter, AI fighters and the live opponent.
+    bool IsPlayerLike() const;
 
     // The battle's random source (the shared one outside a battle).
     engine::Random& random() const;
@@ -156,4 +197,15 @@ private:
     int hp_ = 0;
     int maxHp_ = 0;
     bool meterSubscribed_ = false;
+    // Heals of the running effect pass turn into damage (Poison without DebuffResist).
+    bool invertHeals_ = false;
+
+    bool RollChance(double chance);
+    int HealByRules(int heal) const;
+    // A drained amount the fighter whose turn it is (a pet's master) gains under the drain rules.
+    void FeedDrainer(int amount);
+    void ChangeHp(int delta);
+    void ShowNumber(int value, DamageTextKind kind, bool isWord);
+    struct PassValues;
+    void PassBehaviour(const Effect& effect, bool isTurnStart, PassValues& working);
 };

@@ -23,3 +23,8 @@ void EnemyNPC::Die() {
     }
     if (animator && animator->HasState("Fall")) animator->Play("Fall");
 }
+
+void EnemyNPC::SetAsAlly() {
+    tag = "EnemyAllyNPC";
+    isAlly = true;
+}

@@ -23,4 +23,6 @@ public:
     void Hurt(int damage, bool isCrit, DamageEffectivity effectivity, Element element) override;
     void CutHp(int amount) override;
     void Die();
+    // An enemy template placed on the player's side fights for it: tagged "EnemyAllyNPC".
+    void SetAsAlly();
 };

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/canvas_atb_meter.h"
 #include "battle/canvas_char_info.h"
 #include "battle/canvas_health_meter.h"
 #include "battle/enemy_npc_dynamic_stats_override.h"
@@ -67,6 +68,20 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
     meter->meter = frontImage;
     meter->meterBackground = trailImage;
     fighter.healthMeter = meter;
+
+    // The action-time meter under the health meter: holder, bar, then the fill the scheduler moves.
+    auto* atbHolder = build::Node(hud, "AtbHolder", {0, -48, 200, 10});
+    auto* atbBar = build::Panel(atbHolder, "AtbBar", {0, 0, 200, 10}, {0.05f, 0.04f, 0.06f, 0.9f});
+    auto* atbFill = engine::GameObject::Create("AtbFill", atbBar);
+    atbFill->AddComponent<RectTransform>()->Stretch(2, 2, 2, 2);
+    auto* atbImage = atbFill->AddComponent<Image>();
+    atbImage->color = {0.98f, 0.82f, 0.25f, 1};
+    atbImage->fillMethod = Image::Fill::Horizontal;
+    atbImage->fillAmount = 0;
+    auto* atb = atbFill->AddComponent<CanvasATBMeter>();
+    atb->meter = atbImage;
+    atb->owner = &fighter;
+    fighter.atbMeter = atbFill;
 
     auto* panel = build::Panel(hud, "CharInfo", {0, 12, 220, 58}, pal::kPanel);
     auto* info = panel->AddComponent<CanvasCharInfo>();

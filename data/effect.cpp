@@ -26,6 +26,11 @@ constexpr std::array<std::string_view, kApplicationConditionCount> kConditionNam
 };
 static_assert(!kConditionNames.back().empty());
 
+constexpr std::array<std::string_view, kEffectTargetCount> kTargetNames = {
+    "Self", "Enemy", "EnemyAll", "AllyAll", "PetOwner", "None",
+};
+static_assert(!kTargetNames.back().empty());
+
 template <std::size_t N>
 std::string_view NameAt(const std::array<std::string_view, N>& names, int number) {
     return number >= 0 && static_cast<std::size_t>(number) < N ? names[static_cast<std::size_t>(number)]
@@ -56,4 +61,29 @@ std::string_view ApplicationConditionName(ApplicationCondition condition) {
 std::optional<ApplicationCondition> ParseApplicationCondition(std::string_view name) {
     auto number = NumberOf(kConditionNames, name);
     return number ? std::optional(static_cast<ApplicationCondition>(*number)) : std::nullopt;
+}
+
+std::string_view EffectTargetName(EffectTarget target) { return NameAt(kTargetNames, static_cast<int>(target)); }
+
+std::optional<EffectTarget> ParseEffectTarget(std::string_view name) {
+    auto number = NumberOf(kTargetNames, name);
+    return number ? std::optional(static_cast<EffectTarget>(*number)) : std::nullopt;
+}
+
+Effect Effect::Received(const Effect& source, std::string newId) {
+    Effect copy;
+    copy.name = source.name;
+    copy.target = source.target;
+    copy.constantValue = source.constantValue;
+    copy.percentage = source.percentage;
+    copy.turns = source.turns;
+    copy.chance = source.chance;
+    copy.isBuff = source.isBuff;
+    copy.isAilment = source.isAilment;
+    copy.applyImmediately = source.applyImmediately;
+    copy.undispersable = source.undispersable;
+    copy.isResisted = source.isResisted;
+    copy.id = std::move(newId);
+    copy.turnsLeft = source.turns;
+    return copy;
 }

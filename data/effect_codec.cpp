@@ -10,6 +10,13 @@ CodecResult<Effect> EffectCodec::Read(const Json& value, const std::string& wher
         .Field("constantValue", effect.constantValue)
         .Field("percentage", effect.percentage)
         .Field("chance", effect.chance)
-        .Field("turns", effect.turns);
+        .Field("turns", effect.turns)
+        .Enum("target", effect.target, kEffectTargetCount, ParseEffectTarget)
+        .Field("isBuff", effect.isBuff)
+        .Field("isAilment", effect.isAilment)
+        .Field("applyImmediately", effect.applyImmediately)
+        .Field("unresistable", effect.unresistable)
+        .Field("undispersable", effect.undispersable)
+        .Field("isInnateAbility", effect.isInnateAbility);
     return reader.Result(std::move(effect));
 }

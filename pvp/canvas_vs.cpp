@@ -1,6 +1,9 @@
 // The versus intro's wait.
 #include "pvp/canvas_vs.h"
 
+#include "battle/atb_system.h"
+#include "battle/battle_system.h"
+#include "battle/canvas_battle_speed.h"
 #include "battle/spawn_system.h"
 #include "engine/debug_log.h"
 #include "engine/time.h"
@@ -25,5 +28,10 @@ engine::Routine CanvasVs::WaitForEnemies() {
     }
     waiting_ = false;
     if (GameManager::Instance) GameManager::Instance->HideLoading();
+    // The stage begins: the meters run and the speed control is offered.
+    if (BattleSystem* battle = BattleSystem::Instance; battle && SpawnSystem::Instance && SpawnSystem::Instance->GetEnemyCount() > 0) {
+        if (battle->atbSystem) battle->atbSystem->StartAllAtbMeters();
+        if (battle->canvasBattleSpeed) battle->canvasBattleSpeed->Show(true);
+    }
     gameObject()->SetActive(false);
 }

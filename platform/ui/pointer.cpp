@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "ui/rect_transform.h"
 #include "ui/text.h"
 
@@ -201,6 +202,7 @@ void Pointer::Move(Vec2 point) {
 void Pointer::Release(Vec2 point) {
     if (!down_) return;
     Move(point);
+    engine::Input::ReleasePointer({point.x, point.y, dragging_ || ClickHandlerOf(HitTest(point)) != nullptr});
     if (dropdown_) {
         Dropdown* d = dropdown_.get();
         if (d && dropdownRow_ >= 0 && DropdownItemAt(*d, point) == dropdownRow_) d->Choose(dropdownRow_);

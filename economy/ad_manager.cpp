@@ -1,0 +1,24 @@
+// The advertisement requests, with advertisements switched off.
+#include "economy/ad_manager.h"
+
+engine::Routine AdManager::CreateRewardAdRequest(std::string id, Action reward) {
+    rewardId = std::move(id);
+    onReward = std::move(reward);
+    co_return;
+}
+
+void AdManager::ShowRewardAd() {
+    // A copy: the reward may register the next request.
+    if (auto reward = onReward) reward();
+}
+
+engine::Routine AdManager::CreateInterstitialAdRequest(std::string id, Action earned, Action failedToLoad) {
+    interstitialId = std::move(id);
+    onInterstitialEarned = std::move(earned);
+    onInterstitialFailed = std::move(failedToLoad);
+    co_return;
+}
+
+void AdManager::ShowInterstitialAd() {
+    if (auto earned = onInterstitialEarned) earned();
+}

@@ -1,0 +1,34 @@
+// Rewarded and interstitial advertisements as the battle and the reward windows ask for them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/game_object.h"
+
+// Registered as Instance when created unless one is. There is no advertising service behind it
+// yet: every advertisement counts as switched off for the player, so a reward is granted at
+// once when shown, and an interstitial runs its earned callback at once. Main thread only.
+class AdManager : public engine::Behaviour {
+public:
+    using Action = std::function<void()>;
+    static inline AdManager* Instance = nullptr;
+
+    // The reward id and callback of the last rewarded request; ShowRewardAd runs that callback.
+    std::string rewardId;
+    Action onReward;
+    std::string interstitialId;
+    Action onInterstitialEarned;
+    Action onInterstitialFailed;
+
+    // Requests a rewarded advertisement for the id and keeps the reward callback.
+    engine::Routine CreateRewardAdRequest(std::string id, Action reward);
+    // Grants the reward of the request registered last (advertisements are off).
+    void ShowRewardAd();
+    engine::Routine CreateInterstitialAdRequest(std::string id, Action earned, Action failedToLoad);
+    void ShowInterstitialAd();
+
+protected:
+    void Awake() override { engine::RegisterInstance(Instance, this); }
+    void OnDestroy() override { engine::UnregisterInstance(Instance, this); }
+};

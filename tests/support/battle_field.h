@@ -1,0 +1,83 @@
+// A small battle field for the scheduler, roster, controller and target tests: the controller,
+// the field and the scheduler on one object, and fighters with meters that count their turns.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "battle/atb_system.h"
+#include "battle/battle_system.h"
+#include "battle/canvas_atb_meter.h"
+#include "battle/enemy_npc.h"
+#include "battle/spawn_system.h"
+#include "engine/random.h"
+#include "shell/game_utility.h"
+#include "test_world.h"
+#include "ui/widgets.h"
+
+namespace battle_test {
+
+// A fighter of no particular kind that falls at 0 HP, as every kind does.
+class TestFighter : public Character {
+public:
+    void CutHp(int amount) override {
+        if (isDead || amount <= 0) return;
+        AddHp(-amount);
+        if (Hp() > 0) return;
+        isDead = true;
+        for (auto listeners = OnDeath; auto& listener : listeners) {
+            if (listener) listener(this);
+        }
+    }
+};
+
+class Field {
+public:
+    Field() {
+        root = engine::GameObject::Create("Battle");
+        system = root->AddComponent<BattleSystem>();
+        system->random = &random;
+        spawn = root->AddComponent<SpawnSystem>();
+        system->spawnSystem = spawn;
+        atb = root->AddComponent<ATBSystem>();
+        system->atbSystem = atb;
+        GameUtility::PlayerFighterDown = false;
+    }
+    ~Field() {
+        BattleSystem::battleData.reset();
+        BattleSystem::OnBattleFinish = nullptr;
+        GameUtility::PlayerFighterDown = false;
+    }
+
+    // A fighter with a meter; its turns are appended to `turns` by name.
+    template <class T = TestFighter>
+    T* Fighter(const std::string& name, const std::string& tag, int position, float agility, int hp = 100) {
+        auto* object = engine::GameObject::Create(name);
+        object->AddComponent<engine::Transform2D>();
+        auto* f = object->AddComponent<T>();
+        f->name = name;
+        f->tag = tag;
+        f->position = position;
+        f->agi = agility;
+        f->SetMaxHp(hp);
+        f->SetHp(hp);
+        f->statsMod.emplace("EnemyNPC", nullptr);
+        auto* meterObject = engine::GameObject::Create("Meter", object);
+        auto* meter = meterObject->AddComponent<CanvasATBMeter>();
+        meter->owner = f;
+        meter->meter = meterObject->AddComponent<ui::Image>();
+        meter->OnMeterFull = [this, name] { turns.push_back(name); };
+        f->atbMeter = meterObject;
+        return f;
+    }
+
+    testing_support::TestWorld world;
+    engine::Random random{11};
+    engine::GameObject* root = nullptr;
+    BattleSystem* system = nullptr;
+    SpawnSystem* spawn = nullptr;
+    ATBSystem* atb = nullptr;
+    std::vector<std::string> turns;
+};
+
+}  // namespace battle_test
