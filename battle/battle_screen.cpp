@@ -186,12 +186,15 @@ void BattleScreen::RegisterTemplate() {
         build::Label(vs, "Text", {0, 0, 660, 160}, "VS", 110)->color = pal::kGold;
         screen->canvasVs = vs->AddComponent<CanvasVs>();
         vs->SetActive(false);
-        // Result panels of later subsystems; until they fill them, each closes with its button.
-        auto panel = [&root](const char* name, const char* title) {
+        // Result panels of later subsystems; until they fill them, each closes with its button
+        // (the mission result leaves by its Continue).
+        auto panel = [&root](const char* name, const char* title, bool closes = true) {
             auto* p = build::Panel(&root, name, {0, 0, 900, 600}, pal::kPanel);
             build::Label(p, "Title", {0, -220, 860, 90}, title, 56)->color = pal::kGold;
-            auto* close = build::TextButton(p, "BtnClose", {0, 220, 300, 84}, "Close", pal::kButton, 34);
-            close->onClick.AddListener([p] { p->SetActive(false); });
+            if (closes) {
+                auto* close = build::TextButton(p, "BtnClose", {0, 220, 300, 84}, "Close", pal::kButton, 34);
+                close->onClick.AddListener([p] { p->SetActive(false); });
+            }
             p->SetActive(false);
             return p;
         };
@@ -199,7 +202,8 @@ void BattleScreen::RegisterTemplate() {
         screen->canvasGuildWarComplete = panel("CanvasGuildWarComplete", "Guild War")->AddComponent<CanvasGuildWarComplete>();
         screen->canvasVillageRaidComplete =
             panel("CanvasVillageRaidComplete", "Village Raid")->AddComponent<CanvasVillageRaidComplete>();
-        auto* complete = panel("CanvasMissionComplete", "Mission Complete");
+        // Its way out is Continue, back to the village.
+        auto* complete = panel("CanvasMissionComplete", "Mission Complete", false);
         screen->canvasMissionComplete = complete->AddComponent<CanvasMissionComplete>();
         build::TextButton(complete, "BtnContinue", {0, 200, 320, 90}, "Continue", pal::kAccent, 38)
             ->onClick.AddListener([] {

@@ -12,7 +12,7 @@
 #include "battle/canvas_battle_speed.h"
 #include "battle/spawn_system.h"
 #include "battle/target_system.h"
-#include "data/canvas_player_status.h"
+#include "hub/canvas_player_status.h"
 #include "data/save_manager.h"
 #include "data/wallet.h"
 #include "economy/ad_manager.h"

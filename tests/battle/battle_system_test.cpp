@@ -2,7 +2,7 @@
 // ways back paying the pending mission gold and saving once.
 #include <gtest/gtest.h>
 
-#include "backend/backend_world.h"
+#include "game_world.h"
 #include "battle/battle_back.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
@@ -18,6 +18,8 @@
 #include "engine/device.h"
 #include "world/canvas_mission_complete.h"
 #include "world/mission_details.h"
+
+using namespace testing_support;
 
 namespace {
 
@@ -124,8 +126,9 @@ TEST_F(Controller, AVillageInvasionCountsTheEnemiesOfEveryStage) {
     EXPECT_TRUE(system->leftBattle());
 }
 
-class Leaving : public backend_test::BackendWorld {
+class Leaving : public GameWorld {
 protected:
+    Leaving() : GameWorld(kAccess) {}
     static constexpr const char* kUser = "user_leaving";
     static constexpr const char* kPath = "users/user_leaving";
     void SetUp() override {

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "backend/backend_world.h"
+#include "game_world.h"
 #include "battle/canvas_battle_info.h"
 #include "battle/canvas_battle_speed.h"
 #include "data/battle_data.h"
 #include "engine/animator.h"
 #include "engine/time.h"
 #include "engine/tween.h"
+
+using namespace testing_support;
 
 namespace {
 
@@ -60,8 +62,9 @@ private:
     }
 };
 
-class BattleSpeed : public backend_test::BackendWorld {
+class BattleSpeed : public GameWorld {
 protected:
+    BattleSpeed() : GameWorld(kAccess) {}
     void SetUp() override {
         PlayAs("user_speed").rank = "Genin";
         gameManager->vipCards = {"Genin"};
