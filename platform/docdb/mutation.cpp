@@ -106,18 +106,6 @@ Map& ParentForWrite(Document& doc, const FieldPath& path) {
     return *at;
 }
 
-const Value* Lookup(const Document& doc, const FieldPath& path) {
-    const Map* at = &doc;
-    const Value* found = nullptr;
-    for (const std::string& seg : path.segments) {
-        if (!at) return nullptr;
-        found = FindField(*at, seg);
-        if (!found) return nullptr;
-        at = found->if_map();
-    }
-    return found;
-}
-
 void RemoveAt(Document& doc, const FieldPath& path) {
     Map* at = &doc;
     for (std::size_t i = 0; i + 1 < path.segments.size(); ++i) {
@@ -163,6 +151,18 @@ Value ApplyTransform(const Value* current, const Transform& t) {
 }
 
 }  // namespace
+
+const Value* Lookup(const Document& doc, const FieldPath& path) {
+    const Map* at = &doc;
+    const Value* found = nullptr;
+    for (const std::string& seg : path.segments) {
+        if (!at) return nullptr;
+        found = FindField(*at, seg);
+        if (!found) return nullptr;
+        at = found->if_map();
+    }
+    return found;
+}
 
 Result<PreparedWrite> PrepareWrite(const Write& write) {
     using R = Result<PreparedWrite>;

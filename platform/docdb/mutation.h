@@ -28,6 +28,9 @@ struct PreparedWrite {
 
 Result<PreparedWrite> PrepareWrite(const Write& write);
 
+// The value at a dotted field path of the document, or null when a step is missing or not a map.
+const Value* Lookup(const Document& doc, const FieldPath& path);
+
 // The document after the write: nullopt when it is deleted. Update of a missing document
 // fails with NotFound. The result is checked with CheckStoredDocument.
 Result<std::optional<Document>> ApplyWrite(const PreparedWrite& write, std::optional<Document> current);

@@ -261,18 +261,6 @@ PgKey KeyOf(const Value& v) {
     }
 }
 
-const Value* Lookup(const Document& doc, const FieldPath& path) {
-    const Map* at = &doc;
-    const Value* found = nullptr;
-    for (const std::string& seg : path.segments) {
-        if (!at) return nullptr;
-        found = FindField(*at, seg);
-        if (!found) return nullptr;
-        at = found->if_map();
-    }
-    return found;
-}
-
 struct IndexDef {
     std::int64_t id = 0;
     std::optional<FieldPath> eq;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "docdb/mutation.h"
 #include "docdb/value_codec.h"
 #include "engine/debug_log.h"
 
@@ -32,18 +33,6 @@ constexpr const char* kQueryAscAfter =
 constexpr const char* kQueryDescAfter =
     KV_INDEXED_QUERY "AND (e.t2, e.v2) < (?4, ?5) ORDER BY e.t2 DESC, e.v2 DESC, e.name DESC LIMIT ?6";
 #undef KV_INDEXED_QUERY
-
-const Value* Lookup(const Document& doc, const FieldPath& path) {
-    const Map* at = &doc;
-    const Value* found = nullptr;
-    for (const std::string& seg : path.segments) {
-        if (!at) return nullptr;
-        found = FindField(*at, seg);
-        if (!found) return nullptr;
-        at = found->if_map();
-    }
-    return found;
-}
 
 struct IndexDef {
     std::int64_t id = 0;
