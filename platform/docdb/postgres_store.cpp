@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "docdb/index_def.h"
 #include "docdb/mutation.h"
 #include "docdb/postgres_core.h"
 #include "docdb/postgres_watcher.h"
@@ -206,18 +207,6 @@ struct PgKey {
     std::string text;
 };
 
-bool IsIndexable(const Value& v) {
-    switch (v.kind()) {
-        case Value::Kind::Null:
-        case Value::Kind::Bool:
-        case Value::Kind::Int:
-        case Value::Kind::Double:
-        case Value::Kind::Timestamp:
-        case Value::Kind::Text: return true;
-        default: return false;
-    }
-}
-
 // The exact decimal form of a finite double: its binary fraction needs as many decimal
 // places as it has binary ones, and glibc prints that many exactly.
 std::string ExactDecimal(double d) {
@@ -259,34 +248,6 @@ PgKey KeyOf(const Value& v) {
         }
         default: return {4, "0", *v.if_text()};
     }
-}
-
-struct IndexDef {
-    std::int64_t id = 0;
-    std::optional<FieldPath> eq;
-    std::optional<FieldPath> order;
-};
-
-std::optional<FieldPath> ParseStoredField(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    auto fp = ParseFieldPath(text);
-    if (!fp.ok()) return std::nullopt;
-    return fp.value;
-}
-
-std::optional<std::pair<PgKey, PgKey>> EntryOf(const Document& doc, const IndexDef& def) {
-    PgKey k1, k2;
-    if (def.eq) {
-        const Value* v = Lookup(doc, *def.eq);
-        if (!v || !IsIndexable(*v)) return std::nullopt;
-        k1 = KeyOf(*v);
-    }
-    if (def.order) {
-        const Value* v = Lookup(doc, *def.order);
-        if (!v || !IsIndexable(*v)) return std::nullopt;
-        k2 = KeyOf(*v);
-    }
-    return std::make_pair(std::move(k1), std::move(k2));
 }
 
 bool SameEntry(const std::pair<PgKey, PgKey>& a, const std::pair<PgKey, PgKey>& b) {
@@ -454,8 +415,8 @@ Outcome WriteDocs(PostgresStore::Core& core, const std::vector<PreparedWrite>& w
                 std::vector<std::string> purge;
                 for (const IndexDef& def : defs->second) {
                     std::optional<std::pair<PgKey, PgKey>> was, now;
-                    if (ws.before) was = EntryOf(*ws.before, def);
-                    if (ws.doc) now = EntryOf(*ws.doc, def);
+                    if (ws.before) was = EntryOf<PgKey>(*ws.before, def, KeyOf);
+                    if (ws.doc) now = EntryOf<PgKey>(*ws.doc, def, KeyOf);
                     if (ws.was_undecodable) purge.push_back(std::to_string(def.id));
                     else if (was && (!now || !SameEntry(*was, *now))) gone.Add(def.id, *was, w.path.id);
                     // A kept key too: its copy of the body and version moves on.
@@ -852,7 +813,7 @@ static Result<std::int64_t> EnsureIndex(PostgresStore::Core& core, pqxx::connect
                     engine::DebugLog::Warning("docdb: left out of a query index, " + doc.message + ": " + coll + "/" + name);
                     continue;
                 }
-                if (auto e = EntryOf(doc.value, def)) {
+                if (auto e = EntryOf<PgKey>(doc.value, def, KeyOf)) {
                     entries.Add(id, *e, name);
                     bodies.push_back(FieldText(row[1]));
                     versions.push_back(FieldText(row[2]));

@@ -34,35 +34,6 @@ constexpr const char* kQueryDescAfter =
     KV_INDEXED_QUERY "AND (e.t2, e.v2) < (?4, ?5) ORDER BY e.t2 DESC, e.v2 DESC, e.name DESC LIMIT ?6";
 #undef KV_INDEXED_QUERY
 
-struct IndexDef {
-    std::int64_t id = 0;
-    std::optional<FieldPath> eq;
-    std::optional<FieldPath> order;
-};
-
-// The (filter, order) keys of one document in one index, or nullopt when it has no entry.
-std::optional<std::pair<IndexKey, IndexKey>> EntryOf(const Document& doc, const IndexDef& def) {
-    IndexKey k1, k2;
-    if (def.eq) {
-        const Value* v = Lookup(doc, *def.eq);
-        if (!v || !IsIndexable(*v)) return std::nullopt;
-        k1 = KeyOf(*v);
-    }
-    if (def.order) {
-        const Value* v = Lookup(doc, *def.order);
-        if (!v || !IsIndexable(*v)) return std::nullopt;
-        k2 = KeyOf(*v);
-    }
-    return std::make_pair(std::move(k1), std::move(k2));
-}
-
-std::optional<FieldPath> ParseStoredField(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    auto fp = ParseFieldPath(text);
-    if (!fp.ok()) return std::nullopt;
-    return fp.value;
-}
-
 Result<std::vector<IndexDef>> IndexesOf(SqliteDb& db, const std::string& coll) {
     using R = Result<std::vector<IndexDef>>;
     auto st = db.Prepare(kIndexesOf);
@@ -78,24 +49,12 @@ Result<std::vector<IndexDef>> IndexesOf(SqliteDb& db, const std::string& coll) {
 }
 
 Outcome PutEntry(SqliteDb& db, const IndexDef& def, std::string_view name, std::int64_t doc_id, const Document& doc) {
-    auto entry = EntryOf(doc, def);
+    auto entry = EntryOf<IndexKey>(doc, def, KeyOf);
     if (!entry) return {};
     return db.Run(kAddEntry, "write query index", def.id, entry->first, entry->second, name, doc_id);
 }
 
 }  // namespace
-
-bool IsIndexable(const Value& v) {
-    switch (v.kind()) {
-        case Value::Kind::Null:
-        case Value::Kind::Bool:
-        case Value::Kind::Int:
-        case Value::Kind::Double:
-        case Value::Kind::Timestamp:
-        case Value::Kind::Text: return true;
-        default: return false;
-    }
-}
 
 IndexKey KeyOf(const Value& v) {
     switch (v.kind()) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "docdb/field_path.h"
+#include "docdb/index_def.h"
 #include "docdb/sqlite_core.h"
 
 namespace docdb {
@@ -25,8 +26,6 @@ struct IndexKey {
 // Binds a key to the next two parameters (see SqliteDb::Run).
 void BindArg(Statement& st, int& next, const IndexKey& key);
 
-// Values an index can hold: null, bool, number, timestamp and text.
-bool IsIndexable(const Value& v);
 IndexKey KeyOf(const Value& v);
 
 // Inside a write transaction: replaces the entries of document `doc_id` (row of `path` in
