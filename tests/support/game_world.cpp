@@ -8,6 +8,8 @@
 #include "backend/cloud_functions.h"
 #include "backend/notification_manager.h"
 #include "backend/ws_client.h"
+#include "battle/canvas_effects.h"
+#include "battle/canvas_effects_preview.h"
 #include "battle/player.h"
 #include "data/cloud_save_store.h"
 #include "data/content_catalogue.h"
@@ -32,6 +34,7 @@
 #include "hub/canvas_player_status.h"
 #include "player/canvas_items.h"
 #include "player/teammate_preview.h"
+#include "progression/talent_manager.h"
 #include "sample_records.h"
 #include "services/cloud_functions_host.h"
 #include "services/play_games.h"
@@ -114,6 +117,7 @@ void RestoreGameStatics() {
     // test registered by hand (outside an object) is cleared here.
     AudioManager::Instance = nullptr;
     CameraManager::Instance = nullptr;
+    CanvasEffectsPreview::Instance = nullptr;
     CanvasFunds::Instance = nullptr;
     CanvasPlayerStatus::Instance = nullptr;
     CanvasQuit::Instance = nullptr;
@@ -138,9 +142,11 @@ void RestoreGameStatics() {
     PlayerMaterials::Instance = nullptr;
     ResourceManager::Instance = nullptr;
     SaveManager::Instance = nullptr;
+    TalentManager::Instance = nullptr;
 
     // Statics the game keeps between scenes.
     BackendConfig::Clear();
+    CanvasEffects::ToggleCommandMenu = nullptr;
     CanvasItems::openElementChange = nullptr;
     CloudSaveStore::Reset();
     FirebaseManager::lastGuildName.clear();
