@@ -4,7 +4,6 @@
 #include "battle/canvas_effects.h"
 #include "content/template.h"
 #include "data/resource_manager.h"
-#include "engine/input.h"
 #include "shell/game_utility.h"
 #include "ui/builder.h"
 #include "ui/rect_transform.h"
@@ -74,10 +73,6 @@ void CanvasEffectsPreview::OnDisable() {
     rows_.clear();
 }
 
-void CanvasEffectsPreview::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Back)) Close();
-}
-
 std::vector<EffectSlot*> CanvasEffectsPreview::Rows() const { return rows_; }
 
 void CanvasEffectsPreview::ShowEffects(const std::vector<Effect>& effects) {
@@ -97,6 +92,7 @@ void CanvasEffectsPreview::ShowEffects(const std::vector<Effect>& effects) {
         y += kRowHeight;
         rows_.push_back(row);
     }
+    if (emptyText) emptyText->gameObject()->SetActive(rows_.empty());
 }
 
 void CanvasEffectsPreview::Close() {
@@ -118,6 +114,8 @@ CanvasEffectsPreview* CanvasEffectsPreview::Build(engine::GameObject* parent) {
     scroll->GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
     preview->grid = build::Node(scroll, "Rows", {0, 0, kRowWidth, 380}, {0.5f, 0});
     preview->grid->GetComponent<RectTransform>()->pivot = {0.5f, 0};
+    preview->emptyText = build::Label(panel, "NoEffects", {0, -10, 600, 50}, "No effects", 28);
+    preview->emptyText->color = pal::kMuted;
     preview->btnClose = build::TextButton(panel, "BtnClose", {0, 226, 260, 76}, "Close", pal::kButton, 32);
     engine::Ref<CanvasEffectsPreview> alive = preview->RefAs(preview);
     preview->btnClose->onClick.AddListener([alive] {

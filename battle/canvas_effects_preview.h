@@ -30,14 +30,16 @@ public:
 };
 
 // One panel on the battle screen, registered as Instance while it exists; hidden until a
-// fighter's preview button opens it. Hiding it (its close button, Escape, or the opening
-// bar's button) destroys its rows and gives the command menu and the preview buttons back.
+// fighter's preview button opens it. Hiding it (its close button, or the opening bar's
+// button) destroys its rows and gives the command menu and the preview buttons back.
 class CanvasEffectsPreview : public engine::Behaviour {
 public:
     static inline CanvasEffectsPreview* Instance = nullptr;
 
     engine::GameObject* grid = nullptr;
     ui::Button* btnClose = nullptr;
+    // Says so when the fighter has no effect to list.
+    ui::Text* emptyText = nullptr;
     // The bar that opened the panel; closing goes back through it.
     CanvasEffects* opener = nullptr;
 
@@ -55,7 +57,6 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     void OnDisable() override;
-    void Update() override;
 
 private:
     std::vector<EffectSlot*> rows_;

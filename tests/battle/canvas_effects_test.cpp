@@ -12,7 +12,6 @@
 #include "battle/enemy_npc.h"
 #include "battle/spawn_system.h"
 #include "battle/target_system.h"
-#include "engine/input.h"
 #include "test_world.h"
 #include "ui/rect_transform.h"
 
@@ -235,6 +234,7 @@ TEST_F(Preview, OpensWithTheIconsEffectsAndHidesTheMenuAndEveryButton) {
     EXPECT_FALSE(Shown(bar));
     EXPECT_FALSE(Shown(otherBar));
     ASSERT_EQ(preview->Rows().size(), 2u);
+    EXPECT_FALSE(preview->emptyText->gameObject()->activeSelf());
     EXPECT_EQ(preview->Rows()[0]->name->text, "Weaken (0%) (2 turns)");
     EXPECT_EQ(preview->Rows()[1]->name->text, "Stun (0%) (1 turn)");
 
@@ -248,12 +248,11 @@ TEST_F(Preview, OpensWithTheIconsEffectsAndHidesTheMenuAndEveryButton) {
     EXPECT_EQ(preview->grid->childCount(), 0u) << "closing removes the rows";
 }
 
-TEST_F(Preview, TheBackKeyClosesItTheSameWay) {
+TEST_F(Preview, TheOpeningBarsButtonClosesItTooAndEachBarListsItsOwn) {
     Land(EffectKind::Weaken, 2, false);
     bar->ShowEffects();
     ASSERT_TRUE(preview->IsOpen());
-    engine::Input::Press(engine::Key::Back);
-    world.Frames(2);
+    bar->ShowEffects();
     EXPECT_FALSE(preview->IsOpen());
     EXPECT_EQ(menuShown, (std::vector<bool>{false, true}));
     EXPECT_TRUE(Shown(otherBar));
@@ -261,6 +260,7 @@ TEST_F(Preview, TheBackKeyClosesItTheSameWay) {
     Land(EffectKind::Bleed, 3, false);
     otherBar->ShowEffects();
     EXPECT_TRUE(preview->Rows().empty()) << "the other fighter has no effects";
+    EXPECT_TRUE(preview->emptyText->gameObject()->activeSelf());
     otherBar->ShowEffects();
     bar->ShowEffects();
     EXPECT_EQ(preview->Rows().size(), 2u);
