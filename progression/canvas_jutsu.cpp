@@ -18,6 +18,7 @@
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
+#include "ui/text.h"
 
 namespace {
 
@@ -155,6 +156,14 @@ void CanvasJutsu::FillPresetDropdown() {
     // past the three presets.
     const int active = data ? std::clamp(data->activePreset, 0, presetCount - 1) : 0;
     dDPresets->SetValue(active, false);
+    ShowPresetCaption();
+}
+
+void CanvasJutsu::ShowPresetCaption() {
+    if (!dDPresets) return;
+    if (engine::GameObject* caption = dDPresets->gameObject()->FindChild("Caption")) {
+        if (auto* text = caption->GetComponent<ui::Text>()) text->text = dDPresets->CaptionText();
+    }
 }
 
 void CanvasJutsu::HandleEquipRequest(const SOJutsu& jutsu) {
@@ -198,6 +207,7 @@ void CanvasJutsu::OnUnequip(int slotIndex, bool reload) {
 }
 
 void CanvasJutsu::OnDdPresetChanged(int index) {
+    ShowPresetCaption();
     const PlayerData* data = Played();
     if (!data || data->jutsuPresets.empty()) {
         FillSlots({});
@@ -261,6 +271,7 @@ void CanvasJutsu::RenamePreset() {
     if (index < 0 || static_cast<std::size_t>(index) >= dDPresets->options.size()) return;
     const std::string name = newPresetName->text();
     dDPresets->options[static_cast<std::size_t>(index)] = name;
+    ShowPresetCaption();
     engine::Settings::SetString(PresetNameKey(data ? data->id : std::string(), index), name);
     engine::Settings::Save();
     Notice(GameUtility::Format("Preset #{0} has been renamed to {1}", index + 1, name));
@@ -366,15 +377,18 @@ void CanvasJutsu::RegisterTemplate() {
         build::TextButton(window, "BtnRename", {-130, 680, 180, 64}, "Rename", pal::kButton, 28, {1, 0})
             ->onClick.AddListener([screen] { screen->ShowRenamePresetDialogue(); });
 
-        auto* dialogue = build::Panel(window, "PresetRenameDialogue", {0, 0, 760, 360}, pal::kPanel);
-        dialogue->GetComponent<Image>()->cornerRadius = 24;
-        build::Label(dialogue, "Title", {0, 50, 700, 60}, "Rename preset", 40, TextAlign::MiddleCenter, {0.5f, 0})->color =
+        // A modal over the whole screen, so nothing behind it takes a tap while it is up.
+        auto* dialogue = build::Fill(&root, "PresetRenameDialogue");
+        dialogue->AddComponent<Image>()->color = pal::kShade;
+        auto* box = build::Panel(dialogue, "Panel", {0, 0, 760, 360}, pal::kPanel);
+        box->GetComponent<Image>()->cornerRadius = 24;
+        build::Label(box, "Title", {0, 50, 700, 60}, "Rename preset", 40, TextAlign::MiddleCenter, {0.5f, 0})->color =
             pal::kGold;
-        screen->newPresetName = build::Input(dialogue, "NewPresetName", {0, 0, 620, 72}, "Preset name");
+        screen->newPresetName = build::Input(box, "NewPresetName", {0, 0, 620, 72}, "Preset name");
         screen->newPresetName->characterLimit = 20;
-        build::TextButton(dialogue, "BtnConfirm", {-150, -60, 240, 80}, "Rename", pal::kAccent, 32, {0.5f, 1})
+        build::TextButton(box, "BtnConfirm", {-150, -60, 240, 80}, "Rename", pal::kAccent, 32, {0.5f, 1})
             ->onClick.AddListener([screen] { screen->RenamePreset(); });
-        build::TextButton(dialogue, "BtnCancel", {150, -60, 240, 80}, "Cancel", pal::kButton, 32, {0.5f, 1})
+        build::TextButton(box, "BtnCancel", {150, -60, 240, 80}, "Cancel", pal::kButton, 32, {0.5f, 1})
             ->onClick.AddListener([dialogue] { dialogue->SetActive(false); });
         dialogue->SetActive(false);
         screen->presetRenameDialogue = dialogue;

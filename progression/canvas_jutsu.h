@@ -66,6 +66,7 @@ protected:
 private:
     void ShowEquippedJutsus();
     void FillPresetDropdown();
+    void ShowPresetCaption();
     void FillSlots(const std::vector<std::string>& ids);
     void RemoveSupersededJutsu(const SOJutsu& jutsu);
     void UploadEquippedJutsus(std::vector<std::string> slots);
