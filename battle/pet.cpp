@@ -264,12 +264,16 @@ const PetAttackInfo* Pet::CurrentAttack() const {
 
 Character* Pet::TurnTarget() const {
     const PetAttackInfo* attack = CurrentAttack();
-    if (isAutoMode || (attack && attack->isAoe)) return Alive(autoTarget) ? autoTarget : nullptr;
-    Character* picked = BattleSystem::Instance && BattleSystem::Instance->targetSystem
-                            ? BattleSystem::Instance->targetSystem->Target()
-                            : nullptr;
-    if (Alive(picked) && !picked->isPet) return picked;
-    // Nothing picked (or the pick fell meanwhile): the first opposing fighter.
+    if (isAutoMode || (attack && attack->isAoe) || isAreaPass) {
+        if (Alive(autoTarget)) return autoTarget;
+        if (isAreaPass) return nullptr;
+    } else {
+        Character* picked = BattleSystem::Instance && BattleSystem::Instance->targetSystem
+                                ? BattleSystem::Instance->targetSystem->Target()
+                                : nullptr;
+        if (Alive(picked) && !picked->isPet) return picked;
+    }
+    // Nothing picked (or the pick fell before the hit): the first opposing fighter.
     for (Character* c : GetOpposingCharacters()) {
         if (Alive(c)) return c;
     }
