@@ -30,6 +30,7 @@
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
 #include "hub/canvas_player_status.h"
+#include "battle/battle_item_select.h"
 #include "player/canvas_items.h"
 #include "progression/canvas_jutsu.h"
 #include "progression/jutsu_equip_window.h"
@@ -143,6 +144,8 @@ void RestoreGameStatics() {
 
     // Statics the game keeps between scenes.
     BackendConfig::Clear();
+    BattleItemSelect::onSelect = nullptr;
+    BattleItemSelect::selectedItem.clear();
     CanvasItems::openElementChange = nullptr;
     CanvasJutsu::OnPostEquip = nullptr;
     CanvasJutsu::Unequip = nullptr;
