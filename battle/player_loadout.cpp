@@ -60,6 +60,10 @@ bool ContainsNoCase(const std::string& text, std::string_view part) {
     return at != text.end();
 }
 
+// share x amount with the float's representation error taken off before a ceiling: ramen
+// level 3 is 0.6000000238f, which would add 601 HP to a fighter of 1000.
+double Share(float share, int amount) { return std::round(static_cast<double>(share) * amount * 1000.0) / 1000.0; }
+
 Effect LastingEffect(EffectKind kind, float percentage) {
     Effect effect;
     effect.name = kind;
@@ -173,8 +177,8 @@ void Player::ApplyStatBonusQueue() {
     while (!settlementBonusQueue.empty()) {
         const SettlementBonuses bonuses = settlementBonusQueue.front();
         settlementBonusQueue.pop_front();
-        const int hpGain = static_cast<int>(std::ceil(static_cast<double>(bonuses.maxHpBonus) * MaxHp()));
-        const int cpGain = static_cast<int>(std::ceil(static_cast<double>(bonuses.maxCpBonus) * maxCp));
+        const int hpGain = static_cast<int>(std::ceil(Share(bonuses.maxHpBonus, MaxHp())));
+        const int cpGain = static_cast<int>(std::ceil(Share(bonuses.maxCpBonus, maxCp)));
         if (bonuses.strengthenBonus > 0) effects.push_back(LastingEffect(EffectKind::Strengthen, bonuses.strengthenBonus));
         if (bonuses.agiUpBonus > 0) effects.push_back(LastingEffect(EffectKind::AgiUp, bonuses.agiUpBonus));
         if (statsMod) {
