@@ -9,6 +9,7 @@
 #include "battle/canvas_battle_info.h"
 #include "battle/canvas_battle_item_select.h"
 #include "battle/canvas_battle_speed.h"
+#include "battle/canvas_effects_preview.h"
 #include "battle/target_system.h"
 #include "battle/battle_starter.h"
 #include "battle/battle_system.h"
@@ -227,6 +228,8 @@ void BattleScreen::RegisterTemplate() {
         infoHolder->SetActive(false);
         screen->battleSystem->canvasBattleInfo = battleInfo;
         screen->battleSystem->canvasBattleItemSelect = CanvasBattleItemSelect::Create(&root);
+        // Last, so the open preview lies over the fighters' widgets.
+        CanvasEffectsPreview::Build(&root);
         root.SetActive(false);
     });
 }
