@@ -32,7 +32,10 @@
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
 #include "hub/canvas_player_status.h"
+#include "battle/battle_item_select.h"
 #include "player/canvas_items.h"
+#include "progression/canvas_jutsu.h"
+#include "progression/jutsu_equip_window.h"
 #include "player/teammate_preview.h"
 #include "progression/talent_manager.h"
 #include "sample_records.h"
@@ -146,8 +149,13 @@ void RestoreGameStatics() {
 
     // Statics the game keeps between scenes.
     BackendConfig::Clear();
+    BattleItemSelect::onSelect = nullptr;
+    BattleItemSelect::selectedItem.clear();
     CanvasEffects::ToggleCommandMenu = nullptr;
     CanvasItems::openElementChange = nullptr;
+    CanvasJutsu::OnPostEquip = nullptr;
+    CanvasJutsu::Unequip = nullptr;
+    CanvasJutsu::selectedJutsu.reset();
     CloudSaveStore::Reset();
     FirebaseManager::lastGuildName.clear();
     FirebaseManager::SetDefaultDatabase(nullptr);
@@ -157,6 +165,7 @@ void RestoreGameStatics() {
     GuildStatus::GuildId.clear();
     GuildStatus::GuildName.clear();
     ItemDetailsPopup::OnClick = nullptr;
+    JutsuEquipWindow::JutsuSlot::Equip = nullptr;
     Mail::Click = nullptr;
     MailContent::OnDelete = nullptr;
     Player::lastOnline = {};
