@@ -8,8 +8,6 @@
 #include "battle/player.h"
 #include "battle/target_system.h"
 #include "battle_field.h"
-#include "engine/animator.h"
-#include "engine/transform2d.h"
 #include "shell/game_manager.h"
 
 namespace {
@@ -24,12 +22,7 @@ Effect MakeEffect(EffectKind kind, float percentage = 0, int constant = 0) {
     return e;
 }
 
-// Both copies: the base the effect pass starts from and the effective one read now.
-template <class Set>
-void SetStats(Character* f, Set set) {
-    set(*f->statsMod);
-    set(f->statsMod->Effective());
-}
+using battle_test::SetStats;
 
 class PlayerFighter : public ::testing::Test, public battle_test::Field {
 protected:
@@ -43,32 +36,7 @@ protected:
         GameUtility::playerFallen = false;
     }
 
-    Player* MakePlayer(int hp = 1000, int maxCp = 95) {
-        auto* object = engine::GameObject::Create("Hero");
-        object->AddComponent<engine::Transform2D>();
-        auto* p = object->AddComponent<Player>();
-        p->SetMaxHp(hp);
-        p->SetHp(hp);
-        p->maxCp = maxCp;
-        p->cp = 0;
-        p->position = WestMid;
-        auto* animator = object->AddComponent<engine::Animator>();
-        engine::AnimationClip idle;
-        idle.name = "idle";
-        idle.loop = true;
-        animator->AddState("Idle", idle);
-        Player::AddBattleAnimations(*animator);
-        p->animator = animator;
-        SOWeapon weapon;
-        weapon.minDamage = weapon.maxDamage = 50;
-        p->weaponInfo = weapon;
-        SetStats(p, [](CharacterStats& s) {
-            s.critChance = 0;
-            s.dodgeChance = 0;
-            s.damageMultiplier = 1;
-        });
-        return p;
-    }
+    Player* MakePlayer(int hp = 1000, int maxCp = 95) { return battle_test::MakePlayer(hp, maxCp); }
     EnemyNPC* MakeEnemy(const std::string& name, int position, int hp = 500) {
         auto* e = Fighter<EnemyNPC>(name, "EnemyNPC", position, 50, hp);
         SetStats(e, [](CharacterStats& s) { s.dodgeChance = 0; });
