@@ -400,13 +400,13 @@ void Player::SetUpOverdrive() {
 
 void Player::EnterOverdrive() {
     isOverdrive = true;
-    SpawnEffectText("Overdrive", DamageTextKind::Effect);
+    SpawnEffectText("Overdrive", DamageTextKind::Damage);
     if (overdriveEffect) overdriveEffect->SetActive(true);
 }
 
 void Player::ExitOverdrive() {
     isOverdrive = false;
-    SpawnEffectText("Overdrive Fades", DamageTextKind::Effect);
+    SpawnEffectText("Overdrive Fades", DamageTextKind::Damage);
     if (overdriveEffect) overdriveEffect->SetActive(false);
 }
 

@@ -159,12 +159,12 @@ TEST_F(JutsuHits, ElementsDoubleOrHalveAndMarkTheHit) {
         const char* what;
         Element defender;
         int wantHp;
-        DamageEffectivity want;
+        DamageTextTheme want;
     };
     const Case cases[] = {
-        {"Fire against Wind is effective", Element::Wind, 420, DamageEffectivity::Effective},
-        {"Fire against Water is weak", Element::Water, 480, DamageEffectivity::Weak},
-        {"Fire against Fire is plain", Element::Fire, 460, DamageEffectivity::None},
+        {"Fire against Wind is effective", Element::Wind, 420, DamageTextTheme::Effective},
+        {"Fire against Water is weak", Element::Water, 480, DamageTextTheme::Weak},
+        {"Fire against Fire is plain", Element::Fire, 460, DamageTextTheme::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,7 +174,7 @@ TEST_F(JutsuHits, ElementsDoubleOrHalveAndMarkTheHit) {
         Skill(MakeJutsu("fire-1", 40))->InflictDamage();
         EXPECT_EQ(enemy->Hp(), c.wantHp);
         ASSERT_FALSE(enemy->shownTexts.empty());
-        EXPECT_EQ(enemy->shownTexts.back().effectivity, c.want);
+        EXPECT_EQ(enemy->shownTexts.back().theme, c.want);
         std::erase(spawn->characters, enemy);
     }
 }

@@ -97,6 +97,7 @@ TEST_F(PlayerFighter, AWeaponAttackHitsTheTargetAndGainsATenthOfMaxCpAChargeThre
     EXPECT_EQ(enemy->Hp(), 450);
     EXPECT_EQ(p->currentTarget, enemy);
 
+    atb->Cancel();
     p->Charge();
     world.Advance(1.2);
     EXPECT_EQ(p->cp, 38) << "a charge adds trunc(95 x 0.3) = 28";

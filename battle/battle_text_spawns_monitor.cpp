@@ -1,0 +1,21 @@
+// The one-at-a-time release of a fighter's floating texts.
+#include "battle/battle_text_spawns_monitor.h"
+
+#include "engine/time.h"
+
+void BattleTextSpawnsMonitor::Enqueue(CanvasDamage* text) {
+    if (text) queue.push_back(text->RefAs(text));
+}
+
+void BattleTextSpawnsMonitor::Update() {
+    // A text destroyed while waiting (its fighter left) is passed over without using a slot.
+    while (!queue.empty() && !queue.front()) queue.pop_front();
+    if (!queue.empty() && elapsed >= interval) {
+        CanvasDamage* text = queue.front().get();
+        queue.pop_front();
+        if (text->gameObject()) text->gameObject()->SetActive(true);
+        ++released_;
+        elapsed = 0;
+    }
+    elapsed += static_cast<float>(engine::Time::deltaTime());
+}
