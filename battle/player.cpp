@@ -66,6 +66,8 @@ void Player::Awake() {
 }
 
 void Player::OnDisable() {
+    // Disabling stops the fighter's routines, the death routine among them.
+    deathRoutine = 0;
     const bool guildWar = BattleSystem::battleData && BattleSystem::battleData->isGuildWar;
     if (guildWar && CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->LoadStatus();
 }
