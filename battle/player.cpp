@@ -164,7 +164,8 @@ Character* Player::AttackTarget() {
         if (!target && SpawnSystem::Instance) target = SpawnSystem::Instance->GetAvailableEnemy();
         return target;
     }
-    if (tag == GameUtility::TagPlayerEnemyLive) return LivePvpSystem::Instance ? LivePvpSystem::Instance->opponent : nullptr;
+    // The live opponent's blows land on the local player.
+    if (tag == GameUtility::TagPlayerEnemyLive) return Instance;
     Character* turn = BattleSystem::Instance ? BattleSystem::Instance->WhosTurn() : nullptr;
     if (auto* ai = dynamic_cast<PlayerAi*>(turn ? turn : this)) return ai->target;
     return currentTarget;
