@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <tuple>
 
+#include "battle/atb_system.h"
 #include "battle/battle_system.h"
 #include "battle/battle_text_spawns_monitor.h"
 #include "battle/canvas_damage.h"
 #include "battle/canvas_char_info.h"
 #include "battle/canvas_health_meter.h"
 #include "battle/enemy_npc_raid_boss.h"
+#include "battle/player.h"
 #include "battle/player_ai.h"
 #include "shell/game_utility.h"
 
@@ -129,13 +131,22 @@ void Character::Dodge() {
     DamagePopupInfo info;
     info.text = "Dodge";
     info.isWord = true;
+    if (auto* player = dynamic_cast<Player*>(this)) {
+        player->ApplyGearEffects(ApplicationCondition::Dodge, nullptr);
+        player->ApplyPassiveTalentEffects(ApplicationCondition::Dodge, nullptr);
+    }
+    // A dodge ends the attacker's action as a hit would.
+    if (BattleSystem::Instance && BattleSystem::Instance->atbSystem) BattleSystem::Instance->atbSystem->Resume();
     SetBodyPartsHidden(true);
     if (BattleSystem::Instance) BattleSystem::Instance->SpawnDodgeEffect(this);
     ShowBody();
     SpawnCustomDamageValue(info);
 }
 
-void Character::SkipTurn() { SpawnEffectText("Skip", DamageTextKind::Damage); }
+void Character::SkipTurn() {
+    SpawnEffectText("Skip", DamageTextKind::Damage);
+    if (BattleSystem::Instance && BattleSystem::Instance->atbSystem) BattleSystem::Instance->atbSystem->Resume();
+}
 
 void Character::ShowCharInfoDetails(bool show) {
     if (canvasCharInfo) canvasCharInfo->ShowHiddenInfo(show);

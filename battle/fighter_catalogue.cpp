@@ -381,7 +381,9 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
     animator->AddState("Cast", Clip(d, "cast", 1.0, false), "Idle");
     animator->AddState("Hit", Clip(d, "hit", 0.35, false), "Idle");
     animator->AddState("Fall", Clip(d, "fall", 0.6, false));
-    if (d.kind != "Player") {
+    if (d.kind == "Player") {
+        Player::AddBattleAnimations(*animator, [&d](const std::string& frame) { return Clip(d, frame, 1, false).frames; });
+    } else {
         animator->AddState("Hurt", Clip(d, "hit", 0.35, false), "Idle");
         animator->AddState("Die", Clip(d, "fall", 0.6, false));
         for (std::size_t i = 0; i < d.attacks.size() && i < d.attackAnimations.size(); ++i) {
@@ -389,13 +391,6 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
             engine::AnimationClip clip = Clip(d, a.frame, a.length, false);
             clip.events = a.events;
             animator->AddState(d.attacks[i].name, std::move(clip), "Idle");
-        }
-    } else {
-        // The casters' jutsu animations, named by the jutsu's animationName.
-        for (const auto& [state, cast] : JutsuVisualCatalogue::CasterAnimations()) {
-            engine::AnimationClip clip = Clip(d, cast.frame, cast.clip.length, false);
-            clip.events = cast.clip.events;
-            animator->AddState(state, std::move(clip), "Idle");
         }
     }
     fighter->animator = animator;
