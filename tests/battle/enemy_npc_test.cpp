@@ -351,3 +351,30 @@ TEST_F(Enemies, AnEnemyOnTheWestSideFightsForThePlayer) {
 }
 
 }  // namespace
+
+#include "battle/canvas_char_info.h"
+#include "battle/fighter_catalogue.h"
+#include "content/template.h"
+#include "ui/text.h"
+
+namespace {
+
+TEST_F(Enemies, ALevelBandedEnemyNamesThePlayersLevelHalfASecondIn) {
+    FighterDefinition d;
+    d.templateName = "test/banded";
+    d.name = "Stray Ronin";
+    d.level = 4;
+    d.figure = "pictures/battle/fighters/enemy_genin_2";
+    d.attacks = {Attack("Strike", 10)};
+    d.attackAnimations.resize(1);
+    d.levelBand = FighterDefinition::Band{};
+    FighterCatalogue::Register(d);
+    auto* e = content::Instantiate(d.templateName, nullptr)->GetComponent<EnemyNPC>();
+    ASSERT_NE(e->canvasCharInfo, nullptr);
+    world.Advance(0.2);
+    EXPECT_EQ(e->canvasCharInfo->name->text.find("Lv."), std::string::npos);
+    world.Advance(0.4);
+    EXPECT_EQ(e->canvasCharInfo->name->text, "Stray Ronin\nLv. 4") << "no player fighter: its own level";
+}
+
+}  // namespace
