@@ -381,9 +381,7 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
     animator->AddState("Cast", Clip(d, "cast", 1.0, false), "Idle");
     animator->AddState("Hit", Clip(d, "hit", 0.35, false), "Idle");
     animator->AddState("Fall", Clip(d, "fall", 0.6, false));
-    if (d.kind == "Player") {
-        Player::AddBattleAnimations(*animator, [&d](const std::string& frame) { return Clip(d, frame, 1, false).frames; });
-    } else {
+    if (d.kind != "Player") {
         animator->AddState("Hurt", Clip(d, "hit", 0.35, false), "Idle");
         animator->AddState("Die", Clip(d, "fall", 0.6, false));
         for (std::size_t i = 0; i < d.attacks.size() && i < d.attackAnimations.size(); ++i) {
@@ -392,6 +390,9 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
             clip.events = a.events;
             animator->AddState(d.attacks[i].name, std::move(clip), "Idle");
         }
+    } else {
+        // The player's states with their events, and the casters' jutsu animations.
+        Player::AddBattleAnimations(*animator, [&d](const std::string& frame) { return Clip(d, frame, 1, false).frames; });
     }
     fighter->animator = animator;
 

@@ -21,11 +21,7 @@ NpcAttackInfo Attack(const std::string& name, int damage, bool special = false, 
     return a;
 }
 
-template <class Set>
-void SetStats(Character* f, Set set) {
-    set(*f->statsMod);
-    set(f->statsMod->Effective());
-}
+using battle_test::SetStats;
 
 class Enemies : public ::testing::Test, public Field {
 protected:
