@@ -10,7 +10,9 @@ void BattleTextSpawnsMonitor::Enqueue(CanvasDamage* text) {
 void BattleTextSpawnsMonitor::Update() {
     // A text destroyed while waiting (its fighter left) is passed over without using a slot.
     while (!queue.empty() && !queue.front()) queue.pop_front();
-    if (!queue.empty() && elapsed >= interval) {
+    // A hair of slack: frame times summed in floats fall just short of the interval and
+    // would otherwise cost a whole frame at every release.
+    if (!queue.empty() && elapsed + 1e-4f >= interval) {
         CanvasDamage* text = queue.front().get();
         queue.pop_front();
         if (text->gameObject()) text->gameObject()->SetActive(true);

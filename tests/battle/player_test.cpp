@@ -108,6 +108,8 @@ TEST_F(PlayerFighter, AWeaponAttackHitsTheTargetAndGainsATenthOfMaxCpAChargeThre
     EXPECT_EQ(p->cp, 10);
     EXPECT_EQ(enemy->Hp(), 450);
     EXPECT_EQ(p->currentTarget, enemy);
+    // The enemy's intake resumed the meters after the hit; the charge is the next action.
+    ASSERT_TRUE(world.Until([&] { return !atb->resumeWaiting(); }, 3));
 
     atb->Cancel();
     p->Charge();

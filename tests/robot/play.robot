@@ -123,6 +123,18 @@ click    | CanvasTeam/Window/BtnClose            |           | hub
 click    | PlayerMenu/BtnMailbox                 |           | hub+mailbox
 click    | CanvasMailbox/Frame/TitleBand/Close   |           | hub
 
+# A battle that plays on: the meters fill, the enemies strike and numbers rise over the hit.
+click    | MainHub/Menu/BtnBattle                |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+click    | BattleScreen/BtnLeave                 |           | hub
+
 # The back key opens the quit dialog and closes it again; then log out and come back.
 key      | escape                                |           | hub+quit
 key      | escape                                |           | hub
