@@ -126,6 +126,18 @@ click    | CanvasTeam/Window/BtnClose            |           | hub
 click    | PlayerMenu/BtnMailbox                 |           | hub+mailbox
 click    | CanvasMailbox/Frame/TitleBand/Close   |           | hub
 
+# A battle that plays on: the meters fill, the enemies strike and numbers rise over the hit.
+click    | MainHub/Menu/BtnBattle                |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+click    | BattleScreen/BtnLeave                 |           | hub
+
 # The jutsu loadout: the starting jutsu moves from the first place to the third, a preset is
 # renamed, and the places are saved.
 click    | PlayerMenu/BtnJutsu                   |           | hub+jutsu

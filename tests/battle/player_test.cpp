@@ -1,0 +1,541 @@
+// The player fighter: damage intake, CP from attacks and charges, turns under stun and chaos,
+// cast costs, the QTE step, the taijutsu recoil, the single fall and the talent revival.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "battle/battle_back.h"
+#include "battle/battle_screen.h"
+#include "battle/battle_starter.h"
+#include "battle/fighter_catalogue.h"
+#include "battle/player.h"
+#include "battle/stats_override_library.h"
+#include "world/canvas_mission_complete.h"
+#include "game_world.h"
+#include "battle/target_system.h"
+#include "battle_field.h"
+#include "shell/game_manager.h"
+
+namespace {
+
+Effect MakeEffect(EffectKind kind, float percentage = 0, int constant = 0) {
+    Effect e;
+    e.name = kind;
+    e.percentage = percentage;
+    e.constantValue = constant;
+    e.turns = 3;
+    e.turnsLeft = 3;
+    return e;
+}
+
+using battle_test::SetStats;
+
+class PlayerFighter : public ::testing::Test, public battle_test::Field {
+protected:
+    PlayerFighter() {
+        targets = root->AddComponent<TargetSystem>();
+        system->targetSystem = targets;
+    }
+    ~PlayerFighter() override {
+        Player::screens = {};
+        Player::OnPlayerDeath = nullptr;
+        GameUtility::playerFallen = false;
+    }
+
+    Player* MakePlayer(int hp = 1000, int maxCp = 95) { return battle_test::MakePlayer(hp, maxCp); }
+    EnemyNPC* MakeEnemy(const std::string& name, int position, int hp = 500) {
+        auto* e = Fighter<EnemyNPC>(name, "EnemyNPC", position, 50, hp);
+        SetStats(e, [](CharacterStats& s) { s.dodgeChance = 0; });
+        return e;
+    }
+    std::string LastText(const Character* c) const { return c->shownTexts.empty() ? "" : c->shownTexts.back().text; }
+
+    TargetSystem* targets = nullptr;
+};
+
+TEST_F(PlayerFighter, DamageTakenPassesReductionResistanceTruncationAndTheCriticalDouble) {
+    struct Case {
+        const char* what;
+        int damage;
+        bool crit;
+        Element element;
+        float reduction, fireResistance, waterResistance;
+        int want;
+    };
+    const Case cases[] = {
+        {"a critical Fire hit through reduction and resistance", 600, true, Element::Fire, 0.25f, 0.25f, 0, 674},
+        {"the same hit without the critical mark", 600, false, Element::Fire, 0.25f, 0.25f, 0, 337},
+        {"another element's resistance does not count", 600, false, Element::Wind, 0.25f, 0.25f, 0.5f, 450},
+        {"a Water hit meets the Water resistance", 100, false, Element::Water, 0, 0, 0.1f, 90},
+        {"a hit without element ignores resistances", 100, false, Element::None, 0, 0.5f, 0.5f, 100},
+        {"nothing left is still one", 3, false, Element::Fire, 0.9f, 0.9f, 0, 1},
+        {"a huge critical hit stops at the cap", 900000, true, Element::None, 0, 0, 0, 999999},
+    };
+    Player* p = MakePlayer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetStats(p, [&](CharacterStats& s) {
+            s.damageReduction = c.reduction;
+            s.fireResistance = c.fireResistance;
+            s.waterResistance = c.waterResistance;
+        });
+        EXPECT_EQ(p->CalculateInflictedDamage(*p->statsMod, c.damage, c.crit, c.element, true), c.want);
+    }
+}
+
+TEST_F(PlayerFighter, AHitTakesHpShowsTheNumberAndResumesTheMeters) {
+    Player* p = MakePlayer(1000);
+    p->Hurt(120, false, DamageEffectivity::None, Element::None);
+    EXPECT_EQ(p->Hp(), 880);
+    EXPECT_EQ(LastText(p), "120");
+    EXPECT_TRUE(atb->resumeWaiting());
+    EXPECT_EQ(p->animator->currentState(), "Hurt");
+}
+
+TEST_F(PlayerFighter, AWeaponAttackHitsTheTargetAndGainsATenthOfMaxCpAChargeThreeTenths) {
+    Player* p = MakePlayer(1000, 95);
+    EnemyNPC* enemy = MakeEnemy("Bandit", EastMid);
+    spawn->Spawn({p, enemy});
+    targets->SetCustomTarget(enemy);
+    p->WeaponAttack();
+    world.Advance(1);
+    EXPECT_EQ(p->cp, 10);
+    EXPECT_EQ(enemy->Hp(), 450);
+    EXPECT_EQ(p->currentTarget, enemy);
+    // The enemy's intake resumed the meters after the hit; the charge is the next action.
+    ASSERT_TRUE(world.Until([&] { return !atb->resumeWaiting(); }, 3));
+
+    atb->Cancel();
+    p->Charge();
+    world.Advance(1.2);
+    EXPECT_EQ(p->cp, 38) << "a charge adds trunc(95 x 0.3) = 28";
+    EXPECT_TRUE(atb->resumeWaiting());
+}
+
+TEST_F(PlayerFighter, ADodgedWeaponAttackDealsNothingAndGivesNoCp) {
+    Player* p = MakePlayer(1000, 95);
+    EnemyNPC* enemy = MakeEnemy("Bandit", EastMid);
+    SetStats(enemy, [](CharacterStats& s) { s.dodgeChance = 2; });
+    spawn->Spawn({p, enemy});
+    targets->SetCustomTarget(enemy);
+    p->WeaponAttack();
+    world.Advance(1);
+    EXPECT_EQ(p->cp, 0);
+    EXPECT_EQ(enemy->Hp(), 500);
+    EXPECT_EQ(LastText(enemy), "Dodge");
+    EXPECT_TRUE(atb->resumeWaiting()) << "the dodge ends the action";
+}
+
+TEST_F(PlayerFighter, AStunnedOrFrozenPlayerLosesTheTurnWithoutTheMenu) {
+    for (const bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen ? "frozen" : "stunned");
+        Player* p = MakePlayer();
+        int menuOpened = 0;
+        Player::screens.toggleMenu = [&](bool show) { menuOpened += show ? 1 : 0; };
+        SetStats(p, [&](CharacterStats& s) {
+            s.isStunned = !frozen;
+            s.isFrozen = frozen;
+        });
+        atb->Cancel();
+        p->BeginTurn();
+        EXPECT_EQ(menuOpened, 0);
+        EXPECT_TRUE(atb->resumeWaiting());
+        engine::Destroy(p->gameObject());
+        world.Frames(1);
+    }
+}
+
+TEST_F(PlayerFighter, AnUnhinderedPlayerGetsTheMenu) {
+    Player* p = MakePlayer();
+    std::vector<bool> menu;
+    Player::screens.toggleMenu = [&](bool show) { menu.push_back(show); };
+    p->TurnChange();
+    EXPECT_EQ(menu, std::vector<bool>{true});
+    EXPECT_EQ(p->playerTurnCount, 1);
+    EXPECT_FALSE(atb->resumeWaiting());
+}
+
+TEST_F(PlayerFighter, UnderChaosThePlayerActsByItsDisablingEffects) {
+    struct Case {
+        const char* what;
+        bool dismantle, chargeDisable;
+        const char* wantState;  // the animation the turn starts; empty: skipped
+    };
+    const Case cases[] = {
+        {"both: the turn is skipped", true, true, ""},
+        {"Dismantle alone: a charge", true, false, "Charge"},
+        {"ChargeDisable alone: a weapon attack", false, true, "WeaponAttack"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player* p = MakePlayer();
+        EnemyNPC* enemy = MakeEnemy("Bandit", EastMid);
+        spawn->Spawn({p, enemy});
+        int menuOpened = 0;
+        Player::screens.toggleMenu = [&](bool show) { menuOpened += show ? 1 : 0; };
+        SetStats(p, [](CharacterStats& s) { s.isChaotic = true; });
+        if (c.dismantle) p->effects.push_back(MakeEffect(EffectKind::Dismantle));
+        if (c.chargeDisable) p->effects.push_back(MakeEffect(EffectKind::ChargeDisable));
+        atb->Cancel();
+        p->BeginTurn();
+        EXPECT_EQ(menuOpened, 0);
+        EXPECT_EQ(targets->Target(), enemy);
+        if (*c.wantState) {
+            EXPECT_EQ(p->animator->currentState(), c.wantState);
+        } else {
+            EXPECT_EQ(LastText(p), "Skip");
+            EXPECT_TRUE(atb->resumeWaiting());
+        }
+        spawn->RemoveAllCharacters();
+        world.Frames(1);
+    }
+}
+
+TEST_F(PlayerFighter, CastCostFollowsExcitationAndCpCostEffects) {
+    struct Case {
+        const char* what;
+        std::vector<Effect> effects;
+        int want;
+    };
+    const Case cases[] = {
+        {"the jutsu's own cost", {}, 40},
+        {"one CpCost effect adds ceil(0.25 x 40)", {MakeEffect(EffectKind::CpCost, 0.25f)}, 50},
+        {"two add each from the cost", {MakeEffect(EffectKind::CpCost, 0.25f), MakeEffect(EffectKind::CpCost, 0.01f)}, 51},
+        {"Excitation makes it free whatever else", {MakeEffect(EffectKind::CpCost, 0.5f), MakeEffect(EffectKind::Excitation)}, 0},
+    };
+    Player* p = MakePlayer();
+    SOJutsu jutsu;
+    jutsu.id = "fire-1";
+    jutsu.cpCost = 40;
+    p->castedJutsu = jutsu;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p->effects = c.effects;
+        EXPECT_EQ(p->CastCost(), c.want);
+    }
+}
+
+TEST_F(PlayerFighter, WithoutOverdriveOrVipNoQteShowsAndTheJutsuCountsAsPerfect) {
+    GameManager::Create();
+    Player* p = MakePlayer(1000, 95);
+    p->cp = 95;
+    bool qteShown = false;
+    Player::screens.showJutsuQte = [&](const JutsuQTE&) { qteShown = true; };
+    SOJutsu jutsu;
+    jutsu.id = "water-2";
+    jutsu.cpCost = 30;
+    jutsu.qteEnabled = true;
+    p->castedJutsu = jutsu;
+    system->isJutsuTokenPerfect = false;
+    p->ShowJutsuQTE();
+    EXPECT_FALSE(qteShown);
+    EXPECT_TRUE(system->isJutsuTokenPerfect);
+    EXPECT_EQ(p->cp, 65) << "PostCastJutsu ran and paid the cost";
+    EXPECT_EQ(p->animator->currentState(), "PostCast");
+
+    GameManager::Instance->isOverdriveEnabled = true;
+    system->isJutsuTokenPerfect = false;
+    p->ShowJutsuQTE();
+    EXPECT_TRUE(qteShown) << "with overdrive on, the player's QTE opens";
+    EXPECT_FALSE(system->isJutsuTokenPerfect);
+}
+
+TEST_F(PlayerFighter, TaijutsuRecoilIsAFiftiethOfMaxHpLessWithTaijutsuExpert) {
+    struct Case {
+        const char* what;
+        std::vector<Effect> effects;
+        int wantHp;
+    };
+    const Case cases[] = {
+        {"plain recoil", {}, 950},
+        {"TaijutsuExpert 0.5 halves it", {MakeEffect(EffectKind::TaijutsuExpert, 0.5f)}, 975},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player* p = MakePlayer(1000);
+        p->effects = c.effects;
+        SOJutsu kick;
+        kick.id = "taijutsu-700";
+        kick.animationName = "kick";
+        p->castedJutsu = kick;
+        p->TakeTaijutsuRecoil();
+        EXPECT_EQ(p->Hp(), c.wantHp);
+        EXPECT_EQ(p->animator->currentState(), "kick");
+        engine::Destroy(p->gameObject());
+        world.Frames(1);
+    }
+}
+
+TEST_F(PlayerFighter, AFallReachedTwiceInOneFrameIsSettledOnce) {
+    Player* p = MakePlayer(100);
+    spawn->Spawn({p});
+    int deaths = 0;
+    int defeats = 0;
+    p->OnDeath.push_back([&](Character*) { ++deaths; });
+    Player::OnPlayerDeath = [&](std::function<void()>) { ++defeats; };
+    // A rebound and the hit itself both reach 0 HP in the same frame, then the turn start.
+    p->CutHp(150);
+    p->Hurt(80, false, DamageEffectivity::None, Element::None);
+    p->AddHp(-10);
+    p->BeginTurn();
+    world.Advance(2);
+    EXPECT_TRUE(p->isDead);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(defeats, 1);
+    EXPECT_TRUE(GameUtility::playerFallen);
+    // A later hit on the fallen fighter changes nothing.
+    p->CutHp(10);
+    world.Advance(2);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(defeats, 1);
+}
+
+TEST_F(PlayerFighter, UnyieldingSaintRevivesOnceThenThePlayerFallsForGood) {
+    Player* p = MakePlayer(1000);
+    auto* talents = engine::GameObject::Create("Talents")->AddComponent<PlayerTalent>();
+    talents->SetExtremeTalent(TalentData{{"Saint Power", docdb::Value(docdb::Map{{"Unyielding Saint", docdb::Value(1)}})}});
+    p->playerTalent = talents;
+    spawn->Spawn({p});
+    int defeats = 0;
+    Player::OnPlayerDeath = [&](std::function<void()>) { ++defeats; };
+    p->effects.push_back(MakeEffect(EffectKind::Poison));
+    ASSERT_TRUE(p->CanRevive());
+
+    p->CutHp(5000);
+    world.Advance(3);
+    EXPECT_FALSE(p->isDead);
+    EXPECT_EQ(p->Hp(), 100);
+    EXPECT_EQ(p->reviveUsed, 1);
+    EXPECT_TRUE(p->effects.empty()) << "the revival clears the debuffs";
+    EXPECT_EQ(defeats, 0);
+    EXPECT_FALSE(GameUtility::playerFallen);
+    const bool defied = std::any_of(p->shownTexts.begin(), p->shownTexts.end(),
+                                    [](const DamagePopupInfo& t) { return t.text == "Death defied"; });
+    EXPECT_TRUE(defied);
+
+    p->CutHp(5000);
+    world.Advance(3);
+    EXPECT_TRUE(p->isDead);
+    EXPECT_EQ(defeats, 1);
+    EXPECT_EQ(p->reviveUsed, 1);
+}
+
+TEST_F(PlayerFighter, OverdriveComesWithTheMeterAndGoesWithItsReset) {
+    GameManager::Create()->isOverdriveEnabled = true;
+    std::function<void()> full, reset;
+    Player::screens.setUpOverdriveMeter = [&](std::function<void()> onFull, std::function<void()> onReset) {
+        full = std::move(onFull);
+        reset = std::move(onReset);
+    };
+    Player* p = MakePlayer();
+    p->SetUpOverdrive();
+    ASSERT_TRUE(full && reset);
+    full();
+    EXPECT_TRUE(p->isOverdrive);
+    EXPECT_EQ(LastText(p), "Overdrive");
+    reset();
+    EXPECT_FALSE(p->isOverdrive);
+    EXPECT_EQ(LastText(p), "Overdrive Fades");
+}
+
+}  // namespace
+
+// ---- A whole headless battle on the battle screen -------------------------------------------------
+
+namespace {
+
+using testing_support::GameWorld;
+
+Effect Authored(EffectKind kind, EffectTarget target, float percentage, int turns, bool isBuff = false) {
+    Effect e;
+    e.name = kind;
+    e.target = target;
+    e.percentage = percentage;
+    e.turns = turns;
+    e.isBuff = isBuff;
+    return e;
+}
+
+SOJutsu Technique(const std::string& id, int low, int high, int cp, bool qte, const std::string& animation) {
+    SOJutsu j;
+    j.id = id;
+    j.name = id;
+    j.minDamage = low;
+    j.maxDamage = high;
+    j.cpCost = cp;
+    j.qteEnabled = qte;
+    j.animationName = animation;
+    j.assetRef = {"objects/jutsu/" + id};
+    return j;
+}
+
+// The player's turns come from a fixed rotation instead of the command menu; a command the CP
+// does not cover becomes a charge. Everything else is the battle itself on a seeded source.
+class HeadlessBattle : public GameWorld {
+protected:
+    HeadlessBattle() : GameWorld(kAccess) {}
+    void SetUp() override {
+        PlayerData& me = PlayAs("user_headless", "Aki", 30);
+        me.element = "Fire";
+        me.ptsHp = 45;
+        me.ptsCp = 15;
+        me.ptsStr = 40;
+        me.ptsAgi = 10;
+        FighterCatalogue::Reset();
+        StatsOverrideLibrary::Reset();
+        SOJutsu gale = Technique("wind-2", 58, 76, 55, true, "cast_charge");
+        gale.jutsuEffect.effects.push_back(Authored(EffectKind::Burn, EffectTarget::Enemy, 0.05f, 3));
+        gale.debuffClearTarget = DebuffClearTarget::Self;
+        SOJutsu blaze = Technique("fire-1", 34, 48, 35, true, "cast");
+        blaze.isDamageAoe = true;
+        blaze.jutsuEffect.effects.push_back(Authored(EffectKind::Weaken, EffectTarget::EnemyAll, 0.1f, 2));
+        SOJutsu mirage = Technique("genjutsu-1", 20, 28, 30, true, "cast_charge");
+        mirage.disperseTarget = DisperseTarget::Enemy;
+        SOJutsu clear = Technique("genjutsu-2000", 0, 0, 25, true, "cast");
+        clear.jutsuEffect.effects.push_back(Authored(EffectKind::Strengthen, EffectTarget::Self, 0.2f, 3, true));
+        SOJutsu kick = Technique("taijutsu-700", 26, 34, 15, false, "kick");
+        rotation = {Command::Jutsu, Command::Weapon, Command::Jutsu, Command::Charge, Command::Jutsu, Command::Weapon};
+        techniques = {gale, blaze, kick, mirage, clear};
+    }
+    void TearDown() override {
+        Player::screens = {};
+        Player::OnPlayerDeath = nullptr;
+        BattleSystem::battleData.reset();
+        GameUtility::playerFallen = false;
+        FighterCatalogue::Reset();
+        StatsOverrideLibrary::Reset();
+    }
+
+    enum class Command { Weapon, Charge, Jutsu };
+
+    // Runs one battle to its end; the log names every turn and what each fighter showed.
+    std::string Fight(std::uint64_t seed, const std::string& first, const std::string& second) {
+        engine::Random::Shared().Seed(seed);
+        BattleScreen* screen = gameManager->battleScreen;
+        screen->battleBack->backRefs = {{"pictures/launcher_bg.png"}};
+        BattleData record;
+        record.stages.push_back({-1, {Characters(AssetRef{"objects/player/main"}, WestMid), Characters(AssetRef{first}, EastMid),
+                                      Characters(AssetRef{second}, EastTop)}});
+        bool menuOpen = false;
+        bool fallen = false;
+        Player::screens.toggleMenu = [&](bool show) { menuOpen = show; };
+        Player::OnPlayerDeath = [&](std::function<void()>) { fallen = true; };
+        gameManager->StartBattle(record);
+        EXPECT_TRUE(Until([&] { return screen->battleStarter->setupDone(); }, 30));
+        SpawnSystem* spawn = screen->spawnSystem;
+        BattleSystem* system = screen->battleSystem;
+        Player* hero = Player::Instance;
+        EXPECT_NE(hero, nullptr);
+        if (!hero) return {};
+        SOWeapon blade;
+        blade.minDamage = 60;
+        blade.maxDamage = 90;
+        hero->weaponInfo = blade;
+        battle_test::SetStats(hero, [this](CharacterStats& st) { st.damageMultiplier = multiplier; });
+        std::vector<Character*> fighters = spawn->GetAllCharacters();
+        std::map<Character*, std::size_t> seenTexts;
+        std::map<Character*, std::string> seenStates;
+        std::ostringstream log;
+        int step = 0;
+        std::size_t casts = 0;
+        int turn = 0;
+        bool wasPaused = true;
+        auto flushTexts = [&] {
+            for (Character* c : fighters) {
+                std::string line;
+                for (std::size_t i = seenTexts[c]; i < c->shownTexts.size(); ++i) {
+                    const DamagePopupInfo& t = c->shownTexts[i];
+                    static constexpr const char* kThemes[] = {"", " crit", " effective", " weak"};
+                    line += " [" + t.text + kThemes[static_cast<int>(t.theme) & 3] + "]";
+                }
+                seenTexts[c] = c->shownTexts.size();
+                if (!line.empty()) log << "    " << c->name << ":" << line << "\n";
+            }
+        };
+        screen->ShowCanvasVs();
+        const auto finished = [&] { return fallen || spawn->GetEnemyCount() == 0; };
+        for (int frame = 0; frame < 60 * 900 && !finished(); ++frame) {
+            Frames(1);
+            const bool paused = system->atbSystem ? system->atbSystem->isPausedx : true;
+            if (paused && !wasPaused && system->WhosTurn()) {
+                flushTexts();
+                log << "T" << ++turn << " " << system->WhosTurn()->name << " |";
+                for (Character* c : fighters) log << " " << c->name << " " << c->Hp() << "/" << c->cp << (c->isDead ? " down" : "");
+                log << "\n";
+            }
+            wasPaused = paused;
+            for (Character* c : spawn->GetAllEnemies()) {
+                const std::string& state = c->animator ? c->animator->currentState() : std::string{};
+                if (state != seenStates[c] && state != "Idle" && state != "Hurt" && state != "Die") log << "  " << c->name << " uses " << state << "\n";
+                seenStates[c] = state;
+            }
+            if (!menuOpen) continue;
+            menuOpen = false;
+            const Command command = rotation[step++ % rotation.size()];
+            const SOJutsu& jutsu = techniques[casts % techniques.size()];
+            if (command == Command::Weapon) {
+                log << "  " << hero->name << " attacks with the weapon\n";
+                hero->WeaponAttack();
+            } else if (command == Command::Jutsu && hero->cp >= hero->CastCost() && hero->cp >= jutsu.cpCost) {
+                log << "  " << hero->name << " casts " << jutsu.id << "\n";
+                ++casts;
+                hero->CastJutsu(jutsu);
+            } else {
+                log << "  " << hero->name << " charges\n";
+                hero->Charge();
+            }
+        }
+        flushTexts();
+        log << (fallen ? "loss" : finished() ? "win" : "unfinished") << "\n";
+        gameManager->HideBattleScreen();
+        Frames(3);
+        return log.str();
+    }
+
+    std::vector<Command> rotation;
+    std::vector<SOJutsu> techniques;
+    float multiplier = 1.7f;
+};
+
+void CompareWithGolden(const std::string& log, const std::string& name) {
+    // From the source tree, wherever the test runs (ctest starts it in the build's tests folder).
+    const auto golden = std::filesystem::path(KV_TEST_CONTENT_DIR).parent_path() / "tests" / "battle" / "golden" / name;
+    if (std::getenv("KV_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(golden.parent_path());
+        std::ofstream(golden) << log;
+    }
+    std::ifstream in(golden);
+    ASSERT_TRUE(in) << "missing " << golden << " (run once with KV_UPDATE_GOLDEN=1)";
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(log, expected.str());
+}
+
+bool Mentions(const std::string& log, const std::string& what) { return log.find(what) != std::string::npos; }
+
+constexpr std::uint64_t kWinSeed = 2;
+constexpr std::uint64_t kLossSeed = 6;
+
+TEST_F(HeadlessBattle, ASeedDecidesTheBattleAndTheSameSeedRepeatsIt) {
+    const std::string win = Fight(kWinSeed, "objects/enemies/jounin_0", "objects/enemies/genin_2");
+    ASSERT_TRUE(Mentions(win, "\nwin\n")) << win;
+    CompareWithGolden(win, "player_battle_win.txt");
+    EXPECT_EQ(Fight(kWinSeed, "objects/enemies/jounin_0", "objects/enemies/genin_2"), win) << "the same seed, the same battle";
+    for (const char* what : {"casts wind-2", "casts fire-1", "casts taijutsu-700", "casts genjutsu-1", "charges",
+                             "attacks with the weapon", "[Dodge]", "[Disperse]", "[Debuff Clear]", "effective]", "crit]",
+                             "uses Stone Avalanche"}) {
+        EXPECT_TRUE(Mentions(win, what)) << what;
+    }
+
+    const std::string loss = Fight(kLossSeed, "objects/enemies/jounin_0", "objects/enemies/genin_2");
+    ASSERT_TRUE(Mentions(loss, "\nloss\n")) << loss;
+    CompareWithGolden(loss, "player_battle_loss.txt");
+}
+
+}  // namespace
