@@ -125,7 +125,7 @@ void EventScreen::RegisterTemplate() {
                 if (EventScreen* open = self.get()) open->BackToVillage();
             });
         }
-        auto* clock = build::Panel(&root, "Clock", {0, 250, 760, 130}, pal::kPanel, {0.5f, 0});
+        auto* clock = build::Panel(&root, "Clock", {330, 260, 760, 130}, pal::kPanel, {0.5f, 0});
         clock->GetComponent<Image>()->cornerRadius = 16;
         build::Label(clock, "Caption", {-190, 0, 340, 90}, "Board closes in", 34, TextAlign::MiddleLeft)->color =
             pal::kMuted;
