@@ -382,4 +382,36 @@ TEST_F(VillageScreenTest, EnteringTheGuildWithRecruitsAsksFirstAndClearsThem) {
     EXPECT_EQ(Saves(), before + 1);
 }
 
+// A load that fails is logged with its own words; nothing is built and the village stays usable.
+TEST_F(VillageScreenTest, FailedLoadsAreLoggedAndLeaveNothingUp) {
+    Character();
+    VillageScreen* village = Open();
+    ASSERT_NE(village, nullptr);
+    resources->uis.push_back({"CanvasBroken", {"NoSuchPanelTemplate"}});
+    village->playerStillRef = "NoSuchFigure";
+    village->chuninExam = "NoSuchExam";
+    struct Case {
+        const char* what;
+        std::function<void()> load;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"figure", [&] { village->ShowPlayerStill(0, 0, -1, -1, 0, ""); }, "failed to load player still asset "},
+        {"exam", [&] { village->OpenExam(NinjaRank::Chunin); }, "exam asset load failed: "},
+        {"panel", [&] { village->OpenUi("CanvasBroken"); }, "failed to load ui asset "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::DebugLog::ClearRecent();
+        c.load();
+        Frames(3);
+        EXPECT_TRUE(engine::DebugLog::Contains(c.logged));
+        EXPECT_FALSE(LoadingShown());
+        EXPECT_FALSE(ErrorShown());
+    }
+    EXPECT_EQ(village->playerStill, nullptr);
+    EXPECT_EQ(village->promotionExam, nullptr);
+    EXPECT_EQ(village->gameObject()->FindChild("NoSuchPanelTemplate"), nullptr);
+}
+
 }  // namespace
