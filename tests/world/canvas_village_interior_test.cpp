@@ -60,9 +60,11 @@ TEST_F(VillageInteriorTest, ToggleSlidesInThenOutAndRaisesTheFundsEachTime) {
     Advance(CanvasVillageInterior::kSlideTime / 2);
     EXPECT_GT(X(), 0);
     EXPECT_LT(X(), CanvasVillageInterior::kSlideDistance);
+    EXPECT_EQ(interior->hooked, 0) << "the hook waits for the panel to stand in place";
     Advance(CanvasVillageInterior::kSlideTime);
     EXPECT_EQ(X(), 0);
     EXPECT_FALSE(interior->IsSliding());
+    EXPECT_EQ(interior->hooked, 1);
 
     // The close control toggles too: out it slides, then the panel switches itself off.
     wallet->ChangeSortOrder(1);
