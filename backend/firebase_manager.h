@@ -290,6 +290,16 @@ public:
     // Failures show FBFS_CantUpdateUser.
     void AddToUserBalance(const std::string& field, int amount, IntCallback onWritten);
 
+    // A reward of several fields at once (firebase_manager_rewards.cpp): after the device
+    // check, one transaction adds each of `add` to its integer balance field of the own
+    // document (a balance never goes below 0 nor above the int range) and merges `set`
+    // beside it, so either every field of the reward is written or none. onWritten gets the
+    // balances written, in the order of `add`; a failure shows FBFS_CantUpdateUser and runs
+    // onFailed instead. The loading overlay of the device check is hidden either way.
+    using Balances = std::vector<std::pair<std::string, int>>;
+    void GrantUserReward(Balances add, docdb::Document set, std::function<void(Balances)> onWritten,
+                         Action onFailed);
+
     // The played character's name; empty without one.
     static std::string OwnName();
     // ==== End of the configuration, log, leaderboard, PvP, shop and mail operations =========

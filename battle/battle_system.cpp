@@ -61,6 +61,7 @@ void BattleSystem::OnDisable() {
     if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->UpdateTeamCount();
     OnBattleFinish = nullptr;
     MissionDetails::missionDetailsValue.reset();
+    missionData.reset();
     if (targetSystem) targetSystem->Toggle(false);
     if (rainEffect) rainEffect->SetActive(false);
     GameUtility::ClearLowRankDivision();
