@@ -3,8 +3,10 @@
 
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
+#include "content/template.h"
 #include "data/save_manager.h"
 #include "data/wallet.h"
+#include "shell/game_manager.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
@@ -27,8 +29,7 @@ void CanvasKageRoom::Start() {
 }
 
 void CanvasKageRoom::OnEnable() {
-    // Gold and tokens show above the open room.
-    if (CanvasFunds::Instance) CanvasFunds::Instance->ChangeSortOrder(3);
+    CanvasVillageInterior::OnEnable();
     _OnEnable();
 }
 
@@ -40,10 +41,10 @@ void CanvasKageRoom::OnDisable() {
     if (scroll) scroll->SetActive(false);
     if (missionDetails) missionDetails->gameObject()->SetActive(false);
     ShowGradeSelect();
-    if (CanvasFunds::Instance) CanvasFunds::Instance->ChangeSortOrder(1);
+    CanvasFunds* funds = GameManager::Instance && GameManager::Instance->canvasFunds ? GameManager::Instance->canvasFunds
+                                                                                      : CanvasFunds::Instance;
+    if (funds) funds->ChangeSortOrder(1);
 }
-
-void CanvasKageRoom::Toggle() { gameObject()->SetActive(!gameObject()->activeSelf()); }
 
 void CanvasKageRoom::SetBack(std::function<void()> action) {
     if (!btnBack) return;
@@ -149,47 +150,45 @@ void CanvasKageRoom::StartMissionBattle(const MissionData& mission) {
     BattleSystem::missionData = mission;
 }
 
-CanvasKageRoom* CanvasKageRoom::Create(engine::GameObject* parent) {
-    using namespace ui;
-    namespace pal = build::palette;
-    auto* root = build::Panel(parent, "CanvasKageRoom", {0, 0, 1600, 940}, pal::kPanel);
-    auto* room = root->AddComponent<CanvasKageRoom>();
-    room->scroll = build::Node(root, "Scroll", {0, 0, 1600, 940});
-    room->title = build::Label(room->scroll, "Title", {0, 60, 1200, 80}, kTitle, 56, TextAlign::MiddleCenter, {0.5f, 0});
-    room->title->color = pal::kGold;
+void CanvasKageRoom::RegisterTemplate() {
+    content::Templates::Register(kTemplate, [](engine::GameObject& root) {
+        using namespace ui;
+        namespace pal = build::palette;
+        auto* room = CanvasVillageInterior::Build<CanvasKageRoom>(root, kTitle);
+        room->scroll = build::Node(room->body, "Scroll", {0, 0, 1820, 850});
+        const MissionCatalogue::Data* catalogue = MissionCatalogue::Get();
+        room->gradeSelect = build::Node(room->scroll, "GradeSelect", {0, 0, 1600, 400});
+        const std::size_t grades = catalogue ? catalogue->grades.size() : 0;
+        for (std::size_t i = 0; i < grades; ++i) {
+            const MissionGrade& grade = catalogue->grades[i];
+            const float x = (static_cast<float>(i) - (static_cast<float>(grades) - 1) / 2) * 280.0f;
+            auto* button = build::TextButton(room->gradeSelect, "BtnGrade" + grade.grade, {x, 0, 240, 240}, grade.grade,
+                                             pal::kButton, 96);
+            const std::string name = grade.grade;
+            engine::Ref<CanvasKageRoom> self = room->RefAs(room);
+            button->onClick.AddListener([self, name] {
+                if (CanvasKageRoom* open = self.get()) open->ShowMissionsList(name);
+            });
+            build::Label(button->gameObject(), "Rank", {0, -30, 240, 40}, std::string(ToString(grade.rank)), 26,
+                         TextAlign::MiddleCenter, {0.5f, 1})
+                ->color = pal::kMuted;
 
-    const MissionCatalogue::Data* catalogue = MissionCatalogue::Get();
-    room->gradeSelect = build::Node(room->scroll, "GradeSelect", {0, 40, 1400, 560});
-    const std::size_t grades = catalogue ? catalogue->grades.size() : 0;
-    for (std::size_t i = 0; i < grades; ++i) {
-        const MissionGrade& grade = catalogue->grades[i];
-        const float x = (static_cast<float>(i) - (static_cast<float>(grades) - 1) / 2) * 260.0f;
-        auto* button = build::TextButton(room->gradeSelect, "BtnGrade" + grade.grade, {x, 0, 220, 220},
-                                         grade.grade, pal::kButton, 96);
-        const std::string name = grade.grade;
-        button->onClick.AddListener([room, name] { room->ShowMissionsList(name); });
-        build::Label(button->gameObject(), "Rank", {0, -30, 220, 40}, std::string(ToString(grade.rank)), 24,
-                     TextAlign::MiddleCenter, {0.5f, 1})
-            ->color = pal::kMuted;
-
-        auto* group = build::Node(room->scroll, "Group" + grade.grade, {0, 0, 1600, 940})->AddComponent<MissionsGroup>();
-        group->grade = grade.grade;
-        group->rank = grade.rank;
-        group->missionDatas = grade.missions;
-        group->starRewards = grade.starRewards;
-        group->missionsContainer = build::Node(group->gameObject(), "Missions", {0, 120, 1300, 600}, {0.5f, 0});
-        group->gameObject()->SetActive(false);
-        room->missions.push_back(group);
-    }
-    room->starsPanel = build::Panel(room->scroll, "StarsPanel", {-160, 60, 220, 70}, pal::kPanelLight, {1, 0});
-    room->starsLabel = build::Label(room->starsPanel, "Stars", {0, 0, 200, 60}, "0/0", 34);
-    room->starsLabel->color = pal::kGold;
-    room->starsPanel->SetActive(false);
-    room->missionDetails = MissionDetails::Create(room->scroll);
-    room->btnBack = build::TextButton(root, "BtnBack", {150, 60, 200, 76}, "Back", pal::kButton, 32, {0, 0});
-    room->btnBack->gameObject()->SetActive(false);
-    build::TextButton(root, "BtnClose", {0, -60, 260, 80}, "Close", pal::kButton, 34, {0.5f, 1})
-        ->onClick.AddListener([room] { room->Toggle(); });
-    root->SetActive(false);
-    return room;
+            auto* group = build::Node(room->scroll, "Group" + grade.grade, {0, 0, 1820, 850})->AddComponent<MissionsGroup>();
+            group->grade = grade.grade;
+            group->rank = grade.rank;
+            group->missionDatas = grade.missions;
+            group->starRewards = grade.starRewards;
+            group->missionsContainer = build::Node(group->gameObject(), "Missions", {0, 40, 1300, 700}, {0.5f, 0});
+            group->gameObject()->SetActive(false);
+            room->missions.push_back(group);
+        }
+        room->starsPanel = build::Panel(&root, "StarsPanel", {-500, 75, 220, 76}, pal::kPanelLight, {1, 0});
+        room->starsLabel = build::Label(room->starsPanel, "Stars", {0, 0, 200, 60}, "0/0", 36);
+        room->starsLabel->color = pal::kGold;
+        room->starsPanel->SetActive(false);
+        room->missionDetails = MissionDetails::Create(room->scroll);
+        room->btnBack = build::TextButton(&root, "BtnBack", {170, 75, 240, 90}, "Back", pal::kButton, 36, {0, 0});
+        room->btnBack->gameObject()->SetActive(false);
+        root.SetActive(false);
+    });
 }

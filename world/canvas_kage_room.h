@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "world/canvas_village_interior.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 #include "world/mission_data.h"
@@ -16,15 +17,17 @@ class MissionsGroup;
 // grade's list (title "Grade " and the grade) and one mission's details. A grade below the
 // player's rank is refused; a mission above the player's level is locked. Accepting plays the
 // opening dialogue, then covers the screen and starts the battle. Closing the room returns it
-// to the grade view. Lives inside the village screen. Main thread only.
-class CanvasKageRoom : public engine::Behaviour {
+// to the grade view. An interior of the village screen; the frame's title is the board's.
+// Main thread only.
+class CanvasKageRoom : public CanvasVillageInterior {
 public:
     static constexpr const char* kTitle = "Missions";
     static constexpr const char* kGradeTitle = "Grade ";
     static constexpr const char* kRankRefused = "Your rank is not allowed to take missions in this grade.";
 
+    static constexpr const char* kTemplate = "CanvasKageRoom";
+
     engine::GameObject* scroll = nullptr;
-    ui::Text* title = nullptr;
     engine::GameObject* gradeSelect = nullptr;
     ui::Button* btnBack = nullptr;
     MissionDetails* missionDetails = nullptr;
@@ -36,12 +39,11 @@ public:
 
     void ShowMissionsList(const std::string& grade);
     // The interior's hook: shows the board.
-    void _OnEnable();
-    void Toggle();
+    void _OnEnable() override;
     void ShowGradeSelect();
 
-    // The room (hidden) under the parent, its groups filled from the mission catalogue.
-    static CanvasKageRoom* Create(engine::GameObject* parent);
+    // The room's template (its grades from the mission catalogue), under kTemplate.
+    static void RegisterTemplate();
 
 protected:
     void Start() override;
