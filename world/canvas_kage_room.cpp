@@ -157,7 +157,9 @@ void CanvasKageRoom::RegisterTemplate() {
         auto* room = CanvasVillageInterior::Build<CanvasKageRoom>(root, kTitle);
         room->scroll = build::Node(room->body, "Scroll", {0, 0, 1820, 850});
         const MissionCatalogue::Data* catalogue = MissionCatalogue::Get();
-        room->gradeSelect = build::Node(room->scroll, "GradeSelect", {0, 0, 1600, 400});
+        room->gradeSelect = build::Node(room->scroll, "GradeSelect", {0, -40, 1600, 400});
+        build::Label(room->gradeSelect, "Hint", {0, 200, 1400, 50}, "Choose a grade. Each grade is open from its rank on.", 30)
+            ->color = pal::kMuted;
         const std::size_t grades = catalogue ? catalogue->grades.size() : 0;
         for (std::size_t i = 0; i < grades; ++i) {
             const MissionGrade& grade = catalogue->grades[i];
@@ -178,16 +180,16 @@ void CanvasKageRoom::RegisterTemplate() {
             group->rank = grade.rank;
             group->missionDatas = grade.missions;
             group->starRewards = grade.starRewards;
-            group->missionsContainer = build::Node(group->gameObject(), "Missions", {0, 40, 1300, 700}, {0.5f, 0});
+            group->missionsContainer = build::Node(group->gameObject(), "Missions", {0, 480, 1300, 700}, {0.5f, 0});
             group->gameObject()->SetActive(false);
             room->missions.push_back(group);
         }
-        room->starsPanel = build::Panel(&root, "StarsPanel", {-500, 75, 220, 76}, pal::kPanelLight, {1, 0});
+        room->starsPanel = build::Panel(&root, "StarsPanel", {0, -90, 240, 80}, pal::kPanelLight, {0.5f, 1});
         room->starsLabel = build::Label(room->starsPanel, "Stars", {0, 0, 200, 60}, "0/0", 36);
         room->starsLabel->color = pal::kGold;
         room->starsPanel->SetActive(false);
         room->missionDetails = MissionDetails::Create(room->scroll);
-        room->btnBack = build::TextButton(&root, "BtnBack", {170, 75, 240, 90}, "Back", pal::kButton, 36, {0, 0});
+        room->btnBack = build::TextButton(&root, "BtnBack", {170, -90, 280, 90}, "Back", pal::kButton, 36, {0, 1});
         room->btnBack->gameObject()->SetActive(false);
         root.SetActive(false);
     });

@@ -32,6 +32,8 @@ void MissionDetails::OnDropDownChanged(int index) {
     if (goldReward) goldReward->text = std::to_string(missionDetailsValue->GetGoldReward());
     if (xpReward) xpReward->text = std::to_string(missionDetailsValue->GetXpReward());
     for (std::size_t i = 0; i < stars.size(); ++i) stars[i]->SetActive(static_cast<int>(i) <= index);
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        choices[i]->color = static_cast<int>(i) == index ? ui::build::palette::kAccent : ui::build::palette::kButton;
     if (dropdown) dropdown->SetValue(index, false);
     engine::Settings::SetInt(kDifficultyKey, dropdown ? dropdown->value() : index);
     engine::Settings::Save();
@@ -53,28 +55,31 @@ MissionDetails* MissionDetails::Create(engine::GameObject* parent) {
     details->title = build::Label(panel, "Title", {0, 60, 1100, 70}, "", 48, TextAlign::MiddleCenter, {0.5f, 0});
     details->title->color = pal::kGold;
     details->desc = build::Label(panel, "Desc", {0, 180, 1100, 130}, "", 30, TextAlign::UpperCenter, {0.5f, 0});
-    build::Label(panel, "GoldCaption", {-300, -10, 300, 50}, "Gold", 30)->color = pal::kMuted;
-    details->goldReward = build::Label(panel, "GoldReward", {-300, 40, 300, 60}, "0", 40);
+    build::Label(panel, "GoldCaption", {-300, -70, 300, 50}, "Gold", 30)->color = pal::kMuted;
+    details->goldReward = build::Label(panel, "GoldReward", {-300, -20, 300, 60}, "0", 44);
     details->goldReward->color = pal::kGold;
-    build::Label(panel, "XpCaption", {300, -10, 300, 50}, "XP", 30)->color = pal::kMuted;
-    details->xpReward = build::Label(panel, "XpReward", {300, 40, 300, 60}, "0", 40);
-    auto* stars = build::Node(panel, "Stars", {0, 130, 300, 60});
+    build::Label(panel, "XpCaption", {300, -70, 300, 50}, "XP", 30)->color = pal::kMuted;
+    details->xpReward = build::Label(panel, "XpReward", {300, -20, 300, 60}, "0", 44);
+    auto* stars = build::Node(panel, "Stars", {0, 60, 300, 60});
     for (int i = 0; i < kDifficulties; ++i) {
         auto* star = build::Panel(stars, "Star" + std::to_string(i), {-80.0f + 80.0f * static_cast<float>(i), 0, 56, 56},
                                   pal::kGold);
         star->GetComponent<Image>()->cornerRadius = 28;
         details->stars.push_back(star);
     }
-    // The difficulty choice: one button per difficulty, the dropdown holding the value.
-    details->dropdown = panel->AddComponent<Dropdown>();
+    // The difficulty choice: one button per difficulty; the dropdown (never drawn) holds the value.
+    auto* holder = build::Node(panel, "Dropdown", {0, 0, 10, 10});
+    details->dropdown = holder->AddComponent<Dropdown>();
     details->dropdown->options = {"Normal", "Hard", "Expert"};
+    holder->SetActive(false);
     for (int i = 0; i < kDifficulties; ++i) {
         auto* choice = build::TextButton(panel, "BtnDifficulty" + std::to_string(i + 1),
-                                         {-260.0f + 260.0f * static_cast<float>(i), 210, 230, 64},
-                                         details->dropdown->options[static_cast<std::size_t>(i)], pal::kButton, 30);
+                                         {-270.0f + 270.0f * static_cast<float>(i), 150, 240, 70},
+                                         details->dropdown->options[static_cast<std::size_t>(i)], pal::kButton, 32);
         choice->onClick.AddListener([details, i] { details->OnDropDownChanged(i); });
+        details->choices.push_back(choice->GetComponent<Image>());
     }
-    build::TextButton(panel, "BtnDifficultyHelp", {500, 210, 64, 64}, "?", pal::kButton, 34)
+    build::TextButton(panel, "BtnDifficultyHelp", {500, 150, 70, 70}, "?", pal::kButton, 36)
         ->onClick.AddListener([details] { details->DifficultyHelp(); });
     build::TextButton(panel, "BtnAccept", {0, -60, 320, 84}, "Accept", pal::kAccent, 38, {0.5f, 1})
         ->onClick.AddListener([details] { details->AcceptMission(); });

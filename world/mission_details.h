@@ -52,6 +52,8 @@ public:
     // The difficulty stars, in order.
     std::vector<engine::GameObject*> stars;
     ui::Dropdown* dropdown = nullptr;
+    // The backgrounds of the difficulty buttons; the chosen one is marked.
+    std::vector<ui::Image*> choices;
     std::optional<MissionData> missionData;
 
     void SetData(const MissionData& mission);

@@ -61,18 +61,23 @@ engine::Routine Mission::ApplyLock() {
 Mission* Mission::Create(engine::GameObject* parent, int index) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* row = build::Panel(parent, "Mission" + std::to_string(index), {0, 70.0f + 130.0f * static_cast<float>(index), 1300, 116},
+    auto* row = build::Panel(parent, "Mission" + std::to_string(index), {0, 60.0f + 132.0f * static_cast<float>(index), 1300, 116},
                              pal::kPanelLight, {0.5f, 0});
     auto* mission = row->AddComponent<Mission>();
     mission->button = row->AddComponent<Button>();
     mission->button->onClick.AddListener([mission] { mission->OnClick(); });
-    mission->title = build::Label(row, "Title", {270, 0, 480, 60}, "", 36, TextAlign::MiddleLeft, {0, 0.5f});
-    mission->lvl = build::Label(row, "Lvl", {580, 0, 140, 60}, "", 30, TextAlign::MiddleCenter, {0, 0.5f});
+    mission->title = build::Label(row, "Title", {290, 0, 500, 60}, "", 36, TextAlign::MiddleLeft, {0, 0.5f});
+    mission->lvl = build::Label(row, "Lvl", {620, 0, 140, 60}, "", 30, TextAlign::MiddleCenter, {0, 0.5f});
     mission->lvl->color = pal::kMuted;
-    mission->goldValue = build::Label(row, "Gold", {760, 0, 180, 60}, "", 32, TextAlign::MiddleCenter, {0, 0.5f});
+    auto value = [row](const char* name, const char* caption, float x) {
+        build::Label(row, std::string(name) + "Caption", {x, 32, 160, 30}, caption, 22, TextAlign::MiddleCenter, {0, 0.5f})
+            ->color = pal::kMuted;
+        return build::Label(row, name, {x, -12, 160, 50}, "", 34, TextAlign::MiddleCenter, {0, 0.5f});
+    };
+    mission->goldValue = value("Gold", "Gold", 790);
     mission->goldValue->color = pal::kGold;
-    mission->xpValue = build::Label(row, "Xp", {940, 0, 180, 60}, "", 32, TextAlign::MiddleCenter, {0, 0.5f});
-    auto* stars = build::Node(row, "Difficulty", {-130, 0, 200, 50}, {1, 0.5f});
+    mission->xpValue = value("Xp", "XP", 950);
+    auto* stars = build::Node(row, "Difficulty", {-140, 0, 200, 50}, {1, 0.5f});
     for (int i = 0; i < 3; ++i) {
         auto* star = build::Panel(stars, "Star" + std::to_string(i), {-60.0f + 60.0f * static_cast<float>(i), 0, 44, 44},
                                   mission->starInactive);
@@ -81,9 +86,10 @@ Mission* Mission::Create(engine::GameObject* parent, int index) {
         image->raycastTarget = false;
         mission->difficulty.push_back(image);
     }
-    mission->locker = build::Panel(row, "Locker", {0, 0, 1300, 116}, {0, 0, 0, 0.55f});
+    // A locked row is dimmed, its stars replaced by the word.
+    mission->locker = build::Panel(row, "Locker", {0, 0, 1300, 116}, {0.07f, 0.06f, 0.09f, 0.7f});
     mission->locker->GetComponent<Image>()->raycastTarget = false;
-    build::Label(mission->locker, "Text", {-400, 0, 300, 60}, "Locked", 32, TextAlign::MiddleCenter, {1, 0.5f})->color =
+    build::Label(mission->locker, "Text", {-140, 0, 220, 60}, "Locked", 32, TextAlign::MiddleCenter, {1, 0.5f})->color =
         pal::kAccent;
     mission->locker->SetActive(false);
     return mission;
