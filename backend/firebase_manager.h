@@ -167,10 +167,11 @@ public:
     void GetEmailBlacklist(OptionalTextListCallback callback);
     void LoadWhitelist(OptionalTextListCallback callback);
 
-    // Currencies and counters of the own document. The read-add-write operations (AddTp,
-    // AddCurrency, AddLimitedEventCoin) are one at a time per field: callers start the next
-    // after the previous has called back. Every currency change is refused on a device the
-    // document is not bound to, before anything is written.
+    // Currencies and counters of the own document. The read-add-write operations (AddCurrency,
+    // AddLimitedEventCoin) are one at a time per field: callers start the next after the
+    // previous has called back; TP is added in one transaction (a spend it does not cover is
+    // refused). Every currency change is refused on a device the document is not bound to,
+    // before anything is written.
     void AddTp(int amount, IntCallback callback);
     void GetCurrencyBalance(const std::string& currency, IntCallback callback);
     // Stored + amount, clamped to 0 ... kMaxCurrency.

@@ -50,7 +50,7 @@ void MissionDetails::AcceptMission() {
 MissionDetails* MissionDetails::Create(engine::GameObject* parent) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* panel = build::Panel(parent, "MissionDetails", {0, 30, 1200, 640}, pal::kPanelLight);
+    auto* panel = build::Panel(parent, "MissionDetails", {0, 30, 1500, 640}, pal::kPanelLight);
     auto* details = panel->AddComponent<MissionDetails>();
     details->title = build::Label(panel, "Title", {0, 60, 1100, 70}, "", 48, TextAlign::MiddleCenter, {0.5f, 0});
     details->title->color = pal::kGold;
