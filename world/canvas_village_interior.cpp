@@ -2,6 +2,7 @@
 #include "world/canvas_village_interior.h"
 
 #include <algorithm>
+#include <string>
 
 #include "data/wallet.h"
 #include "shell/game_manager.h"
@@ -30,6 +31,7 @@ void CanvasVillageInterior::Awake() {
         engine::AnimationClip clip;
         clip.name = state;
         clip.length = kSlideTime;
+        if (std::string(state) == kSlideIn) clip.events.push_back({kSlideTime, kOnEnableEvent});
         animator->AddState(state, clip);
     }
 }
@@ -38,6 +40,12 @@ void CanvasVillageInterior::OnEnable() {
     if (CanvasFunds* funds = Funds()) funds->ChangeSortOrder(kFundsOrderOpen);
     if (animator) animator->Play(kSlideIn);
     Place();
+}
+
+bool CanvasVillageInterior::OnAnimationEvent(const engine::AnimationEventKey& key) {
+    if (key.function != kOnEnableEvent) return false;
+    _OnEnable();
+    return true;
 }
 
 void CanvasVillageInterior::Toggle() {

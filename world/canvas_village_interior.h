@@ -17,7 +17,7 @@
 // The panel's animator (taken in Awake) holds the two states "SlideIn" and "SlideOut"; the
 // base places the panel from the state's progress, so the motion follows the animator.
 // Main thread only.
-class CanvasVillageInterior : public engine::Behaviour {
+class CanvasVillageInterior : public engine::Behaviour, public engine::AnimationEventReceiver {
 public:
     static constexpr const char* kSlideIn = "SlideIn";
     static constexpr const char* kSlideOut = "SlideOut";
@@ -38,8 +38,11 @@ public:
     void Toggle();
     // Slides the panel out; it switches itself off at the end of the slide.
     void Hide();
-    // A hook the panel's own bindings call by name after it is shown; the base does nothing.
+    // A hook the panel's bindings call by name: the slide-in's last keyframe calls it once the
+    // panel stands in place (the Kage room shows its mission scroll there); the base does nothing.
+    static constexpr const char* kOnEnableEvent = "_OnEnable";
     virtual void _OnEnable() {}
+    bool OnAnimationEvent(const engine::AnimationEventKey& key) override;
 
     // Active and not on its way out.
     bool IsOpen() const;

@@ -89,11 +89,22 @@ void VillageScreen::OnEnable() {
     RankProgress::openExam = [self](NinjaRank rank) {
         if (VillageScreen* village = self.get()) village->OpenExam(rank);
     };
-    if (!GameManager::Instance) return SetUpVillage();
+    StartRoutine(CheckConnectionThenSetUp());
+}
+
+// From the screen's first frame: a village built and dropped again at once (a layout check, a
+// toggle pressed twice) asks nothing of the network.
+engine::Routine VillageScreen::CheckConnectionThenSetUp() {
+    co_await engine::NextFrame{};
+    if (gameObject()->destroyPending()) co_return;
+    if (!GameManager::Instance) co_return SetUpVillage();
+    engine::Ref<VillageScreen> self = RefAs(this);
     GameManager::Instance->CheckInternetConnection([self] {
         if (VillageScreen* village = self.get(); village && village->gameObject()->activeInHierarchy()) {
-            village->SetUpVillage();
+            return village->SetUpVillage();
         }
+        // The device check's overlay waits for the village; one that has gone must not leave it up.
+        if (GameManager::Instance) GameManager::Instance->HideLoading();
     });
 }
 
@@ -108,13 +119,16 @@ void VillageScreen::SetUpVillage() {
     UnequipItemsAboveLevel();
     CapStatPoints();
     ShowPlayedStill();
+    FirstStart();
     if (manager) {
         manager->CheckMaintenance({});
         manager->ShowInitialTutorial();
     }
 }
 
-void VillageScreen::Start() {
+// Runs with the first set-up of the process run, once the connection and the device check have
+// passed: the checks read the user document, which is only worth asking for then.
+void VillageScreen::FirstStart() {
     if (startDone) return;
     engine::Ref<VillageScreen> self = RefAs(this);
     if (FirebaseManager* access = FirebaseManager::Instance) {
@@ -134,6 +148,7 @@ void VillageScreen::Start() {
 
 void VillageScreen::OnDestroy() {
     RankProgress::openExam = nullptr;
+    if (GameManager::Instance && GameManager::Instance->villageScreen == this) GameManager::Instance->villageScreen = nullptr;
     stillHandle_.Release();
     HubScreen::OnDestroy();
 }

@@ -146,11 +146,12 @@ public:
 
 protected:
     void OnEnable() override;
-    void Start() override;
     void OnDestroy() override;
 
 private:
+    engine::Routine CheckConnectionThenSetUp();
     void SetUpVillage();
+    void FirstStart();
     void ShowMenuPage();
     void ConfirmEnterGuild();
     void ShowPlayedStill();

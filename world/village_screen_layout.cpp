@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kButtonWidth = 360;
+constexpr float kButtonWidth = 340;
 constexpr float kButtonHeight = 150;
 const char* const kPageTitles[] = {"Missions and battles", "Training", "Shops and people", "Events and more"};
 
@@ -48,14 +48,18 @@ void Bind(VillageScreen* screen, ui::Button* button, const VillageBuilding& buil
     });
 }
 
-// A modal window of the village with a title, a line and its own close control.
+// A modal window of the village: a shade over the whole screen that takes every press while
+// it is up, the window's frame, its title, a line and its own close control. The controls sit
+// on the shade itself, so their paths stay short ("DailyRewards/BtnClose").
 engine::GameObject* Window(engine::GameObject* parent, const char* name, const char* title, const char* line) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* window = build::Panel(parent, name, {0, 0, 900, 500}, pal::kPanel);
-    build::Label(window, "Title", {0, 60, 800, 80}, title, 48, TextAlign::MiddleCenter, {0.5f, 0})->color = pal::kGold;
-    if (line[0]) build::Label(window, "Note", {0, 40, 840, 60}, line, 25)->color = pal::kMuted;
-    auto* close = build::TextButton(window, "BtnClose", {0, -60, 260, 80}, "Close", pal::kButton, 32, {0.5f, 1});
+    auto* window = build::Fill(parent, name);
+    window->AddComponent<Image>()->color = pal::kShade;
+    build::Panel(window, "Frame", {0, 0, 900, 500}, pal::kPanel)->GetComponent<Image>()->cornerRadius = 18;
+    build::Label(window, "Title", {0, -170, 800, 80}, title, 48)->color = pal::kGold;
+    if (line[0]) build::Label(window, "Note", {0, 70, 840, 60}, line, 25)->color = pal::kMuted;
+    auto* close = build::TextButton(window, "BtnClose", {0, 160, 260, 80}, "Close", pal::kButton, 32);
     engine::Ref<engine::GameObject> self = window->ref();
     close->onClick.AddListener([self] {
         if (engine::GameObject* open = self.get()) open->SetActive(false);
@@ -100,13 +104,13 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
     }
 
     // The menu: pages of building buttons with arrows either side.
-    auto* menu = build::Panel(&root, "Menu", {250, 90, 1280, 520}, {0.12f, 0.10f, 0.14f, 0.86f});
+    auto* menu = build::Panel(&root, "Menu", {280, 90, 1160, 520}, pal::kPanel);
     menu->GetComponent<Image>()->cornerRadius = 18;
     int pageCount = 0;
     for (const VillageBuilding& building : Buildings()) pageCount = std::max(pageCount, building.page + 1);
     std::vector<int> placed(pageCount, 0);
     for (int i = 0; i < pageCount; ++i) {
-        auto* page = build::Node(menu, "Page" + std::to_string(i), {0, 0, 1280, 520});
+        auto* page = build::Node(menu, "Page" + std::to_string(i), {0, 0, 1160, 520});
         const char* title = i < static_cast<int>(std::size(kPageTitles)) ? kPageTitles[i] : "";
         build::Label(page, "PageTitle", {0, 45, 1000, 60}, title, 36, TextAlign::MiddleCenter, {0.5f, 0})->color =
             pal::kGold;
@@ -114,7 +118,7 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
     }
     for (const VillageBuilding& building : Buildings()) {
         const int slot = placed[building.page]++;
-        const float x = (slot % 3 - 1) * (kButtonWidth + 40);
+        const float x = (slot % 3 - 1) * (kButtonWidth + 30);
         const float y = slot / 3 == 0 ? -45.0f : 145.0f;
         const bool interior = building.target == VillageTarget::Interior;
         auto* button = build::TextButton(screen->menuPages[building.page], building.button,
@@ -122,8 +126,8 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
                                          interior ? pal::kButton : pal::kPanelLight, 36);
         Bind(screen, button, building);
     }
-    screen->btnArrowLeft = build::TextButton(&root, "BtnArrowLeft", {-445, 90, 90, 160}, "<", pal::kAccent, 56);
-    screen->btnArrowRight = build::TextButton(&root, "BtnArrowRight", {945, 90, 90, 160}, ">", pal::kAccent, 56);
+    screen->btnArrowLeft = build::TextButton(&root, "BtnArrowLeft", {-355, 90, 90, 160}, "<", pal::kAccent, 56);
+    screen->btnArrowRight = build::TextButton(&root, "BtnArrowRight", {915, 90, 90, 160}, ">", pal::kAccent, 56);
     engine::Ref<VillageScreen> self = screen->RefAs(screen);
     screen->btnArrowLeft->onClick.AddListener([self] {
         if (VillageScreen* village = self.get()) village->TurnPage(-1);
@@ -150,4 +154,5 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
     screen->freeRewards = Window(&root, "FreeRewards", "Free rewards", "Spin the wheel once a day for a free reward.");
     screen->dailyRewards = Window(&root, "DailyRewards", "Daily rewards", kDailyRewardNote);
     screen->dailyRewardDay = build::Label(screen->dailyRewards, "Day", {0, -30, 800, 70}, "", 40);
+    screen->dailyRewardDay->color = build::palette::kText;
 }
