@@ -8,11 +8,13 @@
 #include <thread>
 
 #include "backend/local_backend.h"
+#include "economy/canvas_reward_ad.h"
 #include "engine/engine.h"
 #include "engine/main_thread.h"
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "services/purchases.h"
+#include "services/rewarded_ads.h"
 #include "shell/logger.h"
 #include "shell/overlay_manager.h"
 #include "shell/scenes.h"
@@ -72,6 +74,13 @@ void AskBeforePurchases() {
             [answer] { answer(false); });
     });
 }
+
+// In the window a rewarded advertisement is a short panel the player closes; headless the
+// reward is earned at once.
+void ShowAdvertisementPanels() {
+    auto* local = dynamic_cast<services::LocalRewardedAds*>(&services::RewardedAdService::Installed());
+    if (local) local->SetPresenter(&CanvasRewardAd::Present);
+}
 #endif
 
 int RunHeadless(engine::Engine& eng, int frames) {
@@ -102,6 +111,7 @@ int main(int argc, char** argv) {
     } else {
 #ifdef KV_WINDOW
         AskBeforePurchases();
+        ShowAdvertisementPanels();
         sdl::WindowOptions w;
         w.screenshotPath = options.screenshot;
         w.frames = options.frames;

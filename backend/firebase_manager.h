@@ -167,10 +167,11 @@ public:
     void GetEmailBlacklist(OptionalTextListCallback callback);
     void LoadWhitelist(OptionalTextListCallback callback);
 
-    // Currencies and counters of the own document. The read-add-write operations (AddTp,
-    // AddCurrency, AddLimitedEventCoin) are one at a time per field: callers start the next
-    // after the previous has called back. Every currency change is refused on a device the
-    // document is not bound to, before anything is written.
+    // Currencies and counters of the own document. The read-add-write operations (AddCurrency,
+    // AddLimitedEventCoin) are one at a time per field: callers start the next after the
+    // previous has called back; TP is added in one transaction (a spend it does not cover is
+    // refused). Every currency change is refused on a device the document is not bound to,
+    // before anything is written.
     void AddTp(int amount, IntCallback callback);
     void GetCurrencyBalance(const std::string& currency, IntCallback callback);
     // Stored + amount, clamped to 0 ... kMaxCurrency.
@@ -289,6 +290,16 @@ public:
     // 0 (when `amount` is negative) writes nothing and fails, as does a missing own document.
     // Failures show FBFS_CantUpdateUser.
     void AddToUserBalance(const std::string& field, int amount, IntCallback onWritten);
+
+    // A reward of several fields at once (firebase_manager_rewards.cpp): after the device
+    // check, one transaction adds each of `add` to its integer balance field of the own
+    // document (a balance never goes below 0 nor above the int range) and merges `set`
+    // beside it, so either every field of the reward is written or none. onWritten gets the
+    // balances written, in the order of `add`; a failure shows FBFS_CantUpdateUser and runs
+    // onFailed instead. The loading overlay of the device check is hidden either way.
+    using Balances = std::vector<std::pair<std::string, int>>;
+    void GrantUserReward(Balances add, docdb::Document set, std::function<void(Balances)> onWritten,
+                         Action onFailed);
 
     // The played character's name; empty without one.
     static std::string OwnName();

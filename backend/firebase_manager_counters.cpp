@@ -58,16 +58,13 @@ docdb::Outcome MissingOwnDocument() { return {docdb::Status::NotFound, "the own 
 
 void FirebaseManager::AddTp(int amount, IntCallback callback) {
     auto self = RefAs(this);
+    // Added in one transaction of the store, so two grants racing (a mission result and a
+    // training slot, or two processes) both count.
     VerifyDeviceId([self, amount, callback = std::move(callback)] {
         if (!self) return;
-        self->LoadUserDocument([self, amount, callback](std::optional<docdb::Document> document) {
-            if (!self) return;
-            int stored = document ? docdb::FieldOrNull(*document, "tp").ToInt32() : 0;
-            int balance = SaturatedSum(stored, amount);
-            self->UpdateUserDocument({{"tp", balance}}, [balance, callback] {
-                if (GameManager::Instance) GameManager::Instance->HideLoading();
-                if (callback) callback(balance);
-            });
+        self->AddToUserBalance("tp", amount, [callback](int balance) {
+            if (GameManager::Instance) GameManager::Instance->HideLoading();
+            if (callback) callback(balance);
         });
     });
 }

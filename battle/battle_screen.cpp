@@ -96,7 +96,10 @@ void BattleScreen::ShowVillageRaidComplete() {
 }
 
 void BattleScreen::ShowMissionComplete() {
-    if (canvasMissionComplete) canvasMissionComplete->Show();
+    if (!canvasMissionComplete) return;
+    // A battle started without a mission still ends on the result, with nothing to grant.
+    canvasMissionComplete->SetData(BattleSystem::missionData.value_or(MissionData{}));
+    canvasMissionComplete->Show();
 }
 
 void BattleScreen::BookLoss(bool showError) {
@@ -188,8 +191,7 @@ void BattleScreen::RegisterTemplate() {
         build::Label(vs, "Text", {0, 0, 660, 160}, "VS", 110)->color = pal::kGold;
         screen->canvasVs = vs->AddComponent<CanvasVs>();
         vs->SetActive(false);
-        // Result panels of later subsystems; until they fill them, each closes with its button
-        // (the mission result leaves by its Continue).
+        // Result panels of later subsystems; until they fill them, each closes with its button.
         auto panel = [&root](const char* name, const char* title, bool closes = true) {
             auto* p = build::Panel(&root, name, {0, 0, 900, 600}, pal::kPanel);
             build::Label(p, "Title", {0, -220, 860, 90}, title, 56)->color = pal::kGold;
@@ -204,13 +206,8 @@ void BattleScreen::RegisterTemplate() {
         screen->canvasGuildWarComplete = panel("CanvasGuildWarComplete", "Guild War")->AddComponent<CanvasGuildWarComplete>();
         screen->canvasVillageRaidComplete =
             panel("CanvasVillageRaidComplete", "Village Raid")->AddComponent<CanvasVillageRaidComplete>();
-        // Its way out is Continue, back to the village.
-        auto* complete = panel("CanvasMissionComplete", "Mission Complete", false);
-        screen->canvasMissionComplete = complete->AddComponent<CanvasMissionComplete>();
-        build::TextButton(complete, "BtnContinue", {0, 200, 320, 90}, "Continue", pal::kAccent, 38)
-            ->onClick.AddListener([] {
-                if (BattleSystem::Instance) BattleSystem::Instance->BackToVillage();
-            });
+        // Its way out is Continue, which grants the rewards and goes back to the village.
+        screen->canvasMissionComplete = CanvasMissionComplete::Create(&root);
 
         // The target system is shown while the player picks a command.
         auto* targets = engine::GameObject::Create("TargetSystem", &root);

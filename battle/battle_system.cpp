@@ -66,6 +66,8 @@ void BattleSystem::OnDisable() {
     Player::OnRun.clear();
     lastCastedJutsu = nullptr;
     revivalQueue.clear();
+
+    missionData.reset();
     if (targetSystem) targetSystem->Toggle(false);
     if (rainEffect) rainEffect->SetActive(false);
     GameUtility::ClearLowRankDivision();

@@ -12,6 +12,7 @@
 #include "data/battle_data.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "world/mission_data.h"
 
 class ATBSystem;
 class CanvasBattleInfo;
@@ -36,6 +37,10 @@ public:
     static inline std::function<void()> OnBattleFinish;
     // The skill object cast last; cleared when that object goes.
     static inline Jutsu* lastCastedJutsu = nullptr;
+
+    // The mission the running battle belongs to (a copy), which its result reads; none for a
+    // battle that is no mission. Cleared when the battle closes.
+    static inline std::optional<MissionData> missionData;
 
     // What the end of a battle showed, by the battle's kind.
     enum class Result { None, Expedition, VillageRaid, GuildWar, VillageInvasion, Mission };

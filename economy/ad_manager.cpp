@@ -1,6 +1,8 @@
 // The advertisement requests, with advertisements switched off.
 #include "economy/ad_manager.h"
 
+#include "services/rewarded_ads.h"
+
 engine::Routine AdManager::CreateRewardAdRequest(std::string id, Action reward) {
     rewardId = std::move(id);
     onReward = std::move(reward);
@@ -8,8 +10,11 @@ engine::Routine AdManager::CreateRewardAdRequest(std::string id, Action reward) 
 }
 
 void AdManager::ShowRewardAd() {
-    // A copy: the reward may register the next request.
-    if (auto reward = onReward) reward();
+    // A copy: the reward may register the next request before the advertisement closes.
+    Action reward = onReward;
+    services::RewardedAdService::Installed().Show(rewardId, [reward] {
+        if (reward) reward();
+    });
 }
 
 engine::Routine AdManager::CreateInterstitialAdRequest(std::string id, Action earned, Action failedToLoad) {

@@ -6,9 +6,10 @@
 
 #include "engine/game_object.h"
 
-// Registered as Instance when created unless one is. There is no advertising service behind it
-// yet: every advertisement counts as switched off for the player, so a reward is granted at
-// once when shown, and an interstitial runs its earned callback at once. Main thread only.
+// Registered as Instance when created unless one is. A rewarded advertisement goes through the
+// installed rewarded advertisement service (services::RewardedAdService: in the window a short
+// panel the player closes, headless granted at once); interstitials count as switched off for
+// the player, so their earned callback runs at once. Main thread only.
 class AdManager : public engine::Behaviour {
 public:
     using Action = std::function<void()>;
@@ -23,7 +24,7 @@ public:
 
     // Requests a rewarded advertisement for the id and keeps the reward callback.
     engine::Routine CreateRewardAdRequest(std::string id, Action reward);
-    // Grants the reward of the request registered last (advertisements are off).
+    // Shows the advertisement of the request registered last; its reward runs once earned.
     void ShowRewardAd();
     engine::Routine CreateInterstitialAdRequest(std::string id, Action earned, Action failedToLoad);
     void ShowInterstitialAd();

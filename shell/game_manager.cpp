@@ -4,10 +4,12 @@
 #include "battle/animation_event.h"
 #include "battle/battle_screen.h"
 #include "backend/firebase_manager.h"
+#include "economy/ad_manager.h"
 #include "content/template.h"
 #include "hub/canvas_player_status.h"
 #include "guild/guild_screen.h"
 #include "shell/tutorial.h"
+#include "world/canvas_dialogue.h"
 #include "world/event_screen.h"
 #include "world/ninja_tower_screen.h"
 #include "world/village_screen.h"
@@ -149,6 +151,7 @@ void BuildTutorials(engine::GameObject* parent, std::vector<engine::GameObject*>
 
 void GameManager::RegisterTemplates() {
     BattleScreen::RegisterTemplate();
+    CanvasDialogue::RegisterTemplate();
     CanvasPlayerStatus::RegisterTemplate();
     VillageScreen::RegisterTemplate();
     EventScreen::RegisterTemplate();
@@ -168,7 +171,10 @@ void GameManager::RegisterTemplates() {
         // Shared widgets (hub widgets): below every popup and overlay.
         content::Instantiate(AudioManager::kTemplate, &root);
         engine::GameObject::Create("CameraManager", &root)->AddComponent<CameraManager>();
+        engine::GameObject::Create("AdManager", &root)->AddComponent<AdManager>();
         manager->battleScreen = content::Instantiate(BattleScreen::kTemplate, &root)->GetComponent<BattleScreen>();
+        // Above the battle and the village, below the transition and every popup.
+        content::Instantiate(CanvasDialogue::kTemplate, &root);
         BuildTutorials(&root, manager->tutorials);
         manager->canvasSettings = content::Instantiate(CanvasSettings::kTemplate, &root)->GetComponent<CanvasSettings>();
         manager->canvasTransition =

@@ -1,8 +1,419 @@
-// The mission result panel.
+// The mission result screen.
 #include "world/canvas_mission_complete.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/firebase_manager.h"
+#include "battle/battle_system.h"
+#include "battle/spawn_system.h"
+#include "data/material_manager.h"
+#include "data/material_stock_codec.h"
+#include "data/pet_records_codec.h"
+#include "data/save_manager.h"
+#include "data/wallet.h"
+#include "economy/ad_manager.h"
+#include "engine/debug_log.h"
+#include "hub/canvas_player_status.h"
+#include "player/canvas_level_up.h"
+#include "shell/audio_manager.h"
+#include "shell/canvas_transition.h"
+#include "shell/game_manager.h"
+#include "shell/game_utility.h"
+#include "shell/item_details_popup.h"
+#include "ui/builder.h"
+#include "world/mission_catalogue.h"
+
+namespace {
+
+// The stars text with the mission's entry raised to the difficulty; none when it would not
+// change or the stored text is unreadable (a damaged text is left as it is).
+std::optional<std::string> RaisedStars(const std::string& text, const std::string& mission, int difficulty) {
+    nlohmann::ordered_json stars = nlohmann::ordered_json::object();
+    if (!text.empty()) {
+        stars = nlohmann::ordered_json::parse(text, nullptr, false);
+        if (stars.is_discarded() || !stars.is_object()) {
+            engine::DebugLog::Warning("mission stars are unreadable and were left unchanged: " + text);
+            return std::nullopt;
+        }
+    }
+    const auto it = stars.find(mission);
+    if (it != stars.end() && it->is_number_integer() && it->get<int>() >= difficulty) return std::nullopt;
+    stars[mission] = difficulty;
+    return stars.dump();
+}
+
+}  // namespace
+
+void CanvasMissionComplete::Awake() { engine::RegisterInstance(Instance, this); }
+
+void CanvasMissionComplete::OnDestroy() { engine::UnregisterInstance(Instance, this); }
 
 void CanvasMissionComplete::Show() { gameObject()->SetActive(true); }
 
 void CanvasMissionComplete::Hide() { gameObject()->SetActive(false); }
 
-void CanvasMissionComplete::DoubleXpAndGold() { totalGoldReward *= 2; }
+int CanvasMissionComplete::LevelCap(const std::string& rank) {
+    const auto parsed = GameUtility::ParseRank(rank);
+    if (parsed == NinjaRank::Chunin) return 40;
+    if (parsed == NinjaRank::Jounin) return 60;
+    if (parsed == NinjaRank::SpecialJounin) return 80;
+    return 20;
+}
+
+void CanvasMissionComplete::SetData(const MissionData& mission) {
+    missionData = mission;
+    stage_ = Stage::Shown;
+    doubled_ = false;
+    materialRewards.clear();
+    if (rewardGrid) {
+        for (std::size_t i = 0; i < rewardGrid->childCount(); ++i) engine::Destroy(rewardGrid->child(i));
+    }
+    if (missionName) missionName->text = mission.name;
+    ShowRewards();
+    if (btnDoubleXpGold) btnDoubleXpGold->gameObject()->SetActive(mission.IsStoryResult());
+    if (btnBackToVillage) btnBackToVillage->interactable = true;
+}
+
+void CanvasMissionComplete::ShowRewards() {
+    const auto& value = MissionDetails::missionDetailsValue;
+    if (xpReward) xpReward->text = value ? std::to_string(value->GetXpReward()) : "0";
+    if (goldReward) goldReward->text = value ? std::to_string(value->GetGoldReward()) : "0";
+    if (tpReward) tpReward->text = value && missionData ? std::to_string(missionData->GetTpReward()) : "0";
+}
+
+void CanvasMissionComplete::OnEnable() {
+    if (missionData) LoadMaterialRewards();
+    if (OnShow) OnShow();
+}
+
+void CanvasMissionComplete::OnDisable() {
+    OnShow = nullptr;
+    OnTpMissionComplete = nullptr;
+    if (xpReward) xpReward->text = "0";
+    if (goldReward) goldReward->text = "0";
+}
+
+// ---- Drops ----------------------------------------------------------------------------------
+
+void CanvasMissionComplete::LoadMaterialRewards() {
+    const BattleData& battle = missionData->battleData;
+    if (battle.isNinjaTower || battle.isOfflinePvp || battle.isVillageInvasion) return;
+    std::vector<SOMaterial> dropped;
+    // Stages in order, fighters in order; every roll of a table entry adds its material as
+    // many times as its count.
+    for (const BattleStage& stage : battle.stages) {
+        for (const Characters& fighter : stage.characters) {
+            const std::vector<MaterialDrop>* table = MissionCatalogue::DropsOf(fighter.assetRef.reference);
+            if (!table) continue;
+            for (const MaterialDrop& drop : *table) {
+                if (random->Value() >= drop.chance && drop.chance < 1) continue;
+                const int count = random->Range(drop.min, drop.max);
+                const std::optional<SOMaterial> material =
+                    MaterialManager::Instance ? MaterialManager::Instance->GetMaterial(drop.material) : std::nullopt;
+                if (!material) {
+                    engine::DebugLog::Error(std::string(kDropLoadFailure) + "no material " + drop.material);
+                    continue;
+                }
+                for (int i = 0; i < count; ++i) dropped.push_back(*material);
+            }
+        }
+    }
+    for (const SOMaterial& material : dropped) {
+        AddRewardCell(material);
+        auto it = std::find_if(materialRewards.begin(), materialRewards.end(),
+                               [&](const auto& pair) { return pair.first.id == material.id; });
+        if (it == materialRewards.end()) materialRewards.emplace_back(material, 1);
+        else ++it->second;
+    }
+}
+
+void CanvasMissionComplete::AddRewardCell(const SOMaterial& material) {
+    if (!rewardGrid) return;
+    using namespace ui;
+    const std::size_t index = rewardGrid->childCount();
+    auto* cell = build::Panel(rewardGrid, "Reward" + std::to_string(index),
+                              {-420.0f + 120.0f * static_cast<float>(index % 8), 60.0f * static_cast<float>(index / 8) * 2, 100, 100},
+                              build::palette::kPanelLight);
+    auto* icon = build::Node(cell, "Icon", {0, 0, 84, 84})->AddComponent<Image>();
+    icon->sprite = material.icon.reference;
+    icon->preserveAspect = true;
+    icon->raycastTarget = false;
+    ItemDetails details;
+    details.icon = material.icon.reference;
+    details.name = material.name;
+    details.desc = material.desc;
+    if (GameManager::Instance) GameManager::Instance->SetAsReward(cell, details);
+}
+
+// ---- The double offer -----------------------------------------------------------------------
+
+void CanvasMissionComplete::ShowRewardAd() {
+    if (stage_ != Stage::Shown || doubled_) return;
+    if (AdManager::Instance) AdManager::Instance->ShowRewardAd();
+}
+
+void CanvasMissionComplete::DoubleXpAndGold() {
+    CanvasMissionComplete* screen = Instance;
+    // Once per result, and never after the reward has been written.
+    if (!screen || screen->doubled_ || screen->stage_ != Stage::Shown || !MissionDetails::missionDetailsValue) return;
+    screen->doubled_ = true;
+    MissionDetailsValue& value = *MissionDetails::missionDetailsValue;
+    value.SetGoldReward(value.GetGoldReward() * 2);
+    value.SetXpReward(value.GetXpReward() * 2);
+    screen->ShowRewards();
+    if (screen->btnDoubleXpGold) screen->btnDoubleXpGold->gameObject()->SetActive(false);
+}
+
+// ---- Granting -------------------------------------------------------------------------------
+
+MissionRewardPlan CanvasMissionComplete::Plan(const PlayerData& data, int level, int xp, int statPts,
+                                              const MissionData& mission, const std::optional<MissionDetailsValue>& value,
+                                              const std::vector<std::pair<SOMaterial, int>>& materials,
+                                              std::optional<int> petLevel) {
+    MissionRewardPlan plan;
+    plan.level = level;
+    plan.xp = xp;
+    plan.statPts = statPts;
+    plan.tp = std::max(0, mission.GetTpReward());
+    const bool story = mission.battleType == BattleType::Mission;
+    const BattleData& battle = mission.battleData;
+    if (story && value) plan.gold = std::max(0, value->GetGoldReward());
+    if (story && mission.IsStoryResult() && value) {
+        plan.jsonMissionStars = RaisedStars(data.jsonMissionStars, mission.name, value->difficulty);
+    }
+    if (!battle.isNinjaTower && !battle.isOfflinePvp && !materials.empty()) {
+        if (std::optional<MaterialStock> stock = MaterialStock::Read(data.jsonMaterials)) {
+            for (const auto& [material, count] : materials) stock->Add(MaterialTypeKey(material.type), material.id, count);
+            plan.jsonMaterials = stock->Write();
+        } else {
+            engine::DebugLog::Error("the material stock is damaged; the drops were not added");
+        }
+    }
+    if (story && value) {
+        const int gained = std::max(0, value->GetXpReward());
+        if (level < LevelCap(data.rank)) {
+            plan.xpGained = gained;
+            plan.xp = xp + gained;
+            const int required = GameUtility::XpForNextLevel(level);
+            if (plan.xp >= required) {
+                plan.levelUp = level + 1;
+                plan.requiredXp = required;
+                plan.level = level + 1;
+                plan.statPts = statPts + 5;
+                plan.xp -= required;
+            }
+        }
+        if (!data.activePet.empty() && petLevel && *petLevel <= kPetMaxLevel && gained > 0) {
+            if (std::optional<PetRecords> pets = PetRecords::Read(data.jsonPets)) {
+                const PetRecords::Record* record = pets->Find(data.activePet);
+                if (record && record->size() >= 2) {
+                    const int total = static_cast<int>(
+                        std::min<std::int64_t>(std::int64_t{(*record)[1]} + gained, std::numeric_limits<int>::max()));
+                    pets->Set(data.activePet, (*record)[0], total);
+                    plan.jsonPets = pets->Write();
+                }
+            }
+        }
+    }
+    return plan;
+}
+
+void CanvasMissionComplete::BackToVillage() {
+    // One grant per result: the button is pressed once, however often it is pressed.
+    if (stage_ != Stage::Shown || !missionData) return;
+    PlayerData* data = Played();
+    if (!data) return;
+    stage_ = Stage::Granting;
+    if (btnBackToVillage) btnBackToVillage->interactable = false;
+    if (btnDoubleXpGold) btnDoubleXpGold->gameObject()->SetActive(false);
+    const PlayerStatus* status = CanvasPlayerStatus::Instance ? CanvasPlayerStatus::Instance->playerStatus.get() : nullptr;
+    std::optional<int> petLevel;
+    // The pet that fought beside the player, when one did.
+    if (!data->activePet.empty() && SpawnSystem::Instance) {
+        for (const Character* pet : SpawnSystem::Instance->pets) {
+            if (pet) {
+                petLevel = pet->level;
+                break;
+            }
+        }
+    }
+    const MissionRewardPlan plan = Plan(*data, status ? status->level : data->level, status ? status->xp : data->xp,
+                                        status ? status->statPts : data->statPts, *missionData,
+                                        MissionDetails::missionDetailsValue, materialRewards, petLevel);
+    Grant(plan);
+}
+
+void CanvasMissionComplete::Grant(const MissionRewardPlan& plan) {
+    FirebaseManager* access = FirebaseManager::Instance;
+    auto self = RefAs(this);
+    auto failed = [self] {
+        if (!self || self->stage_ != Stage::Granting) return;
+        // Nothing was written, so nothing is granted; the player may try again.
+        self->stage_ = Stage::Shown;
+        if (self->btnBackToVillage) self->btnBackToVillage->interactable = true;
+    };
+    if (!access) {
+        engine::DebugLog::Error("no access layer to write the mission reward");
+        return failed();
+    }
+    FirebaseManager::Balances add;
+    if (plan.gold > 0) add.emplace_back("gold", plan.gold);
+    if (plan.tp > 0) add.emplace_back("tp", plan.tp);
+    docdb::Document set{{"level", plan.level}, {"xp", plan.xp}, {"stats", docdb::Map{{"statPts", plan.statPts}}}};
+    if (plan.jsonMaterials) set["materials"] = *plan.jsonMaterials;
+    if (plan.jsonMissionStars) set["mission_stars"] = *plan.jsonMissionStars;
+    if (plan.jsonPets) set["pets"] = *plan.jsonPets;
+    if (GameManager::Instance) GameManager::Instance->ShowLoading(kLoadingText);
+    access->GrantUserReward(std::move(add), std::move(set),
+                            [self, plan](FirebaseManager::Balances written) {
+                                if (!self || self->stage_ != Stage::Granting) return;
+                                int tp = -1, gold = -1;
+                                for (const auto& [field, balance] : written) {
+                                    if (field == "tp") tp = balance;
+                                    if (field == "gold") gold = balance;
+                                }
+                                self->Apply(plan, tp, gold);
+                            },
+                            failed);
+}
+
+void CanvasMissionComplete::Apply(const MissionRewardPlan& plan, int tpBalance, int goldBalance) {
+    stage_ = Stage::Granted;
+    PlayerData* data = Played();
+    if (data) {
+        data->level = plan.level;
+        data->xp = plan.xp;
+        data->statPts = plan.statPts;
+        if (plan.jsonMaterials) data->jsonMaterials = *plan.jsonMaterials;
+        if (plan.jsonMissionStars) data->jsonMissionStars = *plan.jsonMissionStars;
+        if (plan.jsonPets) data->jsonPets = *plan.jsonPets;
+    }
+    if (CanvasPlayerStatus* bar = CanvasPlayerStatus::Instance) {
+        if (PlayerStatus* status = bar->playerStatus.get()) {
+            status->level = plan.level;
+            status->xp = plan.xp;
+            status->statPts = plan.statPts;
+        }
+        bar->SetXp(plan.xp);
+        bar->SetLevel(plan.level);
+    }
+    if (goldBalance >= 0 && CanvasFunds::Instance) CanvasFunds::Instance->SetGoldText(goldBalance);
+    if (tpBalance >= 0 && OnTpMissionComplete) OnTpMissionComplete(tpBalance);
+    if (missionData) {
+        if (auto challenge = std::exchange(missionData->OnChallengeCompleted, nullptr)) challenge();
+        if (auto hunt = std::exchange(missionData->OnOfflineHuntCompleted, nullptr)) hunt();
+    }
+    if (plan.levelUp) {
+        LevelUpRewardsPanel::addMissionGold = [](int gold) { totalGoldReward += gold; };
+        if (canvasLevelUp) canvasLevelUp->Show(*plan.levelUp, plan.xp);
+    }
+    StartRoutine(ReturnRoutine());
+}
+
+// ---- The way back ---------------------------------------------------------------------------
+
+engine::Routine CanvasMissionComplete::ReturnRoutine() {
+    CanvasLevelUp* levelUp = canvasLevelUp;
+    co_await engine::Until{[levelUp] { return !levelUp || !levelUp->gameObject()->activeSelf(); }};
+    GameManager* manager = GameManager::Instance;
+    engine::GameObject* persistent = persistentScreen.get();
+    const bool guild = persistent && persistent->name().find("GuildScreen") != std::string::npos;
+    const bool dungeon = missionData && missionData->battleData.isGuildDungeon;
+    auto self = RefAs(this);
+    if (guild && dungeon && manager && manager->canvasTransition) {
+        manager->canvasTransition->Show(
+            [self] {
+                if (BattleSystem::Instance) BattleSystem::Instance->BackToExploration();
+                if (self) self->Hide();
+            },
+            {}, {}, kSlideSeconds, kHoldSeconds);
+    } else if (guild && manager) {
+        manager->ToGuildScreen([self] {
+            if (self) self->CleanUpBattle();
+        });
+    } else if (manager && manager->canvasTransition) {
+        manager->canvasTransition->ShowAndWaitForEvent(
+            [self] {
+                if (self) self->FinishReturn();
+            },
+            {},
+            [] {
+                if (GameManager::Instance) GameManager::Instance->ShowLevelUpTutorial();
+            },
+            kSlideSeconds, kHoldSeconds);
+    } else {
+        FinishReturn();
+    }
+    MissionDetails::missionDetailsValue.reset();
+}
+
+void CanvasMissionComplete::FinishReturn() {
+    if (persistentScreen) {
+        ReturnToPersistentScreen();
+    } else if (BattleSystem::Instance) {
+        BattleSystem::Instance->BackToVillage();
+    }
+    Hide();
+}
+
+void CanvasMissionComplete::ReturnToPersistentScreen() {
+    if (totalGoldReward > 0) {
+        const int gold = std::exchange(totalGoldReward, 0);
+        if (CanvasFunds::Instance) CanvasFunds::Instance->AddGold(gold);
+    }
+    CleanUpBattle();
+    GameManager* manager = GameManager::Instance;
+    if (manager && manager->canvasTransition) manager->canvasTransition->isEventDone = true;
+    if (AudioManager::Instance) AudioManager::Instance->PlayVillageBgm();
+    if (engine::GameObject* screen = persistentScreen.get()) screen->SetActive(true);
+    persistentScreen = {};
+}
+
+void CanvasMissionComplete::CleanUpBattle() {
+    if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->Restore();
+    if (SpawnSystem* spawn = SpawnSystem::Instance) {
+        spawn->RemoveAllCharacters();
+        spawn->RemoveAllPets();
+    }
+    if (GameManager::Instance) GameManager::Instance->HideBattleScreen();
+    Hide();
+    if (CanvasPlayerStatus::Instance && CanvasPlayerStatus::Instance->playerStatus)
+        CanvasPlayerStatus::Instance->playerStatus->ApplyToPlayerData();
+    if (SaveManager::Instance) SaveManager::Instance->SaveGame();
+}
+
+// ---- Layout ---------------------------------------------------------------------------------
+
+CanvasMissionComplete* CanvasMissionComplete::Create(engine::GameObject* parent) {
+    using namespace ui;
+    namespace pal = build::palette;
+    auto* root = build::Panel(parent, "CanvasMissionComplete", {0, 0, 1100, 760}, pal::kPanel);
+    auto* screen = root->AddComponent<CanvasMissionComplete>();
+    build::Label(root, "Title", {0, 60, 1000, 80}, "Mission Complete", 60, TextAlign::MiddleCenter, {0.5f, 0})->color =
+        pal::kGold;
+    screen->missionName = build::Label(root, "MissionName", {0, 130, 1000, 56}, "", 40, TextAlign::MiddleCenter, {0.5f, 0});
+    auto row = [root](const char* name, float x, const char* caption) {
+        build::Label(root, std::string(name) + "Caption", {x, 210, 300, 44}, caption, 30, TextAlign::MiddleCenter, {0.5f, 0})
+            ->color = pal::kMuted;
+        return build::Label(root, name, {x, 262, 300, 60}, "0", 44, TextAlign::MiddleCenter, {0.5f, 0});
+    };
+    screen->xpReward = row("XpReward", -330, "XP");
+    screen->goldReward = row("GoldReward", 0, "Gold");
+    screen->goldReward->color = pal::kGold;
+    screen->tpReward = row("TpReward", 330, "TP");
+    build::Label(root, "DropsCaption", {0, 340, 1000, 44}, "Drops", 30, TextAlign::MiddleCenter, {0.5f, 0})->color = pal::kMuted;
+    screen->rewardGrid = build::Node(root, "RewardGrid", {0, 420, 1000, 120}, {0.5f, 0});
+    screen->btnDoubleXpGold =
+        build::TextButton(root, "BtnDoubleXpGold", {-220, -70, 380, 90}, "Double XP & Gold", pal::kButton, 32, {0.5f, 1});
+    screen->btnDoubleXpGold->onClick.AddListener([screen] { screen->ShowRewardAd(); });
+    screen->btnBackToVillage =
+        build::TextButton(root, "BtnContinue", {220, -70, 380, 90}, "Continue", pal::kAccent, 38, {0.5f, 1});
+    screen->btnBackToVillage->onClick.AddListener([screen] { screen->BackToVillage(); });
+    root->SetActive(false);
+    screen->canvasLevelUp = CanvasLevelUp::Create(parent);
+    return screen;
+}

@@ -24,6 +24,7 @@
 #include "shell/overlay_manager.h"
 #include "shell/text_format.h"
 #include "ui/builder.h"
+#include "world/canvas_kage_room.h"
 #include "world/canvas_village_interior.h"
 #include "world/village_ui_panel.h"
 
@@ -471,6 +472,7 @@ void VillageScreen::RegisterTemplate() {
     if (!content::Templates::Find(PlayerStill::kTemplate)) PlayerStill::RegisterTemplate();
     PromotionExam::RegisterTemplates();
     VillageUiPanel::RegisterTemplates();
+    CanvasKageRoom::RegisterTemplate();
     RegisterInteriorTemplates();
     content::Templates::Register(kTemplate, [](engine::GameObject& root) { BuildLayout(root); });
 }

@@ -104,6 +104,20 @@ TEST_F(CountersTest, TalentPointsGoThroughTheDeviceCheckAndHideTheOverlay) {
     EXPECT_EQ(IntAt("tp"), 12);
 }
 
+TEST_F(CountersTest, TalentPointGrantsStartedTogetherBothCountAndAnOverdrawIsRefused) {
+    ASSERT_TRUE(store->Merge(UserPath(), {{"tp", 10}}).ok());
+    std::vector<int> balances;
+    access->AddTp(3, [&](int b) { balances.push_back(b); });
+    access->AddTp(4, [&](int b) { balances.push_back(b); });
+    EXPECT_TRUE(Until([&] { return balances.size() == 2; }));
+    EXPECT_EQ(IntAt("tp"), 17) << "neither grant wrote over the other";
+    bool spent = false;
+    access->AddTp(-20, [&](int) { spent = true; });
+    EXPECT_TRUE(Until([&] { return ErrorShown(); }));
+    EXPECT_FALSE(spent);
+    EXPECT_EQ(IntAt("tp"), 17);
+}
+
 TEST_F(CountersTest, SimpleWritesAndLists) {
     int done = 0;
     auto count = [&] { ++done; };

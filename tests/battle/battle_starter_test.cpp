@@ -270,7 +270,7 @@ TEST_F(BattleStart, TheGoPointerLeadsThroughEveryStageWithThePlayerSideRestored)
 }
 
 TEST_F(BattleStart, DifficultyScalesEnemiesButNotTheRecord) {
-    MissionDetails::missionDetailsValue = MissionDetailsValue{"m", 2};
+    MissionDetails::missionDetailsValue = MissionDetailsValue(MissionData{}, 2);
     BattleData record = OneStage({Entry("objects/enemies/genin_0", EastMid, "elite")});
     const BattleData before = record;
     ASSERT_TRUE(Start(record));
@@ -352,7 +352,7 @@ TEST_F(BattleStart, EveryAuthoredBattleSetsUpEveryStage) {
 
 TEST_F(BattleStart, ARaidBossTakesItsNameAndHpFromTheRaidDocument) {
     ASSERT_TRUE(store->Set("raids/ember_titan", {{"name", "Ember Titan (raid)"}, {"hp", 41000}, {"maxHp", 60000}}).ok());
-    MissionDetails::missionDetailsValue = MissionDetailsValue{"raid", 3};
+    MissionDetails::missionDetailsValue = MissionDetailsValue(MissionData{}, 3);
     ASSERT_TRUE(Start(OneStage({Entry("objects/bosses/raid_ember_titan", EastMid)})));
     ASSERT_EQ(starter->createdFighters().size(), 1u);
     Character* boss = starter->createdFighters()[0];

@@ -202,7 +202,8 @@ TEST_F(Leaving, AStageRunsFromTheIntroToTheResultAndBack) {
 
     auto* button = screen->canvasMissionComplete->gameObject()->FindChild("BtnContinue")->GetComponent<ui::Button>();
     ASSERT_TRUE(button->Click());
-    EXPECT_FALSE(screen->gameObject()->activeSelf());
+    // The reward is written first; the way back follows under the transition.
+    ASSERT_TRUE(Until([&] { return !screen->gameObject()->activeSelf(); }, 30));
     EXPECT_TRUE(system->leftBattle());
     Settle();
     FighterCatalogue::Reset();
@@ -213,7 +214,7 @@ TEST_F(Leaving, ClosingTheBattleForgetsWhatBelongedToIt) {
     SaveManager::Instance->data->recruits = {"user_a", "ene_b"};
     SaveManager::Instance->data->rank = "Chunin";
     SaveManager::Instance->data->division = "Sensory";
-    MissionDetails::missionDetailsValue = MissionDetailsValue{"msn_1", 2};
+    MissionDetails::missionDetailsValue = MissionDetailsValue(MissionData{}, 2);
     BattleSystem::OnBattleFinish = [] {};
     Player::OnPlayerDeath = [](std::function<void()>) {};
     Player::OnRun.push_back([] {});
@@ -229,12 +230,19 @@ TEST_F(Leaving, ClosingTheBattleForgetsWhatBelongedToIt) {
 }
 
 TEST_F(Leaving, ABattleRequestsTheAdvertisementThatDoublesTheMissionReward) {
-    auto* ads = engine::GameObject::Create("Ads")->AddComponent<AdManager>();
+    AdManager* ads = AdManager::Instance;
+    ASSERT_NE(ads, nullptr) << "the game manager keeps the advertisements";
     gameManager->battleScreen->gameObject()->SetActive(true);
     EXPECT_EQ(ads->rewardId, system->rewardIdMissionComplete);
-    CanvasMissionComplete::totalGoldReward = 120;
+    MissionData mission;
+    mission.SetGoldReward(60);
+    mission.SetXpReward(25);
+    MissionDetails::missionDetailsValue = MissionDetailsValue(mission, 2);
+    gameManager->battleScreen->canvasMissionComplete->SetData(mission);
     ads->ShowRewardAd();
-    EXPECT_EQ(CanvasMissionComplete::totalGoldReward, 240);
+    ASSERT_TRUE(MissionDetails::missionDetailsValue);
+    EXPECT_EQ(MissionDetails::missionDetailsValue->GetGoldReward(), 240);
+    EXPECT_EQ(MissionDetails::missionDetailsValue->GetXpReward(), 100);
     gameManager->battleScreen->gameObject()->SetActive(false);
 }
 

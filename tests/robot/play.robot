@@ -37,6 +37,9 @@ screen  quit          CanvasQuit/Main
 screen  rename        CanvasProfile/Window/RenamePanel
 screen  help          CanvasProfile/Window/PanelHelp
 screen  popup         OverlayManager/CanvasOverlay
+screen  kage          VillageScreen/CanvasKageRoom
+screen  details       CanvasKageRoom/Body/Scroll/MissionDetails
+screen  dialogue      CanvasDialogue/Bg
 overlay loading       CanvasLoading
 overlay transition    CanvasTransition
 error   error         CanvasError
@@ -209,6 +212,25 @@ shows    | MainPanel/Message                     | Time left | -
 click    | MainPanel/Yes                         |           | hub+events
 click    | EventScreen/BtnBack                   |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
+
+# A story mission from the Kage room: grade D, its first mission at the hard difficulty, the
+# opening dialogue line by line (a first showing has no skip), into the battle, and out of it.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | Menu/Page0/BtnKageRoom                |           | hub+village+kage
+click    | GradeSelect/BtnGradeD                 |           | hub+village+kage
+shows    | StarsPanel/Stars                      | 0/9       | -
+click    | Missions/Mission0                     |           | hub+village+kage+details
+click    | MissionDetails/BtnDifficulty2         |           | hub+village+kage+details
+shows    | MissionDetails/GoldReward             | 200       | -
+click    | MissionDetails/BtnAccept              |           | hub+village+kage+details+dialogue
+gone     | CanvasDialogue/Bg/BtnSkip             |           | hub+village+kage+details+dialogue
+shows    | Box/Line                              | eyes open. | -
+click    | CanvasDialogue/Bg                     |           | hub+village+kage+details+dialogue
+shows    | Box/Line                              | looking for? | -
+click    | CanvasDialogue/Bg                     |           | hub+village+kage+details+dialogue
+shows    | Box/Line                              | rice terraces. | -
+click    | CanvasDialogue/Bg                     |           | hub+battle
+click    | BattleScreen/BtnLeave                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.
 key      | escape                                |           | hub+quit

@@ -1,0 +1,43 @@
+// Instant battles from missions.
+#include "battle/to_battle.h"
+
+#include "battle/battle_screen.h"
+#include "battle/battle_system.h"
+#include "pvp/live_pvp_system.h"
+#include "shell/canvas_transition.h"
+#include "shell/game_manager.h"
+#include "world/canvas_dialogue.h"
+#include "world/village_screen.h"
+
+void ToBattle::StartInstantBattle() {
+    MissionData copy = msnData;
+    BattleSystem::missionData = copy;
+    if (!copy.dialogue || !CanvasDialogue::Instance) return GoToBattle(copy);
+    CanvasDialogue::Instance->Show(*copy.dialogue, true, [copy] { GoToBattle(copy); });
+}
+
+void ToBattle::GoToBattle(const MissionData& copy) {
+    GameManager* manager = GameManager::Instance;
+    if (!manager) return;
+    BattleData record = copy.battleData;
+    auto covered = [record] {
+        GameManager* m = GameManager::Instance;
+        if (!m) return;
+        const bool lobby = record.isOnlinePvp && LivePvpSystem::Instance && LivePvpSystem::Instance->useLobby;
+        if (lobby) {
+            if (m->villageScreen) m->villageScreen->gameObject()->SetActive(false);
+        } else {
+            m->ToggleVillageScreen();
+        }
+        m->StartBattle(record);
+    };
+    auto opened = [] {
+        if (GameManager::Instance && GameManager::Instance->battleScreen) GameManager::Instance->battleScreen->ShowCanvasVs();
+    };
+    if (manager->canvasTransition) {
+        manager->canvasTransition->ShowAndWaitForEvent(covered, {}, opened, kSlideSeconds, kHoldSeconds);
+    } else {
+        covered();
+        opened();
+    }
+}

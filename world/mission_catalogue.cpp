@@ -1,0 +1,176 @@
+// Reading the story missions and their drop tables.
+#include "world/mission_catalogue.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/delivery.h"
+#include "data/battle_data_codec.h"
+#include "data/catalogue_loader.h"
+#include "engine/debug_log.h"
+#include "engine/paths.h"
+#include "shell/game_utility.h"
+
+namespace {
+
+std::optional<MissionCatalogue::Data>& Cached() {
+    static std::optional<MissionCatalogue::Data> data;
+    return data;
+}
+
+template <class T>
+bool Member(const Json& o, const char* key, T& out) {
+    if (!o.contains(key) || o[key].is_null()) return true;
+    try {
+        out = o[key].get<T>();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
+std::optional<MaterialDrop> ReadDrop(const Json& o) {
+    MaterialDrop drop;
+    if (!o.is_object() || !Member(o, "material", drop.material) || !Member(o, "chance", drop.chance) ||
+        !Member(o, "min", drop.min) || !Member(o, "max", drop.max))
+        return std::nullopt;
+    if (drop.material.empty() || !(drop.chance >= 0 && drop.chance <= 1) || drop.min < 0 || drop.max < drop.min)
+        return std::nullopt;
+    return drop;
+}
+
+}  // namespace
+
+std::optional<MissionCatalogue::Data> MissionCatalogue::Parse(const std::string& text,
+                                                              const std::vector<SODialogue>& dialogues,
+                                                              std::string& error) {
+    const Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("groups") || !doc["groups"].is_array()) {
+        error = std::string(kReference) + ": expected an object with a \"groups\" list";
+        return std::nullopt;
+    }
+    Data data;
+    for (std::size_t g = 0; g < doc["groups"].size(); ++g) {
+        const Json& o = doc["groups"][g];
+        const std::string where = std::string(kReference) + ": groups[" + std::to_string(g) + "]";
+        MissionGrade grade;
+        std::string rank = "Genin";
+        if (!o.is_object() || !Member(o, "grade", grade.grade) || grade.grade.empty() || !Member(o, "rank", rank) ||
+            !Member(o, "starRewards", grade.starRewards) || !o.contains("missions") || !o["missions"].is_array()) {
+            error = where + " needs a grade, a rank name and a missions list";
+            return std::nullopt;
+        }
+        const auto parsed = GameUtility::ParseRank(rank);
+        if (!parsed) {
+            error = where + ": unknown rank " + rank;
+            return std::nullopt;
+        }
+        grade.rank = *parsed;
+        for (std::size_t i = 0; i < o["missions"].size(); ++i) {
+            const Json& e = o["missions"][i];
+            const std::string at = where + ".missions[" + std::to_string(i) + "]";
+            MissionData mission;
+            mission.grade = grade.grade;
+            int gold = 0, xp = 0, tp = 0;
+            std::string dialogue;
+            if (!e.is_object() || !Member(e, "name", mission.name) || mission.name.empty() ||
+                !Member(e, "level", mission.level) || !Member(e, "gold", gold) || !Member(e, "xp", xp) ||
+                !Member(e, "tp", tp) || !Member(e, "description", mission.description) ||
+                !Member(e, "dialogue", dialogue) || !e.contains("battleData")) {
+                error = at + " needs a name, its rewards and a battle";
+                return std::nullopt;
+            }
+            if (gold < 0 || xp < 0 || tp < 0 || mission.level < 1) {
+                error = at + ": rewards must not be negative and the level at least 1";
+                return std::nullopt;
+            }
+            mission.SetGoldReward(gold);
+            mission.SetXpReward(xp);
+            mission.SetTpReward(tp);
+            auto battle = BattleDataCodec::Read(e["battleData"], at + ".battleData");
+            if (!battle || battle.value.stages.empty()) {
+                error = battle ? at + ": a battle needs a stage" : battle.message;
+                return std::nullopt;
+            }
+            mission.battleData = std::move(battle.value);
+            if (!dialogue.empty()) {
+                for (const SODialogue& d : dialogues) {
+                    if (d.id == dialogue) mission.dialogue = d;
+                }
+                if (!mission.dialogue) {
+                    error = at + ": no dialogue " + dialogue;
+                    return std::nullopt;
+                }
+            }
+            grade.missions.push_back(std::move(mission));
+        }
+        data.grades.push_back(std::move(grade));
+    }
+    if (doc.contains("drops")) {
+        if (!doc["drops"].is_object()) {
+            error = std::string(kReference) + ": drops must map fighter templates to lists";
+            return std::nullopt;
+        }
+        for (const auto& [fighter, list] : doc["drops"].items()) {
+            std::vector<MaterialDrop> table;
+            if (!list.is_array()) {
+                error = std::string(kReference) + ": drops of " + fighter + " must be a list";
+                return std::nullopt;
+            }
+            for (const Json& entry : list) {
+                auto drop = ReadDrop(entry);
+                if (!drop) {
+                    error = std::string(kReference) + ": a drop of " + fighter +
+                            " needs a material, a chance in [0, 1] and 0 <= min <= max";
+                    return std::nullopt;
+                }
+                table.push_back(*drop);
+            }
+            data.drops.emplace_back(fighter, std::move(table));
+        }
+    }
+    return data;
+}
+
+const MissionCatalogue::Data* MissionCatalogue::Get() {
+    auto& cached = Cached();
+    if (cached) return &*cached;
+    // Read here rather than on a worker: both files are small and local, and the board needs
+    // them when it opens.
+    auto read = [](const char* reference) -> std::optional<std::string> {
+        const auto path = content::Delivery::Resolve(reference);
+        return path ? engine::ReadFile(*path) : std::nullopt;
+    };
+    const auto text = read(kReference);
+    if (!text) {
+        engine::DebugLog::Error(std::string("failed to load missions: content not found: ") + kReference);
+        return nullptr;
+    }
+    CatalogueData dialogues;
+    if (const auto dialogueText = read(kDialogues)) CatalogueLoader::ReadCatalogueText(kDialogues, *dialogueText, dialogues);
+    std::string error;
+    cached = Parse(*text, dialogues.content.dialogues, error);
+    if (!cached) engine::DebugLog::Error("failed to load missions: " + error);
+    return cached ? &*cached : nullptr;
+}
+
+const std::vector<MaterialDrop>* MissionCatalogue::DropsOf(std::string_view fighterTemplate) {
+    const Data* data = Get();
+    if (!data) return nullptr;
+    for (const auto& [fighter, table] : data->drops) {
+        if (fighter == fighterTemplate) return &table;
+    }
+    return nullptr;
+}
+
+std::optional<MissionData> MissionCatalogue::Find(std::string_view name) {
+    const Data* data = Get();
+    if (!data) return std::nullopt;
+    for (const MissionGrade& grade : data->grades) {
+        for (const MissionData& mission : grade.missions) {
+            if (mission.name == name) return mission;
+        }
+    }
+    return std::nullopt;
+}
+
+void MissionCatalogue::Reset() { Cached().reset(); }

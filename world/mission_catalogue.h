@@ -1,0 +1,55 @@
+// The story missions by grade and the material drop tables of their enemies, from content.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/ninja_rank.h"
+#include "world/mission_data.h"
+
+// One roll of an enemy's drop table: `chance` in [0, 1], then a count from min to max.
+struct MaterialDrop {
+    std::string material;
+    float chance = 1;
+    int min = 1;
+    int max = 1;
+};
+
+// The missions of one grade's board.
+struct MissionGrade {
+    std::string grade;
+    // The lowest rank allowed to take them.
+    NinjaRank rank = NinjaRank::Genin;
+    std::vector<std::string> starRewards;
+    std::vector<MissionData> missions;
+};
+
+// battle/missions.json: {"groups": [{"grade", "rank" (rank name), "starRewards", "missions":
+// [{"name", "level", "gold", "xp", "tp", "description", "dialogue" (a dialogue id of
+// catalogues/dialogues.json), "battleData"}]}], "drops": {fighter template: [{"material",
+// "chance", "min", "max"}]}}. The file is read whole or not at all: a malformed entry fails
+// the read with its reason (logged), and the next use tries again. Main thread only.
+class MissionCatalogue {
+public:
+    static constexpr const char* kReference = "battle/missions.json";
+    static constexpr const char* kDialogues = "catalogues/dialogues.json";
+
+    struct Data {
+        std::vector<MissionGrade> grades;
+        std::vector<std::pair<std::string, std::vector<MaterialDrop>>> drops;
+    };
+
+    // The catalogue, read on first use; none when it cannot be read.
+    static const Data* Get();
+    // Parses the missions text with the dialogues it names (a dialogue id the list lacks is
+    // an error).
+    static std::optional<Data> Parse(const std::string& text, const std::vector<SODialogue>& dialogues,
+                                     std::string& error);
+    // The drop table of a fighter template; none for a fighter that drops nothing.
+    static const std::vector<MaterialDrop>* DropsOf(std::string_view fighterTemplate);
+    // The first mission of that name on any board.
+    static std::optional<MissionData> Find(std::string_view name);
+    static void Reset();
+};
