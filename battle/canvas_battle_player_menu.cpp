@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "battle/battle_command_rules.h"
+#include "battle/atb_system.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_battle_speed.h"
 #include "battle/player.h"
@@ -59,11 +60,27 @@ bool Set::IsVisible() const { return icon && icon->activeSelf(); }
 // ---- Life -------------------------------------------------------------------------------------
 
 void CanvasBattlePlayerMenu::Awake() {
-    if (!Instance) Instance = this;
+    if (Instance) return;
+    Instance = this;
+    // The player's fighter drives the menu through these entries; see PlayerBattleScreens.
+    auto self = RefAs(this);
+    Player::screens.toggleMenu = [self](bool show) {
+        if (self) self->Toggle(show);
+    };
+    Player::screens.decreaseCooldown = [self](int turns, bool includeTalents) {
+        if (self) self->DecreseCooldown(turns, includeTalents);
+    };
+    Player::screens.removeAllCooldowns = [self] {
+        if (self) self->RemoveAllCooldown();
+    };
 }
 
 void CanvasBattlePlayerMenu::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    Player::screens.toggleMenu = nullptr;
+    Player::screens.decreaseCooldown = nullptr;
+    Player::screens.removeAllCooldowns = nullptr;
 }
 
 void CanvasBattlePlayerMenu::OnEnable() {
@@ -481,7 +498,7 @@ CanvasBattlePlayerMenu* CanvasBattlePlayerMenu::Build(engine::GameObject* parent
         Color colour = std::string(c.name) == "BtnAttack" ? pal::kAccent : pal::kButton;
         build::TextButton(commands, c.name, {c.x, c.y, 140, 68}, c.caption, colour, 28)
             ->onClick.AddListener([self, action = c.action] {
-                if (self) ((*self).*action)();
+                if (self) (self.get()->*action)();
             });
     }
 

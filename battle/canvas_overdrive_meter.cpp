@@ -2,10 +2,45 @@
 #include "battle/canvas_overdrive_meter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "battle/battle_system.h"
+#include "battle/canvas_qte_jutsu.h"
+#include "battle/player.h"
 #include "engine/tween.h"
 #include "ui/builder.h"
+
+void CanvasOverdriveMeter::Awake() {
+    if (Instance) return;
+    Instance = this;
+    auto self = RefAs(this);
+    Player::screens.setUpOverdriveMeter = [self](std::function<void()> onFull, std::function<void()> onReset) {
+        if (!self) return;
+        self->OnFull = std::move(onFull);
+        self->OnReset = std::move(onReset);
+        if (CanvasQteJutsu* qte = CanvasQteJutsu::Instance) {
+            qte->OnTokenHitCorrect = [self] {
+                if (self) self->AddToken();
+            };
+        }
+        self->Reset();
+        self->gameObject()->SetActive(true);
+    };
+    Player::screens.autoAddOverdriveMeterFill = [self](int tokens) {
+        if (self) self->AutoAddMeterFill(tokens);
+    };
+    Player::screens.resetOverdriveMeter = [self] {
+        if (self) self->Reset();
+    };
+}
+
+void CanvasOverdriveMeter::OnDestroy() {
+    if (Instance != this) return;
+    Instance = nullptr;
+    Player::screens.setUpOverdriveMeter = nullptr;
+    Player::screens.autoAddOverdriveMeterFill = nullptr;
+    Player::screens.resetOverdriveMeter = nullptr;
+}
 
 float CanvasOverdriveMeter::Share() {
     engine::Random& r = randomSource                                           ? *randomSource

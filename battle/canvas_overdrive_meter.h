@@ -18,6 +18,7 @@ public:
     static constexpr float kMinShare = 0.05f;
     static constexpr float kMaxShare = 0.1f;
     static constexpr double kFillTime = 0.1;
+    static inline CanvasOverdriveMeter* Instance = nullptr;
 
     std::function<void()> OnFull;
     std::function<void()> OnReset;
@@ -37,6 +38,11 @@ public:
 
     // Builds the meter under the parent (hidden until the fighter's set-up shows it).
     static CanvasOverdriveMeter* Build(engine::GameObject* parent, ui::Rect r, ui::Vec2 anchor = {0.5f, 0.5f});
+
+protected:
+    // Registers the meter's entries of the player's battle screens.
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
     void AddRandomFill();

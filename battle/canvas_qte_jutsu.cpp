@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle/battle_system.h"
+#include "battle/player.h"
 #include "engine/input.h"
 #include "shell/ui_motion.h"
 #include "ui/builder.h"
@@ -81,21 +82,23 @@ void TriangleButton::Press(int index) {
 // ---- CanvasQteJutsu ---------------------------------------------------------------------------
 
 void CanvasQteJutsu::Awake() {
-    if (!Instance) Instance = this;
-    if (triangle) {
-        for (std::size_t i = 0; i < triangle->childCount(); ++i) {
-            if (auto* button = triangle->child(i)->GetComponent<TriangleButton>()) {
-                auto self = RefAs(this);
-                button->OnPressed = [self](int index) {
-                    if (self) self->OnButtonPressed(index);
-                };
-            }
-        }
-    }
+    if (Instance) return;
+    Instance = this;
+    auto self = RefAs(this);
+    Player::screens.showJutsuQte = [self](const JutsuQTE& qte) {
+        if (self) self->Toggle(qte);
+    };
+    // The cast waits for the event: its result decides the jutsu's damage, then it goes on.
+    OnQTEFinish = [](bool perfect) {
+        if (BattleSystem::Instance) BattleSystem::Instance->isJutsuTokenPerfect = perfect;
+        if (Player::Instance) Player::Instance->PostCastJutsu();
+    };
 }
 
 void CanvasQteJutsu::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    Player::screens.showJutsuQte = nullptr;
 }
 
 void CanvasQteJutsu::Toggle(const std::optional<JutsuQTE>& qte) {
