@@ -284,6 +284,9 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
     animator->AddState("Cast", Clip(d, "cast", 1.0, false), "Idle");
     animator->AddState("Hit", Clip(d, "hit", 0.35, false), "Idle");
     animator->AddState("Fall", Clip(d, "fall", 0.6, false));
+    if (d.kind == "Player") {
+        Player::AddBattleAnimations(*animator, [&d](const std::string& frame) { return Clip(d, frame, 1, false).frames; });
+    }
     fighter->animator = animator;
 
     if (d.levelBand) {

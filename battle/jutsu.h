@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/character.h"
+#include "battle/skill_base.h"
 #include "data/effect.h"
 #include "data/so_jutsu.h"
 #include "engine/game_object.h"
@@ -18,7 +19,7 @@ class Player;
 // object's own animation calls InflictDamage (once per hit), AddEffects(1) and Destroy at its
 // frames. The skill is a jutsu when `jutsuInfo` is set and a talent skill when `talentSkill`
 // names one. Main thread only; `aoeInProgress` guards the re-entry of one area hit.
-class Jutsu : public engine::Behaviour, public engine::AnimationEventReceiver {
+class Jutsu : public SkillBase {
 public:
     // The casting fighter; unset on a taijutsu's loaded instance (see GetCaster).
     Player* caster = nullptr;
@@ -67,6 +68,7 @@ public:
     // catalogue's record stays as authored).
     Effect ScaleTalentEffect(const Effect& effect) const;
 
+    Character* KnownCaster() const override;
     // "InflictDamage", "AddEffects" (int parameter) and "Destroy" from the object's keyframes.
     bool OnAnimationEvent(const engine::AnimationEventKey& key) override;
 
@@ -82,4 +84,6 @@ private:
     Character* HitTarget() const;
     // The effective stats of the fighter whose turn it is (the caster's when none is).
     const CharacterStats* HitStats() const;
+    // `caster` held weakly: a skill object may outlive its caster by a few frames.
+    engine::Ref<Player> casterRef_;
 };

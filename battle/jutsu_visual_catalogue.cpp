@@ -3,12 +3,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/jutsu.h"
 #include "battle/move.h"
 #include "battle/random_sprite.h"
 #include "battle/spawn.h"
 #include "battle/stick.h"
 #include "content/delivery.h"
 #include "content/template.h"
+#include "data/jutsu_manager.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
 #include "engine/sprite_renderer.h"
@@ -298,9 +300,11 @@ void JutsuVisualCatalogue::Build(const JutsuVisualDefinition& d, engine::GameObj
         r->frequency = d.randomSprite->frequency;
         r->randomFrequency = d.randomSprite->randomFrequency;
         r->randomFrequencyDelay = d.randomSprite->randomFrequencyDelay;
-    } else {
-        root.AddComponent<SkillBase>();
     }
+    // The hit itself: the jutsu component with the definition the object carries.
+    auto* jutsu = root.AddComponent<Jutsu>();
+    jutsu->noFlip = d.noFlip;
+    if (JutsuManager::Instance) jutsu->jutsuInfo = JutsuManager::Instance->GetJutsuById(d.jutsu);
 }
 
 void JutsuVisualCatalogue::Register(const JutsuVisualDefinition& definition) {

@@ -15,6 +15,7 @@
 #include "data/so_gear.h"
 #include "data/so_hair.h"
 #include "data/so_jutsu.h"
+#include "docdb/value.h"
 #include "data/so_weapon.h"
 #include "engine/game_object.h"
 #include "engine/hit_area.h"
@@ -24,9 +25,6 @@
 #include "progression/talent_skill.h"
 #include "shell/game_utility.h"
 
-namespace docdb {
-class Document;
-}
 namespace ui {
 class Text;
 }
@@ -202,9 +200,11 @@ public:
     void SpawnItem();
     void SpawnChargeEffect();
     bool OnAnimationEvent(const engine::AnimationEventKey& key) override;
-    // The animation states every player fighter plays, with the events above at their frames
-    // (added to a template's animator).
-    static void AddBattleAnimations(engine::Animator& animator);
+    // The picture keys of one of the figure's frame sets ("attack", "cast", ...).
+    using FramesOf = std::function<std::vector<engine::SpriteKey>(const std::string& frame)>;
+    // The animation states every player fighter plays, with the events above at their frames,
+    // and the casters' jutsu animations of the loaded visuals (added to a template's animator).
+    static void AddBattleAnimations(engine::Animator& animator, const FramesOf& framesOf = {});
 
     // ---- Loadout and appearance (player_loadout*.cpp) -------------------------------------------
     void LoadStatsFromStatus();
@@ -257,6 +257,8 @@ private:
     void OnJutsuAssetLoaded();
     void OnTalentAssetLoaded();
     void BeginCastAnimation();
+    // Plays a skill's animation, adding a plain one when the fighter has none of that name.
+    void PlaySkillAnimation(const std::string& state, bool taijutsu);
     // The skill's template, loaded and kept as skillAsset; then the condition's effects and
     // onFinish. A failed load logs failText and the error and goes no further.
     engine::Routine LoadSkillAsset(std::string reference, std::string loadingText, ApplicationCondition condition,

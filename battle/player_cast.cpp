@@ -6,6 +6,7 @@
 #include "battle/battle_system.h"
 #include "battle/canvas_battle_speed.h"
 #include "battle/jutsu.h"
+#include "battle/jutsu_visual_catalogue.h"
 #include "battle/player.h"
 #include "content/template.h"
 #include "engine/debug_log.h"
@@ -18,10 +19,6 @@ LivePvpSystem* Live() { return GameUtility::IsOnlinePvp() ? LivePvpSystem::Insta
 
 void ShowSpeedControl(bool show) {
     if (BattleSystem::Instance && BattleSystem::Instance->canvasBattleSpeed) BattleSystem::Instance->canvasBattleSpeed->Show(show);
-}
-
-void ResumeScheduler() {
-    if (BattleSystem::Instance && BattleSystem::Instance->atbSystem) BattleSystem::Instance->atbSystem->Resume();
 }
 
 // The inactive holder of the loaded skill instance, so the instance never runs on its own.
@@ -81,7 +78,7 @@ engine::Routine Player::LoadSkillAsset(std::string reference, std::string loadin
     ShowSpeedControl(false);
     skillAssetHandle.Release();
     skillAssetHandle = HubScreen::LoadTemplate(reference);
-    co_await engine::Until{[handle = skillAssetHandle] { return handle.IsDone() || !handle.IsValid(); }};
+    while (skillAssetHandle.IsValid() && !skillAssetHandle.IsDone()) co_await engine::NextFrame{};
     if (skillAssetHandle.Status() != content::OpStatus::Succeeded) {
         engine::DebugLog::Error(failText + (skillAssetHandle.Error().empty() ? reference : skillAssetHandle.Error()));
         // The cast is over and so is the turn: the overlay goes and the meters fill again,
@@ -191,14 +188,14 @@ void Player::TakeTaijutsuRecoil() {
     CutHp(recoil);
     // A recoil that fells the caster ends the cast there.
     if (isDead) return;
-    if (castedJutsu) PlayAnim(castedJutsu->animationName);
+    if (castedJutsu) PlaySkillAnimation(castedJutsu->animationName, true);
 }
 
 // ---- The skill object ---------------------------------------------------------------------------
 
 void Player::PerformJutsu() {
-    if (castedJutsu) return PlayAnim(castedJutsu->animationName);
-    if (castedTalent) PlayAnim(castedTalent->animationName);
+    if (castedJutsu) return PlaySkillAnimation(castedJutsu->animationName, castedJutsu->IsTaijutsu());
+    if (castedTalent) PlaySkillAnimation(castedTalent->animationName, false);
 }
 
 void Player::NextJutsuState() {
@@ -224,7 +221,6 @@ engine::Routine Player::SpawnJutsuRoutine() {
     jutsu->SetData(this);
     if (castedTalent) jutsu->talentSkill = *castedTalent;
     BattleSystem::lastCastedJutsu = jutsu;
-    jutsu->Begin();
 }
 
 void Player::InflictTaijutsuDamage() {
@@ -250,20 +246,51 @@ void Player::ReleaseCastSkillHandle() {
 
 // ---- Animation states and events ----------------------------------------------------------------
 
-void Player::AddBattleAnimations(engine::Animator& animator) {
+void Player::AddBattleAnimations(engine::Animator& animator, const FramesOf& framesOf) {
     using Key = engine::AnimationEventKey;
-    animator.AddState("WeaponAttack", EventClip("attack", 0.8, {Key(0.05, "ShowWeaponAnimEvent"), Key(0.45, "InflictWeaponDamage")}),
+    auto clip = [&framesOf](const std::string& frame, double length, std::vector<Key> events) {
+        engine::AnimationClip c = EventClip(frame, length, std::move(events));
+        if (framesOf) c.frames = framesOf(frame);
+        return c;
+    };
+    animator.AddState("WeaponAttack", clip("attack", 0.8, {Key(0.05, "ShowWeaponAnimEvent"), Key(0.45, "InflictWeaponDamage")}),
                       "Idle");
-    animator.AddState("Charge", EventClip("cast", 1.0, {Key(0.6, "SpawnChargeEffect")}), "Idle");
-    animator.AddState("Cast", EventClip("cast", 0.8, {Key(0.6, "ShowJutsuQTE")}), "Idle");
-    animator.AddState("CastTalent", EventClip("cast", 0.8, {Key(0.6, "PostCastJutsu")}), "Idle");
-    animator.AddState("PostCast", EventClip("cast", 0.5, {Key(0.3, "PerformJutsu")}), "Idle");
-    animator.AddState("PostCastHandSeal", EventClip("cast", 0.9, {Key(0.7, "PerformJutsu")}), "Idle");
-    animator.AddState("Hurt", EventClip("hit", 0.35, {}), "Idle");
-    animator.AddState("Die", EventClip("fall", 0.6, {Key(0.55, "PostDeath")}));
-    animator.AddState("DieNoEvent", EventClip("fall", 0.6, {}));
-    animator.AddState("Revive", EventClip("idle", 0.5, {}), "Idle");
-    animator.AddState("UseItem", EventClip("cast", 0.8, {Key(0.4, "SpawnItem")}), "Idle");
+    animator.AddState("Charge", clip("cast", 1.0, {Key(0.6, "SpawnChargeEffect")}), "Idle");
+    animator.AddState("Cast", clip("cast", 0.8, {Key(0.6, "ShowJutsuQTE")}), "Idle");
+    animator.AddState("CastTalent", clip("cast", 0.8, {Key(0.6, "PostCastJutsu")}), "Idle");
+    animator.AddState("PostCast", clip("cast", 0.5, {Key(0.3, "PerformJutsu")}), "Idle");
+    animator.AddState("PostCastHandSeal", clip("cast", 0.9, {Key(0.7, "PerformJutsu")}), "Idle");
+    animator.AddState("Hurt", clip("hit", 0.35, {}), "Idle");
+    animator.AddState("Die", clip("fall", 0.6, {Key(0.55, "PostDeath")}));
+    animator.AddState("DieNoEvent", clip("fall", 0.6, {}));
+    animator.AddState("Revive", clip("idle", 0.5, {}), "Idle");
+    animator.AddState("UseItem", clip("cast", 0.8, {Key(0.4, "SpawnItem")}), "Idle");
+    for (const auto& [name, animation] : JutsuVisualCatalogue::CasterAnimations()) {
+        engine::AnimationClip c = animation.clip;
+        if (framesOf) c.frames = framesOf(animation.frame);
+        animator.AddState(name, std::move(c), "Idle");
+    }
+}
+
+void Player::PlaySkillAnimation(const std::string& state, bool taijutsu) {
+    if (!animator) return;
+    if (!animator->HasState(state)) {
+        // A skill animation the visuals file did not bring (or not yet): a plain one whose
+        // keyframes the cast needs, so the cast always reaches its hit.
+        const auto& known = JutsuVisualCatalogue::CasterAnimations();
+        if (auto it = known.find(state); it != known.end()) {
+            animator->AddState(state, it->second.clip, "Idle");
+        } else if (taijutsu) {
+            animator->AddState(state,
+                               EventClip(state, 0.8,
+                                         {engine::AnimationEventKey(0.4, "InflictTaijutsuDamage"),
+                                          engine::AnimationEventKey(0.7, "ReleaseCastSkillHandle")}),
+                               "Idle");
+        } else {
+            animator->AddState(state, EventClip(state, 0.8, {engine::AnimationEventKey(0.2, "SpawnJutsu")}), "Idle");
+        }
+    }
+    animator->Play(state);
 }
 
 bool Player::OnAnimationEvent(const engine::AnimationEventKey& key) {
