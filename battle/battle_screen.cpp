@@ -7,6 +7,7 @@
 #include "battle/atb_system.h"
 #include "battle/battle_back.h"
 #include "battle/canvas_battle_info.h"
+#include "battle/canvas_battle_item_select.h"
 #include "battle/canvas_battle_player_menu.h"
 #include "battle/canvas_overdrive_meter.h"
 #include "battle/canvas_qte_jutsu.h"
@@ -234,6 +235,7 @@ void BattleScreen::RegisterTemplate() {
         battleInfo->info = build::Label(infoHolder, "Info", {0, 0, 420, 60}, "", 30, TextAlign::MiddleLeft);
         infoHolder->SetActive(false);
         screen->battleSystem->canvasBattleInfo = battleInfo;
+        screen->battleSystem->canvasBattleItemSelect = CanvasBattleItemSelect::Create(&root);
         root.SetActive(false);
     });
 }
