@@ -8,6 +8,7 @@
 #include "battle/battle_command_rules.h"
 #include "battle/atb_system.h"
 #include "battle/battle_system.h"
+#include "battle/canvas_battle_item_select.h"
 #include "battle/canvas_battle_speed.h"
 #include "battle/player.h"
 #include "battle/skill_info.h"
@@ -135,8 +136,9 @@ void CanvasBattlePlayerMenu::Charge() {
 
 void CanvasBattlePlayerMenu::Items() {
     if (auto refusal = BattleCommandRules::Items(GameUtility::IsOnlinePvp())) return Refuse(*refusal);
-    if (!toggleItemSelect) return Refuse("No battle items can be used here yet.");
-    toggleItemSelect();
+    CanvasBattleItemSelect* picker = BattleSystem::Instance ? BattleSystem::Instance->canvasBattleItemSelect : nullptr;
+    if (!picker) return;
+    picker->Toggle();
     Toggle(false);
 }
 
@@ -502,10 +504,10 @@ CanvasBattlePlayerMenu* CanvasBattlePlayerMenu::Build(engine::GameObject* parent
             });
     }
 
-    auto* setHolder = build::Node(root, "Sets", {90, 0, 1120, 160});
+    auto* setHolder = build::Node(root, "Sets", {100, 0, 1120, 160});
     const float slotW = 104, slotH = 140, step = 110;
     auto makeSet = [&](const char* name) {
-        auto* container = build::Node(setHolder, name, {-60, 0, 1100, 160});
+        auto* container = build::Node(setHolder, name, {0, 0, 1100, 160});
         return container;
     };
     menu->ninjutsuSet = makeSet("NinjutsuSet");
@@ -515,7 +517,8 @@ CanvasBattlePlayerMenu* CanvasBattlePlayerMenu::Build(engine::GameObject* parent
         MakeSlot<NinjutsuSlot>(menu->ninjutsuSet, "Slot" + std::to_string(i), {x, 0, slotW, slotH});
         MakeSlot<TalentSlot>(menu->talentSet, "Slot" + std::to_string(i), {x, 0, slotW, slotH});
     }
-    menu->division = MakeSlot<NinjutsuSlot>(setHolder, "Division", {-60 + 5.5f * step + 20, 0, slotW, slotH});
+    // The division's special class jutsu sits above the strip's right end.
+    menu->division = MakeSlot<NinjutsuSlot>(setHolder, "Division", {4.5f * step, -165, slotW, slotH});
     menu->division->gameObject()->SetActive(false);
 
     // The set switch with the mark of the set in use.

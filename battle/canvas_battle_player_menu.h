@@ -49,8 +49,6 @@ public:
     std::vector<Set> sets;
     SkillSlot* selectedSlot = nullptr;
     Set* currentSet = nullptr;
-    // The item picker's toggle; none until the battle's item picker is built.
-    std::function<void()> toggleItemSelect;
 
     // Shows or hides the menu with the target system and the effect-preview buttons.
     void Toggle(bool show);

@@ -78,7 +78,8 @@ void NinjutsuSlot::SetJutsu(const SOJutsu& j) {
     jutsu = j;
     if (icon) {
         icon->sprite = j.icon.reference;
-        icon->color = {1, 1, 1, 1};
+        // An empty place shows its placeholder faintly, so the jutsu stand out.
+        icon->color = IsEmpty() ? ui::Color{1, 1, 1, 0.25f} : ui::Color{1, 1, 1, 1};
     }
     if (caption) caption->text = IsEmpty() ? "" : j.name;
     if (gameObject()->activeInHierarchy()) Refresh();

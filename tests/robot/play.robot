@@ -31,8 +31,8 @@ screen  rename        CanvasProfile/Window/RenamePanel
 screen  help          CanvasProfile/Window/PanelHelp
 screen  popup         OverlayManager/CanvasOverlay
 screen  menu          BattleScreen/CanvasBattlePlayerMenu
-screen  cooling       CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot0/Cooldown
-screen  short         CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot0/NotEnoughCp
+screen  cooling       CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot2/Cooldown
+screen  short         CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot2/NotEnoughCp
 screen  card          CanvasBattlePlayerMenu/SkillInfo
 screen  qte           BattleScreen/CanvasQteJutsu
 screen  nextstage     BattleScreen/NextStagePointer
@@ -152,7 +152,7 @@ click    | MainPanel/Yes                         |           | hub+jutsu
 click    | CanvasJutsu/Window/BtnClose           |           | hub
 
 # A whole battle with the command menu. Overdrive on, so jutsu casts run their quick-time
-# event; each turn taps an enemy, then casts the first jutsu when it is ready and paid for,
+# event; each turn taps an enemy, then casts the jutsu of the third place (where the loadout put it) when it is ready and paid for,
 # else attacks (cooling down) or charges (short of CP). Retreat asks first and stays on No;
 # the event is played by its letter keys; each stage goes on by its Go; the result leads back.
 click    | PlayerMenu/BtnProfile                 |           | hub+profile
@@ -165,7 +165,7 @@ loop     | battle                                | 150       | hub+village
 case     | battle                                |           | hub+battle+menu
 tap      | Field/*                               |           | hub+battle+menu
 see      | Field/*/Pointer/TargetPointer         |           | hub+battle+menu
-click    | NinjutsuSet/Slot0                     |           | hub+battle+menu+card
+click    | NinjutsuSet/Slot2                     |           | hub+battle+menu+card
 click    | SkillInfo/BtnUse                      |           | *
 case     | battle                                |           | hub+battle+menu+cooling
 tap      | Field/*                               |           | hub+battle+menu+cooling
