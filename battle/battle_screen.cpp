@@ -216,7 +216,7 @@ void BattleScreen::RegisterTemplate() {
             });
 
         // The player's command menu, the jutsu quick-time event and the overdrive meter.
-        CanvasOverdriveMeter::Build(&root, {0, -205, 420, 26}, {0.5f, 1});
+        CanvasOverdriveMeter::Build(&root, {0, -186, 420, 26}, {0.5f, 1});
         CanvasBattlePlayerMenu::Build(&root);
         CanvasQteJutsu::Build(&root);
 

@@ -479,33 +479,33 @@ CanvasBattlePlayerMenu* CanvasBattlePlayerMenu::Build(engine::GameObject* parent
     namespace pal = build::palette;
     // The strip along the bottom: commands on the left, the slot set in the middle, the set
     // switch on the right; the card rises above the strip's left end.
-    auto* root = build::Node(parent, kName, {0, -100, 1880, 180}, {0.5f, 1});
+    auto* root = build::Node(parent, kName, {0, -88, 1880, 160}, {0.5f, 1});
     auto* menu = root->AddComponent<CanvasBattlePlayerMenu>();
     build::Fill(root, "Frame")->AddComponent<Image>()->color = {0.08f, 0.07f, 0.1f, 0.88f};
 
-    auto* commands = build::Node(root, "Commands", {-700, 0, 460, 160});
+    auto* commands = build::Node(root, "Commands", {-700, 0, 460, 150});
     struct Command {
         const char* name;
         const char* caption;
         float x, y;
         void (CanvasBattlePlayerMenu::*action)();
     };
-    const Command list[] = {{"BtnAttack", "Attack", -150, -40, &CanvasBattlePlayerMenu::Attack},
-                            {"BtnCharge", "Charge", 0, -40, &CanvasBattlePlayerMenu::Charge},
-                            {"BtnItems", "Items", 150, -40, &CanvasBattlePlayerMenu::Items},
-                            {"BtnRun", "Retreat", -75, 40, &CanvasBattlePlayerMenu::Run},
-                            {"BtnSkip", "Skip", 75, 40, &CanvasBattlePlayerMenu::Skip}};
+    const Command list[] = {{"BtnAttack", "Attack", -150, -36, &CanvasBattlePlayerMenu::Attack},
+                            {"BtnCharge", "Charge", 0, -36, &CanvasBattlePlayerMenu::Charge},
+                            {"BtnItems", "Items", 150, -36, &CanvasBattlePlayerMenu::Items},
+                            {"BtnRun", "Retreat", -75, 36, &CanvasBattlePlayerMenu::Run},
+                            {"BtnSkip", "Skip", 75, 36, &CanvasBattlePlayerMenu::Skip}};
     auto self = menu->RefAs(menu);
     for (const Command& c : list) {
         Color colour = std::string(c.name) == "BtnAttack" ? pal::kAccent : pal::kButton;
-        build::TextButton(commands, c.name, {c.x, c.y, 140, 68}, c.caption, colour, 28)
+        build::TextButton(commands, c.name, {c.x, c.y, 140, 64}, c.caption, colour, 28)
             ->onClick.AddListener([self, action = c.action] {
                 if (self) (self.get()->*action)();
             });
     }
 
     auto* setHolder = build::Node(root, "Sets", {100, 0, 1120, 160});
-    const float slotW = 104, slotH = 140, step = 110;
+    const float slotW = 104, slotH = 132, step = 110;
     auto makeSet = [&](const char* name) {
         auto* container = build::Node(setHolder, name, {0, 0, 1100, 160});
         return container;
@@ -522,7 +522,7 @@ CanvasBattlePlayerMenu* CanvasBattlePlayerMenu::Build(engine::GameObject* parent
     menu->division->gameObject()->SetActive(false);
 
     // The set switch with the mark of the set in use.
-    auto* cycle = build::TextButton(root, "BtnCycleSet", {810, 0, 200, 150}, "", pal::kPanelLight, 24);
+    auto* cycle = build::TextButton(root, "BtnCycleSet", {810, 0, 200, 136}, "", pal::kPanelLight, 24);
     cycle->onClick.AddListener([self] {
         if (self) self->CycleSet();
     });
@@ -544,26 +544,26 @@ CanvasBattlePlayerMenu* CanvasBattlePlayerMenu::Build(engine::GameObject* parent
     blocker->SetActive(false);
 
     // The element chart, shown and hidden by its button.
-    auto* toggle = build::TextButton(root, "BtnToggleVisibility", {-700, -130, 200, 50}, "Elements", pal::kPanelLight, 22);
+    auto* toggle = build::TextButton(root, "BtnToggleVisibility", {-810, -110, 200, 50}, "Elements", pal::kPanelLight, 22);
     menu->btnToggleVisibility = toggle->gameObject()->GetComponent<Image>();
     toggle->onClick.AddListener([self] {
         if (self) self->ToggleVisibility();
     });
-    auto* chart = build::Panel(root, "ElementsPanel", {-330, -130, 520, 50}, pal::kPanel);
+    auto* chart = build::Panel(root, "ElementsPanel", {-440, -110, 520, 50}, pal::kPanel);
     build::Label(chart, "Text", {0, 0, 510, 44}, "Fire > Wind > Lightning > Earth > Water > Fire", 20)->color = pal::kText;
     chart->SetActive(false);
     menu->elementsPanel = chart;
 
-    // The card, above the strip at its left end.
-    auto* card = build::Panel(root, "SkillInfo", {-620, -300, 600, 380}, {0.12f, 0.10f, 0.15f, 0.97f});
+    // The card, in the sky above the player's side, clear of the fighters and their panels.
+    auto* card = build::Panel(root, "SkillInfo", {-640, -690, 560, 360}, {0.12f, 0.10f, 0.15f, 0.97f});
     auto* info = card->AddComponent<SkillInfo>();
-    auto* iconObject = build::Node(card, "Icon", {-230, -120, 100, 100});
+    auto* iconObject = build::Node(card, "Icon", {-210, -110, 100, 100});
     info->icon = iconObject->AddComponent<Image>();
     info->icon->preserveAspect = true;
-    info->name = build::Label(card, "Name", {60, -145, 460, 44}, "", 32, TextAlign::MiddleLeft);
+    info->name = build::Label(card, "Name", {70, -135, 400, 44}, "", 32, TextAlign::MiddleLeft);
     info->name->color = pal::kGold;
-    info->type = build::Label(card, "Type", {60, -105, 460, 34}, "", 24, TextAlign::MiddleLeft);
-    info->desc = build::Label(card, "Desc", {0, -20, 560, 100}, "", 22, TextAlign::UpperLeft);
+    info->type = build::Label(card, "Type", {70, -95, 400, 34}, "", 24, TextAlign::MiddleLeft);
+    info->desc = build::Label(card, "Desc", {0, -20, 520, 100}, "", 22, TextAlign::UpperLeft);
     info->desc->color = pal::kText;
     auto stat = [&](const char* name, const char* caption, float x) {
         build::Label(card, std::string(name) + "Caption", {x, 60, 170, 30}, caption, 20)->color = pal::kMuted;
@@ -572,15 +572,15 @@ CanvasBattlePlayerMenu* CanvasBattlePlayerMenu::Build(engine::GameObject* parent
     info->damage = stat("Damage", "Damage", -190);
     info->cpCost = stat("CpCost", "CP", 0);
     info->coolDown = stat("CoolDown", "Cooldown", 190);
-    auto* notEnough = build::Label(card, "NotEnoughChakra", {-110, 150, 340, 40}, "Not enough chakra", 24);
+    auto* notEnough = build::Label(card, "NotEnoughChakra", {-100, 140, 320, 40}, "Not enough chakra", 24);
     notEnough->color = pal::kAccent;
     info->notEnoughChakraLabel = notEnough->gameObject();
-    info->btnUse = build::TextButton(card, "BtnUse", {190, 150, 180, 60}, "Use", pal::kAccent, 30);
+    info->btnUse = build::TextButton(card, "BtnUse", {170, 140, 180, 60}, "Use", pal::kAccent, 30);
     info->btnUse->onClick.AddListener([held = info->RefAs(info)] {
         if (held) held->Use();
     });
     // Tapping beside the card puts it away without casting.
-    auto* close = build::TextButton(card, "BtnClose", {270, -165, 44, 44}, "x", pal::kButton, 24);
+    auto* close = build::TextButton(card, "BtnClose", {250, -150, 44, 44}, "x", pal::kButton, 24);
     close->onClick.AddListener([card] { card->SetActive(false); });
     info->OnUse = [self] {
         if (self) self->StartSelectedCooldown();

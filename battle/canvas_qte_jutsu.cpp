@@ -114,6 +114,7 @@ void CanvasQteJutsu::Toggle(const std::optional<JutsuQTE>& qte) {
         }
         if (missed) missed->SetActive(false);
         for (int i = 0; i < tokenCount; ++i) SpawnToken();
+        PointAtCurrent();
         if (timeProgressBar) timeProgressBar->SetFill(1);
         gameObject()->SetActive(!gameObject()->activeSelf());
         // The timer belongs to the panel: it starts once the panel is shown, so a hidden
@@ -204,6 +205,7 @@ void CanvasQteJutsu::OnButtonPressed(int index) {
     }
     ++hitCount;
     engine::Destroy(token->gameObject());
+    PointAtCurrent();
     if (tokenHit) tokenHit->Play();
     if (OnTokenHitCorrect) OnTokenHitCorrect();
     if (!CurrentToken()) FinishQte();
@@ -231,6 +233,15 @@ void CanvasQteJutsu::Update() {
             PressButton(TokenJutsu::IndexOfLetter(letter));
             return;
         }
+    }
+}
+
+void CanvasQteJutsu::PointAtCurrent() {
+    TokenJutsu* token = CurrentToken();
+    auto* at = token ? token->gameObject()->GetComponent<ui::RectTransform>() : nullptr;
+    if (!at) return;
+    for (engine::GameObject* o : {arrow, pulsingSLot}) {
+        if (auto* rect = o ? o->GetComponent<ui::RectTransform>() : nullptr) rect->position.x = at->position.x;
     }
 }
 

@@ -116,6 +116,8 @@ private:
     void OnShakeDone();
     void FinishQte();
     void ClearTokens();
+    // The arrow and the pulsing frame move to the token to hit.
+    void PointAtCurrent();
     // The battle's random source, the shared one outside a battle.
     static engine::Random& random();
 

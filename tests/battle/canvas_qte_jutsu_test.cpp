@@ -7,6 +7,7 @@
 #include "battle/canvas_qte_jutsu.h"
 #include "engine/input.h"
 #include "test_world.h"
+#include "ui/rect_transform.h"
 
 namespace {
 
@@ -33,7 +34,10 @@ TEST_F(JutsuQte, EveryTokenHitIsPerfectAtTheLastPressAndTheTimerNeverFiresAfter)
     Open(3, 3.0f);
     EXPECT_TRUE(qte->IsOpen());
     ASSERT_EQ(qte->sequenceContainer->childCount(), 3u);
+    auto x = [](engine::GameObject* o) { return o->GetComponent<ui::RectTransform>()->position.x; };
     for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(x(qte->arrow), x(qte->CurrentToken()->gameObject())) << "the arrow points at the token to hit";
+        EXPECT_EQ(x(qte->pulsingSLot), x(qte->CurrentToken()->gameObject()));
         Hit();
         world.Frames(1);
     }

@@ -178,6 +178,7 @@ click    | Commands/BtnCharge                    |           | *
 case     | battle                                |           | hub+battle+menu+cooling+short
 click    | Commands/BtnCharge                    |           | *
 case     | battle                                |           | hub+battle+qte
+see      | CanvasQteJutsu/Sequence/*/Letter      |           | hub+battle+qte
 keyof    | CanvasQteJutsu/Sequence/*/Letter      | all       | *
 case     | battle                                |           | hub+battle+nextstage
 click    | NextStagePointer/BtnGo                |           | *
