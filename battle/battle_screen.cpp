@@ -8,6 +8,9 @@
 #include "battle/battle_back.h"
 #include "battle/canvas_battle_info.h"
 #include "battle/canvas_battle_item_select.h"
+#include "battle/canvas_battle_player_menu.h"
+#include "battle/canvas_overdrive_meter.h"
+#include "battle/canvas_qte_jutsu.h"
 #include "battle/canvas_battle_speed.h"
 #include "battle/canvas_effects_preview.h"
 #include "battle/target_system.h"
@@ -178,7 +181,8 @@ void BattleScreen::RegisterTemplate() {
         // The widgets above the world.
         build::Label(&root, "Title", {0, 50, 900, 70}, "Battle", 48, TextAlign::MiddleCenter, {0.5f, 0})->color = pal::kAccent;
         screen->info = build::Label(&root, "Info", {0, 105, 900, 44}, "", 28, TextAlign::MiddleCenter, {0.5f, 0});
-        screen->btnLeave = build::TextButton(&root, "BtnLeave", {0, -80, 300, 84}, "Leave", pal::kButton, 34, {0.5f, 1});
+        // Beside the speed control, clear of the command menu along the bottom.
+        screen->btnLeave = build::TextButton(&root, "BtnLeave", {-120, 150, 200, 70}, "Leave", pal::kButton, 30, {1, 0});
         screen->btnLeave->onClick.AddListener([] {
             if (GameManager::Instance) GameManager::Instance->HideBattleScreen();
         });
@@ -208,6 +212,11 @@ void BattleScreen::RegisterTemplate() {
             panel("CanvasVillageRaidComplete", "Village Raid")->AddComponent<CanvasVillageRaidComplete>();
         // Its way out is Continue, which grants the rewards and goes back to the village.
         screen->canvasMissionComplete = CanvasMissionComplete::Create(&root);
+
+        // The player's command menu, the jutsu quick-time event and the overdrive meter.
+        CanvasOverdriveMeter::Build(&root, {0, -186, 420, 26}, {0.5f, 1});
+        CanvasBattlePlayerMenu::Build(&root);
+        CanvasQteJutsu::Build(&root);
 
         // The target system is shown while the player picks a command.
         auto* targets = engine::GameObject::Create("TargetSystem", &root);

@@ -40,6 +40,14 @@ screen  popup         OverlayManager/CanvasOverlay
 screen  kage          VillageScreen/CanvasKageRoom
 screen  details       CanvasKageRoom/Body/Scroll/MissionDetails
 screen  dialogue      CanvasDialogue/Bg
+
+screen  menu          BattleScreen/CanvasBattlePlayerMenu
+screen  cooling       CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot2/Cooldown
+screen  short         CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot2/NotEnoughCp
+screen  card          CanvasBattlePlayerMenu/SkillInfo
+screen  qte           BattleScreen/CanvasQteJutsu
+screen  nextstage     BattleScreen/NextStagePointer
+screen  result        BattleScreen/CanvasMissionComplete
 overlay loading       CanvasLoading
 overlay transition    CanvasTransition
 error   error         CanvasError
@@ -103,8 +111,9 @@ click    | GuildScreen/BtnBack                   |           | hub
 click    | MainHub/Menu/BtnNinjaTower            |           | hub+tower
 click    | NinjaTowerScreen/BtnBack              |           | hub
 
-# A generated battle: the field is set up behind the curtain, then the player leaves it.
-click    | MainHub/Menu/BtnBattle                |           | hub+battle
+# A generated battle: the field is set up behind the curtain, then the player leaves it
+# (the first turn may already have opened the command menu).
+click    | MainHub/Menu/BtnBattle                |           | *
 click    | BattleScreen/BtnLeave                 |           | hub
 
 # Settings: change the music volume and the frame counter, save, and find them in the file.
@@ -231,6 +240,44 @@ click    | CanvasDialogue/Bg                     |           | hub+village+kage+
 shows    | Box/Line                              | rice terraces. | -
 click    | CanvasDialogue/Bg                     |           | hub+battle
 click    | BattleScreen/BtnLeave                 |           | hub
+
+# A whole battle with the command menu. Overdrive on, so jutsu casts run their quick-time
+# event; each turn taps an enemy, then casts the jutsu of the third place (where the loadout put it) when it is ready and paid for,
+# else attacks (cooling down) or charges (short of CP). Retreat asks first and stays on No;
+# the event is played by its letter keys; each stage goes on by its Go; the result leads back.
+click    | PlayerMenu/BtnProfile                 |           | hub+profile
+click    | CanvasProfile/Window/Identity/ToggleOverdrive  |           | hub+profile
+click    | OverdriveTutorial/Page0/BtnNext       |           | hub+profile
+click    | OverdriveTutorial/Page1/BtnNext       |           | hub+profile
+click    | CanvasProfile/Window/BtnClose         |           | hub
+click    | MainHub/Menu/BtnBattle                |           | *
+loop     | battle                                | 150       | hub+village
+case     | battle                                |           | hub+battle+menu
+tap      | Field/*                               |           | hub+battle+menu
+see      | Field/*/Pointer/TargetPointer         |           | hub+battle+menu
+click    | NinjutsuSet/Slot2                     |           | hub+battle+menu+card
+click    | SkillInfo/BtnUse                      |           | *
+case     | battle                                |           | hub+battle+menu+cooling
+tap      | Field/*                               |           | hub+battle+menu+cooling
+click    | Commands/BtnRun                       |           | hub+battle+menu+cooling+popup
+shows    | MainPanel/Message                     | retreat   | -
+click    | MainPanel/No                          |           | hub+battle+menu+cooling
+click    | Commands/BtnAttack                    |           | *
+case     | battle                                |           | hub+battle+menu+short
+click    | Commands/BtnCharge                    |           | *
+case     | battle                                |           | hub+battle+menu+cooling+short
+click    | Commands/BtnCharge                    |           | *
+case     | battle                                |           | hub+battle+qte
+see      | CanvasQteJutsu/Sequence/*/Letter      |           | hub+battle+qte
+keyof    | CanvasQteJutsu/Sequence/*/Letter      | all       | *
+case     | battle                                |           | hub+battle+nextstage
+click    | NextStagePointer/BtnGo                |           | *
+case     | battle                                |           | hub+battle+result
+click    | CanvasMissionComplete/BtnContinue     |           | *
+case     | battle                                |           | hub+village+tutorial
+click    | Tutorials/*/Closing/BtnDone           |           | *
+end      | battle                                |           | *
+click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.
 key      | escape                                |           | hub+quit
