@@ -7,6 +7,7 @@
 #include "battle/atb_system.h"
 #include "battle/battle_back.h"
 #include "battle/canvas_battle_info.h"
+#include "battle/canvas_battle_item_select.h"
 #include "battle/canvas_battle_speed.h"
 #include "battle/target_system.h"
 #include "battle/battle_starter.h"
@@ -225,6 +226,7 @@ void BattleScreen::RegisterTemplate() {
         battleInfo->info = build::Label(infoHolder, "Info", {0, 0, 420, 60}, "", 30, TextAlign::MiddleLeft);
         infoHolder->SetActive(false);
         screen->battleSystem->canvasBattleInfo = battleInfo;
+        screen->battleSystem->canvasBattleItemSelect = CanvasBattleItemSelect::Create(&root);
         root.SetActive(false);
     });
 }

@@ -21,6 +21,8 @@ screen  profile       CanvasProfile/Window
 screen  items         CanvasItems/Window
 screen  gear          CanvasGear/Window
 screen  team          CanvasTeam/Window
+screen  jutsu         CanvasJutsu/Window
+screen  presetname    CanvasJutsu/PresetRenameDialogue/Panel
 screen  mailbox       CanvasMailbox/Frame
 screen  chat          CanvasGlobalChat/ChatPanel
 screen  worldchat     CanvasWorldChat/WorldChatPanel
@@ -122,6 +124,24 @@ click    | PlayerMenu/BtnTeam                    |           | hub+team
 click    | CanvasTeam/Window/BtnClose            |           | hub
 click    | PlayerMenu/BtnMailbox                 |           | hub+mailbox
 click    | CanvasMailbox/Frame/TitleBand/Close   |           | hub
+
+# The jutsu loadout: the starting jutsu moves from the first place to the third, a preset is
+# renamed, and the places are saved.
+click    | PlayerMenu/BtnJutsu                   |           | hub+jutsu
+click    | CanvasJutsu/Window/Tabwater           |           | hub+jutsu
+click    | Window/List/Content/Ripple Palm       |           | hub+jutsu
+see      | CanvasJutsu/Window/ClickBlocker       |           | hub+jutsu
+click    | EquippedPanel/EquippedJutsuSlot3      |           | hub+jutsu
+gone     | CanvasJutsu/Window/ClickBlocker       |           | hub+jutsu
+click    | CanvasJutsu/Window/BtnRename          |           | hub+jutsu+presetname
+type     | PresetRenameDialogue/Panel/NewPresetName   | Robo set  | hub+jutsu+presetname
+click    | PresetRenameDialogue/Panel/BtnConfirm    |           | hub+jutsu+popup
+shows    | MainPanel/Message                     | Robo set  | -
+click    | MainPanel/Yes                         |           | hub+jutsu
+click    | CanvasJutsu/Window/BtnSave            |           | hub+jutsu+popup
+shows    | MainPanel/Message                     | Jutsus saved! | -
+click    | MainPanel/Yes                         |           | hub+jutsu
+click    | CanvasJutsu/Window/BtnClose           |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.
 key      | escape                                |           | hub+quit

@@ -30,7 +30,10 @@
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
 #include "hub/canvas_player_status.h"
+#include "battle/battle_item_select.h"
 #include "player/canvas_items.h"
+#include "progression/canvas_jutsu.h"
+#include "progression/jutsu_equip_window.h"
 #include "player/teammate_preview.h"
 #include "sample_records.h"
 #include "services/cloud_functions_host.h"
@@ -141,7 +144,12 @@ void RestoreGameStatics() {
 
     // Statics the game keeps between scenes.
     BackendConfig::Clear();
+    BattleItemSelect::onSelect = nullptr;
+    BattleItemSelect::selectedItem.clear();
     CanvasItems::openElementChange = nullptr;
+    CanvasJutsu::OnPostEquip = nullptr;
+    CanvasJutsu::Unequip = nullptr;
+    CanvasJutsu::selectedJutsu.reset();
     CloudSaveStore::Reset();
     FirebaseManager::lastGuildName.clear();
     FirebaseManager::SetDefaultDatabase(nullptr);
@@ -151,6 +159,7 @@ void RestoreGameStatics() {
     GuildStatus::GuildId.clear();
     GuildStatus::GuildName.clear();
     ItemDetailsPopup::OnClick = nullptr;
+    JutsuEquipWindow::JutsuSlot::Equip = nullptr;
     Mail::Click = nullptr;
     MailContent::OnDelete = nullptr;
     Player::lastOnline = {};
