@@ -5,9 +5,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 #include "battle/atb_system.h"
 #include "battle/battle_system.h"
+#include "battle/battle_text_spawns_monitor.h"
+#include "battle/canvas_damage.h"
 #include "battle/canvas_char_info.h"
 #include "battle/canvas_health_meter.h"
 #include "battle/enemy_npc_raid_boss.h"
@@ -31,7 +34,12 @@ void Character::Start() {
     if (animator && animator->HasState("Idle") && animator->currentState().empty()) animator->Play("Idle");
 }
 
-void Character::OnDestroy() { Handler.Release(); }
+void Character::OnDestroy() {
+    // A fighter that goes during its own turn (an AI fighter falls to a rebound, the field is
+    // cleared) must not stay the turn's owner that a waiting resume reads later.
+    if (BattleSystem::Instance && BattleSystem::Instance->currentTurn == this) BattleSystem::Instance->SetWhosTurn(nullptr);
+    Handler.Release();
+}
 
 engine::Random& Character::random() const {
     return BattleSystem::Instance && BattleSystem::Instance->random ? *BattleSystem::Instance->random
@@ -85,9 +93,8 @@ void Character::Hurt(int damage, bool isCrit, DamageEffectivity effectivity, Ele
     if (effectivity == DamageEffectivity::None && !isCrit) return SpawnDamageValue(damage);
     DamagePopupInfo info;
     info.text = std::to_string(damage);
-    info.kind = DamageTextKind::Damage;
+    std::tie(info.theme, info.kind) = CanvasDamage::GetTheme(effectivity, isCrit);
     info.effectivity = effectivity;
-    info.isCrit = isCrit;
     SpawnCustomDamageValue(info);
 }
 
@@ -142,7 +149,7 @@ void Character::Dodge() {
 }
 
 void Character::SkipTurn() {
-    SpawnEffectText("Skip", DamageTextKind::Effect);
+    SpawnEffectText("Skip", DamageTextKind::Damage);
     if (BattleSystem::Instance && BattleSystem::Instance->atbSystem) BattleSystem::Instance->atbSystem->Resume();
 }
 
@@ -204,7 +211,7 @@ int Character::ApplyReactiveEffects(int damage, bool dryRun) {
 void Character::ReboundDamage(int damage) {
     Character* attacker = BattleSystem::Instance ? BattleSystem::Instance->currentTurn : nullptr;
     if (!attacker || attacker == this || attacker->isPet) return;
-    if (attacker->isRaidBoss) return attacker->SpawnEffectText("Damage Rebound Immune", DamageTextKind::Effect);
+    if (attacker->isRaidBoss) return attacker->SpawnEffectText("Damage Rebound Immune", DamageTextKind::Damage);
     const double reduction = attacker->statsMod ? attacker->statsMod->Effective().damageReduction : 0.0;
     const int rebound = ClampInt(damage - static_cast<std::int64_t>(reduction * damage), 0, kHitCap);
     attacker->CutHp(rebound);
@@ -231,20 +238,48 @@ int Character::ShieldDamageWithCp(int damage, bool dryRun) {
 
 // ---- Texts ------------------------------------------------------------------------------------
 
-void Character::SpawnDamageValue(int value) {
-    DamagePopupInfo info;
-    info.text = std::to_string(value);
-    shownTexts.push_back(std::move(info));
+std::string DamagePopupInfo::GetEffectivityText(DamageEffectivity e) {
+    switch (e) {
+        case DamageEffectivity::Effective: return "Super Effective!";
+        case DamageEffectivity::Weak: return "Not Very Effective!";
+        case DamageEffectivity::Critical: return "Critical!";
+        case DamageEffectivity::None: break;
+    }
+    return {};
 }
 
-void Character::SpawnCustomDamageValue(const DamagePopupInfo& info) { shownTexts.push_back(info); }
+BattleTextSpawnsMonitor* Character::EnsureTextMonitor() {
+    if (!textMonitor && pointerPosition && pointerPosition->gameObject()) {
+        textMonitor = pointerPosition->gameObject()->AddComponent<BattleTextSpawnsMonitor>();
+    }
+    return textMonitor;
+}
+
+void Character::SpawnDamageValue(int value, std::function<void()> onFinish) {
+    DamagePopupInfo info;
+    info.text = std::to_string(value);
+    shownTexts.push_back(info);
+    if (CanvasDamage* text = CanvasDamage::Make(*this, std::move(onFinish))) {
+        text->SetValue(value);
+        textMonitor->Enqueue(text);
+    }
+}
+
+void Character::SpawnCustomDamageValue(const DamagePopupInfo& info, std::function<void()> onFinish) {
+    shownTexts.push_back(info);
+    if (CanvasDamage* text = CanvasDamage::Make(*this, std::move(onFinish))) {
+        text->SetCustomValue(info);
+        textMonitor->Enqueue(text);
+    }
+}
 
 void Character::SpawnEffectText(const std::string& text, DamageTextKind kind) {
     DamagePopupInfo info;
     info.text = text;
     info.kind = kind;
     info.isWord = true;
-    shownTexts.push_back(std::move(info));
+    info.effectivity = DamageEffectivity::None;
+    SpawnCustomDamageValue(info);
 }
 
 // ---- Movement and drawing ---------------------------------------------------------------------

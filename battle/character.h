@@ -25,16 +25,25 @@ Element ParseElement(std::string_view name);
 
 enum class DamageEffectivity : int { Effective = 0, Weak = 1, Critical = 2, None = 3 };
 
-enum class DamageTextKind : int { Damage = 0, HpUp = 1, CpUp = 2, Effect = 3 };
+// The colour gradient of a floating text.
+// Words of status effects use the plain gradient; `Effect` names it for them.
+enum class DamageTextKind : int { Damage = 0, HpUp = 1, CpUp = 2, Crit = 3, Effective = 4, Weak = 5, Effect = Damage };
+// The icon beside a floating text.
+enum class DamageTextTheme : int { None = 0, Crit = 1, Effective = 2, Weak = 3 };
 
-// What one floating battle text shows; the floating texts themselves come later, so the
-// fighter keeps the texts it was asked to show, in order.
+class BattleTextSpawnsMonitor;
+
+// What one floating battle text shows; made by the caller, read once by the text widget.
 struct DamagePopupInfo {
     std::string text;
     DamageTextKind kind = DamageTextKind::Damage;
-    DamageEffectivity effectivity = DamageEffectivity::None;
     bool isWord = false;
-    bool isCrit = false;
+    DamageTextTheme theme = DamageTextTheme::None;
+    DamageEffectivity effectivity = DamageEffectivity::Effective;
+
+    // "Super Effective!", "Not Very Effective!", "Critical!"; empty for None and others.
+    static std::string GetEffectivityText(DamageEffectivity e);
+    std::string EffectivityText() const { return GetEffectivityText(effectivity); }
 };
 
 // HP lives behind Hp()/MaxHp(); the template fields `hp` and `maxHp` only carry the authored
@@ -94,8 +103,12 @@ public:
     bool spawnSusanoo = false;
     // The load that brought this fighter's template, released with the fighter.
     content::DownloadHandle Handler;
-    // The texts this fighter was asked to show, oldest first.
+    // The texts this fighter was asked to show, oldest first (the floating texts show them
+    // one at a time through textMonitor; tests and logs read this list).
     std::vector<DamagePopupInfo> shownTexts;
+    // Releases this fighter's floating texts one by one; made with the first text when the
+    // kind has not added its own.
+    BattleTextSpawnsMonitor* textMonitor = nullptr;
 
     // ---- HP and CP ----------------------------------------------------------------------
     int Hp() const { return hp_; }
@@ -132,9 +145,13 @@ public:
     void ReboundDamage(int damage);
     int ShieldDamageWithCp(int damage, bool dryRun);
 
-    // ---- Texts (floating texts later) -----------------------------------------------------
-    void SpawnDamageValue(int value);
-    void SpawnCustomDamageValue(const DamagePopupInfo& info);
+    // ---- Floating texts -------------------------------------------------------------------
+    // A text object under pointerPosition, queued on textMonitor; onFinish runs when it has
+    // risen and vanished. Without a pointer (a bare fighter in a test) only shownTexts grows.
+    void SpawnDamageValue(int value, std::function<void()> onFinish = {});
+    void SpawnCustomDamageValue(const DamagePopupInfo& info, std::function<void()> onFinish = {});
+    // Adds the monitor at pointerPosition unless the fighter has one.
+    BattleTextSpawnsMonitor* EnsureTextMonitor();
     void SpawnEffectText(const std::string& text, DamageTextKind kind);
 
     // ---- Movement and drawing ----------------------------------------------------------------

@@ -61,7 +61,7 @@ void Character::ReceiveEffects(const Effect& effect, bool applyAsTurnStart) {
 }
 
 void Character::ShowEffectResisted(EffectKind kind) {
-    SpawnEffectText(GameUtility::Format("{0} Resisted", EffectKindName(kind)), DamageTextKind::Effect);
+    SpawnEffectText(GameUtility::Format("{0} Resisted", EffectKindName(kind)), DamageTextKind::Damage);
 }
 
 // ---- Removal ----------------------------------------------------------------------------------
@@ -217,36 +217,36 @@ void Character::PassBehaviour(const Effect& e, bool turnStart, PassValues& w) {
         case EffectKind::Blind: w.accuracy -= pct; break;
         case EffectKind::Combustion:
             w.damageMultiplier += 0.5;
-            if (turnStart) SpawnEffectText("Combustion", DamageTextKind::Effect);
+            if (turnStart) SpawnEffectText("Combustion", DamageTextKind::Damage);
             break;
         case EffectKind::Engross:
             w.crit += 1.0;
             w.accuracy += 0.4;
-            if (turnStart) SpawnEffectText("Energize", DamageTextKind::Effect);
+            if (turnStart) SpawnEffectText("Energize", DamageTextKind::Damage);
             break;
         case EffectKind::Unyielding:
             w.resist = pct;
             w.reduction = pct;
-            if (turnStart) SpawnEffectText("Guard", DamageTextKind::Effect);
+            if (turnStart) SpawnEffectText("Guard", DamageTextKind::Damage);
             break;
         case EffectKind::Stun:
             w.stunned = true;
-            if (turnStart) SpawnEffectText("Stun", DamageTextKind::Effect);
+            if (turnStart) SpawnEffectText("Stun", DamageTextKind::Damage);
             break;
         case EffectKind::Restriction:
             w.restricted = true;
-            if (turnStart) SpawnEffectText("Restriction", DamageTextKind::Effect);
+            if (turnStart) SpawnEffectText("Restriction", DamageTextKind::Damage);
             break;
         case EffectKind::Chaos:
             w.chaotic = true;
-            if (turnStart) SpawnEffectText("Chaos", DamageTextKind::Effect);
+            if (turnStart) SpawnEffectText("Chaos", DamageTextKind::Damage);
             break;
         case EffectKind::Freeze:
             w.frozen = true;
             w.reduction += 0.8;
             if (!turnStart) break;
             if (isRaidBoss) {
-                SpawnEffectText("Freeze Immune", DamageTextKind::Effect);
+                SpawnEffectText("Freeze Immune", DamageTextKind::Damage);
             } else {
                 const Effect* first = FirstEffect(EffectKind::Freeze);
                 const int amount = static_cast<int>(std::floor(static_cast<double>(first ? first->percentage : 0) * maxHpValue));
@@ -255,21 +255,21 @@ void Character::PassBehaviour(const Effect& e, bool turnStart, PassValues& w) {
             }
             break;
         case EffectKind::InternalInjury:
-            if (turnStart) SpawnEffectText("Internal Injury", DamageTextKind::Effect);
+            if (turnStart) SpawnEffectText("Internal Injury", DamageTextKind::Damage);
             break;
         case EffectKind::Barrier:
-            if (turnStart) SpawnEffectText("Barrier", DamageTextKind::Effect);
+            if (turnStart) SpawnEffectText("Barrier", DamageTextKind::Damage);
             break;
         case EffectKind::Dismantle:
-            if (turnStart) SpawnEffectText("Dismantle", DamageTextKind::Effect);
+            if (turnStart) SpawnEffectText("Dismantle", DamageTextKind::Damage);
             break;
         case EffectKind::ChargeDisable:
-            if (turnStart) SpawnEffectText("Charge Disable", DamageTextKind::Effect);
+            if (turnStart) SpawnEffectText("Charge Disable", DamageTextKind::Damage);
             break;
         case EffectKind::Burn:
             if (!turnStart) break;
             if (isRaidBoss) {
-                SpawnEffectText("Burn Immune", DamageTextKind::Effect);
+                SpawnEffectText("Burn Immune", DamageTextKind::Damage);
             } else {
                 const int amount = static_cast<int>(pct * maxHpValue);
                 SpawnDamageValue(amount);
@@ -279,7 +279,7 @@ void Character::PassBehaviour(const Effect& e, bool turnStart, PassValues& w) {
         case EffectKind::BurnCp:
             if (!turnStart) break;
             if (isRaidBoss) {
-                SpawnEffectText("CP Burn Immune", DamageTextKind::Effect);
+                SpawnEffectText("CP Burn Immune", DamageTextKind::Damage);
             } else {
                 const int amount = Rounded(pct * (tag == "EnemyNPC" ? maxHpValue : maxCp));
                 SpawnEffectText(GameUtility::Format("CP Burn ({0})", amount), DamageTextKind::Damage);
@@ -338,7 +338,7 @@ void Character::ProcessInstantEffects() {
         if (drainer && drainer->isPet) drainer = drainer->master;
         const int pool = tag.find("Player") != std::string::npos ? maxCp : maxHpValue;
         const int amount = Clamp(Rounded(e->percentage * pool), 0, drainer && drainer != this ? drainer->maxCp : 0);
-        SpawnEffectText(GameUtility::Format("CP Drain {0}", amount), DamageTextKind::Effect);
+        SpawnEffectText(GameUtility::Format("CP Drain {0}", amount), DamageTextKind::Damage);
         RemoveFirstEffectOfKind(EffectKind::CpDrain);
         AddCp(-amount);
         if (drainer && drainer != this) {
@@ -351,7 +351,7 @@ void Character::ProcessInstantEffects() {
         auto e = take(kind);
         if (!e) continue;
         if (isRaidBoss) {
-            SpawnEffectText("HP Drain Immune", DamageTextKind::Effect);
+            SpawnEffectText("HP Drain Immune", DamageTextKind::Damage);
             RemoveFirstEffectOfKind(kind);
             continue;
         }
@@ -366,7 +366,7 @@ void Character::ProcessInstantEffects() {
     if (auto e = take(EffectKind::CutHp)) {
         RemoveFirstEffectOfKind(EffectKind::CutHp);
         if (isRaidBoss) {
-            SpawnEffectText("HP Reduction Immune", DamageTextKind::Effect);
+            SpawnEffectText("HP Reduction Immune", DamageTextKind::Damage);
         } else {
             const int amount = Rounded(e->percentage * maxHpValue);
             SpawnEffectText(GameUtility::Format("HP Reduction ({0})", amount), DamageTextKind::Damage);
@@ -388,7 +388,7 @@ void Character::ProcessInstantEffects() {
     }
     if (isDead) return;
     if (auto e = take(EffectKind::CoolDown)) {
-        SpawnEffectText(GameUtility::Format("CD -({0})", e->constantValue), DamageTextKind::Effect);
+        SpawnEffectText(GameUtility::Format("CD -({0})", e->constantValue), DamageTextKind::Damage);
         RemoveFirstEffectOfKind(EffectKind::CoolDown);
         LowerCooldowns(e->constantValue);
     }
@@ -414,7 +414,7 @@ void Character::ProcessInstantEffects() {
         RemoveFirstEffectOfKind(EffectKind::CutCp);
         if (isRaidBoss) {
             // The boss's immunity ends the step: a CutCpFixed waits for the next pass.
-            SpawnEffectText("CP Reduction Immune", DamageTextKind::Effect);
+            SpawnEffectText("CP Reduction Immune", DamageTextKind::Damage);
             return;
         }
         const int amount = Rounded(e->percentage * (tag == "EnemyNPC" ? maxHpValue : maxCp));
@@ -424,7 +424,7 @@ void Character::ProcessInstantEffects() {
     if (auto e = take(EffectKind::CutCpFixed)) {
         RemoveFirstEffectOfKind(EffectKind::CutCpFixed);
         if (isRaidBoss) {
-            SpawnEffectText("CP Reduction Immune", DamageTextKind::Effect);
+            SpawnEffectText("CP Reduction Immune", DamageTextKind::Damage);
         } else {
             SpawnEffectText(GameUtility::Format("CP Reduction ({0})", e->constantValue), DamageTextKind::Damage);
             AddCp(-e->constantValue);

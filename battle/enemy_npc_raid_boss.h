@@ -1,6 +1,7 @@
 // The raid boss: an enemy whose HP lives in a shared raid document that every attacker lowers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "battle/enemy_npc.h"
@@ -13,4 +14,6 @@ public:
     std::string documentName;
     // The HP the boss had when this battle read it.
     int initialHp = 0;
+    // Every hit's reduced and crit-doubled damage, before absorb, rebound, shields and the cap.
+    std::int64_t TotalDamageTaken = 0;
 };

@@ -1,6 +1,8 @@
 // Fighter templates built from authored fighter definitions.
 #include "battle/fighter_catalogue.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "battle/canvas_atb_meter.h"
@@ -8,12 +10,14 @@
 #include "battle/canvas_health_meter.h"
 #include "battle/enemy_npc_dynamic_stats_override.h"
 #include "battle/enemy_npc_raid_boss.h"
+#include "battle/jutsu_visual_catalogue.h"
 #include "battle/player.h"
 #include "battle/player_ai.h"
 #include "battle/screen_anchor.h"
 #include "content/delivery.h"
 #include "content/template.h"
 #include "data/battle_data_codec.h"
+#include "data/effect_codec.h"
 #include "engine/animator.h"
 #include "engine/debug_log.h"
 #include "engine/hit_area.h"
@@ -117,6 +121,15 @@ Character* AddFighter(const FighterDefinition& d, engine::GameObject& root) {
     }
     enemy->tag = "EnemyNPC";
     enemy->attackInfos = d.attacks;
+    enemy->materialDrops = d.drops;
+    enemy->critPercent = d.critPercent;
+    enemy->purifyPercent = d.purifyPercent;
+    enemy->dodgePercent = d.dodgePercent;
+    enemy->resistPercent = d.resistPercent;
+    enemy->ssFirstTurn = d.ssFirstTurn;
+    enemy->apIncreasePerAtkAverage = d.apIncreasePerAtkAverage;
+    enemy->apDiff = d.apDiff;
+    enemy->metadata = d.metadata;
     enemy->name = d.name;
     enemy->level = d.level;
     enemy->hp = enemy->maxHp = d.hp;
@@ -151,6 +164,8 @@ void FighterCatalogue::EnsureLoaded() {
     // registered for the program's life, so no completion can be lost between two worlds.
     // A failed read is tried again by the next battle (a content group may arrive later).
     s.state = State::Loading;
+    // The player's fighter takes its jutsu animations from the visuals, so they come first.
+    JutsuVisualCatalogue::EnsureLoaded();
     const auto path = content::Delivery::Resolve(kReference);
     const std::optional<std::string> text = path ? engine::ReadFile(*path) : std::nullopt;
     if (!text) {
@@ -223,20 +238,102 @@ std::optional<std::vector<FighterDefinition>> FighterCatalogue::Parse(const std:
             error = where + ": a fighter needs a figure or parts";
             return std::nullopt;
         }
+        if (!ReadMember(o, "critPercent", d.critPercent) || !ReadMember(o, "purifyPercent", d.purifyPercent) ||
+            !ReadMember(o, "dodgePercent", d.dodgePercent) || !ReadMember(o, "resistPercent", d.resistPercent) ||
+            !ReadMember(o, "ssFirstTurn", d.ssFirstTurn) ||
+            !ReadMember(o, "apIncreasePerAtkAverage", d.apIncreasePerAtkAverage) || !ReadMember(o, "apDiff", d.apDiff) ||
+            !ReadMember(o, "metadata", d.metadata) || d.apDiff < 0) {
+            error = where + ": chances, ssFirstTurn, apIncreasePerAtkAverage, apDiff (not negative) or metadata of the wrong type";
+            return std::nullopt;
+        }
         if (o.contains("attacks")) {
             if (!o["attacks"].is_array()) {
                 error = where + ": attacks must be a list";
                 return std::nullopt;
             }
-            for (const auto& a : o["attacks"]) {
+            for (std::size_t k = 0; k < o["attacks"].size(); ++k) {
+                const auto& a = o["attacks"][k];
+                const std::string at = where + ".attacks[" + std::to_string(k) + "]";
                 AttackInfo attack;
+                FighterDefinition::AttackAnimation animation;
+                std::string element = "None";
                 if (!a.is_object() || !ReadMember(a, "minDamage", attack.minDamage) ||
                     !ReadMember(a, "maxDamage", attack.maxDamage) || attack.minDamage < 0 ||
                     attack.maxDamage < attack.minDamage) {
                     error = where + ": an attack needs 0 <= minDamage <= maxDamage";
                     return std::nullopt;
                 }
-                d.attacks.push_back(attack);
+                attack.name = "Attack";
+                if (!ReadMember(a, "name", attack.name) || attack.name.empty() || !ReadMember(a, "element", element) ||
+                    !ReadMember(a, "isSsFollowUp", attack.isSsFollowUp) || !ReadMember(a, "isSpecial", attack.isSpecial) ||
+                    !ReadMember(a, "isAoe", attack.isAoe) || !ReadMember(a, "disperse", attack.disperse) ||
+                    !ReadMember(a, "frame", animation.frame) || !ReadMember(a, "length", animation.length) ||
+                    animation.length <= 0) {
+                    error = at + ": name, element, flags, frame or length (above 0) of the wrong type";
+                    return std::nullopt;
+                }
+                if (element != "None" && !ElementOf(element)) {
+                    error = at + ": unknown element " + element;
+                    return std::nullopt;
+                }
+                attack.element = ParseElement(element);
+                if (a.contains("effects")) {
+                    if (!a["effects"].is_array()) {
+                        error = at + ": effects must be a list";
+                        return std::nullopt;
+                    }
+                    for (std::size_t e = 0; e < a["effects"].size(); ++e) {
+                        auto read = EffectCodec::Read(nlohmann::ordered_json::parse(a["effects"][e].dump()),
+                                                      at + ".effects[" + std::to_string(e) + "]");
+                        if (!read) {
+                            error = read.message;
+                            return std::nullopt;
+                        }
+                        attack.effect.push_back(read.value);
+                    }
+                }
+                if (a.contains("events")) {
+                    if (!a["events"].is_array()) {
+                        error = at + ": events must be a list";
+                        return std::nullopt;
+                    }
+                    for (const auto& e : a["events"]) {
+                        engine::AnimationEventKey key;
+                        if (!e.is_object() || !ReadMember(e, "time", key.time) || !ReadMember(e, "function", key.function) ||
+                            !ReadMember(e, "intParameter", key.intParameter) || key.function.empty() || key.time < 0 ||
+                            key.time > animation.length) {
+                            error = at + ": an event needs a function and a time within the attack";
+                            return std::nullopt;
+                        }
+                        animation.events.push_back(std::move(key));
+                    }
+                } else {
+                    animation.events.push_back({0.4 * animation.length / 0.8, "InflictDamage"});
+                }
+                d.attacks.push_back(std::move(attack));
+                d.attackAnimations.push_back(std::move(animation));
+            }
+            const bool normal = std::any_of(d.attacks.begin(), d.attacks.end(),
+                                            [](const AttackInfo& x) { return !x.isSpecial && !x.isSsFollowUp; });
+            if (!d.attacks.empty() && !normal) {
+                error = where + ": an enemy needs at least one attack that is neither special nor a follow-up";
+                return std::nullopt;
+            }
+        }
+        if (o.contains("drops")) {
+            if (!o["drops"].is_array()) {
+                error = where + ": drops must be a list";
+                return std::nullopt;
+            }
+            for (const auto& r : o["drops"]) {
+                MaterialDrop drop;
+                if (!r.is_object() || !ReadMember(r, "material", drop.material.id) || drop.material.id.empty() ||
+                    !ReadMember(r, "maxQty", drop.maxQty) || !ReadMember(r, "chance", drop.chance) || drop.maxQty < 0 ||
+                    drop.chance < 0 || drop.chance > 1) {
+                    error = where + ": a drop needs a material, maxQty of at least 0 and a chance from 0 to 1";
+                    return std::nullopt;
+                }
+                d.drops.push_back(std::move(drop));
             }
         }
         if (o.contains("levelBand")) {
@@ -294,6 +391,15 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
     animator->AddState("Fall", Clip(d, "fall", 0.6, false));
     if (d.kind == "Player" || d.kind == "PlayerAllyNPC" || d.kind == "PlayerEnemyNPC") {
         Player::AddBattleAnimations(*animator, [&d](const std::string& frame) { return Clip(d, frame, 1, false).frames; });
+    } else {
+        animator->AddState("Hurt", Clip(d, "hit", 0.35, false), "Idle");
+        animator->AddState("Die", Clip(d, "fall", 0.6, false));
+        for (std::size_t i = 0; i < d.attacks.size() && i < d.attackAnimations.size(); ++i) {
+            const auto& a = d.attackAnimations[i];
+            engine::AnimationClip clip = Clip(d, a.frame, a.length, false);
+            clip.events = a.events;
+            animator->AddState(d.attacks[i].name, std::move(clip), "Idle");
+        }
     }
     fighter->animator = animator;
 

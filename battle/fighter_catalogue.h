@@ -7,6 +7,7 @@
 
 #include "battle/enemy_npc.h"
 #include "data/so_stats_override.h"
+#include "engine/animator.h"
 #include "engine/game_object.h"
 
 // One authored fighter of battle/fighters.json.
@@ -25,6 +26,23 @@ struct FighterDefinition {
     float agi = 3;
     std::string element = "None";
     std::vector<AttackInfo> attacks;
+    // The animation state of each attack (by the attack's name): the fighter frame it shows
+    // and its keyframes; an attack authored without them lands its hit at 0.4 s.
+    struct AttackAnimation {
+        std::string frame = "attack";
+        double length = 0.8;
+        std::vector<engine::AnimationEventKey> events;
+    };
+    std::vector<AttackAnimation> attackAnimations;
+    std::vector<MaterialDrop> drops;
+    float critPercent = 0.05f;
+    float purifyPercent = 0.05f;
+    float dodgePercent = 0.05f;
+    float resistPercent = 0.05f;
+    bool ssFirstTurn = false;
+    int apIncreasePerAtkAverage = 15;
+    int apDiff = 6;
+    std::string metadata;
     // Frames are figure + "_" + frame + ".png" for idle, attack, cast, hit and fall.
     std::string figure;
     std::string tint = "#FFFFFF";

@@ -193,10 +193,28 @@ TEST_F(Fighters, TheFlickerTurnsTheBodyWhiteTwiceAndPutsTheMaterialsBack) {
 TEST_F(Fighters, TheHitTextShowsTheCriticalTheme) {
     EnemyNPC* f = Make("f", 1000, 1000);
     f->Hurt(120, false, DamageEffectivity::None, Element::Fire);
-    EXPECT_FALSE(f->shownTexts.back().isCrit);
+    EXPECT_EQ(f->shownTexts.back().theme, DamageTextTheme::None) << "a plain number";
+    EXPECT_EQ(f->shownTexts.back().kind, DamageTextKind::Damage);
     f->Hurt(60, true, DamageEffectivity::None, Element::Fire);
     EXPECT_EQ(f->shownTexts.back().text, "120");
-    EXPECT_TRUE(f->shownTexts.back().isCrit);
+    EXPECT_EQ(f->shownTexts.back().theme, DamageTextTheme::Crit);
+    EXPECT_EQ(f->shownTexts.back().kind, DamageTextKind::Crit);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Fighters, AFighterThatGoesDuringItsTurnIsNoLongerWhoseTurnItIs) {
+    EnemyNPC* f = Make("f", 100, 100);
+    EnemyNPC* other = Make("other", 100, 100);
+    system->SetWhosTurn(f);
+    engine::Destroy(other->gameObject());
+    world.Frames(1);
+    EXPECT_EQ(system->WhosTurn(), f);
+    engine::Destroy(f->gameObject());
+    world.Frames(1);
+    EXPECT_EQ(system->WhosTurn(), nullptr) << "a waiting resume must not read a fighter that is gone";
 }
 
 }  // namespace
