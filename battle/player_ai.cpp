@@ -222,14 +222,23 @@ void PlayerAi::OnDestroy() {
 void PlayerAi::SetDataFromDocument(const docdb::Document& raw) {
     const AiDocument doc = AiDocument::Read(raw);
     isAlly = SpawnSystem::IsWest(position);
+    if (!isAlly && !isFlipped) Flip();
     LoadStatsFromDocument(doc);
     LoadTalentsFromDocument(doc);
     ReloadMeterData();
+    // Appearance: ids the read kept are ones the item catalogue holds.
+    LoadWeapon(aiData.weaponId);
+    DressClothing(aiData.clothingId);
+    SetBackItem(aiData.backId);
+    LoadHairAsset(aiData.hairId, aiData.hairColor);
+    CheckEffects();
+    AlignEffectsPreview();
     SpawnPetFromDocument(doc);
+    if (!doc.guildId.empty()) LoadGuildWarBonuses(doc.guildId);
     LoadJutsusFromDocument(doc);
-    callout = doc.callout >= 0 && ResourceManager::Instance
-                  ? ResourceManager::Instance->callouts[static_cast<std::size_t>(doc.callout)]
-                  : std::string();
+    SetCallout(doc.callout);
+    if (!doc.nameColor.empty()) SetNameColor(doc.nameColor);
+    ApplyStatBonusQueue();
     document = doc;
     built_ = true;
 }
