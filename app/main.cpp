@@ -9,6 +9,7 @@
 
 #include "backend/local_backend.h"
 #include "economy/canvas_reward_ad.h"
+#include "backend/store_seed.h"
 #include "engine/engine.h"
 #include "engine/main_thread.h"
 #include "engine/settings.h"
@@ -102,7 +103,8 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, options)) return 2;
     auto eng = std::make_unique<engine::Engine>();
     // The store and the local service host outlive every object that uses them.
-    LocalBackend::Start();
+    // A fresh world starts with the sample documents (stored opponents) it lacks.
+    if (LocalBackend* backend = LocalBackend::Start()) StoreSeed::Apply(backend->store());
     RegisterScenes();
     engine::Scenes::Load("Launcher");
     int code = 0;
