@@ -93,18 +93,30 @@ void VillageScreen::OnEnable() {
 }
 
 // From the screen's first frame: a village built and dropped again at once (a layout check, a
-// toggle pressed twice) asks nothing of the network.
+// toggle pressed twice) asks nothing of the network. The connection probe and the device check
+// are the game manager's CheckInternetConnection, taken apart so that a village gone meanwhile
+// (a logout, a scene change) starts no device check and leaves no overlay behind.
 engine::Routine VillageScreen::CheckConnectionThenSetUp() {
     co_await engine::NextFrame{};
     if (gameObject()->destroyPending()) co_return;
-    if (!GameManager::Instance) co_return SetUpVillage();
+    GameManager* manager = GameManager::Instance;
+    if (!manager) co_return SetUpVillage();
     engine::Ref<VillageScreen> self = RefAs(this);
-    GameManager::Instance->CheckInternetConnection([self] {
-        if (VillageScreen* village = self.get(); village && village->gameObject()->activeInHierarchy()) {
-            return village->SetUpVillage();
-        }
-        // The device check's overlay waits for the village; one that has gone must not leave it up.
-        if (GameManager::Instance) GameManager::Instance->HideLoading();
+    auto alive = [self]() -> VillageScreen* {
+        VillageScreen* village = self.get();
+        return village && village->gameObject()->activeInHierarchy() ? village : nullptr;
+    };
+    manager->ProbeConnection([alive](bool reachable) {
+        GameManager* game = GameManager::Instance;
+        if (!alive() || !game) return;
+        if (!reachable) return game->ShowNoInternet();
+        FirebaseManager* access = FirebaseManager::Instance;
+        if (!access) return;
+        access->VerifyDeviceId([alive] {
+            if (VillageScreen* village = alive()) return village->SetUpVillage();
+            // The device check's overlay waits for the village; one that has gone must not leave it up.
+            if (GameManager::Instance) GameManager::Instance->HideLoading();
+        });
     });
 }
 
