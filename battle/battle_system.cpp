@@ -28,6 +28,7 @@
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
+#include "world/canvas_dialogue.h"
 #include "world/canvas_mission_complete.h"
 #include "world/mission_details.h"
 #include "world/village_screen.h"
@@ -147,7 +148,13 @@ void BattleSystem::BattleFinish() {
 
 void BattleSystem::FinishBattle() {
     if (auto finish = std::exchange(OnBattleFinish, nullptr)) finish();
-    ShowResult();
+    // A mission's closing lines come before its result.
+    const bool closing = missionData && missionData->dialogue && !missionData->dialogue->postDialogues.empty();
+    if (!closing || !CanvasDialogue::Instance) return ShowResult();
+    auto self = RefAs(this);
+    CanvasDialogue::Instance->Show(*missionData->dialogue, false, [self] {
+        if (self) self->ShowResult();
+    });
 }
 
 void BattleSystem::ShowResult() {

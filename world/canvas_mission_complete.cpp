@@ -102,6 +102,11 @@ void CanvasMissionComplete::OnDisable() {
 void CanvasMissionComplete::LoadMaterialRewards() {
     const BattleData& battle = missionData->battleData;
     if (battle.isNinjaTower || battle.isOfflinePvp || battle.isVillageInvasion) return;
+    // Rolled afresh each time the screen opens: the list and its cells start empty.
+    materialRewards.clear();
+    if (rewardGrid) {
+        for (std::size_t i = 0; i < rewardGrid->childCount(); ++i) engine::Destroy(rewardGrid->child(i));
+    }
     std::vector<SOMaterial> dropped;
     // Stages in order, fighters in order; every roll of a table entry adds its material as
     // many times as its count.
@@ -134,7 +139,9 @@ void CanvasMissionComplete::LoadMaterialRewards() {
 void CanvasMissionComplete::AddRewardCell(const SOMaterial& material) {
     if (!rewardGrid) return;
     using namespace ui;
-    const std::size_t index = rewardGrid->childCount();
+    // Cells of an earlier roll may still wait for the end of the frame to go.
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < rewardGrid->childCount(); ++i) index += rewardGrid->child(i)->destroyPending() ? 0 : 1;
     auto* cell = build::Panel(rewardGrid, "Reward" + std::to_string(index),
                               {-420.0f + 120.0f * static_cast<float>(index % 8), 60.0f * static_cast<float>(index / 8) * 2, 100, 100},
                               build::palette::kPanelLight);

@@ -1,7 +1,11 @@
 // The mission result: what one result grants by rank, level, difficulty and kind, and the offer.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "battle/battle_screen.h"
+#include "data/catalogue_loader.h"
+#include "data/material_manager.h"
 #include "game_world.h"
 #include "world/canvas_mission_complete.h"
 
@@ -163,6 +167,44 @@ TEST_F(ResultScreen, TheOfferShowsForStoryMissionsAndDoublesOnce) {
     screen->SetData(mission);
     EXPECT_EQ(screen->goldReward->text, "0");
     EXPECT_EQ(screen->tpReward->text, "0");
+}
+
+TEST_F(ResultScreen, DropsAreRolledFromEveryEnemysTableGroupedByMaterialAndRolledAfreshEachTime) {
+    engine::GameObject::Create("Materials")->AddComponent<MaterialManager>();
+    CatalogueLoader::Install(CatalogueLoader::LoadSync());
+    engine::Random seeded{3};
+    screen->random = &seeded;
+    gameManager->battleScreen->gameObject()->SetActive(true);
+    MissionData hunt = Mission(10, 10);
+    const Characters boar{AssetRef{"objects/enemies/terrace_boar"}, EastMid};
+    hunt.battleData.stages = {{-1, {Characters(AssetRef{"objects/player/main"}, WestMid), boar}}, {-1, {boar, boar}}};
+    screen->SetData(hunt);
+    screen->Show();
+    int fur = 0, cells = 0;
+    for (const auto& [material, count] : screen->materialRewards) {
+        cells += count;
+        if (material.id == "white_fur") fur = count;
+    }
+    EXPECT_GE(fur, 3) << "three boars, each sure to drop one or two";
+    EXPECT_LE(fur, 6);
+    EXPECT_EQ(static_cast<int>(screen->rewardGrid->childCount()), cells) << "a cell for every piece dropped";
+    std::set<std::string> ids;
+    for (const auto& pair : screen->materialRewards) EXPECT_TRUE(ids.insert(pair.first.id).second) << "grouped";
+
+    screen->Hide();
+    screen->Show();
+    int again = 0;
+    for (const auto& pair : screen->materialRewards) again += pair.second;
+    Frames(1);
+    EXPECT_EQ(static_cast<int>(screen->rewardGrid->childCount()), again) << "a new roll replaces the old one";
+
+    hunt.battleData.isNinjaTower = true;
+    screen->Hide();
+    screen->SetData(hunt);
+    screen->Show();
+    EXPECT_TRUE(screen->materialRewards.empty()) << "a tower battle drops nothing";
+    screen->Hide();
+    gameManager->battleScreen->gameObject()->SetActive(false);
 }
 
 }  // namespace

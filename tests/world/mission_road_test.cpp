@@ -89,8 +89,15 @@ protected:
             while (Character* enemy = screen->spawnSystem->GetAvailableEnemy()) enemy->CutHp(enemy->MaxHp());
             Until([&] {
                 return screen->canvasMissionComplete->gameObject()->activeSelf() ||
-                       screen->battleStarter->canvasNextStagePointer->activeSelf();
+                       screen->battleStarter->canvasNextStagePointer->activeSelf() || CanvasDialogue::Instance->Running();
             }, 20);
+            // The closing lines, then the result.
+            for (int taps = 0; CanvasDialogue::Instance->Running() && taps < 20; ++taps) {
+                EXPECT_FALSE(screen->canvasMissionComplete->gameObject()->activeSelf()) << "the result waits for them";
+                ++closingTaps;
+                CanvasDialogue::Instance->Next();
+                Frames(2);
+            }
             if (screen->battleStarter->canvasNextStagePointer->activeSelf()) {
                 ButtonAt(screen->battleStarter->canvasNextStagePointer, "BtnGo")->Click();
                 Until([&] { return screen->battleStarter->setupDone() && screen->spawnSystem->GetEnemyCount() > 0; }, 30);
@@ -118,6 +125,7 @@ protected:
     engine::GameObject* scene = nullptr;
     MainHub* hub = nullptr;
     engine::Random seeded{7};
+    int closingTaps = 0;
 };
 
 TEST_F(MissionRoad, FromTheHubThroughAMissionAndBackGrantsEverythingOnce) {
@@ -157,6 +165,7 @@ TEST_F(MissionRoad, FromTheHubThroughAMissionAndBackGrantsEverythingOnce) {
     ASSERT_FALSE(box->Running());
 
     WinTheBattle();
+    EXPECT_GT(closingTaps, 0) << "the mission's closing lines were shown";
     CanvasMissionComplete* result = gameManager->battleScreen->canvasMissionComplete;
     EXPECT_EQ(result->missionName->text, "Terrace Patrol");
     EXPECT_EQ(result->goldReward->text, "200");
