@@ -332,14 +332,16 @@ void EnemyNPC::SetAsAlly() {
     if (isAlly) tag = "EnemyAllyNPC";
 }
 
-std::vector<SOMaterial> EnemyNPC::GetMaterialDrop() {
+std::vector<SOMaterial> EnemyNPC::GetMaterialDrop() { return RollMaterialDrops(materialDrops, random()); }
+
+std::vector<SOMaterial> RollMaterialDrops(const std::vector<MaterialDrop>& table, engine::Random& random) {
     std::vector<SOMaterial> out;
-    for (const MaterialDrop& row : materialDrops) {
+    for (const MaterialDrop& row : table) {
         SOMaterial material = row.material;
         if (MaterialManager::Instance) {
             if (auto full = MaterialManager::Instance->GetMaterial(row.material.id)) material = *full;
         }
-        const int n = row.RollQuantity(random());
+        const int n = row.RollQuantity(random);
         for (int i = 0; i < n; ++i) out.push_back(material);
     }
     return out;

@@ -47,6 +47,10 @@ struct MaterialDrop {
     friend bool operator==(const MaterialDrop&, const MaterialDrop&) = default;
 };
 
+// Every row's material as many times as its rolled quantity, filled from the material
+// catalogue where it knows the id.
+std::vector<SOMaterial> RollMaterialDrops(const std::vector<MaterialDrop>& table, engine::Random& random);
+
 // An enemy's turn: the effect pass, then (when nothing holds it) a target and an attack whose
 // animation keyframes deal the damage ("InflictDamage", "ApplyAttackEffects"), show or hide
 // the body ("HideBody") and resume the meters ("RestartATBMeter"). The special attack comes

@@ -29,6 +29,7 @@ namespace {
 struct CatalogueState {
     FighterCatalogue::State state = FighterCatalogue::State::NotLoaded;
     std::string error;
+    std::vector<FighterDefinition> fighters;
 };
 CatalogueState& TheState() {
     static CatalogueState s;
@@ -163,6 +164,14 @@ const std::string& FighterCatalogue::error() { return TheState().error; }
 
 void FighterCatalogue::Reset() { TheState() = CatalogueState{}; }
 
+const FighterDefinition* FighterCatalogue::Find(std::string_view templateName) {
+    EnsureLoaded();
+    for (const FighterDefinition& f : TheState().fighters) {
+        if (f.templateName == templateName) return &f;
+    }
+    return nullptr;
+}
+
 void FighterCatalogue::EnsureLoaded() {
     CatalogueState& s = TheState();
     if (s.state == State::Ready || s.state == State::Loading) return;
@@ -189,6 +198,7 @@ void FighterCatalogue::EnsureLoaded() {
         return;
     }
     for (const auto& f : *fighters) Register(f);
+    s.fighters = std::move(*fighters);
     s.state = State::Ready;
 }
 

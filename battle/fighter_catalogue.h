@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/enemy_npc.h"
@@ -87,6 +88,8 @@ public:
     // Parses a fighters file; a malformed entry fails the whole file with its reason.
     static std::optional<std::vector<FighterDefinition>> Parse(const std::string& text, std::string& error);
     static void Register(const FighterDefinition& definition);
+    // The authored fighter of a template, loading the file first; none when unknown.
+    static const FighterDefinition* Find(std::string_view templateName);
     static void Reset();
     // The template's root, filled from the definition (what Register's builder does).
     static void Build(const FighterDefinition& definition, engine::GameObject& root);

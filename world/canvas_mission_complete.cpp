@@ -9,6 +9,7 @@
 
 #include "backend/firebase_manager.h"
 #include "battle/battle_system.h"
+#include "battle/fighter_catalogue.h"
 #include "battle/spawn_system.h"
 #include "data/material_manager.h"
 #include "data/material_stock_codec.h"
@@ -108,22 +109,24 @@ void CanvasMissionComplete::LoadMaterialRewards() {
         for (std::size_t i = 0; i < rewardGrid->childCount(); ++i) engine::Destroy(rewardGrid->child(i));
     }
     std::vector<SOMaterial> dropped;
-    // Stages in order, fighters in order; every roll of a table entry adds its material as
-    // many times as its count.
+    // Stages in order, fighters in order: each enemy's own drop table, rolled as the enemy
+    // rolls it. The tables are read from the authored fighters rather than by building each
+    // fighter again, so a fighter that cannot be found is logged and skipped instead of
+    // holding the screen under its overlay.
     for (const BattleStage& stage : battle.stages) {
         for (const Characters& fighter : stage.characters) {
-            const std::vector<MaterialDrop>* table = MissionCatalogue::DropsOf(fighter.assetRef.reference);
-            if (!table) continue;
-            for (const MaterialDrop& drop : *table) {
-                if (random->Value() >= drop.chance && drop.chance < 1) continue;
-                const int count = random->Range(drop.min, drop.max);
-                const std::optional<SOMaterial> material =
-                    MaterialManager::Instance ? MaterialManager::Instance->GetMaterial(drop.material) : std::nullopt;
-                if (!material) {
-                    engine::DebugLog::Error(std::string(kDropLoadFailure) + "no material " + drop.material);
+            const FighterDefinition* definition = FighterCatalogue::Find(fighter.assetRef.reference);
+            if (!definition) {
+                engine::DebugLog::Error(std::string(kDropLoadFailure) + "no fighter " + fighter.assetRef.reference);
+                continue;
+            }
+            if (definition->kind != "EnemyNPC" && definition->kind != "EnemyNPCRaidBoss") continue;
+            for (SOMaterial& material : RollMaterialDrops(definition->drops, *random)) {
+                if (MaterialManager::Instance && !MaterialManager::Instance->GetMaterial(material.id)) {
+                    engine::DebugLog::Error(std::string(kDropLoadFailure) + "no material " + material.id);
                     continue;
                 }
-                for (int i = 0; i < count; ++i) dropped.push_back(*material);
+                dropped.push_back(std::move(material));
             }
         }
     }

@@ -28,16 +28,6 @@ bool Member(const Json& o, const char* key, T& out) {
     }
 }
 
-std::optional<MaterialDrop> ReadDrop(const Json& o) {
-    MaterialDrop drop;
-    if (!o.is_object() || !Member(o, "material", drop.material) || !Member(o, "chance", drop.chance) ||
-        !Member(o, "min", drop.min) || !Member(o, "max", drop.max))
-        return std::nullopt;
-    if (drop.material.empty() || !(drop.chance >= 0 && drop.chance <= 1) || drop.min < 0 || drop.max < drop.min)
-        return std::nullopt;
-    return drop;
-}
-
 }  // namespace
 
 std::optional<MissionCatalogue::Data> MissionCatalogue::Parse(const std::string& text,
@@ -105,29 +95,6 @@ std::optional<MissionCatalogue::Data> MissionCatalogue::Parse(const std::string&
         }
         data.grades.push_back(std::move(grade));
     }
-    if (doc.contains("drops")) {
-        if (!doc["drops"].is_object()) {
-            error = std::string(kReference) + ": drops must map fighter templates to lists";
-            return std::nullopt;
-        }
-        for (const auto& [fighter, list] : doc["drops"].items()) {
-            std::vector<MaterialDrop> table;
-            if (!list.is_array()) {
-                error = std::string(kReference) + ": drops of " + fighter + " must be a list";
-                return std::nullopt;
-            }
-            for (const Json& entry : list) {
-                auto drop = ReadDrop(entry);
-                if (!drop) {
-                    error = std::string(kReference) + ": a drop of " + fighter +
-                            " needs a material, a chance in [0, 1] and 0 <= min <= max";
-                    return std::nullopt;
-                }
-                table.push_back(*drop);
-            }
-            data.drops.emplace_back(fighter, std::move(table));
-        }
-    }
     return data;
 }
 
@@ -151,15 +118,6 @@ const MissionCatalogue::Data* MissionCatalogue::Get() {
     cached = Parse(*text, dialogues.content.dialogues, error);
     if (!cached) engine::DebugLog::Error("failed to load missions: " + error);
     return cached ? &*cached : nullptr;
-}
-
-const std::vector<MaterialDrop>* MissionCatalogue::DropsOf(std::string_view fighterTemplate) {
-    const Data* data = Get();
-    if (!data) return nullptr;
-    for (const auto& [fighter, table] : data->drops) {
-        if (fighter == fighterTemplate) return &table;
-    }
-    return nullptr;
 }
 
 std::optional<MissionData> MissionCatalogue::Find(std::string_view name) {

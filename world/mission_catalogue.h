@@ -1,4 +1,4 @@
-// The story missions by grade and the material drop tables of their enemies, from content.
+// The story missions by grade, from content; their enemies' drops are the fighters' own.
 #pragma once
 
 #include <optional>
@@ -8,14 +8,6 @@
 
 #include "shell/ninja_rank.h"
 #include "world/mission_data.h"
-
-// One roll of an enemy's drop table: `chance` in [0, 1], then a count from min to max.
-struct MaterialDrop {
-    std::string material;
-    float chance = 1;
-    int min = 1;
-    int max = 1;
-};
 
 // The missions of one grade's board.
 struct MissionGrade {
@@ -28,8 +20,7 @@ struct MissionGrade {
 
 // battle/missions.json: {"groups": [{"grade", "rank" (rank name), "starRewards", "missions":
 // [{"name", "level", "gold", "xp", "tp", "description", "dialogue" (a dialogue id of
-// catalogues/dialogues.json), "battleData"}]}], "drops": {fighter template: [{"material",
-// "chance", "min", "max"}]}}. The file is read whole or not at all: a malformed entry fails
+// catalogues/dialogues.json), "battleData"}]}]}. The file is read whole or not at all: a malformed entry fails
 // the read with its reason (logged), and the next use tries again. Main thread only.
 class MissionCatalogue {
 public:
@@ -38,7 +29,6 @@ public:
 
     struct Data {
         std::vector<MissionGrade> grades;
-        std::vector<std::pair<std::string, std::vector<MaterialDrop>>> drops;
     };
 
     // The catalogue, read on first use; none when it cannot be read.
@@ -47,8 +37,6 @@ public:
     // an error).
     static std::optional<Data> Parse(const std::string& text, const std::vector<SODialogue>& dialogues,
                                      std::string& error);
-    // The drop table of a fighter template; none for a fighter that drops nothing.
-    static const std::vector<MaterialDrop>* DropsOf(std::string_view fighterTemplate);
     // The first mission of that name on any board.
     static std::optional<MissionData> Find(std::string_view name);
     static void Reset();

@@ -1,6 +1,7 @@
 // The authored missions: every grade offered, every battle, dialogue and drop resolvable.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -24,8 +25,8 @@ TEST(MissionCatalogue, EveryRankHasAGradeAndEveryMissionResolves) {
     std::string error;
     const auto fighters = FighterCatalogue::Parse(*fightersText, error);
     ASSERT_TRUE(fighters) << error;
-    std::set<std::string> templates;
-    for (const FighterDefinition& f : *fighters) templates.insert(f.templateName);
+    std::map<std::string, const FighterDefinition*> templates;
+    for (const FighterDefinition& f : *fighters) templates.emplace(f.templateName, &f);
     const CatalogueData catalogues = CatalogueLoader::LoadSync();
     std::set<std::string> materials;
     for (const SOMaterial& m : catalogues.materials.materials) materials.insert(m.id);
@@ -48,7 +49,11 @@ TEST(MissionCatalogue, EveryRankHasAGradeAndEveryMissionResolves) {
             int enemies = 0;
             for (const BattleStage& stage : mission.battleData.stages) {
                 for (const Characters& c : stage.characters) {
-                    EXPECT_TRUE(templates.count(c.assetRef.reference)) << c.assetRef.reference;
+                    const auto found = templates.find(c.assetRef.reference);
+                    ASSERT_NE(found, templates.end()) << c.assetRef.reference;
+                    // The result rolls each enemy's own table: it may name only known materials.
+                    for (const MaterialDrop& drop : found->second->drops)
+                        EXPECT_TRUE(materials.count(drop.material.id)) << drop.material.id;
                     enemies += IsEastPosition(c.position);
                 }
             }
@@ -62,10 +67,6 @@ TEST(MissionCatalogue, EveryRankHasAGradeAndEveryMissionResolves) {
     EXPECT_TRUE(multiStage);
     EXPECT_TRUE(restoring);
     EXPECT_TRUE(unskippable);
-    for (const auto& [fighter, table] : data->drops) {
-        EXPECT_TRUE(templates.count(fighter)) << fighter;
-        for (const MaterialDrop& drop : table) EXPECT_TRUE(materials.count(drop.material)) << drop.material;
-    }
 }
 
 TEST(MissionCatalogue, AMalformedEntryFailsTheReadWithItsReason) {
@@ -81,7 +82,6 @@ TEST(MissionCatalogue, AMalformedEntryFailsTheReadWithItsReason) {
         {R"({"groups":[{"grade":"D","rank":"Genin","missions":[{"name":"M","battleData":{"stages":[]}}]}]})", "stage"},
         {R"({"groups":[{"grade":"D","rank":"Genin","missions":[{"name":"M","dialogue":"dlg_x","battleData":{"stages":[{}]}}]}]})",
          "no dialogue dlg_x"},
-        {R"({"groups":[],"drops":{"objects/e":[{"material":"m","chance":1.5}]}})", "chance"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
