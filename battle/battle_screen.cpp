@@ -10,6 +10,8 @@
 #include "battle/canvas_battle_item_select.h"
 #include "battle/canvas_battle_speed.h"
 #include "battle/canvas_effects_preview.h"
+#include "battle/canvas_pet_command.h"
+#include "battle/canvas_technique_preview.h"
 #include "battle/target_system.h"
 #include "battle/battle_starter.h"
 #include "battle/battle_system.h"
@@ -211,6 +213,10 @@ void BattleScreen::RegisterTemplate() {
             ->onClick.AddListener([] {
                 if (BattleSystem::Instance) BattleSystem::Instance->BackToVillage();
             });
+
+        // The pet's commands and the name of each technique as it is used.
+        CanvasPetCommand::Build(&root);
+        CanvasTechniquePreview::Build(&root);
 
         // The target system is shown while the player picks a command.
         auto* targets = engine::GameObject::Create("TargetSystem", &root);
