@@ -7,7 +7,11 @@
 #include "battle/atb_system.h"
 #include "battle/battle_back.h"
 #include "battle/canvas_battle_info.h"
+#include "battle/canvas_battle_item_select.h"
 #include "battle/canvas_battle_speed.h"
+#include "battle/canvas_effects_preview.h"
+#include "battle/canvas_pet_command.h"
+#include "battle/canvas_technique_preview.h"
 #include "battle/target_system.h"
 #include "battle/battle_starter.h"
 #include "battle/battle_system.h"
@@ -210,6 +214,10 @@ void BattleScreen::RegisterTemplate() {
                 if (BattleSystem::Instance) BattleSystem::Instance->BackToVillage();
             });
 
+        // The pet's commands and the name of each technique as it is used.
+        CanvasPetCommand::Build(&root);
+        CanvasTechniquePreview::Build(&root);
+
         // The target system is shown while the player picks a command.
         auto* targets = engine::GameObject::Create("TargetSystem", &root);
         screen->battleSystem->targetSystem = targets->AddComponent<TargetSystem>();
@@ -225,6 +233,9 @@ void BattleScreen::RegisterTemplate() {
         battleInfo->info = build::Label(infoHolder, "Info", {0, 0, 420, 60}, "", 30, TextAlign::MiddleLeft);
         infoHolder->SetActive(false);
         screen->battleSystem->canvasBattleInfo = battleInfo;
+        screen->battleSystem->canvasBattleItemSelect = CanvasBattleItemSelect::Create(&root);
+        // Last, so the open preview lies over the fighters' widgets.
+        CanvasEffectsPreview::Build(&root);
         root.SetActive(false);
     });
 }

@@ -15,6 +15,7 @@
 
 class ATBSystem;
 class CanvasBattleInfo;
+class CanvasBattleItemSelect;
 class CanvasBattleSpeed;
 class Jutsu;
 class Player;
@@ -51,6 +52,8 @@ public:
     TargetSystem* targetSystem = nullptr;
     CanvasBattleSpeed* canvasBattleSpeed = nullptr;
     CanvasBattleInfo* canvasBattleInfo = nullptr;
+    // The battle item picker; the command menu's Items opens it with Toggle.
+    CanvasBattleItemSelect* canvasBattleItemSelect = nullptr;
     std::vector<Character*> fighters;
     // The weather over the background (the rain object), shown for a Rain record.
     engine::GameObject* rainEffect = nullptr;

@@ -2,13 +2,16 @@
 // weapon attacks, charges, jutsu and talent casts, damage taken, falling and revival.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "battle/character.h"
+#include "battle/settlement_bonuses.h"
 #include "content/delivery.h"
 #include "data/so_accessory.h"
 #include "data/so_back.h"
@@ -211,6 +214,9 @@ public:
     void LoadGuildWarBonuses(const std::string& guildId);
     void OnGuildDocumentLoaded(const docdb::Document& document);
     void ApplyStatBonusQueue();
+    // Guild-war bonuses wait here until ApplyStatBonusQueue takes them, one record at a time.
+    std::deque<SettlementBonuses> settlementBonusQueue;
+    void EnqueueSettlementBonuses(const SettlementBonuses& bonuses) { settlementBonusQueue.push_back(bonuses); }
     void LoadEquippedJutsus();
     void LoadEquippedItems();
     void LoadPlayerTalent();
@@ -231,6 +237,8 @@ public:
     void SetNameColor(const std::string& hex);
     void SetPostCastEffectColor();
     void ApplyPostCastColor(const std::string& hex);
+    // The post-cast flash colour of a jutsu school ("Fire", "Taijutsu").
+    static std::string PostCastColor(std::string_view element);
 
     // ---- Effect sources (player_effect_sources.cpp) ---------------------------------------------
     // The turn-start refresh: elemental perk, passive gear and talent effects, the effect pass.
@@ -271,4 +279,16 @@ private:
     void UpdateStatusPanel();
     void ResumeScheduler();
     bool IsHumanPlayer() const { return tag == GameUtility::TagPlayer; }
+
+    // Loadout helpers (player_loadout.cpp).
+    enum class GearPlace { Weapon, BackItem, Hair };
+    engine::Routine SpawnPetRoutine(SOPet definition, std::vector<int> properties);
+    engine::Routine PlaceGear(std::string reference, GearPlace place, std::string failText);
+    engine::Routine SpeechBubbleRoutine();
+    void DropBodyParts(engine::GameObject* object);
+    void TintHair(engine::GameObject* object, const std::string& hex);
+    std::string hairColorText_;
+    // Effect sources helpers (player_effect_sources.cpp).
+    std::vector<Effect> GearEffects();
+    void ApplyTalentSkillEffects(std::vector<TalentSkill> skills, ApplicationCondition condition, Character* customTarget);
 };

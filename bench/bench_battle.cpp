@@ -1,5 +1,6 @@
 // Battle costs: the start of a battle on local content, the scheduler's per-frame fill walk, a
-// whole scripted battle and one jutsu hit with its effects.
+// whole scripted battle, one jutsu hit with its effects, and one turn decision of a pet, an AI
+// fighter and an enemy.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/atb_system.h"
@@ -18,11 +20,21 @@
 #include "battle/canvas_atb_meter.h"
 #include "battle/character.h"
 #include "battle/enemy_npc.h"
+#include "battle/fighter_catalogue.h"
 #include "battle/jutsu.h"
+#include "battle/pet.h"
+#include "battle/pet_catalogue.h"
 #include "battle/player.h"
+#include "battle/player_ai.h"
 #include "battle/spawn_system.h"
 #include "battle/target_system.h"
 #include "content/delivery.h"
+#include "content/template.h"
+#include "data/catalogue_loader.h"
+#include "data/content_catalogue.h"
+#include "data/item_manager.h"
+#include "data/jutsu_manager.h"
+#include "data/material_manager.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
@@ -272,6 +284,9 @@ BENCHMARK(BM_WholeBattle3v3AtSpeed3)->Unit(benchmark::kMillisecond)->UseRealTime
 // that target's turn-start effect pass.
 void BM_JutsuHitWithEffectsAndTurnStartPass(benchmark::State& state) {
     TheWorld();
+    // A field of its own: the battle screen's controller and roster step aside meanwhile.
+    BattleSystem* screenBattle = std::exchange(BattleSystem::Instance, nullptr);
+    SpawnSystem* screenSpawn = std::exchange(SpawnSystem::Instance, nullptr);
     auto* root = engine::GameObject::Create("HitBattle");
     auto* battle = root->AddComponent<BattleSystem>();
     auto* spawn = root->AddComponent<SpawnSystem>();
@@ -343,8 +358,110 @@ void BM_JutsuHitWithEffectsAndTurnStartPass(benchmark::State& state) {
     engine::Destroy(heroObject);
     engine::Destroy(root);
     TheWorld().engine->PumpFrames(1);
+    BattleSystem::Instance = screenBattle;
+    SpawnSystem::Instance = screenSpawn;
 }
 BENCHMARK(BM_JutsuHitWithEffectsAndTurnStartPass)->Unit(benchmark::kMicrosecond);
+
+// A field for the turn decisions: the sample catalogues, the authored fighter and pet
+// templates, the controller, the roster and the scheduler, and a fighter on each side.
+struct DecisionField {
+    engine::GameObject* root = nullptr;
+    SpawnSystem* spawn = nullptr;
+    ATBSystem* atb = nullptr;
+    Character* west = nullptr;
+    Character* east = nullptr;
+
+    DecisionField() {
+        TheWorld();
+        static bool catalogues = false;
+        if (!catalogues) {
+            auto* object = engine::GameObject::Create("BenchCatalogues");
+            object->AddComponent<ItemManager>();
+            object->AddComponent<JutsuManager>();
+            object->AddComponent<MaterialManager>();
+            object->AddComponent<ContentCatalogue>();
+            CatalogueLoader::Install(CatalogueLoader::LoadSync());
+            FighterCatalogue::EnsureLoaded();
+            PetCatalogue::EnsureLoaded();
+            catalogues = true;
+        }
+        BattleSystem::Instance = nullptr;
+        SpawnSystem::Instance = nullptr;
+        root = engine::GameObject::Create("DecisionField");
+        auto* system = root->AddComponent<BattleSystem>();
+        spawn = root->AddComponent<SpawnSystem>();
+        atb = root->AddComponent<ATBSystem>();
+        system->spawnSystem = spawn;
+        system->atbSystem = atb;
+        west = Place("objects/enemies/genin_0", WestMid);
+        east = Place("objects/enemies/genin_1", EastMid);
+    }
+    ~DecisionField() {
+        engine::Destroy(root);
+        TheWorld().engine->PumpFrames(1);
+    }
+    Character* Place(const char* templateName, int position) {
+        engine::GameObject* o = content::Instantiate(templateName, root);
+        auto* c = o->GetComponent<Character>();
+        c->position = position;
+        c->SetMaxHp(1000000);
+        c->SetHp(1000000);
+        spawn->Spawn({c});
+        return c;
+    }
+};
+
+// The pet's turn in auto mode: target, cooldown tick, the draw among ready attacks and the
+// start of the attack's animation.
+void BM_PetTurnDecision(benchmark::State& state) {
+    DecisionField field;
+    engine::GameObject* o = content::Instantiate("objects/pets/pet_storm_hawk", field.root);
+    Pet* pet = o ? o->GetComponent<Pet>() : nullptr;
+    if (!pet) return state.SkipWithError("no pet template");
+    pet->isAutoMode = true;
+    pet->SetData({2, 20000}, field.west, {});
+    for (auto _ : state) {
+        pet->RemoveAllCooldown();
+        pet->HandleMeterFull();
+        benchmark::DoNotOptimize(pet->currentAttackIndex());
+    }
+    state.counters["attacks"] = static_cast<double>(pet->attackInfos.size());
+}
+BENCHMARK(BM_PetTurnDecision)->Unit(benchmark::kMicrosecond);
+
+// The AI fighter's choice over ten ready jutsu: its cooldowns lowered, the CP test and the draw.
+void BM_AiTurnDecision(benchmark::State& state) {
+    DecisionField field;
+    engine::GameObject* o = content::Instantiate("objects/player/ai_enemy", field.root);
+    auto* ai = o ? o->GetComponent<PlayerAi>() : nullptr;
+    if (!ai) return state.SkipWithError("no AI fighter template");
+    ai->SetDataFromDocument({{"name", "Bench"},
+                             {"level", 40},
+                             {"jutsus", docdb::List{"fire-0", "fire-1", "fire-2", "water-0", "water-1", "earth-0",
+                                                    "earth-1", "wind-0", "taijutsu-700", "genjutsu-1"}}});
+    ai->cp = ai->maxCp = 100000;
+    for (auto _ : state) {
+        for (auto& pair : ai->jutsuCooldowns) pair.second = 0;
+        ai->ReduceCooldown(1, true);
+        benchmark::DoNotOptimize(ai->ChooseTalent());
+        benchmark::DoNotOptimize(ai->ChooseJutsu());
+    }
+    state.counters["jutsu"] = static_cast<double>(ai->jutsuCooldowns.size());
+}
+BENCHMARK(BM_AiTurnDecision)->Unit(benchmark::kMicrosecond);
+
+// An enemy's turn: its attack chosen by its action points and the attack's animation started.
+void BM_EnemyTurnDecision(benchmark::State& state) {
+    DecisionField field;
+    auto* enemy = dynamic_cast<EnemyNPC*>(field.east);
+    if (!enemy) return state.SkipWithError("no enemy template");
+    for (auto _ : state) {
+        enemy->isDead = false;
+        enemy->TakeTurn();
+    }
+}
+BENCHMARK(BM_EnemyTurnDecision)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

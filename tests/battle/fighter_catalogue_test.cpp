@@ -85,7 +85,8 @@ TEST(FighterCatalogue, EveryEnemysAttacksLandFromTheirAnimations) {
                                           "ore_emberstone", "lantern_petal"};
     int withSpecial = 0;
     for (const auto& f : *fighters) {
-        if (f.kind == "Player") continue;
+        // The player's fighter and those built from other players' documents attack as players do.
+        if (f.kind == "Player" || f.kind == "PlayerAllyNPC" || f.kind == "PlayerEnemyNPC") continue;
         SCOPED_TRACE(f.templateName);
         FighterCatalogue::Register(f);
         engine::GameObject* o = content::Instantiate(f.templateName, nullptr);
