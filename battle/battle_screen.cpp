@@ -12,6 +12,7 @@
 #include "battle/canvas_overdrive_meter.h"
 #include "battle/canvas_qte_jutsu.h"
 #include "battle/canvas_battle_speed.h"
+#include "battle/canvas_effects_preview.h"
 #include "battle/target_system.h"
 #include "battle/battle_starter.h"
 #include "battle/battle_system.h"
@@ -236,6 +237,8 @@ void BattleScreen::RegisterTemplate() {
         infoHolder->SetActive(false);
         screen->battleSystem->canvasBattleInfo = battleInfo;
         screen->battleSystem->canvasBattleItemSelect = CanvasBattleItemSelect::Create(&root);
+        // Last, so the open preview lies over the fighters' widgets.
+        CanvasEffectsPreview::Build(&root);
         root.SetActive(false);
     });
 }

@@ -13,6 +13,7 @@ screen  events        EventScreen
 screen  guild         GuildScreen
 screen  tower         NinjaTowerScreen
 screen  battle        BattleScreen
+screen  effects       BattleScreen/CanvasEffectsPreview
 screen  daily         VillageScreen/DailyRewards
 screen  announcement  CanvasAnnouncement/Frame
 screen  tutorial      Tutorials/*
@@ -152,9 +153,11 @@ click    | MainPanel/Yes                         |           | hub+jutsu
 click    | CanvasJutsu/Window/BtnClose           |           | hub
 
 # A whole battle with the command menu. Overdrive on, so jutsu casts run their quick-time
-# event; each turn taps an enemy, then casts the jutsu of the third place (where the loadout put it) when it is ready and paid for,
-# else attacks (cooling down) or charges (short of CP). Retreat asks first and stays on No;
-# the event is played by its letter keys; each stage goes on by its Go; the result leads back.
+# event. Each turn taps an enemy; when the jutsu of the third place (where the loadout put
+# it) is ready and paid for, the player opens a fighter's effect preview (it stands in for
+# the menu until Close gives the menu back) and casts the jutsu; else attacks (cooling down;
+# Retreat asks first and stays on No) or charges (short of CP). The event is played by its
+# letter keys; each stage goes on by its Go; the result, or the defeat, leads back.
 click    | PlayerMenu/BtnProfile                 |           | hub+profile
 click    | CanvasProfile/Window/Identity/ToggleOverdrive  |           | hub+profile
 click    | OverdriveTutorial/Page0/BtnNext       |           | hub+profile
@@ -165,6 +168,10 @@ loop     | battle                                | 150       | hub+village
 case     | battle                                |           | hub+battle+menu
 tap      | Field/*                               |           | hub+battle+menu
 see      | Field/*/Pointer/TargetPointer         |           | hub+battle+menu
+click    | CanvasEffects/BtnPreview              |           | hub+battle+effects
+see      | CanvasEffectsPreview/Title            |           | hub+battle+effects
+click    | CanvasEffectsPreview/BtnClose         |           | hub+battle+menu
+see      | CanvasEffects/BtnPreview              |           | hub+battle+menu
 click    | NinjutsuSet/Slot2                     |           | hub+battle+menu+card
 click    | SkillInfo/BtnUse                      |           | *
 case     | battle                                |           | hub+battle+menu+cooling
