@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "backend/local_backend.h"
+#include "backend/store_seed.h"
 #include "engine/engine.h"
 #include "engine/main_thread.h"
 #include "engine/settings.h"
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, options)) return 2;
     auto eng = std::make_unique<engine::Engine>();
     // The store and the local service host outlive every object that uses them.
-    LocalBackend::Start();
+    // A fresh world starts with the sample documents (stored opponents) it lacks.
+    if (LocalBackend* backend = LocalBackend::Start()) StoreSeed::Apply(backend->store());
     RegisterScenes();
     engine::Scenes::Load("Launcher");
     int code = 0;

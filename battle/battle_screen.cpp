@@ -13,6 +13,8 @@
 #include "battle/canvas_qte_jutsu.h"
 #include "battle/canvas_battle_speed.h"
 #include "battle/canvas_effects_preview.h"
+#include "battle/canvas_pet_command.h"
+#include "battle/canvas_technique_preview.h"
 #include "battle/target_system.h"
 #include "battle/battle_starter.h"
 #include "battle/battle_system.h"
@@ -220,6 +222,9 @@ void BattleScreen::RegisterTemplate() {
         CanvasOverdriveMeter::Build(&root, {0, -186, 420, 26}, {0.5f, 1});
         CanvasBattlePlayerMenu::Build(&root);
         CanvasQteJutsu::Build(&root);
+        // The pet's commands and the name of each technique as it is used.
+        CanvasPetCommand::Build(&root);
+        CanvasTechniquePreview::Build(&root);
 
         // The target system is shown while the player picks a command.
         auto* targets = engine::GameObject::Create("TargetSystem", &root);

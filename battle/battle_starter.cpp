@@ -13,6 +13,7 @@
 #include "battle/enemy_npc_raid_boss.h"
 #include "battle/enemy_stat_scaler.h"
 #include "battle/fighter_catalogue.h"
+#include "battle/pet_catalogue.h"
 #include "battle/player.h"
 #include "battle/player_ai.h"
 #include "battle/spawn_system.h"
@@ -70,6 +71,7 @@ void BattleStarter::SetData(const BattleData& data) {
     created_.clear();
     ++run_;
     FighterCatalogue::EnsureLoaded();
+    PetCatalogue::EnsureLoaded();
     if (!IsActiveAndEnabled()) {
         Fail("battle set-up started on a hidden battle screen");
         return Finish(kNoBackground);

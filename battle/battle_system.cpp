@@ -13,6 +13,7 @@
 #include "battle/canvas_battle_info.h"
 #include "battle/canvas_battle_player_menu.h"
 #include "battle/canvas_battle_speed.h"
+#include "battle/player.h"
 #include "battle/spawn_system.h"
 #include "battle/target_system.h"
 #include "hub/canvas_player_status.h"
@@ -64,6 +65,10 @@ void BattleSystem::OnDisable() {
     if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->UpdateTeamCount();
     OnBattleFinish = nullptr;
     MissionDetails::missionDetailsValue.reset();
+    Player::OnPlayerDeath = nullptr;
+    Player::OnRun.clear();
+    lastCastedJutsu = nullptr;
+    revivalQueue.clear();
     if (targetSystem) targetSystem->Toggle(false);
     if (rainEffect) rainEffect->SetActive(false);
     GameUtility::ClearLowRankDivision();

@@ -1,6 +1,7 @@
 // The technique preview: a short-lived banner with the technique's name and icon.
 #include "battle/canvas_technique_preview.h"
 
+#include "battle/player.h"
 #include "ui/builder.h"
 
 void CanvasTechniquePreview::Awake() {
@@ -12,6 +13,19 @@ void CanvasTechniquePreview::Awake() {
 }
 
 void CanvasTechniquePreview::OnDestroy() { engine::UnregisterInstance(Instance, this); }
+
+void CanvasTechniquePreview::OnEnable() {
+    engine::Ref<CanvasTechniquePreview> self = RefAs(this);
+    Player::screens.showTechniquePreview = [self](const std::string& name, const AssetRef& icon) {
+        if (self) self->Show(name, icon.reference);
+    };
+}
+
+void CanvasTechniquePreview::OnDisable() {
+    // A hidden preview names nothing; the fighter goes on without it.
+    if (panel) panel->SetActive(false);
+    Player::screens.showTechniquePreview = nullptr;
+}
 
 void CanvasTechniquePreview::Show(const std::string& name, const std::string& iconSprite) {
     if (icon) icon->sprite = iconSprite;

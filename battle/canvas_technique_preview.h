@@ -28,6 +28,9 @@ public:
 
 protected:
     void Awake() override;
+    // While shown, the player's fighter names its techniques here.
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

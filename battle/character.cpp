@@ -34,7 +34,12 @@ void Character::Start() {
     if (animator && animator->HasState("Idle") && animator->currentState().empty()) animator->Play("Idle");
 }
 
-void Character::OnDestroy() { Handler.Release(); }
+void Character::OnDestroy() {
+    // A fighter that goes during its own turn (an AI fighter falls to a rebound, the field is
+    // cleared) must not stay the turn's owner that a waiting resume reads later.
+    if (BattleSystem::Instance && BattleSystem::Instance->currentTurn == this) BattleSystem::Instance->SetWhosTurn(nullptr);
+    Handler.Release();
+}
 
 engine::Random& Character::random() const {
     return BattleSystem::Instance && BattleSystem::Instance->random ? *BattleSystem::Instance->random

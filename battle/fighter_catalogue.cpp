@@ -13,6 +13,7 @@
 #include "battle/enemy_npc_raid_boss.h"
 #include "battle/jutsu_visual_catalogue.h"
 #include "battle/player.h"
+#include "battle/player_ai.h"
 #include "battle/screen_anchor.h"
 #include "content/delivery.h"
 #include "content/template.h"
@@ -66,7 +67,7 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
     auto* front = engine::GameObject::Create("Fill", bar);
     front->AddComponent<RectTransform>()->Stretch(3, 3, 3, 3);
     auto* frontImage = front->AddComponent<Image>();
-    const bool own = dynamic_cast<Player*>(&fighter) != nullptr;
+    const bool own = dynamic_cast<Player*>(&fighter) != nullptr && fighter.tag != "PlayerEnemyNPC";
     frontImage->color = own ? Color{0.42f, 0.99f, 0.41f, 1} : Color{0.9f, 0.25f, 0.2f, 1};
     frontImage->fillMethod = Image::Fill::Horizontal;
     auto* meter = bar->AddComponent<CanvasHealthMeter>();
@@ -108,6 +109,12 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
 
 Character* AddFighter(const FighterDefinition& d, engine::GameObject& root) {
     if (d.kind == "Player") return root.AddComponent<Player>();
+    if (d.kind == "PlayerAllyNPC" || d.kind == "PlayerEnemyNPC") {
+        // Tagged before its Awake, which keeps an AI fighter from passing for the player.
+        auto* ai = root.AddComponent<PlayerAi>();
+        ai->tag = d.kind;
+        return ai;
+    }
     EnemyNPC* enemy = nullptr;
     if (d.kind == "EnemyNPCRaidBoss") {
         auto* boss = root.AddComponent<EnemyNPCRaidBoss>();
@@ -203,8 +210,9 @@ std::optional<std::vector<FighterDefinition>> FighterCatalogue::Parse(const std:
             error = where + " has a missing template name or a member of the wrong type";
             return std::nullopt;
         }
-        if (d.kind != "Player" && d.kind != "EnemyNPC" && d.kind != "EnemyNPCRaidBoss") {
-            error = where + ": kind must be \"Player\", \"EnemyNPC\" or \"EnemyNPCRaidBoss\"";
+        if (d.kind != "Player" && d.kind != "EnemyNPC" && d.kind != "EnemyNPCRaidBoss" && d.kind != "PlayerAllyNPC" &&
+            d.kind != "PlayerEnemyNPC") {
+            error = where + ": kind must be \"Player\", \"PlayerAllyNPC\", \"PlayerEnemyNPC\", \"EnemyNPC\" or \"EnemyNPCRaidBoss\"";
             return std::nullopt;
         }
         if (d.kind == "EnemyNPCRaidBoss" && (!ReadMember(o, "documentName", d.documentName) || d.documentName.empty())) {
@@ -385,7 +393,8 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
     animator->AddState("Cast", Clip(d, "cast", 1.0, false), "Idle");
     animator->AddState("Hit", Clip(d, "hit", 0.35, false), "Idle");
     animator->AddState("Fall", Clip(d, "fall", 0.6, false));
-    if (d.kind == "Player") {
+    if (d.kind == "Player" || d.kind == "PlayerAllyNPC" || d.kind == "PlayerEnemyNPC") {
+        // The player's states with their events, and the casters' jutsu animations.
         Player::AddBattleAnimations(*animator, [&d](const std::string& frame) { return Clip(d, frame, 1, false).frames; });
     } else {
         animator->AddState("Hurt", Clip(d, "hit", 0.35, false), "Idle");

@@ -64,8 +64,10 @@ std::vector<Effect> Player::GearEffects() {
     auto add = [&list](const std::vector<Effect>& effects) { list.insert(list.end(), effects.begin(), effects.end()); };
     if (clothing) add(clothing->effects);
     if (weaponInfo) {
+        // Progressive stats carry the first three effects only; a fourth keeps its authored
+        // percentage rather than dropping to 0.
         if (weaponInfo->progressiveStats.enabled) {
-            for (std::size_t k = 0; k < weaponInfo->effects.size(); ++k)
+            for (std::size_t k = 0; k < std::min<std::size_t>(3, weaponInfo->effects.size()); ++k)
                 weaponInfo->effects[k].percentage = weaponInfo->GetProgressiveEffectValue("effect" + std::to_string(k + 1));
         }
         add(weaponInfo->effects);

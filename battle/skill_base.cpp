@@ -6,6 +6,7 @@
 #include "battle/battle_system.h"
 #include "battle/character.h"
 #include "battle/player.h"
+#include "battle/player_ai.h"
 #include "battle/target_system.h"
 #include "engine/audio.h"
 #include "engine/debug_log.h"
@@ -47,13 +48,16 @@ Character* SkillBase::CasterOf(const engine::GameObject& object) {
             if (Character* known = skill->KnownCaster()) return known;
         }
     }
-    return BattleSystem::Instance ? BattleSystem::Instance->WhosTurn() : nullptr;
+    return dynamic_cast<Player*>(BattleSystem::Instance ? BattleSystem::Instance->WhosTurn() : nullptr);
 }
 
 Character* SkillBase::TargetOf(const Character* caster) {
     if (!caster) return nullptr;
     if (caster->tag == "PlayerEnemyLive") return Player::Instance;
-    if (caster->isPlayerNpc) return caster->currentTarget;
+    if (caster->isPlayerNpc) {
+        if (auto* ai = dynamic_cast<const PlayerAi*>(caster)) return ai->target;
+        return caster->currentTarget;
+    }
     BattleSystem* battle = BattleSystem::Instance;
     return battle && battle->targetSystem ? battle->targetSystem->Target() : nullptr;
 }
@@ -61,6 +65,10 @@ Character* SkillBase::TargetOf(const Character* caster) {
 engine::Transform2D* SkillBase::BodyPoint(const Character* fighter, StickPoint point) {
     const auto index = static_cast<std::size_t>(point);
     if (!fighter || index >= kBodyPointNames.size()) return nullptr;
+    if (auto* player = dynamic_cast<const Player*>(fighter)) {
+        engine::Transform2D* anchors[] = {player->rightHand, player->leftHand, player->hip, player->basePoint};
+        if (anchors[index]) return anchors[index];
+    }
     auto* root = fighter->GetComponent<engine::Transform2D>();
     return root ? root->Point(kBodyPointNames[index]) : nullptr;
 }

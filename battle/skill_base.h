@@ -37,12 +37,13 @@ public:
     bool OnAnimationEvent(const engine::AnimationEventKey& key) override;
 
     // The caster of a component of `object`: the caster the object's SkillBase knows, else
-    // the fighter whose turn it is; null outside a battle.
+    // the player fighter whose turn it is; null when neither is there.
     static Character* CasterOf(const engine::GameObject& object);
     // The caster's target: the local player's fighter for the live opponent, an AI fighter's
     // own target, otherwise the target system's target. Null when there is none.
     static Character* TargetOf(const Character* caster);
-    // The fighter's body point, or null when it has none.
+    // The fighter's body point: a player fighter's anchor, else the descendant named after
+    // the point; null when it has none.
     static engine::Transform2D* BodyPoint(const Character* fighter, StickPoint point);
 
 protected:

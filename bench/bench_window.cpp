@@ -1,13 +1,33 @@
 // Window drawing cost: one frame of 500 widgets, 200 of them texts, drawn by the canvas renderer
 // in software (an SDL surface, no display needed) and, when a display is there, in a window at
 // the default and the reference size; an empty frame gives the display's own cost per frame.
+// A battle frame (six fighters, two pets, rain, floating texts; the game's frame loop and the
+// drawing) reports its 99th-percentile frame time.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "battle/battle_screen.h"
+#include "battle/battle_system.h"
+#include "battle/character.h"
+#include "battle/fighter_catalogue.h"
+#include "battle/pet.h"
+#include "battle/pet_catalogue.h"
+#include "battle/spawn_system.h"
+#include "content/template.h"
+#include "data/catalogue_loader.h"
+#include "data/content_catalogue.h"
+#include "data/item_manager.h"
+#include "data/jutsu_manager.h"
+#include "data/material_manager.h"
+#include "data/resource_manager.h"
 
 #include "engine/debug_log.h"
 #include "engine/engine.h"
@@ -149,6 +169,124 @@ void WindowCase(benchmark::State& state, bool widgets) {
     SDL_Quit();
 }
 
+// The battle screen with six fighters on their places, two pets beside two of them, the rain
+// and a floating text every few frames; each iteration is one frame of the game loop and its
+// drawing, and the 99th percentile of those frames is reported.
+void RunBattle(benchmark::State& state, SDL_Renderer* renderer) {
+    Fixture f;
+    f.fonts = std::make_unique<sdl::FontLibrary>(sdl::DefaultFontPaths());
+    if (!f.fonts->available()) {
+        state.SkipWithError("font files missing");
+        return;
+    }
+    f.metrics = std::make_unique<sdl::FontMetrics>(*f.fonts);
+    TextMetrics::Install(f.metrics.get());
+    auto* catalogues = engine::GameObject::Create("Catalogues");
+    catalogues->AddComponent<ItemManager>();
+    catalogues->AddComponent<JutsuManager>();
+    catalogues->AddComponent<MaterialManager>();
+    catalogues->AddComponent<ResourceManager>();
+    catalogues->AddComponent<ContentCatalogue>();
+    CatalogueLoader::Install(CatalogueLoader::LoadSync());
+    FighterCatalogue::EnsureLoaded();
+    PetCatalogue::EnsureLoaded();
+    BattleScreen::RegisterTemplate();
+    engine::GameObject* screenObject = content::Instantiate(BattleScreen::kTemplate, nullptr);
+    auto* screen = screenObject->GetComponent<BattleScreen>();
+    screenObject->SetActive(true);
+    const char* templates[] = {"objects/player/main", "objects/player/ai_ally", "objects/enemies/genin_0",
+                               "objects/player/ai_enemy", "objects/enemies/genin_1", "objects/enemies/genin_2"};
+    const int places[] = {WestMid, WestTop, WestBot, EastMid, EastTop, EastBot};
+    std::vector<Character*> fighters;
+    for (int i = 0; i < 6; ++i) {
+        engine::GameObject* o = content::Instantiate(templates[i], screen->field);
+        auto* c = o ? o->GetComponent<Character>() : nullptr;
+        if (!c) continue;
+        c->position = places[i];
+        if (c->MaxHp() <= 0) {
+            c->SetMaxHp(500);
+            c->SetHp(500);
+        }
+        c->ReloadMeterData();
+        fighters.push_back(c);
+    }
+    screen->spawnSystem->Spawn(fighters);
+    const char* pets[] = {"objects/pets/pet_ember_fox", "objects/pets/pet_storm_hawk"};
+    for (int i = 0; i < 2 && i < static_cast<int>(fighters.size()); ++i) {
+        engine::GameObject* o = content::Instantiate(pets[i], screen->field);
+        Pet* pet = o ? o->GetComponent<Pet>() : nullptr;
+        if (!pet) continue;
+        Character* owner = fighters[static_cast<std::size_t>(i == 0 ? 0 : 3)];
+        pet->SetData({1, 2000}, owner, {});
+        if (!SpawnSystem::IsWest(owner->position)) pet->Flip();
+        const engine::Vec2 offset{pet->facingFlipped ? -pet->spawnOffset.x : pet->spawnOffset.x, pet->spawnOffset.y};
+        pet->originalPosition = screen->spawnSystem->GetPosition(owner->position) + offset;
+        pet->TeleportToOriginalPosition();
+    }
+    screen->battleSystem->rainEffect->SetActive(true);
+    {
+        sdl::CanvasRenderer canvas(renderer, *f.fonts, f.metrics.get());
+        std::vector<double> frames;
+        double t = 0;
+        int frame = 0;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            if (++frame % 6 == 0 && !fighters.empty()) fighters[static_cast<std::size_t>(frame / 6) % fighters.size()]->SpawnDamageValue(frame % 997);
+            f.engine.RunFrame(1.0 / 60);
+            canvas.Draw(f.engine, t += 1.0 / 60);
+            SDL_RenderPresent(renderer);
+            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(frames.begin(), frames.end());
+        if (!frames.empty()) {
+            state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+            state.counters["median_ms"] = frames[frames.size() / 2];
+        }
+        state.counters["sprites"] = static_cast<double>(engine::SpriteRenderer::CollectInDrawOrder(screenObject).size());
+        state.counters["texts"] = canvas.lastFrame().texts;
+    }
+    TextMetrics::Install(nullptr);
+}
+
+void BM_BattleFrameSoftware(benchmark::State& state) {
+    Prepare();
+    TTF_Init();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, Width(state), Height(state), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (!renderer) {
+        state.SkipWithError(SDL_GetError());
+    } else {
+        state.SetLabel("software renderer, battle, " + Size(state) + " surface");
+        RunBattle(state, renderer);
+        SDL_DestroyRenderer(renderer);
+    }
+    if (target) SDL_FreeSurface(target);
+    TTF_Quit();
+}
+
+void BM_BattleFrameWindow(benchmark::State& state) {
+    Prepare();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display (run under xvfb-run for the window case)");
+        return;
+    }
+    TTF_Init();
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, Width(state), Height(state), SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer) {
+        state.SkipWithError(SDL_GetError());
+    } else {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        state.SetLabel(std::string("window renderer ") + (info.name ? info.name : "?") + ", battle, " + Size(state));
+        RunBattle(state, renderer);
+        SDL_DestroyRenderer(renderer);
+    }
+    if (window) SDL_DestroyWindow(window);
+    TTF_Quit();
+    SDL_Quit();
+}
+
 void BM_DrawFrameWindow(benchmark::State& state) { WindowCase(state, true); }
 void BM_EmptyFrameWindow(benchmark::State& state) { WindowCase(state, false); }
 }  // namespace
@@ -156,5 +294,7 @@ void BM_EmptyFrameWindow(benchmark::State& state) { WindowCase(state, false); }
 BENCHMARK(BM_DrawFrameSoftware)->Arg(1280)->Arg(1920)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFrameWindow)->Arg(1280)->Arg(1920)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EmptyFrameWindow)->Arg(1280)->Arg(1920)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BattleFrameSoftware)->Arg(1280)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_BattleFrameWindow)->Arg(1280)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
 BENCHMARK_MAIN();

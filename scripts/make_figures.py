@@ -1534,6 +1534,30 @@ def jutsu_visual(jutsu, pictures):
     return v
 
 
+def write_text_icons():
+    """The icons beside floating battle texts: crit star, effective arrow up, weak arrow down,
+    drawn white so the text's tint colours them."""
+    out = PICTURES / "battle" / "texts"
+    size = 64
+    c = size / 2
+    surface, ctx = canvas(size, size)
+    pts = []
+    for i in range(10):
+        r = 28 if i % 2 == 0 else 12
+        a = -math.pi / 2 + i * math.pi / 5
+        pts.append((c + r * math.cos(a), c + r * math.sin(a)))
+    poly(ctx, pts)
+    fill_stroke(ctx, (1, 1, 1), lw=3)
+    save(surface, out / "icon_crit.png")
+    for name, up in (("icon_effective", True), ("icon_weak", False)):
+        surface, ctx = canvas(size, size)
+        s = -1 if up else 1
+        poly(ctx, [(c, c + s * 28), (c + 24, c - s * 2), (c + 10, c - s * 2), (c + 10, c - s * 28),
+                   (c - 10, c - s * 28), (c - 10, c - s * 2), (c - 24, c - s * 2)])
+        fill_stroke(ctx, (1, 1, 1), lw=3)
+        save(surface, out / f"{name}.png")
+
+
 def write_jutsu_visuals():
     catalogue_path = CONTENT / "catalogues" / "jutsu.json"
     entries = json.loads(catalogue_path.read_text())["entries"]
@@ -1562,6 +1586,7 @@ def main():
     write_enemies()
     write_backgrounds()
     write_jutsu_visuals()
+    write_text_icons()
 
 
 if __name__ == "__main__":

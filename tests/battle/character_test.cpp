@@ -202,3 +202,19 @@ TEST_F(Fighters, TheHitTextShowsTheCriticalTheme) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Fighters, AFighterThatGoesDuringItsTurnIsNoLongerWhoseTurnItIs) {
+    EnemyNPC* f = Make("f", 100, 100);
+    EnemyNPC* other = Make("other", 100, 100);
+    system->SetWhosTurn(f);
+    engine::Destroy(other->gameObject());
+    world.Frames(1);
+    EXPECT_EQ(system->WhosTurn(), f);
+    engine::Destroy(f->gameObject());
+    world.Frames(1);
+    EXPECT_EQ(system->WhosTurn(), nullptr) << "a waiting resume must not read a fighter that is gone";
+}
+
+}  // namespace

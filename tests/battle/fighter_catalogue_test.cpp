@@ -1,7 +1,9 @@
 // Every authored fighter builds into a fighter with its body, animations and widgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "battle/canvas_char_info.h"
@@ -76,6 +78,43 @@ TEST(FighterCatalogue, EveryAuthoredFighterBuilds) {
     world.Frames(2);
 }
 
+// Every authored enemy can take its turn: a normal attack, each attack's state landing its hit
+// at a keyframe, drops of known materials, and the specials of the stronger ranks.
+TEST(FighterCatalogue, EveryEnemysAttacksLandFromTheirAnimations) {
+    testing_support::TestWorld world;
+    std::string error;
+    auto fighters = FighterCatalogue::Parse(ContentText(), error);
+    ASSERT_TRUE(fighters) << error;
+    const std::set<std::string> materials{"scroll_fire", "scroll_water", "scroll_earth", "scroll_lightning", "scroll_wind",
+                                          "scroll_taijutsu", "scroll_genjutsu", "magatama_crimson", "white_fur",
+                                          "ore_emberstone", "lantern_petal"};
+    int withSpecial = 0;
+    for (const auto& f : *fighters) {
+        // The player's fighter and those built from other players' documents attack as players do.
+        if (f.kind == "Player" || f.kind == "PlayerAllyNPC" || f.kind == "PlayerEnemyNPC") continue;
+        SCOPED_TRACE(f.templateName);
+        FighterCatalogue::Register(f);
+        engine::GameObject* o = content::Instantiate(f.templateName, nullptr);
+        auto* e = o->GetComponent<EnemyNPC>();
+        ASSERT_NE(e, nullptr);
+        ASSERT_FALSE(e->normalAttacks.empty());
+        withSpecial += e->hasSpecialAttack ? 1 : 0;
+        for (std::size_t i = 0; i < f.attacks.size(); ++i) {
+            ASSERT_TRUE(e->animator->HasState(f.attacks[i].name)) << f.attacks[i].name;
+            const auto& events = f.attackAnimations.at(i).events;
+            EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& k) { return k.function == "InflictDamage"; }))
+                << f.attacks[i].name;
+        }
+        for (const auto& d : f.drops) EXPECT_TRUE(materials.count(d.material.id)) << d.material.id;
+        EXPECT_FALSE(f.drops.empty());
+        EXPECT_TRUE(e->animator->HasState("Hurt"));
+        EXPECT_TRUE(e->animator->HasState("Die"));
+        engine::Destroy(o);
+    }
+    EXPECT_GE(withSpecial, 10);
+    world.Frames(2);
+}
+
 TEST(FighterCatalogue, AnimationsSwapTheFramesAndReturnToIdle) {
     testing_support::TestWorld world;
     FighterDefinition d;
@@ -99,7 +138,14 @@ TEST(FighterCatalogue, MalformedFilesAreRefusedWithTheirReason) {
                              R"({"fighters": [{"template": "a"}]})",
                              R"({"fighters": [{"template": "a", "parts": [{"name": "Body"}]}]})",
                              R"({"fighters": [{"template": "a", "figure": "f", "attacks": [{"minDamage": 9, "maxDamage": 3}]}]})",
-                             R"({"fighters": [{"template": "a", "figure": "f", "levelBand": {"levelMin": 1, "levelMax": 5, "statOvLow": {"hpMultiplier": -2}}}]})"}) {
+                             R"({"fighters": [{"template": "a", "figure": "f", "levelBand": {"levelMin": 1, "levelMax": 5, "statOvLow": {"hpMultiplier": -2}}}]})",
+                             R"({"fighters": [{"template": "a", "figure": "f", "attacks": [{"name": "S", "maxDamage": 3, "isSpecial": true}]}]})",
+                             R"({"fighters": [{"template": "a", "figure": "f", "attacks": [{"maxDamage": 3, "element": "Ice"}]}]})",
+                             R"({"fighters": [{"template": "a", "figure": "f", "attacks": [{"maxDamage": 3, "effects": [{"name": "Frostbite"}]}]}]})",
+                             R"({"fighters": [{"template": "a", "figure": "f", "attacks": [{"maxDamage": 3, "length": 1, "events": [{"time": 2, "function": "InflictDamage"}]}]}]})",
+                             R"({"fighters": [{"template": "a", "figure": "f", "drops": [{"material": "scroll_fire", "maxQty": 2, "chance": 1.5}]}]})",
+                             R"({"fighters": [{"template": "a", "figure": "f", "drops": [{"maxQty": 2, "chance": 0.5}]}]})",
+                             R"({"fighters": [{"template": "a", "figure": "f", "apDiff": -1}]})"}) {
         std::string error;
         EXPECT_FALSE(FighterCatalogue::Parse(text, error)) << text;
         EXPECT_NE(error.find(FighterCatalogue::kReference), std::string::npos) << error;

@@ -1,78 +1,14 @@
 // The pet fighter: levels from XP, locks and cooldowns, turns that always end, hits and effects.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <set>
 
-#include "battle/canvas_pet_command.h"
 #include "battle/pet.h"
-#include "battle/pet_catalogue.h"
-#include "battle_field.h"
-#include "content/template.h"
-#include "ui/text.h"
+#include "pet_field.h"
 
 namespace {
 
-using battle_test::Field;
-
-std::shared_ptr<const content::LevelCurves> Curves(const std::string& json) {
-    auto parsed = content::LevelCurves::Parse(json, "test");
-    EXPECT_TRUE(parsed.ok()) << parsed.message;
-    return std::make_shared<const content::LevelCurves>(std::move(*parsed.table));
-}
-
-PetAttackInfo Attack(const std::string& name, int cooldown, bool aoe = false) {
-    PetAttackInfo a;
-    a.name = name;
-    a.animationName = "anim_" + name;
-    a.minBaseDamage = 5;
-    a.maxBaseDamage = 6;
-    a.cooldown = cooldown;
-    a.isAoe = aoe;
-    return a;
-}
-
-Effect Buff(EffectTarget target) {
-    Effect e;
-    e.name = EffectKind::Strengthen;
-    e.percentage = 0.1f;
-    e.turns = 2;
-    e.target = target;
-    e.unresistable = true;
-    e.isBuff = true;
-    return e;
-}
-
-class PetTest : public ::testing::Test, public Field {
-protected:
-    PetTest() { master = Join(Fighter<EnemyNPC>("Master", "PlayerAllyNPC", WestMid, 10, 500)); }
-
-    template <class T>
-    T* Join(T* fighter) {
-        spawn->Spawn({fighter});
-        return fighter;
-    }
-
-    Pet* MakePet(std::vector<PetAttackInfo> attacks, int unlocked, int xp = 0, bool autoMode = true) {
-        auto* object = engine::GameObject::Create("Pet");
-        object->AddComponent<engine::Transform2D>();
-        auto* meterObject = engine::GameObject::Create("Meter", engine::GameObject::Create("Holder", object));
-        auto* meter = meterObject->AddComponent<CanvasATBMeter>();
-        meter->meter = meterObject->AddComponent<ui::Image>();
-        auto* pet = object->AddComponent<Pet>();
-        pet->name = "Fox";
-        pet->isAutoMode = autoMode;
-        pet->atbMeter = meter;
-        pet->attackInfos = std::move(attacks);
-        pet->xpCurves = Curves(R"({"curves": {"xp": [100, 200, 300], "min-damage": [10, 20, 30, 40],
-                                  "max-damage": [12, 22, 32, 42], "agi": [3.7, 4.2, 5.9, 6.1]}})");
-        pet->SetData({unlocked, xp}, master, {});
-        return pet;
-    }
-
-    EnemyNPC* Enemy(const std::string& name, int place) { return Join(Fighter<EnemyNPC>(name, "EnemyNPC", place, 5, 10000)); }
-
-    EnemyNPC* master = nullptr;
-};
+using namespace pet_test;
 
 TEST_F(PetTest, LevelAndXpWithinTheLevelFollowTheXpCurve) {
     Pet* pet = MakePet({Attack("a", 0)}, 0);
@@ -277,79 +213,6 @@ TEST_F(PetTest, ABattleWithAPetKeepsGoingUntilOneSideFalls) {
     atb->StartAllAtbMeters();
     ASSERT_TRUE(world.Until([this] { return spawn->GetEnemyCount() == 0; }, 600));
     EXPECT_EQ(pet->skippedTurns(), 0);
-}
-
-// ---- The command panel --------------------------------------------------------------------------
-
-class PetCommandTest : public PetTest {
-protected:
-    PetCommandTest() {
-        canvas = engine::GameObject::Create("Canvas");
-        panel = CanvasPetCommand::Build(canvas);
-        master->tag = "Player";
-        Enemy("E", EastMid);
-    }
-    engine::GameObject* Slot(int i) { return panel->container->child(static_cast<std::size_t>(i)); }
-    engine::GameObject* canvas = nullptr;
-    CanvasPetCommand* panel = nullptr;
-};
-
-TEST_F(PetCommandTest, SlotsShowIconsLocksAndCooldownsAndTheRestThePlaceholder) {
-    Pet* pet = MakePet({Attack("a", 0), Attack("b", 3)}, 0, 0, false);
-    pet->attackInfos[0].icon = {"pictures/a.png"};
-    pet->attackInfos[1].curCooldown = 2;
-    panel->SetSkillData(pet->attackInfos);
-    EXPECT_EQ(Slot(0)->child(1)->GetComponent<ui::Image>()->sprite, "pictures/a.png");
-    EXPECT_FALSE(Slot(0)->child(3)->activeSelf());
-    EXPECT_TRUE(Slot(1)->child(3)->activeSelf());
-    EXPECT_TRUE(Slot(1)->child(2)->activeSelf());
-    EXPECT_EQ(Slot(1)->child(2)->child(0)->GetComponent<ui::Text>()->text, "2");
-    for (int i : {2, 3}) {
-        EXPECT_TRUE(Slot(i)->child(3)->activeSelf());
-        EXPECT_FALSE(Slot(i)->child(2)->activeSelf());
-    }
-}
-
-TEST_F(PetCommandTest, TheCardShowsTheCooldownLessOneAndASecondTapPerforms) {
-    std::vector<PetAttackInfo> attacks{Attack("a", 3), Attack("b", 0)};
-    Pet* pet = MakePet(attacks, 1, 0, false);
-    pet->HandleMeterFull();
-    EXPECT_TRUE(panel->gameObject()->activeSelf());
-    EXPECT_EQ(panel->pet, pet);
-    panel->SelectSkill(0);
-    EXPECT_TRUE(panel->skillInfo->activeSelf());
-    EXPECT_EQ(panel->skillCooldown->text, "2");
-    panel->SelectSkill(1);
-    EXPECT_EQ(panel->skillName->text, "b");
-    EXPECT_EQ(panel->skillCooldown->text, "0");
-    panel->SelectSkill(1);
-    EXPECT_FALSE(panel->gameObject()->activeSelf());
-    EXPECT_EQ(panel->selectedIndex, -1);
-    EXPECT_EQ(pet->skippedTurns(), 0);
-    EXPECT_EQ(spawn->characters.size(), 3u);
-}
-
-TEST_F(PetCommandTest, ALockedAttackIsShownButNotPerformed) {
-    Pet* pet = MakePet({Attack("a", 0), Attack("b", 0)}, 0, 0, false);
-    pet->HandleMeterFull();
-    panel->SelectSkill(1);
-    panel->SelectSkill(1);
-    EXPECT_TRUE(panel->gameObject()->activeSelf());
-    EXPECT_TRUE(panel->skillInfo->activeSelf());
-    EXPECT_EQ(pet->currentAttackIndex(), -1);
-}
-
-TEST(PetCatalogueTest, AuthoredPetsReadWithTheirFourCurves) {
-    std::string error;
-    auto pets = PetCatalogue::Parse(R"({"pets": [{"template": "objects/pets/x", "figure": "f.png",
-        "curves": {"xp": [1], "min-damage": [1], "max-damage": [2], "agi": [3]}}]})", error);
-    ASSERT_TRUE(pets) << error;
-    EXPECT_EQ(pets->at(0).curves->Get("agi", 1), 3);
-    for (const char* bad : {R"({"pets": [{"template": "objects/pets/x", "figure": "f.png", "curves": {"xp": [1]}}]})",
-                            R"({"pets": [{"figure": "f.png"}]})", R"({"pets": 3})", "not json"}) {
-        EXPECT_FALSE(PetCatalogue::Parse(bad, error)) << bad;
-        EXPECT_FALSE(error.empty());
-    }
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// The store seed: sample documents a fresh world starts with (the stored opponents of battles).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "docdb/store.h"
+
+// core/store_seed.json is {"documents": {"users/<id>": {fields...}, ...}}. Each document is
+// written only when the store lacks it, inside one transaction per document, so a seed never
+// overwrites what players changed and several processes starting together write it once.
+// JSON numbers with a fraction become doubles, the others integers.
+class StoreSeed {
+public:
+    static constexpr const char* kReference = "core/store_seed.json";
+
+    struct Result {
+        int written = 0;
+        int kept = 0;
+        // Empty when every document was read and written.
+        std::string error;
+    };
+
+    static Result Apply(docdb::Store& store, std::string_view reference = kReference);
+    static Result ApplyText(docdb::Store& store, std::string_view text);
+};

@@ -1,0 +1,41 @@
+// The store seed: sample documents written once into a store that lacks them, never over changes.
+#include <gtest/gtest.h>
+
+#include "backend/store_seed.h"
+#include "game_world.h"
+
+namespace {
+
+using testing_support::GameWorld;
+
+class StoreSeedTest : public GameWorld {};
+
+TEST_F(StoreSeedTest, TheSampleOpponentsAreWrittenOnceAndChangesAreKept) {
+    const StoreSeed::Result first = StoreSeed::Apply(*store);
+    ASSERT_TRUE(first.error.empty()) << first.error;
+    ASSERT_GE(first.written, 3);
+    const docdb::Document kenta = Fields("users/user_SeedRivalKenta");
+    EXPECT_EQ(docdb::FieldOrNull(kenta, "level").ToInt64(), 12);
+    EXPECT_TRUE(docdb::FieldOrNull(kenta, "level").if_int());
+    EXPECT_EQ(docdb::FieldOrNull(kenta, "pet_active").if_map()->at("pet_id").ToText(), "pet_ember_fox");
+
+    ASSERT_TRUE(store->Update("users/user_SeedRivalKenta", {{"level", 13}}).ok());
+    const StoreSeed::Result second = StoreSeed::Apply(*store);
+    EXPECT_EQ(second.written, 0);
+    EXPECT_EQ(second.kept, first.written);
+    EXPECT_EQ(IntAt("users/user_SeedRivalKenta", "level"), 13);
+}
+
+TEST_F(StoreSeedTest, AMalformedSeedWritesNothingAndSaysWhy) {
+    for (const char* text : {"not json", R"({"docs": {}})", R"({"documents": []})"}) {
+        const StoreSeed::Result r = StoreSeed::ApplyText(*store, text);
+        EXPECT_FALSE(r.error.empty()) << text;
+        EXPECT_EQ(r.written, 0) << text;
+    }
+    const StoreSeed::Result partly = StoreSeed::ApplyText(*store, R"({"documents": {"users/a": 3, "users/b": {"x": 1.5}}})");
+    EXPECT_FALSE(partly.error.empty());
+    EXPECT_EQ(partly.written, 1);
+    EXPECT_TRUE(docdb::FieldOrNull(Fields("users/b"), "x").if_double());
+}
+
+}  // namespace
