@@ -95,6 +95,8 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
     auto* panel = build::Panel(hud, "CharInfo", {0, 12, 220, 58}, pal::kPanel);
     auto* info = panel->AddComponent<CanvasCharInfo>();
     info->name = build::Label(panel, "Name", {0, -14, 210, 26}, "", 20);
+    // A level-banded enemy's name gains a second line with the level: it shrinks to fit.
+    info->name->autoSize = true;
     info->health = build::Label(panel, "Health", {-52, 13, 106, 24}, "", 16);
     info->chakra = build::Label(panel, "Chakra", {52, 13, 106, 24}, "", 16);
     info->chakra->color = {0.54f, 0.8f, 1, 1};
