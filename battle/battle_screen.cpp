@@ -9,6 +9,7 @@
 #include "battle/canvas_battle_info.h"
 #include "battle/canvas_battle_item_select.h"
 #include "battle/canvas_battle_speed.h"
+#include "battle/canvas_effects_preview.h"
 #include "battle/canvas_pet_command.h"
 #include "battle/canvas_technique_preview.h"
 #include "battle/target_system.h"
@@ -233,6 +234,8 @@ void BattleScreen::RegisterTemplate() {
         infoHolder->SetActive(false);
         screen->battleSystem->canvasBattleInfo = battleInfo;
         screen->battleSystem->canvasBattleItemSelect = CanvasBattleItemSelect::Create(&root);
+        // Last, so the open preview lies over the fighters' widgets.
+        CanvasEffectsPreview::Build(&root);
         root.SetActive(false);
     });
 }

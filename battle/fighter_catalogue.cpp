@@ -7,6 +7,7 @@
 
 #include "battle/canvas_atb_meter.h"
 #include "battle/canvas_char_info.h"
+#include "battle/canvas_effects.h"
 #include "battle/canvas_health_meter.h"
 #include "battle/enemy_npc_dynamic_stats_override.h"
 #include "battle/enemy_npc_raid_boss.h"
@@ -87,6 +88,9 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
     atb->meter = atbImage;
     atb->owner = &fighter;
     fighter.atbMeter = atbFill;
+
+    // The effect bar above the health meter.
+    fighter.canvasEffects = CanvasEffects::Build(hud, 0, -76)->gameObject();
 
     auto* panel = build::Panel(hud, "CharInfo", {0, 12, 220, 58}, pal::kPanel);
     auto* info = panel->AddComponent<CanvasCharInfo>();

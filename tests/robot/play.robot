@@ -13,6 +13,7 @@ screen  events        EventScreen
 screen  guild         GuildScreen
 screen  tower         NinjaTowerScreen
 screen  battle        BattleScreen
+screen  effects       BattleScreen/CanvasEffectsPreview
 screen  daily         VillageScreen/DailyRewards
 screen  announcement  CanvasAnnouncement/Frame
 screen  tutorial      Tutorials/*
@@ -142,6 +143,15 @@ click    | CanvasJutsu/Window/BtnSave            |           | hub+jutsu+popup
 shows    | MainPanel/Message                     | Jutsus saved! | -
 click    | MainPanel/Yes                         |           | hub+jutsu
 click    | CanvasJutsu/Window/BtnClose           |           | hub
+
+# The effect preview: a fighter's effect button opens the list of its effects, Close shuts it
+# and gives the buttons back, and the player leaves the battle.
+click    | MainHub/Menu/BtnBattle                |           | hub+battle
+click    | CanvasEffects/BtnPreview              |           | hub+battle+effects
+see      | CanvasEffectsPreview/Title            |           | hub+battle+effects
+click    | CanvasEffectsPreview/BtnClose         |           | hub+battle
+see      | CanvasEffects/BtnPreview              |           | hub+battle
+click    | BattleScreen/BtnLeave                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.
 key      | escape                                |           | hub+quit

@@ -8,6 +8,8 @@
 #include "backend/cloud_functions.h"
 #include "backend/notification_manager.h"
 #include "backend/ws_client.h"
+#include "battle/canvas_effects.h"
+#include "battle/canvas_effects_preview.h"
 #include "battle/player.h"
 #include "data/cloud_save_store.h"
 #include "data/content_catalogue.h"
@@ -35,6 +37,7 @@
 #include "progression/canvas_jutsu.h"
 #include "progression/jutsu_equip_window.h"
 #include "player/teammate_preview.h"
+#include "progression/talent_manager.h"
 #include "sample_records.h"
 #include "services/cloud_functions_host.h"
 #include "services/play_games.h"
@@ -117,6 +120,7 @@ void RestoreGameStatics() {
     // test registered by hand (outside an object) is cleared here.
     AudioManager::Instance = nullptr;
     CameraManager::Instance = nullptr;
+    CanvasEffectsPreview::Instance = nullptr;
     CanvasFunds::Instance = nullptr;
     CanvasPlayerStatus::Instance = nullptr;
     CanvasQuit::Instance = nullptr;
@@ -141,11 +145,13 @@ void RestoreGameStatics() {
     PlayerMaterials::Instance = nullptr;
     ResourceManager::Instance = nullptr;
     SaveManager::Instance = nullptr;
+    TalentManager::Instance = nullptr;
 
     // Statics the game keeps between scenes.
     BackendConfig::Clear();
     BattleItemSelect::onSelect = nullptr;
     BattleItemSelect::selectedItem.clear();
+    CanvasEffects::ToggleCommandMenu = nullptr;
     CanvasItems::openElementChange = nullptr;
     CanvasJutsu::OnPostEquip = nullptr;
     CanvasJutsu::Unequip = nullptr;
