@@ -10,6 +10,7 @@
 #include "battle/battle_starter.h"
 #include "battle/canvas_battle_info.h"
 #include "battle/canvas_battle_speed.h"
+#include "battle/player.h"
 #include "battle/spawn_system.h"
 #include "battle/target_system.h"
 #include "hub/canvas_player_status.h"
@@ -61,6 +62,10 @@ void BattleSystem::OnDisable() {
     if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->UpdateTeamCount();
     OnBattleFinish = nullptr;
     MissionDetails::missionDetailsValue.reset();
+    Player::OnPlayerDeath = nullptr;
+    Player::OnRun.clear();
+    lastCastedJutsu = nullptr;
+    revivalQueue.clear();
     if (targetSystem) targetSystem->Toggle(false);
     if (rainEffect) rainEffect->SetActive(false);
     GameUtility::ClearLowRankDivision();

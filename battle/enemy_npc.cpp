@@ -46,6 +46,12 @@ void EnemyNPC::Awake() {
     hasSpecialAttack = std::any_of(attackInfos.begin(), attackInfos.end(), [](const auto& a) { return a.isSpecial; });
     DetectRaidBoss();
     turnCounter = 0;
+}
+
+void EnemyNPC::Start() {
+    Character::Start();
+    // Here rather than in Awake: a routine needs its behaviour live, and Awake runs before
+    // the object is enabled.
     StartRoutine(SetUp());
 }
 

@@ -95,6 +95,8 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
     auto* panel = build::Panel(hud, "CharInfo", {0, 12, 220, 58}, pal::kPanel);
     auto* info = panel->AddComponent<CanvasCharInfo>();
     info->name = build::Label(panel, "Name", {0, -14, 210, 26}, "", 20);
+    // A level-banded enemy's name gains a second line with the level: it shrinks to fit.
+    info->name->autoSize = true;
     info->health = build::Label(panel, "Health", {-52, 13, 106, 24}, "", 16);
     info->chakra = build::Label(panel, "Chakra", {52, 13, 106, 24}, "", 16);
     info->chakra->color = {0.54f, 0.8f, 1, 1};
@@ -404,6 +406,9 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
             clip.events = a.events;
             animator->AddState(d.attacks[i].name, std::move(clip), "Idle");
         }
+    } else {
+        // The player's states with their events, and the casters' jutsu animations.
+        Player::AddBattleAnimations(*animator, [&d](const std::string& frame) { return Clip(d, frame, 1, false).frames; });
     }
     fighter->animator = animator;
 

@@ -74,9 +74,11 @@ Character* Jutsu::HitTarget() const {
     Player* c = GetCaster();
     if (!c) return nullptr;
     if (c->tag == GameUtility::TagPlayer) {
+        // With nothing picked the first enemy on the field is taken, as the target system does.
         TargetSystem* targets = BattleSystem::Instance ? BattleSystem::Instance->targetSystem : nullptr;
-        if (targets) return targets->Target();
-        return c->currentTarget;
+        Character* picked = targets ? targets->Target() : c->currentTarget;
+        if (!picked && SpawnSystem::Instance) picked = SpawnSystem::Instance->GetAvailableEnemy();
+        return picked;
     }
     if (c->tag == GameUtility::TagPlayerEnemyLive) return Player::Instance;
     if (auto* ai = dynamic_cast<PlayerAi*>(static_cast<Character*>(c))) return ai->target;

@@ -66,6 +66,8 @@ void Player::Awake() {
 }
 
 void Player::OnDisable() {
+    // Disabling stops the fighter's routines, the death routine among them.
+    deathRoutine = 0;
     const bool guildWar = BattleSystem::battleData && BattleSystem::battleData->isGuildWar;
     if (guildWar && CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->LoadStatus();
 }
@@ -162,7 +164,8 @@ Character* Player::AttackTarget() {
         if (!target && SpawnSystem::Instance) target = SpawnSystem::Instance->GetAvailableEnemy();
         return target;
     }
-    if (tag == GameUtility::TagPlayerEnemyLive) return LivePvpSystem::Instance ? LivePvpSystem::Instance->opponent : nullptr;
+    // The live opponent's blows land on the local player.
+    if (tag == GameUtility::TagPlayerEnemyLive) return Instance;
     Character* turn = BattleSystem::Instance ? BattleSystem::Instance->WhosTurn() : nullptr;
     if (auto* ai = dynamic_cast<PlayerAi*>(turn ? turn : this)) return ai->target;
     return currentTarget;
@@ -400,13 +403,13 @@ void Player::SetUpOverdrive() {
 
 void Player::EnterOverdrive() {
     isOverdrive = true;
-    SpawnEffectText("Overdrive", DamageTextKind::Effect);
+    SpawnEffectText("Overdrive", DamageTextKind::Damage);
     if (overdriveEffect) overdriveEffect->SetActive(true);
 }
 
 void Player::ExitOverdrive() {
     isOverdrive = false;
-    SpawnEffectText("Overdrive Fades", DamageTextKind::Effect);
+    SpawnEffectText("Overdrive Fades", DamageTextKind::Damage);
     if (overdriveEffect) overdriveEffect->SetActive(false);
 }
 

@@ -1,5 +1,6 @@
-// Battle costs: the start of a battle on local content, the scheduler's per-frame fill walk, and
-// one turn decision of a pet, an AI fighter and an enemy.
+// Battle costs: the start of a battle on local content, the scheduler's per-frame fill walk, a
+// whole scripted battle, one jutsu hit with its effects, and one turn decision of a pet, an AI
+// fighter and an enemy.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -7,6 +8,8 @@
 #include <filesystem>
 #include <new>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "battle/atb_system.h"
 #include "battle/battle_back.h"
@@ -17,10 +20,13 @@
 #include "battle/character.h"
 #include "battle/enemy_npc.h"
 #include "battle/fighter_catalogue.h"
+#include "battle/jutsu.h"
 #include "battle/pet.h"
 #include "battle/pet_catalogue.h"
+#include "battle/player.h"
 #include "battle/player_ai.h"
 #include "battle/spawn_system.h"
+#include "battle/target_system.h"
 #include "content/template.h"
 #include "data/catalogue_loader.h"
 #include "data/content_catalogue.h"
@@ -155,6 +161,201 @@ void BM_AtbFillWalk(benchmark::State& state) {
     state.counters["turns"] = turns;
 }
 BENCHMARK(BM_AtbFillWalk);
+
+// The player's commands from a fixed rotation (weapon, jutsu, charge); a jutsu the CP does not
+// cover becomes a charge. The command runs where the menu would open.
+struct ScriptedTurns {
+    std::vector<SOJutsu> techniques;
+    int step = 0;
+    std::size_t casts = 0;
+
+    ScriptedTurns() {
+        auto make = [](const std::string& id, int low, int high, int cp, const std::string& animation, bool aoe) {
+            SOJutsu j;
+            j.id = id;
+            j.minDamage = low;
+            j.maxDamage = high;
+            j.cpCost = cp;
+            j.animationName = animation;
+            j.isDamageAoe = aoe;
+            j.assetRef = {"objects/jutsu/" + id};
+            return j;
+        };
+        SOJutsu gale = make("wind-2", 58, 76, 55, "cast_charge", false);
+        Effect burn;
+        burn.name = EffectKind::Burn;
+        burn.target = EffectTarget::Enemy;
+        burn.percentage = 0.05f;
+        burn.turns = 3;
+        gale.jutsuEffect.effects.push_back(burn);
+        gale.disperseTarget = DisperseTarget::Enemy;
+        techniques = {gale, make("fire-1", 34, 48, 35, "cast", true), make("taijutsu-700", 26, 34, 15, "kick", false)};
+    }
+    void Act(Player* hero) {
+        const int command = step++ % 4;
+        const SOJutsu& jutsu = techniques[casts % techniques.size()];
+        if (command == 0 || command == 2) {
+            if (hero->cp >= jutsu.cpCost) {
+                ++casts;
+                return hero->CastJutsu(jutsu);
+            }
+            return hero->Charge();
+        }
+        if (command == 1) return hero->WeaponAttack();
+        hero->Charge();
+    }
+};
+
+// One whole battle of three against three at speed 3: the player with two hired fighters on
+// the west places against three enemies, from the start of the battle to the last fall. The
+// player's turns come from ScriptedTurns.
+void BM_WholeBattle3v3AtSpeed3(benchmark::State& state) {
+    World& world = TheWorld();
+    PlayerData& me = *SaveManager::Instance->data;
+    me.level = 30;
+    me.element = "Fire";
+    me.ptsHp = 45;
+    me.ptsCp = 15;
+    me.ptsStr = 40;
+    BattleScreen* screen = world.manager->battleScreen;
+    double frames = 0, turns = 0, wins = 0;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        GameUtility::Random().Seed(seed++);
+        ScriptedTurns script;
+        bool fallen = false;
+        Player::screens.toggleMenu = [&script](bool show) {
+            if (show && Player::Instance) script.Act(Player::Instance);
+        };
+        Player::OnPlayerDeath = [&fallen](std::function<void()>) { fallen = true; };
+        BattleData record;
+        record.stages.push_back({-1,
+                                 {Characters(AssetRef{"objects/player/main"}, WestMid),
+                                  Characters(AssetRef{"objects/enemies/genin_1"}, WestTop),
+                                  Characters(AssetRef{"objects/enemies/genin_2"}, WestBot),
+                                  Characters(AssetRef{"objects/enemies/genin_0"}, EastMid),
+                                  Characters(AssetRef{"objects/enemies/genin_1"}, EastTop),
+                                  Characters(AssetRef{"objects/enemies/genin_2"}, EastBot)}});
+        const auto firstFrame = engine::Time::frameCount();
+        world.manager->canvasTransition->isEventDone = false;
+        world.manager->StartBattle(record);
+        if (!world.engine->PumpUntil([&] { return screen->battleStarter->setupDone(); }, 30, 1.0 / 60)) {
+            state.SkipWithError("the set-up did not finish");
+            break;
+        }
+        if (Player* hero = Player::Instance) {
+            SOWeapon blade;
+            blade.minDamage = 60;
+            blade.maxDamage = 90;
+            hero->weaponInfo = blade;
+        }
+        SpawnSystem* spawn = screen->spawnSystem;
+        screen->ShowCanvasVs();
+        // Frame by frame on the virtual clock: the pump that waits for workers would also sleep
+        // between frames, and the battle needs no worker.
+        bool done = false;
+        for (int frame = 0; frame < 60 * 600 && !done; ++frame) {
+            // Speed 3 throughout: a cast's loading overlay hides the speed control.
+            engine::Time::setTimeScale(3);
+            world.engine->RunFrame(1.0 / 60);
+            done = fallen || spawn->GetEnemyCount() == 0;
+        }
+        if (!done) state.SkipWithError("the battle did not end");
+        wins += fallen ? 0 : 1;
+        turns += static_cast<double>(Player::Instance ? Player::Instance->playerTurnCount : 0);
+        frames += static_cast<double>(engine::Time::frameCount() - firstFrame);
+        state.PauseTiming();
+        world.manager->HideBattleScreen();
+        world.engine->PumpFrames(3);
+        engine::Time::setTimeScale(1);
+        Player::screens = {};
+        Player::OnPlayerDeath = nullptr;
+        GameUtility::playerFallen = false;
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["player_turns"] = benchmark::Counter(turns, benchmark::Counter::kAvgIterations);
+    state.counters["wins"] = benchmark::Counter(wins, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholeBattle3v3AtSpeed3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One jutsu hit that disperses, carries two effects and lands on a target holding four, then
+// that target's turn-start effect pass.
+void BM_JutsuHitWithEffectsAndTurnStartPass(benchmark::State& state) {
+    TheWorld();
+    auto* root = engine::GameObject::Create("HitBattle");
+    auto* battle = root->AddComponent<BattleSystem>();
+    auto* spawn = root->AddComponent<SpawnSystem>();
+    auto* atb = root->AddComponent<ATBSystem>();
+    auto* targets = root->AddComponent<TargetSystem>();
+    battle->spawnSystem = spawn;
+    battle->atbSystem = atb;
+    battle->targetSystem = targets;
+    auto* heroObject = engine::GameObject::Create("Hero");
+    heroObject->AddComponent<engine::Transform2D>();
+    auto* hero = heroObject->AddComponent<Player>();
+    hero->SetMaxHp(5000);
+    hero->SetHp(5000);
+    hero->position = WestMid;
+    auto* enemyObject = engine::GameObject::Create("Target");
+    enemyObject->AddComponent<engine::Transform2D>();
+    auto* enemy = enemyObject->AddComponent<EnemyNPC>();
+    enemy->tag = "EnemyNPC";
+    enemy->position = EastMid;
+    enemy->element = Element::Wind;
+    enemy->SetMaxHp(1'000'000);
+    enemy->statsMod.emplace("EnemyNPC", nullptr);
+    enemy->statsMod->dodgeChance = enemy->statsMod->Effective().dodgeChance = 0;
+    spawn->Spawn({hero, enemy});
+    targets->SetCustomTarget(enemy);
+    battle->SetWhosTurn(hero);
+    auto effect = [](EffectKind kind, EffectTarget target, bool buff, float pct) {
+        Effect e;
+        e.name = kind;
+        e.target = target;
+        e.isBuff = buff;
+        e.percentage = pct;
+        e.turns = e.turnsLeft = 3;
+        e.unresistable = true;
+        return e;
+    };
+    SOJutsu jutsu;
+    jutsu.id = "fire-2";
+    jutsu.minDamage = 58;
+    jutsu.maxDamage = 76;
+    jutsu.qteEnabled = false;
+    jutsu.disperseTarget = DisperseTarget::Enemy;
+    jutsu.jutsuEffect.effects = {effect(EffectKind::Burn, EffectTarget::Enemy, false, 0.05f),
+                                 effect(EffectKind::Strengthen, EffectTarget::Self, true, 0.1f)};
+    auto* skillObject = engine::GameObject::Create("Skill");
+    skillObject->AddComponent<engine::Transform2D>();
+    auto* skill = skillObject->AddComponent<Jutsu>();
+    skill->jutsuInfo = jutsu;
+    skill->SetData(hero);
+    std::vector<Effect> held = {effect(EffectKind::Protection, EffectTarget::Self, true, 0.1f),
+                                effect(EffectKind::Weaken, EffectTarget::Self, false, 0.1f),
+                                effect(EffectKind::HpRegen, EffectTarget::Self, true, 0.02f),
+                                effect(EffectKind::Bleed, EffectTarget::Self, false, 0.03f)};
+    for (std::size_t i = 0; i < held.size(); ++i) held[i].id = "held" + std::to_string(i);
+    for (auto _ : state) {
+        state.PauseTiming();
+        enemy->effects = held;
+        enemy->SetHp(1'000'000);
+        enemy->shownTexts.clear();
+        hero->effects.clear();
+        hero->shownTexts.clear();
+        atb->Cancel();
+        state.ResumeTiming();
+        skill->InflictDamage();
+        enemy->ApplyEffects(true);
+    }
+    engine::Destroy(skillObject);
+    engine::Destroy(enemyObject);
+    engine::Destroy(heroObject);
+    engine::Destroy(root);
+    TheWorld().engine->PumpFrames(1);
+}
+BENCHMARK(BM_JutsuHitWithEffectsAndTurnStartPass)->Unit(benchmark::kMicrosecond);
 
 // A field for the turn decisions: the sample catalogues, the authored fighter and pet
 // templates, the controller, the roster and the scheduler, and a fighter on each side.

@@ -1563,6 +1563,11 @@ def write_jutsu_visuals():
     entries = json.loads(catalogue_path.read_text())["entries"]
     jutsus = [e for e in entries if e.get("kind") == "Jutsu"]
     jutsus += [e["jutsu"] for e in entries if e.get("kind") == "Susanoo"]
+    # The divisions' special class jutsu live in the resource lists.
+    resources = json.loads((CONTENT / "catalogues" / "resources.json").read_text())["entries"]
+    for r in resources:
+        if r.get("id") == "divisions":
+            jutsus += [v["jutsu"] for v in r["values"]]
     out = PICTURES / "battle" / "jutsu"
     visuals = []
     for j in jutsus:

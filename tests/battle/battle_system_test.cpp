@@ -215,6 +215,8 @@ TEST_F(Leaving, ClosingTheBattleForgetsWhatBelongedToIt) {
     SaveManager::Instance->data->division = "Sensory";
     MissionDetails::missionDetailsValue = MissionDetailsValue{"msn_1", 2};
     BattleSystem::OnBattleFinish = [] {};
+    Player::OnPlayerDeath = [](std::function<void()>) {};
+    Player::OnRun.push_back([] {});
     engine::GameObject* screen = gameManager->battleScreen->gameObject();
     screen->SetActive(true);
     screen->SetActive(false);
@@ -222,6 +224,8 @@ TEST_F(Leaving, ClosingTheBattleForgetsWhatBelongedToIt) {
     EXPECT_EQ(SaveManager::Instance->data->division, "");
     EXPECT_FALSE(MissionDetails::missionDetailsValue.has_value());
     EXPECT_FALSE(BattleSystem::OnBattleFinish);
+    EXPECT_FALSE(Player::OnPlayerDeath) << "the fall and run handlers belong to the battle";
+    EXPECT_TRUE(Player::OnRun.empty());
 }
 
 TEST_F(Leaving, ABattleRequestsTheAdvertisementThatDoublesTheMissionReward) {

@@ -21,11 +21,7 @@ NpcAttackInfo Attack(const std::string& name, int damage, bool special = false, 
     return a;
 }
 
-template <class Set>
-void SetStats(Character* f, Set set) {
-    set(*f->statsMod);
-    set(f->statsMod->Effective());
-}
+using battle_test::SetStats;
 
 class Enemies : public ::testing::Test, public Field {
 protected:
@@ -348,6 +344,33 @@ TEST_F(Enemies, AnEnemyOnTheWestSideFightsForThePlayer) {
     hired->TakeTurn();
     world.Advance(0.5);
     EXPECT_EQ(foe->Hp(), 460) << "its attack goes at the enemy side";
+}
+
+}  // namespace
+
+#include "battle/canvas_char_info.h"
+#include "battle/fighter_catalogue.h"
+#include "content/template.h"
+#include "ui/text.h"
+
+namespace {
+
+TEST_F(Enemies, ALevelBandedEnemyNamesThePlayersLevelHalfASecondIn) {
+    FighterDefinition d;
+    d.templateName = "test/banded";
+    d.name = "Stray Ronin";
+    d.level = 4;
+    d.figure = "pictures/battle/fighters/enemy_genin_2";
+    d.attacks = {Attack("Strike", 10)};
+    d.attackAnimations.resize(1);
+    d.levelBand = FighterDefinition::Band{};
+    FighterCatalogue::Register(d);
+    auto* e = content::Instantiate(d.templateName, nullptr)->GetComponent<EnemyNPC>();
+    ASSERT_NE(e->canvasCharInfo, nullptr);
+    world.Advance(0.2);
+    EXPECT_EQ(e->canvasCharInfo->name->text.find("Lv."), std::string::npos);
+    world.Advance(0.4);
+    EXPECT_EQ(e->canvasCharInfo->name->text, "Stray Ronin\nLv. 4") << "no player fighter: its own level";
 }
 
 }  // namespace

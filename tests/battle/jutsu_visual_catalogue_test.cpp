@@ -30,7 +30,7 @@ std::string Read(const std::filesystem::path& path) {
     return s.str();
 }
 
-// The jutsu the catalogue authors: its entries and the susanoo forms' jutsu.
+// The jutsu the catalogues author: the entries, the susanoo forms' jutsu and the divisions'.
 std::vector<SOJutsu> AuthoredJutsu() {
     const Json doc = Json::parse(Read(content::Delivery::ContentDir() / "catalogues" / "jutsu.json"));
     std::vector<SOJutsu> out;
@@ -40,6 +40,16 @@ std::vector<SOJutsu> AuthoredJutsu() {
         auto read = JutsuCodec::ReadJutsu(kind == "Jutsu" ? e : e["jutsu"]);
         EXPECT_TRUE(read) << read.message;
         if (read) out.push_back(read.value);
+    }
+    // The divisions' special class jutsu come with the resource lists.
+    const Json resources = Json::parse(Read(content::Delivery::ContentDir() / "catalogues" / "resources.json"));
+    for (const auto& e : resources["entries"]) {
+        if (e.value("id", "") != "divisions") continue;
+        for (const auto& v : e["values"]) {
+            auto read = JutsuCodec::ReadJutsu(v["jutsu"]);
+            EXPECT_TRUE(read) << read.message;
+            if (read) out.push_back(read.value);
+        }
     }
     return out;
 }

@@ -2,14 +2,24 @@
 // cast costs, the QTE step, the taijutsu recoil, the single fall and the talent revival.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "battle/battle_back.h"
+#include "battle/battle_screen.h"
+#include "battle/battle_starter.h"
+#include "battle/fighter_catalogue.h"
 #include "battle/player.h"
+#include "battle/stats_override_library.h"
+#include "world/canvas_mission_complete.h"
+#include "game_world.h"
 #include "battle/target_system.h"
 #include "battle_field.h"
-#include "engine/animator.h"
-#include "engine/transform2d.h"
 #include "shell/game_manager.h"
 
 namespace {
@@ -24,12 +34,7 @@ Effect MakeEffect(EffectKind kind, float percentage = 0, int constant = 0) {
     return e;
 }
 
-// Both copies: the base the effect pass starts from and the effective one read now.
-template <class Set>
-void SetStats(Character* f, Set set) {
-    set(*f->statsMod);
-    set(f->statsMod->Effective());
-}
+using battle_test::SetStats;
 
 class PlayerFighter : public ::testing::Test, public battle_test::Field {
 protected:
@@ -43,32 +48,7 @@ protected:
         GameUtility::playerFallen = false;
     }
 
-    Player* MakePlayer(int hp = 1000, int maxCp = 95) {
-        auto* object = engine::GameObject::Create("Hero");
-        object->AddComponent<engine::Transform2D>();
-        auto* p = object->AddComponent<Player>();
-        p->SetMaxHp(hp);
-        p->SetHp(hp);
-        p->maxCp = maxCp;
-        p->cp = 0;
-        p->position = WestMid;
-        auto* animator = object->AddComponent<engine::Animator>();
-        engine::AnimationClip idle;
-        idle.name = "idle";
-        idle.loop = true;
-        animator->AddState("Idle", idle);
-        Player::AddBattleAnimations(*animator);
-        p->animator = animator;
-        SOWeapon weapon;
-        weapon.minDamage = weapon.maxDamage = 50;
-        p->weaponInfo = weapon;
-        SetStats(p, [](CharacterStats& s) {
-            s.critChance = 0;
-            s.dodgeChance = 0;
-            s.damageMultiplier = 1;
-        });
-        return p;
-    }
+    Player* MakePlayer(int hp = 1000, int maxCp = 95) { return battle_test::MakePlayer(hp, maxCp); }
     EnemyNPC* MakeEnemy(const std::string& name, int position, int hp = 500) {
         auto* e = Fighter<EnemyNPC>(name, "EnemyNPC", position, 50, hp);
         SetStats(e, [](CharacterStats& s) { s.dodgeChance = 0; });
@@ -131,6 +111,7 @@ TEST_F(PlayerFighter, AWeaponAttackHitsTheTargetAndGainsATenthOfMaxCpAChargeThre
     // The enemy's intake resumed the meters after the hit; the charge is the next action.
     ASSERT_TRUE(world.Until([&] { return !atb->resumeWaiting(); }, 3));
 
+    atb->Cancel();
     p->Charge();
     world.Advance(1.2);
     EXPECT_EQ(p->cp, 38) << "a charge adds trunc(95 x 0.3) = 28";
@@ -361,6 +342,199 @@ TEST_F(PlayerFighter, OverdriveComesWithTheMeterAndGoesWithItsReset) {
     reset();
     EXPECT_FALSE(p->isOverdrive);
     EXPECT_EQ(LastText(p), "Overdrive Fades");
+}
+
+}  // namespace
+
+// ---- A whole headless battle on the battle screen -------------------------------------------------
+
+namespace {
+
+using testing_support::GameWorld;
+
+Effect Authored(EffectKind kind, EffectTarget target, float percentage, int turns, bool isBuff = false) {
+    Effect e;
+    e.name = kind;
+    e.target = target;
+    e.percentage = percentage;
+    e.turns = turns;
+    e.isBuff = isBuff;
+    return e;
+}
+
+SOJutsu Technique(const std::string& id, int low, int high, int cp, bool qte, const std::string& animation) {
+    SOJutsu j;
+    j.id = id;
+    j.name = id;
+    j.minDamage = low;
+    j.maxDamage = high;
+    j.cpCost = cp;
+    j.qteEnabled = qte;
+    j.animationName = animation;
+    j.assetRef = {"objects/jutsu/" + id};
+    return j;
+}
+
+// The player's turns come from a fixed rotation instead of the command menu; a command the CP
+// does not cover becomes a charge. Everything else is the battle itself on a seeded source.
+class HeadlessBattle : public GameWorld {
+protected:
+    HeadlessBattle() : GameWorld(kAccess) {}
+    void SetUp() override {
+        PlayerData& me = PlayAs("user_headless", "Aki", 30);
+        me.element = "Fire";
+        me.ptsHp = 45;
+        me.ptsCp = 15;
+        me.ptsStr = 40;
+        me.ptsAgi = 10;
+        FighterCatalogue::Reset();
+        StatsOverrideLibrary::Reset();
+        SOJutsu gale = Technique("wind-2", 58, 76, 55, true, "cast_charge");
+        gale.jutsuEffect.effects.push_back(Authored(EffectKind::Burn, EffectTarget::Enemy, 0.05f, 3));
+        gale.debuffClearTarget = DebuffClearTarget::Self;
+        SOJutsu blaze = Technique("fire-1", 34, 48, 35, true, "cast");
+        blaze.isDamageAoe = true;
+        blaze.jutsuEffect.effects.push_back(Authored(EffectKind::Weaken, EffectTarget::EnemyAll, 0.1f, 2));
+        SOJutsu mirage = Technique("genjutsu-1", 20, 28, 30, true, "cast_charge");
+        mirage.disperseTarget = DisperseTarget::Enemy;
+        SOJutsu clear = Technique("genjutsu-2000", 0, 0, 25, true, "cast");
+        clear.jutsuEffect.effects.push_back(Authored(EffectKind::Strengthen, EffectTarget::Self, 0.2f, 3, true));
+        SOJutsu kick = Technique("taijutsu-700", 26, 34, 15, false, "kick");
+        rotation = {Command::Jutsu, Command::Weapon, Command::Jutsu, Command::Charge, Command::Jutsu, Command::Weapon};
+        techniques = {gale, blaze, kick, mirage, clear};
+    }
+    void TearDown() override {
+        Player::screens = {};
+        Player::OnPlayerDeath = nullptr;
+        BattleSystem::battleData.reset();
+        GameUtility::playerFallen = false;
+        FighterCatalogue::Reset();
+        StatsOverrideLibrary::Reset();
+    }
+
+    enum class Command { Weapon, Charge, Jutsu };
+
+    // Runs one battle to its end; the log names every turn and what each fighter showed.
+    std::string Fight(std::uint64_t seed, const std::string& first, const std::string& second) {
+        engine::Random::Shared().Seed(seed);
+        BattleScreen* screen = gameManager->battleScreen;
+        screen->battleBack->backRefs = {{"pictures/launcher_bg.png"}};
+        BattleData record;
+        record.stages.push_back({-1, {Characters(AssetRef{"objects/player/main"}, WestMid), Characters(AssetRef{first}, EastMid),
+                                      Characters(AssetRef{second}, EastTop)}});
+        bool menuOpen = false;
+        bool fallen = false;
+        Player::screens.toggleMenu = [&](bool show) { menuOpen = show; };
+        Player::OnPlayerDeath = [&](std::function<void()>) { fallen = true; };
+        gameManager->StartBattle(record);
+        EXPECT_TRUE(Until([&] { return screen->battleStarter->setupDone(); }, 30));
+        SpawnSystem* spawn = screen->spawnSystem;
+        BattleSystem* system = screen->battleSystem;
+        Player* hero = Player::Instance;
+        EXPECT_NE(hero, nullptr);
+        if (!hero) return {};
+        SOWeapon blade;
+        blade.minDamage = 60;
+        blade.maxDamage = 90;
+        hero->weaponInfo = blade;
+        battle_test::SetStats(hero, [this](CharacterStats& st) { st.damageMultiplier = multiplier; });
+        std::vector<Character*> fighters = spawn->GetAllCharacters();
+        std::map<Character*, std::size_t> seenTexts;
+        std::map<Character*, std::string> seenStates;
+        std::ostringstream log;
+        int step = 0;
+        std::size_t casts = 0;
+        int turn = 0;
+        bool wasPaused = true;
+        auto flushTexts = [&] {
+            for (Character* c : fighters) {
+                std::string line;
+                for (std::size_t i = seenTexts[c]; i < c->shownTexts.size(); ++i) {
+                    const DamagePopupInfo& t = c->shownTexts[i];
+                    static constexpr const char* kThemes[] = {"", " crit", " effective", " weak"};
+                    line += " [" + t.text + kThemes[static_cast<int>(t.theme) & 3] + "]";
+                }
+                seenTexts[c] = c->shownTexts.size();
+                if (!line.empty()) log << "    " << c->name << ":" << line << "\n";
+            }
+        };
+        screen->ShowCanvasVs();
+        const auto finished = [&] { return fallen || spawn->GetEnemyCount() == 0; };
+        for (int frame = 0; frame < 60 * 900 && !finished(); ++frame) {
+            Frames(1);
+            const bool paused = system->atbSystem ? system->atbSystem->isPausedx : true;
+            if (paused && !wasPaused && system->WhosTurn()) {
+                flushTexts();
+                log << "T" << ++turn << " " << system->WhosTurn()->name << " |";
+                for (Character* c : fighters) log << " " << c->name << " " << c->Hp() << "/" << c->cp << (c->isDead ? " down" : "");
+                log << "\n";
+            }
+            wasPaused = paused;
+            for (Character* c : spawn->GetAllEnemies()) {
+                const std::string& state = c->animator ? c->animator->currentState() : std::string{};
+                if (state != seenStates[c] && state != "Idle" && state != "Hurt" && state != "Die") log << "  " << c->name << " uses " << state << "\n";
+                seenStates[c] = state;
+            }
+            if (!menuOpen) continue;
+            menuOpen = false;
+            const Command command = rotation[step++ % rotation.size()];
+            const SOJutsu& jutsu = techniques[casts % techniques.size()];
+            if (command == Command::Weapon) {
+                log << "  " << hero->name << " attacks with the weapon\n";
+                hero->WeaponAttack();
+            } else if (command == Command::Jutsu && hero->cp >= hero->CastCost() && hero->cp >= jutsu.cpCost) {
+                log << "  " << hero->name << " casts " << jutsu.id << "\n";
+                ++casts;
+                hero->CastJutsu(jutsu);
+            } else {
+                log << "  " << hero->name << " charges\n";
+                hero->Charge();
+            }
+        }
+        flushTexts();
+        log << (fallen ? "loss" : finished() ? "win" : "unfinished") << "\n";
+        gameManager->HideBattleScreen();
+        Frames(3);
+        return log.str();
+    }
+
+    std::vector<Command> rotation;
+    std::vector<SOJutsu> techniques;
+    float multiplier = 1.7f;
+};
+
+void CompareWithGolden(const std::string& log, const std::string& name) {
+    const auto golden = std::filesystem::path(__FILE__).parent_path() / "golden" / name;
+    if (std::getenv("KV_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(golden.parent_path());
+        std::ofstream(golden) << log;
+    }
+    std::ifstream in(golden);
+    ASSERT_TRUE(in) << "missing " << golden << " (run once with KV_UPDATE_GOLDEN=1)";
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(log, expected.str());
+}
+
+bool Mentions(const std::string& log, const std::string& what) { return log.find(what) != std::string::npos; }
+
+constexpr std::uint64_t kWinSeed = 2;
+constexpr std::uint64_t kLossSeed = 6;
+
+TEST_F(HeadlessBattle, ASeedDecidesTheBattleAndTheSameSeedRepeatsIt) {
+    const std::string win = Fight(kWinSeed, "objects/enemies/jounin_0", "objects/enemies/genin_2");
+    ASSERT_TRUE(Mentions(win, "\nwin\n")) << win;
+    CompareWithGolden(win, "player_battle_win.txt");
+    EXPECT_EQ(Fight(kWinSeed, "objects/enemies/jounin_0", "objects/enemies/genin_2"), win) << "the same seed, the same battle";
+    for (const char* what : {"casts wind-2", "casts fire-1", "casts taijutsu-700", "casts genjutsu-1", "charges",
+                             "attacks with the weapon", "[Dodge]", "[Disperse]", "[Debuff Clear]", "effective]", "crit]",
+                             "uses Stone Avalanche"}) {
+        EXPECT_TRUE(Mentions(win, what)) << what;
+    }
+
+    const std::string loss = Fight(kLossSeed, "objects/enemies/jounin_0", "objects/enemies/genin_2");
+    ASSERT_TRUE(Mentions(loss, "\nloss\n")) << loss;
+    CompareWithGolden(loss, "player_battle_loss.txt");
 }
 
 }  // namespace

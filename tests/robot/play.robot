@@ -153,6 +153,18 @@ click    | CanvasEffectsPreview/BtnClose         |           | hub+battle
 see      | CanvasEffects/BtnPreview              |           | hub+battle
 click    | BattleScreen/BtnLeave                 |           | hub
 
+# A battle that plays on: the meters fill, the enemies strike and numbers rise over the hit.
+click    | MainHub/Menu/BtnBattle                |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+click    | BattleScreen/BtnLeave                 |           | hub
+
 # The back key opens the quit dialog and closes it again; then log out and come back.
 key      | escape                                |           | hub+quit
 key      | escape                                |           | hub

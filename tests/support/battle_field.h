@@ -9,8 +9,11 @@
 #include "battle/battle_system.h"
 #include "battle/canvas_atb_meter.h"
 #include "battle/enemy_npc.h"
+#include "battle/player.h"
 #include "battle/spawn_system.h"
+#include "engine/animator.h"
 #include "engine/random.h"
+#include "engine/transform2d.h"
 #include "shell/game_utility.h"
 #include "test_world.h"
 #include "ui/widgets.h"
@@ -30,6 +33,43 @@ public:
         }
     }
 };
+
+// Both copies of a fighter's stats: the base the effect pass starts from and the effective one.
+template <class Set>
+void SetStats(Character* f, Set set) {
+    set(*f->statsMod);
+    set(f->statsMod->Effective());
+}
+
+// A player fighter on the west middle place with its battle animations, a 50-damage weapon,
+// no critical hits, no dodges and a plain damage multiplier.
+inline Player* MakePlayer(int hp = 1000, int maxCp = 95, const std::string& name = "Hero") {
+    auto* object = engine::GameObject::Create(name);
+    object->AddComponent<engine::Transform2D>();
+    auto* p = object->AddComponent<Player>();
+    p->name = name;
+    p->SetMaxHp(hp);
+    p->SetHp(hp);
+    p->maxCp = maxCp;
+    p->cp = 0;
+    p->position = WestMid;
+    auto* animator = object->AddComponent<engine::Animator>();
+    engine::AnimationClip idle;
+    idle.name = "idle";
+    idle.loop = true;
+    animator->AddState("Idle", idle);
+    Player::AddBattleAnimations(*animator);
+    p->animator = animator;
+    SOWeapon weapon;
+    weapon.minDamage = weapon.maxDamage = 50;
+    p->weaponInfo = weapon;
+    SetStats(p, [](CharacterStats& s) {
+        s.critChance = 0;
+        s.dodgeChance = 0;
+        s.damageMultiplier = 1;
+    });
+    return p;
+}
 
 class Field {
 public:
