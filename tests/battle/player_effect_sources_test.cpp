@@ -6,6 +6,8 @@
 #include "battle/spawn_system.h"
 #include "data/resource_manager.h"
 #include "engine/transform2d.h"
+#include "progression/player_talent.h"
+#include "progression/talent_manager.h"
 #include "game_world.h"
 
 using namespace testing_support;
@@ -175,6 +177,43 @@ TEST_F(EffectSourcesTest, AShortPerkListGivesNoPerk) {
     fighter->statsMod->element = "Earth";
     fighter->RollElementalPerk();
     EXPECT_TRUE(fighter->effects.empty());
+}
+
+// A passive secret skill gives its effects at its level, with one turn more than its curve;
+// at level 0 it gives nothing.
+TEST_F(EffectSourcesTest, PassiveSecretSkillsApplyAtTheirLevel) {
+    TalentSkill veil;
+    veil.name = "Veil";
+    veil.talentType = TalentType::Secret;
+    veil.isPassive = true;
+    veil.minEffectTurns = veil.maxEffectTurns = 2;
+    veil.minEffectChance = veil.maxEffectChance = 1;
+    veil.minEffectPercentage = veil.maxEffectPercentage = 0.3f;
+    veil.jutsuEffect.effects = {Make(EffectKind::Protection, EffectTarget::Self, ApplicationCondition::DefaultOrPassive)};
+    Talent ember;
+    ember.name = "Ember";
+    ember.talentSkills = {veil};
+    auto* manager = engine::GameObject::Create("Talents")->AddComponent<TalentManager>();
+    manager->SetTalents({ember});
+    auto* talents = engine::GameObject::Create("FighterTalents")->AddComponent<PlayerTalent>();
+    fighter->playerTalent = talents;
+
+    for (int level : {0, 1}) {
+        fighter->effects.clear();
+        talents->SetSecretTalent(0, TalentData{{"Ember", docdb::Value(docdb::Map{{"Veil", level}})}});
+        fighter->ApplyPassiveTalentEffects(ApplicationCondition::DefaultOrPassive, nullptr);
+        if (level == 0) {
+            EXPECT_TRUE(fighter->effects.empty());
+            continue;
+        }
+        ASSERT_EQ(fighter->effects.size(), 1u);
+        EXPECT_EQ(fighter->effects[0].name, EffectKind::Protection);
+        EXPECT_EQ(fighter->effects[0].turns, veil.GetEffectTurns(1) + 1);
+        EXPECT_FLOAT_EQ(fighter->effects[0].percentage, 0.3f);
+    }
+    fighter->effects.clear();
+    fighter->ApplyPassiveTalentEffects(ApplicationCondition::WeaponAttack, nullptr);
+    EXPECT_TRUE(fighter->effects.empty()) << "a passive effect waits for its own moment";
 }
 
 }  // namespace
