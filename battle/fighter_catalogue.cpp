@@ -396,6 +396,7 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
     animator->AddState("Hit", Clip(d, "hit", 0.35, false), "Idle");
     animator->AddState("Fall", Clip(d, "fall", 0.6, false));
     if (d.kind == "Player" || d.kind == "PlayerAllyNPC" || d.kind == "PlayerEnemyNPC") {
+        // The player's states with their events, and the casters' jutsu animations.
         Player::AddBattleAnimations(*animator, [&d](const std::string& frame) { return Clip(d, frame, 1, false).frames; });
     } else {
         animator->AddState("Hurt", Clip(d, "hit", 0.35, false), "Idle");
@@ -406,9 +407,6 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
             clip.events = a.events;
             animator->AddState(d.attacks[i].name, std::move(clip), "Idle");
         }
-    } else {
-        // The player's states with their events, and the casters' jutsu animations.
-        Player::AddBattleAnimations(*animator, [&d](const std::string& frame) { return Clip(d, frame, 1, false).frames; });
     }
     fighter->animator = animator;
 

@@ -9,6 +9,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/atb_system.h"
@@ -27,13 +28,13 @@
 #include "battle/player_ai.h"
 #include "battle/spawn_system.h"
 #include "battle/target_system.h"
+#include "content/delivery.h"
 #include "content/template.h"
 #include "data/catalogue_loader.h"
 #include "data/content_catalogue.h"
 #include "data/item_manager.h"
 #include "data/jutsu_manager.h"
 #include "data/material_manager.h"
-#include "content/delivery.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
@@ -283,6 +284,9 @@ BENCHMARK(BM_WholeBattle3v3AtSpeed3)->Unit(benchmark::kMillisecond)->UseRealTime
 // that target's turn-start effect pass.
 void BM_JutsuHitWithEffectsAndTurnStartPass(benchmark::State& state) {
     TheWorld();
+    // A field of its own: the battle screen's controller and roster step aside meanwhile.
+    BattleSystem* screenBattle = std::exchange(BattleSystem::Instance, nullptr);
+    SpawnSystem* screenSpawn = std::exchange(SpawnSystem::Instance, nullptr);
     auto* root = engine::GameObject::Create("HitBattle");
     auto* battle = root->AddComponent<BattleSystem>();
     auto* spawn = root->AddComponent<SpawnSystem>();
@@ -354,6 +358,8 @@ void BM_JutsuHitWithEffectsAndTurnStartPass(benchmark::State& state) {
     engine::Destroy(heroObject);
     engine::Destroy(root);
     TheWorld().engine->PumpFrames(1);
+    BattleSystem::Instance = screenBattle;
+    SpawnSystem::Instance = screenSpawn;
 }
 BENCHMARK(BM_JutsuHitWithEffectsAndTurnStartPass)->Unit(benchmark::kMicrosecond);
 

@@ -504,7 +504,8 @@ protected:
 };
 
 void CompareWithGolden(const std::string& log, const std::string& name) {
-    const auto golden = std::filesystem::path(__FILE__).parent_path() / "golden" / name;
+    // From the source tree, wherever the test runs (ctest starts it in the build's tests folder).
+    const auto golden = std::filesystem::path(KV_TEST_CONTENT_DIR).parent_path() / "tests" / "battle" / "golden" / name;
     if (std::getenv("KV_UPDATE_GOLDEN")) {
         std::filesystem::create_directories(golden.parent_path());
         std::ofstream(golden) << log;

@@ -90,7 +90,9 @@ TEST_F(RandomBattle, SameSeedSameBattleAndGolden) {
         EXPECT_EQ(first, second);
         all += Describe(first);
     }
-    const auto golden = std::filesystem::path(__FILE__).parent_path() / "golden" / "random_battle_seed20240301.txt";
+    // From the source tree, wherever the test runs (ctest starts it in the build's tests folder).
+    const auto golden =
+        std::filesystem::path(KV_TEST_CONTENT_DIR).parent_path() / "tests" / "shell" / "golden" / "random_battle_seed20240301.txt";
     if (std::getenv("KV_UPDATE_GOLDEN")) {
         std::ofstream(golden) << all;
     }
