@@ -108,7 +108,7 @@ void CanvasEffects::ShowEffects() {
     if (!wasOpen) {
         std::vector<Effect> shown;
         for (EffectIcon* icon : Icons()) shown.push_back(icon->GetEffect());
-        preview->opener = this;
+        preview->opener = RefAs(this);
         preview->ShowEffects(shown);
     }
     if (ToggleCommandMenu) ToggleCommandMenu(wasOpen);
@@ -117,7 +117,7 @@ void CanvasEffects::ShowEffects() {
     } else {
         ShowPreviewButton(wasOpen);
     }
-    if (wasOpen) preview->opener = nullptr;
+    if (wasOpen) preview->opener = {};
     preview->gameObject()->SetActive(!wasOpen);
 }
 

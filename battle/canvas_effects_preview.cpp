@@ -1,7 +1,9 @@
 // The effect preview panel and its rows.
 #include "battle/canvas_effects_preview.h"
 
+#include "battle/battle_system.h"
 #include "battle/canvas_effects.h"
+#include "battle/target_system.h"
 #include "content/template.h"
 #include "data/resource_manager.h"
 #include "shell/game_utility.h"
@@ -71,6 +73,12 @@ void CanvasEffectsPreview::OnDestroy() { engine::UnregisterInstance(Instance, th
 void CanvasEffectsPreview::OnDisable() {
     for (EffectSlot* row : Rows()) engine::Destroy(row->gameObject());
     rows_.clear();
+    // Hidden with the screen rather than closed: it must not come back open with the next
+    // battle. The hierarchy is already off here, so this runs no handler again.
+    if (gameObject()->activeSelf()) {
+        opener = {};
+        gameObject()->SetActive(false);
+    }
 }
 
 std::vector<EffectSlot*> CanvasEffectsPreview::Rows() const { return rows_; }
@@ -97,11 +105,16 @@ void CanvasEffectsPreview::ShowEffects(const std::vector<Effect>& effects) {
 
 void CanvasEffectsPreview::Close() {
     if (!IsOpen()) return;
-    if (CanvasEffects* bar = opener) {
+    if (CanvasEffects* bar = opener.get()) {
         bar->ShowEffects();
         return;
     }
+    // The opening fighter is gone: close alone and give the menu and the buttons back.
     gameObject()->SetActive(false);
+    if (CanvasEffects::ToggleCommandMenu) CanvasEffects::ToggleCommandMenu(true);
+    if (BattleSystem::Instance && BattleSystem::Instance->targetSystem) {
+        BattleSystem::Instance->targetSystem->ShowAllBtnEffectsPreview(true);
+    }
 }
 
 CanvasEffectsPreview* CanvasEffectsPreview::Build(engine::GameObject* parent) {

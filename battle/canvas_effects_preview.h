@@ -31,7 +31,8 @@ public:
 
 // One panel on the battle screen, registered as Instance while it exists; hidden until a
 // fighter's preview button opens it. Hiding it (its close button, or the opening bar's
-// button) destroys its rows and gives the command menu and the preview buttons back.
+// button) destroys its rows and gives the command menu and the preview buttons back. A panel
+// left open when the battle screen goes is closed with it, so the next battle starts without it.
 class CanvasEffectsPreview : public engine::Behaviour {
 public:
     static inline CanvasEffectsPreview* Instance = nullptr;
@@ -40,8 +41,9 @@ public:
     ui::Button* btnClose = nullptr;
     // Says so when the fighter has no effect to list.
     ui::Text* emptyText = nullptr;
-    // The bar that opened the panel; closing goes back through it.
-    CanvasEffects* opener = nullptr;
+    // The bar that opened the panel; closing goes back through it. Held weakly: its fighter
+    // may fall while the panel is open.
+    engine::Ref<CanvasEffects> opener;
 
     void ShowEffects(const std::vector<Effect>& effects);
     bool IsOpen() const { return gameObject()->activeSelf(); }

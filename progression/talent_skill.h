@@ -12,7 +12,7 @@
 // Where a talent's skill levels are stored: the one extreme talent or a numbered secret slot.
 enum class TalentType : int { Extreme = 0, Secret = 1 };
 
-// The lowest and highest level a skill can be raised to; level 0 is "not learned".
+// The highest level a skill can be raised to; level 0 is "not learned".
 inline constexpr int kTalentSkillMaxLevel = 10;
 
 // One skill of a talent's tree. Damage and CP cost grow with the skill level and the

@@ -4,6 +4,7 @@
 #include "game_world.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
+#include "battle/canvas_effects_preview.h"
 #include "engine/application.h"
 #include "pvp/canvas_pvp_complete.h"
 #include "shell/audio_manager.h"
@@ -47,6 +48,12 @@ TEST_F(BattleScreenTest, TheRecordsMusicPlaysWhenTheScreenShows) {
     screen->canvasPvpComplete->Show();
     screen->Hide();
     EXPECT_FALSE(screen->canvasPvpComplete->gameObject()->activeSelf());
+}
+
+TEST_F(BattleScreenTest, TheEffectPreviewWaitsHiddenOnTheScreen) {
+    ASSERT_NE(CanvasEffectsPreview::Instance, nullptr);
+    EXPECT_EQ(CanvasEffectsPreview::Instance->gameObject()->parent(), screen->gameObject());
+    EXPECT_FALSE(CanvasEffectsPreview::Instance->IsOpen());
 }
 
 TEST_F(BattleScreenTest, LeavingAPvpBattleBooksOneLoss) {

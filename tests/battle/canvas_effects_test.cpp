@@ -266,4 +266,23 @@ TEST_F(Preview, TheOpeningBarsButtonClosesItTooAndEachBarListsItsOwn) {
     EXPECT_EQ(preview->Rows().size(), 2u);
 }
 
+TEST_F(Preview, ClosesAloneWhenItsFighterFellWhileItWasOpen) {
+    bar->ShowEffects();
+    spawn->characters.erase(spawn->characters.begin());
+    engine::Destroy(fighter->gameObject());
+    world.Frames(1);
+    ASSERT_TRUE(preview->btnClose->Click());
+    EXPECT_FALSE(preview->IsOpen());
+    EXPECT_EQ(menuShown, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(Shown(otherBar));
+}
+
+TEST_F(Preview, IsClosedWhenTheScreenUnderItGoes) {
+    bar->ShowEffects();
+    preview->gameObject()->parent()->SetActive(false);
+    preview->gameObject()->parent()->SetActive(true);
+    EXPECT_FALSE(preview->IsOpen());
+    EXPECT_TRUE(preview->Rows().empty());
+}
+
 }  // namespace

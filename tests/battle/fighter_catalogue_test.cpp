@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "battle/canvas_char_info.h"
+#include "battle/canvas_effects.h"
 #include "battle/canvas_health_meter.h"
 #include "battle/enemy_npc.h"
 #include "battle/enemy_npc_dynamic_stats_override.h"
@@ -66,6 +67,10 @@ TEST(FighterCatalogue, EveryAuthoredFighterBuilds) {
         }
         EXPECT_NE(c->healthMeter, nullptr);
         EXPECT_NE(c->canvasCharInfo, nullptr);
+        ASSERT_NE(c->canvasEffects, nullptr);
+        CanvasEffects* bar = c->canvasEffects->GetComponent<CanvasEffects>();
+        ASSERT_NE(bar, nullptr) << "every fighter has its effect bar";
+        EXPECT_EQ(c->canvasEffects->FindChild("BtnPreview"), bar->btnShowEffects->gameObject());
         ASSERT_NE(c->animator, nullptr);
         for (const char* state : {"Idle", "Attack", "Cast", "Hit", "Fall"}) EXPECT_TRUE(c->animator->HasState(state)) << state;
         engine::Destroy(o);

@@ -495,7 +495,7 @@ TEST_F(SampleCatalogue, TheMainSceneObjectLoadsItsManagersAsynchronously) {
     EXPECT_EQ(ResourceManager::Instance->ranks.size(), 5u);
     ASSERT_NE(TalentManager::Instance, nullptr);
     EXPECT_EQ(TalentManager::Instance->talents.size(), data.talents.size());
-    EXPECT_TRUE(TalentManager::Instance->GetTalentSkillInfo("Thunder Vein"));
+    EXPECT_TRUE(TalentManager::Instance->GetTalentSkillInfo("Eight Extremities Fist"));
     ASSERT_TRUE(world.Until([&] { return TalentManager::Instance->xpCurves != nullptr; }));
     for (int level = 1; level <= kTalentSkillMaxLevel; ++level) {
         EXPECT_GT(TalentManager::Instance->GetTpCost(level).value_or(0), 0) << "level " << level << " has its TP price";

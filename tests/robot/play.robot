@@ -126,18 +126,6 @@ click    | CanvasTeam/Window/BtnClose            |           | hub
 click    | PlayerMenu/BtnMailbox                 |           | hub+mailbox
 click    | CanvasMailbox/Frame/TitleBand/Close   |           | hub
 
-# A battle that plays on: the meters fill, the enemies strike and numbers rise over the hit.
-click    | MainHub/Menu/BtnBattle                |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-click    | BattleScreen/BtnLeave                 |           | hub
-
 # The jutsu loadout: the starting jutsu moves from the first place to the third, a preset is
 # renamed, and the places are saved.
 click    | PlayerMenu/BtnJutsu                   |           | hub+jutsu
@@ -163,6 +151,18 @@ click    | CanvasEffects/BtnPreview              |           | hub+battle+effect
 see      | CanvasEffectsPreview/Title            |           | hub+battle+effects
 click    | CanvasEffectsPreview/BtnClose         |           | hub+battle
 see      | CanvasEffects/BtnPreview              |           | hub+battle
+click    | BattleScreen/BtnLeave                 |           | hub
+
+# A battle that plays on: the meters fill, the enemies strike and numbers rise over the hit.
+click    | MainHub/Menu/BtnBattle                |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
+wait     |                                       |           | hub+battle
 click    | BattleScreen/BtnLeave                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.

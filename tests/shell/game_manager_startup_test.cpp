@@ -11,6 +11,7 @@
 #include "engine/debug_log.h"
 #include "engine/device.h"
 #include "engine/settings.h"
+#include "progression/talent_manager.h"
 #include "services/cloud_functions_host.h"
 #include "services/play_games.h"
 #include "shell/canvas_announcement.h"
@@ -225,6 +226,26 @@ TEST_F(StartupTest, LoadFirestoreDataFillsStateAndRunsTheAction) {
     EXPECT_EQ(gameManager->nameColor, "FF8800");
     EXPECT_EQ(gameManager->vipCards, std::vector<std::string>{"Chunin"});
     EXPECT_TRUE(engine::DebugLog::Contains("Firestore data loaded Aki"));
+}
+
+TEST_F(StartupTest, LoadFirestoreDataFillsTheMainPlayersTalents) {
+    auto* talents = engine::GameObject::Create("Talents")->AddComponent<TalentManager>();
+    Talent storm;
+    storm.name = "Storm";
+    talents->SetTalents({storm});
+    talents->mainPlayerTalent->SetSecretTalent(2, TalentData{{"Storm", docdb::Map{}}});
+    UserDoc({{"name", "Aki"},
+             {"talent_extreme", docdb::Map{{"Storm", docdb::Map{{"Spark", std::int64_t{4}}}}}},
+             {"talent_secret_1", docdb::Map{{"Retired", docdb::Map{{"Old", 2}}}}}});
+    Started();
+    gameManager->LoadFirestoreData({});
+    Settle();
+    const PlayerTalent& own = *talents->mainPlayerTalent;
+    EXPECT_EQ(own.GetExtremeTalentName(), "Storm");
+    EXPECT_EQ(own.GetExtremeTalentSkillLevel("Spark"), 4);
+    EXPECT_FALSE(own.HasSecretTalent(0)) << "a talent the catalogue no longer has is an empty slot";
+    EXPECT_FALSE(own.HasSecretTalent(2)) << "the document's state replaces the old one";
+    EXPECT_FALSE(ErrorShown());
 }
 
 TEST_F(StartupTest, BannedUserDocumentBansAndNeverRunsTheAction) {
