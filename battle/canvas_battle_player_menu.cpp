@@ -10,6 +10,7 @@
 #include "battle/battle_system.h"
 #include "battle/canvas_battle_item_select.h"
 #include "battle/canvas_battle_speed.h"
+#include "battle/canvas_effects.h"
 #include "battle/player.h"
 #include "battle/skill_info.h"
 #include "battle/skill_slot.h"
@@ -74,6 +75,17 @@ void CanvasBattlePlayerMenu::Awake() {
     Player::screens.removeAllCooldowns = [self] {
         if (self) self->RemoveAllCooldown();
     };
+    // The effect preview stands in for the menu while it is open. It gives back only a menu
+    // it put away: a preview opened between turns must not open the menu out of turn.
+    CanvasEffects::ToggleCommandMenu = [self](bool show) {
+        if (!self) return;
+        if (!show) {
+            self->hiddenByPreview_ = self->IsOpen();
+            if (self->hiddenByPreview_) self->gameObject()->SetActive(false);
+        } else if (std::exchange(self->hiddenByPreview_, false)) {
+            self->gameObject()->SetActive(true);
+        }
+    };
 }
 
 void CanvasBattlePlayerMenu::OnDestroy() {
@@ -82,6 +94,7 @@ void CanvasBattlePlayerMenu::OnDestroy() {
     Player::screens.toggleMenu = nullptr;
     Player::screens.decreaseCooldown = nullptr;
     Player::screens.removeAllCooldowns = nullptr;
+    CanvasEffects::ToggleCommandMenu = nullptr;
 }
 
 void CanvasBattlePlayerMenu::OnEnable() {
@@ -104,6 +117,7 @@ TargetSystem* CanvasBattlePlayerMenu::targetSystem() const {
 }
 
 void CanvasBattlePlayerMenu::Toggle(bool show) {
+    hiddenByPreview_ = false;
     gameObject()->SetActive(show);
     if (TargetSystem* targets = targetSystem()) {
         targets->Toggle(show);

@@ -100,4 +100,6 @@ private:
 
     int activeIndex_ = 0;
     bool divisionSetUp_ = false;
+    // The effect preview put the open menu away and owes it back.
+    bool hiddenByPreview_ = false;
 };

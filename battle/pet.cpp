@@ -369,7 +369,9 @@ void Pet::TeleportToTarget(float dx) {
     if (!target || !t) return;
     const float sign = facingFlipped ? -1.0f : 1.0f;
     const engine::Vec2 at = target->originalPosition;
-    t->SetWorldPosition({at.x + sign * spawnOffset.x + sign * dx, at.y + spawnOffset.y});
+    // In front of the target (its side facing the pet), as far from it as the pet stands
+    // from its master.
+    t->SetWorldPosition({at.x - sign * std::abs(spawnOffset.x) + sign * dx, at.y + spawnOffset.y});
     if (spriteRenderer) spriteRenderer->sortingOrder = kSortingOrderAttacking;
     ToggleAtbMeter(0);
 }

@@ -43,7 +43,8 @@ public:
     std::function<void(int)> OnSelectAttack;
     std::string name;
     CanvasATBMeter* atbMeter = nullptr;
-    engine::Vec2 spawnOffset{-1.6f, 0.1f};
+    // From the master's place for a master on the west side; mirrored on the east.
+    engine::Vec2 spawnOffset{1.5f, -0.8f};
     float agi = 0;
     engine::Vec2 originalPosition;
     bool isAutoMode = false;

@@ -29,7 +29,7 @@ engine::AnimationClip AttackClip(const std::string& name, const std::string& fig
     clip.events.emplace_back(0.1, "TeleportToTarget");
     clip.events.emplace_back(0.45, "InflictDamage");
     clip.events.emplace_back(0.8, "TeleportToOriginalPosition");
-    clip.frames.push_back({0, figure});
+    clip.frames.push_back({0, figure + "_attack.png"});
     return clip;
 }
 }  // namespace
@@ -108,7 +108,7 @@ void PetCatalogue::Build(const PetDefinition& d, const std::vector<PetAttackInfo
     using namespace ui;
     root.AddComponent<engine::Transform2D>();
     auto* sprite = root.AddComponent<engine::SpriteRenderer>();
-    sprite->sprite = d.figure;
+    sprite->sprite = d.figure + "_idle.png";
     sprite->size = {d.width, d.height};
     sprite->pivot = {0.5f, 0};
     sprite->sortingOrder = Pet::kSortingOrderResting;
@@ -117,7 +117,7 @@ void PetCatalogue::Build(const PetDefinition& d, const std::vector<PetAttackInfo
     idle.name = "idle";
     idle.length = 1;
     idle.loop = true;
-    idle.frames.push_back({0, d.figure});
+    idle.frames.push_back({0, d.figure + "_idle.png"});
     animator->AddState("Idle", idle);
     for (const PetAttackInfo& a : attacks) {
         if (!a.animationName.empty() && !animator->HasState(a.animationName))
@@ -137,7 +137,7 @@ void PetCatalogue::Build(const PetDefinition& d, const std::vector<PetAttackInfo
     hud->AddComponent<RectTransform>()->At(0, 0, 180, 50, {0, 0});
     auto* anchor = hud->AddComponent<ScreenAnchor>();
     anchor->SetTarget(pointer);
-    anchor->offset = {0, -22};
+    anchor->offset = {0, -6};
     pet->label = build::Label(hud, "Label", {0, -12, 180, 26}, "", 18);
     pet->label->color = build::palette::kText;
     auto* atbBar = build::Panel(hud, "AtbBar", {0, 10, 140, 9}, {0.05f, 0.04f, 0.06f, 0.9f});

@@ -17,10 +17,12 @@
 struct PetDefinition {
     std::string templateName;
     std::string name;
+    // Frames are figure + "_idle.png" and figure + "_attack.png", facing east.
     std::string figure;
     float width = 1.4f;
     float height = 1.4f;
-    engine::Vec2 spawnOffset{-1.6f, 0.1f};
+    // From the master's place, for a master on the west side (mirrored on the east).
+    engine::Vec2 spawnOffset{1.5f, -0.8f};
     std::shared_ptr<const content::LevelCurves> curves;
 };
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -226,22 +227,33 @@ void RunBattle(benchmark::State& state, SDL_Renderer* renderer) {
     screen->battleSystem->rainEffect->SetActive(true);
     {
         sdl::CanvasRenderer canvas(renderer, *f.fonts, f.metrics.get());
-        std::vector<double> frames;
+        // Wall time per frame, and the main thread's processor time per frame (the rest is the
+        // renderer's threads, the display server's and the machine's).
+        std::vector<double> frames, cpuFrames;
+        auto cpuNow = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+            return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+        };
         double t = 0;
         int frame = 0;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = cpuNow();
             if (++frame % 6 == 0 && !fighters.empty()) fighters[static_cast<std::size_t>(frame / 6) % fighters.size()]->SpawnDamageValue(frame % 997);
             f.engine.RunFrame(1.0 / 60);
             canvas.Draw(f.engine, t += 1.0 / 60);
             SDL_RenderPresent(renderer);
             frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            cpuFrames.push_back(cpuNow() - cpuStart);
         }
-        std::sort(frames.begin(), frames.end());
-        if (!frames.empty()) {
-            state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-            state.counters["median_ms"] = frames[frames.size() / 2];
-        }
+        auto p99 = [](std::vector<double>& v) {
+            std::sort(v.begin(), v.end());
+            return v.empty() ? 0.0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
+        };
+        state.counters["p99_ms"] = p99(frames);
+        state.counters["median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
+        state.counters["p99_cpu_ms"] = p99(cpuFrames);
         state.counters["sprites"] = static_cast<double>(engine::SpriteRenderer::CollectInDrawOrder(screenObject).size());
         state.counters["texts"] = canvas.lastFrame().texts;
     }

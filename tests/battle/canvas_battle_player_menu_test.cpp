@@ -8,6 +8,7 @@
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_battle_player_menu.h"
+#include "battle/canvas_effects.h"
 #include "battle/player.h"
 #include "battle/skill_info.h"
 #include "battle/skill_slot.h"
@@ -427,6 +428,23 @@ TEST_F(BattleMenu, SkipClosesTheMenuAndPassesTheTurn) {
     EXPECT_FALSE(player->spawnSusanoo);
     ASSERT_FALSE(player->shownTexts.empty());
     EXPECT_EQ(player->shownTexts.back().text, "Skip");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleMenu, TheEffectPreviewPutsTheOpenMenuAwayAndGivesOnlyThatBack) {
+    StartAndOpen();
+    CanvasEffects::ToggleCommandMenu(false);
+    EXPECT_FALSE(menu->IsOpen());
+    CanvasEffects::ToggleCommandMenu(true);
+    EXPECT_TRUE(menu->IsOpen()) << "the preview gives the menu back";
+
+    menu->Toggle(false);
+    CanvasEffects::ToggleCommandMenu(false);
+    CanvasEffects::ToggleCommandMenu(true);
+    EXPECT_FALSE(menu->IsOpen()) << "a preview between turns opens no menu out of turn";
 }
 
 }  // namespace

@@ -147,18 +147,6 @@ click    | CanvasTeam/Window/BtnClose            |           | hub
 click    | PlayerMenu/BtnMailbox                 |           | hub+mailbox
 click    | CanvasMailbox/Frame/TitleBand/Close   |           | hub
 
-# A battle that plays on: the meters fill, the enemies strike and numbers rise over the hit.
-click    | MainHub/Menu/BtnBattle                |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-click    | BattleScreen/BtnLeave                 |           | hub
-
 # The jutsu loadout: the starting jutsu moves from the first place to the third, a preset is
 # renamed, and the places are saved.
 click    | PlayerMenu/BtnJutsu                   |           | hub+jutsu
@@ -176,15 +164,6 @@ click    | CanvasJutsu/Window/BtnSave            |           | hub+jutsu+popup
 shows    | MainPanel/Message                     | Jutsus saved! | -
 click    | MainPanel/Yes                         |           | hub+jutsu
 click    | CanvasJutsu/Window/BtnClose           |           | hub
-
-# The effect preview: a fighter's effect button opens the list of its effects, Close shuts it
-# and gives the buttons back, and the player leaves the battle.
-click    | MainHub/Menu/BtnBattle                |           | hub+battle
-click    | CanvasEffects/BtnPreview              |           | hub+battle+effects
-see      | CanvasEffectsPreview/Title            |           | hub+battle+effects
-click    | CanvasEffectsPreview/BtnClose         |           | hub+battle
-see      | CanvasEffects/BtnPreview              |           | hub+battle
-click    | BattleScreen/BtnLeave                 |           | hub
 
 # The village: the figure, its pages, buildings sliding in and out, an exam from the rank
 # road, a loaded panel, and the event board (closed: the local world runs no event).
@@ -238,13 +217,15 @@ click    | CanvasDialogue/Bg                     |           | hub+village+kage+
 shows    | Box/Line                              | looking for? | -
 click    | CanvasDialogue/Bg                     |           | hub+village+kage+details+dialogue
 shows    | Box/Line                              | rice terraces. | -
-click    | CanvasDialogue/Bg                     |           | hub+battle
+click    | CanvasDialogue/Bg                     |           | *
 click    | BattleScreen/BtnLeave                 |           | hub
 
 # A whole battle with the command menu. Overdrive on, so jutsu casts run their quick-time
-# event; each turn taps an enemy, then casts the jutsu of the third place (where the loadout put it) when it is ready and paid for,
-# else attacks (cooling down) or charges (short of CP). Retreat asks first and stays on No;
-# the event is played by its letter keys; each stage goes on by its Go; the result leads back.
+# event. Each turn taps an enemy; when the jutsu of the third place (where the loadout put
+# it) is ready and paid for, the player opens a fighter's effect preview (it stands in for
+# the menu until Close gives the menu back) and casts the jutsu; else attacks (cooling down;
+# Retreat asks first and stays on No) or charges (short of CP). The event is played by its
+# letter keys; each stage goes on by its Go; the result, or the defeat, leads back.
 click    | PlayerMenu/BtnProfile                 |           | hub+profile
 click    | CanvasProfile/Window/Identity/ToggleOverdrive  |           | hub+profile
 click    | OverdriveTutorial/Page0/BtnNext       |           | hub+profile
@@ -255,6 +236,10 @@ loop     | battle                                | 150       | hub+village
 case     | battle                                |           | hub+battle+menu
 tap      | Field/*                               |           | hub+battle+menu
 see      | Field/*/Pointer/TargetPointer         |           | hub+battle+menu
+click    | CanvasEffects/BtnPreview              |           | hub+battle+effects
+see      | CanvasEffectsPreview/Title            |           | hub+battle+effects
+click    | CanvasEffectsPreview/BtnClose         |           | hub+battle+menu
+see      | CanvasEffects/BtnPreview              |           | hub+battle+menu
 click    | NinjutsuSet/Slot2                     |           | hub+battle+menu+card
 click    | SkillInfo/BtnUse                      |           | *
 case     | battle                                |           | hub+battle+menu+cooling
