@@ -92,15 +92,16 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
     // The effect bar above the health meter.
     fighter.canvasEffects = CanvasEffects::Build(hud, 0, -76)->gameObject();
 
-    auto* panel = build::Panel(hud, "CharInfo", {0, 12, 220, 58}, pal::kPanel);
+    // Tall enough for a two-line name (a level-banded enemy shows its level under it).
+    auto* panel = build::Panel(hud, "CharInfo", {0, 19, 220, 72}, pal::kPanel);
     auto* info = panel->AddComponent<CanvasCharInfo>();
-    info->name = build::Label(panel, "Name", {0, -14, 210, 26}, "", 20);
-    // A level-banded enemy's name gains a second line with the level: it shrinks to fit.
+    info->name = build::Label(panel, "Name", {0, -15, 210, 40}, "", 20);
     info->name->autoSize = true;
-    info->health = build::Label(panel, "Health", {-52, 13, 106, 24}, "", 16);
-    info->chakra = build::Label(panel, "Chakra", {52, 13, 106, 24}, "", 16);
+    info->name->minSize = 14;
+    info->health = build::Label(panel, "Health", {-52, 21, 106, 24}, "", 16);
+    info->chakra = build::Label(panel, "Chakra", {52, 21, 106, 24}, "", 16);
     info->chakra->color = {0.54f, 0.8f, 1, 1};
-    auto* hidden = build::Panel(panel, "HiddenInfo", {0, 50, 220, 44}, pal::kPanelLight);
+    auto* hidden = build::Panel(panel, "HiddenInfo", {0, 58, 220, 44}, pal::kPanelLight);
     info->element = build::Label(hidden, "Element", {-52, 0, 100, 30}, "", 16);
     info->agi = build::Label(hidden, "Agility", {52, 0, 100, 30}, "", 16);
     info->elementIcon = build::Node(hidden, "ElementIcon", {-100, 0, 24, 24})->AddComponent<Image>();
