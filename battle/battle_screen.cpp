@@ -8,6 +8,9 @@
 #include "battle/battle_back.h"
 #include "battle/canvas_battle_info.h"
 #include "battle/canvas_battle_item_select.h"
+#include "battle/canvas_battle_player_menu.h"
+#include "battle/canvas_overdrive_meter.h"
+#include "battle/canvas_qte_jutsu.h"
 #include "battle/canvas_battle_speed.h"
 #include "battle/canvas_effects_preview.h"
 #include "battle/canvas_pet_command.h"
@@ -177,7 +180,8 @@ void BattleScreen::RegisterTemplate() {
         // The widgets above the world.
         build::Label(&root, "Title", {0, 50, 900, 70}, "Battle", 48, TextAlign::MiddleCenter, {0.5f, 0})->color = pal::kAccent;
         screen->info = build::Label(&root, "Info", {0, 105, 900, 44}, "", 28, TextAlign::MiddleCenter, {0.5f, 0});
-        screen->btnLeave = build::TextButton(&root, "BtnLeave", {0, -80, 300, 84}, "Leave", pal::kButton, 34, {0.5f, 1});
+        // Beside the speed control, clear of the command menu along the bottom.
+        screen->btnLeave = build::TextButton(&root, "BtnLeave", {-120, 150, 200, 70}, "Leave", pal::kButton, 30, {1, 0});
         screen->btnLeave->onClick.AddListener([] {
             if (GameManager::Instance) GameManager::Instance->HideBattleScreen();
         });
@@ -214,6 +218,10 @@ void BattleScreen::RegisterTemplate() {
                 if (BattleSystem::Instance) BattleSystem::Instance->BackToVillage();
             });
 
+        // The player's command menu, the jutsu quick-time event and the overdrive meter.
+        CanvasOverdriveMeter::Build(&root, {0, -186, 420, 26}, {0.5f, 1});
+        CanvasBattlePlayerMenu::Build(&root);
+        CanvasQteJutsu::Build(&root);
         // The pet's commands and the name of each technique as it is used.
         CanvasPetCommand::Build(&root);
         CanvasTechniquePreview::Build(&root);

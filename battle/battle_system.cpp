@@ -1,6 +1,8 @@
 // The battle controller: set-up hand-off, stage ends, results by kind and the ways back.
 #include "battle/battle_system.h"
 
+#include "battle/canvas_battle_player_menu.h"
+
 #include <algorithm>
 #include <array>
 
@@ -9,6 +11,7 @@
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
 #include "battle/canvas_battle_info.h"
+#include "battle/canvas_battle_player_menu.h"
 #include "battle/canvas_battle_speed.h"
 #include "battle/player.h"
 #include "battle/spawn_system.h"
@@ -80,6 +83,8 @@ void BattleSystem::Enable(const std::vector<Character*>& created) {
     GameUtility::RunningBattle = battleData ? &*battleData : nullptr;
     left_ = false;
     if (spawnSystem) spawnSystem->Spawn(created);
+    // The command menu takes the player's jutsu and talents once per battle, at its first stage.
+    if (BattleStarter::currentStage == 0 && CanvasBattlePlayerMenu::Instance) CanvasBattlePlayerMenu::Instance->SetUpForBattle();
     SetEnabled(true);
 }
 

@@ -195,6 +195,10 @@ public:
 
     // ---- Small operations and animation events --------------------------------------------------
     void ShowWeapon(bool show) override;
+    // A CoolDown effect lowers the command menu's jutsu cooldowns; talent slots keep theirs.
+    void LowerCooldowns(int turns) override {
+        if (!isPlayerNpc && screens.decreaseCooldown) screens.decreaseCooldown(turns, false);
+    }
     void HideWeapon();
     void ShowWeaponAnimEvent();
     void HideBody(int mode);

@@ -348,7 +348,11 @@ void BM_JutsuHitWithEffectsAndTurnStartPass(benchmark::State& state) {
         enemy->shownTexts.clear();
         hero->effects.clear();
         hero->shownTexts.clear();
+        // The flickers and the resume wait a hit starts are stopped, and one frame clears them
+        // from the engine's routine list, so every hit meets the same engine.
+        enemy->StopAllRoutines();
         atb->Cancel();
+        TheWorld().engine->PumpFrames(1);
         state.ResumeTiming();
         skill->InflictDamage();
         enemy->ApplyEffects(true);

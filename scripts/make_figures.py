@@ -1584,6 +1584,20 @@ def write_jutsu_visuals():
     (CONTENT / "battle" / "jutsu_visuals.json").write_text(json.dumps(doc, indent=1) + "\n")
 
 
+def write_target_pointer():
+    """The pointer over the aimed fighter: a downward arrow drawn white with a dark rim, so
+    the pointer's tint colours it."""
+    size = 96
+    surface, ctx = canvas(size, size)
+    poly(ctx, [(14, 18), (82, 18), (48, 84)])
+    ctx.set_source_rgba(1, 1, 1, 1)
+    ctx.fill_preserve()
+    ctx.set_line_width(6)
+    ctx.set_source_rgba(0.16, 0.13, 0.13, 1)
+    ctx.stroke()
+    save(surface, PICTURES / "battle" / "target_pointer.png")
+
+
 def main():
     hairs = write_figures()
     write_portraits(hairs)
@@ -1592,6 +1606,7 @@ def main():
     write_backgrounds()
     write_jutsu_visuals()
     write_text_icons()
+    write_target_pointer()
 
 
 if __name__ == "__main__":

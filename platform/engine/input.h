@@ -6,7 +6,8 @@
 
 namespace engine {
 
-enum class Key { Back, Enter, Backspace, Tab, Left, Right, Up, Down };
+// A, B and C are the letters of the jutsu quick-time event's buttons.
+enum class Key { Back, Enter, Backspace, Tab, Left, Right, Up, Down, A, B, C };
 
 // Where the primary pointer was released, in reference-canvas units (x right, y down), and
 // whether a UI control took that release (world taps then ignore it).

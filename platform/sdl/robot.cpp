@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 
 #include "engine/engine.h"
@@ -172,6 +173,13 @@ void Robot::BeforeFrame(bool quitRequested) {
         phase_ = phase;
         phaseStart_ = Now();
     };
+    if (step.action == "loop") return LoopChoose(open);
+    if (step.action == "case" || step.action == "end") {
+        // The end of a case's steps: back to the loop to see what the game does next.
+        current_ = script_.loops[static_cast<std::size_t>(step.loop)].start;
+        started_ = false;
+        return;
+    }
     switch (phase_) {
     case Phase::Start:
         if (step.action == "click" || step.action == "refused" || step.action == "type" || step.action == "clickat") {
@@ -188,8 +196,44 @@ void Robot::BeforeFrame(bool quitRequested) {
             return next(Phase::Release);
         }
         if (step.action == "key") {
-            PushKey(step.target == "escape" ? SDLK_ESCAPE : step.target == "enter" ? SDLK_RETURN : SDLK_BACKSPACE);
+            SDL_Keycode key = step.target == "escape"  ? SDLK_ESCAPE
+                              : step.target == "enter" ? SDLK_RETURN
+                              : step.target == "backspace" ? SDLK_BACKSPACE
+                                                           : static_cast<SDL_Keycode>(step.target[0]);
+            PushKey(key);
             return next(Phase::Settling);
+        }
+        if (step.action == "keyof") {
+            engine::GameObject* o = ui::FindLive(step.target);
+            ui::Text* text = o ? o->GetComponent<ui::Text>() : nullptr;
+            char letter = 0;
+            if (text) {
+                for (char c : text->text) {
+                    if (std::isalpha(static_cast<unsigned char>(c))) {
+                        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                        break;
+                    }
+                }
+            }
+            if (!letter) {
+                if (Expired()) Fail(step.target + (text ? " shows no letter" : " is no live text"));
+                return;
+            }
+            PushKey(static_cast<SDL_Keycode>(letter));
+            pressed_ = o->ref();
+            return next(Phase::KeyWait);
+        }
+        if (step.action == "tap") {
+            ui::RobotAim aim = ui::AimAtWorld(step.target);
+            if (!aim.point) {
+                if (Expired()) Fail(aim.problem);
+                return;
+            }
+            SDL_Rect px = hooks_.toWindow(ui::Rect{aim.point->x, aim.point->y, 1, 1});
+            aim_ = {px.x, px.y};
+            PushMouse(SDL_MOUSEMOTION, aim_.x, aim_.y);
+            PushMouse(SDL_MOUSEBUTTONDOWN, aim_.x, aim_.y);
+            return next(Phase::Release);
         }
         if (step.action == "dump") {
             DumpTree();
@@ -216,6 +260,21 @@ void Robot::BeforeFrame(bool quitRequested) {
             }
         }
         return next(Phase::Settling);
+    case Phase::KeyWait: {
+        // The pressed text must go (the token it stood on is hit); with "all" the next one
+        // of the path is pressed in turn until none is left.
+        engine::GameObject* now = ui::FindLive(step.target);
+        if (now && now == pressed_.get()) {
+            if (Expired()) Fail(step.target + " did not take the key");
+            return;
+        }
+        pressed_ = {};
+        if (step.argument == "all" && now) {
+            phase_ = Phase::Start;
+            return;
+        }
+        return next(Phase::Settling);
+    }
     case Phase::Release:
         PushMouse(SDL_MOUSEBUTTONUP, aim_.x, aim_.y);
         return next(step.action == "type" ? Phase::Typing : Phase::Settling);
@@ -244,8 +303,11 @@ void Robot::BeforeFrame(bool quitRequested) {
             phase_ = Phase::Holding;
             holdStart_ = Now();
         } else if (Now() - holdStart_ >= kHoldSeconds) {
-            char name[96];
-            std::snprintf(name, sizeof name, "%02zu-%s-%s.png", current_ + 1, step.action.c_str(),
+            char name[112];
+            // Steps inside a loop play once per round; each round keeps its own pictures.
+            char round[16] = "";
+            if (loopRound_ > 0) std::snprintf(round, sizeof round, "r%02d-", loopRound_);
+            std::snprintf(name, sizeof name, "%02zu-%s%s-%s.png", current_ + 1, round, step.action.c_str(),
                           FileSafe(step.target.substr(step.target.rfind('/') + 1)).c_str());
             shot_ = shotDir_ / name;
             phase_ = Phase::Shot;
@@ -254,6 +316,44 @@ void Robot::BeforeFrame(bool quitRequested) {
     case Phase::Shot:
         return;
     }
+}
+
+void Robot::LoopChoose(const std::set<std::string>& open) {
+    const ui::RobotStep& step = script_.steps[current_];
+    const ui::RobotLoop& loop = script_.loops[static_cast<std::size_t>(step.loop)];
+    std::optional<std::size_t> choice;
+    if (open == step.expected) choice = loop.end;
+    for (std::size_t c : loop.cases) {
+        if (!choice && open == script_.steps[c].expected) choice = c;
+    }
+    if (!choice) {
+        loopChoice_.reset();
+        if (Expired()) {
+            std::string wanted = Describe(step.expected);
+            for (std::size_t c : loop.cases) wanted += " or " + Describe(script_.steps[c].expected);
+            Fail("expected " + wanted + ", on screen " + Describe(open));
+        }
+        return;
+    }
+    // What the game shows must stay a moment: a turn passing by is no turn to play.
+    if (loopChoice_ != choice) {
+        loopChoice_ = choice;
+        holdStart_ = Now();
+        return;
+    }
+    if (Now() - holdStart_ < kHoldSeconds) return;
+    loopChoice_.reset();
+    started_ = false;
+    if (*choice == loop.end) {
+        Say("  the loop " + loop.name + " ends after " + std::to_string(loopRound_) + " rounds");
+        loopRound_ = 0;
+        current_ = loop.end + 1;
+        if (current_ >= script_.steps.size()) done_ = true;
+        return;
+    }
+    if (++loopRound_ > loop.maxRounds) return Fail("the loop " + loop.name + " ran past " + std::to_string(loop.maxRounds) + " rounds");
+    Say("  round " + std::to_string(loopRound_) + ": case " + Describe(script_.steps[*choice].expected));
+    current_ = *choice + 1;
 }
 
 std::optional<std::filesystem::path> Robot::TakeShotRequest() {

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "engine/game_object.h"
 #include "ui/geometry.h"
 #include "ui/robot_script.h"
 
@@ -46,9 +47,11 @@ public:
     bool done() const { return done_; }
 
 private:
-    enum class Phase { Start, Release, Typing, Settling, Holding, Shot };
+    enum class Phase { Start, Release, Typing, KeyWait, Settling, Holding, Shot };
 
     void StartStep();
+    // A loop step: waits for its own screens or a case's, then goes past the loop or into the case.
+    void LoopChoose(const std::set<std::string>& open);
     bool Expired() const;
     void Fail(const std::string& why);
     void PushMouse(Uint32 type, int x, int y);
@@ -70,6 +73,10 @@ private:
     bool done_ = false;
     bool failed_ = false;
     std::set<std::string> lastSeen_;
+    // The key of this text was pressed (keyof); the step waits for it to go.
+    engine::Ref<engine::GameObject> pressed_;
+    std::optional<std::size_t> loopChoice_;
+    int loopRound_ = 0;
 };
 
 }  // namespace sdl

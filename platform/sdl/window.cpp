@@ -277,6 +277,15 @@ void Window::KeyDown(const SDL_KeyboardEvent& key) {
     case SDLK_DOWN:
         engine::Input::Press(engine::Key::Down);
         break;
+    case SDLK_a:
+    case SDLK_b:
+    case SDLK_c:
+        // Letters typed into a text field are that field's, not a game key.
+        if (key.repeat || ui::InputField::Focused()) break;
+        engine::Input::Press(key.keysym.sym == SDLK_a ? engine::Key::A
+                             : key.keysym.sym == SDLK_b ? engine::Key::B
+                                                        : engine::Key::C);
+        break;
     case SDLK_v:
         if ((key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
             if (char* text = SDL_GetClipboardText()) {

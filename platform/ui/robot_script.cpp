@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/camera2d.h"
 #include "engine/engine.h"
+#include "engine/hit_area.h"
 #include "ui/pointer.h"
 #include "ui/rect_transform.h"
 #include "ui/text.h"
@@ -59,8 +61,8 @@ bool ControlInteractable(const engine::GameObject* o) {
 }
 
 const std::set<std::string>& Actions() {
-    static const std::set<std::string> actions{"wait", "click", "refused", "clickat", "type", "key",
-                                               "saved", "see", "gone",    "shows",   "dump"};
+    static const std::set<std::string> actions{"wait", "click", "refused", "clickat", "type", "key",  "keyof", "tap",
+                                               "saved", "see", "gone",    "shows",   "dump", "loop", "case",  "end"};
     return actions;
 }
 
@@ -93,6 +95,7 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
     std::string raw;
     int lineNo = 0;
     std::set<std::string> previous;
+    int openLoop = -1;
     while (std::getline(in, raw)) {
         ++lineNo;
         std::string line = Trim(raw);
@@ -132,8 +135,36 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
         step.argument = cols[2];
         if (!Actions().count(step.action)) return bad("unknown action \"" + step.action + "\"");
         if (NeedsTarget(step.action) && step.target.empty()) return bad("a target");
-        if (step.action == "key" && step.target != "escape" && step.target != "enter" && step.target != "backspace")
-            return bad("key escape, enter or backspace");
+        const bool letter = step.target.size() == 1 && step.target[0] >= 'a' && step.target[0] <= 'z';
+        if (step.action == "key" && step.target != "escape" && step.target != "enter" && step.target != "backspace" &&
+            !letter)
+            return bad("key escape, enter or backspace, or one letter a to z");
+        if (step.action == "keyof" && !step.argument.empty() && step.argument != "all")
+            return bad("keyof takes no argument or \"all\"");
+        if (step.action == "loop") {
+            if (openLoop >= 0) return bad("loops do not nest");
+            char* end = nullptr;
+            long rounds = std::strtol(step.argument.c_str(), &end, 10);
+            if (step.argument.empty() || *end != '\0' || rounds < 1) return bad("a loop takes its most rounds");
+            for (const RobotLoop& l : script.loops) {
+                if (l.name == step.target) return bad("the loop \"" + step.target + "\" is declared twice");
+            }
+            openLoop = static_cast<int>(script.loops.size());
+            script.loops.push_back({step.target, script.steps.size(), 0, {}, static_cast<int>(rounds)});
+            step.loop = openLoop;
+        } else if (step.action == "case" || step.action == "end") {
+            if (openLoop < 0 || script.loops[static_cast<std::size_t>(openLoop)].name != step.target)
+                return bad(step.action + " outside the loop \"" + step.target + "\"");
+            RobotLoop& l = script.loops[static_cast<std::size_t>(openLoop)];
+            step.loop = openLoop;
+            if (step.action == "case") {
+                l.cases.push_back(script.steps.size());
+            } else {
+                if (l.cases.empty()) return bad("a loop needs a case");
+                l.end = script.steps.size();
+                openLoop = -1;
+            }
+        }
         if ((step.action == "type" || step.action == "saved" || step.action == "shows" || step.action == "clickat") &&
             step.argument.empty())
             return bad("an argument");
@@ -170,6 +201,10 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
     }
     if (script.steps.empty()) {
         error = "the script has no steps";
+        return std::nullopt;
+    }
+    if (openLoop >= 0) {
+        error = "the loop \"" + script.loops[static_cast<std::size_t>(openLoop)].name + "\" has no end";
         return std::nullopt;
     }
     return script;
@@ -232,6 +267,21 @@ RobotAim AimAt(const std::string& path, Vec2 share, bool switchedOff) {
         return {point, ""};
     }
     if (!ControlInteractable(handler)) return {std::nullopt, PathOf(handler) + " is disabled"};
+    return {point, ""};
+}
+
+RobotAim AimAtWorld(const std::string& path) {
+    engine::GameObject* target = FindLive(path);
+    if (!target) return {std::nullopt, "no live object " + path};
+    auto* area = target->GetComponent<engine::BoxHitArea>();
+    if (!area) area = target->GetComponentInChildren<engine::BoxHitArea>();
+    auto* transform = area ? area->gameObject()->GetComponent<engine::Transform2D>() : nullptr;
+    if (!transform) return {std::nullopt, path + " has no hit area"};
+    if (!engine::Camera2D::Main) return {std::nullopt, "no camera shows the world"};
+    const engine::Vec2 at = engine::Camera2D::Main->WorldToScreen(transform->TransformPoint(area->offset));
+    const Vec2 point{at.x, at.y};
+    engine::GameObject* hit = HitTest(point);
+    if (engine::GameObject* control = ClickHandlerOf(hit)) return {std::nullopt, path + " is covered by " + PathOf(control)};
     return {point, ""};
 }
 

@@ -34,6 +34,24 @@ namespace ui {
 // joined by '+', exactly the declared screens and overlays that must be open once the step
 // has settled; `quit` means the game must have asked to quit; `-` means whatever the step
 // before expected; `*` checks nothing (for finding one's way while writing a script).
+//
+// More actions: `key` also takes one letter a to z as its target; `keyof` presses the key of
+// the first letter the target text shows (with the argument `all`, again for every next
+// live target of the path, until none is left); `tap` presses the screen point over the
+// middle of a world object's hit area (a fighter), which no control may cover.
+//
+// Loops play what a game decides as it goes (whose turn, which stage): a block
+//
+//   loop | NAME | MAX ROUNDS | screens that end the loop
+//   case | NAME |            | screens that choose this case
+//   ...the case's steps...
+//   case | NAME |            | screens of another case
+//   ...
+//   end  | NAME |            | *
+//
+// waits until the open screens have settled on the loop's own screens (then it goes past
+// `end`) or on one case's screens (then it plays that case's steps and comes back to
+// `loop`), at most MAX ROUNDS cases in all. Loops do not nest.
 struct RobotScreen {
     enum class Kind { Screen, Overlay, Error };
     std::string name;
@@ -43,6 +61,8 @@ struct RobotScreen {
 
 struct RobotStep {
     int line = 0;
+    // Of a loop, case or end step: its loop in RobotScript::loops; -1 for any other.
+    int loop = -1;
     std::string action;
     std::string target;
     std::string argument;
@@ -51,9 +71,18 @@ struct RobotStep {
     bool anyScreens = false;
 };
 
+struct RobotLoop {
+    std::string name;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::vector<std::size_t> cases;
+    int maxRounds = 0;
+};
+
 struct RobotScript {
     std::vector<RobotScreen> screens;
     std::vector<RobotStep> steps;
+    std::vector<RobotLoop> loops;
     double timeout = 30;
 
     // The script, or nullopt with the first fault (and its line) in `error`.
@@ -80,6 +109,9 @@ struct RobotAim {
     std::string problem;
 };
 RobotAim AimAt(const std::string& path, Vec2 share = {0.5f, 0.5f}, bool switchedOff = false);
+// Where a player would tap the world object: the canvas point over the middle of its hit area
+// (its own or a child's) through the main camera, if no control takes the pointer there.
+RobotAim AimAtWorld(const std::string& path);
 
 // One line per live object below the roots, indented by depth, with its rectangle, its
 // controls and the start of its text: what a script writer needs to name a widget.

@@ -31,6 +31,13 @@ screen  quit          CanvasQuit/Main
 screen  rename        CanvasProfile/Window/RenamePanel
 screen  help          CanvasProfile/Window/PanelHelp
 screen  popup         OverlayManager/CanvasOverlay
+screen  menu          BattleScreen/CanvasBattlePlayerMenu
+screen  cooling       CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot2/Cooldown
+screen  short         CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot2/NotEnoughCp
+screen  card          CanvasBattlePlayerMenu/SkillInfo
+screen  qte           BattleScreen/CanvasQteJutsu
+screen  nextstage     BattleScreen/NextStagePointer
+screen  result        BattleScreen/CanvasMissionComplete
 overlay loading       CanvasLoading
 overlay transition    CanvasTransition
 error   error         CanvasError
@@ -91,8 +98,9 @@ click    | GuildScreen/BtnBack                   |           | hub
 click    | MainHub/Menu/BtnNinjaTower            |           | hub+tower
 click    | NinjaTowerScreen/BtnBack              |           | hub
 
-# A generated battle: the field is set up behind the curtain, then the player leaves it.
-click    | MainHub/Menu/BtnBattle                |           | hub+battle
+# A generated battle: the field is set up behind the curtain, then the player leaves it
+# (the first turn may already have opened the command menu).
+click    | MainHub/Menu/BtnBattle                |           | *
 click    | BattleScreen/BtnLeave                 |           | hub
 
 # Settings: change the music volume and the frame counter, save, and find them in the file.
@@ -144,26 +152,49 @@ shows    | MainPanel/Message                     | Jutsus saved! | -
 click    | MainPanel/Yes                         |           | hub+jutsu
 click    | CanvasJutsu/Window/BtnClose           |           | hub
 
-# The effect preview: a fighter's effect button opens the list of its effects, Close shuts it
-# and gives the buttons back, and the player leaves the battle.
-click    | MainHub/Menu/BtnBattle                |           | hub+battle
+# A whole battle with the command menu. Overdrive on, so jutsu casts run their quick-time
+# event. Each turn taps an enemy; when the jutsu of the third place (where the loadout put
+# it) is ready and paid for, the player opens a fighter's effect preview (it stands in for
+# the menu until Close gives the menu back) and casts the jutsu; else attacks (cooling down;
+# Retreat asks first and stays on No) or charges (short of CP). The event is played by its
+# letter keys; each stage goes on by its Go; the result, or the defeat, leads back.
+click    | PlayerMenu/BtnProfile                 |           | hub+profile
+click    | CanvasProfile/Window/Identity/ToggleOverdrive  |           | hub+profile
+click    | OverdriveTutorial/Page0/BtnNext       |           | hub+profile
+click    | OverdriveTutorial/Page1/BtnNext       |           | hub+profile
+click    | CanvasProfile/Window/BtnClose         |           | hub
+click    | MainHub/Menu/BtnBattle                |           | *
+loop     | battle                                | 150       | hub+village
+case     | battle                                |           | hub+battle+menu
+tap      | Field/*                               |           | hub+battle+menu
+see      | Field/*/Pointer/TargetPointer         |           | hub+battle+menu
 click    | CanvasEffects/BtnPreview              |           | hub+battle+effects
 see      | CanvasEffectsPreview/Title            |           | hub+battle+effects
-click    | CanvasEffectsPreview/BtnClose         |           | hub+battle
-see      | CanvasEffects/BtnPreview              |           | hub+battle
-click    | BattleScreen/BtnLeave                 |           | hub
-
-# A battle that plays on: the meters fill, the enemies strike and numbers rise over the hit.
-click    | MainHub/Menu/BtnBattle                |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-wait     |                                       |           | hub+battle
-click    | BattleScreen/BtnLeave                 |           | hub
+click    | CanvasEffectsPreview/BtnClose         |           | hub+battle+menu
+see      | CanvasEffects/BtnPreview              |           | hub+battle+menu
+click    | NinjutsuSet/Slot2                     |           | hub+battle+menu+card
+click    | SkillInfo/BtnUse                      |           | *
+case     | battle                                |           | hub+battle+menu+cooling
+tap      | Field/*                               |           | hub+battle+menu+cooling
+click    | Commands/BtnRun                       |           | hub+battle+menu+cooling+popup
+shows    | MainPanel/Message                     | retreat   | -
+click    | MainPanel/No                          |           | hub+battle+menu+cooling
+click    | Commands/BtnAttack                    |           | *
+case     | battle                                |           | hub+battle+menu+short
+click    | Commands/BtnCharge                    |           | *
+case     | battle                                |           | hub+battle+menu+cooling+short
+click    | Commands/BtnCharge                    |           | *
+case     | battle                                |           | hub+battle+qte
+see      | CanvasQteJutsu/Sequence/*/Letter      |           | hub+battle+qte
+keyof    | CanvasQteJutsu/Sequence/*/Letter      | all       | *
+case     | battle                                |           | hub+battle+nextstage
+click    | NextStagePointer/BtnGo                |           | *
+case     | battle                                |           | hub+battle+result
+click    | CanvasMissionComplete/BtnContinue     |           | *
+case     | battle                                |           | hub+village+tutorial
+click    | Tutorials/*/Closing/BtnDone           |           | *
+end      | battle                                |           | *
+click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.
 key      | escape                                |           | hub+quit

@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "engine/camera2d.h"
+#include "engine/hit_area.h"
+#include "engine/transform2d.h"
 #include "test_world.h"
 #include "ui/builder.h"
 #include "ui/robot_script.h"
@@ -66,12 +69,50 @@ TEST(RobotScript, RefusesAScriptItCannotPlayAndSaysWhere) {
         {"an unknown declaration", "panel hub Hub\nwait | | | hub\n", "unknown declaration"},
         {"a timeout that is no number", "timeout soon\nscreen hub Hub\nwait | | | hub\n", "a timeout in seconds"},
         {"a timeout of nothing", "timeout 0\nscreen hub Hub\nwait | | | hub\n", "a timeout in seconds"},
+        {"two letters for a key", "screen hub Hub\nkey | ab | | hub\n", "one letter a to z"},
+        {"keyof with another argument", "screen hub Hub\nkeyof | Hub/Letter | each | hub\n", "\"all\""},
+        {"a loop without rounds", "screen hub Hub\nloop | l | | hub\ncase | l | | hub\nend | l | | *\n", "most rounds"},
+        {"a loop of no rounds", "screen hub Hub\nloop | l | 0 | hub\ncase | l | | hub\nend | l | | *\n", "most rounds"},
+        {"a loop without a case", "screen hub Hub\nloop | l | 3 | hub\nend | l | | *\n", "a loop needs a case"},
+        {"a loop without an end", "screen hub Hub\nloop | l | 3 | hub\ncase | l | | hub\nwait | | | hub\n", "has no end"},
+        {"a case outside its loop", "screen hub Hub\ncase | l | | hub\n", "outside the loop \"l\""},
+        {"an end of another loop", "screen hub Hub\nloop | l | 3 | hub\ncase | l | | hub\nend | m | | *\n",
+         "outside the loop \"m\""},
+        {"nested loops", "screen hub Hub\nloop | l | 3 | hub\nloop | m | 3 | hub\n", "do not nest"},
+        {"a loop named twice",
+         "screen hub Hub\nloop | l | 3 | hub\ncase | l | | hub\nend | l | | *\nloop | l | 3 | hub\n", "declared twice"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(RobotScript::Parse(c.text, error)) << c.name;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << c.name << ": " << error;
     }
+}
+
+TEST(RobotScript, ALoopKnowsItsCasesItsEndAndItsRounds) {
+    std::string error;
+    auto script = RobotScript::Parse(std::string(kDeclarations) +
+                                         "key   | q          |         | hub\n"
+                                         "loop  | turns      | 40      | hub\n"
+                                         "case  | turns      |         | hub+panel\n"
+                                         "tap   | Field/*    |         | hub+panel\n"
+                                         "keyof | Hub/Letter | all     | -\n"
+                                         "case  | turns      |         | hub+loading\n"
+                                         "end   | turns      |         | *\n"
+                                         "wait  |            |         | hub\n",
+                                     error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->loops.size(), 1u);
+    const RobotLoop& loop = script->loops[0];
+    EXPECT_EQ(loop.name, "turns");
+    EXPECT_EQ(loop.maxRounds, 40);
+    EXPECT_EQ(loop.start, 1u);
+    EXPECT_EQ(loop.cases, (std::vector<std::size_t>{2, 5}));
+    EXPECT_EQ(loop.end, 6u);
+    for (std::size_t i : {1, 2, 5, 6}) EXPECT_EQ(script->steps[i].loop, 0) << i;
+    EXPECT_EQ(script->steps[3].loop, -1);
+    EXPECT_EQ(script->steps[4].expected, (std::set<std::string>{"hub", "panel"})) << "a case's steps carry its screens";
+    EXPECT_EQ(script->steps[1].expected, (std::set<std::string>{"hub"})) << "the screens that end the loop";
 }
 
 class RobotLookupTest : public ::testing::Test {
@@ -168,6 +209,33 @@ TEST(RobotAim, AimsOnlyWhereAPlayerCouldPressTheTarget) {
             EXPECT_NE(aim.problem.find(c.fragment), std::string::npos) << c.name << ": " << aim.problem;
         }
     }
+}
+
+TEST_F(RobotLookupTest, ATapOnAWorldObjectAimsAtItsHitAreaUnlessAControlCoversIt) {
+    auto* cameraObject = engine::GameObject::Create("Camera");
+    cameraObject->AddComponent<engine::Transform2D>();
+    auto* camera = cameraObject->AddComponent<engine::Camera2D>();
+    auto* field = engine::GameObject::Create("Field");
+    field->AddComponent<engine::Transform2D>();
+    auto* fighter = engine::GameObject::Create("Fighter", field);
+    fighter->AddComponent<engine::Transform2D>()->localPosition = {3, -1};
+    auto* area = fighter->AddComponent<engine::BoxHitArea>();
+    area->offset = {0, 1};
+    const engine::Vec2 centre = camera->WorldToScreen({3, 0});
+
+    RobotAim aim = AimAtWorld("Field/Fighter");
+    ASSERT_TRUE(aim.point) << aim.problem;
+    EXPECT_FLOAT_EQ(aim.point->x, centre.x);
+    EXPECT_FLOAT_EQ(aim.point->y, centre.y);
+
+    auto* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>()->Stretch();
+    build::TextButton(canvas, "Cover", {centre.x, centre.y, 200, 200}, "", {1, 1, 1, 1}, 20, {0, 0});
+    aim = AimAtWorld("Field/Fighter");
+    EXPECT_FALSE(aim.point);
+    EXPECT_NE(aim.problem.find("is covered by Canvas/Cover"), std::string::npos) << aim.problem;
+    EXPECT_NE(AimAtWorld("Field/Nobody").problem.find("no live object"), std::string::npos);
+    EXPECT_NE(AimAtWorld("Canvas").problem.find("has no hit area"), std::string::npos);
 }
 
 TEST_F(RobotLookupTest, APartOfAControlAimsAtTheControlAndASliderAtItsShare) {
