@@ -211,6 +211,11 @@ void CanvasQteJutsu::OnButtonPressed(int index) {
     if (!CurrentToken()) FinishQte();
 }
 
+void CanvasQteJutsu::GiveUp() {
+    if (finished_ || waitingForShake_) return;
+    FinishQte();
+}
+
 void CanvasQteJutsu::PressButton(int index) {
     if (triangle) {
         for (std::size_t i = 0; i < triangle->childCount(); ++i) {
@@ -274,21 +279,26 @@ void CanvasQteJutsu::ClearTokens() {
 CanvasQteJutsu* CanvasQteJutsu::Build(engine::GameObject* parent) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* root = build::Panel(parent, kName, {0, 170, 760, 330}, {0.08f, 0.07f, 0.11f, 0.92f}, {0.5f, 0});
+    auto* root = build::Panel(parent, kName, {0, 170, 760, 330}, {0.08f, 0.07f, 0.11f, 1}, {0.5f, 0});
     root->SetActive(false);
-    build::Label(root, "Title", {0, -130, 700, 44}, "Match the chakra!", 30)->color = pal::kGold;
+    build::Label(root, "Title", {0, -130, 560, 44}, "Match the chakra!", 30)->color = pal::kGold;
     auto* bar = build::Bar(root, "TimeBar", {0, -90, 620, 16}, pal::kInk, pal::kGold);
     auto* sequence = build::Node(root, "Sequence", {0, -20, 700, 90});
     auto* slot = build::Node(root, "PulsingSlot", {0, -20, 96, 96});
     slot->AddComponent<Image>()->color = {1, 1, 1, 0.18f};
     slot->GetComponent<Image>()->raycastTarget = false;
-    auto* arrow = build::Label(root, "Arrow", {0, 36, 60, 30}, "^", 30);
+    auto* arrow = build::Label(root, "Arrow", {0, 38, 60, 30}, "^", 22);
     arrow->color = pal::kGold;
     auto* missed = build::Label(root, "Missed", {0, 80, 600, 70}, "Missed!", 54);
     missed->color = pal::kAccent;
     missed->gameObject()->SetActive(false);
     auto* triangle = build::Node(root, "Triangle", {0, 100, 600, 100});
     auto* panel = root->AddComponent<CanvasQteJutsu>();
+    // Giving up ends the event at once as not perfect; the cast goes on.
+    auto* giveUp = build::TextButton(root, "BtnCancel", {-36, 36, 52, 52}, "X", pal::kButton, 26, {1, 0});
+    giveUp->onClick.AddListener([ref = panel->RefAs(panel)] {
+        if (ref) ref->GiveUp();
+    });
     const ui::Color colours[3] = {TokenJutsu{}.r, TokenJutsu{}.g, TokenJutsu{}.b};
     // Left to right A, B, C, as the letters run on a keyboard.
     const int order[3] = {1, 0, 2};

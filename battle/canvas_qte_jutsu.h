@@ -96,6 +96,9 @@ public:
     void OnButtonPressed(int index);
     // The token to hit: the last one of the row that is not already leaving; null when none.
     TokenJutsu* CurrentToken() const;
+    // The player gives up: the event ends now with the tokens hit so far (not perfect unless
+    // all were).
+    void GiveUp();
     // Presses the button of that index as a player would (its pulse included).
     void PressButton(int index);
     bool IsOpen() const { return gameObject()->activeSelf(); }

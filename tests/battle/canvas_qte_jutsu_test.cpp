@@ -83,6 +83,18 @@ TEST_F(JutsuQte, AMissAtTheFirstTokenFailsAndTheTimeRunningOutCountsWhatWasHit) 
     EXPECT_EQ(qte->sequenceContainer->childCount(), 0u) << "the tokens left go with the panel";
 }
 
+TEST_F(JutsuQte, GivingUpEndsTheEventOnceAsNotPerfect) {
+    Open(3, 3.0f);
+    Hit();
+    world.Frames(1);
+    qte->GiveUp();
+    qte->GiveUp();
+    world.Advance(5);
+    EXPECT_EQ(results, (std::vector<bool>{false}));
+    EXPECT_EQ(correct, 1);
+    EXPECT_FALSE(qte->IsOpen());
+}
+
 TEST_F(JutsuQte, TokensCarryTheLetterOfTheirButton) {
     const char* letters[] = {"B", "A", "C"};
     for (int index = 0; index < 3; ++index) {
