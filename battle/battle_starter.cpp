@@ -13,6 +13,7 @@
 #include "battle/enemy_npc_raid_boss.h"
 #include "battle/enemy_stat_scaler.h"
 #include "battle/fighter_catalogue.h"
+#include "battle/pet.h"
 #include "battle/pet_catalogue.h"
 #include "battle/player.h"
 #include "battle/player_ai.h"
@@ -362,6 +363,11 @@ bool BattleStarter::CheckNextStage() {
             if (c->healthMeter && c->tag == "Player") c->healthMeter->Restore();
             c->RestoreHpAndCpInBattle();
             c->RemoveAllEffects();
+            if (auto* ai = dynamic_cast<PlayerAi*>(c)) ai->ReduceCooldown(999, true);
+        }
+        // Pets start the next stage with every attack ready, as their masters do.
+        for (Character* proxy : SpawnSystem::Instance ? SpawnSystem::Instance->pets : std::vector<Character*>{}) {
+            if (Pet* pet = proxy ? proxy->GetComponent<Pet>() : nullptr) pet->RemoveAllCooldown();
         }
     }
     if (next && canvasNextStagePointer && canvasNextStagePointer->childCount() > 0) {

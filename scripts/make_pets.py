@@ -84,13 +84,20 @@ def hawk(ctx, frame):
 
 
 def main():
+    # Every frame a fighter figure has; the pets play idle and attack, the others keep the set whole.
     for name, draw in (("pet_ember_fox", fox), ("pet_storm_hawk", hawk)):
-        for frame in ("idle", "attack"):
+        for frame in ("idle", "attack", "cast", "hit", "fall"):
             surface, ctx = canvas(SIZE, SIZE)
             # Drawn facing west, saved facing east as the west side's figures do.
             ctx.translate(SIZE, 0)
             ctx.scale(-1, 1)
-            draw(ctx, frame)
+            if frame == "hit":
+                ctx.translate(8, 0)
+            elif frame == "fall":
+                ctx.translate(SIZE / 2, SIZE * 0.9)
+                ctx.rotate(math.radians(-80))
+                ctx.translate(-SIZE / 2, -SIZE * 0.9)
+            draw(ctx, "attack" if frame == "attack" else "idle")
             save(surface, OUT / f"{name}_{frame}.png")
 
 
