@@ -92,7 +92,7 @@ CanvasPetCommand* CanvasPetCommand::Build(engine::GameObject* parent) {
     build::Label(root, "Title", {0, -62, 540, 36}, "Pet", 26, TextAlign::MiddleLeft)->color = pal::kGold;
     panel->container = build::Node(root, "Slots", {0, 20, 540, 110});
     for (int i = 0; i < kSlots; ++i) {
-        auto* slot = build::Node(panel->container, "Slot" + std::to_string(i), {-198.0f + 132.0f * i, 0, 116, 110});
+        auto* slot = build::Node(panel->container, "PetSlot" + std::to_string(i), {-198.0f + 132.0f * i, 0, 116, 110});
         auto* button = build::TextButton(slot, "Button", {0, 0, 116, 110}, "", pal::kPanelLight, 20);
         auto* icon = build::Node(slot, "Icon", {0, 0, 96, 96})->AddComponent<Image>();
         icon->raycastTarget = false;
@@ -118,10 +118,10 @@ CanvasPetCommand* CanvasPetCommand::Build(engine::GameObject* parent) {
     panel->skillDesc->autoSize = true;
     build::Label(card, "CooldownCaption", {-120, 70, 200, 36}, "Cooldown", 20, TextAlign::MiddleLeft)->color = pal::kMuted;
     panel->skillCooldown = build::Label(card, "CooldownValue", {-20, 70, 60, 36}, "", 22, TextAlign::MiddleLeft);
-    build::TextButton(card, "BtnUse", {150, 62, 150, 56}, "Use", pal::kAccent, 26)->onClick.AddListener([panel] {
+    build::TextButton(card, "BtnPetUse", {150, 62, 150, 56}, "Use", pal::kAccent, 26)->onClick.AddListener([panel] {
         panel->PerformSkill();
     });
-    build::TextButton(card, "BtnClose", {250, -72, 50, 46}, "X", pal::kButton, 24)->onClick.AddListener([panel] {
+    build::TextButton(card, "BtnPetCardClose", {250, -72, 50, 46}, "X", pal::kButton, 24)->onClick.AddListener([panel] {
         panel->HideSkillInfo();
     });
     card->SetActive(false);

@@ -46,7 +46,8 @@ engine::Routine CanvasTechniquePreview::HideAfterDelay() {
 CanvasTechniquePreview* CanvasTechniquePreview::Build(engine::GameObject* parent) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* holder = build::Node(parent, "CanvasTechniquePreview", {0, 170, 760, 110}, {0.5f, 0});
+    // Below the title and the stage line, above the fighters' panels.
+    auto* holder = build::Node(parent, "CanvasTechniquePreview", {0, 260, 760, 110}, {0.5f, 0});
     auto* preview = holder->AddComponent<CanvasTechniquePreview>();
     auto* banner = build::Panel(holder, "Panel", {0, 0, 760, 110}, pal::kPanel);
     banner->GetComponent<Image>()->raycastTarget = false;
