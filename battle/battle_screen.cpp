@@ -7,7 +7,9 @@
 #include "battle/atb_system.h"
 #include "battle/battle_back.h"
 #include "battle/canvas_battle_info.h"
+#include "battle/canvas_battle_item_select.h"
 #include "battle/canvas_battle_speed.h"
+#include "battle/canvas_effects_preview.h"
 #include "battle/target_system.h"
 #include "battle/battle_starter.h"
 #include "battle/battle_system.h"
@@ -225,6 +227,9 @@ void BattleScreen::RegisterTemplate() {
         battleInfo->info = build::Label(infoHolder, "Info", {0, 0, 420, 60}, "", 30, TextAlign::MiddleLeft);
         infoHolder->SetActive(false);
         screen->battleSystem->canvasBattleInfo = battleInfo;
+        screen->battleSystem->canvasBattleItemSelect = CanvasBattleItemSelect::Create(&root);
+        // Last, so the open preview lies over the fighters' widgets.
+        CanvasEffectsPreview::Build(&root);
         root.SetActive(false);
     });
 }

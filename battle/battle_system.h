@@ -15,7 +15,10 @@
 
 class ATBSystem;
 class CanvasBattleInfo;
+class CanvasBattleItemSelect;
 class CanvasBattleSpeed;
+class Jutsu;
+class Player;
 class SpawnSystem;
 class TargetSystem;
 
@@ -31,6 +34,8 @@ public:
     // Runs once when the last stage of a battle is won, then is cleared; set by the feature
     // that started the battle.
     static inline std::function<void()> OnBattleFinish;
+    // The skill object cast last; cleared when that object goes.
+    static inline Jutsu* lastCastedJutsu = nullptr;
 
     // What the end of a battle showed, by the battle's kind.
     enum class Result { None, Expedition, VillageRaid, GuildWar, VillageInvasion, Mission };
@@ -47,6 +52,8 @@ public:
     TargetSystem* targetSystem = nullptr;
     CanvasBattleSpeed* canvasBattleSpeed = nullptr;
     CanvasBattleInfo* canvasBattleInfo = nullptr;
+    // The battle item picker; the command menu's Items opens it with Toggle.
+    CanvasBattleItemSelect* canvasBattleItemSelect = nullptr;
     std::vector<Character*> fighters;
     // The weather over the background (the rain object), shown for a Rain record.
     engine::GameObject* rainEffect = nullptr;
@@ -55,6 +62,10 @@ public:
     Result shownResult = Result::None;
     // The kills a village invasion reported last.
     int invasionKills = 0;
+    // The result of the last jutsu quick-time event (set as well when no event is shown).
+    bool isJutsuTokenPerfect = false;
+    // Fallen player fighters whose talents revive them, in the order they fell.
+    std::vector<Player*> revivalQueue;
 
     // Takes the stage's new fighters (the player's side stays from stage to stage), puts them
     // on their places and enables the controller.
@@ -73,6 +84,11 @@ public:
     void BackToVillage();
     // Leave for the guild map; pending mission gold is not paid here. Once per battle, too.
     void BackToExploration();
+    // Queues a fallen player fighter for revival, raises its talent's revival visual 0.75 s
+    // later and stops the meters until the revival is done.
+    void RevivePlayer(Player* fallen);
+    // Performs the queued revivals (the revival visual's animation calls it).
+    void RevivePlayer();
     bool leftBattle() const { return left_; }
     // How many saves the ways back have asked for since the controller was made.
     int saveRequests() const { return saveRequests_; }

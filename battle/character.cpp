@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "battle/atb_system.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_char_info.h"
 #include "battle/canvas_health_meter.h"
 #include "battle/enemy_npc_raid_boss.h"
+#include "battle/player.h"
 #include "battle/player_ai.h"
 #include "shell/game_utility.h"
 
@@ -127,13 +129,22 @@ void Character::Dodge() {
     DamagePopupInfo info;
     info.text = "Dodge";
     info.isWord = true;
+    if (auto* player = dynamic_cast<Player*>(this)) {
+        player->ApplyGearEffects(ApplicationCondition::Dodge, nullptr);
+        player->ApplyPassiveTalentEffects(ApplicationCondition::Dodge, nullptr);
+    }
+    // A dodge ends the attacker's action as a hit would.
+    if (BattleSystem::Instance && BattleSystem::Instance->atbSystem) BattleSystem::Instance->atbSystem->Resume();
     SetBodyPartsHidden(true);
     if (BattleSystem::Instance) BattleSystem::Instance->SpawnDodgeEffect(this);
     ShowBody();
     SpawnCustomDamageValue(info);
 }
 
-void Character::SkipTurn() { SpawnEffectText("Skip", DamageTextKind::Effect); }
+void Character::SkipTurn() {
+    SpawnEffectText("Skip", DamageTextKind::Effect);
+    if (BattleSystem::Instance && BattleSystem::Instance->atbSystem) BattleSystem::Instance->atbSystem->Resume();
+}
 
 void Character::ShowCharInfoDetails(bool show) {
     if (canvasCharInfo) canvasCharInfo->ShowHiddenInfo(show);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "battle/battle_system.h"
+#include "battle/canvas_effects.h"
 #include "battle/character.h"
 #include "shell/game_utility.h"
 
@@ -18,6 +19,27 @@ int Clamp(std::int64_t value, std::int64_t low, std::int64_t high) {
 }
 
 std::string Number(int value) { return std::to_string(value); }
+
+CanvasEffects* EffectBarOf(const Character& fighter) {
+    return fighter.canvasEffects ? fighter.canvasEffects->GetComponent<CanvasEffects>() : nullptr;
+}
+
+// The kinds whose icon pulses when they act at the start of their fighter's turn.
+bool PulsesAtTurnStart(EffectKind kind) {
+    switch (kind) {
+        case EffectKind::Burn:
+        case EffectKind::Stun:
+        case EffectKind::Restriction:
+        case EffectKind::Chaos:
+        case EffectKind::InternalInjury:
+        case EffectKind::Barrier:
+        case EffectKind::BurnCp:
+        case EffectKind::Dismantle:
+        case EffectKind::ChargeDisable:
+        case EffectKind::Freeze: return true;
+        default: return false;
+    }
+}
 }  // namespace
 
 // The values one pass builds from the base stats before they become the effective ones.
@@ -57,6 +79,7 @@ bool Character::IsResisted(const Effect& effect) {
 void Character::ReceiveEffects(const Effect& effect, bool applyAsTurnStart) {
     if (effect.isResisted) return ShowEffectResisted(effect.name);
     effects.push_back(Effect::Received(effect, GameUtility::RandomKey(4)));
+    if (CanvasEffects* bar = EffectBarOf(*this)) bar->AddEffect(effects.back());
     if (effect.applyImmediately) ApplyEffects(applyAsTurnStart);
 }
 
@@ -73,15 +96,20 @@ void Character::RemoveEffects(const std::vector<Effect>& list, bool includeUndis
                                [&](const Effect& e) { return e.id == gone.id && e.name == gone.name; });
         if (it != effects.end()) effects.erase(it);
     }
+    if (CanvasEffects* bar = EffectBarOf(*this)) bar->ClearAllExcept(effects);
 }
 
 void Character::RemoveAllEffects() {
     std::erase_if(effects, [](const Effect& e) { return !e.undispersable; });
+    if (CanvasEffects* bar = EffectBarOf(*this)) bar->ClearAllExcept(effects);
 }
 
 void Character::RemoveFirstEffectOfKind(EffectKind kind) {
     auto it = std::find_if(effects.begin(), effects.end(), [kind](const Effect& e) { return e.name == kind; });
-    if (it != effects.end() && !it->undispersable) effects.erase(it);
+    // An undispersable effect stays, and so does its icon: the bar shows what the fighter has.
+    if (it == effects.end() || it->undispersable) return;
+    effects.erase(it);
+    if (CanvasEffects* bar = EffectBarOf(*this)) bar->ClearAllExcept(effects);
 }
 
 std::vector<Effect> Character::DispersibleBuffs() const {
@@ -155,6 +183,11 @@ void Character::ProcessAppliedEffects(bool isTurnStart) {
         for (Effect& e : effects) --e.turnsLeft;
         // Expiry is not a removal: undispersable effects run out too; turns 0 never does.
         std::erase_if(effects, [](const Effect& e) { return e.turnsLeft == 0; });
+        if (CanvasEffects* bar = EffectBarOf(*this)) {
+            bar->ReduceEffectTurns();
+            // The icons count on their own; none may outlive its effect.
+            bar->ClearAllExcept(effects);
+        }
     }
     // A fighter without stats (not set up yet) passes from the start values.
     std::optional<CharacterStats> fallback;
@@ -182,6 +215,9 @@ void Character::ProcessAppliedEffects(bool isTurnStart) {
     // By index: a pass behaviour may bring the fighter down, and the walk stops there.
     for (std::size_t i = 0; i < effects.size() && !isDead; ++i) {
         const Effect e = effects[i];
+        if (isTurnStart && PulsesAtTurnStart(e.name)) {
+            if (CanvasEffects* bar = EffectBarOf(*this)) bar->Pulsate(e);
+        }
         PassBehaviour(e, isTurnStart, working);
     }
     invertHeals_ = false;

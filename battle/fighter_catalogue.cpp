@@ -5,6 +5,7 @@
 
 #include "battle/canvas_atb_meter.h"
 #include "battle/canvas_char_info.h"
+#include "battle/canvas_effects.h"
 #include "battle/canvas_health_meter.h"
 #include "battle/enemy_npc_dynamic_stats_override.h"
 #include "battle/enemy_npc_raid_boss.h"
@@ -82,6 +83,9 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
     atb->meter = atbImage;
     atb->owner = &fighter;
     fighter.atbMeter = atbFill;
+
+    // The effect bar above the health meter.
+    fighter.canvasEffects = CanvasEffects::Build(hud, 0, -76)->gameObject();
 
     auto* panel = build::Panel(hud, "CharInfo", {0, 12, 220, 58}, pal::kPanel);
     auto* info = panel->AddComponent<CanvasCharInfo>();
@@ -284,6 +288,9 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
     animator->AddState("Cast", Clip(d, "cast", 1.0, false), "Idle");
     animator->AddState("Hit", Clip(d, "hit", 0.35, false), "Idle");
     animator->AddState("Fall", Clip(d, "fall", 0.6, false));
+    if (d.kind == "Player") {
+        Player::AddBattleAnimations(*animator, [&d](const std::string& frame) { return Clip(d, frame, 1, false).frames; });
+    }
     fighter->animator = animator;
 
     if (d.levelBand) {

@@ -10,4 +10,6 @@
 class PlayerAi : public Character {
 public:
     std::string userId;
+    // The fighter this AI aims at in the current turn; its weapon attacks and jutsu hit it.
+    Character* target = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "data/jutsu_manager.h"
 #include "data/material_manager.h"
 #include "data/resource_manager.h"
+#include "progression/talent_skill.h"
 
 struct CatalogueData {
     ItemLists items;
@@ -16,6 +17,8 @@ struct CatalogueData {
     MaterialLists materials;
     ResourceLists resources;
     ContentLists content;
+    // The talent catalogue, in file order.
+    std::vector<Talent> talents;
 
     int filesRead = 0;
     int entriesLoaded = 0;

@@ -18,6 +18,8 @@
 #include "data/resource_codec.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
+#include "progression/talent_codec.h"
+#include "progression/talent_manager.h"
 
 namespace {
 
@@ -123,6 +125,11 @@ const std::map<std::string, KindReader, std::less<>>& KindReaders() {
              return Keep(std::move(read), d.content.offlineBosses, "OfflineBoss", std::move(key));
          }},
         {"Resources", ReadResources},
+        {"Talent", [](const Json& e, CatalogueData& d) {
+             CodecResult<Talent> read = TalentCodec::ReadTalent(e);
+             std::string key = read ? read.value.name : std::string();
+             return Keep(std::move(read), d.talents, "Talent", std::move(key));
+         }},
     };
     return readers;
 }
@@ -168,6 +175,7 @@ std::set<std::pair<std::string, std::string>> KeysOf(const CatalogueData& data) 
     AddKeys(keys, "GachaPool", data.content.gachaPools, [](const GachaPool& pool) { return pool.id; });
     AddKeys(keys, "Challenge", data.content.challenges, [](const SOChallenge& challenge) { return std::to_string(challenge.id); });
     AddKeys(keys, "OfflineBoss", data.content.offlineBosses, [](const SOHuntingHouseOfflineBoss& boss) { return boss.id; });
+    AddKeys(keys, "Talent", data.talents, [](const Talent& talent) { return talent.name; });
     return keys;
 }
 
@@ -292,6 +300,7 @@ void CatalogueLoader::Install(CatalogueData data) {
         static_cast<MaterialLists&>(*materials) = std::move(data.materials);
     }
     if (ContentCatalogue* content = ContentCatalogue::Instance) static_cast<ContentLists&>(*content) = std::move(data.content);
+    if (TalentManager* talents = TalentManager::Instance) talents->SetTalents(std::move(data.talents));
     if (ResourceManager* resources = ResourceManager::Instance) {
         ResourceLists& lists = *resources;
         if (resources->HasBackendBlackListEmails()) data.resources.blackListEmails = std::move(lists.blackListEmails);
@@ -312,6 +321,7 @@ engine::GameObject* CatalogueLoader::CreateManagers(engine::GameObject* parent, 
     object->AddComponent<MaterialManager>();
     object->AddComponent<ResourceManager>();
     object->AddComponent<ContentCatalogue>();
+    object->AddComponent<TalentManager>();
     engine::Ref<engine::GameObject> alive = object->ref();
     LoadAsync([alive, loaded = std::move(loaded)](CatalogueData data) {
         // A scene left before the files were read has no catalogue to fill any more.

@@ -14,7 +14,7 @@
 // {"files": ["catalogues/weapons.json", ...]}, read in that order. A catalogue file is
 // {"entries": [...]}; each entry names its "kind" ("Weapon", "Clothing", "Back", "Hair",
 // "Consumable", "Accessory", "Jutsu", "EmptyJutsu", "Susanoo", "Material", "Pet",
-// "PetAttacks", "Dialogue", "GachaPool", "Challenge", "OfflineBoss", "Resources") and is read
+// "PetAttacks", "Dialogue", "GachaPool", "Challenge", "OfflineBoss", "Resources", "Talent") and is read
 // by that kind's codec into the matching list, in file order.
 //
 // Bad data never stops the load: an entry that is not an object, has no id, has a member of
@@ -42,7 +42,7 @@ public:
     // nothing. The backend-filled account lists keep whatever the backend has set already.
     static void Install(CatalogueData data);
 
-    // The main scene's catalogue object: the five managers on one object named "Catalogues"
+    // The main scene's catalogue object: the six managers on one object named "Catalogues"
     // under `parent`, filled by an asynchronous load; `loaded` (optional) runs once they are.
     static engine::GameObject* CreateManagers(engine::GameObject* parent, std::function<void()> loaded = {});
 };

@@ -1,6 +1,9 @@
 // Main hub: its template and the wiring of its buttons to the game manager.
 #include "hub/main_hub.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "social/canvas_global_chat.h"
 #include "social/canvas_mailbox.h"
 #include "social/canvas_world_chat.h"
@@ -11,6 +14,7 @@
 #include "hub/canvas_player_status.h"
 #include "player/canvas_profile.h"
 #include "player/canvas_team.h"
+#include "progression/canvas_jutsu.h"
 #include "data/save_manager.h"
 #include "data/battle_data.h"
 #include "entry/launcher.h"
@@ -141,6 +145,7 @@ void MainHub::RegisterTemplate() {
             {"Profile", "Profile", [](engine::GameObject* p) { return ObjectOf(CanvasProfile::Create(p)); }, {}},
             {"Items", "Items", [](engine::GameObject* p) { return ObjectOf(CanvasItems::Create(p)); }, {}},
             {"Gear", "Gear", [](engine::GameObject* p) { return ObjectOf(CanvasGear::Create(p)); }, {}},
+            {"Jutsu", "Jutsu", [](engine::GameObject* p) { return ObjectOf(CanvasJutsu::Create(p)); }, {}},
             {"Team", "Team", [](engine::GameObject* p) { return ObjectOf(CanvasTeam::Create(p)); }, {}},
             {"Mailbox", "Mail",
              [](engine::GameObject* p) {
@@ -165,11 +170,14 @@ void MainHub::RegisterTemplate() {
              },
              {}},
         };
-        float y = -315;
+        // The buttons share the panel's height evenly, however many there are.
+        const float step = 720.0f / static_cast<float>(std::size(entries));
+        float y = -360 + step / 2;
         for (const auto& e : entries) {
-            auto* b = build::TextButton(own, std::string("Btn") + e.name, {0, y, 220, 84}, e.caption, pal::kButton, 32);
+            auto* b = build::TextButton(own, std::string("Btn") + e.name, {0, y, 220, std::min(84.0f, step - 10)},
+                                        e.caption, pal::kButton, 32);
             b->onClick.AddListener([hub, e] { hub->ToggleScreen(e.name, e.make, e.onShown); });
-            y += 105;
+            y += step;
         }
     });
 }

@@ -11,6 +11,10 @@ Writes, under content/pictures/:
   battle/fighters/ the player's layers (body, clothing, hair, weapon) and the enemies of every
                   rank in the frames idle, attack, cast, hit and fall.
   battle/backgrounds/ the battle field backdrops.
+  battle/jutsu/   the pictures of the placed jutsu objects (three frames each), and
+                  content/battle/jutsu_visuals.json, their object templates: placement,
+                  states and the keyframes the battle listens for, plus the casters' jutsu
+                  animations; icons of the special class jutsu under catalogue/jutsu/.
   catalogue/hair_portrait/ the status portrait's hair, in its own colours, and
   catalogue/portraits/you.png, the player's side of a dialogue.
 
@@ -1449,6 +1453,165 @@ def write_backgrounds():
     save(background_village_gate(), out / "village_gate.png")
 
 
+# ---------------------------------------------------------------- jutsu objects
+
+ELEMENT_COLOURS = {
+    "fire": ((1.00, 0.85, 0.30), (0.95, 0.35, 0.10)),
+    "water": ((0.70, 0.90, 1.00), (0.15, 0.45, 0.90)),
+    "lightning": ((1.00, 1.00, 0.75), (0.55, 0.55, 1.00)),
+    "earth": ((0.85, 0.72, 0.50), (0.45, 0.32, 0.20)),
+    "wind": ((0.90, 1.00, 0.90), (0.45, 0.80, 0.55)),
+    "genjutsu": ((0.95, 0.75, 1.00), (0.50, 0.20, 0.70)),
+    "taijutsu": ((1.00, 0.95, 0.85), (0.80, 0.55, 0.30)),
+}
+
+
+def glow(ctx, cx, cy, r, inner, outer, alpha=1.0):
+    g = cairo.RadialGradient(cx, cy, 0, cx, cy, r)
+    g.add_color_stop_rgba(0, *inner, alpha)
+    g.add_color_stop_rgba(0.55, *outer, alpha * 0.85)
+    g.add_color_stop_rgba(1, *outer, 0)
+    ctx.set_source(g)
+    ctx.arc(cx, cy, r, 0, 2 * math.pi)
+    ctx.fill()
+
+
+def jutsu_frame(school, k, size=128):
+    """One of three frames of a school's object; k shifts the flicker."""
+    surface, ctx = canvas(size, size)
+    inner, outer = ELEMENT_COLOURS.get(school, ELEMENT_COLOURS["genjutsu"])
+    c = size / 2
+    r = size * (0.34 + 0.04 * k)
+    glow(ctx, c, c, r, inner, outer)
+    ctx.set_line_width(4)
+    if school == "fire":
+        for i in range(5):
+            a = i * 2 * math.pi / 5 + k * 0.4
+            ctx.move_to(c + math.cos(a) * r * 0.3, c + math.sin(a) * r * 0.3)
+            ctx.line_to(c + math.cos(a + 0.3) * r * 1.1, c + math.sin(a + 0.3) * r * 1.1 - 8)
+        ctx.set_source_rgba(*outer, 0.9)
+        ctx.stroke()
+    elif school == "water":
+        for i in range(3):
+            ctx.arc(c, c, r * (0.4 + 0.2 * i) + 3 * k, 0, 2 * math.pi)
+            ctx.set_source_rgba(*inner, 0.7 - 0.2 * i)
+            ctx.stroke()
+    elif school == "lightning":
+        pts = [(c - r, c - r * 0.2), (c - r * 0.3, c - r * 0.1 + 6 * k), (c - r * 0.1, c - r * 0.6),
+               (c + r * 0.3, c + r * 0.1 - 6 * k), (c + r * 0.1, c + r * 0.4), (c + r, c + r * 0.2)]
+        poly(ctx, pts, close=False)
+        ctx.set_source_rgba(1, 1, 1, 0.95)
+        ctx.set_line_width(6)
+        ctx.stroke()
+    elif school == "earth":
+        for i in range(4):
+            a = i * math.pi / 2 + k * 0.3
+            x, y = c + math.cos(a) * r * 0.5, c + math.sin(a) * r * 0.5
+            poly(ctx, [(x - 12, y + 10), (x - 4, y - 14), (x + 12, y - 6), (x + 10, y + 12)])
+            fill_stroke(ctx, shade(outer, 1.2), lw=2.5)
+    elif school == "wind":
+        for i in range(3):
+            ctx.arc(c, c, r * (0.3 + 0.25 * i), k + i, k + i + math.pi * 1.2)
+            ctx.set_source_rgba(*inner, 0.85)
+            ctx.stroke()
+    elif school == "taijutsu":
+        for i in range(6):
+            a = i * math.pi / 3 + k * 0.2
+            ctx.move_to(c + math.cos(a) * r * 0.2, c + math.sin(a) * r * 0.2)
+            ctx.line_to(c + math.cos(a) * r, c + math.sin(a) * r)
+        ctx.set_source_rgba(1, 1, 1, 0.9)
+        ctx.stroke()
+    else:
+        ellipse(ctx, c, c, r * 0.7, r * 0.35)
+        ctx.set_source_rgba(1, 1, 1, 0.85)
+        ctx.fill()
+        ctx.arc(c, c, r * (0.22 + 0.04 * k), 0, 2 * math.pi)
+        ctx.set_source_rgba(*outer, 1)
+        ctx.fill()
+    return surface
+
+
+def caster_animations():
+    """The caster's side of a cast: the clip named by a jutsu's animationName, with the
+    frame of the fighter it shows and the keyframes the fighter answers."""
+    return {
+        "cast": {"frame": "cast", "length": 0.8, "events": [{"time": 0.3, "function": "SpawnJutsu"}]},
+        "cast_charge": {"frame": "cast", "length": 1.2,
+                        "events": [{"time": 0.2, "function": "SpawnJutsu"},
+                                   {"time": 0.9, "function": "NextJutsuState"}]},
+        "cast_channel": {"frame": "cast", "length": 1.8,
+                         "events": [{"time": 0.2, "function": "SpawnJutsu"},
+                                    {"time": 0.8, "function": "NextJutsuState"},
+                                    {"time": 1.4, "function": "NextJutsuState"}]},
+        "kick": {"frame": "attack", "length": 0.7, "events": [{"time": 0.35, "function": "InflictTaijutsuDamage"}]},
+        "flurry": {"frame": "attack", "length": 0.9, "events": [{"time": 0.5, "function": "InflictTaijutsuDamage"}]},
+        "guardian_slash": {"frame": "cast", "length": 1.0, "events": [{"time": 0.3, "function": "SpawnJutsu"}]},
+        "guardian_wave": {"frame": "cast", "length": 1.0, "events": [{"time": 0.3, "function": "SpawnJutsu"}]},
+    }
+
+
+def jutsu_visual(jutsu, pictures):
+    """The object template of one jutsu: how it is placed and its states, whose keyframes
+    hit (InflictDamage), apply the effects of a jutsu without damage (AddEffects 1) and end
+    the object (Destroy) after the caster's animation has moved it to its last state."""
+    school = jutsu["id"].split("-")[0]
+    frames = [f"pictures/battle/jutsu/{pictures}_{k}.png" for k in range(3)]
+    damage = jutsu.get("maxDamage", 0) > 0
+    anim = jutsu.get("animationName", "cast")
+    steps = {"cast": 1, "cast_charge": 2, "cast_channel": 3}.get(anim, 1)
+    hit = {"time": 0.4, "function": "InflictDamage"} if damage else \
+        {"time": 0.5, "function": "AddEffects", "intParameter": 1}
+    end = {"time": 0.8, "function": "Destroy"}
+    v = {"template": jutsu["assetRef"], "jutsu": jutsu["id"], "noFlip": False, "width": 1.6, "height": 1.6,
+         "sprite": frames[0]}
+    if school == "taijutsu":
+        # The caster's own animation lands the blow on the loaded asset: nothing is placed.
+        v.update({"placement": "none", "states": []})
+        return v
+    if not damage:
+        v.update({"placement": "stick", "stick": {"stickTo": "Hip", "offset": [0, 0.4],
+                                                  "forceIdentityRotation": True, "destroyOnDisable": False},
+                  "randomSprite": {"sprites": frames, "frequency": 0.12, "randomFrequency": True,
+                                   "randomFrequencyDelay": 0.2}})
+    elif jutsu.get("isDamageAoe") or steps == 3:
+        v.update({"placement": "spawn", "spawn": {"offset": [0, 0.6], "spawnToSelf": False, "forceMidSpawn": True},
+                  "width": 3.2, "height": 3.2})
+    elif steps == 2:
+        v.update({"placement": "spawn", "spawn": {"offset": [0, 0.9], "spawnToSelf": False, "forceMidSpawn": False}})
+    else:
+        v.update({"placement": "move", "move": {"startOffset": [0.2, 0], "offset": [0, 1.1], "dur": 0.35,
+                                                "destroyOnFinish": False}})
+    waiting = [{"name": f"State{i + 1}", "length": 0.36, "loop": True,
+                "frames": [{"time": 0.12 * k, "sprite": frames[(k + i) % 3]} for k in range(3)], "events": []}
+               for i in range(steps - 1)]
+    last = {"name": f"State{steps}", "length": 0.8, "loop": False,
+            "frames": [{"time": 0.0, "sprite": frames[0]}, {"time": 0.3, "sprite": frames[1]},
+                       {"time": 0.6, "sprite": frames[2]}], "events": [hit, end]}
+    v["states"] = waiting + [last]
+    return v
+
+
+def write_jutsu_visuals():
+    catalogue_path = CONTENT / "catalogues" / "jutsu.json"
+    entries = json.loads(catalogue_path.read_text())["entries"]
+    jutsus = [e for e in entries if e.get("kind") == "Jutsu"]
+    jutsus += [e["jutsu"] for e in entries if e.get("kind") == "Susanoo"]
+    out = PICTURES / "battle" / "jutsu"
+    visuals = []
+    for j in jutsus:
+        school = j["id"].split("-")[0]
+        if j.get("susanooType") == "Active":
+            school = "fire" if "ember" in j["assetRef"] else "water"
+        pictures = j["id"].replace("-", "_")
+        for k in range(3):
+            save(jutsu_frame(school, k), out / f"{pictures}_{k}.png")
+        visuals.append(jutsu_visual(j, pictures))
+        if j["id"] in ("genjutsu-2001", "genjutsu-2002", "genjutsu-2003", "genjutsu-2004"):
+            save(jutsu_frame("genjutsu", int(j["id"][-1])), PICTURES / "catalogue" / "jutsu" / f"{pictures}.png")
+    doc = {"visuals": visuals, "casterAnimations": caster_animations()}
+    (CONTENT / "battle" / "jutsu_visuals.json").write_text(json.dumps(doc, indent=1) + "\n")
+
+
 def main():
     hairs = write_figures()
     write_portraits(hairs)
@@ -1456,6 +1619,7 @@ def main():
     write_enemies()
     write_backgrounds()
     write_village()
+    write_jutsu_visuals()
 
 
 if __name__ == "__main__":

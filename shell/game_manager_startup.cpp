@@ -15,6 +15,7 @@
 #include "engine/device.h"
 #include "engine/main_thread.h"
 #include "engine/settings.h"
+#include "progression/talent_manager.h"
 #include "shell/canvas_announcement.h"
 #include "shell/canvas_maintenance.h"
 #include "shell/canvas_settings.h"
@@ -204,6 +205,9 @@ void GameManager::LoadFirestoreData(Action action) {
             }
         }
         self->RefreshVipCards(map);
+        if (TalentManager* talents = TalentManager::Instance; talents && talents->mainPlayerTalent) {
+            talents->mainPlayerTalent->SetFromUserDocument(map);
+        }
         Logger::Write(TextFormat::Format("Firestore data loaded {0}", docdb::FieldOrNull(map, "name").ToText()));
         if (self->CanPlay() && action) action();
     });

@@ -27,7 +27,8 @@ TINTS = {
 }
 MARKS = {"weapons": "diagonal", "jutsu": "ring", "pets": "dot", "materials": "diamond", "ranks": "chevron",
          "elements": "ring", "consumables": "dot", "clothing": "bar", "back": "bar", "accessories": "diamond",
-         "hair": "arc", "hair_portrait": "arc", "portraits": "arc", "bosses": "chevron", "enemies": "chevron"}
+         "hair": "arc", "hair_portrait": "arc", "portraits": "arc", "bosses": "chevron", "enemies": "chevron",
+         "talents": "ring"}
 
 
 def tint(name):

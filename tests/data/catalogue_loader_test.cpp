@@ -16,6 +16,7 @@
 #include "catalog_fixtures.h"
 #include "content/delivery.h"
 #include "data/catalogue_loader.h"
+#include "progression/talent_manager.h"
 #include "shell/ninja_rank.h"
 #include "engine/debug_log.h"
 #include "shell/game_utility.h"
@@ -225,7 +226,7 @@ protected:
 TEST_F(SampleCatalogue, EveryEntryOfEveryFileLoadsWithoutErrorOrDuplicate) {
     EXPECT_EQ(data.errors, std::vector<std::string>{});
     EXPECT_EQ(data.warnings, std::vector<std::string>{}) << "ids are unique within each list";
-    EXPECT_EQ(data.filesRead, 14);
+    EXPECT_EQ(data.filesRead, 15);
     EXPECT_FALSE(engine::DebugLog::Contains("Catalogue \"", engine::LogLevel::Warning));
 }
 
@@ -255,6 +256,38 @@ TEST_F(SampleCatalogue, HoldsTheWorldItPromises) {
     EXPECT_GE(data.content.offlineBosses.size(), 2u);
     EXPECT_EQ(data.jutsu.empty.id, "EMPTY");
     EXPECT_FALSE(data.jutsu.susanoos.empty());
+}
+
+TEST_F(SampleCatalogue, TalentsOfBothKindsWithPassiveAndActiveSkills) {
+    int extreme = 0;
+    int secret = 0;
+    std::set<std::string> skillNames;
+    for (const Talent& talent : data.talents) {
+        (talent.Type() == TalentType::Extreme ? extreme : secret) += 1;
+        bool passive = false;
+        bool active = false;
+        for (const TalentSkill& skill : talent.talentSkills) {
+            EXPECT_EQ(skill.talentType, talent.Type()) << skill.name;
+            EXPECT_TRUE(skillNames.insert(skill.name).second) << skill.name << ": skill names are unique across talents";
+            (skill.isPassive ? passive : active) = true;
+            EXPECT_FALSE(skill.jutsuEffect.effects.empty()) << skill.name;
+            EXPECT_FALSE(skill.desc.empty()) << skill.name;
+            EXPECT_TRUE(skill.isPassive || skill.assetRef.IsSet()) << skill.name << ": an active skill has a visual";
+            if (auto prerequisites = skill.GetPrerequisites()) {
+                for (const auto& [name, level] : *prerequisites) {
+                    EXPECT_TRUE(std::any_of(talent.talentSkills.begin(), talent.talentSkills.end(),
+                                            [&](const TalentSkill& s) { return s.name == name; }))
+                        << skill.name << " needs " << name << " of its own talent";
+                    EXPECT_GE(level, 1);
+                    EXPECT_LE(level, kTalentSkillMaxLevel);
+                }
+            }
+        }
+        EXPECT_TRUE(passive && active) << talent.name;
+        EXPECT_GT(talent.price, 0) << talent.name;
+    }
+    EXPECT_EQ(extreme, 1);
+    EXPECT_EQ(secret, 3);
 }
 
 TEST_F(SampleCatalogue, EverythingANewCharacterAndTheRewardsNameExists) {
@@ -460,6 +493,13 @@ TEST_F(SampleCatalogue, TheMainSceneObjectLoadsItsManagersAsynchronously) {
     EXPECT_TRUE(MaterialManager::Instance->GetMaterial("white_fur"));
     EXPECT_TRUE(ContentCatalogue::Instance->GetGachaPool("wishing_tree"));
     EXPECT_EQ(ResourceManager::Instance->ranks.size(), 5u);
+    ASSERT_NE(TalentManager::Instance, nullptr);
+    EXPECT_EQ(TalentManager::Instance->talents.size(), data.talents.size());
+    EXPECT_TRUE(TalentManager::Instance->GetTalentSkillInfo("Thunder Vein"));
+    ASSERT_TRUE(world.Until([&] { return TalentManager::Instance->xpCurves != nullptr; }));
+    for (int level = 1; level <= kTalentSkillMaxLevel; ++level) {
+        EXPECT_GT(TalentManager::Instance->GetTpCost(level).value_or(0), 0) << "level " << level << " has its TP price";
+    }
     EXPECT_TRUE(engine::DebugLog::Contains("Catalogues loaded"));
     EXPECT_FALSE(GameUtility::IsFemale()) << "the game utility asks the registered catalogue (no character: false)";
 }

@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(MainHubTest, WorldChatLeavesBothMenusReachableAndClosesWithItsOwnButton) {
-    ASSERT_EQ(MenuButtons().size(), 13u);
+    ASSERT_EQ(MenuButtons().size(), 14u);
     Tap(Child("PlayerMenu/BtnWorldChat"));
     engine::GameObject* chat = hub->Screen("WorldChat");
     ASSERT_TRUE(chat && chat->activeInHierarchy());

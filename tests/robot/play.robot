@@ -13,6 +13,7 @@ screen  events        EventScreen
 screen  guild         GuildScreen
 screen  tower         NinjaTowerScreen
 screen  battle        BattleScreen
+screen  effects       BattleScreen/CanvasEffectsPreview
 screen  daily         VillageScreen/DailyRewards
 screen  free          VillageScreen/FreeRewards
 screen  academy       VillageScreen/CanvasTalentAcademy
@@ -27,6 +28,8 @@ screen  profile       CanvasProfile/Window
 screen  items         CanvasItems/Window
 screen  gear          CanvasGear/Window
 screen  team          CanvasTeam/Window
+screen  jutsu         CanvasJutsu/Window
+screen  presetname    CanvasJutsu/PresetRenameDialogue/Panel
 screen  mailbox       CanvasMailbox/Frame
 screen  chat          CanvasGlobalChat/ChatPanel
 screen  worldchat     CanvasWorldChat/WorldChatPanel
@@ -167,6 +170,33 @@ shows    | MainPanel/Message                     | Time left | -
 click    | MainPanel/Yes                         |           | hub+events
 click    | EventScreen/BtnBack                   |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
+
+# The jutsu loadout: the starting jutsu moves from the first place to the third, a preset is
+# renamed, and the places are saved.
+click    | PlayerMenu/BtnJutsu                   |           | hub+jutsu
+click    | CanvasJutsu/Window/Tabwater           |           | hub+jutsu
+click    | Window/List/Content/Ripple Palm       |           | hub+jutsu
+see      | CanvasJutsu/Window/ClickBlocker       |           | hub+jutsu
+click    | EquippedPanel/EquippedJutsuSlot3      |           | hub+jutsu
+gone     | CanvasJutsu/Window/ClickBlocker       |           | hub+jutsu
+click    | CanvasJutsu/Window/BtnRename          |           | hub+jutsu+presetname
+type     | PresetRenameDialogue/Panel/NewPresetName   | Robo set  | hub+jutsu+presetname
+click    | PresetRenameDialogue/Panel/BtnConfirm    |           | hub+jutsu+popup
+shows    | MainPanel/Message                     | Robo set  | -
+click    | MainPanel/Yes                         |           | hub+jutsu
+click    | CanvasJutsu/Window/BtnSave            |           | hub+jutsu+popup
+shows    | MainPanel/Message                     | Jutsus saved! | -
+click    | MainPanel/Yes                         |           | hub+jutsu
+click    | CanvasJutsu/Window/BtnClose           |           | hub
+
+# The effect preview: a fighter's effect button opens the list of its effects, Close shuts it
+# and gives the buttons back, and the player leaves the battle.
+click    | MainHub/Menu/BtnBattle                |           | hub+battle
+click    | CanvasEffects/BtnPreview              |           | hub+battle+effects
+see      | CanvasEffectsPreview/Title            |           | hub+battle+effects
+click    | CanvasEffectsPreview/BtnClose         |           | hub+battle
+see      | CanvasEffects/BtnPreview              |           | hub+battle
+click    | BattleScreen/BtnLeave                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.
 key      | escape                                |           | hub+quit

@@ -20,6 +20,9 @@
 #include "hub/canvas_player_status.h"
 #include "hub/main_hub.h"
 #include "player/canvas_gear.h"
+#include "progression/canvas_jutsu.h"
+#include "progression/equipped_jutsu_slot.h"
+#include "progression/jutsu_equip_window.h"
 #include "player/canvas_items.h"
 #include "player/canvas_level_up.h"
 #include "player/canvas_profile.h"
@@ -57,6 +60,9 @@ void RegisterEveryTemplate() {
     CanvasProfile::RegisterTemplate();
     CanvasItems::RegisterTemplate();
     CanvasGear::RegisterTemplate();
+    CanvasJutsu::RegisterTemplate();
+    EquippedJutsuSlot::RegisterTemplate();
+    JutsuEquipWindow::JutsuSlot::RegisterTemplate();
     CanvasTeam::RegisterTemplate();
     CanvasLevelUp::RegisterTemplates();
     EquippedItemSlot::RegisterTemplate();

@@ -8,6 +8,8 @@
 #include "backend/cloud_functions.h"
 #include "backend/notification_manager.h"
 #include "backend/ws_client.h"
+#include "battle/canvas_effects.h"
+#include "battle/canvas_effects_preview.h"
 #include "battle/player.h"
 #include "data/cloud_save_store.h"
 #include "data/content_catalogue.h"
@@ -30,8 +32,12 @@
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
 #include "hub/canvas_player_status.h"
+#include "battle/battle_item_select.h"
 #include "player/canvas_items.h"
+#include "progression/canvas_jutsu.h"
+#include "progression/jutsu_equip_window.h"
 #include "player/teammate_preview.h"
+#include "progression/talent_manager.h"
 #include "sample_records.h"
 #include "services/cloud_functions_host.h"
 #include "services/play_games.h"
@@ -116,6 +122,7 @@ void RestoreGameStatics() {
     // test registered by hand (outside an object) is cleared here.
     AudioManager::Instance = nullptr;
     CameraManager::Instance = nullptr;
+    CanvasEffectsPreview::Instance = nullptr;
     CanvasFunds::Instance = nullptr;
     CanvasPlayerStatus::Instance = nullptr;
     CanvasQuit::Instance = nullptr;
@@ -140,10 +147,17 @@ void RestoreGameStatics() {
     PlayerMaterials::Instance = nullptr;
     ResourceManager::Instance = nullptr;
     SaveManager::Instance = nullptr;
+    TalentManager::Instance = nullptr;
 
     // Statics the game keeps between scenes.
     BackendConfig::Clear();
+    BattleItemSelect::onSelect = nullptr;
+    BattleItemSelect::selectedItem.clear();
+    CanvasEffects::ToggleCommandMenu = nullptr;
     CanvasItems::openElementChange = nullptr;
+    CanvasJutsu::OnPostEquip = nullptr;
+    CanvasJutsu::Unequip = nullptr;
+    CanvasJutsu::selectedJutsu.reset();
     CloudSaveStore::Reset();
     FirebaseManager::lastGuildName.clear();
     FirebaseManager::SetDefaultDatabase(nullptr);
@@ -153,6 +167,7 @@ void RestoreGameStatics() {
     GuildStatus::GuildId.clear();
     GuildStatus::GuildName.clear();
     ItemDetailsPopup::OnClick = nullptr;
+    JutsuEquipWindow::JutsuSlot::Equip = nullptr;
     Mail::Click = nullptr;
     MailContent::OnDelete = nullptr;
     Player::lastOnline = {};
