@@ -76,6 +76,8 @@ ChangeElement* ChangeElement::Open(const SOConsumable& item, std::function<void(
     return screen;
 }
 
+ChangeElement* ChangeElement::Current() { return window.get(); }
+
 void ChangeElement::OnEnable() {
     if (dropdown) dropdown->SetValue(0, false);
     OnDropDownValueChanged(0);
@@ -118,10 +120,10 @@ void ChangeElement::Change() {
     PlayerData* player = Played();
     if (!player || !consumable) return;
     const std::string element = chosenElement;
-    // The item is used up with the change, in the same save.
+    // The item is used up with the change, in the same save; its owner sees the new element.
+    player->element = element;
     if (OnElementChange) OnElementChange(*consumable);
     consumable.reset();
-    player->element = element;
     if (GameManager::Instance) GameManager::Instance->ShowLoading("");
     engine::Ref<ChangeElement> self = RefAs(this);
     auto written = [self, element] {

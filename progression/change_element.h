@@ -35,6 +35,9 @@ public:
     // Opens the one window (built on first use) for this item.
     static ChangeElement* Open(const SOConsumable& item, std::function<void(const SOConsumable&)> onUsed);
 
+    // The window once built, or none.
+    static ChangeElement* Current();
+
     void OnDropDownValueChanged(int index);
     void OnChangeButtonClick();
     void Close();
