@@ -50,12 +50,13 @@ BlacksmithMenu* BlacksmithMenu::Create(engine::GameObject* parent) {
     root->SetActive(false);
     auto* menu = root->AddComponent<BlacksmithMenu>();
     const auto& categories = BlacksmithItemSlot::Categories();
-    float tabWidth = 250, tabGap = 16;
+    // The tabs stand right of the player status bar, which stays above every interior.
+    float tabWidth = 190, tabGap = 10, tabStart = 820;
     for (std::size_t i = 0; i < categories.size(); ++i) {
-        float x = tabWidth / 2 + static_cast<float>(i) * (tabWidth + tabGap);
+        float x = tabStart + tabWidth / 2 + static_cast<float>(i) * (tabWidth + tabGap);
         std::string key = categories[i].key;
         auto* button = build::TextButton(root, std::string("Tab") + key, {x, 40, tabWidth, 64}, categories[i].caption,
-                                         pal::kButton, 28, {0, 0});
+                                         pal::kButton, 26, {0, 0});
         button->onClick.AddListener([menu, key] { menu->LoadContent(key); });
         menu->menuButtons.push_back(button);
     }
