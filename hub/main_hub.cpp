@@ -11,6 +11,7 @@
 #include "content/template.h"
 #include "player/canvas_gear.h"
 #include "player/canvas_items.h"
+#include "progression/change_element.h"
 #include "hub/canvas_player_status.h"
 #include "player/canvas_profile.h"
 #include "player/canvas_team.h"
@@ -143,7 +144,13 @@ void MainHub::RegisterTemplate() {
         };
         const Entry entries[] = {
             {"Profile", "Profile", [](engine::GameObject* p) { return ObjectOf(CanvasProfile::Create(p)); }, {}},
-            {"Items", "Items", [](engine::GameObject* p) { return ObjectOf(CanvasItems::Create(p)); }, {}},
+            {"Items", "Items",
+             [](engine::GameObject* p) {
+                 // Element change items open their own window.
+                 ChangeElement::Install();
+                 return ObjectOf(CanvasItems::Create(p));
+             },
+             {}},
             {"Gear", "Gear", [](engine::GameObject* p) { return ObjectOf(CanvasGear::Create(p)); }, {}},
             {"Jutsu", "Jutsu", [](engine::GameObject* p) { return ObjectOf(CanvasJutsu::Create(p)); }, {}},
             {"Team", "Team", [](engine::GameObject* p) { return ObjectOf(CanvasTeam::Create(p)); }, {}},

@@ -3,6 +3,9 @@
 
 #include "content/template.h"
 #include "player/rank_progress.h"
+#include "progression/canvas_blacksmith.h"
+#include "progression/canvas_element_change.h"
+#include "progression/canvas_props.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
 #include "world/canvas_village_interior.h"
@@ -71,6 +74,10 @@ engine::GameObject* Window(engine::GameObject* parent, const char* name, const c
 }  // namespace
 
 void VillageScreen::RegisterInteriorTemplates() {
+    // Buildings with an interior of their own register it first; the rest get the least form.
+    if (!content::Templates::Find(CanvasBlacksmith::kTemplate)) CanvasBlacksmith::RegisterTemplate();
+    if (!content::Templates::Find(CanvasProps::kTemplate)) CanvasProps::RegisterTemplate();
+    if (!content::Templates::Find(CanvasElementChange::kTemplate)) CanvasElementChange::RegisterTemplate();
     for (const VillageBuilding& building : Buildings()) {
         if (building.target != VillageTarget::Interior || content::Templates::Find(building.name)) continue;
         const std::string title = building.caption;

@@ -18,6 +18,8 @@ screen  daily         VillageScreen/DailyRewards
 screen  free          VillageScreen/FreeRewards
 screen  academy       VillageScreen/CanvasTalentAcademy
 screen  blacksmith    VillageScreen/CanvasBlacksmith
+screen  props         VillageScreen/CanvasProps
+screen  element       VillageScreen/CanvasElementChange
 screen  tavern        VillageScreen/CanvasTavern
 screen  gacha         VillageScreen/CanvasGacha
 screen  exam          ChuninExam
@@ -262,6 +264,27 @@ click    | CanvasMissionComplete/BtnContinue     |           | *
 case     | battle                                |           | hub+village+tutorial
 click    | Tutorials/*/Closing/BtnDone           |           | *
 end      | battle                                |           | *
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The forge and the props: the blacksmith opens on its weapons and refuses a recipe the new
+# character lacks the materials for, its gear tab lists its recipe; the props building marks
+# the white name colour; the element change building says no item is held.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+click    | Menu/Page1/BtnBlacksmith              |           | hub+village+blacksmith
+see      | BlacksmithMenu/List/Content/Kilnheart Hatchet |   | hub+village+blacksmith
+click    | Content/Kilnheart Hatchet/BtnForge    |           | hub+village+blacksmith+popup
+shows    | MainPanel/Message                     | enough materials | -
+click    | MainPanel/Yes                         |           | hub+village+blacksmith
+click    | BlacksmithMenu/Tabgear                |           | hub+village+blacksmith
+see      | BlacksmithMenu/List/Content/Riverstone Vest |     | hub+village+blacksmith
+click    | CanvasBlacksmith/BtnClose             |           | hub+village
+click    | Menu/Page1/BtnProps                   |           | hub+village+props
+see      | CanvasProps/Body/NameColors/NameColor0/Checkmark |  | hub+village+props
+click    | CanvasProps/BtnClose                  |           | hub+village
+click    | Menu/Page1/BtnElementChange           |           | hub+village+element
+shows    | CanvasElementChange/Body/Note         | no element change item | -
+click    | CanvasElementChange/BtnClose          |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.
