@@ -42,6 +42,7 @@ screen  popup         OverlayManager/CanvasOverlay
 screen  kage          VillageScreen/CanvasKageRoom
 screen  details       CanvasKageRoom/Body/Scroll/MissionDetails
 screen  dialogue      CanvasDialogue/Bg
+screen  levelup       CanvasLevelUp/LevelUpScreen
 
 screen  menu          BattleScreen/CanvasBattlePlayerMenu
 screen  cooling       CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot2/Cooldown
@@ -203,8 +204,9 @@ click    | MainPanel/Yes                         |           | hub+events
 click    | EventScreen/BtnBack                   |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
-# A story mission from the Kage room: grade D, its first mission at the hard difficulty, the
-# opening dialogue line by line (a first showing has no skip), into the battle, and out of it.
+# A story mission from the Kage room: grade D, its first mission (hard shows double gold, then
+# normal is chosen), the opening dialogue line by line (a first showing has no skip), the
+# battle fought by attacks, the closing lines, the result with its rewards, and back.
 click    | MainHub/Menu/BtnVillage               |           | hub+village
 click    | Menu/Page0/BtnKageRoom                |           | hub+village+kage
 click    | GradeSelect/BtnGradeD                 |           | hub+village+kage
@@ -212,6 +214,8 @@ shows    | StarsPanel/Stars                      | 0/9       | -
 click    | Missions/Mission0                     |           | hub+village+kage+details
 click    | MissionDetails/BtnDifficulty2         |           | hub+village+kage+details
 shows    | MissionDetails/GoldReward             | 200       | -
+click    | MissionDetails/BtnDifficulty1         |           | hub+village+kage+details
+shows    | MissionDetails/GoldReward             | 100       | -
 click    | MissionDetails/BtnAccept              |           | hub+village+kage+details+dialogue
 gone     | CanvasDialogue/Bg/BtnSkip             |           | hub+village+kage+details+dialogue
 shows    | Box/Line                              | eyes open. | -
@@ -220,7 +224,30 @@ shows    | Box/Line                              | looking for? | -
 click    | CanvasDialogue/Bg                     |           | hub+village+kage+details+dialogue
 shows    | Box/Line                              | rice terraces. | -
 click    | CanvasDialogue/Bg                     |           | *
-click    | BattleScreen/BtnLeave                 |           | hub
+loop     | mission                               | 120       | hub+village
+case     | mission                               |           | hub+battle+menu
+tap      | Field/*                               |           | hub+battle+menu
+click    | Commands/BtnAttack                    |           | *
+case     | mission                               |           | hub+battle+menu+short
+tap      | Field/*                               |           | hub+battle+menu+short
+click    | Commands/BtnAttack                    |           | *
+case     | mission                               |           | hub+battle+nextstage
+click    | NextStagePointer/BtnGo                |           | *
+case     | mission                               |           | hub+battle+dialogue
+click    | CanvasDialogue/Bg                     |           | *
+case     | mission                               |           | hub+battle+result
+shows    | CanvasMissionComplete/GoldReward      | 100       | -
+click    | CanvasMissionComplete/BtnContinue     |           | *
+case     | mission                               |           | hub+battle+result+levelup
+click    | CanvasLevelUp/BtnOk                   |           | *
+case     | mission                               |           | hub+village+tutorial
+click    | Tutorials/*/Closing/BtnDone           |           | *
+case     | mission                               |           | hub+village+kage
+click    | CanvasKageRoom/BtnClose               |           | *
+case     | mission                               |           | hub+village+kage+details
+click    | CanvasKageRoom/BtnClose               |           | *
+end      | mission                               |           | *
+click    | VillageScreen/BtnBack                 |           | hub
 
 # A whole battle with the command menu. Overdrive on, so jutsu casts run their quick-time
 # event. Each turn taps an enemy; when the jutsu of the third place (where the loadout put
