@@ -121,6 +121,34 @@ void PlayerStill::Dress(int weaponId, int clothing, int backItem, int accessory,
     ChangeAccessory(accessory);
 }
 
+void PlayerStill::SetData(int weaponId, int clothing, int backItem, int accessory, int hair, const std::string& colour) {
+    ChangeAccessory(accessory);
+    ChangeWeapon(weaponId);
+    ChangeClothes(clothing);
+    ChangeHair(hair, colour);
+    ChangeBackItem(backItem);
+}
+
+void PlayerStill::ShowWeapon(bool shown) {
+    if (weapon) weapon->gameObject()->SetActive(shown);
+}
+
+void PlayerStill::Awake() {
+    animator = GetComponent<engine::Animator>();
+    if (!animator) return;
+    if (!animator->HasState(kStillState)) {
+        engine::AnimationClip breathing;
+        breathing.name = kStillState;
+        breathing.length = 2;
+        breathing.loop = true;
+        animator->AddState(kStillState, breathing);
+    }
+}
+
+void PlayerStill::OnEnable() {
+    if (animator) animator->Play(kStillState);
+}
+
 void PlayerStill::Refresh() {
     ChangeBackItem(backId_);
     ChangeClothes(clothingId_);
@@ -145,6 +173,7 @@ void PlayerStill::RegisterTemplate() {
         // Every layer covers the whole figure: the pictures share one canvas and stack exactly.
         const Rect whole{0, 0, 360, 540};
         root.AddComponent<RectTransform>()->At(whole.x, whole.y, whole.w, whole.h);
+        root.AddComponent<engine::Animator>()->unscaledTime = true;
         auto* still = root.AddComponent<PlayerStill>();
         auto image = [&](engine::GameObject* parent, const std::string& name) {
             auto* picture = build::Node(parent, name, whole)->AddComponent<Image>();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/animator.h"
 #include "engine/game_object.h"
 #include "ui/widgets.h"
 
@@ -29,6 +30,10 @@ public:
     // Colours the hair and returns the colour applied: white for a hair whose object is
     // named "no_color", else the text given.
     std::string SetHairColor(const std::string& colour);
+    // The village's order: the accessory, then weapon, clothes, hair and back item.
+    void SetData(int weapon, int clothing, int back, int accessory, int hair, const std::string& colour);
+    // Shows or hides the weapon layer (a pose without it); the worn weapon stays recorded.
+    void ShowWeapon(bool shown);
     // Everything at once, as the screens show the figure.
     void Dress(int weapon, int clothing, int back, int accessory, int hair, const std::string& colour);
     // Shows the worn items again, as when the layer table has arrived.
@@ -50,8 +55,16 @@ public:
     engine::GameObject* headMale = nullptr;
     engine::GameObject* headFemale = nullptr;
 
+    // The standing pose, played each time the figure is switched on.
+    static constexpr const char* kStillState = "Still2";
+    engine::Animator* animator = nullptr;
+
     static PlayerStill* Create(engine::GameObject* parent);
     static void RegisterTemplate();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
 
 private:
     void ShowHair();

@@ -1385,6 +1385,63 @@ def background_village_gate():
     return surface
 
 
+# ---------------------------------------------------------------- village: the square
+
+def house(ctx, x, base, w, h, wall, roof):
+    ctx.rectangle(x - w / 2, base - h, w, h)
+    ctx.set_source_rgb(*wall)
+    ctx.fill()
+    poly(ctx, [(x - w / 2 - 18, base - h + 4), (x, base - h - w * 0.42), (x + w / 2 + 18, base - h + 4)])
+    ctx.set_source_rgb(*roof)
+    ctx.fill()
+    for i in range(2):
+        ctx.rectangle(x - w / 2 + 14 + i * (w - 46), base - h * 0.7, 18, 16)
+        ctx.set_source_rgb(0.98, 0.86, 0.55)
+        ctx.fill()
+    ctx.rectangle(x - 11, base - h * 0.45, 22, h * 0.45)
+    ctx.set_source_rgb(*shade(wall, 0.55))
+    ctx.fill()
+
+
+def background_village_square():
+    surface, ctx = canvas(BW, BH)
+    bands(ctx, 0, 300, (0.50, 0.70, 0.90), (0.96, 0.84, 0.66))
+    # Mountains behind the village, then the Kage's tower in the middle.
+    poly(ctx, [(0, 250), (120, 150), (230, 230), (380, 120), (520, 220), (690, 130), (820, 210), (BW, 160),
+               (BW, 300), (0, 300)])
+    ctx.set_source_rgb(0.58, 0.62, 0.70)
+    ctx.fill()
+    for x in range(-20, BW + 60, 90):
+        tree(ctx, x, 300, 120 + (x * 7) % 40, (0.36, 0.52, 0.40))
+    ctx.rectangle(430, 120, 100, 190)
+    ctx.set_source_rgb(0.78, 0.36, 0.26)
+    ctx.fill()
+    poly(ctx, [(400, 128), (480, 66), (560, 128)])
+    ctx.set_source_rgb(0.26, 0.20, 0.22)
+    ctx.fill()
+    ellipse(ctx, 480, 170, 26, 26)
+    ctx.set_source_rgb(0.96, 0.88, 0.66)
+    ctx.fill()
+    bands(ctx, 300, BH, (0.74, 0.64, 0.46), (0.58, 0.48, 0.34), 5)
+    for x, h, wall, roof in ((90, 110, (0.86, 0.78, 0.62), (0.42, 0.24, 0.20)),
+                             (250, 90, (0.80, 0.72, 0.58), (0.30, 0.32, 0.40)),
+                             (700, 100, (0.84, 0.76, 0.60), (0.45, 0.26, 0.22)),
+                             (870, 120, (0.78, 0.70, 0.56), (0.30, 0.30, 0.36))):
+        house(ctx, x, 330, 130, h, wall, roof)
+    ellipse(ctx, BW / 2, 450, 330, 70)
+    ctx.set_source_rgba(0.86, 0.78, 0.60, 0.8)
+    ctx.fill()
+    for i in range(10):
+        ellipse(ctx, 40 + i * 98, 360 + (i * 53) % 150, 18, 8)
+        ctx.set_source_rgba(0.50, 0.42, 0.32, 0.7)
+        ctx.fill()
+    return surface
+
+
+def write_village():
+    save(background_village_square(), PICTURES / "village" / "village_square.png")
+
+
 def write_backgrounds():
     out = PICTURES / "battle" / "backgrounds"
     save(background_forest(), out / "forest.png")
@@ -1398,6 +1455,7 @@ def main():
     write_player_fighter()
     write_enemies()
     write_backgrounds()
+    write_village()
 
 
 if __name__ == "__main__":

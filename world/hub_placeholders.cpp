@@ -1,17 +1,7 @@
-// Templates of the event and ninja tower screens until their subsystems build them.
+// The template of the ninja tower screen until its subsystem builds it.
 #include "content/template.h"
 #include "shell/audio_manager.h"
-#include "world/event_screen.h"
 #include "world/ninja_tower_screen.h"
-
-void EventScreen::RegisterTemplate() {
-    content::Templates::Register(kTemplate, [](engine::GameObject& root) {
-        HubScreen::BuildPlaceholder(root, "Events");
-        root.AddComponent<EventScreen>();
-        // Shown by the manager once it holds the screen.
-        root.SetActive(false);
-    });
-}
 
 void NinjaTowerScreen::RegisterTemplate() {
     content::Templates::Register(kTemplate, [](engine::GameObject& root) {

@@ -105,6 +105,11 @@ TEST_F(MainHubTest, HubScreenTitlesAndTheFundsStayClearOfTheBarsAboveThem) {
         ui::Rect title = ui::WorldRectOf(root->FindChild("Title"));
         ui::Rect both = title.Intersect(bar);
         EXPECT_TRUE(both.w <= 0 || both.h <= 0) << screen << ": the status bar draws over its title";
+        // The event board's clock sits in the top band beside the bar.
+        if (engine::GameObject* clock = root->FindChild("Clock")) {
+            ui::Rect under = ui::WorldRectOf(clock).Intersect(bar);
+            EXPECT_TRUE(under.w <= 0 || under.h <= 0) << screen << ": the status bar draws over its clock";
+        }
         engine::Destroy(root);
     }
     Frames(1);

@@ -128,4 +128,42 @@ TEST_F(PlayerStillTest, AFigureMadeBeforeTheTableIsDressedWhenItArrives) {
     EXPECT_EQ(still->back->sprite, parts.Back("back_kite_of_the_gale")->picture);
 }
 
+// The village dresses the figure with the save's ids in one call; the getters read them back.
+TEST_F(PlayerStillTest, SetDataDressesEverySlotAndTheGettersReadItBack) {
+    const FigureParts& parts = Parts();
+    Catalogue();
+    PlayerStill* still = PlayerStill::Create(nullptr);
+    still->SetData(12, 2, 7, 3, 5, "#FF0000FF");
+    EXPECT_EQ(still->GetWeaponId(), 12);
+    EXPECT_EQ(still->GetClothingIndex(), 2);
+    EXPECT_EQ(still->GetBackItemId(), 7);
+    EXPECT_EQ(still->GetAccId(), 3);
+    EXPECT_EQ(still->GetHairId(), 5);
+    EXPECT_EQ(still->clothing->sprite, parts.Clothing("cloth_academy_uniform_female")->picture);
+    EXPECT_EQ(HairOf(still->headFemale)->color, (ui::Color{1, 0, 0, 1}));
+    EXPECT_EQ(still->back->sprite, parts.Back("back_kite_of_the_gale")->picture);
+    still->ChangeBackItem(-1);
+    EXPECT_EQ(still->GetBackItemId(), -1);
+    EXPECT_FALSE(still->back->gameObject()->activeSelf());
+    still->ShowWeapon(false);
+    EXPECT_FALSE(still->weapon->gameObject()->activeSelf());
+    EXPECT_EQ(still->GetWeaponId(), 12) << "hidden, still worn";
+    still->ShowWeapon(true);
+    EXPECT_TRUE(still->weapon->gameObject()->activeSelf());
+}
+
+TEST_F(PlayerStillTest, TheStandingPosePlaysAgainEachTimeTheFigureIsShown) {
+    PlayerStill* still = PlayerStill::Create(nullptr);
+    ASSERT_NE(still->animator, nullptr);
+    EXPECT_EQ(still->animator->currentState(), PlayerStill::kStillState);
+    world.Frames(3);
+    still->animator->Play(PlayerStill::kStillState);
+    still->animator->Step(1.5);
+    const double into = still->animator->time();
+    still->gameObject()->SetActive(false);
+    still->gameObject()->SetActive(true);
+    EXPECT_EQ(still->animator->currentState(), PlayerStill::kStillState);
+    EXPECT_LT(still->animator->time(), into) << "started again from its beginning";
+}
+
 }  // namespace

@@ -15,6 +15,12 @@ screen  tower         NinjaTowerScreen
 screen  battle        BattleScreen
 screen  effects       BattleScreen/CanvasEffectsPreview
 screen  daily         VillageScreen/DailyRewards
+screen  free          VillageScreen/FreeRewards
+screen  academy       VillageScreen/CanvasTalentAcademy
+screen  blacksmith    VillageScreen/CanvasBlacksmith
+screen  tavern        VillageScreen/CanvasTavern
+screen  gacha         VillageScreen/CanvasGacha
+screen  exam          ChuninExam
 screen  announcement  CanvasAnnouncement/Frame
 screen  tutorial      Tutorials/*
 screen  settings      CanvasSettings/Body
@@ -56,9 +62,10 @@ click    | SaveSelection/Slots/Slot0             |           | hub+saves
 click    | SaveSelection/BtnPlay                 |           | hub+creation
 type     | CharCustomization/Form/TfName         | Robota    | hub+creation
 click    | Form/BtnWater                         |           | hub+creation
-click    | Form/BtnProceed                       |           | hub+village+daily+tutorial
-click    | TutorialFirstPlay/Closing/BtnDone     |           | hub+village+daily
-click    | DailyRewards/BtnClose                 |           | hub+village
+click    | Form/BtnProceed                       |           | hub+village+free+daily+tutorial
+click    | TutorialFirstPlay/Closing/BtnDone     |           | hub+village+free+daily
+click    | DailyRewards/BtnClose                 |           | hub+village+free
+click    | FreeRewards/BtnClose                  |           | hub+village
 see      | CanvasPlayerStatus/Portrait/HeadMale/Hair |       | hub+village
 see      | CanvasPlayerStatus/Rank               |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
@@ -82,8 +89,10 @@ click    | WorldChatPanel/Close                  |           | hub
 click    | MainHub/Menu/BtnVillage               |           | hub+village+tutorial
 click    | TutorialPostFirstMission/Closing/BtnDone |        | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
-click    | MainHub/Menu/BtnEvents                |           | hub+events
-click    | EventScreen/BtnBack                   |           | hub
+click    | MainHub/Menu/BtnEvents                |           | hub+events+popup
+click    | MainPanel/Yes                         |           | hub+events
+click    | EventScreen/BtnBack                   |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
 click    | MainHub/Menu/BtnGuild                 |           | hub+guild
 click    | GuildScreen/BtnBack                   |           | hub
 click    | MainHub/Menu/BtnNinjaTower            |           | hub+tower
@@ -132,6 +141,42 @@ see      | CanvasEffectsPreview/Title            |           | hub+battle+effect
 click    | CanvasEffectsPreview/BtnClose         |           | hub+battle
 see      | CanvasEffects/BtnPreview              |           | hub+battle
 click    | BattleScreen/BtnLeave                 |           | hub
+
+# The village: the figure, its pages, buildings sliding in and out, an exam from the rank
+# road, a loaded panel, and the event board (closed: the local world runs no event).
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+see      | VillageScreen/StillSpot/PlayerStill   |           | hub+village
+click    | VillageScreen/RankProgress            |           | hub+village+exam
+click    | ChuninExam/BtnClose                   |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+click    | Menu/Page1/BtnTalentAcademy           |           | hub+village+academy
+shows    | CanvasTalentAcademy/Body/WillHold     | Talents   | -
+click    | CanvasTalentAcademy/BtnClose          |           | hub+village
+click    | Menu/Page1/BtnBlacksmith              |           | hub+village+blacksmith
+click    | CanvasBlacksmith/BtnClose             |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+click    | Menu/Page2/BtnTavern                  |           | hub+village+tavern
+click    | CanvasTavern/BtnClose                 |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+gone     | VillageScreen/BtnArrowRight           |           | hub+village
+click    | Menu/Page3/BtnGacha                   |           | hub+village+gacha
+click    | CanvasGacha/Window/BtnClose           |           | hub+village
+click    | VillageScreen/BtnArrowLeft            |           | hub+village
+click    | VillageScreen/BtnArrowLeft            |           | hub+village
+click    | VillageScreen/BtnArrowLeft            |           | hub+village
+see      | Menu/Page0/BtnKageRoom                |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+click    | Menu/Page3/BtnEventBoard              |           | hub+events+popup
+shows    | MainPanel/Message                     | now over  | -
+click    | MainPanel/Yes                         |           | hub+events
+shows    | EventScreen/Clock/TimeLeft            | 00d 00h 00m | -
+click    | EventScreen/Clock/BtnHelp             |           | hub+events+popup
+shows    | MainPanel/Message                     | Time left | -
+click    | MainPanel/Yes                         |           | hub+events
+click    | EventScreen/BtnBack                   |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.
 key      | escape                                |           | hub+quit

@@ -116,8 +116,13 @@ TEST_F(NavigationTest, EventsOpenAndCloseTheVillage) {
     Press(hub->btnEvents);
     EXPECT_TRUE(Shown(gameManager->eventScreen));
     EXPECT_EQ(gameManager->villageScreen, nullptr);
-    // From the hub with no village open, none is opened behind the events.
+    // The board's Back leads to the village, and the manager forgets the board.
     Press(gameManager->eventScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
+    EXPECT_EQ(gameManager->eventScreen, nullptr);
+    ASSERT_TRUE(Shown(gameManager->villageScreen));
+    Press(gameManager->villageScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
+    ASSERT_EQ(gameManager->villageScreen, nullptr);
+    // From the hub with no village open, none is opened behind the events.
     Press(hub->btnEvents);
     EXPECT_TRUE(Shown(gameManager->eventScreen));
     EXPECT_EQ(gameManager->villageScreen, nullptr);

@@ -49,11 +49,13 @@
 #include "shell/item_details_popup.h"
 #include "shell/logger.h"
 #include "shell/overlay_manager.h"
+#include "player/rank_progress.h"
 #include "social/canvas_world_chat.h"
 #include "social/mail.h"
 #include "social/mail_content.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
+#include "world/village_screen.h"
 
 namespace testing_support {
 
@@ -164,6 +166,8 @@ void RestoreGameStatics() {
     SaveManager::onSaveSuccess = nullptr;
     SaveSelection::characterIds.clear();
     TeammatePreview::OnRemove = nullptr;
+    RankProgress::openExam = nullptr;
+    VillageScreen::startDone = false;
     WsClient::defaultPort = 0;
     WsClient::defaultUrl.clear();
     services::PlayGames::Reset();

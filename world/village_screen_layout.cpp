@@ -1,0 +1,158 @@
+// The village screen's layout: the figure, the rank road, the paged menu, its interiors and windows.
+#include <string>
+
+#include "content/template.h"
+#include "player/rank_progress.h"
+#include "shell/game_manager.h"
+#include "ui/builder.h"
+#include "world/canvas_village_interior.h"
+#include "world/village_screen.h"
+
+namespace {
+
+constexpr float kButtonWidth = 340;
+constexpr float kButtonHeight = 150;
+const char* const kPageTitles[] = {"Missions and battles", "Training", "Shops and people", "Events and more"};
+
+// What a menu button does; every target has its own line, so a new one cannot go unhandled.
+void Bind(VillageScreen* screen, ui::Button* button, const VillageBuilding& building) {
+    engine::Ref<VillageScreen> self = screen->RefAs(screen);
+    const std::string name = building.name;
+    const VillageTarget target = building.target;
+    button->onClick.AddListener([self, name, target] {
+        VillageScreen* village = self.get();
+        if (!village) return;
+        switch (target) {
+            case VillageTarget::Interior:
+                village->ToggleInterior(name);
+                return;
+            case VillageTarget::Ui:
+                village->OpenUi(name);
+                return;
+            case VillageTarget::Events:
+                village->GoToEvents();
+                return;
+            case VillageTarget::Guild:
+                village->GoToGuild();
+                return;
+            case VillageTarget::NinjaTower:
+                if (GameManager::Instance) GameManager::Instance->ToNinjaTowerScreen();
+                return;
+            case VillageTarget::Settings:
+                village->ToggleSettings();
+                return;
+            case VillageTarget::Announcement:
+                village->ShowAnnouncement();
+                return;
+        }
+    });
+}
+
+// A modal window of the village: a shade over the whole screen that takes every press while
+// it is up, the window's frame, its title, a line and its own close control. The controls sit
+// on the shade itself, so their paths stay short ("DailyRewards/BtnClose").
+engine::GameObject* Window(engine::GameObject* parent, const char* name, const char* title, const char* line) {
+    using namespace ui;
+    namespace pal = build::palette;
+    auto* window = build::Fill(parent, name);
+    window->AddComponent<Image>()->color = pal::kShade;
+    build::Panel(window, "Frame", {0, 0, 900, 500}, pal::kPanel)->GetComponent<Image>()->cornerRadius = 18;
+    build::Label(window, "Title", {0, -170, 800, 80}, title, 48)->color = pal::kGold;
+    if (line[0]) build::Label(window, "Note", {0, 70, 840, 60}, line, 25)->color = pal::kMuted;
+    auto* close = build::TextButton(window, "BtnClose", {0, 160, 260, 80}, "Close", pal::kButton, 32);
+    engine::Ref<engine::GameObject> self = window->ref();
+    close->onClick.AddListener([self] {
+        if (engine::GameObject* open = self.get()) open->SetActive(false);
+    });
+    window->SetActive(false);
+    return window;
+}
+
+}  // namespace
+
+void VillageScreen::RegisterInteriorTemplates() {
+    for (const VillageBuilding& building : Buildings()) {
+        if (building.target != VillageTarget::Interior || content::Templates::Find(building.name)) continue;
+        const std::string title = building.caption;
+        const std::string willHold = building.willHold;
+        content::Templates::Register(building.name, [title, willHold](engine::GameObject& root) {
+            CanvasVillageInterior::BuildLeastForm(root, title, willHold);
+        });
+    }
+}
+
+void VillageScreen::BuildLayout(engine::GameObject& root) {
+    using namespace ui;
+    namespace pal = build::palette;
+    HubScreen::BuildPlaceholder(root, "Village");
+    if (auto* background = root.FindChild("Background")) {
+        if (auto* picture = background->GetComponent<Image>()) {
+            picture->sprite = "pictures/village/village_square.png";
+            picture->color = {1, 1, 1, 1};
+        }
+    }
+    auto* screen = root.AddComponent<VillageScreen>();
+
+    // The figure stands left of the menu, on the square.
+    screen->stillAnchor_ = build::Node(&root, "StillSpot", {-640, 90, 360, 540});
+
+    screen->profileNotification = build::Panel(&root, "ProfileNotification", {-40, 200, 28, 28}, pal::kAccent, {1, 0});
+    screen->profileNotification->SetActive(false);
+    screen->rankProgress = RankProgress::Create(&root);
+    if (auto* rect = screen->rankProgress ? screen->rankProgress->GetComponent<RectTransform>() : nullptr) {
+        rect->At(-300, 240, 520, 120, {1, 0});
+    }
+
+    // The menu: pages of building buttons with arrows either side.
+    auto* menu = build::Panel(&root, "Menu", {280, 90, 1160, 520}, pal::kPanel);
+    menu->GetComponent<Image>()->cornerRadius = 18;
+    int pageCount = 0;
+    for (const VillageBuilding& building : Buildings()) pageCount = std::max(pageCount, building.page + 1);
+    std::vector<int> placed(pageCount, 0);
+    for (int i = 0; i < pageCount; ++i) {
+        auto* page = build::Node(menu, "Page" + std::to_string(i), {0, 0, 1160, 520});
+        const char* title = i < static_cast<int>(std::size(kPageTitles)) ? kPageTitles[i] : "";
+        build::Label(page, "PageTitle", {0, 45, 1000, 60}, title, 36, TextAlign::MiddleCenter, {0.5f, 0})->color =
+            pal::kGold;
+        screen->menuPages.push_back(page);
+    }
+    for (const VillageBuilding& building : Buildings()) {
+        const int slot = placed[building.page]++;
+        const float x = (slot % 3 - 1) * (kButtonWidth + 30);
+        const float y = slot / 3 == 0 ? -45.0f : 145.0f;
+        const bool interior = building.target == VillageTarget::Interior;
+        auto* button = build::TextButton(screen->menuPages[building.page], building.button,
+                                         {x, y, kButtonWidth, kButtonHeight}, building.caption,
+                                         interior ? pal::kButton : pal::kPanelLight, 36);
+        Bind(screen, button, building);
+    }
+    screen->btnArrowLeft = build::TextButton(&root, "BtnArrowLeft", {-355, 90, 90, 160}, "<", pal::kAccent, 56);
+    screen->btnArrowRight = build::TextButton(&root, "BtnArrowRight", {915, 90, 90, 160}, ">", pal::kAccent, 56);
+    engine::Ref<VillageScreen> self = screen->RefAs(screen);
+    screen->btnArrowLeft->onClick.AddListener([self] {
+        if (VillageScreen* village = self.get()) village->TurnPage(-1);
+    });
+    screen->btnArrowRight->onClick.AddListener([self] {
+        if (VillageScreen* village = self.get()) village->TurnPage(+1);
+    });
+    for (std::size_t i = 0; i < screen->menuPages.size(); ++i) screen->menuPages[i]->SetActive(i == 0);
+
+    // The interiors slide over everything above, the windows below them over the interiors.
+    for (const VillageBuilding& building : Buildings()) {
+        if (building.target != VillageTarget::Interior) continue;
+        engine::GameObject* made = content::Instantiate(building.name, &root);
+        auto* interior = made ? made->GetComponent<CanvasVillageInterior>() : nullptr;
+        if (!interior) {
+            if (made) engine::Destroy(made);
+            continue;
+        }
+        made->SetActive(false);
+        screen->interiors[building.name] = interior;
+    }
+
+    screen->rateUs = Window(&root, "RateUs", "Enjoying the game?", "A rating helps other ninjas find the village.");
+    screen->freeRewards = Window(&root, "FreeRewards", "Free rewards", "Spin the wheel once a day for a free reward.");
+    screen->dailyRewards = Window(&root, "DailyRewards", "Daily rewards", kDailyRewardNote);
+    screen->dailyRewardDay = build::Label(screen->dailyRewards, "Day", {0, -30, 800, 70}, "", 40);
+    screen->dailyRewardDay->color = build::palette::kText;
+}
