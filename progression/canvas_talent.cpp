@@ -177,7 +177,7 @@ CanvasTalent* CanvasTalent::Create(engine::GameObject* parent,
     screen->tp = build::Label(root, "Tp", {620, -470, 400, 60}, "0", 36);
     build::Label(root, "TpCaption", {420, -470, 120, 60}, "TP", 36)->color = pal::kMuted;
 
-    screen->selectTalentButtonsContainer = build::Node(root, "TreeButtons", {-760, 0, 300, 600});
+    screen->selectTalentButtonsContainer = build::Node(root, "TreeButtons", {-760, 80, 300, 600});
     static const char* kCaptions[kTrees] = {"Extreme", "Secret 1", "Secret 2", "Secret 3"};
     for (int i = 0; i < kTrees; ++i) {
         auto* button = build::TextButton(screen->selectTalentButtonsContainer, "BtnTree" + std::to_string(i),

@@ -53,7 +53,7 @@ void CanvasTalentAcademy::BuildLayout(engine::GameObject& root) {
     engine::GameObject* body = academy->body;
     static const char* kLists[] = {"Extreme", "Secret"};
     for (int i = 0; i < 2; ++i) {
-        auto* button = build::TextButton(body, std::string("BtnList") + kLists[i], {-760.0f + i * 220, -380, 200, 80},
+        auto* button = build::TextButton(body, std::string("BtnList") + kLists[i], {-760.0f + i * 220, -290, 200, 80},
                                          kLists[i], pal::kButton, 30);
         build::Panel(button->gameObject(), "Check", {80, -28, 20, 20}, pal::kGold)->SetActive(false);
         button->onClick.AddListener([self, i] {
@@ -63,20 +63,20 @@ void CanvasTalentAcademy::BuildLayout(engine::GameObject& root) {
             }
         });
         academy->talentSelectionButtons.push_back(button);
-        auto* panel = build::Node(body, std::string("List") + kLists[i], {-650, 40, 440, 700});
+        auto* panel = build::Node(body, std::string("List") + kLists[i], {-650, 120, 440, 600});
         panel->SetActive(false);
         academy->talentSelectionPanels.push_back(panel);
     }
-    academy->skillTree = build::Node(body, "SkillTree", {40, 60, 900, 640});
-    academy->talentInfo = build::Panel(body, "TalentInfo", {680, 40, 460, 760}, pal::kPanel);
+    academy->skillTree = build::Node(body, "SkillTree", {40, 80, 900, 600});
+    academy->talentInfo = build::Panel(body, "TalentInfo", {680, 20, 460, 640}, pal::kPanel);
     academy->previewTalentIcon =
-        build::Panel(academy->talentInfo, "Icon", {0, -300, 110, 110}, pal::kButton)->GetComponent<Image>();
-    academy->previewTalentName = build::Label(academy->talentInfo, "Name", {0, -210, 440, 60}, "", 32);
+        build::Panel(academy->talentInfo, "Icon", {0, -250, 110, 110}, pal::kButton)->GetComponent<Image>();
+    academy->previewTalentName = build::Label(academy->talentInfo, "Name", {0, -165, 440, 60}, "", 32);
     academy->previewTalentDesc =
-        build::Label(academy->talentInfo, "Desc", {0, 30, 420, 380}, "", 22, TextAlign::UpperLeft);
-    academy->btnGoldBuy = build::TextButton(academy->talentInfo, "BtnGoldBuy", {0, 300, 360, 80}, "", pal::kAccent, 28);
+        build::Label(academy->talentInfo, "Desc", {0, 40, 420, 320}, "", 22, TextAlign::UpperLeft);
+    academy->btnGoldBuy = build::TextButton(academy->talentInfo, "BtnGoldBuy", {0, 250, 360, 80}, "", pal::kAccent, 28);
     academy->goldCost = academy->btnGoldBuy->gameObject()->GetComponentInChildren<Text>();
-    academy->btnTokenBuy = build::TextButton(academy->talentInfo, "BtnTokenBuy", {0, 300, 360, 80}, "", pal::kAccent, 28);
+    academy->btnTokenBuy = build::TextButton(academy->talentInfo, "BtnTokenBuy", {0, 250, 360, 80}, "", pal::kAccent, 28);
     academy->tokenCost = academy->btnTokenBuy->gameObject()->GetComponentInChildren<Text>();
     for (Button* buy : {academy->btnGoldBuy, academy->btnTokenBuy}) {
         buy->onClick.AddListener([self] {
@@ -86,8 +86,8 @@ void CanvasTalentAcademy::BuildLayout(engine::GameObject& root) {
     academy->talentInfo->SetActive(false);
 
     // The doors to the screens that work on the talents held.
-    auto* talents = build::TextButton(body, "BtnTalents", {-120, -380, 260, 80}, "My Talents", pal::kButton, 28);
-    auto* ritual = build::TextButton(body, "BtnTalentRitual", {170, -380, 280, 80}, "Talent Ritual", pal::kButton, 28);
+    auto* talents = build::TextButton(body, "BtnTalents", {-120, -290, 260, 80}, "My Talents", pal::kButton, 28);
+    auto* ritual = build::TextButton(body, "BtnTalentRitual", {170, -290, 280, 80}, "Talent Ritual", pal::kButton, 28);
     academy->tutorial = build::Panel(&root, "Tutorial", {0, 0, 1000, 400}, pal::kPanel);
     build::Label(academy->tutorial, "Text", {0, -40, 900, 200},
                  "Raise the skills of your new talent with TP on the talent screen (My Talents).", 30);
@@ -118,9 +118,14 @@ void CanvasTalentAcademy::FillLists() {
     for (const Talent& talent : manager->talents) {
         const int list = talent.Type() == TalentType::Secret ? 1 : 0;
         engine::GameObject* panel = talentSelectionPanels[list];
-        if (panel->FindChild("Talent_" + talent.name)) continue;
-        auto* entry = build::TextButton(panel, "Talent_" + talent.name, {0, -290.0f + placed[list]++ * 110, 420, 96},
-                                        talent.name, pal::kButton, 28);
+        // Entries are named by their place in the list; a list is filled once.
+        const std::string entryName = "Talent" + std::to_string(placed[list]);
+        if (panel->FindChild(entryName)) {
+            ++placed[list];
+            continue;
+        }
+        auto* entry = build::TextButton(panel, entryName, {0, -290.0f + placed[list]++ * 110, 420, 96}, talent.name,
+                                        pal::kButton, 28);
         const std::string name = talent.name;
         entry->onClick.AddListener([self, name] {
             if (CanvasTalentAcademy* open = self.get()) open->ShowTalentInfo(name);

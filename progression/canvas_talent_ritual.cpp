@@ -75,7 +75,7 @@ CanvasTalentRitual* CanvasTalentRitual::Create(engine::GameObject* parent) {
     build::Label(root, "Title", {0, -470, 900, 80}, "Talent Ritual", 56)->color = pal::kGold;
     static const char* kCaptions[] = {"Extreme", "Secret 1", "Secret 2", "Secret 3"};
     for (int i = 0; i < 4; ++i) {
-        auto* button = build::TextButton(root, "BtnSlot" + std::to_string(i), {-760, -210.0f + i * 140, 280, 110},
+        auto* button = build::TextButton(root, "BtnSlot" + std::to_string(i), {-760, -130.0f + i * 140, 280, 110},
                                          kCaptions[i], pal::kButton, 30);
         build::Panel(button->gameObject(), "Check", {120, -35, 24, 24}, pal::kGold)->SetActive(false);
         button->onClick.AddListener([self, i] {
