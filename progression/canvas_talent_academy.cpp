@@ -53,7 +53,7 @@ void CanvasTalentAcademy::BuildLayout(engine::GameObject& root) {
     engine::GameObject* body = academy->body;
     static const char* kLists[] = {"Extreme", "Secret"};
     for (int i = 0; i < 2; ++i) {
-        auto* button = build::TextButton(body, std::string("BtnList") + kLists[i], {-760.0f + i * 220, -290, 200, 80},
+        auto* button = build::TextButton(body, std::string("BtnList") + kLists[i], {-760.0f + i * 220, -270, 200, 80},
                                          kLists[i], pal::kButton, 30);
         build::Panel(button->gameObject(), "Check", {80, -28, 20, 20}, pal::kGold)->SetActive(false);
         button->onClick.AddListener([self, i] {
@@ -63,7 +63,7 @@ void CanvasTalentAcademy::BuildLayout(engine::GameObject& root) {
             }
         });
         academy->talentSelectionButtons.push_back(button);
-        auto* panel = build::Node(body, std::string("List") + kLists[i], {-650, 120, 440, 600});
+        auto* panel = build::Node(body, std::string("List") + kLists[i], {-650, 140, 440, 580});
         panel->SetActive(false);
         academy->talentSelectionPanels.push_back(panel);
     }
@@ -86,12 +86,15 @@ void CanvasTalentAcademy::BuildLayout(engine::GameObject& root) {
     academy->talentInfo->SetActive(false);
 
     // The doors to the screens that work on the talents held.
-    auto* talents = build::TextButton(body, "BtnTalents", {-120, -290, 260, 80}, "My Talents", pal::kButton, 28);
-    auto* ritual = build::TextButton(body, "BtnTalentRitual", {170, -290, 280, 80}, "Talent Ritual", pal::kButton, 28);
-    academy->tutorial = build::Panel(&root, "Tutorial", {0, 0, 1000, 400}, pal::kPanel);
-    build::Label(academy->tutorial, "Text", {0, -40, 900, 200},
+    auto* talents = build::TextButton(body, "BtnTalents", {-120, -270, 260, 80}, "My Talents", pal::kButton, 28);
+    auto* ritual = build::TextButton(body, "BtnTalentRitual", {170, -270, 280, 80}, "Talent Ritual", pal::kButton, 28);
+    // The help after a purchase is a modal: its shade takes every press until it closes.
+    academy->tutorial = build::Fill(&root, "Tutorial");
+    academy->tutorial->AddComponent<Image>()->color = pal::kShade;
+    auto* tutorialFrame = build::Panel(academy->tutorial, "Frame", {0, 0, 1000, 400}, pal::kPanel);
+    build::Label(tutorialFrame, "Text", {0, -40, 900, 200},
                  "Raise the skills of your new talent with TP on the talent screen (My Talents).", 30);
-    auto* closeTutorial = build::TextButton(academy->tutorial, "BtnClose", {0, 130, 240, 80}, "Close", pal::kButton, 28);
+    auto* closeTutorial = build::TextButton(tutorialFrame, "BtnClose", {0, 130, 240, 80}, "Close", pal::kButton, 28);
     engine::Ref<engine::GameObject> tutorialRef = academy->tutorial->ref();
     closeTutorial->onClick.AddListener([tutorialRef] {
         if (engine::GameObject* panel = tutorialRef.get()) panel->SetActive(false);
