@@ -146,8 +146,17 @@ void TalentSkillUpgradePrompt::Upgrade() {
         change.add = {{"tp", -*cost}};
         change.merge = {{field, talentData}};
         change.shortMessage = "Insufficient TP";
+        // The level paid for is the stored one: a level raised meanwhile by another session
+        // is not bought twice.
+        auto planner = [change, field, name = *name, skill = prompt->skillName,
+                        level](const docdb::Document& stored) -> user_charge::Plan {
+            const docdb::Map* held = docdb::FieldOrNull(stored, field).if_map();
+            const docdb::Map* skills = held ? docdb::FieldOrNull(*held, name).if_map() : nullptr;
+            if (!skills || docdb::FieldOrNull(*skills, skill).ToInt64() != level) return std::string("Not possible.");
+            return change;
+        };
         user_charge::Run(
-            [change](const docdb::Document&) -> user_charge::Plan { return change; },
+            planner,
             [self, talentData, level](const docdb::Document&) {
                 TalentSkillUpgradePrompt* done = self.get();
                 PlayerTalent* held = Talents();
@@ -290,7 +299,7 @@ void CanvasTalent::ShowButtonCheck(int tree) {
 
 void CanvasTalent::DestroyTrees() {
     for (engine::GameObject* container : secretTalentSkillTreeContainers) {
-        if (!container) continue;
+        if (!container || !container->inWorld()) continue;
         for (std::size_t i = 0; i < container->childCount(); ++i) engine::Destroy(container->child(i));
     }
     tree_ = nullptr;

@@ -151,7 +151,8 @@ void CanvasTalentAcademy::OnDisable() {
 }
 
 void CanvasTalentAcademy::DestroyTree() {
-    if (treeWidget) engine::Destroy(treeWidget->gameObject());
+    // A world being torn down takes the widget with it.
+    if (treeWidget && treeWidget->gameObject()->inWorld()) engine::Destroy(treeWidget->gameObject());
     treeWidget = nullptr;
     selectedTalent.reset();
 }
@@ -173,7 +174,7 @@ void CanvasTalentAcademy::ShowButtonCheck(int button) {
 void CanvasTalentAcademy::ShowComingSoon(const std::string& what) { user_charge::Notice(what + " coming soon!"); }
 
 void CanvasTalentAcademy::ShowTalentInfo(const std::string& talentName) {
-    if (treeWidget) engine::Destroy(treeWidget->gameObject());
+    if (treeWidget && treeWidget->gameObject()->inWorld()) engine::Destroy(treeWidget->gameObject());
     treeWidget = nullptr;
     const TalentManager* manager = TalentManager::Instance;
     selectedTalent = manager ? manager->GetTalentInfo(talentName) : std::nullopt;

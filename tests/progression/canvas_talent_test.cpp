@@ -79,6 +79,22 @@ TEST_F(CanvasTalentTest, UpgradeSpendsTheLastTpAndWritesBothTogether) {
     EXPECT_EQ(screen->Tree()->levelData[0].level->text, "3/10");
 }
 
+// A level raised meanwhile by another session is not paid for again.
+TEST_F(CanvasTalentTest, ALevelRaisedElsewhereIsNotBoughtTwice) {
+    SetBalance("tp", 100);
+    screen->ShowSkillInfo("Spark");
+    screen->Upgrade();
+    Settle();
+    ASSERT_TRUE(Until([&] { return Shown(screen->upgradePrompt); }));
+    ASSERT_TRUE(store->Merge(UserPath(), {{"talent_extreme", docdb::Map{{"Storm", docdb::Map{{"Spark", 3}}}}}}).ok());
+    screen->upgradePrompt->Upgrade();
+    ASSERT_TRUE(Answer(true));
+    ASSERT_TRUE(NoticeIs("Not possible."));
+    EXPECT_EQ(Balance("tp"), 100);
+    EXPECT_EQ(IntAt(UserPath(), "talent_extreme.Storm.Spark"), 3);
+    EXPECT_EQ(Talents()->GetExtremeTalentSkillLevel("Spark"), 2);
+}
+
 // The offer charges and grants what its button showed; a store offer that differs charges nothing.
 TEST_F(CanvasTalentTest, TpOfferGrantsWhatWasShownOrNothing) {
     struct Case {
