@@ -16,6 +16,7 @@
 #include "exams/promotion_exam.h"
 #include "hub/canvas_player_status.h"
 #include "player/rank_progress.h"
+#include "progression/canvas_talent_academy.h"
 #include "progression/player_still.h"
 #include "shell/audio_manager.h"
 #include "shell/game_manager.h"
@@ -473,6 +474,7 @@ void VillageScreen::RegisterTemplate() {
     PromotionExam::RegisterTemplates();
     VillageUiPanel::RegisterTemplates();
     CanvasKageRoom::RegisterTemplate();
+    if (!content::Templates::Find(CanvasTalentAcademy::kTemplate)) CanvasTalentAcademy::RegisterTemplate();
     RegisterInteriorTemplates();
     content::Templates::Register(kTemplate, [](engine::GameObject& root) { BuildLayout(root); });
 }

@@ -17,6 +17,8 @@ screen  effects       BattleScreen/CanvasEffectsPreview
 screen  daily         VillageScreen/DailyRewards
 screen  free          VillageScreen/FreeRewards
 screen  academy       VillageScreen/CanvasTalentAcademy
+screen  talents       VillageScreen/CanvasTalentAcademy/CanvasTalent
+screen  ritual        VillageScreen/CanvasTalentAcademy/CanvasTalentRitual
 screen  blacksmith    VillageScreen/CanvasBlacksmith
 screen  props         VillageScreen/CanvasProps
 screen  element       VillageScreen/CanvasElementChange
@@ -176,7 +178,7 @@ click    | VillageScreen/RankProgress            |           | hub+village+exam
 click    | ChuninExam/BtnClose                   |           | hub+village
 click    | VillageScreen/BtnArrowRight           |           | hub+village
 click    | Menu/Page1/BtnTalentAcademy           |           | hub+village+academy
-shows    | CanvasTalentAcademy/Body/WillHold     | Talents   | -
+see      | CanvasTalentAcademy/Body/BtnTalents   |           | hub+village+academy
 click    | CanvasTalentAcademy/BtnClose          |           | hub+village
 click    | Menu/Page1/BtnBlacksmith              |           | hub+village+blacksmith
 click    | CanvasBlacksmith/BtnClose             |           | hub+village
@@ -312,6 +314,29 @@ click    | CanvasProps/BtnClose                  |           | hub+village
 click    | Menu/Page1/BtnElementChange           |           | hub+village+element
 shows    | CanvasElementChange/Body/Note         | no element change item | -
 click    | CanvasElementChange/BtnClose          |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The talent academy: a talent's preview and price, the talent screen with its TP offers and
+# the talent ritual, each saying what a new character still lacks.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+click    | Menu/Page1/BtnTalentAcademy           |           | hub+village+academy
+click    | CanvasTalentAcademy/Body/ListExtreme/Talent0 |    | hub+village+academy
+see      | CanvasTalentAcademy/Body/TalentInfo/BtnTokenBuy | | hub+village+academy
+click    | CanvasTalentAcademy/Body/TalentInfo/BtnTokenBuy | | hub+village+academy+popup
+shows    | MainPanel/Message                     | Level requirement | -
+click    | MainPanel/Yes                         |           | hub+village+academy
+click    | CanvasTalentAcademy/Body/BtnTalents   |           | hub+village+academy+talents+popup
+shows    | MainPanel/Message                     | You don't have an extreme talent | -
+click    | MainPanel/Yes                         |           | hub+village+academy+talents
+click    | CanvasTalent/BtnBuyTp                 |           | hub+village+academy+talents
+see      | CanvasTalent/BuyTpPanel/tp1_100_50    |           | hub+village+academy+talents
+click    | CanvasTalent/BuyTpPanel/BtnClose      |           | hub+village+academy+talents
+click    | CanvasTalent/BtnClose                 |           | hub+village+academy
+click    | CanvasTalentAcademy/Body/BtnTalentRitual |        | hub+village+academy+popup
+shows    | MainPanel/Message                     | Jonin rank | -
+click    | MainPanel/Yes                         |           | hub+village+academy
+click    | CanvasTalentAcademy/BtnClose          |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.
