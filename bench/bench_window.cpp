@@ -147,7 +147,9 @@ void BM_DrawFrameSoftware(benchmark::State& state) {
     TTF_Quit();
 }
 
-void WindowCase(benchmark::State& state, bool widgets) {
+// A hidden window of the benchmark's size with the accelerated renderer, for `run`.
+template <class Run>
+void InWindow(benchmark::State& state, const std::string& what, Run run) {
     Prepare();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no display (run under xvfb-run for the window case)");
@@ -161,13 +163,17 @@ void WindowCase(benchmark::State& state, bool widgets) {
     } else {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer, &info);
-        state.SetLabel(std::string("window renderer ") + (info.name ? info.name : "?") + ", " + Size(state));
-        RunDraw(state, renderer, widgets);
+        state.SetLabel(std::string("window renderer ") + (info.name ? info.name : "?") + ", " + what + Size(state));
+        run(renderer);
         SDL_DestroyRenderer(renderer);
     }
     if (window) SDL_DestroyWindow(window);
     TTF_Quit();
     SDL_Quit();
+}
+
+void WindowCase(benchmark::State& state, bool widgets) {
+    InWindow(state, "", [&](SDL_Renderer* renderer) { RunDraw(state, renderer, widgets); });
 }
 
 // The battle screen with six fighters on their places, two pets beside two of them, the rain
@@ -277,26 +283,7 @@ void BM_BattleFrameSoftware(benchmark::State& state) {
 }
 
 void BM_BattleFrameWindow(benchmark::State& state) {
-    Prepare();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display (run under xvfb-run for the window case)");
-        return;
-    }
-    TTF_Init();
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, Width(state), Height(state), SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (!renderer) {
-        state.SkipWithError(SDL_GetError());
-    } else {
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer, &info);
-        state.SetLabel(std::string("window renderer ") + (info.name ? info.name : "?") + ", battle, " + Size(state));
-        RunBattle(state, renderer);
-        SDL_DestroyRenderer(renderer);
-    }
-    if (window) SDL_DestroyWindow(window);
-    TTF_Quit();
-    SDL_Quit();
+    InWindow(state, "battle, ", [&](SDL_Renderer* renderer) { RunBattle(state, renderer); });
 }
 
 void BM_DrawFrameWindow(benchmark::State& state) { WindowCase(state, true); }

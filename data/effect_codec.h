@@ -1,7 +1,9 @@
 // Reading status effects from authored catalogue entries.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/codec_result.h"
 #include "data/effect.h"
@@ -15,3 +17,12 @@ class EffectCodec {
 public:
     static CodecResult<Effect> Read(const Json& value, const std::string& where);
 };
+
+// A disperse or debuff-clear side by its member name: "None", "Enemy" or "Self".
+template <class E>
+std::optional<E> ParseTarget(std::string_view name) {
+    if (name == "None") return E::None;
+    if (name == "Enemy") return E::Enemy;
+    if (name == "Self") return E::Self;
+    return std::nullopt;
+}

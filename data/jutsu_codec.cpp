@@ -5,14 +5,6 @@
 
 namespace {
 
-template <class E>
-std::optional<E> ParseTarget(std::string_view name) {
-    if (name == "None") return E::None;
-    if (name == "Enemy") return E::Enemy;
-    if (name == "Self") return E::Self;
-    return std::nullopt;
-}
-
 std::optional<SusanooType> ParseSusanooType(std::string_view name) {
     if (name == "None") return SusanooType::None;
     if (name == "Trigger") return SusanooType::Trigger;

@@ -60,17 +60,8 @@ BlacksmithMenu* BlacksmithMenu::Create(engine::GameObject* parent) {
         button->onClick.AddListener([menu, key] { menu->LoadContent(key); });
         menu->menuButtons.push_back(button);
     }
-    auto* view = build::Panel(root, "List", {0, 60, 1500, 620}, pal::kInk);
-    view->GetComponent<Image>()->cornerRadius = 16;
-    auto* scroll = view->AddComponent<ScrollRect>();
-    auto* contentObject = engine::GameObject::Create("Content", view);
-    auto* contentRect = contentObject->AddComponent<RectTransform>();
-    contentRect->anchorMin = {0, 0};
-    contentRect->anchorMax = {1, 0};
-    contentRect->pivot = {0.5f, 0};
-    contentRect->size = {0, 0};
-    scroll->content = contentObject;
-    menu->content = contentObject;
+    auto* scroll = build::ScrollList(root, "List", {0, 60, 1500, 620}, pal::kInk);
+    menu->content = scroll->content;
     menu->scrollView = scroll;
     menu->cellSize = {700, 230};
     menu->columns = 2;

@@ -14,6 +14,7 @@
 #include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
+#include "progression/user_charge.h"
 #include "shell/error_code.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
@@ -32,63 +33,22 @@ void Call(const PaidGrant::Done& done, Result result) {
     if (done) done(result);
 }
 
-struct Found {
-    bool shortBalance = false;
-    int balance = 0;
-};
-
 void Commit(std::shared_ptr<const Request> request, PaidGrant::Done done) {
-    FirebaseManager* access = FirebaseManager::Instance;
     PlayerData* played = Played();
-    if (!access || !access->firestoreDb || !played) {
+    if (!FirebaseManager::Instance || !FirebaseManager::Instance->firestoreDb || !played) {
         if (GameManager::Instance) GameManager::Instance->HideLoading();
         engine::DebugLog::Error("The purchase \"" + request->reason + "\" is not made: no store or character");
         return Call(done, Result::Failed);
     }
     PlayerData after = *played;
     request->apply(after);
-    docdb::Document grant = PaidGrant::MirrorChanges(*played, after);
-    const std::string path = FirebaseManager::OwnUserPath();
-    auto found = std::make_shared<Found>();
-    // The body runs on a store thread and touches only what it captured; it may run again.
-    auto body = [path, grant = std::move(grant), request, found](docdb::Transaction& t) -> docdb::Outcome {
-        *found = {};
-        docdb::Result<docdb::Snapshot> read = t.Get(path);
-        if (!read.ok()) return read.outcome();
-        if (!read.value.exists()) return {docdb::Status::NotFound, "the own user document is missing"};
-        const std::int64_t stored = docdb::FieldOrNull(*read.value.data, request->currency).ToInt64();
-        if (stored < request->price) {
-            found->shortBalance = true;
-            return {docdb::Status::Aborted, "the balance " + std::to_string(stored) + " does not cover " +
-                                                std::to_string(request->price)};
-        }
-        found->balance = static_cast<int>(std::min<std::int64_t>(stored - request->price, std::numeric_limits<int>::max()));
-        docdb::Document write = grant;
-        write[request->currency] = found->balance;
-        t.Merge(path, std::move(write));
-        return {};
-    };
-    auto committed = [request, found, done = std::move(done), path](const docdb::Outcome& outcome) {
-        if (!outcome.ok()) {
-            if (found->shortBalance) {
-                Notify(request->notEnough);
-                return Call(done, Result::Short);
-            }
-            if (GameManager::Instance) GameManager::Instance->HideLoading();
-            engine::DebugLog::Error("Purchase write of " + path + " failed: " + docdb::StatusName(outcome.status) +
-                                    ": " + outcome.message);
-            if (GameManager::Instance) GameManager::Instance->ShowError(ErrorCode::FBFS_CantUpdateUser, "", "");
-            return Call(done, Result::Failed);
-        }
-        const bool token = request->currency == "token";
-        if (CanvasFunds* wallet = CanvasFunds::Instance) {
-            if (token) wallet->SetToken(found->balance);
-            else wallet->SetGoldText(found->balance);
-        }
-        if (token && request->price > CanvasFunds::kLoggedTokenChange && FirebaseManager::Instance) {
-            FirebaseManager::Instance->AddUserLog(request->reason, CanvasFunds::kTokenLogType, -request->price,
-                                                  found->balance);
-        }
+    // The price and the server copy of what the grant changes, in one write.
+    user_charge::Change change;
+    change.add = {{request->currency, -static_cast<std::int64_t>(request->price)}};
+    change.merge = PaidGrant::MirrorChanges(*played, after);
+    change.shortMessage = request->notEnough;
+    auto planner = [change = std::move(change)](const docdb::Document&) -> user_charge::Plan { return change; };
+    auto written = [request, done](const docdb::Document&) {
         // Replayed on the character as it is now, so nothing changed meanwhile is lost.
         if (PlayerData* now = Played()) request->apply(*now);
         std::string notice = request->notice;
@@ -99,7 +59,15 @@ void Commit(std::shared_ptr<const Request> request, PaidGrant::Done done) {
         }
         Call(done, Result::Granted);
     };
-    access->firestoreDb->RunTransactionAsync(std::move(body), std::move(committed));
+    auto refused = [done](const std::string& message) {
+        Notify(message);
+        Call(done, Result::Short);
+    };
+    auto failed = [done] {
+        if (GameManager::Instance) GameManager::Instance->HideLoading();
+        Call(done, Result::Failed);
+    };
+    user_charge::Commit(std::move(planner), std::move(written), std::move(refused), request->reason, std::move(failed));
 }
 
 }  // namespace

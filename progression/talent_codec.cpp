@@ -7,14 +7,6 @@
 
 namespace {
 
-template <class E>
-std::optional<E> ParseTarget(std::string_view name) {
-    if (name == "None") return E::None;
-    if (name == "Enemy") return E::Enemy;
-    if (name == "Self") return E::Self;
-    return std::nullopt;
-}
-
 std::optional<TalentType> ParseTalentType(std::string_view name) {
     if (name == "Extreme") return TalentType::Extreme;
     if (name == "Secret") return TalentType::Secret;

@@ -31,12 +31,15 @@ void ShowFailure(const std::string& what, const docdb::Outcome& outcome) {
     if (GameManager::Instance) GameManager::Instance->ShowError(ErrorCode::FBFS_CantUpdateUser, "", "");
 }
 
-void Commit(Planner planner, Written onWritten, Refused onRefused, std::string reason) {
+}  // namespace
+
+void Commit(Planner planner, Written onWritten, Refused onRefused, std::string reason, Failed onFailed) {
     FirebaseManager* access = FirebaseManager::Instance;
     const std::string path = FirebaseManager::OwnUserPath();
     const std::string what = "Purchase write of " + path;
     if (!access || !access->firestoreDb || !FirebaseManager::IsDocumentId(FirebaseManager::OwnUserId())) {
         ShowFailure(what, {docdb::Status::Unavailable, "no database or no played character"});
+        if (onFailed) onFailed();
         return;
     }
     auto attempt = std::make_shared<Attempt>();
@@ -68,12 +71,16 @@ void Commit(Planner planner, Written onWritten, Refused onRefused, std::string r
         return {};
     };
     auto done = [what, attempt, onWritten = std::move(onWritten), onRefused = std::move(onRefused),
-                 reason = std::move(reason)](const docdb::Outcome& outcome) {
+                 reason = std::move(reason), onFailed = std::move(onFailed)](const docdb::Outcome& outcome) {
         if (attempt->refusal) {
             if (onRefused) onRefused(*attempt->refusal);
             return;
         }
-        if (!outcome.ok()) return ShowFailure(what, outcome);
+        if (!outcome.ok()) {
+            ShowFailure(what, outcome);
+            if (onFailed) onFailed();
+            return;
+        }
         if (CanvasFunds* funds = CanvasFunds::Instance) {
             if (auto it = attempt->balances.find("token"); it != attempt->balances.end()) {
                 funds->SetToken(it->second.ToInt32());
@@ -95,9 +102,7 @@ void Commit(Planner planner, Written onWritten, Refused onRefused, std::string r
     access->firestoreDb->RunTransactionAsync(std::move(body), std::move(done), options);
 }
 
-}  // namespace
-
-void Run(Planner planner, Written onWritten, Refused onRefused, std::string reason) {
+void Run(Planner planner, Written onWritten, Refused onRefused, std::string reason, Failed onFailed) {
     FirebaseManager* access = FirebaseManager::Instance;
     if (!access) {
         engine::DebugLog::Error("No access layer: the purchase is not made");
@@ -105,8 +110,9 @@ void Run(Planner planner, Written onWritten, Refused onRefused, std::string reas
     }
     // The token log entry follows the commit, so a refused or failed purchase leaves none.
     access->VerifyDeviceId([planner = std::move(planner), logged = std::move(onWritten),
-                            onRefused = std::move(onRefused), reason = std::move(reason)]() mutable {
-        Commit(std::move(planner), std::move(logged), std::move(onRefused), std::move(reason));
+                            onRefused = std::move(onRefused), reason = std::move(reason),
+                            onFailed = std::move(onFailed)]() mutable {
+        Commit(std::move(planner), std::move(logged), std::move(onRefused), std::move(reason), std::move(onFailed));
     });
 }
 

@@ -33,13 +33,17 @@ using Planner = std::function<Plan(const docdb::Document& stored)>;
 // The written values of the added fields.
 using Written = std::function<void(const docdb::Document& balances)>;
 using Refused = std::function<void(const std::string& message)>;
+using Failed = std::function<void()>;
 
 // The device check, then the transaction. `onWritten` runs after the commit with the new
 // balances (the funds bar shows them and a token change of 50 or more is logged with
 // `reason`); a refusal runs `onRefused` with its text; a failed write shows the error
-// screen (FBFS_CantUpdateUser) and runs neither. The loading overlay the device check shows
-// is left to the callbacks to hide.
-void Run(Planner planner, Written onWritten, Refused onRefused, std::string reason = {});
+// screen (FBFS_CantUpdateUser) and then `onFailed`. The loading overlay the device check
+// shows is left to the callbacks to hide.
+void Run(Planner planner, Written onWritten, Refused onRefused, std::string reason = {}, Failed onFailed = {});
+
+// The transaction alone, for a caller that has made the device check already.
+void Commit(Planner planner, Written onWritten, Refused onRefused, std::string reason = {}, Failed onFailed = {});
 
 // The refusal path of the screens: hides the loading overlay and shows the one-button notice.
 void Notice(const std::string& message);

@@ -117,17 +117,8 @@ void CanvasMenuBase::BuildFrame(engine::GameObject& root, CanvasMenuBase* screen
     }
 
     float listWidth = 1480, listHeight = layout.saveButton ? 560 : 660;
-    auto* view = build::Panel(window, "List", {-30, 240 + listHeight / 2, listWidth, listHeight},
-                              pal::kInk, {0.5f, 0});
-    view->GetComponent<Image>()->cornerRadius = 16;
-    auto* scroll = view->AddComponent<ScrollRect>();
-    auto* contentObject = engine::GameObject::Create("Content", view);
-    auto* contentRect = contentObject->AddComponent<RectTransform>();
-    contentRect->anchorMin = {0, 0};
-    contentRect->anchorMax = {1, 0};
-    contentRect->pivot = {0.5f, 0};
-    contentRect->size = {0, 0};
-    scroll->content = contentObject;
+    auto* scroll = build::ScrollList(window, "List", {-30, 240 + listHeight / 2, listWidth, listHeight}, pal::kInk,
+                                     {0.5f, 0});
 
     auto* barObject = build::Node(window, "Scrollbar", {listWidth / 2 + 14 - 30, 240 + listHeight / 2, 22, listHeight},
                                   {0.5f, 0});
@@ -141,7 +132,7 @@ void CanvasMenuBase::BuildFrame(engine::GameObject& root, CanvasMenuBase* screen
         screen->btnSave = save;
     }
 
-    screen->content = contentObject;
+    screen->content = scroll->content;
     screen->scrollbar = bar;
     screen->scrollView = scroll;
     screen->cellSize = layout.cellSize;

@@ -21,6 +21,20 @@ engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, R
     return o;
 }
 
+ScrollRect* ScrollList(engine::GameObject* parent, const std::string& name, Rect r, Color color, Vec2 anchor) {
+    auto* view = Panel(parent, name, r, color, anchor);
+    view->GetComponent<Image>()->cornerRadius = 16;
+    auto* scroll = view->AddComponent<ScrollRect>();
+    auto* content = engine::GameObject::Create("Content", view);
+    auto* rect = content->AddComponent<RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 0};
+    rect->pivot = {0.5f, 0};
+    rect->size = {0, 0};
+    scroll->content = content;
+    return scroll;
+}
+
 Text* Label(engine::GameObject* parent, const std::string& name, Rect r, const std::string& text, float size,
             TextAlign align, Vec2 anchor) {
     auto* o = Node(parent, name, r, anchor);

@@ -27,6 +27,10 @@ Image* Bar(engine::GameObject* parent, const std::string& name, Rect r, Color ba
            Vec2 anchor = {0.5f, 0.5f});
 InputField* Input(engine::GameObject* parent, const std::string& name, Rect r, const std::string& placeholder,
                   Vec2 anchor = {0.5f, 0.5f});
+// A rounded panel that scrolls a "Content" child spanning its width and growing upwards from
+// its bottom edge as rows are added.
+ScrollRect* ScrollList(engine::GameObject* parent, const std::string& name, Rect r, Color color,
+                       Vec2 anchor = {0.5f, 0.5f});
 
 // Shared look of the game's screens.
 namespace palette {

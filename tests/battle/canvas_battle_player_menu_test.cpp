@@ -15,21 +15,14 @@
 #include "data/jutsu_manager.h"
 #include "engine/animator.h"
 #include "engine/transform2d.h"
+#include "battle_field.h"
 #include "game_world.h"
 #include "progression/player_talent.h"
 #include "progression/talent_manager.h"
 
 namespace {
 
-Effect MakeEffect(EffectKind kind, float percentage = 0, int constant = 0) {
-    Effect e;
-    e.name = kind;
-    e.percentage = percentage;
-    e.constantValue = constant;
-    e.turns = 3;
-    e.turnsLeft = 3;
-    return e;
-}
+using battle_test::MakeEffect;
 
 SOJutsu MakeJutsu(const std::string& id, int cp, int cooldown) {
     SOJutsu j;

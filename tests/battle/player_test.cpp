@@ -24,15 +24,7 @@
 
 namespace {
 
-Effect MakeEffect(EffectKind kind, float percentage = 0, int constant = 0) {
-    Effect e;
-    e.name = kind;
-    e.percentage = percentage;
-    e.constantValue = constant;
-    e.turns = 3;
-    e.turnsLeft = 3;
-    return e;
-}
+using battle_test::MakeEffect;
 
 using battle_test::SetStats;
 

@@ -20,6 +20,17 @@
 
 namespace battle_test {
 
+// An effect of the kind that lasts three turns.
+inline Effect MakeEffect(EffectKind kind, float percentage = 0, int constant = 0) {
+    Effect e;
+    e.name = kind;
+    e.percentage = percentage;
+    e.constantValue = constant;
+    e.turns = 3;
+    e.turnsLeft = 3;
+    return e;
+}
+
 // A fighter of no particular kind that falls at 0 HP, as every kind does.
 class TestFighter : public Character {
 public:
