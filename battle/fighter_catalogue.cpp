@@ -199,7 +199,6 @@ void FighterCatalogue::EnsureLoaded() {
         return;
     }
     for (const auto& f : *fighters) Register(f);
-    s.fighters = std::move(*fighters);
     s.state = State::Ready;
 }
 
@@ -432,6 +431,7 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
 }
 
 void FighterCatalogue::Register(const FighterDefinition& definition) {
+    TheState().fighters.push_back(definition);
     content::Templates::Register(definition.templateName,
                                  [definition](engine::GameObject& root) { Build(definition, root); });
 }

@@ -69,6 +69,7 @@ void CanvasMissionComplete::SetData(const MissionData& mission) {
     missionData = mission;
     stage_ = Stage::Shown;
     doubled_ = false;
+    eventDropsGranted_ = false;
     materialRewards.clear();
     if (rewardGrid) {
         for (std::size_t i = 0; i < rewardGrid->childCount(); ++i) engine::Destroy(rewardGrid->child(i));
@@ -128,8 +129,10 @@ void CanvasMissionComplete::LoadMaterialRewards() {
                 }
                 dropped.push_back(std::move(material));
             }
+            if (!definition->metadata.empty()) AddEventDrops(definition->metadata);
         }
     }
+    eventDropsGranted_ = true;
     for (const SOMaterial& material : dropped) {
         AddRewardCell(material);
         auto it = std::find_if(materialRewards.begin(), materialRewards.end(),
@@ -157,6 +160,45 @@ void CanvasMissionComplete::AddRewardCell(const SOMaterial& material) {
     details.name = material.name;
     details.desc = material.desc;
     if (GameManager::Instance) GameManager::Instance->SetAsReward(cell, details);
+}
+
+void CanvasMissionComplete::AddEventDrops(const std::string& metadata) {
+    const nlohmann::json meta = nlohmann::json::parse(metadata, nullptr, false);
+    if (!meta.is_object()) {
+        engine::DebugLog::Error("an enemy's metadata is not a JSON object; its event drops are left out");
+        return;
+    }
+    auto flag = [&meta](const char* key) { return meta.contains(key) && meta[key].is_boolean() && meta[key].get<bool>(); };
+    auto text = [&meta](const char* key) {
+        return meta.contains(key) && meta[key].is_string() ? meta[key].get<std::string>() : std::string();
+    };
+    // A range authored backwards or out of type gives nothing rather than a negative grant.
+    auto amount = [&meta, this](const char* low, const char* high) {
+        if (!meta.contains(low) || !meta.contains(high) || !meta[low].is_number_integer() || !meta[high].is_number_integer())
+            return 0;
+        const int min = meta[low].get<int>(), max = meta[high].get<int>();
+        return min < 0 || max < min ? 0 : random->Range(min, max);
+    };
+    SOMaterial cell;
+    if (flag("event_monster")) {
+        const std::string id = text("event_currency_id");
+        const int count = amount("event_currency_value_min", "event_currency_value_max");
+        if (id.empty() || count <= 0) return;
+        cell.name = text("event_currency_name");
+        if (auto sprite = GameUtility::GetEventCurrencySprite(id)) cell.icon = *sprite;
+        cell.desc = std::to_string(count) + "x " + cell.name;
+        AddRewardCell(cell);
+        if (!eventDropsGranted_ && FirebaseManager::Instance) FirebaseManager::Instance->AddCurrency(id, count);
+    } else if (flag("limited_event_monster")) {
+        const std::string event = text("event_name");
+        const int count = amount("event_coin_min", "event_coin_max");
+        if (event.empty() || count <= 0) return;
+        cell.name = "Event Coin";
+        if (auto sprite = GameUtility::GetEventCurrencySprite("event_coin")) cell.icon = *sprite;
+        cell.desc = std::to_string(count) + "x Event Coin";
+        AddRewardCell(cell);
+        if (!eventDropsGranted_ && FirebaseManager::Instance) FirebaseManager::Instance->AddLimitedEventCoin(event, count);
+    }
 }
 
 // ---- The double offer -----------------------------------------------------------------------

@@ -106,6 +106,9 @@ private:
     enum class Stage { Shown, Granting, Granted };
     void LoadMaterialRewards();
     void AddRewardCell(const SOMaterial& material);
+    // An event monster's currency or a limited event's coins, from the enemy's metadata:
+    // a cell, and the grant at once (once per result).
+    void AddEventDrops(const std::string& metadata);
     void ShowRewards();
     void Grant(const MissionRewardPlan& plan);
     void Apply(const MissionRewardPlan& plan, int tpBalance, int goldBalance);
@@ -115,4 +118,7 @@ private:
     void CleanUpBattle();
     Stage stage_ = Stage::Shown;
     bool doubled_ = false;
+    // The event drops of this result were granted: the screen rolls its drops again each
+    // time it opens, but a currency granted at once must not be granted twice.
+    bool eventDropsGranted_ = false;
 };

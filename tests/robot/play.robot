@@ -51,6 +51,7 @@ screen  cooling       CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot2/Cooldown
 screen  short         CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot2/NotEnoughCp
 screen  card          CanvasBattlePlayerMenu/SkillInfo
 screen  qte           BattleScreen/CanvasQteJutsu
+screen  battleitems   BattleScreen/CanvasBattleItemSelect
 screen  nextstage     BattleScreen/NextStagePointer
 screen  result        BattleScreen/CanvasMissionComplete
 overlay loading       CanvasLoading
@@ -275,6 +276,9 @@ click    | NinjutsuSet/Slot2                     |           | hub+battle+menu+c
 click    | SkillInfo/BtnUse                      |           | *
 case     | battle                                |           | hub+battle+menu+cooling
 tap      | Field/*                               |           | hub+battle+menu+cooling
+click    | Commands/BtnItems                     |           | hub+battle+battleitems
+see      | CanvasBattleItemSelect/Title          |           | hub+battle+battleitems
+click    | CanvasBattleItemSelect/BtnBack        |           | hub+battle+menu+cooling
 click    | Commands/BtnRun                       |           | hub+battle+menu+cooling+popup
 shows    | MainPanel/Message                     | retreat   | -
 click    | MainPanel/No                          |           | hub+battle+menu+cooling

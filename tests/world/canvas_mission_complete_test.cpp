@@ -4,6 +4,7 @@
 #include <set>
 
 #include "battle/battle_screen.h"
+#include "battle/fighter_catalogue.h"
 #include "data/catalogue_loader.h"
 #include "data/material_manager.h"
 #include "game_world.h"
@@ -185,8 +186,7 @@ TEST_F(ResultScreen, DropsAreRolledFromEveryEnemysTableGroupedByMaterialAndRolle
         cells += count;
         if (material.id == "white_fur") fur = count;
     }
-    EXPECT_GE(fur, 3) << "three boars, each sure to drop one or two";
-    EXPECT_LE(fur, 6);
+    EXPECT_EQ(fur, 6) << "three boars, each sure to drop two";
     EXPECT_EQ(static_cast<int>(screen->rewardGrid->childCount()), cells) << "a cell for every piece dropped";
     std::set<std::string> ids;
     for (const auto& pair : screen->materialRewards) EXPECT_TRUE(ids.insert(pair.first.id).second) << "grouped";
@@ -203,6 +203,59 @@ TEST_F(ResultScreen, DropsAreRolledFromEveryEnemysTableGroupedByMaterialAndRolle
     screen->SetData(hunt);
     screen->Show();
     EXPECT_TRUE(screen->materialRewards.empty()) << "a tower battle drops nothing";
+    screen->Hide();
+    gameManager->battleScreen->gameObject()->SetActive(false);
+}
+
+// An event monster's currency shows as a cell and is granted at once, once per result however
+// often the screen opens; a limited event's coins likewise; metadata that is not JSON, a range
+// authored backwards and a plain enemy give nothing.
+class EventDropScreen : public GameWorld {
+protected:
+    EventDropScreen() : GameWorld(kAccess) {
+        screen = gameManager->battleScreen->canvasMissionComplete;
+        PlayAs(kUserId);
+        SeedUserDocument();
+    }
+    static FighterDefinition Monster(const std::string& name, const std::string& metadata) {
+        FighterDefinition d;
+        d.templateName = "objects/enemies/test_" + name;
+        d.name = name;
+        d.metadata = metadata;
+        return d;
+    }
+    CanvasMissionComplete* screen = nullptr;
+};
+
+TEST_F(EventDropScreen, EventCurrencyAndCoinsAreGrantedOncePerResult) {
+    FighterCatalogue::EnsureLoaded();
+    FighterCatalogue::Register(Monster("lantern", R"({"event_monster": true, "event_currency_id": "lantern_token",
+        "event_currency_name": "Lantern Token", "event_currency_value_min": 3, "event_currency_value_max": 3})"));
+    FighterCatalogue::Register(Monster("moth", R"({"limited_event_monster": true, "event_name": "moth_night",
+        "event_coin_min": 2, "event_coin_max": 2})"));
+    FighterCatalogue::Register(Monster("broken", "{not json"));
+    FighterCatalogue::Register(Monster("backwards", R"({"event_monster": true, "event_currency_id": "lantern_token",
+        "event_currency_value_min": 5, "event_currency_value_max": 1})"));
+    gameManager->battleScreen->gameObject()->SetActive(true);
+    MissionData hunt = Mission(10, 10);
+    hunt.battleData.stages = {{-1,
+                               {Characters(AssetRef{"objects/player/main"}, WestMid),
+                                Characters(AssetRef{"objects/enemies/test_lantern"}, EastMid),
+                                Characters(AssetRef{"objects/enemies/test_moth"}, EastTop),
+                                Characters(AssetRef{"objects/enemies/test_broken"}, EastBot)}},
+                              {-1, {Characters(AssetRef{"objects/enemies/test_backwards"}, EastMid)}}};
+    screen->SetData(hunt);
+    screen->Show();
+    Settle();
+    EXPECT_EQ(static_cast<int>(screen->rewardGrid->childCount()), 2) << "one cell for each event drop";
+    EXPECT_EQ(IntAt(UserPath(), "metadata.lantern_token"), 3);
+    EXPECT_EQ(IntAt(UserPath(), "metadata.limited_event_coin.amount"), 2);
+
+    screen->Hide();
+    screen->Show();
+    Settle();
+    EXPECT_EQ(IntAt(UserPath(), "metadata.lantern_token"), 3) << "opened again, granted once";
+    EXPECT_EQ(IntAt(UserPath(), "metadata.limited_event_coin.amount"), 2);
     screen->Hide();
     gameManager->battleScreen->gameObject()->SetActive(false);
 }
