@@ -244,16 +244,21 @@ TEST_F(EventDropScreen, EventCurrencyAndCoinsAreGrantedOncePerResult) {
                                 Characters(AssetRef{"objects/enemies/test_moth"}, EastTop),
                                 Characters(AssetRef{"objects/enemies/test_broken"}, EastBot)}},
                               {-1, {Characters(AssetRef{"objects/enemies/test_backwards"}, EastMid)}}};
+    // Each grant reads the document and then writes it: a settled store may still have the
+    // write of a read that has just completed to carry out.
+    auto settleGrants = [this] {
+        for (int i = 0; i < 4; ++i) Settle();
+    };
     screen->SetData(hunt);
     screen->Show();
-    Settle();
+    settleGrants();
     EXPECT_EQ(static_cast<int>(screen->rewardGrid->childCount()), 2) << "one cell for each event drop";
     EXPECT_EQ(IntAt(UserPath(), "metadata.lantern_token"), 3);
     EXPECT_EQ(IntAt(UserPath(), "metadata.limited_event_coin.amount"), 2);
 
     screen->Hide();
     screen->Show();
-    Settle();
+    settleGrants();
     EXPECT_EQ(IntAt(UserPath(), "metadata.lantern_token"), 3) << "opened again, granted once";
     EXPECT_EQ(IntAt(UserPath(), "metadata.limited_event_coin.amount"), 2);
     screen->Hide();
