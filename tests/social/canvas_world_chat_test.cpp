@@ -189,6 +189,8 @@ TEST_F(WorldChatTest, AClosedConnectionStaysClosedUntilThePanelIsShownAgain) {
 TEST_F(WorldChatTest, ShowingAConnectedPanelAgainKeepsItsConnection) {
     CanvasWorldChat* a = OpenPanel();
     ASSERT_TRUE(Online(a));
+    // The relay counts a client on its own thread, a moment after the client sees itself online.
+    ASSERT_TRUE(UntilReal([&] { return relay.ClientCount() == 1; }));
     a->gameObject()->SetActive(false);
     Advance(0.5);
     EXPECT_TRUE(a->connected()) << "hiding does not close";
