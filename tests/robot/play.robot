@@ -1,3 +1,10 @@
+# A whole battle with the command menu. Overdrive on, so jutsu casts run their quick-time
+# event. Each turn taps an enemy; when the jutsu of the third place (where the loadout put
+# it) is ready and paid for, the player opens the item picker and goes back, opens a
+# fighter's effect preview (it stands in for the menu until Close gives the menu back) and
+# casts the jutsu; else attacks (cooling down; Retreat asks first and stays on No) or charges
+# (short of CP). The event is played by its letter keys; each stage goes on by its Go; the
+# result, or the defeat, leads back.
 # The player robot's round through the game on a fresh machine (see platform/sdl/robot.h).
 # Every step: action | widget path | argument | the screens open once it has settled.
 
@@ -254,7 +261,7 @@ click    | VillageScreen/BtnBack                 |           | hub
 
 # A whole battle with the command menu. Overdrive on, so jutsu casts run their quick-time
 # event. Each turn taps an enemy; when the jutsu of the third place (where the loadout put
-# it) is ready and paid for, the player opens a fighter's effect preview (it stands in for
+# it) is ready and paid for, the player opens the item picker and goes back, opens a fighter's effect preview (it stands in for
 # the menu until Close gives the menu back) and casts the jutsu; else attacks (cooling down;
 # Retreat asks first and stays on No) or charges (short of CP). The event is played by its
 # letter keys; each stage goes on by its Go; the result, or the defeat, leads back.
@@ -268,6 +275,9 @@ loop     | battle                                | 150       | hub+village
 case     | battle                                |           | hub+battle+menu
 tap      | Field/*                               |           | hub+battle+menu
 see      | Field/*/Pointer/TargetPointer         |           | hub+battle+menu
+click    | Commands/BtnItems                     |           | hub+battle+battleitems
+see      | CanvasBattleItemSelect/Title          |           | hub+battle+battleitems
+click    | CanvasBattleItemSelect/BtnBack        |           | hub+battle+menu
 click    | CanvasEffects/BtnPreview              |           | hub+battle+effects
 see      | CanvasEffectsPreview/Title            |           | hub+battle+effects
 click    | CanvasEffectsPreview/BtnClose         |           | hub+battle+menu
@@ -276,9 +286,6 @@ click    | NinjutsuSet/Slot2                     |           | hub+battle+menu+c
 click    | SkillInfo/BtnUse                      |           | *
 case     | battle                                |           | hub+battle+menu+cooling
 tap      | Field/*                               |           | hub+battle+menu+cooling
-click    | Commands/BtnItems                     |           | hub+battle+battleitems
-see      | CanvasBattleItemSelect/Title          |           | hub+battle+battleitems
-click    | CanvasBattleItemSelect/BtnBack        |           | hub+battle+menu+cooling
 click    | Commands/BtnRun                       |           | hub+battle+menu+cooling+popup
 shows    | MainPanel/Message                     | retreat   | -
 click    | MainPanel/No                          |           | hub+battle+menu+cooling
