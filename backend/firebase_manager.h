@@ -167,11 +167,10 @@ public:
     void GetEmailBlacklist(OptionalTextListCallback callback);
     void LoadWhitelist(OptionalTextListCallback callback);
 
-    // Currencies and counters of the own document. The read-add-write operations (AddCurrency,
-    // AddLimitedEventCoin) are one at a time per field: callers start the next after the
-    // previous has called back; TP is added in one transaction (a spend it does not cover is
-    // refused). Every currency change is refused on a device the document is not bound to,
-    // before anything is written.
+    // Currencies and counters of the own document. TP, event currencies and limited event coins
+    // are added in one transaction each (a TP spend it does not cover is refused), so changes
+    // racing from two results or two processes all count. Every currency change is refused on
+    // a device the document is not bound to, before anything is written.
     void AddTp(int amount, IntCallback callback);
     void GetCurrencyBalance(const std::string& currency, IntCallback callback);
     // Stored + amount, clamped to 0 ... kMaxCurrency.
@@ -290,6 +289,12 @@ public:
     // 0 (when `amount` is negative) writes nothing and fails, as does a missing own document.
     // Failures show FBFS_CantUpdateUser.
     void AddToUserBalance(const std::string& field, int amount, IntCallback onWritten);
+    // What a counter change writes to the own document, planned from the document as the
+    // transaction reads it, and the number it hands over; none refuses the change.
+    using CounterPlan = std::function<std::optional<std::pair<docdb::Document, int>>(const docdb::Document&)>;
+    // One transaction of the own document: read, plan, write; the number reaches `onWritten`.
+    // A refusal or a failure shows FBFS_CantUpdateUser and calls nothing back.
+    void ChangeOwnUserCounter(const std::string& what, CounterPlan plan, IntCallback onWritten);
 
     // A reward of several fields at once (firebase_manager_rewards.cpp): after the device
     // check, one transaction adds each of `add` to its integer balance field of the own

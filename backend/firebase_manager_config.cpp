@@ -248,8 +248,17 @@ struct BalanceWrite {
 }  // namespace
 
 void FirebaseManager::AddToUserBalance(const std::string& field, int amount, IntCallback onWritten) {
+    auto plan = [field, amount](const docdb::Document& stored) -> std::optional<std::pair<docdb::Document, int>> {
+        const std::int64_t sum = docdb::FieldOrNull(stored, field).ToInt64() + amount;
+        if (amount < 0 && sum < 0) return std::nullopt;
+        const int balance = static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()));
+        return std::pair{docdb::Document{{field, balance}}, balance};
+    };
+    ChangeOwnUserCounter("Balance write of " + OwnUserPath() + " " + field, std::move(plan), std::move(onWritten));
+}
+
+void FirebaseManager::ChangeOwnUserCounter(const std::string& what, CounterPlan plan, IntCallback onWritten) {
     std::string path = OwnUserPath();
-    std::string what = "Balance write of " + path + " " + field;
     auto written = std::make_shared<BalanceWrite>();
     auto done = [what, written, onWritten = std::move(onWritten)](const docdb::Outcome& outcome) {
         if (!outcome.ok()) return ReportFailure(ErrorCode::FBFS_CantUpdateUser, what, outcome);
@@ -261,20 +270,15 @@ void FirebaseManager::AddToUserBalance(const std::string& field, int amount, Int
         return;
     }
     // The body runs on a store thread and touches only what it captured.
-    auto body = [path, field, amount, written](docdb::Transaction& t) -> docdb::Outcome {
+    auto body = [path, plan = std::move(plan), written](docdb::Transaction& t) -> docdb::Outcome {
         written->balance = 0;
         docdb::Result<docdb::Snapshot> read = t.Get(path);
         if (!read.ok()) return read.outcome();
         if (!read.value.exists()) return {docdb::Status::NotFound, "the own user document is missing"};
-        std::int64_t stored = docdb::FieldOrNull(*read.value.data, field).ToInt64();
-        std::int64_t sum = stored + amount;
-        if (amount < 0 && sum < 0) {
-            return {docdb::Status::Aborted, "the balance " + std::to_string(stored) + " does not cover " +
-                                                std::to_string(-std::int64_t{amount})};
-        }
-        sum = std::min<std::int64_t>(sum, std::numeric_limits<int>::max());
-        written->balance = static_cast<int>(sum);
-        t.Merge(path, {{field, written->balance}});
+        auto change = plan(*read.value.data);
+        if (!change) return {docdb::Status::Aborted, "the stored balance does not cover the change"};
+        written->balance = change->second;
+        t.Merge(path, std::move(change->first));
         return {};
     };
     // A balance is one small document that other devices rarely touch; the extra attempts

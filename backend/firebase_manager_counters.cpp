@@ -78,14 +78,19 @@ void FirebaseManager::GetCurrencyBalance(const std::string& currency, IntCallbac
 void FirebaseManager::AddCurrency(const std::string& currency, int amount, IntCallback callback) {
     auto self = RefAs(this);
     ReadBoundUserDocument(ErrorCode::FBFS_CantGetUser,
-                          [self, currency, amount, callback = std::move(callback)](const docdb::Document& document) {
+                          [self, currency, amount, callback = std::move(callback)](const docdb::Document&) {
                               if (!self) return;
-                              std::int64_t sum = std::int64_t{MetadataMember(document, currency).ToInt32()} + amount;
-                              int balance = Clamped(sum, 0, kMaxCurrency);
-                              self->UpdateUserDocument({{"metadata", docdb::Map{{currency, balance}}}},
-                                                       [balance, callback] {
-                                                           if (callback) callback(balance);
-                                                       });
+                              // Added to the stored count in one transaction, so two grants racing
+                              // (two results, two processes) both count.
+                              self->ChangeOwnUserCounter(
+                                  "Currency write of " + currency,
+                                  [currency, amount](const docdb::Document& stored)
+                                      -> std::optional<std::pair<docdb::Document, int>> {
+                                      const int balance = Clamped(
+                                          std::int64_t{MetadataMember(stored, currency).ToInt32()} + amount, 0, kMaxCurrency);
+                                      return std::pair{docdb::Document{{"metadata", docdb::Map{{currency, balance}}}}, balance};
+                                  },
+                                  callback);
                           });
 }
 
@@ -99,17 +104,19 @@ void FirebaseManager::GetLimitedEventCoin(EventCoinCallback callback) {
 void FirebaseManager::AddLimitedEventCoin(const std::string& eventName, int amount, IntCallback callback) {
     auto self = RefAs(this);
     ReadBoundUserDocument(
-        ErrorCode::FBFS_CantGetUser, [self, eventName, amount, callback = std::move(callback)](const docdb::Document& document) {
+        ErrorCode::FBFS_CantGetUser, [self, eventName, amount, callback = std::move(callback)](const docdb::Document&) {
             if (!self) return;
-            auto [storedEvent, storedAmount] = LimitedEventCoinOf(document);
-            int coins = storedEvent == eventName ? SaturatedSum(storedAmount, amount) : amount;
-            docdb::Map metadata{
-                {"limited_event_coin", docdb::Map{{"event_name", eventName}, {"amount", coins}}},
-                {"event_coin", docdb::DeleteField()},
+            // Planned from the coins as the transaction reads them, so two grants racing both count.
+            auto plan = [eventName, amount](const docdb::Document& stored) -> std::optional<std::pair<docdb::Document, int>> {
+                auto [storedEvent, storedAmount] = LimitedEventCoinOf(stored);
+                const int coins = storedEvent == eventName ? SaturatedSum(storedAmount, amount) : amount;
+                docdb::Map metadata{
+                    {"limited_event_coin", docdb::Map{{"event_name", eventName}, {"amount", coins}}},
+                    {"event_coin", docdb::DeleteField()},
+                };
+                return std::pair{docdb::Document{{"metadata", std::move(metadata)}}, coins};
             };
-            self->UpdateUserDocument({{"metadata", std::move(metadata)}}, [coins, callback] {
-                if (callback) callback(coins);
-            });
+            self->ChangeOwnUserCounter("Event coin write of " + eventName, std::move(plan), callback);
         });
 }
 

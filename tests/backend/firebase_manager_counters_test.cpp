@@ -89,6 +89,18 @@ TEST_F(CountersTest, LimitedEventCoinBelongsToOneEvent) {
     }
 }
 
+// Grants started together (two results, or two processes) both count: each adds to the
+// count as its own transaction reads it, not to a count read before the other's write.
+TEST_F(CountersTest, EventGrantsStartedTogetherAllCount) {
+    ASSERT_TRUE(store->Merge(UserPath(), {{"metadata", Map{{"event_lantern", 10}}}}).ok());
+    int called = 0;
+    for (int i = 0; i < 3; ++i) access->AddCurrency("event_lantern", 5, [&](int) { ++called; });
+    for (int i = 0; i < 3; ++i) access->AddLimitedEventCoin("A", 2, [&](int) { ++called; });
+    EXPECT_TRUE(Until([&] { return called == 6; }));
+    EXPECT_EQ(IntAt("metadata.event_lantern"), 25);
+    EXPECT_EQ(IntAt("metadata.limited_event_coin.amount"), 6);
+}
+
 TEST_F(CountersTest, TalentPointsGoThroughTheDeviceCheckAndHideTheOverlay) {
     ASSERT_TRUE(store->Update(UserPath(), {{"tp", docdb::DeleteField()}}).ok());
     std::optional<int> balance;
