@@ -26,8 +26,8 @@ Element ParseElement(std::string_view name);
 enum class DamageEffectivity : int { Effective = 0, Weak = 1, Critical = 2, None = 3 };
 
 // The colour gradient of a floating text.
-// Words of status effects use the plain gradient; `Effect` names it for them.
-enum class DamageTextKind : int { Damage = 0, HpUp = 1, CpUp = 2, Crit = 3, Effective = 4, Weak = 5, Effect = Damage };
+// Words of status effects use the plain gradient (`Damage`).
+enum class DamageTextKind : int { Damage = 0, HpUp = 1, CpUp = 2, Crit = 3, Effective = 4, Weak = 5 };
 // The icon beside a floating text.
 enum class DamageTextTheme : int { None = 0, Crit = 1, Effective = 2, Weak = 3 };
 

@@ -295,7 +295,7 @@ void Pet::InflictDamage() {
     if (target->IsDodge(effective.accuracy)) return target->Dodge();
     if (attack->disperse) {
         target->RemoveEffects(target->DispersibleBuffs(), false);
-        target->SpawnEffectText("Disperse", DamageTextKind::Effect);
+        target->SpawnEffectText("Disperse", DamageTextKind::Damage);
     }
     if (attack->debuffClear) {
         std::vector<Effect> notBuffs;
@@ -303,7 +303,7 @@ void Pet::InflictDamage() {
             if (!e.isBuff) notBuffs.push_back(e);
         }
         target->RemoveEffects(notBuffs, false);
-        target->SpawnEffectText("Debuff Clear", DamageTextKind::Effect);
+        target->SpawnEffectText("Debuff Clear", DamageTextKind::Damage);
     }
     const int low = baseMinDamage + attack->minBaseDamage;
     const int high = baseMaxDamage + attack->maxBaseDamage;

@@ -396,7 +396,7 @@ void PlayerAi::TakeTurn() {
     const bool chaotic = effective && effective->isChaotic;
     if (!HasEffect(EffectKind::Unyielding)) {
         if (HasEffect(EffectKind::Barrier)) {
-            SpawnEffectText("Barrier", DamageTextKind::Effect);
+            SpawnEffectText("Barrier", DamageTextKind::Damage);
             return chargeDisable ? SkipAi() : ChargeAi();
         }
         if (!chaotic) {

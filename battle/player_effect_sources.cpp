@@ -49,7 +49,7 @@ void Player::RollElementalPerk() {
     Effect effect = resources->elementalPerkEffects[static_cast<std::size_t>(perk->index)];
     effect.isInnateAbility = true;
     if (!GameUtility::RollChance(effect.chance)) return;
-    if (!perk->text.empty()) SpawnEffectText(std::string(perk->text), DamageTextKind::Effect);
+    if (!perk->text.empty()) SpawnEffectText(std::string(perk->text), DamageTextKind::Damage);
     AddEffect(effect, false);
 }
 
