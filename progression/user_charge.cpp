@@ -118,9 +118,7 @@ void Run(Planner planner, Written onWritten, Refused onRefused, std::string reas
 
 void Notice(const std::string& message) {
     if (GameManager::Instance) GameManager::Instance->HideLoading();
-    if (GameManager::Instance && GameManager::Instance->overlayManager) {
-        GameManager::Instance->overlayManager->ShowConfirmation(message, {}, {}, false);
-    }
+    ::Notice(message);
 }
 
 }  // namespace user_charge

@@ -14,12 +14,6 @@
 
 namespace {
 
-void Confirm(const std::string& message) {
-    if (GameManager::Instance && GameManager::Instance->overlayManager) {
-        GameManager::Instance->overlayManager->ShowConfirmation(message, {}, {}, false);
-    }
-}
-
 // The board's doors until the economy screens fill them: the panels the village also opens.
 struct EventDoor {
     const char* button;
@@ -77,7 +71,7 @@ void EventScreen::ShowTimeLeft(std::chrono::microseconds span) {
     if (open_) {
         StartRoutine(CountDown());
     } else {
-        Confirm(kOver);
+        Notice(kOver);
     }
 }
 
@@ -109,7 +103,7 @@ void EventScreen::BackToVillage() {
     if (GameManager::Instance) GameManager::Instance->ToVillageScreen(gameObject());
 }
 
-void EventScreen::ShowHelp() { Confirm(kHelp); }
+void EventScreen::ShowHelp() { Notice(kHelp); }
 
 void EventScreen::RegisterTemplate() {
     VillageUiPanel::RegisterTemplates();

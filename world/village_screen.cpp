@@ -31,12 +31,6 @@
 
 namespace {
 
-void Confirm(const std::string& message) {
-    if (GameManager::Instance && GameManager::Instance->overlayManager) {
-        GameManager::Instance->overlayManager->ShowConfirmation(message, {}, {}, false);
-    }
-}
-
 void Save(SaveManager::Action then) {
     if (SaveManager::Instance) SaveManager::Instance->SaveGame(std::move(then));
 }
@@ -196,7 +190,7 @@ void VillageScreen::ValidatePlayerName(const std::string& name) {
         if (!access) return;
         access->UpdateUserDocument(docdb::Document{{"name", docdb::Value(renamed)}}, [] {
             if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->LoadStatus();
-            Confirm(kNameChanged);
+            Notice(kNameChanged);
         });
     });
 }
@@ -235,7 +229,7 @@ void VillageScreen::CapStatPoints() {
     cap(data->ptsRes, PlayerStatus::MaxResPoints);
     cap(data->ptsFlex, PlayerStatus::MaxFlexPoints);
     if (!capped) return;
-    Confirm(kStatsCapped);
+    Notice(kStatsCapped);
     if (GameManager::Instance) GameManager::Instance->ShowLoading("");
     engine::Ref<VillageScreen> self = RefAs(this);
     Save([self] {
@@ -302,9 +296,9 @@ void VillageScreen::CloseDailyRewards() {
     if (dailyRewards) dailyRewards->SetActive(false);
 }
 
-void VillageScreen::ShowUnavailable(const std::string& featureName) { Confirm(featureName + kUnavailableSuffix); }
+void VillageScreen::ShowUnavailable(const std::string& featureName) { Notice(featureName + kUnavailableSuffix); }
 
-void VillageScreen::ShowComingSoon() { Confirm(kComingSoon); }
+void VillageScreen::ShowComingSoon() { Notice(kComingSoon); }
 
 void VillageScreen::OpenUrl(const std::string& url) {
     if (GameManager::Instance) GameManager::Instance->OpenUrl(url);
