@@ -150,6 +150,9 @@ void GameManager::ToNinjaTowerScreen() {
                                     screen->SetLoadHandle(std::move(handle));
                                     self->ninjaTowerScreen = screen;
                                     self->ShowNinjaTowerScreen();
+                                    // Only an open village is closed: the toggle would
+                                    // otherwise open one over the tower.
+                                    if (self->villageScreen) self->ToggleVillageScreen();
                                 });
         },
         {}, {}, CanvasTransition::kSlideTime, CanvasTransition::kHoldTime);
