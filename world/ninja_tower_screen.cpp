@@ -151,6 +151,8 @@ MissionData NinjaTowerScreen::BuildFloorMission(const BattleData& battle) {
 // ---- The season's state -----------------------------------------------------------------------
 
 void NinjaTowerScreen::OnEnable() {
+    // Back from a floor battle by any road: a later mission elsewhere returns to the village.
+    if (CanvasMissionComplete::persistentScreen.get() == gameObject()) CanvasMissionComplete::persistentScreen = {};
     LoadTowerState();
     if (AudioManager::Instance) AudioManager::Instance->PlayNinaTowerBgm();
 }
