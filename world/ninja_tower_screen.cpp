@@ -525,7 +525,7 @@ void NinjaTowerScreen::RegisterTemplate() {
         auto* climb = build::Panel(&root, "ClimbCard", {-420, 690, 900, 400}, pal::kPanel, {0.5f, 0});
         climb->GetComponent<Image>()->cornerRadius = 18;
         build::Label(climb, "FloorCaption", {0, -150, 400, 50}, "Floors climbed", 32)->color = pal::kMuted;
-        screen->floor = build::Label(climb, "Floor", {0, -80, 400, 90}, "0", 80);
+        screen->floor = build::Label(climb, "Floor", {0, -75, 400, 110}, "0", 72);
         screen->floor->bold = true;
         screen->energy = build::Label(climb, "Energy", {-40, 20, 420, 60}, "Energy: 3/3", 38);
         auto* energyHelp = build::TextButton(climb, "BtnEnergyHelp", {220, 20, 64, 64}, "?", pal::kButton, 34);

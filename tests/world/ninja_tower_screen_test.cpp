@@ -282,6 +282,7 @@ TEST_F(NinjaTowerTest, AWonFloorCountsOnceAndTheFifthBringsTheBosses) {
         EXPECT_TRUE(battle.isNinjaTower);
         EXPECT_GE(battle.battleBackId, 34);
         EXPECT_LE(battle.battleBackId, 39);
+        EXPECT_LT(static_cast<std::size_t>(battle.battleBackId), resources->battleBacks.size()) << "a picture of its own";
         const float m = NinjaTowerScreen::StrengthOf(c.floors);
         for (const BattleStage& stage : battle.stages) {
             EXPECT_EQ(stage.overrideBattleBackId, battle.battleBackId);
