@@ -153,6 +153,8 @@ void GameManager::ToNinjaTowerScreen() {
                                     // Only an open village is closed: the toggle would
                                     // otherwise open one over the tower.
                                     if (self->villageScreen) self->ToggleVillageScreen();
+                                    // The tower's cards and windows take the whole screen.
+                                    self->SetStatusBarShown(false);
                                 });
         },
         {}, {}, CanvasTransition::kSlideTime, CanvasTransition::kHoldTime);

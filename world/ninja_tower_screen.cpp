@@ -18,6 +18,7 @@
 #include "engine/debug_log.h"
 #include "engine/time.h"
 #include "shell/audio_manager.h"
+#include "shell/canvas_error.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
@@ -165,6 +166,16 @@ void NinjaTowerScreen::OnDisable() {
 }
 
 void NinjaTowerScreen::Update() {
+    if (!loading_ && !busy_) return;
+    const GameManager* manager = GameManager::Instance;
+    // A failed read or write has put up the error screen: what was waited for will not come,
+    // and the loading overlay must not cover the error.
+    if (manager && manager->canvasError && manager->canvasError->gameObject()->activeSelf()) {
+        if (loading_) HideLoading();
+        loading_ = false;
+        busy_ = false;
+        return;
+    }
     if (loading_) ShowLoading();
 }
 

@@ -171,6 +171,27 @@ TEST_F(NinjaTowerTest, TheSeasonIsReadByTheServersClockNotTheDevices) {
     }
 }
 
+TEST_F(NinjaTowerTest, AFailedReadShowsItsCodeAndLiftsTheLoadingOverlay) {
+    struct Case {
+        const char* prefix;
+        ErrorCode code;
+    } cases[] = {{FirebaseManager::kSystemConfigPath, ErrorCode::FBFS_CantGetSystemConfig},
+                 {"ninja_tower/4/leaderboard", ErrorCode::FBFS_CantGetNinjaTowerData}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        store->InjectFailure(FailNext(docdb::kOpGet, c.prefix));
+        gameManager->ToNinjaTowerScreen();
+        ASSERT_TRUE(Until([&] { return ErrorShown() && Idle(); }, 60));
+        Frames(3);
+        EXPECT_EQ(ShownCode(), CodeOf(c.code));
+        EXPECT_FALSE(LoadingShown());
+        EXPECT_FALSE(gameManager->ninjaTowerScreen->Loading());
+        gameManager->canvasError->gameObject()->SetActive(false);
+        engine::Destroy(gameManager->ninjaTowerScreen->gameObject());
+        Frames(2);
+    }
+}
+
 TEST_F(NinjaTowerTest, ASeasonEndingWhileTheScreenIsOpenEndsThere) {
     Configure(kNow + 90s, true);
     NinjaTowerScreen* tower = Open();
