@@ -348,8 +348,9 @@ void NinjaTowerScreen::AskToBuyEnergy() {
     });
 }
 
+// The attempt stays under way until the screen goes behind the curtain, so a press in between
+// starts no second battle.
 void NinjaTowerScreen::StartFloorBattle() {
-    busy_ = false;
     engine::Random& source = random ? *random : GameUtility::Random();
     const MissionData mission = BuildFloorMission(BuildFloorBattle(floorCount_, source));
     MissionDetails::missionDetailsValue = MissionDetailsValue(mission, 1);
