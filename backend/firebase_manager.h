@@ -253,6 +253,27 @@ public:
     void GetNinjaTowerLeaderboard(int tower, NamedNumbersCallback callback, int limit);
     // 0 for a player without an entry.
     void LoadNinjaTowerScore(const std::string& userId, int tower, IntCallback callback);
+    // The tower's energy and season reward (firebase_manager_tower.cpp). The energy lives in
+    // the own user document's "metadata": "ninja_tower_energy" left on the server day
+    // "ninja_tower_energy_day" (days since the epoch at GMT+8, so a day turns at 00:00 GMT+8);
+    // on any other day, or without the field, the character has the daily energy.
+    static constexpr int kNinjaTowerDailyEnergy = 3;
+    static constexpr const char* kNinjaTowerEnergyField = "ninja_tower_energy";
+    static constexpr const char* kNinjaTowerEnergyDayField = "ninja_tower_energy_day";
+    // The energy a user document holds on that server day.
+    static int NinjaTowerEnergyOf(const docdb::Document& user, int day);
+    // The server day of a server time (GMT+8).
+    static int NinjaTowerDay(docdb::Timestamp::DateTime serverTime);
+    // One transaction of the own user document: spends one energy of that day and hands over
+    // what is left; with none left nothing is written and onEmpty runs instead. Two spends
+    // racing (two processes) each take their own energy. A failure shows FBFS_CantUpdateUser
+    // and runs onFailed (may be empty).
+    void SpendNinjaTowerEnergy(int day, IntCallback onSpent, Action onEmpty, Action onFailed = {});
+    // Records the own character's claim of the season's reward, once: onClaimed(true) when
+    // this call recorded it, (false) when one was recorded before, by this process or another.
+    // The claim is "ninja_tower"/(tower)/"claims"/(user id). A failure shows FBFS_CantUpdateUser
+    // and runs onFailed (may be empty).
+    void ClaimNinjaTowerReward(int tower, const std::string& item, BoolCallback onClaimed, Action onFailed = {});
     void LoadRaidScore(const std::string& raidId, IntCallback callback);
 
     // PvP.

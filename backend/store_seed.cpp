@@ -1,6 +1,10 @@
 // Writing the seed's documents into a store that lacks them.
 #include "backend/store_seed.h"
 
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "content/delivery.h"
@@ -8,6 +12,23 @@
 #include "engine/paths.h"
 
 namespace {
+
+// {"$timestamp": "2027-03-31T16:00:00Z"}: a moment in UTC, whole seconds. Anything else in
+// that form is left a map, so a malformed moment shows up as a wrong type, not a wrong time.
+std::optional<docdb::Timestamp> ToTimestamp(const nlohmann::json& j) {
+    if (j.size() != 1 || !j.contains("$timestamp") || !j["$timestamp"].is_string()) return std::nullopt;
+    const std::string text = j["$timestamp"].get<std::string>();
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    char zone = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &sec, &zone) != 7 || zone != 'Z')
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(mo)),
+                                           std::chrono::day(static_cast<unsigned>(d))};
+    if (!date.ok() || h > 23 || mi > 59 || sec > 59 || h < 0 || mi < 0 || sec < 0) return std::nullopt;
+    const auto when = std::chrono::sys_days(date) + std::chrono::hours(h) + std::chrono::minutes(mi) +
+                      std::chrono::seconds(sec);
+    return docdb::Timestamp::FromDateTime(std::chrono::time_point_cast<std::chrono::microseconds>(when));
+}
 
 docdb::Value ToValue(const nlohmann::json& j) {
     switch (j.type()) {
@@ -22,6 +43,7 @@ docdb::Value ToValue(const nlohmann::json& j) {
             return list;
         }
         case nlohmann::json::value_t::object: {
+            if (std::optional<docdb::Timestamp> moment = ToTimestamp(j)) return *moment;
             docdb::Map map;
             for (const auto& [k, v] : j.items()) map.emplace(k, ToValue(v));
             return map;

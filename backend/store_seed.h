@@ -9,7 +9,8 @@
 // core/store_seed.json is {"documents": {"users/<id>": {fields...}, ...}}. Each document is
 // written only when the store lacks it, inside one transaction per document, so a seed never
 // overwrites what players changed and several processes starting together write it once.
-// JSON numbers with a fraction become doubles, the others integers.
+// JSON numbers with a fraction become doubles, the others integers; {"$timestamp":
+// "2027-03-31T16:00:00Z"} becomes a timestamp.
 class StoreSeed {
 public:
     static constexpr const char* kReference = "core/store_seed.json";

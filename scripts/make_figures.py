@@ -1446,11 +1446,70 @@ def write_village():
     save(background_village_square(), PICTURES / "village" / "village_square.png")
 
 
+# The tower's halls: one stone hall, lit and tinted differently on each of its six levels.
+TOWER_HALLS = [
+    ("tower_hall_ember", (0.36, 0.22, 0.18), (1.00, 0.62, 0.28)),
+    ("tower_hall_jade", (0.18, 0.30, 0.26), (0.55, 0.95, 0.70)),
+    ("tower_hall_dusk", (0.26, 0.20, 0.34), (0.85, 0.62, 1.00)),
+    ("tower_hall_frost", (0.22, 0.28, 0.36), (0.70, 0.88, 1.00)),
+    ("tower_hall_sand", (0.38, 0.32, 0.22), (1.00, 0.86, 0.50)),
+    ("tower_hall_blood", (0.30, 0.12, 0.14), (1.00, 0.40, 0.35)),
+]
+
+
+def background_tower_hall(stone, light):
+    surface, ctx = canvas(BW, BH)
+    bands(ctx, 0, 360, shade(stone, 0.55), shade(stone, 1.0))
+    # Pillars with their lanterns between them.
+    for i, x in enumerate(range(60, BW, 210)):
+        ctx.rectangle(x - 34, 40, 68, 330)
+        ctx.set_source_rgb(*shade(stone, 1.35))
+        ctx.fill()
+        ctx.rectangle(x - 46, 30, 92, 26)
+        ctx.set_source_rgb(*shade(stone, 1.6))
+        ctx.fill()
+        if i < 4:
+            lx = x + 105
+            g = cairo.RadialGradient(lx, 150, 0, lx, 150, 110)
+            g.add_color_stop_rgba(0, *light, 0.55)
+            g.add_color_stop_rgba(1, *light, 0)
+            ctx.set_source(g)
+            ctx.arc(lx, 150, 110, 0, 2 * math.pi)
+            ctx.fill()
+            ellipse(ctx, lx, 150, 20, 28)
+            ctx.set_source_rgb(*light)
+            ctx.fill()
+    # A banner over the middle and the tiled floor.
+    poly(ctx, [(BW / 2 - 60, 0), (BW / 2 + 60, 0), (BW / 2 + 60, 200), (BW / 2, 240), (BW / 2 - 60, 200)])
+    ctx.set_source_rgb(*shade(light, 0.6))
+    ctx.fill()
+    bands(ctx, 360, BH, shade(stone, 1.2), shade(stone, 0.7), 5)
+    for k in range(9):
+        y = 360 + k * k * 2.6
+        ctx.rectangle(0, y, BW, 2)
+        ctx.set_source_rgba(0, 0, 0, 0.25)
+        ctx.fill()
+    for x in range(-400, BW + 400, 120):
+        ctx.move_to(BW / 2 + (x - BW / 2) * 0.35, 360)
+        ctx.line_to(x, BH)
+        ctx.set_source_rgba(0, 0, 0, 0.22)
+        ctx.set_line_width(2)
+        ctx.stroke()
+    return surface
+
+
+def write_tower_backgrounds():
+    out = PICTURES / "battle" / "backgrounds"
+    for name, stone, light in TOWER_HALLS:
+        save(background_tower_hall(stone, light), out / f"{name}.png")
+
+
 def write_backgrounds():
     out = PICTURES / "battle" / "backgrounds"
     save(background_forest(), out / "forest.png")
     save(background_river(), out / "river.png")
     save(background_village_gate(), out / "village_gate.png")
+    write_tower_backgrounds()
 
 
 # ---------------------------------------------------------------- jutsu objects

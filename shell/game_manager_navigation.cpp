@@ -150,6 +150,11 @@ void GameManager::ToNinjaTowerScreen() {
                                     screen->SetLoadHandle(std::move(handle));
                                     self->ninjaTowerScreen = screen;
                                     self->ShowNinjaTowerScreen();
+                                    // Only an open village is closed: the toggle would
+                                    // otherwise open one over the tower.
+                                    if (self->villageScreen) self->ToggleVillageScreen();
+                                    // The tower's cards and windows take the whole screen.
+                                    self->SetStatusBarShown(false);
                                 });
         },
         {}, {}, CanvasTransition::kSlideTime, CanvasTransition::kHoldTime);

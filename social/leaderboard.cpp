@@ -46,6 +46,8 @@ void LeaderboardEntry::RegisterTemplate() {
         place->color = pal::kInk;
         auto* name = build::Label(&root, "PlayerName", {-40, 0, 600, 70}, "", 34, TextAlign::MiddleLeft);
         name->autoSize = true;
+        // Another player's name is shown as typed: its tags are text, not colours.
+        name->richText = false;
         auto* points = build::Label(&root, "Score", {-110, 0, 200, 70}, "", 34, TextAlign::MiddleRight, {1, 0.5f});
         points->color = pal::kGold;
         points->bold = true;

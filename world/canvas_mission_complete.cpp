@@ -27,6 +27,7 @@
 #include "shell/item_details_popup.h"
 #include "ui/builder.h"
 #include "world/mission_catalogue.h"
+#include "world/ninja_tower_screen.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void CanvasMissionComplete::SetData(const MissionData& mission) {
     stage_ = Stage::Shown;
     doubled_ = false;
     eventDropsGranted_ = false;
+    floorCredited_ = false;
     materialRewards.clear();
     if (rewardGrid) {
         for (std::size_t i = 0; i < rewardGrid->childCount(); ++i) engine::Destroy(rewardGrid->child(i));
@@ -417,12 +419,27 @@ void CanvasMissionComplete::ReturnToPersistentScreen() {
         const int gold = std::exchange(totalGoldReward, 0);
         if (CanvasFunds::Instance) CanvasFunds::Instance->AddGold(gold);
     }
+    CreditTowerFloor();
     CleanUpBattle();
     GameManager* manager = GameManager::Instance;
     if (manager && manager->canvasTransition) manager->canvasTransition->isEventDone = true;
     if (AudioManager::Instance) AudioManager::Instance->PlayVillageBgm();
     if (engine::GameObject* screen = persistentScreen.get()) screen->SetActive(true);
     persistentScreen = {};
+}
+
+// A won floor counts once per result, on the season the tower screen shows; the increment
+// runs in the store, so floors won from two processes all count. It is queued before the
+// tower screen's own read, which therefore sees it.
+void CanvasMissionComplete::CreditTowerFloor() {
+    if (!missionData || !missionData->battleData.isNinjaTower || std::exchange(floorCredited_, true)) return;
+    GameManager* manager = GameManager::Instance;
+    FirebaseManager* access = FirebaseManager::Instance;
+    if (!manager || !manager->ninjaTowerScreen || !access) {
+        engine::DebugLog::Error("a won tower floor without its tower screen is not counted");
+        return;
+    }
+    access->AddNinjaTowerFloor(1, manager->ninjaTowerScreen->GetSeason());
 }
 
 void CanvasMissionComplete::CleanUpBattle() {

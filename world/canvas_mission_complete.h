@@ -115,10 +115,13 @@ private:
     engine::Routine ReturnRoutine();
     void FinishReturn();
     void ReturnToPersistentScreen();
+    void CreditTowerFloor();
     void CleanUpBattle();
     Stage stage_ = Stage::Shown;
     bool doubled_ = false;
     // The event drops of this result were granted: the screen rolls its drops again each
     // time it opens, but a currency granted at once must not be granted twice.
     bool eventDropsGranted_ = false;
+    // This result's tower floor was credited.
+    bool floorCredited_ = false;
 };

@@ -39,3 +39,36 @@ TEST_F(StoreSeedTest, AMalformedSeedWritesNothingAndSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+class StoreSeedMoments : public GameWorld {};
+
+TEST_F(StoreSeedMoments, ATimestampIsWrittenAsOneAndAMalformedOneStaysAMap) {
+    struct Case {
+        const char* json;
+        bool timestamp;
+    } cases[] = {
+        {R"({"$timestamp": "2027-03-31T16:00:00Z"})", true},
+        {R"({"$timestamp": "2027-02-30T16:00:00Z"})", false},
+        {R"({"$timestamp": "2027-03-31T16:00:00"})", false},
+        {R"({"$timestamp": "2027-03-31T24:00:00Z"})", false},
+        {R"({"$timestamp": 12})", false},
+        {R"({"$timestamp": "2027-03-31T16:00:00Z", "other": 1})", false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(R"({"documents": {"system/moment": {"at": )") + c.json + "}}}";
+        ASSERT_TRUE(store->Delete("system/moment").ok());
+        ASSERT_TRUE(StoreSeed::ApplyText(*store, text).error.empty()) << c.json;
+        const docdb::Value at = docdb::FieldOrNull(Fields("system/moment"), "at");
+        EXPECT_EQ(at.if_timestamp() != nullptr, c.timestamp) << c.json;
+        if (c.timestamp) {
+            EXPECT_EQ(*at.ToDateTime(), testing_support::Utc(2027, 3, 31, 16));
+        }
+    }
+    ASSERT_TRUE(StoreSeed::Apply(*store).error.empty());
+    EXPECT_TRUE(docdb::FieldOrNull(Fields("system/config"), "ninja_tower_season_change").if_timestamp())
+        << "the sample season has its end";
+}
+
+}  // namespace

@@ -19,6 +19,8 @@ screen  village       VillageScreen
 screen  events        EventScreen
 screen  guild         GuildScreen
 screen  tower         NinjaTowerScreen
+screen  towerboard    NinjaTowerScreen/Leaderboard/Window
+screen  fame          NinjaTowerScreen/HallOfFame/Window
 screen  battle        BattleScreen
 screen  effects       BattleScreen/CanvasEffectsPreview
 screen  daily         VillageScreen/DailyRewards
@@ -122,7 +124,8 @@ click    | VillageScreen/BtnBack                 |           | hub
 click    | MainHub/Menu/BtnGuild                 |           | hub+guild
 click    | GuildScreen/BtnBack                   |           | hub
 click    | MainHub/Menu/BtnNinjaTower            |           | hub+tower
-click    | NinjaTowerScreen/BtnBack              |           | hub
+click    | NinjaTowerScreen/BtnBack              |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
 
 # A generated battle: the field is set up behind the curtain, then the player leaves it
 # (the first turn may already have opened the command menu).
@@ -348,6 +351,30 @@ click    | CanvasTalentAcademy/Body/BtnTalentRitual |        | hub+village+acade
 shows    | MainPanel/Message                     | Jonin rank | -
 click    | MainPanel/Yes                         |           | hub+village+academy
 click    | CanvasTalentAcademy/BtnClose          |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The ninja tower from the village: the season, the energy and its help, the season's
+# leaderboard, the hall of fame's first season, the reward refused to a new character outside
+# the top 50, and back to the village.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | Menu/Page0/BtnNinjaTower              |           | hub+tower
+shows    | NinjaTowerScreen/SeasonCard/Season    | Season 2  | -
+shows    | NinjaTowerScreen/ClimbCard/Energy     | Energy: 3/3 | -
+click    | ClimbCard/BtnEnergyHelp               |           | hub+tower+popup
+shows    | MainPanel/Message                     | GMT+8     | -
+click    | MainPanel/Yes                         |           | hub+tower
+click    | RewardCard/BtnLeaderboard             |           | hub+tower+towerboard
+shows    | Leaderboard/Window/List/Content/Rank1/PlayerName | Mizuki | -
+click    | Leaderboard/Window/TitleBand/Close    |           | hub+tower
+click    | RewardCard/BtnHallOfFame              |           | hub+tower+fame
+shows    | HallOfFame/Window/Season              | 1         | -
+click    | HallOfFame/Window/BtnShow             |           | hub+tower+towerboard
+shows    | Leaderboard/Window/List/Content/Rank1/PlayerName | Daigo | -
+click    | Leaderboard/Window/TitleBand/Close    |           | hub+tower
+click    | RewardCard/BtnClaimReward             |           | hub+tower+popup
+shows    | MainPanel/Message                     | top 50    | -
+click    | MainPanel/Yes                         |           | hub+tower
+click    | NinjaTowerScreen/BtnBack              |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.

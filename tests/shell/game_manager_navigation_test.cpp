@@ -148,6 +148,7 @@ TEST_F(NavigationTest, NinjaTowerOpensAndMarksTheCurtainEvent) {
     Press(hub->btnNinjaTower);
     EXPECT_TRUE(Shown(gameManager->ninjaTowerScreen));
     EXPECT_TRUE(Curtain()->isEventDone);
+    EXPECT_FALSE(StatusBarShown()) << "the tower's windows take the whole screen";
 }
 
 TEST_F(NavigationTest, SettingsButtonTogglesTheSettings) {
