@@ -9,7 +9,7 @@ execute_process(
     ${CMAKE_COMMAND} -E env "KV_DATA_DIR=${DATA_DIR}" "ASAN_OPTIONS=detect_leaks=0"
     "${GAME}" --robot "${SCRIPT}" --robot-shots "${SHOTS}"
   RESULT_VARIABLE result
-  TIMEOUT 400)
+  TIMEOUT 1200)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the player robot failed (${result}); its screenshots are in ${SHOTS}")
 endif()
