@@ -20,8 +20,8 @@
 namespace {
 
 constexpr float kRowWidth = 1500;
-constexpr float kRowHeight = 140;
-constexpr float kRowGap = 16;
+constexpr float kRowHeight = 130;
+constexpr float kRowGap = 12;
 const ui::Color kDoneTint{125 / 255.0f, 125 / 255.0f, 125 / 255.0f, 1};
 
 bool Claimed(const docdb::Document& user, int id) {
@@ -147,9 +147,9 @@ ChallengeSlot* ChallengeSlot::Create(engine::GameObject* parent, int index) {
     slot->title = build::Label(row, "Title", {520, -22, 620, 50}, "", 36, TextAlign::MiddleLeft, {0, 0.5f});
     slot->levelReq = build::Label(row, "LevelReq", {520, 28, 620, 40}, "", 28, TextAlign::MiddleLeft, {0, 0.5f});
     slot->levelReq->color = pal::kMuted;
-    slot->xp = build::Label(row, "Xp", {960, 0, 200, 50}, "", 32);
+    slot->xp = build::Label(row, "Xp", {960, 0, 200, 50}, "", 32, TextAlign::MiddleCenter, {0, 0.5f});
     slot->xp->color = pal::kGold;
-    slot->tp = build::Label(row, "Tp", {1140, 0, 160, 50}, "", 32);
+    slot->tp = build::Label(row, "Tp", {1130, 0, 140, 50}, "", 32, TextAlign::MiddleCenter, {0, 0.5f});
     slot->tp->color = pal::kGold;
     slot->button = build::TextButton(row, "BtnStart", {-130, 0, 200, 90}, "Start", pal::kAccent, 32, {1, 0.5f});
     slot->checkmark = build::Label(row, "Checkmark", {-130, 0, 200, 90}, "Done", 34, TextAlign::MiddleCenter, {1, 0.5f})
@@ -246,10 +246,11 @@ CanvasDailyChallenge* CanvasDailyChallenge::Create(engine::GameObject* parent) {
     namespace pal = build::palette;
     auto* root = build::Node(parent, "ChallengeBoard", {0, 0, 1820, 850});
     auto* board = root->AddComponent<CanvasDailyChallenge>();
-    build::Label(root, "Hint", {0, 20, 1500, 50}, "Daily challenges: each can be started once a day.", 30,
+    build::Label(root, "Hint", {0, 40, 1500, 50}, "Daily challenges: each can be started once a day.", 30,
                  TextAlign::MiddleCenter, {0.5f, 0})
         ->color = pal::kMuted;
-    board->grid = build::Node(root, "Grid", {0, 70, kRowWidth, 780}, {0.5f, 0});
+    // Top-anchored nodes are placed by their centre: the grid's top edge is 80 below the board's.
+    board->grid = build::Node(root, "Grid", {0, 80 + 770 / 2.0f, kRowWidth, 770}, {0.5f, 0});
     if (ContentCatalogue::Instance) board->challenges = ContentCatalogue::Instance->challenges;
     root->SetActive(false);
     return board;
