@@ -20,7 +20,7 @@
 namespace {
 
 constexpr float kRowWidth = 1500;
-constexpr float kRowHeight = 130;
+constexpr float kRowHeight = 110;
 constexpr float kRowGap = 12;
 const ui::Color kDoneTint{125 / 255.0f, 125 / 255.0f, 125 / 255.0f, 1};
 
@@ -141,17 +141,17 @@ ChallengeSlot* ChallengeSlot::Create(engine::GameObject* parent, int index) {
     row->GetComponent<Image>()->cornerRadius = 14;
     auto* slot = row->AddComponent<ChallengeSlot>();
     slot->battleback = row->GetComponent<Image>();
-    auto* enemy = build::Node(row, "EnemySprite", {90, 0, 120, 120}, {0, 0.5f});
+    auto* enemy = build::Node(row, "EnemySprite", {90, 0, 96, 96}, {0, 0.5f});
     slot->enemySprite = enemy->AddComponent<Image>();
     slot->enemySprite->preserveAspect = true;
-    slot->title = build::Label(row, "Title", {520, -22, 620, 50}, "", 36, TextAlign::MiddleLeft, {0, 0.5f});
-    slot->levelReq = build::Label(row, "LevelReq", {520, 28, 620, 40}, "", 28, TextAlign::MiddleLeft, {0, 0.5f});
+    slot->title = build::Label(row, "Title", {520, -18, 620, 46}, "", 36, TextAlign::MiddleLeft, {0, 0.5f});
+    slot->levelReq = build::Label(row, "LevelReq", {520, 26, 620, 36}, "", 28, TextAlign::MiddleLeft, {0, 0.5f});
     slot->levelReq->color = pal::kMuted;
     slot->xp = build::Label(row, "Xp", {960, 0, 200, 50}, "", 32, TextAlign::MiddleCenter, {0, 0.5f});
     slot->xp->color = pal::kGold;
     slot->tp = build::Label(row, "Tp", {1130, 0, 140, 50}, "", 32, TextAlign::MiddleCenter, {0, 0.5f});
     slot->tp->color = pal::kGold;
-    slot->button = build::TextButton(row, "BtnStart", {-130, 0, 200, 90}, "Start", pal::kAccent, 32, {1, 0.5f});
+    slot->button = build::TextButton(row, "BtnStart", {-130, 0, 200, 80}, "Start", pal::kAccent, 32, {1, 0.5f});
     slot->checkmark = build::Label(row, "Checkmark", {-130, 0, 200, 90}, "Done", 34, TextAlign::MiddleCenter, {1, 0.5f})
                           ->gameObject();
     slot->checkmark->GetComponent<Text>()->color = pal::kGold;
@@ -246,11 +246,13 @@ CanvasDailyChallenge* CanvasDailyChallenge::Create(engine::GameObject* parent) {
     namespace pal = build::palette;
     auto* root = build::Node(parent, "ChallengeBoard", {0, 0, 1820, 850});
     auto* board = root->AddComponent<CanvasDailyChallenge>();
-    build::Label(root, "Hint", {0, 40, 1500, 50}, "Daily challenges: each can be started once a day.", 30,
+    // The player's status bar covers the board's top left corner: the hint stands right of it.
+    build::Label(root, "Hint", {350, 85, 1100, 40}, "Each challenge can be started once a day.", 28,
                  TextAlign::MiddleCenter, {0.5f, 0})
         ->color = pal::kMuted;
-    // Top-anchored nodes are placed by their centre: the grid's top edge is 80 below the board's.
-    board->grid = build::Node(root, "Grid", {0, 80 + 770 / 2.0f, kRowWidth, 770}, {0.5f, 0});
+    // Top-anchored nodes are placed by their centre: the grid's top edge is 120 below the
+    // board's, under the status bar, and five rows end above the Back and Close controls.
+    board->grid = build::Node(root, "Grid", {0, 120 + 620 / 2.0f, kRowWidth, 620}, {0.5f, 0});
     if (ContentCatalogue::Instance) board->challenges = ContentCatalogue::Instance->challenges;
     root->SetActive(false);
     return board;

@@ -354,8 +354,9 @@ click    | CanvasTalentAcademy/BtnClose          |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The adventure building: the challenge board refuses a challenge above the new character's
-# level and goes back to the menu; Mt. Vizodu's free search puts its monsters on the mountain,
-# the energy is spent, and the way back leads to the village.
+# level, asks before one it may start (answered No), and goes back to the menu; Mt. Vizodu's
+# free search puts its monsters on the mountain, the energy is spent, and the way back leads
+# to the village.
 click    | MainHub/Menu/BtnVillage               |           | hub+village
 click    | Menu/Page0/BtnAdventure               |           | hub+village+adventure
 click    | Menu/Challenges/BtnChallenges         |           | hub+village+adventure+challenges
@@ -363,6 +364,9 @@ see      | ChallengeBoard/Grid/Challenge0/Title  |           | hub+village+adven
 click    | Grid/Challenge4/BtnStart              |           | hub+village+adventure+challenges+popup
 shows    | MainPanel/Message                     | Level required: 30 | -
 click    | MainPanel/Yes                         |           | hub+village+adventure+challenges
+click    | Grid/Challenge3/BtnStart              |           | hub+village+adventure+challenges+popup
+shows    | MainPanel/Message                     | Begin Lantern Thieves challenge? | -
+click    | MainPanel/No                          |           | hub+village+adventure+challenges
 click    | CanvasAdventure/BtnBack               |           | hub+village+adventure
 click    | Menu/MtVizodu/BtnMtVizodu             |           | hub+vizodu
 shows    | EnergyPanel/LblEnergy                 | Energy: 1/1 | -
