@@ -256,7 +256,8 @@ void CanvasTitleScreen::DailyReset(GameUtility::DateTime now, bool writeResetTim
                                  {"ninja_tower_energy", 3},
                                  {"is_limited_event_daily_reward_claimed", false},
                                  {"wishing_tree", 1},
-                                 {"village_invasion_energy", 3}}}});
+                                 {"village_invasion_energy", 3},
+                                 {"completed_challenges", docdb::List{}}}}});
 }
 
 void CanvasTitleScreen::CheckJutsuSlotTimeLimit(GameUtility::DateTime now) {

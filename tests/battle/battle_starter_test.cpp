@@ -308,8 +308,8 @@ TEST_F(BattleStart, GuildWarDefendersWithStaminaTakeTheEastPlacesInSlotOrder) {
     EXPECT_TRUE(gameManager->canvasTransition->isEventDone);
 }
 
-// Every authored battle record (sample battles, challenges, offline bosses) sets up every stage
-// without a failed load.
+// Every authored battle record (sample battles, challenges, offline bosses, Mt. Vizodu's
+// monsters) sets up every stage without a failed load.
 TEST_F(BattleStart, EveryAuthoredBattleSetsUpEveryStage) {
     std::vector<std::pair<std::string, BattleData>> records;
     auto collect = [&](const char* file, const char* list, const char* idKey) {
@@ -325,6 +325,16 @@ TEST_F(BattleStart, EveryAuthoredBattleSetsUpEveryStage) {
     collect("battle/battles.json", "battles", "id");
     collect("catalogues/challenges.json", "entries", "id");
     collect("catalogues/offline_bosses.json", "entries", "id");
+    {
+        std::ifstream in(content::Delivery::ContentDir() / "battle/mt_vizodu.json");
+        const Json doc = Json::parse(in);
+        for (const auto& monster : doc["monsters"]) {
+            const Json& mission = monster["missionData"];
+            auto read = BattleDataCodec::Read(mission["battleData"], "battle/mt_vizodu.json");
+            ASSERT_TRUE(read) << read.message;
+            records.emplace_back("battle/mt_vizodu.json:" + mission["name"].get<std::string>(), read.value);
+        }
+    }
     ASSERT_GE(records.size(), 3u);
     bool multiStage = false;
     for (auto& [name, record] : records) {

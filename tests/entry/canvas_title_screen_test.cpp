@@ -146,6 +146,7 @@ TEST_F(TitleScreenTest, DailyResetRunsFromEighteenHoursEitherWay) {
         d.curDailyRewardDay = 29;
         d.bossRaidTokenAttack = 4;
         SeedUserDocument();
+        ASSERT_TRUE(store->Merge(UserPath(), {{"metadata", docdb::Map{{"completed_challenges", docdb::List{1, 2}}}}}).ok());
         if (c.resetAgo) {
             ASSERT_TRUE(store->Update(UserPath(), {{"last_daily_reset", docdb::Timestamp::FromDateTime(now - *c.resetAgo)}}).ok());
         }
@@ -154,7 +155,11 @@ TEST_F(TitleScreenTest, DailyResetRunsFromEighteenHoursEitherWay) {
         EXPECT_EQ(title->isDailyReset, c.resets);
         EXPECT_EQ(saves->data->curDailyRewardDay, c.resets ? 0 : 29);
         EXPECT_EQ(saves->data->bossRaidTokenAttack, c.resets ? 0 : 4);
+        EXPECT_EQ(saves->data->completedChallengeIds.empty(), c.resets);
         docdb::Document user = UserDoc();
+        const docdb::Value* claimed = docdb::FindPath(user, "metadata.completed_challenges");
+        ASSERT_NE(claimed, nullptr);
+        EXPECT_EQ(claimed->if_list()->empty(), c.resets) << "the day's challenge claims go with the reset";
         EXPECT_EQ(docdb::FieldOrNull(docdb::FieldOrNull(user, "metadata").if_map() ? *docdb::FieldOrNull(user, "metadata").if_map() : docdb::Map{}, "reward_rolls").ToInt32(), c.resets ? 5 : 3);
         if (c.resets) {
             auto stored = docdb::FieldOrNull(user, "last_daily_reset").ToDateTime();

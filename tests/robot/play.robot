@@ -54,6 +54,9 @@ screen  kage          VillageScreen/CanvasKageRoom
 screen  details       CanvasKageRoom/Body/Scroll/MissionDetails
 screen  dialogue      CanvasDialogue/Bg
 screen  levelup       CanvasLevelUp/LevelUpScreen
+screen  adventure     VillageScreen/CanvasAdventure
+screen  challenges    CanvasAdventure/Body/ChallengeBoard
+screen  vizodu        MtVizoduScreen
 
 screen  menu          BattleScreen/CanvasBattlePlayerMenu
 screen  cooling       CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot2/Cooldown
@@ -375,6 +378,31 @@ click    | RewardCard/BtnClaimReward             |           | hub+tower+popup
 shows    | MainPanel/Message                     | top 50    | -
 click    | MainPanel/Yes                         |           | hub+tower
 click    | NinjaTowerScreen/BtnBack              |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The adventure building: the challenge board refuses a challenge above the new character's
+# level, asks before one it may start (answered No), and goes back to the menu; Mt. Vizodu's
+# free search puts its monsters on the mountain, the energy is spent, and the way back leads
+# to the village.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | Menu/Page0/BtnAdventure               |           | hub+village+adventure
+click    | Menu/Challenges/BtnChallenges         |           | hub+village+adventure+challenges
+see      | ChallengeBoard/Grid/Challenge0/Title  |           | hub+village+adventure+challenges
+click    | Grid/Challenge4/BtnStart              |           | hub+village+adventure+challenges+popup
+shows    | MainPanel/Message                     | Level required: 30 | -
+click    | MainPanel/Yes                         |           | hub+village+adventure+challenges
+click    | Grid/Challenge3/BtnStart              |           | hub+village+adventure+challenges+popup
+shows    | MainPanel/Message                     | Begin Lantern Thieves challenge? | -
+click    | MainPanel/No                          |           | hub+village+adventure+challenges
+click    | CanvasAdventure/BtnBack               |           | hub+village+adventure
+click    | Menu/MtVizodu/BtnMtVizodu             |           | hub+vizodu
+shows    | EnergyPanel/LblEnergy                 | Energy: 1/1 | -
+click    | SearchPanel/BtnSearch                 |           | hub+vizodu+popup
+shows    | MainPanel/Message                     | costs 1 energy | -
+click    | MainPanel/Yes                         |           | hub+vizodu
+see      | MtVizoduScreen/MonsterPoints/*/Name   |           | hub+vizodu
+shows    | EnergyPanel/LblEnergy                 | Energy: 0/1 | -
+click    | MtVizoduScreen/BtnBack                |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.
