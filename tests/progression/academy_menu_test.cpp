@@ -1,6 +1,7 @@
 // The academy's lists, its learning checks in their order, and learning as one paid grant.
 #include <gtest/gtest.h>
 
+#include "content/template.h"
 #include "data/catalogue_loader.h"
 #include "data/content_catalogue.h"
 #include "data/item_manager.h"
@@ -12,6 +13,10 @@
 #include "game_world.h"
 #include "progression/academy_jutsu_slot.h"
 #include "progression/academy_menu.h"
+#include "progression/canvas_pets.h"
+#include "progression/paid_grant.h"
+#include "progression/pet_slot.h"
+#include "shell/reward_preview.h"
 
 using namespace testing_support;
 
@@ -194,6 +199,92 @@ TEST_F(AcademyMenuTest, CurrencyNamesShowAsWords) {
         {"2024", "2024"},
     };
     for (const auto& [currency, shown] : cases) EXPECT_EQ(AcademyMenu::CurrencyDisplayName(currency), shown) << currency;
+}
+
+// Every purchase of the academy and the pets screen, each refused or failed on the way: the
+// balances, the stock, the learned jutsu, the pet records, the server copy and the saved
+// game stay as they were, and the player is told (a notice, or the error screen).
+TEST_F(AcademyMenuTest, EveryRefusedOrFailedPurchaseChangesNothingAndSaysSo) {
+    enum class Start { Asked, Direct };
+    struct Case {
+        const char* name;
+        const char* jutsu;  // empty: the ember fox's second skill
+        const char* field;  // the balance set short or left whole
+        int balance;
+        Start start;
+        bool failWrite;
+        std::string notice;  // empty: the error screen
+    };
+    const std::vector<Case> cases = {
+        {"gold short at the read", "fire-1", "gold", 1499, Start::Asked, false, "Insufficient Gold."},
+        {"crystals short at the read", "water-3", "guild_data.crystal", 79, Start::Asked, false, "Insufficient Crystal."},
+        {"material short before any spend", "fire-3", "", 0, Start::Asked, false, "Insufficient Magatama Crimson."},
+        // The balance fell after the read: the spend inside the commit refuses, and the grant with it.
+        {"spend refused in the commit", "fire-1", "gold", 1499, Start::Direct, false, "Insufficient Gold."},
+        {"failed write of a jutsu", "fire-1", "gold", 1500, Start::Asked, true, ""},
+        {"pet skill gold short", "", "gold", 799, Start::Asked, false, "You don't have enough gold to unlock this skill."},
+        {"failed write of a pet skill", "", "gold", 800, Start::Asked, true, ""},
+    };
+    Open(AcademyMenu::kZovaFlag);
+    auto* petsScreen = content::InstantiateAs<CanvasPets>(CanvasPets::kTemplate, nullptr, &CanvasPets::RegisterTemplate);
+    PlayerData& player = *saves->data;
+    player.level = 50;
+    player.allJutsus = {"fire-2", "water-2"};
+    player.jsonMaterials = R"({"scroll":{"scroll_fire":10,"scroll_water":10},"magatama":{"magatama_crimson":79}})";
+    player.jsonPets = R"({"pet_ember_fox":[0,9231]})";
+    auto shortOf = [&](const std::string& field, int amount) {
+        if (field == "guild_data.crystal") {
+            ASSERT_TRUE(store->Merge(UserPath(), {{"guild_data", docdb::Map{{"crystal", amount}}}}).ok());
+        } else if (!field.empty()) {
+            SetBalance(field, amount);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetBalance("gold", 1500);
+        ASSERT_TRUE(store->Merge(UserPath(), {{"guild_data", docdb::Map{{"crystal", 80}}}}).ok());
+        shortOf(c.field, c.balance);
+        const docdb::Document before = UserDoc();
+        const PlayerData kept = player;
+        const auto saved = SavedGame();
+        const bool pet = std::string(c.jutsu).empty();
+        if (pet) {
+            if (!petsScreen->gameObject()->activeSelf()) petsScreen->Toggle();
+            Frames(2);
+            petsScreen->Rows().front()->Click();
+            ASSERT_TRUE(Until([&] { return petsScreen->petSkills->activeSelf() && !LoadingShown(); }));
+        }
+        if (c.failWrite) store->InjectFailure(FailNext(docdb::kOpTransaction, UserPath()));
+        if (c.start == Start::Direct) {
+            std::optional<PaidGrant::Result> result;
+            PaidGrant::SpendAndGrant(AcademyMenu::LearnRequest(Jutsu(c.jutsu)), [&](PaidGrant::Result r) { result = r; });
+            ASSERT_TRUE(Until([&] { return result.has_value(); }));
+            EXPECT_EQ(*result, PaidGrant::Result::Short);
+        } else if (pet) {
+            petsScreen->petSkillsGrid[1]->GetComponent<RewardPreview>()->itemDetails->action1();
+            ASSERT_TRUE(Answer(true));
+        } else {
+            Learn(c.jutsu);
+        }
+        if (!c.notice.empty()) {
+            EXPECT_TRUE(NoticeIs(c.notice)) << Popup();
+            DismissPopup();
+        } else {
+            ASSERT_TRUE(Until([&] { return ErrorShown(); }));
+            EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantUpdateUser));
+            gameManager->canvasError->gameObject()->SetActive(false);
+        }
+        Settle();
+        EXPECT_FALSE(LoadingShown());
+        docdb::Document after = UserDoc();
+        after["device_id"] = docdb::FieldOrNull(before, "device_id");
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(player.allJutsus, kept.allJutsus);
+        EXPECT_EQ(player.equippedJutsus, kept.equippedJutsus);
+        EXPECT_EQ(player.jsonMaterials, kept.jsonMaterials);
+        EXPECT_EQ(player.jsonPets, kept.jsonPets);
+        EXPECT_EQ(SavedGame(), saved);
+    }
 }
 
 }  // namespace
