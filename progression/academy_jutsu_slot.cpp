@@ -1,6 +1,7 @@
 // The academy's jutsu cell.
 #include "progression/academy_jutsu_slot.h"
 
+#include "data/material_manager.h"
 #include "data/resource_manager.h"
 #include "shell/text_format.h"
 #include "ui/builder.h"
@@ -81,12 +82,17 @@ void JutsuSlot::SetData(const SOJutsu& jutsu) {
     currencyIcon->sprite = MiscSprite(jutsu.isPriceToken ? kTokenSprite : kGoldSprite);
     customCurrency = jutsu.GetCurrency().value_or("");
     if (customCurrency == "crystal" || customCurrency == "ginkotsu_pristine_pelt") {
+        // No picture of the currency in the resources: the price stands alone.
         paymentCost->color = kCustomPrice;
         currencyIcon->sprite = MiscSprite(customCurrency == "crystal" ? kCrystalSprite : kPeltSprite);
     } else if (!customCurrency.empty()) {
         // A material that stands as the price: its own picture.
         paymentCost->color = kCustomPrice;
+        std::optional<SOMaterial> material =
+            MaterialManager::Instance ? MaterialManager::Instance->GetMaterial(customCurrency) : std::nullopt;
+        if (material) currencyIcon->sprite = material->icon.reference;
     }
+    currencyIcon->gameObject()->SetActive(!currencyIcon->sprite.empty());
 }
 
 void JutsuSlot::SetCustomData(const std::string& scrollSprite, bool isOwned) {

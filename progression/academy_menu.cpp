@@ -152,6 +152,7 @@ AcademyMenu* AcademyMenu::Create(engine::GameObject* parent, const std::string& 
     menu->content = scroll->content;
     menu->scrollView = scroll;
     menu->cellSize = {700, 200};
+    menu->cellSpacing = {16, 16};
     menu->columns = 2;
     if (MaterialManager::Instance) {
         for (const SOMaterial& material : MaterialManager::Instance->materials) {

@@ -23,6 +23,8 @@ DateTime CanvasAcademy::MonthLastDay(DateTime now) {
     return DateTime{sys_days{last}};
 }
 
+DateTime CanvasAcademy::MonthEnd(DateTime now) { return MonthLastDay(now) + std::chrono::days{1}; }
+
 DateTime CanvasAcademy::ZovaOpening(DateTime now) {
     return MonthLastDay(now) - std::chrono::days{kZovaDaysBeforeLastDay};
 }
@@ -41,7 +43,7 @@ void ZovaTimeLeft::OnEnable() {
     GameUtility::GetServerTime([self](DateTime now) {
         ZovaTimeLeft* shown = self.get();
         if (!shown || !shown->timeLeft) return;
-        shown->timeLeft->text = CanvasAcademy::TimeLeftText(CanvasAcademy::MonthLastDay(now) - now);
+        shown->timeLeft->text = CanvasAcademy::TimeLeftText(CanvasAcademy::MonthEnd(now) - now);
     });
 }
 
@@ -55,10 +57,11 @@ void CanvasAcademy::BuildLayout(engine::GameObject& root) {
     auto* academy = Build<CanvasAcademy>(root, "Jutsu Academy");
     engine::Ref<CanvasAcademy> self = academy->RefAs(academy);
     engine::GameObject* body = academy->body;
-    academy->menu = AcademyMenu::Create(body, "AcademyMenu", AcademyMenu::kAcademyFlag, {-120, 60, 1400, 720});
+    academy->menu = AcademyMenu::Create(body, "AcademyMenu", AcademyMenu::kAcademyFlag, {-150, 60, 1460, 720});
 
     // The Zova academy's door, right of the list, with the panel that covers it while closed.
     auto* door = build::Panel(body, "Zova", {760, 60, 300, 300}, pal::kPanelLight);
+    academy->zovaDoor = door;
     door->GetComponent<Image>()->cornerRadius = 18;
     build::Label(door, "Title", {0, -110, 280, 50}, "Zova Academy", 30)->color = pal::kGold;
     build::Label(door, "Note", {0, -40, 270, 80}, "Rare jutsu, in the last days of each month.", 20)->color = pal::kMuted;
@@ -71,25 +74,27 @@ void CanvasAcademy::BuildLayout(engine::GameObject& root) {
     academy->awayTimeLeft = build::Label(academy->awayPanel, "TimeLeft", {0, 20, 270, 50}, "", 30);
     academy->awayPanel->SetActive(false);
 
-    // The Zova window is modal: its shade takes every press until it closes.
-    academy->zovaWindow = build::Fill(&root, "ZovaWindow");
-    academy->zovaWindow->AddComponent<Image>()->color = pal::kShade;
-    auto* frame = build::Panel(academy->zovaWindow, "Frame", {0, 20, 1640, 960}, pal::kPanel);
-    frame->GetComponent<Image>()->cornerRadius = 24;
-    build::Label(frame, "Title", {-300, -430, 700, 70}, "Zova Academy", 48)->color = pal::kGold;
-    auto* timer = build::Label(frame, "TimeLeft", {300, -430, 400, 60}, "", 30);
+    // The Zova academy takes the list's place in the body, below the player status bar that
+    // stays above every interior; its side panel holds the timer and the way back.
+    academy->zovaWindow = build::Node(body, "ZovaWindow", {0, 60, 1820, 740});
+    academy->zovaMenu =
+        AcademyMenu::Create(academy->zovaWindow, "ZovaMenu", AcademyMenu::kZovaFlag, {-150, 0, 1460, 720});
+    auto* side = build::Panel(academy->zovaWindow, "Side", {760, 0, 300, 300}, pal::kPanelLight);
+    side->GetComponent<Image>()->cornerRadius = 18;
+    build::Label(side, "Title", {0, -110, 280, 50}, "Zova Academy", 30)->color = pal::kGold;
+    build::Label(side, "Note", {0, -55, 270, 40}, "Closes in", 22)->color = pal::kMuted;
+    auto* timer = build::Label(side, "TimeLeft", {0, -10, 270, 50}, "", 32);
     timer->gameObject()->AddComponent<ZovaTimeLeft>()->timeLeft = timer;
-    auto* close = build::TextButton(frame, "BtnClose", {-70, 60, 90, 90}, "X", pal::kAccent, 44, {1, 0});
-    close->onClick.AddListener([self] {
+    auto* back = build::TextButton(side, "BtnBack", {0, 90, 240, 80}, "Back", pal::kButton, 30);
+    back->onClick.AddListener([self] {
         if (CanvasAcademy* open = self.get()) open->CloseZovaAcademy();
     });
-    academy->zovaMenu = AcademyMenu::Create(frame, "ZovaMenu", AcademyMenu::kZovaFlag, {0, 50, 1560, 800});
     academy->zovaWindow->SetActive(false);
 }
 
 void CanvasAcademy::OnEnable() {
     CanvasVillageInterior::OnEnable();
-    if (zovaWindow) zovaWindow->SetActive(false);
+    if (zovaWindow->activeSelf()) CloseZovaAcademy();
     // Closed until the server's time says otherwise.
     zovaAcademy->interactable = false;
     FirebaseManager* access = FirebaseManager::Instance;
@@ -132,7 +137,13 @@ void CanvasAcademy::ShowZovaWindow(DateTime now, bool forced, DateTime forcedEnd
 
 void CanvasAcademy::OpenZovaAcademy() {
     if (!zovaAcademy->interactable) return;
+    menu->gameObject()->SetActive(false);
+    zovaDoor->SetActive(false);
     zovaWindow->SetActive(true);
 }
 
-void CanvasAcademy::CloseZovaAcademy() { zovaWindow->SetActive(false); }
+void CanvasAcademy::CloseZovaAcademy() {
+    zovaWindow->SetActive(false);
+    zovaDoor->SetActive(true);
+    menu->gameObject()->SetActive(true);
+}

@@ -10,8 +10,9 @@
 
 class AcademyMenu;
 
-// Shows how long the Zova academy stays open: the time left until 00:00 of the current
-// month's last day, from the server's time each time it is switched on.
+// Shows how long the Zova academy stays open: the time left until the month ends (the door
+// stays open through the whole last day, so the count runs to its end, not its start), from
+// the server's time each time it is switched on.
 class ZovaTimeLeft : public engine::Behaviour {
 public:
     ui::Text* timeLeft = nullptr;
@@ -33,7 +34,8 @@ public:
     engine::GameObject* awayPanel = nullptr;
     ui::Text* awayTimeLeft = nullptr;
     AcademyMenu* menu = nullptr;
-    // The Zova academy's window and its own menu.
+    // The door's panel, and the Zova academy's page (its own menu) that takes the list's place.
+    engine::GameObject* zovaDoor = nullptr;
     engine::GameObject* zovaWindow = nullptr;
     AcademyMenu* zovaMenu = nullptr;
 
@@ -48,6 +50,8 @@ public:
     // 00:00 of the month's last day, and the Zova opening moment 4 days before it.
     static GameUtility::DateTime MonthLastDay(GameUtility::DateTime now);
     static GameUtility::DateTime ZovaOpening(GameUtility::DateTime now);
+    // 00:00 of the next month's first day.
+    static GameUtility::DateTime MonthEnd(GameUtility::DateTime now);
     // "03d 07h"; a span already past reads "00d 00h".
     static std::string TimeLeftText(GameUtility::TimeSpan span);
 

@@ -51,17 +51,19 @@ void CanvasPets::BuildLayout(engine::GameObject& root) {
     engine::GameObject* body = screen->body;
     auto* list = build::ScrollList(body, "List", {-560, 60, kRowWidth + 2 * kRowGap, 720}, pal::kInk);
     screen->content = list->content;
+    screen->noPets = build::Label(body, "NoPets", {-560, 60, kRowWidth, 200}, kNoPets, 26)->gameObject();
+    screen->noPets->GetComponent<Text>()->color = pal::kMuted;
     // The loaded pet's object waits here, switched off, so it is never drawn over the village.
     screen->petHolder_ = build::Node(body, "PetHolder", {0, 0, 1, 1});
     screen->petHolder_->SetActive(false);
 
-    screen->petStats = build::Panel(body, "PetStats", {280, -160, 1000, 280}, pal::kPanel);
+    screen->petStats = build::Panel(body, "PetStats", {280, -250, 1000, 260}, pal::kPanel);
     screen->petStats->GetComponent<Image>()->cornerRadius = 18;
-    screen->petName = build::Label(screen->petStats, "PetName", {-150, -90, 640, 60}, "", 40, TextAlign::MiddleLeft);
+    screen->petName = build::Label(screen->petStats, "PetName", {-130, -90, 600, 60}, "", 40, TextAlign::MiddleLeft);
     screen->petName->color = pal::kGold;
-    screen->petLevel = build::Label(screen->petStats, "PetLevel", {-150, -20, 640, 44}, "", 28, TextAlign::MiddleLeft);
-    screen->petXp = build::Bar(screen->petStats, "PetXp", {-150, 40, 640, 30}, pal::kInk, pal::kGold);
-    screen->petXpLabel = build::Label(screen->petStats, "PetXpLabel", {-150, 40, 640, 30}, "", 22);
+    screen->petLevel = build::Label(screen->petStats, "PetLevel", {-130, -20, 600, 44}, "", 28, TextAlign::MiddleLeft);
+    screen->petXp = build::Bar(screen->petStats, "PetXp", {-130, 40, 600, 30}, pal::kInk, pal::kGold);
+    screen->petXpLabel = build::Label(screen->petStats, "PetXpLabel", {-130, 40, 600, 30}, "", 22);
     screen->btnSetActive =
         build::TextButton(screen->petStats, "BtnSetActive", {360, -50, 240, 80}, "Set Buddy", pal::kAccent, 28);
     screen->btnSetActive->onClick.AddListener([self] {
@@ -73,12 +75,12 @@ void CanvasPets::BuildLayout(engine::GameObject& root) {
         if (CanvasPets* open = self.get()) open->RemovePet();
     });
 
-    screen->petSkills = build::Panel(body, "PetSkills", {280, 230, 1000, 420}, pal::kPanel);
+    screen->petSkills = build::Panel(body, "PetSkills", {280, 120, 1000, 360}, pal::kPanel);
     screen->petSkills->GetComponent<Image>()->cornerRadius = 18;
-    build::Label(screen->petSkills, "Title", {0, -170, 900, 50}, "Skills", 32)->color = pal::kGold;
+    build::Label(screen->petSkills, "Title", {0, -145, 900, 50}, "Skills", 32)->color = pal::kGold;
     for (int i = 0; i < kSkillCells; ++i) {
         const float x = -400 + 160.0f * static_cast<float>(i);
-        auto* cell = build::Panel(screen->petSkills, "Skill" + std::to_string(i), {x, 20, 140, 140}, pal::kPanelLight);
+        auto* cell = build::Panel(screen->petSkills, "Skill" + std::to_string(i), {x, -10, 140, 140}, pal::kPanelLight);
         cell->GetComponent<Image>()->cornerRadius = 12;
         auto* icon = build::Panel(cell, "Icon", {0, 0, 110, 110}, {1, 1, 1, 1});
         icon->GetComponent<Image>()->preserveAspect = true;
@@ -91,7 +93,7 @@ void CanvasPets::BuildLayout(engine::GameObject& root) {
         cell->AddComponent<RewardPreview>();
         screen->petSkillsGrid.push_back(cell);
     }
-    build::Label(screen->petSkills, "Note", {0, 160, 900, 40}, "Press a skill for its details.", 20)->color = pal::kMuted;
+    build::Label(screen->petSkills, "Note", {0, 150, 900, 36}, "Press a skill for its details.", 20)->color = pal::kMuted;
     screen->petStats->SetActive(false);
     screen->petSkills->SetActive(false);
 }
@@ -123,6 +125,7 @@ void CanvasPets::Reopen() {
     petStats->SetActive(false);
     petSkills->SetActive(false);
     ReleaseShownPet();
+    noPets->SetActive(true);
     const PlayerData* player = Played();
     if (!player || player->jsonPets.empty()) return;
     std::optional<PetRecords> records = PetRecords::Read(player->jsonPets);
@@ -149,6 +152,7 @@ void CanvasPets::Reopen() {
             if (CanvasPets* open = self.get()) open->ShowPet(picked, unlocked, xp);
         };
         if (id == wasShown) again = row;
+        noPets->SetActive(false);
     }
     if (auto* area = content->GetComponent<ui::RectTransform>()) area->size.y = y;
     // The pet shown before stays shown, now with its new record.

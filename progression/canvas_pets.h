@@ -22,6 +22,7 @@ class CanvasPets : public CanvasVillageInterior {
 public:
     static constexpr const char* kTemplate = "CanvasPets";
     static constexpr int kSkillCells = 6;
+    static constexpr const char* kNoPets = "You have no pets yet. Pets are sold at the Pet Shop.";
 
     engine::GameObject* content = nullptr;
     // One cell per skill: child 0 the icon, child 1 the lock mark, child 2 the level label.
@@ -32,6 +33,8 @@ public:
     ui::Text* petXpLabel = nullptr;
     ui::Button* btnSetActive = nullptr;
     ui::Button* btnRemovePet = nullptr;
+    // Shown while the character owns no pet.
+    engine::GameObject* noPets = nullptr;
     engine::GameObject* petStats = nullptr;
     engine::GameObject* petSkills = nullptr;
     Pet* shownPet = nullptr;

@@ -42,6 +42,8 @@ PetSlot* PetSlot::Create(engine::GameObject* parent) {
 
 void PetSlot::SetData(const SOPet& pet, const std::vector<int>& properties) {
     pet_ = pet;
+    // Rows are told apart by the pet; every row's name still holds the row marker.
+    gameObject()->SetName(std::string(kName) + "_" + pet.Id());
     unlockedSkillIndex_ = properties.size() > 0 ? properties[0] : 0;
     totalXp_ = properties.size() > 1 ? properties[1] : 0;
     petIcon->sprite = pet.icon.reference;

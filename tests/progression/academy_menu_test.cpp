@@ -84,6 +84,7 @@ TEST_F(AcademyMenuTest, TabsListTheMenusJutsuByLevelWithTheOwnedMark) {
     EXPECT_FALSE(Cell("fire-1")->owned->activeSelf());
     EXPECT_EQ(Cell("fire-1")->paymentCost->text, "1500");
     EXPECT_EQ(Cell("fire-1")->damage->text, "34~48");
+    EXPECT_EQ(Cell("fire-1")->paymentCost->color, Academy::JutsuSlot::kGoldPrice);
     EXPECT_EQ(menu->fireScrolls->text, "2");
     EXPECT_EQ(menu->waterScrolls->text, "10");
     EXPECT_EQ(menu->windScrolls->text, "0");

@@ -37,6 +37,7 @@ TEST(CanvasAcademyTimeTest, TheZovaAcademyOpensFourDaysBeforeTheMonthsLastDay) {
     };
     for (const auto& [now, opening] : cases) EXPECT_EQ(CanvasAcademy::ZovaOpening(now), opening);
     EXPECT_EQ(CanvasAcademy::MonthLastDay(Utc(2028, 2, 10, 8)), Utc(2028, 2, 29));
+    EXPECT_EQ(CanvasAcademy::MonthEnd(Utc(2027, 12, 31, 8)), Utc(2028, 1, 1));
 }
 
 class CanvasAcademyTest : public GameWorld {
@@ -109,14 +110,18 @@ TEST_F(CanvasAcademyTest, TheZovaDoorFollowsTheServersMonthUnlessForcedOpen) {
     }
 }
 
-TEST_F(CanvasAcademyTest, TheZovaTimerShowsTheTimeUntilTheMonthsLastDay) {
+// The count runs to the month's end, so the open last day never reads as over.
+TEST_F(CanvasAcademyTest, TheZovaTimerShowsTheTimeUntilTheMonthEnds) {
     ASSERT_TRUE(store->Set(FirebaseManager::kSystemConfigPath, {{"event_board", docdb::Map{}}}).ok());
     SetServerTime(Utc(2027, 1, 28, 6));
     Open();
     academy->OpenZovaAcademy();
-    auto* timer = academy->zovaWindow->FindChild("Frame")->FindChild("TimeLeft")->GetComponent<ui::Text>();
+    auto* timer = academy->zovaWindow->FindChild("Side")->FindChild("TimeLeft")->GetComponent<ui::Text>();
     ASSERT_TRUE(Until([&] { return !timer->text.empty(); }));
-    EXPECT_EQ(timer->text, "02d 18h");
+    EXPECT_EQ(timer->text, "03d 18h");
+    EXPECT_FALSE(academy->menu->gameObject()->activeSelf());
+    academy->CloseZovaAcademy();
+    EXPECT_TRUE(academy->menu->gameObject()->activeSelf());
     EXPECT_EQ(academy->zovaMenu->metadataFilter, AcademyMenu::kZovaFlag);
 }
 

@@ -82,6 +82,7 @@ TEST_F(CanvasPetsTest, RowsFollowTheRecordsAndTheRightSideWaitsForAPress) {
     EXPECT_FALSE(pets->petStats->activeSelf());
     EXPECT_FALSE(pets->petSkills->activeSelf());
     EXPECT_EQ(Checkmarks(), (std::vector<bool>{false, false}));
+    EXPECT_FALSE(pets->noPets->activeSelf());
     Press("pet_ember_fox");
     EXPECT_EQ(pets->petName->text, "Ember Fox");
     EXPECT_EQ(pets->petLevel->text, "Level 10");
@@ -89,6 +90,13 @@ TEST_F(CanvasPetsTest, RowsFollowTheRecordsAndTheRightSideWaitsForAPress) {
     EXPECT_TRUE(Row("pet_ember_fox")->Pulsing());
     EXPECT_FALSE(Row("pet_storm_hawk")->Pulsing());
     EXPECT_TRUE(pets->btnSetActive->interactable);
+}
+
+TEST_F(CanvasPetsTest, NoPetsSaysWhereToGetOne) {
+    saves->data->jsonPets.clear();
+    Open();
+    EXPECT_TRUE(pets->Rows().empty());
+    EXPECT_TRUE(pets->noPets->activeSelf());
 }
 
 // Skill 0 is open from the start; the next skill offers its unlock once the pet's level
