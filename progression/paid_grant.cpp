@@ -48,7 +48,8 @@ void Commit(std::shared_ptr<const Request> request, PaidGrant::Done done) {
     change.merge = PaidGrant::MirrorChanges(*played, after);
     change.shortMessage = request->notEnough;
     auto planner = [change = std::move(change)](const docdb::Document&) -> user_charge::Plan { return change; };
-    auto written = [request, done](const docdb::Document&) {
+    auto written = [request, done](const docdb::Document& balances) {
+        if (request->written) request->written(balances);
         // Replayed on the character as it is now, so nothing changed meanwhile is lost.
         if (PlayerData* now = Played()) request->apply(*now);
         std::string notice = request->notice;
@@ -107,7 +108,7 @@ void PaidGrant::Run(Request request, Done done) {
         // A failed read ends on the access layer's error screen and calls nothing back.
         verified->LoadUserDocument([shared, done](std::optional<docdb::Document> document) {
             const docdb::Document fresh = document.value_or(docdb::Document{});
-            if (docdb::FieldOrNull(fresh, shared->currency).ToInt64() < shared->price) {
+            if (user_charge::StoredBalance(fresh, shared->currency) < shared->price) {
                 Notify(shared->notEnough);
                 return Call(done, Result::Short);
             }

@@ -19,7 +19,7 @@ public:
     enum class Result { Granted, Short, Failed };
 
     struct Request {
-        // "gold" or "token": the user-document field spent.
+        // "gold", "token" or "guild_data.crystal": the user-document balance spent.
         std::string currency = "gold";
         int price = 0;
         // The activity log's reason for token spends of 50 or more.
@@ -30,6 +30,8 @@ public:
         std::string notice;
         // The character change; run on a copy to plan the mirror, then on the played one.
         std::function<void(PlayerData&)> apply;
+        // Optional: the balances as the commit wrote them (for a currency log entry).
+        std::function<void(const docdb::Document& balances)> written;
     };
     using Done = std::function<void(Result)>;
 

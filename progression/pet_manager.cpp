@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "data/content_catalogue.h"
 #include "data/pet_records_codec.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
@@ -35,4 +36,13 @@ bool PetManager::SetPlayerPetData(std::string_view petId, int unlockedSkillIndex
     pets->Set(petId, unlockedSkillIndex, totalXp);
     data->jsonPets = pets->Write();
     return true;
+}
+
+std::optional<SOPet> PetManager::GetPetById(std::string_view petId) {
+    return ContentCatalogue::Instance ? ContentCatalogue::Instance->GetPet(petId) : std::nullopt;
+}
+
+bool PetManager::IsPlayerPetPreviousSkillUnlocked(std::string_view petId, int skillIndex) {
+    const std::vector<int> record = GetPlayerPetProperties(petId);
+    return !record.empty() && skillIndex == record[0] + 1;
 }

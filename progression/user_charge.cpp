@@ -26,12 +26,30 @@ struct Attempt {
     std::optional<std::string> refusal;
 };
 
+// A dotted balance ("guild_data.crystal") is written as nested maps, which the merge joins
+// field by field, so the rest of the parent map stays as stored.
+void Put(docdb::Document& write, const std::string& field, docdb::Value value) {
+    const std::size_t dot = field.find('.');
+    if (dot == std::string::npos) {
+        write[field] = std::move(value);
+        return;
+    }
+    docdb::Value& parent = write[field.substr(0, dot)];
+    if (!parent.if_map()) parent = docdb::Map{};
+    Put(*parent.if_map(), field.substr(dot + 1), std::move(value));
+}
+
 void ShowFailure(const std::string& what, const docdb::Outcome& outcome) {
     engine::DebugLog::Error(what + " failed: " + docdb::StatusName(outcome.status) + ": " + outcome.message);
     if (GameManager::Instance) GameManager::Instance->ShowError(ErrorCode::FBFS_CantUpdateUser, "", "");
 }
 
 }  // namespace
+
+std::int64_t StoredBalance(const docdb::Document& stored, const std::string& field) {
+    const docdb::Value* value = docdb::FindPath(stored, field);
+    return value ? value->ToInt64() : 0;
+}
 
 void Commit(Planner planner, Written onWritten, Refused onRefused, std::string reason, Failed onFailed) {
     FirebaseManager* access = FirebaseManager::Instance;
@@ -57,13 +75,13 @@ void Commit(Planner planner, Written onWritten, Refused onRefused, std::string r
         Change& change = std::get<Change>(plan);
         docdb::Document write = change.merge;
         for (const auto& [field, amount] : change.add) {
-            std::int64_t sum = docdb::FieldOrNull(stored, field).ToInt64() + amount;
+            std::int64_t sum = StoredBalance(stored, field) + amount;
             if (amount < 0 && sum < 0) {
                 attempt->refusal = change.shortMessage;
                 return {docdb::Status::Aborted, "the " + field + " balance does not cover the price"};
             }
             sum = std::min<std::int64_t>(sum, std::numeric_limits<int>::max());
-            write[field] = static_cast<int>(sum);
+            Put(write, field, static_cast<int>(sum));
             if (field == "token") attempt->tokenChange = amount;
             attempt->balances[field] = static_cast<int>(sum);
         }

@@ -19,13 +19,16 @@
 namespace user_charge {
 
 struct Change {
-    // Integer fields added to (negative: a spend). A spend the stored balance does not
+    // Integer fields (or dotted paths, "guild_data.crystal") added to (negative: a spend). A spend the stored balance does not
     // cover refuses the whole change with `shortMessage`.
     std::vector<std::pair<std::string, std::int64_t>> add;
     // Fields merged in the same write (the field-deletion marker removes one).
     docdb::Document merge;
     std::string shortMessage;
 };
+
+// The balance at a field or dotted field path of the document; 0 when it is missing.
+std::int64_t StoredBalance(const docdb::Document& stored, const std::string& field);
 
 // A change, or a refusal text (nothing is written).
 using Plan = std::variant<Change, std::string>;

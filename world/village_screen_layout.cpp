@@ -3,8 +3,10 @@
 
 #include "content/template.h"
 #include "player/rank_progress.h"
+#include "progression/canvas_academy.h"
 #include "progression/canvas_blacksmith.h"
 #include "progression/canvas_element_change.h"
+#include "progression/canvas_pets.h"
 #include "progression/canvas_props.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
@@ -77,6 +79,8 @@ engine::GameObject* Window(engine::GameObject* parent, const char* name, const c
 void VillageScreen::RegisterInteriorTemplates() {
     // Buildings with an interior of their own register it first; the rest get the least form.
     if (!content::Templates::Find(CanvasBlacksmith::kTemplate)) CanvasBlacksmith::RegisterTemplate();
+    if (!content::Templates::Find(CanvasAcademy::kTemplate)) CanvasAcademy::RegisterTemplate();
+    if (!content::Templates::Find(CanvasPets::kTemplate)) CanvasPets::RegisterTemplate();
     if (!content::Templates::Find(CanvasProps::kTemplate)) CanvasProps::RegisterTemplate();
     if (!content::Templates::Find(CanvasElementChange::kTemplate)) CanvasElementChange::RegisterTemplate();
     if (!content::Templates::Find(CanvasAdventure::kTemplate)) CanvasAdventure::RegisterTemplate();

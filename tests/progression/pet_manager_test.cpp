@@ -1,6 +1,8 @@
 // The player's per-pet records in the save model's pets JSON text.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "data/save_manager.h"
 #include "progression/pet_manager.h"
 
@@ -41,6 +43,16 @@ TEST_F(PetManagerTest, ADamagedRecordIsNeverOverwritten) {
     EXPECT_TRUE(PetManager::GetPlayerPetProperties("fox").empty());
     EXPECT_FALSE(PetManager::SetPlayerPetData("fox", 1, 1));
     EXPECT_EQ(pets(), R"({"fox":[0,0)");
+}
+
+TEST_F(PetManagerTest, OnlyTheSkillPastTheUnlockedOneIsNext) {
+    pets() = R"({"fox":[1,500]})";
+    const std::tuple<const char*, int, bool> cases[] = {
+        {"fox", 0, false}, {"fox", 1, false}, {"fox", 2, true}, {"fox", 3, false}, {"crow", 1, false},
+    };
+    for (const auto& [pet, skill, next] : cases) {
+        EXPECT_EQ(PetManager::IsPlayerPetPreviousSkillUnlocked(pet, skill), next) << pet << " " << skill;
+    }
 }
 
 TEST(PetManagerNoCharacterTest, NothingToReadOrWrite) {

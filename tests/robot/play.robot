@@ -31,6 +31,8 @@ screen  ritual        VillageScreen/CanvasTalentAcademy/CanvasTalentRitual
 screen  blacksmith    VillageScreen/CanvasBlacksmith
 screen  props         VillageScreen/CanvasProps
 screen  element       VillageScreen/CanvasElementChange
+screen  jutsuacademy  VillageScreen/CanvasJutsuAcademy
+screen  pets          VillageScreen/CanvasPets
 screen  tavern        VillageScreen/CanvasTavern
 screen  gacha         VillageScreen/CanvasGacha
 screen  exam          ChuninExam
@@ -403,6 +405,29 @@ click    | MainPanel/Yes                         |           | hub+vizodu
 see      | MtVizoduScreen/MonsterPoints/*/Name   |           | hub+vizodu
 shows    | EnergyPanel/LblEnergy                 | Energy: 0/1 | -
 click    | MtVizoduScreen/BtnBack                |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The jutsu academy and the pets: the wind tab refuses a jutsu above the character's level
+# and teaches its first one, which then shows as owned; the pets screen says where pets
+# come from (a new character owns none).
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+click    | Menu/Page1/BtnJutsuAcademy            |           | hub+village+jutsuacademy
+see      | AcademyMenu/List/Content/Spark Flick  |           | hub+village+jutsuacademy
+click    | AcademyMenu/TabWind                   |           | hub+village+jutsuacademy
+click    | Content/Sky Step Dance                |           | hub+village+jutsuacademy+popup
+shows    | MainPanel/Message                     | level requirement | -
+click    | MainPanel/Yes                         |           | hub+village+jutsuacademy
+click    | Content/Gust Palm                     |           | hub+village+jutsuacademy+popup
+shows    | MainPanel/Message                     | enroll    | -
+click    | MainPanel/Yes                         |           | hub+village+jutsuacademy+popup
+shows    | MainPanel/Message                     | successfully learned Gust Palm | -
+click    | MainPanel/Yes                         |           | hub+village+jutsuacademy
+see      | Content/Gust Palm/Owned               |           | hub+village+jutsuacademy
+click    | CanvasJutsuAcademy/BtnClose           |           | hub+village
+click    | Menu/Page1/BtnPets                    |           | hub+village+pets
+shows    | CanvasPets/Body/NoPets                | no pets yet | -
+click    | CanvasPets/BtnClose                   |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.
