@@ -350,6 +350,13 @@ void BattleStarter::LoadRaidBoss(EnemyNPCRaidBoss* boss) {
                          b->SetMaxHp(maxHp);
                          b->SetHp(std::clamp(docdb::FieldOrNull(doc, "hp").ToInt32(), 0, maxHp));
                          b->initialHp = b->Hp();
+                         // The player's fall settles the battle's damage before the defeat shows.
+                         Player::OnPlayerDeath = [ref](std::function<void()> onDone) {
+                             auto* boss = dynamic_cast<EnemyNPCRaidBoss*>(ref.get());
+                             if (!onDone) return;  // an AI fighter's fall ends nothing
+                             if (!boss) return onDone();
+                             boss->ReduceEnemyHp(std::move(onDone));
+                         };
                      }
                      if (m) m->HideLoading();
                  });
