@@ -350,6 +350,8 @@ void BattleStarter::LoadRaidBoss(EnemyNPCRaidBoss* boss) {
                          b->SetMaxHp(maxHp);
                          b->SetHp(std::clamp(docdb::FieldOrNull(doc, "hp").ToInt32(), 0, maxHp));
                          b->initialHp = b->Hp();
+                         // The read may finish after the meters were filled from the template.
+                         b->ReloadMeterData();
                          // The player's fall settles the battle's damage before the defeat shows.
                          Player::OnPlayerDeath = [ref](std::function<void()> onDone) {
                              auto* boss = dynamic_cast<EnemyNPCRaidBoss*>(ref.get());

@@ -1,6 +1,8 @@
 // The online raid interior: finding the active raid, and the layout of its window and panels.
 #include "world/canvas_online_raid.h"
 
+#include <tuple>
+
 #include "backend/firebase_manager.h"
 #include "battle/fighter_catalogue.h"
 #include "content/template.h"
@@ -11,6 +13,7 @@
 #include "shell/reward_preview.h"
 #include "social/leaderboard.h"
 #include "ui/builder.h"
+#include "ui/rect_transform.h"
 #include "world/online_raid_rewards.h"
 #include "world/raid_history.h"
 #include "world/raid_window.h"
@@ -47,6 +50,9 @@ std::vector<HuntingHouseEnemyRecord> CanvasOnlineRaid::DefaultRaidEnemies() {
     titan.missionData.battleType = BattleType::BossRaid;
     titan.missionData.level = 1;
     BattleStage stage;
+    const ResourceManager* resources = ResourceManager::Instance;
+    AssetRef player = resources && resources->mainPlayer.IsSet() ? resources->mainPlayer : AssetRef{"objects/player/main"};
+    stage.characters.push_back(Characters(player, WestMid));
     stage.characters.push_back(Characters(AssetRef{"objects/bosses/raid_ember_titan"}, EastMid));
     titan.missionData.battleData.stages.push_back(stage);
     titan.missionData.battleData.isOnlineRaid = true;
@@ -58,6 +64,7 @@ void CanvasOnlineRaid::OnEnable() {
     CanvasVillageInterior::OnEnable();
     if (raidWindow) raidWindow->gameObject()->SetActive(false);
     if (mainMenu) mainMenu->SetActive(true);
+    if (btnClose) btnClose->gameObject()->SetActive(true);
     Raid();
 }
 
@@ -127,6 +134,8 @@ void CanvasOnlineRaid::OpenRaid(int id, int battleBackId, const std::string& nam
         self->raidWindow->SetAttacksLeft(since);
         self->raidWindow->gameObject()->SetActive(true);
         if (self->mainMenu) self->mainMenu->SetActive(false);
+        // The window's own close control stands in for the building's while it is up.
+        if (self->btnClose) self->btnClose->gameObject()->SetActive(false);
     });
 }
 
@@ -147,9 +156,10 @@ engine::GameObject* SubPanel(engine::GameObject* parent, const char* name, const
     namespace pal = build::palette;
     auto* panel = build::Fill(parent, name);
     panel->AddComponent<Image>()->color = pal::kShade;
-    build::Panel(panel, "Frame", {0, 0, 1500, 820}, pal::kPanel)->GetComponent<Image>()->cornerRadius = 18;
-    build::Label(panel, "Title", {0, -360, 1200, 80}, title, 48)->color = pal::kGold;
-    auto* close = build::TextButton(panel, "BtnClose", {560, -360, 220, 80}, "Close", pal::kButton, 32);
+    // Below the player's status box, which stays over every village panel.
+    build::Panel(panel, "Frame", {0, 130, 1500, 720}, pal::kPanel)->GetComponent<Image>()->cornerRadius = 18;
+    build::Label(panel, "Title", {0, -185, 1200, 70}, title, 48)->color = pal::kGold;
+    auto* close = build::TextButton(panel, "BtnClose", {590, -185, 220, 76}, "Close", pal::kButton, 32);
     engine::Ref<engine::GameObject> self = panel->ref();
     close->onClick.AddListener([self] {
         if (engine::GameObject* open = self.get()) open->SetActive(false);
@@ -165,11 +175,11 @@ OnlineRaidRewards* BuildRewards(engine::GameObject* parent) {
     auto* rewards = panel->AddComponent<OnlineRaidRewards>();
     const char* const captions[] = {"Top 10", "Top 20", "Top 30", "Top 40 to 50"};
     for (std::size_t tier = 0; tier < OnlineRaidRewards::kTiers.size(); ++tier) {
-        const float y = -220.0f + static_cast<float>(tier) * 165.0f;
-        auto* row = build::Node(panel, "Tier_" + OnlineRaidRewards::kTiers[tier], {0, y, 1400, 150});
+        const float y = -75.0f + static_cast<float>(tier) * 145.0f;
+        auto* row = build::Node(panel, "Tier_" + OnlineRaidRewards::kTiers[tier], {0, y, 1400, 135});
         build::Label(row, "Caption", {-560, 0, 260, 80}, captions[tier], 36, TextAlign::MiddleLeft)->color = pal::kGold;
         for (int k = 0; k < 4; ++k) {
-            auto* cell = build::Panel(row, "Reward" + std::to_string(k), {-230.0f + k * 260.0f, 0, 240, 140}, pal::kPanelLight);
+            auto* cell = build::Panel(row, "Reward" + std::to_string(k), {-230.0f + k * 260.0f, 0, 240, 130}, pal::kPanelLight);
             cell->GetComponent<Image>()->cornerRadius = 12;
             build::Panel(cell, "Icon", {-70, 0, 90, 90}, {1, 1, 1, 1});
             auto* name = build::Label(cell, "Name", {45, 0, 140, 120}, "", 22);
@@ -187,25 +197,51 @@ RaidHistory* BuildHistory(engine::GameObject* parent) {
     namespace pal = build::palette;
     auto* panel = SubPanel(parent, "RaidHistory", "Past raids");
     auto* history = panel->AddComponent<RaidHistory>();
-    build::Label(panel, "Hint", {0, -200, 1200, 60}, "Choose an earlier raid boss to see its leaderboard.", 30)->color =
+    // The choice opens its list downwards over the panel; the hint stays below the list.
+    build::Label(panel, "Hint", {0, 330, 1200, 60}, "Choose an earlier raid boss to see its leaderboard.", 30)->color =
         pal::kMuted;
-    auto* choice = build::TextButton(panel, "Choice", {0, -90, 700, 100}, "", pal::kButton, 36);
-    auto* dropdown = choice->gameObject()->AddComponent<Dropdown>();
+    auto* choice = build::Panel(panel, "Choice", {0, -110, 700, 70}, pal::kButton);
+    auto* dropdown = choice->AddComponent<Dropdown>();
     dropdown->options.push_back("None");
-    for (const std::string& name : RaidHistory::raidBossDocNames) dropdown->options.push_back(name);
+    for (const std::string& name : RaidHistory::raidBossDocNames) dropdown->options.push_back(RaidHistory::Label(name));
     history->dropdown = dropdown;
-    // Each press of the choice steps to the next boss, so the window needs no list popup.
     engine::Ref<RaidHistory> self = history->RefAs(history);
-    choice->onClick.AddListener([self] {
-        RaidHistory* open = self.get();
-        if (!open || !open->dropdown) return;
-        const int count = static_cast<int>(open->dropdown->options.size());
-        open->dropdown->SetValue(count > 0 ? (open->dropdown->value() + 1) % count : 0);
-    });
+    // Either side of the choice, a step to the previous or the next boss.
+    for (const auto& [button, x, step] : {std::tuple{"BtnPrevious", -430.0f, -1}, std::tuple{"BtnNext", 430.0f, 1}}) {
+        auto* arrow = build::TextButton(panel, button, {x, -110, 110, 70}, step < 0 ? "<" : ">", pal::kAccent, 40);
+        arrow->onClick.AddListener([self, step] {
+            RaidHistory* open = self.get();
+            if (!open || !open->dropdown) return;
+            const int count = static_cast<int>(open->dropdown->options.size());
+            if (count > 0) open->dropdown->SetValue((open->dropdown->value() + step + count) % count);
+        });
+    }
     dropdown->onValueChanged.AddListener([self](int index) {
         if (RaidHistory* open = self.get()) open->OnSeasonDropDownChanged(index);
     });
     return history;
+}
+
+// The leaderboard popup, shorter and lower than its own layout, so the player's status box
+// (which stays over every village panel) leaves its title band and rows uncovered.
+Leaderboard* BoardBelowStatus(engine::GameObject* parent, const char* name) {
+    engine::GameObject* made = content::Instantiate(Leaderboard::kTemplate, parent);
+    if (!made) return nullptr;
+    made->SetName(name);
+    if (engine::GameObject* window = made->FindChild("Window")) {
+        if (auto* rect = window->GetComponent<ui::RectTransform>()) {
+            rect->position.y += 150;
+            rect->size.y = 760;
+        }
+        if (engine::GameObject* list = window->FindChild("List")) {
+            if (auto* rect = list->GetComponent<ui::RectTransform>()) {
+                rect->position.y = 90;
+                rect->size.y = 540;
+            }
+        }
+    }
+    made->SetActive(false);
+    return made->GetComponent<Leaderboard>();
 }
 
 }  // namespace
@@ -230,20 +266,22 @@ void CanvasOnlineRaid::RegisterTemplate() {
         auto* window = build::Node(raid->body, "RaidWindow", {0, 0, 1820, 850});
         auto* w = window->AddComponent<RaidWindow>();
         build::Panel(window, "Frame", {0, 0, 1820, 850}, pal::kPanel)->GetComponent<Image>()->cornerRadius = 18;
-        w->bg = build::Panel(window, "Bg", {-450, -40, 860, 640}, {1, 1, 1, 1})->GetComponent<Image>();
-        w->bossIcon = build::Panel(window, "BossIcon", {-450, 0, 420, 420}, {1, 1, 1, 1})->GetComponent<Image>();
-        w->bossName = Line(window, "BossName", {-450, -330, 820, 70}, 44, pal::kGold, TextAlign::MiddleCenter);
-        w->bossHp = Line(window, "BossHp", {-450, 330, 820, 60}, 36, pal::kText, TextAlign::MiddleCenter);
-        w->damageDealt = Line(window, "DamageDealt", {440, -300, 800, 60}, 34, pal::kText);
-        build::Label(window, "AttacksCaption", {300, -200, 520, 60}, "Attacks left", 34, TextAlign::MiddleLeft)->color =
+        // The left column starts below the player's status box, which stays over the panel.
+        w->bg = build::Panel(window, "Bg", {-450, 20, 860, 560}, {1, 1, 1, 1})->GetComponent<Image>();
+        w->bossIcon = build::Panel(window, "BossIcon", {-450, 40, 400, 400}, {1, 1, 1, 1})->GetComponent<Image>();
+        w->bossHp = Line(window, "BossHp", {-450, 345, 820, 60}, 36, pal::kText, TextAlign::MiddleCenter);
+        w->bossName = Line(window, "BossName", {440, -340, 800, 70}, 44, pal::kGold);
+        w->damageDealt = Line(window, "DamageDealt", {440, -260, 800, 60}, 34, pal::kText);
+        build::Label(window, "AttacksCaption", {300, -180, 520, 60}, "Attacks left", 34, TextAlign::MiddleLeft)->color =
             pal::kMuted;
-        w->attacksLeftLabel = Line(window, "AttacksLeft", {640, -200, 160, 60}, 40, pal::kGold);
-        w->regularAttackIcon = build::Panel(window, "RegularAttackIcon", {780, -200, 56, 56}, pal::kAccent);
-        w->tokenAttackIcon = build::Panel(window, "TokenAttackIcon", {780, -200, 56, 56}, {1, 1, 1, 1});
+        w->attacksLeftLabel = Line(window, "AttacksLeft", {640, -180, 160, 60}, 40, pal::kGold);
+        w->regularAttackIcon = build::Panel(window, "RegularAttackIcon", {780, -180, 56, 56}, pal::kAccent);
+        build::Label(w->regularAttackIcon, "Free", {0, 0, 56, 56}, "1", 30)->color = pal::kText;
+        w->tokenAttackIcon = build::Panel(window, "TokenAttackIcon", {780, -180, 56, 56}, {1, 1, 1, 1});
         if (ResourceManager::Instance && ResourceManager::Instance->miscSprites.size() > 1) {
             w->tokenAttackIcon->GetComponent<Image>()->sprite = ResourceManager::Instance->miscSprites[1].reference;
         }
-        w->timeLeftLabel = Line(window, "TimeLeft", {440, -130, 800, 50}, 30, pal::kMuted);
+        w->timeLeftLabel = Line(window, "TimeLeft", {440, -115, 800, 50}, 30, pal::kMuted);
         auto* attack = build::TextButton(window, "BtnAttack", {440, 0, 600, 120}, "Attack", pal::kAccent, 44);
         auto* board = build::TextButton(window, "BtnLeaderboard", {290, 150, 300, 100}, "Leaderboard", pal::kButton, 32);
         auto* prizes = build::TextButton(window, "BtnRewards", {590, 150, 280, 100}, "Rewards", pal::kButton, 32);
@@ -254,16 +292,8 @@ void CanvasOnlineRaid::RegisterTemplate() {
 
         w->rewards = BuildRewards(&root);
         raid->raidHistory = BuildHistory(&root);
-        if (engine::GameObject* made = content::Instantiate(Leaderboard::kTemplate, &root)) {
-            made->SetName("RaidLeaderboard");
-            w->leaderboard = made->GetComponent<Leaderboard>();
-            made->SetActive(false);
-        }
-        if (engine::GameObject* made = content::Instantiate(Leaderboard::kTemplate, &root)) {
-            made->SetName("HistoryLeaderboard");
-            raid->raidHistory->leaderboard = made->GetComponent<Leaderboard>();
-            made->SetActive(false);
-        }
+        w->leaderboard = BoardBelowStatus(&root, "RaidLeaderboard");
+        raid->raidHistory->leaderboard = BoardBelowStatus(&root, "HistoryLeaderboard");
 
         engine::Ref<CanvasOnlineRaid> self = raid->RefAs(raid);
         engine::Ref<RaidWindow> win = w->RefAs(w);

@@ -23,6 +23,8 @@ public:
     int chosenIndex = 0;
 
     void OnSeasonDropDownChanged(int index);
+    // A document name as the list shows it: "thunder_eagle" reads "Thunder Eagle".
+    static std::string Label(const std::string& documentName);
 
 protected:
     void OnDisable() override;
