@@ -198,7 +198,7 @@ RaidHistory* BuildHistory(engine::GameObject* parent) {
     auto* panel = SubPanel(parent, "RaidHistory", "Past raids");
     auto* history = panel->AddComponent<RaidHistory>();
     // The choice opens its list downwards over the panel; the hint stays below the list.
-    build::Label(panel, "Hint", {0, 330, 1200, 60}, "Choose an earlier raid boss to see its leaderboard.", 30)->color =
+    build::Label(panel, "Hint", {0, 330, 1200, 60}, "Choose an earlier raid boss to see its leaderboard and rewards.", 30)->color =
         pal::kMuted;
     auto* choice = build::Panel(panel, "Choice", {0, -110, 700, 70}, pal::kButton);
     auto* dropdown = choice->AddComponent<Dropdown>();
@@ -216,6 +216,14 @@ RaidHistory* BuildHistory(engine::GameObject* parent) {
             if (count > 0) open->dropdown->SetValue((open->dropdown->value() + step + count) % count);
         });
     }
+    auto* again = build::TextButton(panel, "BtnLeaderboard", {-240, 140, 420, 90}, "Leaderboard", pal::kButton, 34);
+    again->onClick.AddListener([self] {
+        if (RaidHistory* open = self.get()) open->OnSeasonDropDownChanged(open->chosenIndex);
+    });
+    auto* claim = build::TextButton(panel, "BtnClaim", {240, 140, 420, 90}, "Claim rewards", pal::kAccent, 34);
+    claim->onClick.AddListener([self] {
+        if (RaidHistory* open = self.get()) open->ClaimRewards();
+    });
     dropdown->onValueChanged.AddListener([self](int index) {
         if (RaidHistory* open = self.get()) open->OnSeasonDropDownChanged(index);
     });

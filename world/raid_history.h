@@ -23,9 +23,14 @@ public:
     int chosenIndex = 0;
 
     void OnSeasonDropDownChanged(int index);
+    // The claim control: pays the chosen past raid's reward tier to a player of its top 50.
+    void ClaimRewards();
     // A document name as the list shows it: "thunder_eagle" reads "Thunder Eagle".
     static std::string Label(const std::string& documentName);
 
 protected:
     void OnDisable() override;
+
+private:
+    bool claiming_ = false;
 };

@@ -357,8 +357,9 @@ click    | CanvasTalentAcademy/BtnClose          |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The online raid: the boss with its share of HP and the free attack, its leaderboard, the
-# reward tiers and a past raid's leaderboard; then the free attack is fought until the player
-# falls, the damage is settled and the result confirmed, and the village comes back.
+# reward tiers, a past raid's leaderboard and its claim (a new character is not in its top 50);
+# then the free attack is fought until the player falls, the damage is settled and the result
+# confirmed, and the village comes back with the attack used.
 click    | MainHub/Menu/BtnVillage               |           | hub+village
 click    | Menu/Page0/BtnOnlineRaid              |           | hub+village+raid+raidwindow
 shows    | RaidWindow/BossHp                     | HP: 74.60000% | -
@@ -375,6 +376,9 @@ see      | RaidHistory/Choice                    |           | hub+village+raid+
 click    | RaidHistory/BtnNext                   |           | hub+village+raid+raidwindow+raidhistory+pastboard
 shows    | HistoryLeaderboard/Window/List/Content/Rank1/PlayerName | Daigo | -
 click    | HistoryLeaderboard/Window/TitleBand/Close |       | hub+village+raid+raidwindow+raidhistory
+click    | RaidHistory/BtnClaim                  |           | hub+village+raid+raidwindow+raidhistory+popup
+shows    | MainPanel/Message                     | Only the top 50 | -
+click    | MainPanel/Yes                         |           | hub+village+raid+raidwindow+raidhistory
 click    | RaidHistory/BtnClose                  |           | hub+village+raid+raidwindow
 click    | RaidWindow/BtnAttack                  |           | *
 loop     | raidfight                             | 150       | hub+village
