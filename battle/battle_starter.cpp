@@ -30,6 +30,7 @@
 #include "pvp/player_enemy_live.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
+#include "social/chat_text.h"
 #include "hub/hub_screen.h"
 #include "world/mission_details.h"
 
@@ -344,7 +345,8 @@ void BattleStarter::LoadRaidBoss(EnemyNPCRaidBoss* boss) {
                          if (m) m->ShowError(ErrorCode::FBFS_CantGetBossRaidData, "", "");
                      } else if (b) {
                          const docdb::Document& doc = *read.value.data;
-                         b->name = docdb::FieldOrNull(doc, "name").ToText();
+                         // The shared document's name is shown as typed, never as tags.
+                         b->name = ChatText::SafeTypedText(docdb::FieldOrNull(doc, "name").ToText(), 60);
                          // Values from the shared document are held to what a fighter can take.
                          const int maxHp = std::max(1, docdb::FieldOrNull(doc, "maxHp").ToInt32());
                          b->SetMaxHp(maxHp);
