@@ -138,6 +138,26 @@ TEST_F(RaidBossSettlement, TheBossSettlesWhatItLostOnceWhicheverEndComesAndShows
               std::string::npos);
 }
 
+// The boss falls with little HP left, then the player falls too: one settlement, of what the
+// boss had, and the player's fall goes on once the result was confirmed.
+TEST_F(RaidBossSettlement, TheBossFallsThenThePlayerFallsAndTheBattleSettlesOnce) {
+    ASSERT_TRUE(store->Merge("raids/titan", {{"hp", 800}}).ok());
+    EnemyNPCRaidBoss* boss = Boss(800);
+    boss->Hurt(5000, false, DamageEffectivity::None, Element::Fire);
+    EXPECT_EQ(boss->TotalDamageTaken, 800) << "no more than the boss had";
+    EXPECT_FALSE(boss->settlementStarted()) << "the settlement waits 1.4 s after the fall";
+    ASSERT_TRUE(Until([&] { return PopupShown(); }));
+    EXPECT_EQ(boss->settledDamage(), 800);
+    PressYes();
+    Frames(2);
+    int finished = 0;
+    boss->ReduceEnemyHp([&] { ++finished; });
+    Settle();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(IntAt("raids/titan", "hp"), 0);
+    EXPECT_EQ(IntAt("raids/titan/leaderboard/" + std::string(kUserId), "score"), 800);
+}
+
 TEST_F(RaidBossSettlement, AFailedSettlementWriteShowsItsCodeAndHidesTheOverlay) {
     EnemyNPCRaidBoss* boss = Boss();
     boss->Hurt(500, false, DamageEffectivity::None, Element::Fire);
