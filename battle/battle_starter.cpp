@@ -30,6 +30,7 @@
 #include "pvp/player_enemy_live.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
+#include "social/chat_text.h"
 #include "hub/hub_screen.h"
 #include "world/mission_details.h"
 
@@ -344,12 +345,22 @@ void BattleStarter::LoadRaidBoss(EnemyNPCRaidBoss* boss) {
                          if (m) m->ShowError(ErrorCode::FBFS_CantGetBossRaidData, "", "");
                      } else if (b) {
                          const docdb::Document& doc = *read.value.data;
-                         b->name = docdb::FieldOrNull(doc, "name").ToText();
+                         // The shared document's name is shown as typed, never as tags.
+                         b->name = ChatText::SafeTypedText(docdb::FieldOrNull(doc, "name").ToText(), 60);
                          // Values from the shared document are held to what a fighter can take.
                          const int maxHp = std::max(1, docdb::FieldOrNull(doc, "maxHp").ToInt32());
                          b->SetMaxHp(maxHp);
                          b->SetHp(std::clamp(docdb::FieldOrNull(doc, "hp").ToInt32(), 0, maxHp));
                          b->initialHp = b->Hp();
+                         // The read may finish after the meters were filled from the template.
+                         b->ReloadMeterData();
+                         // The player's fall settles the battle's damage before the defeat shows.
+                         Player::OnPlayerDeath = [ref](std::function<void()> onDone) {
+                             auto* boss = dynamic_cast<EnemyNPCRaidBoss*>(ref.get());
+                             if (!onDone) return;  // an AI fighter's fall ends nothing
+                             if (!boss) return onDone();
+                             boss->ReduceEnemyHp(std::move(onDone));
+                         };
                      }
                      if (m) m->HideLoading();
                  });

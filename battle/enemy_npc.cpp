@@ -275,12 +275,13 @@ void EnemyNPC::Hurt(int damage, bool isCrit, DamageEffectivity effectivity, Elem
     const double reduction = statsMod ? statsMod->Effective().damageReduction : 0.0;
     std::int64_t d = damage - static_cast<std::int64_t>(reduction * damage);
     if (isCrit) d *= 2;
-    if (auto* boss = dynamic_cast<EnemyNPCRaidBoss*>(this)) boss->TotalDamageTaken += d;
     d = std::min<std::int64_t>(d, kHitCap);
     if (d < 2) d = 1;
     const int taken = ShieldDamageWithCp(ApplyReactiveEffects(AbsorbDamage(static_cast<int>(d), false), false), false);
     Character::Hurt(taken, isCrit, effectivity, Element::None);
+    const int before = Hp();
     Character::AddHp(-taken);
+    if (auto* boss = dynamic_cast<EnemyNPCRaidBoss*>(this)) boss->TallyHpLoss(before);
     ResumeMeters();
     if (Hp() > 0) {
         if (animator && animator->HasState("Hurt")) animator->Play("Hurt");
@@ -290,13 +291,17 @@ void EnemyNPC::Hurt(int damage, bool isCrit, DamageEffectivity effectivity, Elem
 }
 
 void EnemyNPC::AddHp(int delta) {
+    const int before = Hp();
     Character::AddHp(delta);
+    if (auto* boss = dynamic_cast<EnemyNPCRaidBoss*>(this)) boss->TallyHpLoss(before);
     if (Hp() == 0) Die();
 }
 
 void EnemyNPC::CutHp(int amount) {
     if (isDead) return;
+    const int before = Hp();
     Character::AddHp(-amount);
+    if (auto* boss = dynamic_cast<EnemyNPCRaidBoss*>(this)) boss->TallyHpLoss(before);
     if (Hp() == 0) Die();
 }
 

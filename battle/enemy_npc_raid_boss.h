@@ -2,18 +2,89 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "battle/enemy_npc.h"
+#include "docdb/store.h"
 
-// The set-up reads the boss's raid document before the battle ("name", "hp", "maxHp"); the
-// damage sharing and the leaderboard grow with the online raid. Main thread only.
+// What one battle settles with the raid document, and what the store answered.
+struct RaidSettlement {
+    std::string raid;       // document id in "raids"
+    std::string userId;     // the attacker's leaderboard entry
+    std::string battleKey;  // one per battle: a second settlement of it writes nothing
+    std::string name;
+    std::string nameColor;  // six hexadecimal digits
+    std::int64_t damage = 0;
+    int maxHp = 0;
+    bool bossFallenLocally = false;
+
+    enum class Verdict { Settled, AlreadySettled, MaxHpDiffers, FallenOnServerOnly };
+    struct Answer {
+        Verdict verdict = Verdict::Settled;
+        // The damage the shared HP took: the battle's own, bounded by the HP the document had.
+        int damage = 0;
+        int hpLeft = 0;
+    };
+
+    // The settlement as one store transaction: the raid's "hp" falls by the bounded damage
+    // and the entry's "score" grows by it, both as increments, and a marker under
+    // "settlements" names the battle, so a battle reached twice (or retried) counts once.
+    // The body may run several times; it only fills `answer` and buffers writes.
+    docdb::Outcome Run(docdb::Transaction& t, Answer& answer) const;
+};
+
+// The set-up reads the boss's raid document before the battle ("name", "hp", "maxHp") and
+// hands the player's fall to ReduceEnemyHp; the boss's own fall settles after 1.4 s. Each
+// battle settles once, whichever end comes first or how often it is reached. Main thread only.
 class EnemyNPCRaidBoss : public EnemyNPC {
 public:
+    static constexpr double kDeathSettleDelay = 1.4;
+    static constexpr const char* kDataErrorTitle = "Raid Boss Data Error";
+    static constexpr const char* kConnectionErrorTitle =
+        "Raid Boss Data Error\nMake sure you have a stable internet connection.";
+    static constexpr const char* kResultText = "Raid finished\nTotal damage dealt <color=green>{0} ({1}%)</color>.";
+    static constexpr const char* kChatText = "{0} attacked world boss and dealt {1} ({2}%) damage";
+
     // The document of the collection "raids" that holds this boss.
     std::string documentName;
     // The HP the boss had when this battle read it.
     int initialHp = 0;
-    // Every hit's reduced and crit-doubled damage, before absorb, rebound, shields and the cap.
+    // The continuation of the player's fall, run when the result popup is confirmed.
+    std::function<void()> onRaidFinished;
+    // The HP the boss lost in this battle: after absorb, rebound and shields, never more
+    // than it had (a heal lets it lose the healed HP again).
     std::int64_t TotalDamageTaken = 0;
+
+    // The player's fall: keeps the continuation and settles.
+    void ReduceEnemyHp(std::function<void()> onDone);
+    void OnBossDeath(Character* boss);
+    engine::Routine DeathRoutine();
+    // After the device check, one transaction settles the battle (see RaidSettlement).
+    void SettleRaid();
+    // "Raid finished ..." with the settled damage and its share of the maximum HP, and the
+    // global chat line.
+    void ShowRaidResult();
+    void InvokeRaidFinished();
+
+    // The share of the maximum HP, with five decimals ("0.61725").
+    static std::string Share(std::int64_t damage, int maxHp);
+    // Counts a fall of HP from `before` to the current HP.
+    void TallyHpLoss(int before);
+
+    bool settlementStarted() const { return settlementStarted_; }
+    // The damage the store took for this battle (-1 until settled).
+    int settledDamage() const { return settledDamage_; }
+
+protected:
+    void OnEnable() override;
+
+private:
+    void OnSettled(const docdb::Outcome& outcome, const RaidSettlement::Answer& answer);
+
+    bool settlementStarted_ = false;
+    bool deathSubscribed_ = false;
+    bool resultConfirmed_ = false;
+    int settledDamage_ = -1;
+    std::string battleKey_;
 };

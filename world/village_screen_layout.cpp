@@ -11,6 +11,7 @@
 #include "shell/game_manager.h"
 #include "ui/builder.h"
 #include "world/canvas_adventure.h"
+#include "world/canvas_online_raid.h"
 #include "world/canvas_village_interior.h"
 #include "world/village_screen.h"
 
@@ -84,6 +85,7 @@ void VillageScreen::RegisterInteriorTemplates() {
     if (!content::Templates::Find(CanvasProps::kTemplate)) CanvasProps::RegisterTemplate();
     if (!content::Templates::Find(CanvasElementChange::kTemplate)) CanvasElementChange::RegisterTemplate();
     if (!content::Templates::Find(CanvasAdventure::kTemplate)) CanvasAdventure::RegisterTemplate();
+    if (!content::Templates::Find(CanvasOnlineRaid::kTemplate)) CanvasOnlineRaid::RegisterTemplate();
     for (const VillageBuilding& building : Buildings()) {
         if (building.target != VillageTarget::Interior || content::Templates::Find(building.name)) continue;
         const std::string title = building.caption;

@@ -188,7 +188,7 @@ TEST_F(Enemies, TheIntakeReducesDoublesTalliesAndTakesAtLeastOne) {
         {"reduced and doubled", 100, true, 0.25f, false, 150, 0},
         {"a raid boss tallies the same", 100, true, 0.25f, true, 150, 150},
         {"a hit of 0 takes 1", 0, false, 0, false, 1, 0},
-        {"fully reduced takes 1", 10, false, 1.0f, true, 1, 0},
+        {"fully reduced takes 1, and the boss tallies the 1 it lost", 10, false, 1.0f, true, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -53,6 +53,12 @@ screen  rename        CanvasProfile/Window/RenamePanel
 screen  help          CanvasProfile/Window/PanelHelp
 screen  popup         OverlayManager/CanvasOverlay
 screen  kage          VillageScreen/CanvasKageRoom
+screen  raid          VillageScreen/CanvasOnlineRaid
+screen  raidwindow    CanvasOnlineRaid/Body/RaidWindow
+screen  raidboard     CanvasOnlineRaid/RaidLeaderboard
+screen  raidrewards   CanvasOnlineRaid/Rewards
+screen  raidhistory   CanvasOnlineRaid/RaidHistory
+screen  pastboard     CanvasOnlineRaid/HistoryLeaderboard
 screen  details       CanvasKageRoom/Body/Scroll/MissionDetails
 screen  dialogue      CanvasDialogue/Bg
 screen  levelup       CanvasLevelUp/LevelUpScreen
@@ -428,6 +434,58 @@ click    | CanvasJutsuAcademy/BtnClose           |           | hub+village
 click    | Menu/Page1/BtnPets                    |           | hub+village+pets
 shows    | CanvasPets/Body/NoPets                | no pets yet | -
 click    | CanvasPets/BtnClose                   |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The online raid: the boss with its share of HP and the free attack, its leaderboard, the
+# reward tiers, a past raid's leaderboard and its claim (a new character is not in its top 50);
+# then the free attack is fought until the player falls, the damage is settled and the result
+# confirmed, and the village comes back with the attack used.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | Menu/Page0/BtnOnlineRaid              |           | hub+village+raid+raidwindow
+shows    | RaidWindow/BossHp                     | HP: 74.60000% | -
+shows    | RaidWindow/AttacksLeft                | 1/1       | -
+shows    | RaidWindow/DamageDealt                | Your total damage dealt: 0 | -
+click    | RaidWindow/BtnLeaderboard             |           | hub+village+raid+raidwindow+raidboard
+shows    | RaidLeaderboard/Window/List/Content/Rank1/PlayerName | Mizuki | -
+click    | RaidLeaderboard/Window/TitleBand/Close |          | hub+village+raid+raidwindow
+click    | RaidWindow/BtnRewards                 |           | hub+village+raid+raidwindow+raidrewards
+shows    | Rewards/Tier_top40to50/Reward0/Name   | 100 tokens | -
+click    | Rewards/BtnClose                      |           | hub+village+raid+raidwindow
+click    | RaidWindow/BtnHistory                 |           | hub+village+raid+raidwindow+raidhistory
+see      | RaidHistory/Choice                    |           | hub+village+raid+raidwindow+raidhistory
+click    | RaidHistory/BtnNext                   |           | hub+village+raid+raidwindow+raidhistory+pastboard
+shows    | HistoryLeaderboard/Window/List/Content/Rank1/PlayerName | Daigo | -
+click    | HistoryLeaderboard/Window/TitleBand/Close |       | hub+village+raid+raidwindow+raidhistory
+click    | RaidHistory/BtnClaim                  |           | hub+village+raid+raidwindow+raidhistory+popup
+shows    | MainPanel/Message                     | Only the top 50 | -
+click    | MainPanel/Yes                         |           | hub+village+raid+raidwindow+raidhistory
+click    | RaidHistory/BtnClose                  |           | hub+village+raid+raidwindow
+click    | RaidWindow/BtnAttack                  |           | *
+loop     | raidfight                             | 150       | hub+village
+case     | raidfight                             |           | hub+battle+menu
+tap      | Field/*                               |           | hub+battle+menu
+click    | Commands/BtnAttack                    |           | *
+case     | raidfight                             |           | hub+battle+menu+short
+tap      | Field/*                               |           | hub+battle+menu+short
+click    | Commands/BtnAttack                    |           | *
+case     | raidfight                             |           | hub+battle+menu+cooling
+tap      | Field/*                               |           | hub+battle+menu+cooling
+click    | Commands/BtnAttack                    |           | *
+case     | raidfight                             |           | hub+battle+menu+cooling+short
+tap      | Field/*                               |           | hub+battle+menu+cooling+short
+click    | Commands/BtnAttack                    |           | *
+case     | raidfight                             |           | hub+battle+qte
+keyof    | CanvasQteJutsu/Sequence/*/Letter      | all       | *
+case     | raidfight                             |           | hub+battle+popup
+shows    | MainPanel/Message                     | Raid finished | -
+click    | MainPanel/Yes                         |           | *
+case     | raidfight                             |           | hub+battle+menu+popup
+shows    | MainPanel/Message                     | Raid finished | -
+click    | MainPanel/Yes                         |           | *
+end      | raidfight                             |           | *
+click    | Menu/Page0/BtnOnlineRaid              |           | hub+village+raid+raidwindow
+shows    | RaidWindow/AttacksLeft                | 0/1       | -
+click    | RaidWindow/BtnClose                   |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.

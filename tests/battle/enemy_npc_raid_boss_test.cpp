@@ -1,0 +1,172 @@
+// The raid boss's settlement: bounded damage, increments from two processes, once per battle.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "battle/enemy_npc_raid_boss.h"
+#include "game_world.h"
+
+using namespace testing_support;
+
+namespace {
+
+class RaidBossSettlement : public GameWorld {
+protected:
+    RaidBossSettlement() : GameWorld(kAccess | kLoadingKeptUp) {}
+    void SetUp() override {
+        Play();
+        SeedUserDocument();
+        ASSERT_TRUE(store->Set("raids/titan", {{"hp", 50000}, {"maxHp", 2000000}, {"name", "Titan"}}).ok());
+    }
+    static RaidSettlement Request(std::string battle, std::int64_t damage, std::string user = kUserId) {
+        RaidSettlement s;
+        s.raid = "titan";
+        s.userId = std::move(user);
+        s.battleKey = std::move(battle);
+        s.name = "Aki";
+        s.nameColor = "E0A030";
+        s.damage = damage;
+        s.maxHp = 2000000;
+        return s;
+    }
+    static RaidSettlement::Answer Run(docdb::Store& db, const RaidSettlement& s) {
+        RaidSettlement::Answer answer;
+        docdb::TransactionOptions options;
+        options.max_attempts = 200;
+        EXPECT_TRUE(db.RunTransaction([&](docdb::Transaction& t) { return s.Run(t, answer); }, options).ok());
+        return answer;
+    }
+    EnemyNPCRaidBoss* Boss(int hp = 50000, int maxHp = 2000000) {
+        auto* boss = engine::GameObject::Create("Boss")->AddComponent<EnemyNPCRaidBoss>();
+        boss->documentName = "titan";
+        boss->SetMaxHp(maxHp);
+        boss->SetHp(hp);
+        boss->initialHp = hp;
+        return boss;
+    }
+};
+
+TEST_F(RaidBossSettlement, DamageIsBoundedByTheSharedHpAndCountsOncePerBattle) {
+    struct Case {
+        const char* what;
+        int storedHp;
+        std::int64_t damage;
+        bool fallenLocally;
+        RaidSettlement::Verdict verdict;
+        int wantDamage, wantHp;
+    };
+    using V = RaidSettlement::Verdict;
+    const Case cases[] = {
+        {"a fall of the player", 50000, 12345, false, V::Settled, 12345, 37655},
+        {"more than is left", 1000, 5000, true, V::Settled, 1000, 0},
+        {"already down elsewhere", 0, 700, false, V::FallenOnServerOnly, 0, 0},
+        {"down elsewhere and here", 0, 700, true, V::Settled, 0, 0},
+    };
+    int battle = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(store->Merge("raids/titan", {{"hp", c.storedHp}}).ok());
+        const int scoreBefore = std::max(0, IntAt("raids/titan/leaderboard/" + std::string(kUserId), "score"));
+        RaidSettlement s = Request("b" + std::to_string(++battle), c.damage);
+        s.bossFallenLocally = c.fallenLocally;
+        const auto answer = Run(*store, s);
+        EXPECT_EQ(answer.verdict, c.verdict);
+        EXPECT_EQ(answer.damage, c.wantDamage);
+        EXPECT_EQ(IntAt("raids/titan", "hp"), c.wantHp);
+        EXPECT_EQ(std::max(0, IntAt("raids/titan/leaderboard/" + std::string(kUserId), "score")), scoreBefore + c.wantDamage);
+        // The same battle once more writes nothing.
+        const auto again = Run(*store, s);
+        EXPECT_EQ(IntAt("raids/titan", "hp"), c.wantHp);
+        if (c.verdict == V::Settled) {
+            EXPECT_EQ(again.verdict, V::AlreadySettled);
+        }
+    }
+}
+
+TEST_F(RaidBossSettlement, ADifferentMaximumOrAForgedColourIsRefusedOrReplaced) {
+    RaidSettlement s = Request("b1", 100);
+    s.maxHp = 1999999;
+    EXPECT_EQ(Run(*store, s).verdict, RaidSettlement::Verdict::MaxHpDiffers);
+    EXPECT_EQ(IntAt("raids/titan", "hp"), 50000);
+    s = Request("b2", 100);
+    s.nameColor = "FF0000><b";
+    Run(*store, s);
+    EXPECT_EQ(docdb::FieldOrNull(Fields("raids/titan/leaderboard/" + std::string(kUserId)), "name_color").ToText(), "FFFFFF");
+}
+
+// Two game processes on one store file, many battles each: every settled amount counts.
+TEST_F(RaidBossSettlement, TwoProcessesAddUpToTheirSettledDamage) {
+    ASSERT_TRUE(store->Merge("raids/titan", {{"hp", 3000}}).ok());
+    auto other = OpenStore(storeFile);
+    constexpr int kBattles = 20;
+    std::int64_t settled[2] = {0, 0};
+    auto attack = [&](docdb::Store& db, int who) {
+        for (int i = 0; i < kBattles; ++i) {
+            settled[who] += Run(db, Request("p" + std::to_string(who) + "_" + std::to_string(i), 97, "user_P" + std::to_string(who))).damage;
+        }
+    };
+    std::thread first(attack, std::ref(*store), 0);
+    std::thread second(attack, std::ref(*other), 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(settled[0] + settled[1], 3000) << "40 battles of 97 bring 3000 HP to 0, the last one bounded";
+    EXPECT_EQ(IntAt("raids/titan", "hp"), 0);
+    EXPECT_EQ(IntAt("raids/titan/leaderboard/user_P0", "score"), settled[0]);
+    EXPECT_EQ(IntAt("raids/titan/leaderboard/user_P1", "score"), settled[1]);
+}
+
+TEST_F(RaidBossSettlement, TheBossSettlesWhatItLostOnceWhicheverEndComesAndShowsTheShare) {
+    EnemyNPCRaidBoss* boss = Boss();
+    boss->Hurt(12345, false, DamageEffectivity::None, Element::Fire);
+    EXPECT_EQ(boss->TotalDamageTaken, 12345);
+    int finished = 0;
+    boss->ReduceEnemyHp([&] { ++finished; });
+    boss->ReduceEnemyHp([&] { ++finished; });
+    ASSERT_TRUE(Until([&] { return PopupShown(); }));
+    EXPECT_EQ(Popup(), "Raid finished\nTotal damage dealt <color=green>12345 (0.61725%)</color>.");
+    EXPECT_FALSE(LoadingShown());
+    PressYes();
+    Frames(2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(IntAt("raids/titan", "hp"), 37655);
+    EXPECT_EQ(IntAt("raids/titan/leaderboard/" + std::string(kUserId), "score"), 12345);
+    const auto chat = Doc("system/global_chat");
+    ASSERT_TRUE(chat.has_value());
+    EXPECT_NE(docdb::FieldOrNull(*chat, "chat_log").ToText().find("attacked world boss and dealt 12345 (0.61725%) damage"),
+              std::string::npos);
+}
+
+// The boss falls with little HP left, then the player falls too: one settlement, of what the
+// boss had, and the player's fall goes on once the result was confirmed.
+TEST_F(RaidBossSettlement, TheBossFallsThenThePlayerFallsAndTheBattleSettlesOnce) {
+    ASSERT_TRUE(store->Merge("raids/titan", {{"hp", 800}}).ok());
+    EnemyNPCRaidBoss* boss = Boss(800);
+    boss->Hurt(5000, false, DamageEffectivity::None, Element::Fire);
+    EXPECT_EQ(boss->TotalDamageTaken, 800) << "no more than the boss had";
+    EXPECT_FALSE(boss->settlementStarted()) << "the settlement waits 1.4 s after the fall";
+    ASSERT_TRUE(Until([&] { return PopupShown(); }));
+    EXPECT_EQ(boss->settledDamage(), 800);
+    PressYes();
+    Frames(2);
+    int finished = 0;
+    boss->ReduceEnemyHp([&] { ++finished; });
+    Settle();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(IntAt("raids/titan", "hp"), 0);
+    EXPECT_EQ(IntAt("raids/titan/leaderboard/" + std::string(kUserId), "score"), 800);
+}
+
+TEST_F(RaidBossSettlement, AFailedSettlementWriteShowsItsCodeAndHidesTheOverlay) {
+    EnemyNPCRaidBoss* boss = Boss();
+    boss->Hurt(500, false, DamageEffectivity::None, Element::Fire);
+    store->InjectFailure(FailNext(docdb::kOpTransaction, "raids/titan"));
+    boss->ReduceEnemyHp([] {});
+    ASSERT_TRUE(Until([&] { return ErrorShown(); }));
+    EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantUpdateBossRaidData));
+    EXPECT_FALSE(LoadingShown());
+    EXPECT_EQ(IntAt("raids/titan", "hp"), 50000);
+}
+
+}  // namespace

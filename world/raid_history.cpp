@@ -1,0 +1,112 @@
+// The raid history's choice of an earlier boss and its leaderboard.
+#include "world/raid_history.h"
+
+#include <cctype>
+
+#include <memory>
+
+#include "backend/firebase_manager.h"
+#include "data/wallet.h"
+#include "engine/debug_log.h"
+#include "shell/game_manager.h"
+#include "shell/game_utility.h"
+#include "shell/overlay_manager.h"
+#include "social/leaderboard.h"
+#include "world/raid_reward_claim.h"
+#include "world/raid_window.h"
+
+namespace {
+
+void ClaimNotice(const std::string& text) {
+    GameManager* manager = GameManager::Instance;
+    if (manager && manager->overlayManager) manager->overlayManager->ShowConfirmation(text, {}, {}, false);
+}
+
+}  // namespace
+
+void RaidHistory::OnSeasonDropDownChanged(int index) {
+    chosenIndex = index;
+    if (leaderboard) leaderboard->ClearEntries();
+    // The drop-down's value is outside the list when another caller sets it so.
+    if (index <= 0 || index > static_cast<int>(raidBossDocNames.size())) return;
+    RaidWindow::LoadLeaderboard(raidBossDocNames[static_cast<std::size_t>(index - 1)], leaderboard);
+}
+
+std::string RaidHistory::Label(const std::string& documentName) {
+    std::string label;
+    bool wordStart = true;
+    for (char c : documentName) {
+        if (c == '_') {
+            label += ' ';
+            wordStart = true;
+            continue;
+        }
+        label += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStart = false;
+    }
+    return label;
+}
+
+void RaidHistory::OnDisable() {
+    if (dropdown) dropdown->SetValue(0, false);
+    chosenIndex = 0;
+    claiming_ = false;
+}
+
+void RaidHistory::ClaimRewards() {
+    if (chosenIndex <= 0 || chosenIndex > static_cast<int>(raidBossDocNames.size())) {
+        return ClaimNotice("Choose a past raid first.");
+    }
+    FirebaseManager* access = FirebaseManager::Instance;
+    if (!access || !access->firestoreDb || claiming_) return;
+    claiming_ = true;
+    const std::string raid = raidBossDocNames[static_cast<std::size_t>(chosenIndex - 1)];
+    engine::Ref<RaidHistory> self = RefAs(this);
+    auto fail = [self](const std::string& what, const docdb::Outcome& outcome) {
+        if (self) self->claiming_ = false;
+        engine::DebugLog::Error(what + " failed: " + outcome.message);
+        if (GameManager::Instance) {
+            GameManager::Instance->HideLoading();
+            GameManager::Instance->ShowError(ErrorCode::FBFS_CantUpdateRaidDataLeaderboard, "", "");
+        }
+    };
+    access->VerifyDeviceId([self, raid, fail] {
+        FirebaseManager* layer = FirebaseManager::Instance;
+        if (!self || !layer || !layer->firestoreDb) return;
+        if (GameManager::Instance) GameManager::Instance->ShowLoading();
+        docdb::Query query(FirebaseManager::DocumentPath(GameUtility::RaidsCollection, raid) + "/leaderboard");
+        query.OrderBy("score", docdb::Direction::Descending).Limit(RaidRewardClaim::kPaidPlaces);
+        layer->firestoreDb->QueryAsync(std::move(query), [self, raid, fail](const docdb::Result<std::vector<docdb::Snapshot>>& found) {
+            FirebaseManager* again = FirebaseManager::Instance;
+            if (!self || !again || !again->firestoreDb) return;
+            if (!found.ok()) return fail("Leaderboard read of " + raid, found.outcome());
+            auto claim = std::make_shared<RaidRewardClaim>();
+            claim->raid = raid;
+            claim->userId = FirebaseManager::OwnUserId();
+            for (std::size_t i = 0; i < found.value.size(); ++i) {
+                if (found.value[i].id == claim->userId) claim->place = static_cast<int>(i) + 1;
+            }
+            auto answer = std::make_shared<RaidRewardClaim::Answer>();
+            docdb::TransactionOptions options;
+            options.max_attempts = 32;
+            again->firestoreDb->RunTransactionAsync(
+                [claim, answer](docdb::Transaction& t) { return claim->Run(t, *answer); },
+                [self, raid, answer, fail](const docdb::Outcome& outcome) {
+                    if (!outcome.ok()) return fail("Reward claim of " + raid, outcome);
+                    if (self) self->claiming_ = false;
+                    if (GameManager::Instance) GameManager::Instance->HideLoading();
+                    using V = RaidRewardClaim::Verdict;
+                    switch (answer->verdict) {
+                        case V::Claimed:
+                            if (CanvasFunds::Instance) CanvasFunds::Instance->SetToken(answer->balance);
+                            return ClaimNotice(GameUtility::Format(RaidRewardClaim::kClaimed, answer->tokens));
+                        case V::AlreadyClaimed: return ClaimNotice(RaidRewardClaim::kAlreadyClaimed);
+                        case V::NotInTop: return ClaimNotice(RaidRewardClaim::kNotInTop);
+                        case V::StillRunning: return ClaimNotice(RaidRewardClaim::kStillRunning);
+                        case V::NoRewards: return ClaimNotice(RaidRewardClaim::kNoRewards);
+                    }
+                },
+                options);
+        });
+    });
+}
