@@ -291,7 +291,7 @@ void CanvasQteTalent::FinishQte() {
 CanvasQteTalent* CanvasQteTalent::Build(engine::GameObject* parent) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* root = build::Panel(parent, kName, {0, 150, 1100, 440}, {0.08f, 0.07f, 0.11f, 1}, {0.5f, 0});
+    auto* root = build::Panel(parent, kName, {0, 240, 1100, 440}, {0.08f, 0.07f, 0.11f, 1}, {0.5f, 0});
     root->SetActive(false);
     build::Label(root, "Title", {0, -180, 800, 44}, "Drag each token to its colour!", 30)->color = pal::kGold;
     auto* bar = build::Bar(root, "TimeBar", {0, -138, 900, 16}, pal::kInk, pal::kGold);
