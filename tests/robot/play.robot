@@ -26,6 +26,7 @@ screen  free          VillageScreen/FreeRewards
 screen  academy       VillageScreen/CanvasTalentAcademy
 screen  talents       VillageScreen/CanvasTalentAcademy/CanvasTalent
 screen  ritual        VillageScreen/CanvasTalentAcademy/CanvasTalentRitual
+screen  kinjutsu      VillageScreen/CanvasTalentAcademy/CanvasSecretKinjutsuRitual
 screen  blacksmith    VillageScreen/CanvasBlacksmith
 screen  props         VillageScreen/CanvasProps
 screen  element       VillageScreen/CanvasElementChange
@@ -346,6 +347,17 @@ click    | CanvasTalent/BuyTpPanel/BtnClose      |           | hub+village+acade
 click    | CanvasTalent/BtnClose                 |           | hub+village+academy
 click    | CanvasTalentAcademy/Body/BtnTalentRitual |        | hub+village+academy+popup
 shows    | MainPanel/Message                     | Jonin rank | -
+click    | MainPanel/Yes                         |           | hub+village+academy
+click    | CanvasTalentAcademy/BtnClose          |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The secret kinjutsu ritual from the talent academy: a new Genin is turned away at its door
+# and the academy stays open behind the notice.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+click    | Menu/Page1/BtnTalentAcademy           |           | hub+village+academy
+click    | CanvasTalentAcademy/Body/BtnSecretKinjutsu |      | hub+village+academy+popup
+shows    | MainPanel/Message                     | at-least Chunin rank | -
 click    | MainPanel/Yes                         |           | hub+village+academy
 click    | CanvasTalentAcademy/BtnClose          |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
