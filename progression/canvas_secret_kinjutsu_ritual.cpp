@@ -333,25 +333,25 @@ CanvasSecretKinjutsuRitual* CanvasSecretKinjutsuRitual::Create(engine::GameObjec
     root->AddComponent<Image>()->color = pal::kInk;
     auto* screen = root->AddComponent<CanvasSecretKinjutsuRitual>();
     engine::Ref<CanvasSecretKinjutsuRitual> self = screen->RefAs(screen);
-    build::Label(root, "Title", {0, -470, 1100, 80}, "Secret Kinjutsu Ritual", 56)->color = pal::kGold;
+    build::Label(root, "Title", {250, -470, 1000, 80}, "Secret Kinjutsu Ritual", 56)->color = pal::kGold;
 
     // The altar: the sealed chakra in chains, or the awakened one in its rays.
-    auto* altar = build::Node(root, "Altar", {-380, -60, 640, 640});
-    screen->rays = build::Panel(altar, "Rays", {0, 0, 560, 560}, {1.0f, 0.85f, 0.35f, 0.25f});
-    screen->rays->GetComponent<Image>()->cornerRadius = 280;
-    screen->chakraSealed = build::Panel(altar, "ChakraSealed", {0, 0, 300, 300}, {0.30f, 0.28f, 0.36f, 1});
-    screen->chakraSealed->GetComponent<Image>()->cornerRadius = 150;
-    screen->chakraAwaken = build::Panel(altar, "ChakraAwaken", {0, 0, 300, 300}, {0.62f, 0.32f, 0.90f, 1});
-    screen->chakraAwaken->GetComponent<Image>()->cornerRadius = 150;
-    screen->chains = build::Node(altar, "Chains", {0, 0, 420, 420});
-    build::Panel(screen->chains, "ChainA", {0, 0, 420, 30}, pal::kMuted);
-    build::Panel(screen->chains, "ChainB", {0, 0, 30, 420}, pal::kMuted);
-    screen->textSealed = build::Label(altar, "TextSealed", {0, 250, 600, 70}, "SEALED", 48)->gameObject();
-    auto* awakeText = build::Label(altar, "TextAwake", {0, 250, 600, 70}, "AWAKENED", 48);
+    auto* altar = build::Node(root, "Altar", {-420, 60, 600, 600});
+    screen->rays = build::Panel(altar, "Rays", {0, 0, 480, 480}, {1.0f, 0.85f, 0.35f, 0.25f});
+    screen->rays->GetComponent<Image>()->cornerRadius = 240;
+    screen->chakraSealed = build::Panel(altar, "ChakraSealed", {0, 0, 260, 260}, {0.30f, 0.28f, 0.36f, 1});
+    screen->chakraSealed->GetComponent<Image>()->cornerRadius = 130;
+    screen->chakraAwaken = build::Panel(altar, "ChakraAwaken", {0, 0, 260, 260}, {0.62f, 0.32f, 0.90f, 1});
+    screen->chakraAwaken->GetComponent<Image>()->cornerRadius = 130;
+    screen->chains = build::Node(altar, "Chains", {0, 0, 380, 380});
+    build::Panel(screen->chains, "ChainA", {0, 0, 380, 30}, pal::kMuted);
+    build::Panel(screen->chains, "ChainB", {0, 0, 30, 380}, pal::kMuted);
+    screen->textSealed = build::Label(altar, "TextSealed", {0, 215, 600, 70}, "SEALED", 48)->gameObject();
+    auto* awakeText = build::Label(altar, "TextAwake", {0, 215, 600, 70}, "AWAKENED", 48);
     awakeText->color = pal::kGold;
     screen->textAwake = awakeText->gameObject();
-    screen->anim = build::Label(altar, "Awaken", {0, -250, 600, 60}, "Awakening...", 36)->gameObject();
-    screen->clock = build::Panel(root, "Clock", {-380, 370, 520, 90}, pal::kPanel);
+    screen->anim = build::Label(altar, "Awaken", {0, -215, 600, 60}, "Awakening...", 36)->gameObject();
+    screen->clock = build::Panel(root, "Clock", {-420, 430, 520, 90}, pal::kPanel);
     build::Label(screen->clock, "Caption", {-140, 0, 220, 60}, "Time left", 28)->color = pal::kMuted;
     screen->daysRemaining = build::Label(screen->clock, "DaysRemaining", {110, 0, 280, 60}, "", 32);
 
