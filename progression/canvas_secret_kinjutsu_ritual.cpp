@@ -171,6 +171,7 @@ void CanvasSecretKinjutsuRitual::FetchServerTime(const std::string& text,
             co_await engine::RealSeconds{kServerTimeWait};
             if (!screen || screen->fetch_ != id) co_return;
             ++screen->fetch_;
+            if (screen->anim) screen->anim->SetActive(false);
             screen->SetButtonsInteractable(true);
             screen->ShowRemainingTime();
             user_charge::Notice(kNoServerTime);
@@ -258,23 +259,26 @@ void CanvasSecretKinjutsuRitual::ApplyAwakening(int qty, int days) {
     });
 }
 
+PaidGrant::Request CanvasSecretKinjutsuRitual::GanPurchase(int qty) {
+    PaidGrant::Request request;
+    request.currency = "token";
+    request.price = qty * kGanPrice;
+    request.reason = GameUtility::Format("Buy {0} ninja gans", qty);
+    request.notEnough = kTokensShort;
+    request.notice = GameUtility::Format("You have successfully bought {0} Ninja Gans!", qty);
+    request.apply = [qty](PlayerData& data) { ChangeGan(data, qty); };
+    return request;
+}
+
 void CanvasSecretKinjutsuRitual::BuyGans(int qty) {
     if (qty <= 0) return;
-    const int price = qty * kGanPrice;
     auto self = RefAs(this);
-    Ask(GameUtility::Format("Do you want to buy {0}x Ninja Gan?", qty), [self, qty, price] {
+    Ask(GameUtility::Format("Do you want to buy {0}x Ninja Gan?", qty), [self, qty] {
         const PlayerData* played = Played();
         std::optional<int> held = played ? HeldGan(*played) : std::nullopt;
         if (!held) return user_charge::Notice(kStockDamaged);
         if (*held + qty > MaterialStock::kMaxCount) return user_charge::Notice(kStockFull);
-        PaidGrant::Request request;
-        request.currency = "token";
-        request.price = price;
-        request.reason = GameUtility::Format("Buy {0} ninja gans", qty);
-        request.notEnough = kTokensShort;
-        request.notice = GameUtility::Format("You have successfully bought {0} Ninja Gans!", qty);
-        request.apply = [qty](PlayerData& data) { ChangeGan(data, qty); };
-        PaidGrant::Run(std::move(request), [self](PaidGrant::Result) {
+        PaidGrant::Run(GanPurchase(qty), [self](PaidGrant::Result) {
             if (self) self->ShowGanCount();
         });
     });

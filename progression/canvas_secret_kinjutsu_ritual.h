@@ -10,6 +10,7 @@
 
 #include "data/player_data.h"
 #include "docdb/value.h"
+#include "progression/paid_grant.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
 #include "shell/game_utility.h"
@@ -61,6 +62,9 @@ public:
     // The awakening: `qty` Gan taken, the end moved on by `days`, slots 9 and 10 opened when
     // both are locked.
     static void Awaken(PlayerData& data, int qty, int days, std::int64_t serverSeconds);
+
+    // The purchase of `qty` Gan: 200 tokens each, the Gan in the same write.
+    static PaidGrant::Request GanPurchase(int qty);
 
     // The rank check, then the screen with a fresh server time.
     void Open();

@@ -158,16 +158,19 @@ TEST_F(SecretRitualTest, EveryFailureLeavesBalancesItemsAndSaveAsTheyWere) {
     struct Case {
         const char* name;
         bool buy;  // else a 3-Gan ritual
+        // The purchase's commit alone, as if the balance fell after the read.
+        bool direct;
         int token;
         int gan;
         bool failWrite;
         std::string notice;
     };
     const std::vector<Case> cases = {
-        {"tokens short", true, 599, 3, false, "Not enough tokens."},
-        {"Gan short", false, 1000, 2, false, "You don't have enough Ninja Gan"},
-        {"a purchase's write fails", true, 1000, 3, true, ""},
-        {"a ritual's write fails", false, 1000, 3, true, ""},
+        {"tokens short", true, false, 599, 3, false, "Not enough tokens."},
+        {"the spend refused in the commit", true, true, 599, 3, false, "Not enough tokens."},
+        {"Gan short", false, false, 1000, 2, false, "You don't have enough Ninja Gan"},
+        {"a purchase's write fails", true, false, 1000, 3, true, ""},
+        {"a ritual's write fails", false, false, 1000, 3, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +183,12 @@ TEST_F(SecretRitualTest, EveryFailureLeavesBalancesItemsAndSaveAsTheyWere) {
         const auto saved = SavedGame();
         const docdb::Document before = UserDoc();
         if (c.failWrite) store->InjectFailure(FailNext(docdb::kOpTransaction, UserPath()));
-        if (c.buy) {
+        if (c.direct) {
+            std::optional<PaidGrant::Result> result;
+            PaidGrant::SpendAndGrant(Ritual::GanPurchase(3), [&](PaidGrant::Result r) { result = r; });
+            ASSERT_TRUE(Until([&] { return result.has_value(); }));
+            EXPECT_EQ(*result, PaidGrant::Result::Short);
+        } else if (c.buy) {
             ritual->BuyGans(3);
             ASSERT_TRUE(Answer(true));
         } else {
@@ -207,6 +215,26 @@ TEST_F(SecretRitualTest, EveryFailureLeavesBalancesItemsAndSaveAsTheyWere) {
         EXPECT_TRUE(ritual->buttons.front()->interactable);
         EXPECT_TRUE(Shown(ritual->chains)) << "still sealed";
     }
+}
+
+// No answer ever comes from a source of server time that does not exist: the screen stops
+// waiting, says so, and a ritual without a server time takes nothing.
+TEST_F(SecretRitualTest, WithoutAServerTimeTheWaitEndsSaysSoAndNothingIsTaken) {
+    GameUtility::TimeServerIndex = 7;
+    ritual->Open();
+    ASSERT_TRUE(NoticeIs("The server time could not be fetched. Please try again."));
+    EXPECT_FALSE(LoadingShown());
+    DismissPopup();
+    ritual->BeginRitual(3);
+    ASSERT_TRUE(Answer(true));
+    ASSERT_TRUE(NoticeIs("The server time could not be fetched. Please try again."));
+    Settle();
+    EXPECT_FALSE(LoadingShown());
+    EXPECT_EQ(End(), 0);
+    EXPECT_EQ(Ritual::HeldGan(*Played()), 3);
+    EXPECT_TRUE(ritual->buttons.front()->interactable);
+    EXPECT_TRUE(Shown(ritual->chains)) << "back to the sealed look";
+    EXPECT_FALSE(Shown(ritual->anim));
 }
 
 TEST_F(SecretRitualTest, ReUnlockFollowsTheStoredEnd) {
