@@ -350,8 +350,8 @@ CanvasSecretKinjutsuRitual* CanvasSecretKinjutsuRitual::Create(engine::GameObjec
     screen->chains = build::Node(altar, "Chains", {0, 0, 380, 380});
     build::Panel(screen->chains, "ChainA", {0, 0, 380, 30}, pal::kMuted);
     build::Panel(screen->chains, "ChainB", {0, 0, 30, 380}, pal::kMuted);
-    screen->textSealed = build::Label(altar, "TextSealed", {0, 215, 600, 70}, "SEALED", 48)->gameObject();
-    auto* awakeText = build::Label(altar, "TextAwake", {0, 215, 600, 70}, "AWAKENED", 48);
+    screen->textSealed = build::Label(altar, "TextSealed", {0, 272, 600, 70}, "SEALED", 48)->gameObject();
+    auto* awakeText = build::Label(altar, "TextAwake", {0, 272, 600, 70}, "AWAKENED", 48);
     awakeText->color = pal::kGold;
     screen->textAwake = awakeText->gameObject();
     screen->anim = build::Label(altar, "Awaken", {0, -215, 600, 60}, "Awakening...", 36)->gameObject();
