@@ -11,6 +11,7 @@
 #include "battle/canvas_battle_player_menu.h"
 #include "battle/canvas_overdrive_meter.h"
 #include "battle/canvas_qte_jutsu.h"
+#include "battle/canvas_qte_talent.h"
 #include "battle/canvas_battle_speed.h"
 #include "battle/canvas_effects_preview.h"
 #include "battle/canvas_pet_command.h"
@@ -219,6 +220,7 @@ void BattleScreen::RegisterTemplate() {
         CanvasOverdriveMeter::Build(&root, {0, -186, 420, 26}, {0.5f, 1});
         CanvasBattlePlayerMenu::Build(&root);
         CanvasQteJutsu::Build(&root);
+        CanvasQteTalent::Build(&root);
 
         // The pet's commands and the name of each technique as it is used.
         CanvasPetCommand::Build(&root);

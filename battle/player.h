@@ -50,6 +50,9 @@ struct PlayerBattleScreens {
     // The jutsu quick-time event: opened with the jutsu's settings; when it ends the screen
     // sets BattleSystem::isJutsuTokenPerfect and calls PostCastJutsu on Player::Instance.
     std::function<void(const JutsuQTE&)> showJutsuQte;
+    // The talent quick-time event: opened with the talent's settings; when it ends the screen
+    // calls PostCastJutsu on Player::Instance itself.
+    std::function<void(const JutsuQTE&)> showTalentQte;
     // The overdrive meter: wire its full and reset handlers (and the QTE's correct-token
     // handler to its AddToken), then reset and show it.
     std::function<void(std::function<void()> onFull, std::function<void()> onReset)> setUpOverdriveMeter;
@@ -86,6 +89,8 @@ public:
     static inline PlayerBattleScreens screens;
     // The body part the save's hair colour tints.
     static constexpr const char* kHairPart = "Hair";
+    // Every talent cast's quick-time event: three tokens in five seconds.
+    static constexpr JutsuQTE kTalentQte{3, 5.0f};
 
     engine::Transform2D* head = nullptr;
     engine::Transform2D* rightHand = nullptr;
@@ -154,6 +159,9 @@ public:
 
     // ---- Steps of a cast (mostly animation events) ----------------------------------------------
     void ShowJutsuQTE();
+    // A talent cast's step before its cost: the talent quick-time event for the human
+    // player when the jutsu events are on, else straight on to PostCastJutsu.
+    void ShowTalentQTE();
     void PostCastJutsu();
     void PerformJutsu();
     void NextJutsuState();

@@ -145,6 +145,17 @@ void Player::ShowJutsuQTE() {
     PostCastJutsu();
 }
 
+void Player::ShowTalentQTE() {
+    GameManager* manager = GameManager::Instance;
+    // The same gate as the jutsu event: only with the events switched on and not skipped
+    // by the VIP pass, and never in a live battle, whose turns do not wait for it.
+    const bool shown = manager && manager->isOverdriveEnabled && !manager->IsVip() && !Live() && IsHumanPlayer() &&
+                       castedTalent && screens.showTalentQte;
+    if (!shown) return PostCastJutsu();
+    if (screens.focusCamera) screens.focusCamera(true);
+    screens.showTalentQte(kTalentQte);
+}
+
 int Player::CastCost() const {
     int cost = 0;
     if (castedJutsu) {
@@ -257,7 +268,7 @@ void Player::AddBattleAnimations(engine::Animator& animator, const FramesOf& fra
                       "Idle");
     animator.AddState("Charge", clip("cast", 1.0, {Key(0.6, "SpawnChargeEffect")}), "Idle");
     animator.AddState("Cast", clip("cast", 0.8, {Key(0.6, "ShowJutsuQTE")}), "Idle");
-    animator.AddState("CastTalent", clip("cast", 0.8, {Key(0.6, "PostCastJutsu")}), "Idle");
+    animator.AddState("CastTalent", clip("cast", 0.8, {Key(0.6, "ShowTalentQTE")}), "Idle");
     animator.AddState("PostCast", clip("cast", 0.5, {Key(0.3, "PerformJutsu")}), "Idle");
     animator.AddState("PostCastHandSeal", clip("cast", 0.9, {Key(0.7, "PerformJutsu")}), "Idle");
     animator.AddState("Hurt", clip("hit", 0.35, {}), "Idle");
@@ -299,6 +310,7 @@ bool Player::OnAnimationEvent(const engine::AnimationEventKey& key) {
     if (f == "InflictWeaponDamage") return InflictWeaponDamage(), true;
     if (f == "SpawnChargeEffect") return SpawnChargeEffect(), true;
     if (f == "ShowJutsuQTE") return ShowJutsuQTE(), true;
+    if (f == "ShowTalentQTE") return ShowTalentQTE(), true;
     if (f == "PostCastJutsu") return PostCastJutsu(), true;
     if (f == "PerformJutsu") return PerformJutsu(), true;
     if (f == "SpawnJutsu") return SpawnJutsu(), true;

@@ -6,6 +6,7 @@
 #include "content/template.h"
 #include "data/save_manager.h"
 #include "progression/canvas_talent.h"
+#include "progression/canvas_secret_kinjutsu_ritual.h"
 #include "progression/canvas_talent_ritual.h"
 #include "progression/talent_manager.h"
 #include "progression/user_charge.h"
@@ -88,6 +89,7 @@ void CanvasTalentAcademy::BuildLayout(engine::GameObject& root) {
     // The doors to the screens that work on the talents held.
     auto* talents = build::TextButton(body, "BtnTalents", {-120, -270, 260, 80}, "My Talents", pal::kButton, 28);
     auto* ritual = build::TextButton(body, "BtnTalentRitual", {170, -270, 280, 80}, "Talent Ritual", pal::kButton, 28);
+    auto* kinjutsu = build::TextButton(body, "BtnSecretKinjutsu", {380, -270, 130, 80}, "Kinjutsu", pal::kButton, 26);
     // The help after a purchase is a modal: its shade takes every press until it closes.
     academy->tutorial = build::Fill(&root, "Tutorial");
     academy->tutorial->AddComponent<Image>()->color = pal::kShade;
@@ -103,6 +105,10 @@ void CanvasTalentAcademy::BuildLayout(engine::GameObject& root) {
 
     academy->talentScreen = CanvasTalent::Create(&root, kTpOffers);
     academy->talentRitual = CanvasTalentRitual::Create(&root);
+    academy->secretKinjutsuRitual = CanvasSecretKinjutsuRitual::Create(&root);
+    kinjutsu->onClick.AddListener([self] {
+        if (CanvasTalentAcademy* open = self.get()) open->secretKinjutsuRitual->Open();
+    });
     talents->onClick.AddListener([self] {
         if (CanvasTalentAcademy* open = self.get()) open->talentScreen->Toggle(true);
     });

@@ -12,6 +12,7 @@
 
 class CanvasTalent;
 class CanvasTalentRitual;
+class CanvasSecretKinjutsuRitual;
 
 // A village interior. A bought talent is written with every skill at level 0, in the same
 // store write as its price. Main thread only.
@@ -37,6 +38,7 @@ public:
 
     CanvasTalent* talentScreen = nullptr;
     CanvasTalentRitual* talentRitual = nullptr;
+    CanvasSecretKinjutsuRitual* secretKinjutsuRitual = nullptr;
 
     // Registers the academy's template (the village makes it as its building's interior).
     static void RegisterTemplate();

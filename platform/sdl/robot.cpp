@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/paths.h"
+#include "ui/pointer.h"
 #include "ui/text.h"
 
 namespace sdl {
@@ -19,6 +20,10 @@ namespace {
 // Long enough for a pop-in or a fade to end, so the picture and the check see the screen at rest.
 constexpr double kHoldSeconds = 0.6;
 constexpr std::size_t kMaxTextEvent = sizeof(SDL_TextInputEvent::text) - 1;
+// A drag moves in this many frames, one step each, and rests this many at its end before it
+// lets go, so what watches the pointer frame by frame sees it arrive and stay.
+constexpr int kDragSteps = 8;
+constexpr int kDragRestFrames = 6;
 
 void Say(const std::string& line) {
     std::printf("robot: %s\n", line.c_str());
@@ -195,6 +200,23 @@ void Robot::BeforeFrame(bool quitRequested) {
             PushMouse(SDL_MOUSEBUTTONDOWN, aim_.x, aim_.y);
             return next(Phase::Release);
         }
+        if (step.action == "drag") {
+            ui::RobotAim aim = ui::AimAt(step.target);
+            engine::GameObject* onto = ui::FindLive(step.argument);
+            const ui::Rect to = onto ? ui::VisibleRect(onto) : ui::Rect{};
+            if (!aim.point || to.w <= 0 || to.h <= 0) {
+                if (Expired()) Fail(!aim.point ? aim.problem : "no visible " + step.argument + " to drag onto");
+                return;
+            }
+            SDL_Rect from = hooks_.toWindow(ui::Rect{aim.point->x, aim.point->y, 1, 1});
+            SDL_Rect dest = hooks_.toWindow(ui::Rect{to.x + to.w / 2, to.y + to.h / 2, 1, 1});
+            aim_ = {from.x, from.y};
+            dragTo_ = {dest.x, dest.y};
+            dragFrame_ = 0;
+            PushMouse(SDL_MOUSEMOTION, aim_.x, aim_.y);
+            PushMouse(SDL_MOUSEBUTTONDOWN, aim_.x, aim_.y);
+            return next(Phase::Drag);
+        }
         if (step.action == "key") {
             SDL_Keycode key = step.target == "escape"  ? SDLK_ESCAPE
                               : step.target == "enter" ? SDLK_RETURN
@@ -273,6 +295,18 @@ void Robot::BeforeFrame(bool quitRequested) {
             phase_ = Phase::Start;
             return;
         }
+        return next(Phase::Settling);
+    }
+    case Phase::Drag: {
+        ++dragFrame_;
+        if (dragFrame_ <= kDragSteps) {
+            const double t = static_cast<double>(dragFrame_) / kDragSteps;
+            PushMouse(SDL_MOUSEMOTION, aim_.x + static_cast<int>(std::lround((dragTo_.x - aim_.x) * t)),
+                      aim_.y + static_cast<int>(std::lround((dragTo_.y - aim_.y) * t)));
+            return;
+        }
+        if (dragFrame_ <= kDragSteps + kDragRestFrames) return;
+        PushMouse(SDL_MOUSEBUTTONUP, dragTo_.x, dragTo_.y);
         return next(Phase::Settling);
     }
     case Phase::Release:

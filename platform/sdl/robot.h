@@ -47,7 +47,7 @@ public:
     bool done() const { return done_; }
 
 private:
-    enum class Phase { Start, Release, Typing, KeyWait, Settling, Holding, Shot };
+    enum class Phase { Start, Release, Drag, Typing, KeyWait, Settling, Holding, Shot };
 
     void StartStep();
     // A loop step: waits for its own screens or a case's, then goes past the loop or into the case.
@@ -69,6 +69,9 @@ private:
     double phaseStart_ = 0;
     double holdStart_ = 0;
     SDL_Point aim_{};
+    // A drag's destination and how many frames of it have gone.
+    SDL_Point dragTo_{};
+    int dragFrame_ = 0;
     std::optional<std::filesystem::path> shot_;
     bool done_ = false;
     bool failed_ = false;

@@ -28,7 +28,16 @@ bool HasDragControl(const engine::GameObject* o) {
 bool IsTarget(const engine::GameObject* o) {
     if (auto* img = Live<Image>(o); img && img->raycastTarget) return true;
     if (auto* txt = Live<Text>(o); txt && txt->raycastTarget) return true;
-    return HasClickControl(o) || HasDragControl(o);
+    return HasClickControl(o) || HasDragControl(o) || Live<Draggable>(o) || Live<DropTarget>(o);
+}
+
+// The object the press picks up: a Draggable reached from the hit before any click control.
+Draggable* PickedUp(engine::GameObject* hit) {
+    for (engine::GameObject* o = hit; o; o = o->parent()) {
+        if (HasClickControl(o)) return nullptr;
+        if (Live<Draggable>(o)) return DraggableOf(o);
+    }
+    return nullptr;
 }
 
 Rect RectIn(const engine::GameObject* o, const Rect& parent) {
@@ -159,6 +168,13 @@ void Pointer::Press(Vec2 point) {
     }
 
     engine::GameObject* hit = HitTest(point);
+    Hover(point);
+    if (Draggable* picked = PickedUp(hit)) {
+        if (InputField* focused = InputField::Focused()) focused->Blur();
+        carried_ = picked->RefAs(picked);
+        picked->onPointerDown.Invoke(point);
+        return;
+    }
     engine::GameObject* click = ClickHandlerOf(hit);
     InputField* field = click ? Live<InputField>(click) : nullptr;
     if (InputField* focused = InputField::Focused(); focused && focused != field) focused->Blur();
@@ -183,9 +199,26 @@ void Pointer::Follow(Vec2 point) {
     }
 }
 
+void Pointer::Hover(Vec2 point) {
+    DropTarget* over = DropTargetAt(point);
+    DropTarget* was = hovered_.get();
+    if (over == was) return;
+    hovered_ = over ? over->RefAs(over) : engine::Ref<DropTarget>{};
+    if (was) was->onPointerExit.Invoke();
+    if (over && hovered_.get() == over) over->onPointerEnter.Invoke();
+}
+
+void Pointer::Drop(Vec2 point) {
+    Draggable* carried = carried_.get();
+    carried_ = {};
+    if (carried) carried->onPointerUp.Invoke(point);
+}
+
 void Pointer::Move(Vec2 point) {
     Vec2 previous = last_;
     last_ = point;
+    if (Draggable* carried = carried_.get(); carried && down_ && !(point == previous)) carried->onDrag.Invoke(point);
+    Hover(point);
     if (!down_ || dropdown_) return;
     Follow(point);
     ScrollRect* view = scroll_.get();
@@ -202,6 +235,14 @@ void Pointer::Move(Vec2 point) {
 void Pointer::Release(Vec2 point) {
     if (!down_) return;
     Move(point);
+    if (DropTarget* target = DropTargetAt(point)) target->onPointerUp.Invoke();
+    if (carried_) {
+        engine::Input::ReleasePointer({point.x, point.y, true});
+        Drop(point);
+        Cancel();
+        last_ = point;
+        return;
+    }
     engine::Input::ReleasePointer({point.x, point.y, dragging_ || ClickHandlerOf(HitTest(point)) != nullptr});
     if (dropdown_) {
         Dropdown* d = dropdown_.get();
@@ -224,6 +265,7 @@ void Pointer::Wheel(Vec2 point, float steps) {
 }
 
 void Pointer::Cancel() {
+    Drop(last_);
     down_ = false;
     dragging_ = false;
     clickTarget_ = {};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/game_object.h"
+#include "ui/drag_drop.h"
 #include "ui/geometry.h"
 #include "ui/widgets.h"
 
@@ -41,7 +42,10 @@ Dropdown* ExpandedDropdown();
 //   the click of a control inside it; the wheel scrolls the view under the pointer;
 // - an InputField takes the keyboard on press and gives it up when something else is pressed;
 // - while a dropdown is open its list takes every press: a row chooses on release, anywhere
-//   else closes the list.
+//   else closes the list;
+// - a Draggable (ui/drag_drop.h) pressed before any click control above the hit is picked
+//   up: it hears the press, every move and the release (a release over a drop target is
+//   heard by the target first); drop targets hear the pointer enter and leave them.
 // Main thread only. Targets are held weakly, so a control destroyed mid-press is forgotten.
 class Pointer {
 public:
@@ -66,6 +70,9 @@ public:
 
 private:
     void Follow(Vec2 point);
+    void Hover(Vec2 point);
+    // Raises the carried object's release, once.
+    void Drop(Vec2 point);
 
     bool down_ = false;
     bool dragging_ = false;
@@ -77,6 +84,8 @@ private:
     engine::Ref<ScrollRect> scroll_;
     engine::Ref<Dropdown> dropdown_;
     int dropdownRow_ = -1;
+    engine::Ref<Draggable> carried_;
+    engine::Ref<DropTarget> hovered_;
 };
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "engine/camera2d.h"
 #include "engine/engine.h"
 #include "engine/hit_area.h"
+#include "ui/drag_drop.h"
 #include "ui/pointer.h"
 #include "ui/rect_transform.h"
 #include "ui/text.h"
@@ -57,12 +58,13 @@ bool ControlInteractable(const engine::GameObject* o) {
     if (auto* f = o->GetComponent<InputField>()) return IsInteractable(o, f->interactable);
     if (auto* d = o->GetComponent<Dropdown>()) return IsInteractable(o, d->interactable);
     if (auto* s = o->GetComponent<Slider>()) return IsInteractable(o, s->interactable);
+    if (auto* d = o->GetComponent<Draggable>()) return IsInteractable(o, d->interactable);
     return true;
 }
 
 const std::set<std::string>& Actions() {
     static const std::set<std::string> actions{"wait", "click", "refused", "clickat", "type", "key",  "keyof", "tap",
-                                               "saved", "see", "gone",    "shows",   "dump", "loop", "case",  "end"};
+                                               "drag",    "saved", "see", "gone",    "shows",   "dump", "loop", "case",  "end"};
     return actions;
 }
 
@@ -165,7 +167,8 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
                 openLoop = -1;
             }
         }
-        if ((step.action == "type" || step.action == "saved" || step.action == "shows" || step.action == "clickat") &&
+        if ((step.action == "type" || step.action == "saved" || step.action == "shows" || step.action == "clickat" ||
+             step.action == "drag") &&
             step.argument.empty())
             return bad("an argument");
         if (step.action == "clickat") {
@@ -255,6 +258,9 @@ RobotAim AimAt(const std::string& path, Vec2 share, bool switchedOff) {
     engine::GameObject* hit = HitTest(point);
     engine::GameObject* handler = ClickHandlerOf(hit);
     if (!handler) handler = DragHandlerOf(hit);
+    for (engine::GameObject* o = hit; !handler && o; o = o->parent()) {
+        if (auto* d = o->GetComponent<Draggable>(); d && d->IsActiveAndEnabled()) handler = o;
+    }
     // The press belongs to the target when the control that takes it is the target, one of
     // its parts, or the control the target is a part of.
     bool ours = handler && (IsAncestorOrSelf(target, handler) || IsAncestorOrSelf(handler, target));

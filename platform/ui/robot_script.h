@@ -38,7 +38,9 @@ namespace ui {
 // More actions: `key` also takes one letter a to z as its target; `keyof` presses the key of
 // the first letter the target text shows (with the argument `all`, again for every next
 // live target of the path, until none is left); `tap` presses the screen point over the
-// middle of a world object's hit area (a fighter), which no control may cover.
+// middle of a world object's hit area (a fighter), which no control may cover; `drag` presses
+// the target (a control or a Draggable), carries the pointer in small steps to the centre of
+// the object the argument names, holds it there a moment and lets go.
 //
 // Loops play what a game decides as it goes (whose turn, which stage): a block
 //

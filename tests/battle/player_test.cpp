@@ -238,6 +238,38 @@ TEST_F(PlayerFighter, WithoutOverdriveOrVipNoQteShowsAndTheJutsuCountsAsPerfect)
     EXPECT_FALSE(system->isJutsuTokenPerfect);
 }
 
+TEST_F(PlayerFighter, ATalentCastOpensItsQteOnlyWithTheEventsOnAndElseGoesStraightOn) {
+    GameManager::Create();
+    struct Case {
+        const char* what;
+        bool overdrive;
+        bool screen;
+        bool shown;
+    } cases[] = {
+        {"events off", false, true, false},
+        {"events on", true, true, true},
+        {"events on, no talent event screen", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player* p = MakePlayer(1000, 95);
+        p->cp = 95;
+        p->castedTalent = TalentSkill{};
+        std::vector<JutsuQTE> opened;
+        Player::screens.showTalentQte = nullptr;
+        if (c.screen) Player::screens.showTalentQte = [&](const JutsuQTE& qte) { opened.push_back(qte); };
+        GameManager::Instance->isOverdriveEnabled = c.overdrive;
+        p->animator->Play("Idle");
+        p->ShowTalentQTE();
+        EXPECT_EQ(opened.size(), c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(opened.front(), Player::kTalentQte);
+        }
+        // The event itself continues the cast once it ends; without it the cast goes on now.
+        EXPECT_EQ(p->animator->currentState(), c.shown ? "Idle" : "PostCast");
+    }
+}
+
 TEST_F(PlayerFighter, TaijutsuRecoilIsAFiftiethOfMaxHpLessWithTaijutsuExpert) {
     struct Case {
         const char* what;

@@ -28,6 +28,7 @@ screen  free          VillageScreen/FreeRewards
 screen  academy       VillageScreen/CanvasTalentAcademy
 screen  talents       VillageScreen/CanvasTalentAcademy/CanvasTalent
 screen  ritual        VillageScreen/CanvasTalentAcademy/CanvasTalentRitual
+screen  kinjutsu      VillageScreen/CanvasTalentAcademy/CanvasSecretKinjutsuRitual
 screen  blacksmith    VillageScreen/CanvasBlacksmith
 screen  props         VillageScreen/CanvasProps
 screen  element       VillageScreen/CanvasElementChange
@@ -486,6 +487,17 @@ end      | raidfight                             |           | *
 click    | Menu/Page0/BtnOnlineRaid              |           | hub+village+raid+raidwindow
 shows    | RaidWindow/AttacksLeft                | 0/1       | -
 click    | RaidWindow/BtnClose                   |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The secret kinjutsu ritual from the talent academy: a new Genin is turned away at its door
+# and the academy stays open behind the notice.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+click    | Menu/Page1/BtnTalentAcademy           |           | hub+village+academy
+click    | CanvasTalentAcademy/Body/BtnSecretKinjutsu |      | hub+village+academy+popup
+shows    | MainPanel/Message                     | at-least Chunin rank | -
+click    | MainPanel/Yes                         |           | hub+village+academy
+click    | CanvasTalentAcademy/BtnClose          |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.

@@ -10,6 +10,7 @@
 #include "backend/ws_client.h"
 #include "battle/canvas_effects.h"
 #include "battle/canvas_effects_preview.h"
+#include "battle/canvas_qte_talent.h"
 #include "battle/player.h"
 #include "data/cloud_save_store.h"
 #include "data/content_catalogue.h"
@@ -158,6 +159,7 @@ void RestoreGameStatics() {
     CanvasJutsu::OnPostEquip = nullptr;
     CanvasJutsu::Unequip = nullptr;
     CanvasJutsu::selectedJutsu.reset();
+    CanvasQteTalent::tokenTalent = {};
     CloudSaveStore::Reset();
     FirebaseManager::lastGuildName.clear();
     FirebaseManager::SetDefaultDatabase(nullptr);
@@ -171,6 +173,10 @@ void RestoreGameStatics() {
     Mail::Click = nullptr;
     MailContent::OnDelete = nullptr;
     Player::lastOnline = {};
+    TokenSlot::OnTokenDrop = nullptr;
+    TokenSlotSprite::expandDone = true;
+    TokenTalent::OnTokenRelease = nullptr;
+    TokenTalent::isDragging = false;
     SaveManager::activeDataSlot = 0;
     SaveManager::onSaveSuccess = nullptr;
     SaveSelection::characterIds.clear();

@@ -284,6 +284,67 @@ TEST_F(PointerTest, DropdownsOpenChooseAndCloseWhenPressedOutside) {
     EXPECT_FLOAT_EQ(DropdownItemRect(*d, 2).y + low.h, low.y);
 }
 
+// A carried object, a target beside it and a button; each event is logged in order.
+TEST_F(PointerTest, ADraggableIsCarriedAndDropTargetsHearThePointer) {
+    auto* token = build::Node(nullptr, "token", {-400, 0, 100, 100});
+    token->AddComponent<Image>();
+    auto* drag = token->AddComponent<Draggable>();
+    auto* slot = build::Node(nullptr, "slot", {400, 0, 200, 200});
+    auto* target = slot->AddComponent<DropTarget>();
+    // Drawn over the slot: the target is still found under it.
+    auto* cover = build::Node(nullptr, "cover", {400, 0, 50, 50});
+    cover->AddComponent<Image>();
+    int clicks = 0;
+    auto* button = CountingButton(nullptr, "button", {0, 300, 200, 100}, clicks);
+    std::vector<std::string> log;
+    auto point = [&log](const char* what) {
+        return [&log, what](Vec2 p) { log.push_back(std::string(what) + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y))); };
+    };
+    drag->onPointerDown.AddListener(point("down"));
+    drag->onDrag.AddListener(point("drag"));
+    drag->onPointerUp.AddListener(point("up"));
+    target->onPointerEnter.AddListener([&log] { log.push_back("enter"); });
+    target->onPointerExit.AddListener([&log] { log.push_back("exit"); });
+    target->onPointerUp.AddListener([&log] { log.push_back("drop"); });
+    const Vec2 t = Centre(token), s = Centre(slot), b = Centre(button->gameObject());
+    auto str = [](Vec2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); };
+    struct Case {
+        const char* name;
+        std::vector<Vec2> path;  // press, moves..., release
+        bool cancel;             // the window loses the pointer instead of the release
+        std::vector<std::string> log;
+    } cases[] = {
+        {"carried onto the slot", {t, s, s}, false, {"down " + str(t), "drag " + str(s), "enter", "drop", "up " + str(s)}},
+        {"carried over the slot and back", {t, s, t, t}, false,
+         {"down " + str(t), "drag " + str(s), "enter", "drag " + str(t), "exit", "up " + str(t)}},
+        {"the pointer lost while carrying", {t, s}, true, {"down " + str(t), "drag " + str(s), "enter", "up " + str(s)}},
+        {"a press elsewhere picks nothing up", {b, s, s}, false, {"enter", "drop"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        pointer.Move(kEmptySpace);
+        log.clear();
+        pointer.Press(c.path.front());
+        for (std::size_t i = 1; i + 1 < c.path.size(); ++i) pointer.Move(c.path[i]);
+        if (c.cancel) {
+            pointer.Move(c.path.back());
+            pointer.Cancel();
+        } else {
+            pointer.Release(c.path.back());
+        }
+        EXPECT_EQ(log, c.log) << c.name;
+        EXPECT_FALSE(pointer.isDown()) << c.name;
+    }
+    EXPECT_EQ(clicks, 0) << "a press carried away from the button clicks nothing";
+
+    drag->interactable = false;
+    pointer.Move(kEmptySpace);
+    log.clear();
+    pointer.Press(t);
+    pointer.Release(t);
+    EXPECT_TRUE(log.empty()) << "a switched-off draggable is not picked up";
+}
+
 TEST_F(PointerTest, AControlDestroyedWhilePressedIsForgotten) {
     int clicks = 0;
     auto* b = CountingButton(nullptr, "gone", {0, 0, 200, 100}, clicks);

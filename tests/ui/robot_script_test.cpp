@@ -8,6 +8,7 @@
 #include "engine/transform2d.h"
 #include "test_world.h"
 #include "ui/builder.h"
+#include "ui/drag_drop.h"
 #include "ui/robot_script.h"
 #include "ui/widgets.h"
 
@@ -62,6 +63,7 @@ TEST(RobotScript, RefusesAScriptItCannotPlayAndSaysWhere) {
         {"type without text", "screen hub Hub\ntype | Hub/Field | | hub\n", "an argument"},
         {"clickat outside the widget", "screen hub Hub\nclickat | Hub/Slider | 1.5,0.5 | hub\n", "between 0 and 1"},
         {"clickat with one share", "screen hub Hub\nclickat | Hub/Slider | 0.5 | hub\n", "\"fx,fy\""},
+        {"drag with nowhere to go", "screen hub Hub\ndrag | Hub/Token | | hub\n", "an argument"},
         {"no expectation", "screen hub Hub\nclick | Hub/Btn | | \n", "the expected screens"},
         {"a first step saying the same", "screen hub Hub\nwait | | | -\n", "first step"},
         {"a declaration without a path", "screen hub\nwait | | | hub\n", "a name and an object path"},
@@ -249,6 +251,14 @@ TEST_F(RobotLookupTest, APartOfAControlAimsAtTheControlAndASliderAtItsShare) {
     ASSERT_TRUE(aim.point) << aim.problem;
     EXPECT_FLOAT_EQ(aim.point->x, 760 + 100);
     EXPECT_FLOAT_EQ(aim.point->y, 540 + 300);
+}
+
+TEST_F(RobotLookupTest, ADraggableTakesThePressUnlessSwitchedOff) {
+    auto* token = build::Panel(nullptr, "Token", {0, 0, 100, 100}, build::palette::kGold);
+    auto* drag = token->AddComponent<Draggable>();
+    EXPECT_TRUE(AimAt("Token").point) << AimAt("Token").problem;
+    drag->interactable = false;
+    EXPECT_NE(AimAt("Token").problem.find("is disabled"), std::string::npos) << AimAt("Token").problem;
 }
 
 }  // namespace
