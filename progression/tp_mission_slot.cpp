@@ -103,7 +103,7 @@ TpMissionSlot* TpMissionSlot::Create(engine::GameObject* parent, int index) {
     slot->button = row->AddComponent<Button>();
     slot->button->interactable = false;
     slot->button->onClick.AddListener([slot] { slot->Begin(); });
-    slot->msnName = build::Label(row, "Name", {40, 0, 700, 60}, "", 38, TextAlign::MiddleLeft, {0, 0.5f});
+    slot->msnName = build::Label(row, "Name", {390, 0, 700, 60}, "", 38, TextAlign::MiddleLeft, {0, 0.5f});
     build::Label(row, "TpCaption", {-300, 0, 120, 50}, "TP", 30, TextAlign::MiddleRight, {1, 0.5f})->color = pal::kMuted;
     slot->tpValue = build::Label(row, "TpValue", {-170, 0, 140, 60}, "", 40, TextAlign::MiddleLeft, {1, 0.5f});
     slot->tpValue->color = pal::kGold;

@@ -362,23 +362,23 @@ void MissionStarReward::FinishClaim(const std::string& message) {
 MissionStarReward* MissionStarReward::Create(engine::GameObject* parent) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* root = build::Panel(parent, "MissionStarReward", {-190, 0, 340, 820}, pal::kPanel, {1, 0.5f});
+    auto* root = build::Panel(parent, "MissionStarReward", {-190, -50, 340, 700}, pal::kPanel, {1, 0.5f});
     root->GetComponent<Image>()->cornerRadius = 16;
     auto* panel = root->AddComponent<MissionStarReward>();
     build::Label(root, "Title", {0, 40, 320, 50}, "Star rewards", 34, TextAlign::MiddleCenter, {0.5f, 0})->color =
         pal::kGold;
     for (int i = 0; i < 3; ++i) {
-        const float y = 190.0f + 235.0f * static_cast<float>(i);
-        auto* button = build::Panel(root, "Reward" + std::to_string(i), {0, y, 300, 215}, pal::kPanelLight, {0.5f, 0});
+        const float y = 170.0f + 205.0f * static_cast<float>(i);
+        auto* button = build::Panel(root, "Reward" + std::to_string(i), {0, y, 300, 195}, pal::kPanelLight, {0.5f, 0});
         auto* click = button->AddComponent<Button>();
-        auto* icon = build::Panel(button, "Icon", {0, 70, 110, 110}, {1, 1, 1, 1}, {0.5f, 0});
+        auto* icon = build::Panel(button, "Icon", {0, 62, 100, 100}, {1, 1, 1, 1}, {0.5f, 0});
         icon->GetComponent<Image>()->raycastTarget = false;
         // The labels hang from the icon, so the "claimed" mark, the second child, dims them all.
-        panel->rewardNames.push_back(build::Label(icon, "Name", {0, 130, 290, 40}, "", 26, TextAlign::MiddleCenter, {0.5f, 0}));
-        auto* need = build::Label(icon, "Need", {0, 170, 290, 34}, "", 24, TextAlign::MiddleCenter, {0.5f, 0});
+        panel->rewardNames.push_back(build::Label(icon, "Name", {0, 120, 290, 40}, "", 26, TextAlign::MiddleCenter, {0.5f, 0}));
+        auto* need = build::Label(icon, "Need", {0, 156, 290, 34}, "", 24, TextAlign::MiddleCenter, {0.5f, 0});
         need->color = pal::kMuted;
         panel->rewardNeeds.push_back(need);
-        auto* mark = build::Panel(button, "Claimed", {0, 0, 300, 215}, {0.07f, 0.06f, 0.09f, 0.72f});
+        auto* mark = build::Panel(button, "Claimed", {0, 0, 300, 195}, {0.07f, 0.06f, 0.09f, 0.72f});
         mark->GetComponent<Image>()->raycastTarget = false;
         build::Label(mark, "Text", {0, 0, 280, 60}, "Claimed", 36)->color = pal::kGold;
         mark->SetActive(false);
