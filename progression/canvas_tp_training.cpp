@@ -62,8 +62,8 @@ void CanvasTpTraining::RegisterTemplate() {
         using namespace ui;
         namespace pal = build::palette;
         auto* hall = Build<CanvasTpTraining>(root, kTitle);
-        hall->hint = build::Label(hall->body, "Hint", {0, 40, 1400, 50}, kHint, 30, TextAlign::MiddleCenter, {0.5f, 0});
+        hall->hint = build::Label(hall->body, "Hint", {330, 40, 900, 50}, kHint, 30, TextAlign::MiddleCenter, {0.5f, 0});
         hall->hint->color = pal::kMuted;
-        hall->list = build::Node(hall->body, "Trainings", {0, 440, 1200, 720}, {0.5f, 0});
+        hall->list = build::Node(hall->body, "Trainings", {0, 510, 1200, 720}, {0.5f, 0});
     });
 }

@@ -104,8 +104,8 @@ TpMissionSlot* TpMissionSlot::Create(engine::GameObject* parent, int index) {
     slot->button->interactable = false;
     slot->button->onClick.AddListener([slot] { slot->Begin(); });
     slot->msnName = build::Label(row, "Name", {390, 0, 700, 60}, "", 38, TextAlign::MiddleLeft, {0, 0.5f});
-    build::Label(row, "TpCaption", {-300, 0, 120, 50}, "TP", 30, TextAlign::MiddleRight, {1, 0.5f})->color = pal::kMuted;
-    slot->tpValue = build::Label(row, "TpValue", {-170, 0, 140, 60}, "", 40, TextAlign::MiddleLeft, {1, 0.5f});
+    build::Label(row, "TpCaption", {-310, 0, 120, 50}, "TP", 30, TextAlign::MiddleRight, {1, 0.5f})->color = pal::kMuted;
+    slot->tpValue = build::Label(row, "TpValue", {-155, 0, 120, 60}, "", 40, TextAlign::MiddleLeft, {1, 0.5f});
     slot->tpValue->color = pal::kGold;
     slot->checkMark = build::Panel(row, "CheckMark", {-60, 0, 80, 80}, {0.25f, 0.62f, 0.33f, 1}, {1, 0.5f});
     slot->checkMark->GetComponent<Image>()->cornerRadius = 40;
