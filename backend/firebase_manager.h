@@ -323,9 +323,13 @@ public:
     // beside it, so either every field of the reward is written or none. onWritten gets the
     // balances written, in the order of `add`; a failure shows FBFS_CantUpdateUser and runs
     // onFailed instead. The loading overlay of the device check is hidden either way.
+    // `adjust` (may be empty) runs in the transaction with the stored document before the
+    // write and may change what is added and merged (a reward limited by what the document
+    // already records); it runs on a store thread, possibly again, on fresh copies each time.
     using Balances = std::vector<std::pair<std::string, int>>;
+    using RewardAdjust = std::function<void(const docdb::Document& stored, Balances& add, docdb::Document& set)>;
     void GrantUserReward(Balances add, docdb::Document set, std::function<void(Balances)> onWritten,
-                         Action onFailed);
+                         Action onFailed, RewardAdjust adjust = {});
 
     // The played character's name; empty without one.
     static std::string OwnName();

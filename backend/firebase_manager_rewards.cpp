@@ -9,7 +9,7 @@
 #include "shell/game_manager.h"
 
 void FirebaseManager::GrantUserReward(Balances add, docdb::Document set, std::function<void(Balances)> onWritten,
-                                      Action onFailed) {
+                                      Action onFailed, RewardAdjust adjust) {
     auto self = RefAs(this);
     auto fail = [onFailed](const docdb::Outcome& outcome, const std::string& what) {
         if (GameManager::Instance) GameManager::Instance->HideLoading();
@@ -23,17 +23,20 @@ void FirebaseManager::GrantUserReward(Balances add, docdb::Document set, std::fu
         return;
     }
     // A device that no longer holds the account writes nothing; the check tells the player.
-    VerifyDeviceId([self, path, add = std::move(add), set = std::move(set), onWritten = std::move(onWritten), fail] {
+    VerifyDeviceId([self, path, add = std::move(add), set = std::move(set), onWritten = std::move(onWritten), fail,
+                    adjust = std::move(adjust)] {
         if (!self || !self->firestoreDb) return;
         auto written = std::make_shared<Balances>();
         // The body runs on a store thread and touches only what it captured; it may run again.
-        auto body = [path, add, set, written](docdb::Transaction& t) -> docdb::Outcome {
+        auto body = [path, add, set, written, adjust](docdb::Transaction& t) -> docdb::Outcome {
             written->clear();
             docdb::Result<docdb::Snapshot> read = t.Get(path);
             if (!read.ok()) return read.outcome();
             if (!read.value.exists()) return {docdb::Status::NotFound, "the own user document is missing"};
             docdb::Document fields = set;
-            for (const auto& [field, amount] : add) {
+            Balances adding = add;
+            if (adjust) adjust(*read.value.data, adding, fields);
+            for (const auto& [field, amount] : adding) {
                 const std::int64_t stored = docdb::FieldOrNull(*read.value.data, field).ToInt64();
                 std::int64_t sum = stored + amount;
                 if (sum < 0) {

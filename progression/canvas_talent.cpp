@@ -1,5 +1,6 @@
 // The talent screen's trees, skill details, upgrades, TP offers and the extreme talent's delete.
 #include "progression/canvas_talent.h"
+#include "progression/tp_mission_slot.h"
 
 #include <tuple>
 
@@ -260,7 +261,14 @@ CanvasTalent* CanvasTalent::Create(engine::GameObject* parent,
     return screen;
 }
 
-void CanvasTalent::OnEnable() { RefreshTp(); }
+void CanvasTalent::OnEnable() {
+    RefreshTp();
+    // A training won while the screen is open reports the balance it wrote.
+    auto self = RefAs(this);
+    TpMissionSlot::OnTpTrainingComplete = [self](int balance) {
+        if (self && self->tp) self->tp->text = std::to_string(balance);
+    };
+}
 
 void CanvasTalent::OnDisable() {
     DestroyTrees();

@@ -15,6 +15,7 @@
 #include "world/canvas_dialogue.h"
 #include "world/mission_catalogue.h"
 #include "world/mission_details.h"
+#include "world/mission_star_reward.h"
 #include "world/missions_group.h"
 
 void CanvasKageRoom::Start() {
@@ -180,7 +181,8 @@ void CanvasKageRoom::RegisterTemplate() {
             group->rank = grade.rank;
             group->missionDatas = grade.missions;
             group->starRewards = grade.starRewards;
-            group->missionsContainer = build::Node(group->gameObject(), "Missions", {0, 480, 1300, 700}, {0.5f, 0});
+            // Left of centre: the star rewards stand at the right of the list.
+            group->missionsContainer = build::Node(group->gameObject(), "Missions", {-190, 480, 1300, 700}, {0.5f, 0});
             group->gameObject()->SetActive(false);
             room->missions.push_back(group);
         }
@@ -188,6 +190,7 @@ void CanvasKageRoom::RegisterTemplate() {
         room->starsLabel = build::Label(room->starsPanel, "Stars", {0, 0, 200, 60}, "0/0", 36);
         room->starsLabel->color = pal::kGold;
         room->starsPanel->SetActive(false);
+        room->missionStarReward = MissionStarReward::Create(room->scroll)->gameObject();
         room->missionDetails = MissionDetails::Create(room->scroll);
         room->btnBack = build::TextButton(&root, "BtnBack", {170, -90, 280, 90}, "Back", pal::kButton, 36, {0, 1});
         room->btnBack->gameObject()->SetActive(false);

@@ -86,7 +86,8 @@ void CanvasMissionComplete::ShowRewards() {
     const auto& value = MissionDetails::missionDetailsValue;
     if (xpReward) xpReward->text = value ? std::to_string(value->GetXpReward()) : "0";
     if (goldReward) goldReward->text = value ? std::to_string(value->GetGoldReward()) : "0";
-    if (tpReward) tpReward->text = value && missionData ? std::to_string(missionData->GetTpReward()) : "0";
+    // TP is the mission's own, with or without a chosen difficulty (a TP training has none).
+    if (tpReward) tpReward->text = missionData ? std::to_string(missionData->GetTpReward()) : "0";
 }
 
 void CanvasMissionComplete::OnEnable() {
@@ -332,7 +333,7 @@ void CanvasMissionComplete::Grant(const MissionRewardPlan& plan) {
                                 }
                                 self->Apply(plan, tp, gold);
                             },
-                            failed);
+                            failed, missionData ? missionData->OnRewardWrite : MissionData::RewardWrite{});
 }
 
 void CanvasMissionComplete::Apply(const MissionRewardPlan& plan, int tpBalance, int goldBalance) {

@@ -4,9 +4,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/battle_data.h"
 #include "data/so_dialogue.h"
+#include "docdb/value.h"
 
 // Only `Mission` earns difficulty gold and XP, stars and the double-reward offer.
 enum class BattleType : int { Mission = 0, BossRaid = 1, BossHunt = 2, Misc = 3 };
@@ -31,6 +34,13 @@ struct MissionData {
     std::function<void()> OnChallengeCompleted;
     std::function<void()> OnOfflineHuntCompleted;
     bool isDailyChallenge = false;
+    // Set by features whose reward has a limit of its own (a TP training pays once a day):
+    // runs inside the result's one write with the user document as stored, and may take out
+    // or add to the balances and fields written. It runs on a store thread, possibly more
+    // than once, so it touches only what it captured.
+    using RewardWrite = std::function<void(const docdb::Document& stored, std::vector<std::pair<std::string, int>>& add,
+                                           docdb::Document& set)>;
+    RewardWrite OnRewardWrite;
 
     int GetGoldReward() const { return goldReward_; }
     void SetGoldReward(int value) { goldReward_ = value; }

@@ -9,6 +9,7 @@
 #include "engine/debug_log.h"
 #include "shell/text_format.h"
 #include "ui/builder.h"
+#include "world/mission_star_reward.h"
 
 namespace {
 
@@ -111,6 +112,10 @@ std::vector<Mission*> MissionsGroup::Rows() const {
 void MissionsGroup::OnEnable() {
     if (starsPanel) starsPanel->SetActive(true);
     BuildMissionRows();
+    // The rewards read the stars just counted.
+    if (auto* rewards = missionStarReward ? missionStarReward->GetComponent<MissionStarReward>() : nullptr) {
+        rewards->Show(starRewards, grade);
+    }
 }
 
 void MissionsGroup::OnDisable() {

@@ -61,6 +61,7 @@ const std::vector<VillageBuilding>& VillageScreen::Buildings() {
         {1, "BtnPets", "Pets", T::Interior, "CanvasPets", "Your pets, their levels and techniques."},
         {1, "BtnElementChange", "Element Change", T::Interior, "CanvasElementChange",
          "A change of your character's element."},
+        {1, "BtnTpTraining", "TP Training", T::Interior, "CanvasTpTraining", "Missions that pay TP, once a day."},
         {2, "BtnGearShop", "Gear Shop", T::Interior, "CanvasGearShop", "Weapons, clothing and back items for sale."},
         {2, "BtnStyleShop", "Style Shop", T::Interior, "CanvasStyleShop", "Hair styles and colours."},
         {2, "BtnPetShop", "Pet Shop", T::Interior, "CanvasPetShop", "Pets for sale."},

@@ -8,6 +8,7 @@
 #include "progression/canvas_element_change.h"
 #include "progression/canvas_pets.h"
 #include "progression/canvas_props.h"
+#include "progression/canvas_tp_training.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
 #include "world/canvas_adventure.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr float kButtonWidth = 340;
 constexpr float kButtonHeight = 150;
+constexpr float kPackedButtonHeight = 105;
 const char* const kPageTitles[] = {"Missions and battles", "Training", "Shops and people", "Events and more"};
 
 // What a menu button does; every target has its own line, so a new one cannot go unhandled.
@@ -86,6 +88,7 @@ void VillageScreen::RegisterInteriorTemplates() {
     if (!content::Templates::Find(CanvasElementChange::kTemplate)) CanvasElementChange::RegisterTemplate();
     if (!content::Templates::Find(CanvasAdventure::kTemplate)) CanvasAdventure::RegisterTemplate();
     if (!content::Templates::Find(CanvasOnlineRaid::kTemplate)) CanvasOnlineRaid::RegisterTemplate();
+    if (!content::Templates::Find(CanvasTpTraining::kTemplate)) CanvasTpTraining::RegisterTemplate();
     for (const VillageBuilding& building : Buildings()) {
         if (building.target != VillageTarget::Interior || content::Templates::Find(building.name)) continue;
         const std::string title = building.caption;
@@ -124,6 +127,8 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
     int pageCount = 0;
     for (const VillageBuilding& building : Buildings()) pageCount = std::max(pageCount, building.page + 1);
     std::vector<int> placed(pageCount, 0);
+    std::vector<int> onPage(pageCount, 0);
+    for (const VillageBuilding& building : Buildings()) ++onPage[building.page];
     for (int i = 0; i < pageCount; ++i) {
         auto* page = build::Node(menu, "Page" + std::to_string(i), {0, 0, 1160, 520});
         const char* title = i < static_cast<int>(std::size(kPageTitles)) ? kPageTitles[i] : "";
@@ -134,10 +139,13 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
     for (const VillageBuilding& building : Buildings()) {
         const int slot = placed[building.page]++;
         const float x = (slot % 3 - 1) * (kButtonWidth + 30);
-        const float y = slot / 3 == 0 ? -45.0f : 145.0f;
+        // Two rows fill the page; a page of more than six buildings packs three lower ones.
+        const bool packed = onPage[building.page] > 6;
+        const float y = packed ? -90.0f + 125.0f * static_cast<float>(slot / 3) : slot / 3 == 0 ? -45.0f : 145.0f;
+        const float height = packed ? kPackedButtonHeight : kButtonHeight;
         const bool interior = building.target == VillageTarget::Interior;
         auto* button = build::TextButton(screen->menuPages[building.page], building.button,
-                                         {x, y, kButtonWidth, kButtonHeight}, building.caption,
+                                         {x, y, kButtonWidth, height}, building.caption,
                                          interior ? pal::kButton : pal::kPanelLight, 36);
         Bind(screen, button, building);
     }

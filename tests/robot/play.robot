@@ -67,6 +67,10 @@ screen  adventure     VillageScreen/CanvasAdventure
 screen  challenges    CanvasAdventure/Body/ChallengeBoard
 screen  vizodu        MtVizoduScreen
 
+screen  starrewards   CanvasKageRoom/Body/Scroll/MissionStarReward
+screen  itemdetails   CanvasOverlay/ItemDetailsPopup
+screen  tptraining    VillageScreen/CanvasTpTraining
+
 screen  menu          BattleScreen/CanvasBattlePlayerMenu
 screen  cooling       CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot2/Cooldown
 screen  short         CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot2/NotEnoughCp
@@ -234,7 +238,7 @@ click    | VillageScreen/BtnBack                 |           | hub
 # battle fought by attacks, the closing lines, the result with its rewards, and back.
 click    | MainHub/Menu/BtnVillage               |           | hub+village
 click    | Menu/Page0/BtnKageRoom                |           | hub+village+kage
-click    | GradeSelect/BtnGradeD                 |           | hub+village+kage
+click    | GradeSelect/BtnGradeD                 |           | hub+village+kage+starrewards
 shows    | StarsPanel/Stars                      | 0/9       | -
 click    | Missions/Mission0                     |           | hub+village+kage+details
 click    | MissionDetails/BtnDifficulty2         |           | hub+village+kage+details
@@ -498,6 +502,33 @@ click    | CanvasTalentAcademy/Body/BtnSecretKinjutsu |      | hub+village+acade
 shows    | MainPanel/Message                     | at-least Chunin rank | -
 click    | MainPanel/Yes                         |           | hub+village+academy
 click    | CanvasTalentAcademy/BtnClose          |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The star rewards and the TP trainings: grade D's rewards stand beside its list, a reward's
+# details offer the claim, which says how many stars a third of the grade is; the training hall
+# lists the day's trainings and asks before one begins.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | Menu/Page0/BtnKageRoom                |           | hub+village+kage
+click    | GradeSelect/BtnGradeD                 |           | hub+village+kage+starrewards
+shows    | MissionStarReward/Reward0/Icon/Name   | Token     | -
+shows    | MissionStarReward/Reward0/Icon/Need   | 3 stars   | -
+shows    | MissionStarReward/Reward1/Icon/Name   | Emberfang Tanto | -
+click    | MissionStarReward/Reward0             |           | hub+village+kage+starrewards+popup+itemdetails
+shows    | ItemDetailsPopup/MainPanel/ItemName   | Token     | -
+click    | ItemDetailsPopup/MainPanel/BtnAction1 |           | hub+village+kage+starrewards+popup+itemdetails
+shows    | MainPanel/Message                     | at-least 3 stars | -
+click    | MainPanel/Yes                         |           | hub+village+kage+starrewards+popup+itemdetails
+click    | ItemDetailsPopup/MainPanel/BtnClose   |           | hub+village+kage+starrewards
+click    | CanvasKageRoom/BtnBack                |           | hub+village+kage
+click    | CanvasKageRoom/BtnClose               |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+click    | Menu/Page1/BtnTpTraining              |           | hub+village+tptraining
+shows    | Trainings/Training0/Name              | Terrace Drill | -
+shows    | Trainings/Training0/TpValue           | 2         | -
+click    | Trainings/Training0                   |           | hub+village+tptraining+popup
+shows    | MainPanel/Message                     | Begin TP training Terrace Drill? | -
+click    | MainPanel/No                          |           | hub+village+tptraining
+click    | CanvasTpTraining/BtnClose             |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.
