@@ -56,12 +56,13 @@ void CanvasHuntingHouse::RegisterTemplate() {
         engine::Ref<CanvasHuntingHouse> self = house->RefAs(house);
         float x = -600;
         for (const MenuCard& card : kCards) {
-            auto* panel = build::Panel(house->mainMenu, card.name, {x, 0, 540, 640}, pal::kPanel);
+            // Below the player status bar and clear of the close control in the corner.
+            auto* panel = build::Panel(house->mainMenu, card.name, {x, 40, 540, 560}, pal::kPanel);
             panel->GetComponent<Image>()->cornerRadius = 18;
-            build::Label(panel, "Title", {0, -240, 480, 80}, card.title, 48)->color = pal::kGold;
-            Text* line = build::Label(panel, "Line", {0, -40, 460, 240}, card.line, 32);
+            build::Label(panel, "Title", {0, -200, 480, 80}, card.title, 48)->color = pal::kGold;
+            Text* line = build::Label(panel, "Line", {0, -20, 460, 220}, card.line, 32);
             line->color = pal::kText;
-            auto* enter = build::TextButton(panel, std::string("Btn") + card.name, {0, 220, 320, 96}, "Enter",
+            auto* enter = build::TextButton(panel, std::string("Btn") + card.name, {0, 190, 320, 96}, "Enter",
                                             pal::kAccent, 38);
             auto open = card.open;
             enter->onClick.AddListener([self, open] {

@@ -28,21 +28,23 @@ void CanvasTavern::RegisterTemplate() {
         using namespace ui;
         namespace pal = build::palette;
         auto* tavern = Build<CanvasTavern>(root, "Tavern");
-        build::Label(tavern->body, "MercenariesTitle", {-380, -380, 1000, 60}, "Mercenaries for hire", 38)->color =
+        // The list starts below the player status bar, which stays drawn over the buildings.
+        build::Label(tavern->body, "MercenariesTitle", {-380, -275, 1000, 56}, "Mercenaries for hire", 38)->color =
             pal::kGold;
-        auto* view = build::Panel(tavern->body, "Mercenaries", {-380, 40, 1060, 760}, pal::kInk);
+        auto* view = build::Panel(tavern->body, "Mercenaries", {-380, 90, 1060, 660}, pal::kInk);
         view->GetComponent<Image>()->cornerRadius = 16;
         auto* scroll = view->AddComponent<ScrollRect>();
-        tavern->grid = build::Node(view, "Grid", {0, 0, 1020, 740}, {0.5f, 0});
+        tavern->grid = build::Node(view, "Grid", {0, 0, 1020, 640}, {0.5f, 0});
         tavern->grid->GetComponent<RectTransform>()->pivot = {0.5f, 0};
         scroll->content = tavern->grid;
 
-        auto* board = build::Panel(tavern->body, "Rumors", {560, 0, 720, 840}, pal::kPanel);
+        // Short enough to stay clear of the close control in the corner below it.
+        auto* board = build::Panel(tavern->body, "Rumors", {560, -60, 720, 700}, pal::kPanel);
         board->GetComponent<Image>()->cornerRadius = 16;
-        build::Label(board, "Title", {0, -370, 640, 60}, "Rumours", 38)->color = pal::kGold;
+        build::Label(board, "Title", {0, -305, 640, 60}, "Rumours", 38)->color = pal::kGold;
         tavern->rumor = board->AddComponent<TavernRumor>();
         for (int i = 0; i < kRumorLabels; ++i) {
-            Text* label = build::Label(board, "Rumor" + std::to_string(i), {0, -190.0f + 250.0f * i, 640, 230},
+            Text* label = build::Label(board, "Rumor" + std::to_string(i), {0, -165.0f + 210.0f * i, 640, 190},
                                        TavernRumor::kEmpty, 28);
             label->color = pal::kText;
             label->autoSize = true;
@@ -116,6 +118,6 @@ void CanvasTavern::ShowMercenaries() {
         ++shown;
     }
     if (auto* rect = grid->GetComponent<ui::RectTransform>()) {
-        rect->size.y = std::max(740.0f, kRowGap + static_cast<float>(shown) * (kRowHeight + kRowGap));
+        rect->size.y = std::max(640.0f, kRowGap + static_cast<float>(shown) * (kRowHeight + kRowGap));
     }
 }

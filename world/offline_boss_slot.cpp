@@ -12,7 +12,7 @@ OfflineBossSlot* OfflineBossSlot::Create(engine::GameObject* grid, const SOHunti
     namespace pal = build::palette;
     constexpr int kColumns = 2;
     const float x = -90.0f + 180.0f * static_cast<float>(index % kColumns);
-    const float y = -230.0f + 180.0f * static_cast<float>(index / kColumns);
+    const float y = -210.0f + 180.0f * static_cast<float>(index / kColumns);
     auto* cell = build::Panel(grid, "Boss" + std::to_string(index), {x, y, 160, 160}, pal::kPanelLight);
     cell->GetComponent<Image>()->cornerRadius = 10;
     auto* slot = cell->AddComponent<OfflineBossSlot>();

@@ -57,13 +57,14 @@ OfflineHunt* OfflineHunt::Create(engine::GameObject* parent, const std::string& 
     auto* hunt = root->AddComponent<OfflineHunt>();
     // The shade takes every press meant for the hunting house menu behind the window.
     root->AddComponent<Image>()->color = pal::kShade;
-    hunt->window = build::Panel(root, "Window", {0, 40, 1700, 880}, pal::kPanel);
+    // Below the player status bar, which stays drawn over the village and its buildings.
+    hunt->window = build::Panel(root, "Window", {0, 140, 1700, 760}, pal::kPanel);
     hunt->window->GetComponent<Image>()->cornerRadius = 18;
     engine::GameObject* w = hunt->window;
-    build::Label(w, "Title", {-200, -390, 900, 70}, title, 48)->color = pal::kGold;
-    hunt->btnClose = build::TextButton(w, "BtnClose", {700, -390, 240, 80}, "Close", pal::kButton, 34);
+    build::Label(w, "Title", {-200, -330, 900, 70}, title, 48)->color = pal::kGold;
+    hunt->btnClose = build::TextButton(w, "BtnClose", {700, -330, 240, 80}, "Close", pal::kButton, 34);
 
-    hunt->monsterSelectionGrid = build::Panel(w, "Bosses", {-610, 40, 400, 740}, pal::kPanelLight);
+    hunt->monsterSelectionGrid = build::Panel(w, "Bosses", {-610, 50, 400, 620}, pal::kInk);
     hunt->monsterSelectionGrid->GetComponent<Image>()->cornerRadius = 12;
     engine::Ref<OfflineHunt> self = hunt->RefAs(hunt);
     for (std::size_t i = 0; i < bosses.size(); ++i) {
@@ -72,20 +73,20 @@ OfflineHunt* OfflineHunt::Create(engine::GameObject* parent, const std::string& 
         });
     }
 
-    hunt->monsterFullbody = build::Panel(w, "FullBody", {-120, 40, 540, 640}, {1, 1, 1, 1})->GetComponent<Image>();
+    hunt->monsterFullbody = build::Panel(w, "FullBody", {-120, 50, 520, 600}, {1, 1, 1, 1})->GetComponent<Image>();
     hunt->monsterFullbody->preserveAspect = true;
     hunt->monsterFullbody->raycastTarget = false;
-    hunt->monsterName = build::Label(w, "Name", {470, -290, 660, 70}, "", 46);
+    hunt->monsterName = build::Label(w, "Name", {470, -240, 660, 70}, "", 46);
     hunt->monsterName->color = pal::kGold;
     hunt->monsterName->autoSize = true;
-    build::Label(w, "LevelCaption", {390, -215, 500, 50}, "Level required", 30, TextAlign::MiddleRight)->color =
+    build::Label(w, "LevelCaption", {390, -170, 500, 50}, "Level required", 30, TextAlign::MiddleRight)->color =
         pal::kMuted;
-    hunt->levelReq = build::Label(w, "LevelReq", {720, -215, 140, 50}, "", 32, TextAlign::MiddleLeft);
-    hunt->monsterDesc = build::Label(w, "Desc", {470, -85, 660, 190}, "", 30, TextAlign::UpperLeft);
+    hunt->levelReq = build::Label(w, "LevelReq", {720, -170, 140, 50}, "", 32, TextAlign::MiddleLeft);
+    hunt->monsterDesc = build::Label(w, "Desc", {470, -50, 660, 170}, "", 30, TextAlign::UpperLeft);
     hunt->monsterDesc->color = pal::kText;
     hunt->monsterDesc->autoSize = true;
-    build::Label(w, "DropsTitle", {470, 45, 660, 50}, "Possible drops", 32)->color = pal::kGold;
-    hunt->dropsGrid = build::Node(w, "Drops", {470, 145, 660, 120});
+    build::Label(w, "DropsTitle", {470, 75, 660, 50}, "Possible drops", 32)->color = pal::kGold;
+    hunt->dropsGrid = build::Node(w, "Drops", {470, 165, 660, 120});
     for (int i = 0; i < kDropCells; ++i) {
         auto* cell = build::Panel(hunt->dropsGrid, "Drop" + std::to_string(i), {-260.0f + 130.0f * i, 0, 110, 110},
                                   pal::kPanelLight);
@@ -96,7 +97,7 @@ OfflineHunt* OfflineHunt::Create(engine::GameObject* parent, const std::string& 
         cell->AddComponent<RewardPreview>();
         cell->SetActive(false);
     }
-    hunt->btnFight = build::TextButton(w, "BtnFight", {470, 315, 380, 100}, "Fight", pal::kAccent, 40);
+    hunt->btnFight = build::TextButton(w, "BtnFight", {470, 300, 380, 90}, "Fight", pal::kAccent, 40);
     hunt->btnFight->interactable = false;
 
     hunt->btnClose->onClick.AddListener([self] {

@@ -30,6 +30,9 @@ screen  blacksmith    VillageScreen/CanvasBlacksmith
 screen  props         VillageScreen/CanvasProps
 screen  element       VillageScreen/CanvasElementChange
 screen  tavern        VillageScreen/CanvasTavern
+screen  hunting       VillageScreen/CanvasHuntingHouse
+screen  hunt          CanvasHuntingHouse/OfflineHunt
+screen  special       CanvasHuntingHouse/SpecialHunt
 screen  gacha         VillageScreen/CanvasGacha
 screen  exam          ChuninExam
 screen  announcement  CanvasAnnouncement/Frame
@@ -348,6 +351,37 @@ click    | CanvasTalentAcademy/Body/BtnTalentRitual |        | hub+village+acade
 shows    | MainPanel/Message                     | Jonin rank | -
 click    | MainPanel/Yes                         |           | hub+village+academy
 click    | CanvasTalentAcademy/BtnClose          |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The hunting house and the tavern: the offline hunt opens on its first boss with the drops,
+# its level gate refuses the new character, a second boss is chosen, the special hunt shows its
+# own grid; the tavern lists the mercenaries for hire beside the rumours.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | Menu/Page0/BtnHuntingHouse            |           | hub+village+hunting
+click    | MainMenu/Hunt/BtnHunt                 |           | hub+village+hunting+hunt
+see      | OfflineHunt/Window/Drops/Drop2        |           | hub+village+hunting+hunt
+shows    | OfflineHunt/Window/Name               | Marsh Wyrm | -
+click    | OfflineHunt/Window/BtnFight           |           | hub+village+hunting+hunt+popup
+shows    | MainPanel/Message                     | Level required: 10 | -
+click    | MainPanel/Yes                         |           | hub+village+hunting+hunt
+click    | OfflineHunt/Window/Bosses/Boss1       |           | hub+village+hunting+hunt
+see      | Bosses/Boss1/Checkmark                |           | hub+village+hunting+hunt
+shows    | OfflineHunt/Window/Name               | Hollow Monk | -
+click    | OfflineHunt/Window/BtnClose           |           | hub+village+hunting
+click    | MainMenu/SpecialHunt/BtnSpecialHunt   |           | hub+village+hunting+special
+shows    | SpecialHunt/Window/Name               | Elder Golem | -
+click    | SpecialHunt/Window/BtnClose           |           | hub+village+hunting
+click    | CanvasHuntingHouse/BtnClose           |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+click    | Menu/Page2/BtnTavern                  |           | hub+village+tavern
+see      | Mercenaries/Grid/ene_tobren/BtnRecruit |          | hub+village+tavern
+shows    | Mercenaries/Grid/ene_kaseth/Name      | Kaseth    | -
+click    | Mercenaries/Grid/ene_kaseth/BtnRecruit |          | hub+village+tavern+popup
+shows    | MainPanel/Message                     | level must be higher | -
+click    | MainPanel/Yes                         |           | hub+village+tavern
+see      | CanvasTavern/Body/Rumors/Rumor2       |           | hub+village+tavern
+click    | CanvasTavern/BtnClose                 |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.
