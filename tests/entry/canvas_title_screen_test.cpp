@@ -154,6 +154,8 @@ TEST_F(TitleScreenTest, DailyResetRunsFromEighteenHoursEitherWay) {
         EXPECT_EQ(title->isDailyReset, c.resets);
         EXPECT_EQ(saves->data->curDailyRewardDay, c.resets ? 0 : 29);
         EXPECT_EQ(saves->data->bossRaidTokenAttack, c.resets ? 0 : 4);
+        // The day's hunted bosses are free again only on the server's new day.
+        EXPECT_EQ(saves->data->completedOfflineBossIds.empty(), c.resets);
         docdb::Document user = UserDoc();
         EXPECT_EQ(docdb::FieldOrNull(docdb::FieldOrNull(user, "metadata").if_map() ? *docdb::FieldOrNull(user, "metadata").if_map() : docdb::Map{}, "reward_rolls").ToInt32(), c.resets ? 5 : 3);
         if (c.resets) {
