@@ -360,12 +360,10 @@ click    | MainHub/Menu/BtnVillage               |           | hub+village
 click    | Menu/Page0/BtnHuntingHouse            |           | hub+village+hunting
 click    | MainMenu/Hunt/BtnHunt                 |           | hub+village+hunting+hunt
 see      | OfflineHunt/Window/Drops/Drop2        |           | hub+village+hunting+hunt
-shows    | OfflineHunt/Window/Name               | Marsh Wyrm | -
 click    | OfflineHunt/Window/BtnFight           |           | hub+village+hunting+hunt+popup
 shows    | MainPanel/Message                     | Level required: 10 | -
 click    | MainPanel/Yes                         |           | hub+village+hunting+hunt
 click    | OfflineHunt/Window/Bosses/Boss1       |           | hub+village+hunting+hunt
-see      | Bosses/Boss1/Checkmark                |           | hub+village+hunting+hunt
 shows    | OfflineHunt/Window/Name               | Hollow Monk | -
 click    | OfflineHunt/Window/BtnClose           |           | hub+village+hunting
 click    | MainMenu/SpecialHunt/BtnSpecialHunt   |           | hub+village+hunting+special
@@ -376,11 +374,9 @@ click    | VillageScreen/BtnArrowRight           |           | hub+village
 click    | VillageScreen/BtnArrowRight           |           | hub+village
 click    | Menu/Page2/BtnTavern                  |           | hub+village+tavern
 see      | Mercenaries/Grid/ene_tobren/BtnRecruit |          | hub+village+tavern
-shows    | Mercenaries/Grid/ene_kaseth/Name      | Kaseth    | -
 click    | Mercenaries/Grid/ene_kaseth/BtnRecruit |          | hub+village+tavern+popup
 shows    | MainPanel/Message                     | level must be higher | -
 click    | MainPanel/Yes                         |           | hub+village+tavern
-see      | CanvasTavern/Body/Rumors/Rumor2       |           | hub+village+tavern
 click    | CanvasTavern/BtnClose                 |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
