@@ -127,6 +127,13 @@ TEST_F(OfflineHuntTest, OpeningSelectsTheFirstBossAndShowsOnlyItsDrops) {
     Select(1);
     EXPECT_FALSE(slots[0]->checkmark->activeSelf());
     EXPECT_EQ(DropsShown(), (std::vector<bool>{true, true, true, true, true}));
+
+    // After the daily reset the next opening frees the boss.
+    Played()->completedOfflineBossIds.clear();
+    hunt->Toggle();
+    Open();
+    EXPECT_FALSE(slots[1]->isDisabled);
+    EXPECT_FALSE(slots[1]->disabled->activeSelf());
 }
 
 TEST_F(OfflineHuntTest, ABossWhoseFighterCannotLoadLeavesTheFightButtonUnusable) {
@@ -182,6 +189,7 @@ TEST_F(OfflineHuntTest, ARematchStartsOnlyOnceItsTokensAreTaken) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetBalance("token", c.tokens);
+        BattleSystem::missionData.reset();
         if (c.failWrite) store->InjectFailure(FailNext(docdb::kOpTransaction, UserPath()));
         hunt->Fight();
         ASSERT_TRUE(Until([&] { return Popup() == OfflineHunt::kRematchQuestion; }, 30));
@@ -197,9 +205,11 @@ TEST_F(OfflineHuntTest, ARematchStartsOnlyOnceItsTokensAreTaken) {
             DismissPopup();
         }
         Settle();
-        Frames(2);
+        // Long enough for a transition that had started to reach the battle.
+        Advance(4);
         EXPECT_EQ(Balance("token"), c.tokensAfter);
         EXPECT_EQ(Shown(gameManager->battleScreen), c.fights);
+        EXPECT_EQ(BattleSystem::missionData.has_value(), c.fights);
         // A rematch does not list the boss a second time.
         EXPECT_EQ(Played()->completedOfflineBossIds, (std::vector<std::string>{"boss_hunted"}));
     }
