@@ -17,6 +17,7 @@ Writes, under content/pictures/:
                   animations; icons of the special class jutsu under catalogue/jutsu/.
   catalogue/hair_portrait/ the status portrait's hair, in its own colours, and
   catalogue/portraits/you.png, the player's side of a dialogue.
+  catalogue/bosses/, catalogue/allies/ the hunting house's bosses and the tavern's mercenaries.
 
 Run with the system interpreter (the package installs for it): /usr/bin/python3 scripts/make_figures.py
 Everything is drawn from code, so running it again gives the same files.
@@ -1714,6 +1715,34 @@ def write_target_pointer():
     save(surface, PICTURES / "battle" / "target_pointer.png")
 
 
+# ---------------------------------------------------------------- catalogue: hunts and mercenaries
+
+# The hunting house's bosses and the tavern's mercenaries are pictured by the idle frame of
+# their battle figure, tinted as the battle tints it (catalogue picture, rank, figure, tint).
+HUNT_PICTURES = (
+    ("bosses/marsh_wyrm", "specialjounin", 1, None),
+    ("bosses/hollow_monk", "ninjatutor", 2, None),
+    ("bosses/elder_golem", "jounin", 1, None),
+    ("bosses/crimson_oni", "ninjatutor", 1, None),
+    ("allies/kaseth", "chunin", 2, "#C9B38A"),
+    ("allies/yuvenne", "genin", 2, "#9FC7E8"),
+    ("allies/tobren", "genin", 2, "#F0B070"),
+)
+
+
+def write_hunt_pictures():
+    out = PICTURES / "catalogue"
+    for name, rank, n, tint in HUNT_PICTURES:
+        surface = enemy_frame(ENEMIES[rank][n - 1], "idle")
+        if tint:
+            surface = tinted_copy(surface, hex_rgb(tint))
+        if name.startswith("bosses/"):
+            save(surface, out / f"{name}_icon.png")
+            save(surface, out / f"{name}_full.png")
+        else:
+            save(surface, out / f"{name}.png")
+
+
 def main():
     hairs = write_figures()
     write_portraits(hairs)
@@ -1724,6 +1753,7 @@ def main():
     write_text_icons()
     write_village()
     write_target_pointer()
+    write_hunt_pictures()
 
 
 if __name__ == "__main__":

@@ -13,6 +13,8 @@
 #include "ui/builder.h"
 #include "world/canvas_adventure.h"
 #include "world/canvas_online_raid.h"
+#include "world/canvas_hunting_house.h"
+#include "world/canvas_tavern.h"
 #include "world/canvas_village_interior.h"
 #include "world/village_screen.h"
 
@@ -89,6 +91,8 @@ void VillageScreen::RegisterInteriorTemplates() {
     if (!content::Templates::Find(CanvasAdventure::kTemplate)) CanvasAdventure::RegisterTemplate();
     if (!content::Templates::Find(CanvasOnlineRaid::kTemplate)) CanvasOnlineRaid::RegisterTemplate();
     if (!content::Templates::Find(CanvasTpTraining::kTemplate)) CanvasTpTraining::RegisterTemplate();
+    if (!content::Templates::Find(CanvasHuntingHouse::kTemplate)) CanvasHuntingHouse::RegisterTemplate();
+    if (!content::Templates::Find(CanvasTavern::kTemplate)) CanvasTavern::RegisterTemplate();
     for (const VillageBuilding& building : Buildings()) {
         if (building.target != VillageTarget::Interior || content::Templates::Find(building.name)) continue;
         const std::string title = building.caption;

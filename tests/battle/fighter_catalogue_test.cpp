@@ -106,7 +106,10 @@ TEST(FighterCatalogue, EveryEnemysAttacksLandFromTheirAnimations) {
                 << f.attacks[i].name;
         }
         for (const auto& d : f.drops) EXPECT_TRUE(materials.count(d.material.id)) << d.material.id;
-        EXPECT_FALSE(f.drops.empty());
+        // Hired allies fight on the player's side and leave nothing behind.
+        if (!f.templateName.starts_with("objects/allies/")) {
+            EXPECT_FALSE(f.drops.empty());
+        }
         EXPECT_TRUE(e->animator->HasState("Hurt"));
         EXPECT_TRUE(e->animator->HasState("Die"));
         engine::Destroy(o);

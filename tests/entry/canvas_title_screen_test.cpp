@@ -156,6 +156,8 @@ TEST_F(TitleScreenTest, DailyResetRunsFromEighteenHoursEitherWay) {
         EXPECT_EQ(saves->data->curDailyRewardDay, c.resets ? 0 : 29);
         EXPECT_EQ(saves->data->bossRaidTokenAttack, c.resets ? 0 : 4);
         EXPECT_EQ(saves->data->completedChallengeIds.empty(), c.resets);
+        // The day's hunted bosses are free again only on the server's new day.
+        EXPECT_EQ(saves->data->completedOfflineBossIds.empty(), c.resets);
         docdb::Document user = UserDoc();
         const docdb::Value* claimed = docdb::FindPath(user, "metadata.completed_challenges");
         ASSERT_NE(claimed, nullptr);

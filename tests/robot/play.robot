@@ -35,6 +35,9 @@ screen  element       VillageScreen/CanvasElementChange
 screen  jutsuacademy  VillageScreen/CanvasJutsuAcademy
 screen  pets          VillageScreen/CanvasPets
 screen  tavern        VillageScreen/CanvasTavern
+screen  hunting       VillageScreen/CanvasHuntingHouse
+screen  hunt          CanvasHuntingHouse/OfflineHunt
+screen  special       CanvasHuntingHouse/SpecialHunt
 screen  gacha         VillageScreen/CanvasGacha
 screen  exam          ChuninExam
 screen  announcement  CanvasAnnouncement/Frame
@@ -529,6 +532,33 @@ click    | Trainings/Training0                   |           | hub+village+tptra
 shows    | MainPanel/Message                     | Begin TP training Terrace Drill? | -
 click    | MainPanel/No                          |           | hub+village+tptraining
 click    | CanvasTpTraining/BtnClose             |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The hunting house and the tavern: the offline hunt opens on its first boss with the drops,
+# its level gate refuses the new character, a second boss is chosen, the special hunt shows its
+# own grid; the tavern lists the mercenaries for hire beside the rumours.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | Menu/Page0/BtnHuntingHouse            |           | hub+village+hunting
+click    | MainMenu/Hunt/BtnHunt                 |           | hub+village+hunting+hunt
+see      | OfflineHunt/Window/Drops/Drop2        |           | hub+village+hunting+hunt
+click    | OfflineHunt/Window/BtnFight           |           | hub+village+hunting+hunt+popup
+shows    | MainPanel/Message                     | Level required: 10 | -
+click    | MainPanel/Yes                         |           | hub+village+hunting+hunt
+click    | OfflineHunt/Window/Bosses/Boss1       |           | hub+village+hunting+hunt
+shows    | OfflineHunt/Window/Name               | Hollow Monk | -
+click    | OfflineHunt/Window/BtnClose           |           | hub+village+hunting
+click    | MainMenu/SpecialHunt/BtnSpecialHunt   |           | hub+village+hunting+special
+shows    | SpecialHunt/Window/Name               | Elder Golem | -
+click    | SpecialHunt/Window/BtnClose           |           | hub+village+hunting
+click    | CanvasHuntingHouse/BtnClose           |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+click    | VillageScreen/BtnArrowRight           |           | hub+village
+click    | Menu/Page2/BtnTavern                  |           | hub+village+tavern
+see      | Mercenaries/Grid/ene_tobren/BtnRecruit |          | hub+village+tavern
+click    | Mercenaries/Grid/ene_kaseth/BtnRecruit |          | hub+village+tavern+popup
+shows    | MainPanel/Message                     | level must be higher | -
+click    | MainPanel/Yes                         |           | hub+village+tavern
+click    | CanvasTavern/BtnClose                 |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.

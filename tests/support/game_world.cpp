@@ -59,6 +59,7 @@
 #include "social/mail_content.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
+#include "world/tavern_recruit_entry.h"
 #include "world/village_screen.h"
 
 namespace testing_support {
@@ -181,6 +182,8 @@ void RestoreGameStatics() {
     SaveManager::onSaveSuccess = nullptr;
     SaveSelection::characterIds.clear();
     TeammatePreview::OnRemove = nullptr;
+    TavernRecruitEntry::OnRecruit = nullptr;
+    TavernRecruitEntry::ForgetPendingHire();
     RankProgress::openExam = nullptr;
     VillageScreen::startDone = false;
     WsClient::defaultPort = 0;
