@@ -8,6 +8,7 @@
 #include "progression/canvas_props.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
+#include "world/canvas_expedition.h"
 #include "world/canvas_village_interior.h"
 #include "world/village_screen.h"
 
@@ -78,6 +79,7 @@ void VillageScreen::RegisterInteriorTemplates() {
     if (!content::Templates::Find(CanvasBlacksmith::kTemplate)) CanvasBlacksmith::RegisterTemplate();
     if (!content::Templates::Find(CanvasProps::kTemplate)) CanvasProps::RegisterTemplate();
     if (!content::Templates::Find(CanvasElementChange::kTemplate)) CanvasElementChange::RegisterTemplate();
+    if (!content::Templates::Find(CanvasExpedition::kTemplate)) CanvasExpedition::RegisterTemplate();
     for (const VillageBuilding& building : Buildings()) {
         if (building.target != VillageTarget::Interior || content::Templates::Find(building.name)) continue;
         const std::string title = building.caption;
