@@ -3,10 +3,13 @@
 
 #include <set>
 
+#include "battle/battle_screen.h"
+#include "battle/battle_starter.h"
 #include "content/template.h"
 #include "data/save_manager.h"
 #include "economy/ad_manager.h"
 #include "engine/routine.h"
+#include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
@@ -24,6 +27,9 @@ CanvasExpeditionReward* CanvasExpeditionReward::Create(engine::GameObject* paren
     panel->chooseReward = build::Node(root, "ChooseReward", {0, 0, 1200, 640});
     build::Label(panel->chooseReward, "Title", {0, -270, 1100, 80}, "Choose your reward", 52)->color = pal::kGold;
     panel->rewardGrid = build::Node(panel->chooseReward, "RewardGrid", {0, 40, 1100, 420});
+    auto* hint = build::Label(panel->chooseReward, "Hint", {0, 290, 900, 50}, "Take one card", 34);
+    hint->color = pal::kMuted;
+    panel->hint = hint->gameObject();
 
     auto* result = build::Panel(root, "ExpeditionResult", {0, 0, 900, 700}, pal::kPanel);
     result->GetComponent<Image>()->cornerRadius = 18;
@@ -91,6 +97,12 @@ void CanvasExpeditionReward::OnDisable() {
     HideRewardPanels();
 }
 
+engine::GameObject* CanvasExpeditionReward::NextStagePointer() {
+    GameManager* manager = GameManager::Instance;
+    BattleScreen* screen = manager ? manager->battleScreen : nullptr;
+    return screen && screen->battleStarter ? screen->battleStarter->canvasNextStagePointer : nullptr;
+}
+
 std::vector<engine::GameObject*> CanvasExpeditionReward::Cards() const {
     std::vector<engine::GameObject*> cards;
     if (!rewardGrid) return cards;
@@ -109,6 +121,9 @@ void CanvasExpeditionReward::ShowRewards(bool anotherStage) {
     for (engine::GameObject* card : Cards()) engine::Destroy(card);
     if (bg) bg->SetActive(true);
     if (chooseReward) chooseReward->SetActive(true);
+    if (hint) hint->SetActive(false);
+    // The way on waits until the stage's reward is settled.
+    if (engine::GameObject* go = NextStagePointer()) go->SetActive(false);
     engine::Ref<CanvasExpeditionReward> self = RefAs(this);
     ExpeditionReward::OnRewardClaimed = [self] {
         if (self) self->AskDoubleReward();
@@ -139,6 +154,7 @@ engine::Routine CanvasExpeditionReward::Deal() {
         if (auto* reward = card->GetComponent<ExpeditionReward>(); reward && reward->button)
             reward->button->interactable = true;
     }
+    if (hint) hint->SetActive(true);
     dealing_ = false;
 }
 
@@ -209,5 +225,9 @@ void CanvasExpeditionReward::FinishChoice() {
     if (finished_) return;
     finished_ = true;
     if (SaveManager::Instance) SaveManager::Instance->SaveGame();
-    if (!anotherStageFollows && expeditionResult) expeditionResult->SetData(totals);
+    if (anotherStageFollows) {
+        if (engine::GameObject* go = NextStagePointer()) go->SetActive(true);
+        return;
+    }
+    if (expeditionResult) expeditionResult->SetData(totals);
 }

@@ -30,6 +30,8 @@ public:
     engine::GameObject* chooseReward = nullptr;
     ExpeditionResult* expeditionResult = nullptr;
     engine::GameObject* rewardGrid = nullptr;
+    // "Take one card", shown once every card is dealt and can be taken.
+    engine::GameObject* hint = nullptr;
     // The card templates with the kind each deals; at least one of each kind.
     std::vector<std::pair<std::string, ExpeditionReward::ExpeditionRewardType>> rewardPrefabs;
     std::map<std::string, int> totals;
@@ -59,6 +61,7 @@ protected:
 
 private:
     engine::Routine Deal();
+    static engine::GameObject* NextStagePointer();
     bool dealing_ = false;
     bool finished_ = true;
 };

@@ -68,8 +68,10 @@ void Card(const char* name, Type type, const char* picture, const char* caption,
         card->itemName->color = pal::kGold;
         card->itemQty = build::Label(&root, "ItemQty", {0, 135, 280, 50}, quantity, 36);
         card->itemQty->color = pal::kText;
-        card->star = build::Label(&root, "Star", {110, -160, 60, 60}, "*", 56)->gameObject();
-        card->star->GetComponent<Text>()->color = pal::kGold;
+        // The crit star of the battle texts, tinted gold: a lucky roll.
+        card->star = build::Panel(&root, "Star", {110, -150, 64, 64}, pal::kGold);
+        card->star->GetComponent<Image>()->sprite = "pictures/battle/texts/icon_crit.png";
+        card->star->GetComponent<Image>()->raycastTarget = false;
         card->star->SetActive(false);
         ExpeditionReward* self = card;
         card->button->onClick.AddListener([self] { self->Select(); });

@@ -61,6 +61,9 @@ screen  qte           BattleScreen/CanvasQteJutsu
 screen  battleitems   BattleScreen/CanvasBattleItemSelect
 screen  nextstage     BattleScreen/NextStagePointer
 screen  result        BattleScreen/CanvasMissionComplete
+screen  expedition    VillageScreen/CanvasExpedition
+screen  confirm       CanvasExpedition/Body/Confirmation
+screen  cards         BattleScreen/CanvasExpeditionReward/ChooseReward/Hint
 overlay loading       CanvasLoading
 overlay transition    CanvasTransition
 error   error         CanvasError
@@ -348,6 +351,44 @@ click    | CanvasTalentAcademy/Body/BtnTalentRitual |        | hub+village+acade
 shows    | MainPanel/Message                     | Jonin rank | -
 click    | MainPanel/Yes                         |           | hub+village+academy
 click    | CanvasTalentAcademy/BtnClose          |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The expedition office: a rank not reached says so, the own rank shows the day's attempt and
+# the route of the run, Back returns to the ranks; the start leaves for the first area, whose
+# win deals three cards: the gold card is taken and doubled. In the next area the player retreats.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | Menu/Page0/BtnExpedition              |           | hub+village+expedition
+click    | CanvasExpedition/Body/Menu/Chunin     |           | hub+village+expedition+popup
+shows    | MainPanel/Message                     | Chunin rank yet | -
+click    | MainPanel/Yes                         |           | hub+village+expedition
+click    | CanvasExpedition/Body/Menu/Genin      |           | hub+village+expedition+confirm
+shows    | Confirmation/Card/AttacksLeft         | 1/1       | -
+see      | Route/CanvasNodeMap/Grid/Node0        |           | hub+village+expedition+confirm
+click    | Confirmation/Card/BtnBack             |           | hub+village+expedition
+click    | CanvasExpedition/Body/Menu/Genin      |           | hub+village+expedition+confirm
+click    | Confirmation/Card/BtnStart            |           | *
+loop     | expedition                            | 120       | hub+battle+nextstage
+case     | expedition                            |           | hub+battle+menu
+tap      | Field/*                               |           | hub+battle+menu
+click    | Commands/BtnAttack                    |           | *
+case     | expedition                            |           | hub+battle+menu+short
+tap      | Field/*                               |           | hub+battle+menu+short
+click    | Commands/BtnAttack                    |           | *
+case     | expedition                            |           | hub+battle+cards
+click    | RewardGrid/ExpeditionCardGold         |           | *
+case     | expedition                            |           | hub+battle+popup
+click    | MainPanel/Yes                         |           | *
+end      | expedition                            |           | *
+shows    | CanvasBattleInfo/Info                 | Area: 1/10 | -
+click    | NextStagePointer/BtnGo                |           | *
+loop     | retreat                               | 40        | hub+village
+case     | retreat                               |           | hub+battle+menu
+click    | Commands/BtnRun                       |           | hub+battle+menu+popup
+click    | MainPanel/Yes                         |           | *
+case     | retreat                               |           | hub+battle+menu+short
+click    | Commands/BtnRun                       |           | hub+battle+menu+short+popup
+click    | MainPanel/Yes                         |           | *
+end      | retreat                               |           | *
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.
