@@ -75,32 +75,33 @@ void CanvasExpedition::RegisterTemplate() {
         }
 
         office->confirmation = build::Node(office->body, "Confirmation", {0, 0, 1820, 850});
-        auto* card = build::Panel(office->confirmation, "Card", {-560, 0, 620, 780}, pal::kPanelLight);
+        // Both cards sit below the player's status panel and above the close control.
+        auto* card = build::Panel(office->confirmation, "Card", {-560, 10, 620, 600}, pal::kPanelLight);
         card->GetComponent<Image>()->cornerRadius = 18;
-        auto* rankIcon = build::Panel(card, "RankIcon", {0, -230, 220, 220}, {1, 1, 1, 1});
+        auto* rankIcon = build::Panel(card, "RankIcon", {0, -190, 180, 180}, {1, 1, 1, 1});
         office->rankIcon = rankIcon->GetComponent<Image>();
         office->rankIcon->preserveAspect = true;
         office->rankIcon->raycastTarget = false;
-        office->expeditionTitle = build::Label(card, "ExpeditionTitle", {0, -60, 580, 80}, "", 46);
+        office->expeditionTitle = build::Label(card, "ExpeditionTitle", {0, -50, 580, 70}, "", 46);
         office->expeditionTitle->color = pal::kGold;
-        build::Label(card, "AttacksCaption", {-90, 30, 300, 60}, "Attempts", 34, TextAlign::MiddleLeft)->color =
+        build::Label(card, "AttacksCaption", {-90, 25, 300, 56}, "Attempts", 34, TextAlign::MiddleLeft)->color =
             pal::kMuted;
-        office->attacksLeftLabel = build::Label(card, "AttacksLeft", {160, 30, 160, 60}, "0/1", 40);
+        office->attacksLeftLabel = build::Label(card, "AttacksLeft", {160, 25, 160, 56}, "0/1", 40);
         office->attacksLeftLabel->color = pal::kText;
-        office->timeLeftLabel = build::Label(card, "TimeLeft", {0, 100, 580, 50}, "", 30);
+        office->timeLeftLabel = build::Label(card, "TimeLeft", {0, 85, 580, 46}, "", 30);
         office->timeLeftLabel->color = pal::kMuted;
-        office->btnStart = build::TextButton(card, "BtnStart", {0, 200, 340, 90}, "Start", pal::kAccent, 38);
-        office->btnBack = build::TextButton(card, "BtnBack", {0, 310, 340, 84}, "Back", pal::kButton, 34);
+        office->btnStart = build::TextButton(card, "BtnStart", {0, 165, 340, 84}, "Start", pal::kAccent, 38);
+        office->btnBack = build::TextButton(card, "BtnBack", {0, 255, 340, 70}, "Back", pal::kButton, 34);
         office->btnStart->onClick.AddListener([self] {
             if (CanvasExpedition* open = self.get()) open->Begin();
         });
         office->btnBack->onClick.AddListener([self] {
             if (CanvasExpedition* open = self.get()) open->Back();
         });
-        auto* route = build::Panel(office->confirmation, "Route", {330, 0, 1060, 780}, pal::kPanelLight);
+        auto* route = build::Panel(office->confirmation, "Route", {330, 10, 1060, 600}, pal::kPanelLight);
         route->GetComponent<Image>()->cornerRadius = 18;
-        build::Label(route, "RouteTitle", {0, -320, 1000, 70}, "The route", 44)->color = pal::kGold;
-        office->nodeMap = CanvasNodeMap::Create(route, {0, 20, 1000, 560});
+        build::Label(route, "RouteTitle", {0, -245, 1000, 70}, "The route", 44)->color = pal::kGold;
+        office->nodeMap = CanvasNodeMap::Create(route, {0, 30, 1000, 460});
         office->confirmation->SetActive(false);
     });
 }
@@ -187,27 +188,32 @@ engine::Routine CanvasExpedition::StartBattle() {
     co_await engine::Seconds{0.1};
     engine::Ref<CanvasExpedition> self = RefAs(this);
     GameUtility::GetServerTime([self](GameUtility::DateTime now) {
-        FirebaseManager* access = FirebaseManager::Instance;
-        if (!self || !access || !access->firestoreDb) return HideLoading();
-        ExpeditionLedger::Start(
-            *access->firestoreDb, FirebaseManager::OwnUserPath(), now,
-            [self, now](const ExpeditionLedger::StartResult& result) {
-                CanvasExpedition* office = self.get();
-                if (result.answer == ExpeditionLedger::Answer::Done) {
-                    if (office) return office->Launch(result.started);
-                    return HideLoading();
-                }
-                HideLoading();
-                if (office) office->starting_ = false;
-                if (result.answer == ExpeditionLedger::Answer::Refused) {
-                    // Started meanwhile (another device session or process): the attempt is spent.
-                    if (!office) return;
-                    office->SetExpeditionAttacks(now - result.started);
-                    return Popup(WaitMessage(office->timeLeftText));
-                }
-                engine::DebugLog::Error("expedition start failed: " + result.message);
-                if (GameManager::Instance) GameManager::Instance->ShowError(ErrorCode::FBFS_CantUpdateUser, "", "");
-            });
+        FirebaseManager* checking = FirebaseManager::Instance;
+        if (!self || !checking) return HideLoading();
+        // A device that no longer holds the account starts nothing; the check tells the player.
+        checking->VerifyDeviceId([self, now] {
+            FirebaseManager* access = FirebaseManager::Instance;
+            if (!self || !access || !access->firestoreDb) return HideLoading();
+            ExpeditionLedger::Start(
+                *access->firestoreDb, FirebaseManager::OwnUserPath(), now,
+                [self, now](const ExpeditionLedger::StartResult& result) {
+                    CanvasExpedition* office = self.get();
+                    if (result.answer == ExpeditionLedger::Answer::Done) {
+                        if (office) return office->Launch(result.started);
+                        return HideLoading();
+                    }
+                    HideLoading();
+                    if (office) office->starting_ = false;
+                    if (result.answer == ExpeditionLedger::Answer::Refused) {
+                        // Started meanwhile (another device session or process): the attempt is spent.
+                        if (!office) return;
+                        office->SetExpeditionAttacks(now - result.started);
+                        return Popup(WaitMessage(office->timeLeftText));
+                    }
+                    engine::DebugLog::Error("expedition start failed: " + result.message);
+                    if (GameManager::Instance) GameManager::Instance->ShowError(ErrorCode::FBFS_CantUpdateUser, "", "");
+                });
+        });
     });
 }
 

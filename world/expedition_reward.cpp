@@ -149,35 +149,40 @@ ExpeditionReward::Grant ExpeditionReward::MakeGrant() const {
         }
         if (GameManager::Instance) GameManager::Instance->ShowLoading("");
         const int grant = *written;
-        ExpeditionLedger::Claim(
-            *access->firestoreDb, FirebaseManager::OwnUserPath(), *run, stage, grant, std::move(add),
-            [type, amount, scroll, grant, written, finish](const ExpeditionLedger::ClaimResult& result) {
-                if (GameManager::Instance) GameManager::Instance->HideLoading();
-                if (result.answer == ExpeditionLedger::Answer::Refused) {
-                    engine::DebugLog::Info("expedition reward not granted: " + result.message);
-                    return finish(result.answer);
-                }
-                if (result.answer == ExpeditionLedger::Answer::Failed) {
-                    engine::DebugLog::Error("expedition reward write failed: " + result.message);
-                    Notice(kClaimFailed, false);
-                    return finish(result.answer);
-                }
-                *written = grant + 1;
-                for (const auto& [field, balance] : result.balances) {
-                    if (!CanvasFunds::Instance) break;
-                    if (field == "gold") CanvasFunds::Instance->SetGoldText(balance);
-                    if (field == "token") CanvasFunds::Instance->SetToken(balance);
-                }
-                std::string text;
-                if (type == Type::Gold) text = GameUtility::Format("You got {0} gold.", amount);
-                if (type == Type::Token) text = GameUtility::Format("You got {0} token.", amount);
-                if (type == Type::Scroll) {
-                    if (PlayerMaterials::Instance) PlayerMaterials::Instance->AddRewards({{*scroll, kScrollQuantity}});
-                    text = "You got 2x " + scroll->name + ".";
-                }
-                Notice(text, true);
-                finish(result.answer);
-            });
+        // A device that no longer holds the account claims nothing; the check tells the player.
+        access->VerifyDeviceId([=]() mutable {
+            FirebaseManager* verified = FirebaseManager::Instance;
+            if (!verified || !verified->firestoreDb) return finish(ExpeditionLedger::Answer::Refused);
+            ExpeditionLedger::Claim(
+                *verified->firestoreDb, FirebaseManager::OwnUserPath(), *run, stage, grant, std::move(add),
+                [type, amount, scroll, grant, written, finish](const ExpeditionLedger::ClaimResult& result) {
+                    if (GameManager::Instance) GameManager::Instance->HideLoading();
+                    if (result.answer == ExpeditionLedger::Answer::Refused) {
+                        engine::DebugLog::Info("expedition reward not granted: " + result.message);
+                        return finish(result.answer);
+                    }
+                    if (result.answer == ExpeditionLedger::Answer::Failed) {
+                        engine::DebugLog::Error("expedition reward write failed: " + result.message);
+                        Notice(kClaimFailed, false);
+                        return finish(result.answer);
+                    }
+                    *written = grant + 1;
+                    for (const auto& [field, balance] : result.balances) {
+                        if (!CanvasFunds::Instance) break;
+                        if (field == "gold") CanvasFunds::Instance->SetGoldText(balance);
+                        if (field == "token") CanvasFunds::Instance->SetToken(balance);
+                    }
+                    std::string text;
+                    if (type == Type::Gold) text = GameUtility::Format("You got {0} gold.", amount);
+                    if (type == Type::Token) text = GameUtility::Format("You got {0} token.", amount);
+                    if (type == Type::Scroll) {
+                        if (PlayerMaterials::Instance) PlayerMaterials::Instance->AddRewards({{*scroll, kScrollQuantity}});
+                        text = "You got 2x " + scroll->name + ".";
+                    }
+                    Notice(text, true);
+                    finish(result.answer);
+                });
+        });
     };
 }
 

@@ -63,7 +63,6 @@ screen  nextstage     BattleScreen/NextStagePointer
 screen  result        BattleScreen/CanvasMissionComplete
 screen  expedition    VillageScreen/CanvasExpedition
 screen  confirm       CanvasExpedition/Body/Confirmation
-screen  cards         BattleScreen/CanvasExpeditionReward/ChooseReward/Hint
 overlay loading       CanvasLoading
 overlay transition    CanvasTransition
 error   error         CanvasError
@@ -354,8 +353,9 @@ click    | CanvasTalentAcademy/BtnClose          |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The expedition office: a rank not reached says so, the own rank shows the day's attempt and
-# the route of the run, Back returns to the ranks; the start leaves for the first area, whose
-# win deals three cards: the gold card is taken and doubled. In the next area the player retreats.
+# the route of the run, Back returns to the ranks; the start leaves for the first of ten areas
+# (too strong for a new character, so the player retreats), and the office then counts the
+# attempt as spent.
 click    | MainHub/Menu/BtnVillage               |           | hub+village
 click    | Menu/Page0/BtnExpedition              |           | hub+village+expedition
 click    | CanvasExpedition/Body/Menu/Chunin     |           | hub+village+expedition+popup
@@ -367,28 +367,22 @@ see      | Route/CanvasNodeMap/Grid/Node0        |           | hub+village+exped
 click    | Confirmation/Card/BtnBack             |           | hub+village+expedition
 click    | CanvasExpedition/Body/Menu/Genin      |           | hub+village+expedition+confirm
 click    | Confirmation/Card/BtnStart            |           | *
-loop     | expedition                            | 120       | hub+battle+nextstage
+loop     | expedition                            | 40        | hub+village
 case     | expedition                            |           | hub+battle+menu
-tap      | Field/*                               |           | hub+battle+menu
-click    | Commands/BtnAttack                    |           | *
-case     | expedition                            |           | hub+battle+menu+short
-tap      | Field/*                               |           | hub+battle+menu+short
-click    | Commands/BtnAttack                    |           | *
-case     | expedition                            |           | hub+battle+cards
-click    | RewardGrid/ExpeditionCardGold         |           | *
-case     | expedition                            |           | hub+battle+popup
-click    | MainPanel/Yes                         |           | *
-end      | expedition                            |           | *
 shows    | CanvasBattleInfo/Info                 | Area: 1/10 | -
-click    | NextStagePointer/BtnGo                |           | *
-loop     | retreat                               | 40        | hub+village
-case     | retreat                               |           | hub+battle+menu
 click    | Commands/BtnRun                       |           | hub+battle+menu+popup
 click    | MainPanel/Yes                         |           | *
-case     | retreat                               |           | hub+battle+menu+short
+case     | expedition                            |           | hub+battle+menu+short
 click    | Commands/BtnRun                       |           | hub+battle+menu+short+popup
 click    | MainPanel/Yes                         |           | *
-end      | retreat                               |           | *
+end      | expedition                            |           | *
+click    | Menu/Page0/BtnExpedition              |           | hub+village+expedition
+click    | CanvasExpedition/Body/Menu/Genin      |           | hub+village+expedition+confirm
+shows    | Confirmation/Card/AttacksLeft         | 0/1       | -
+click    | Confirmation/Card/BtnStart            |           | hub+village+expedition+confirm+popup
+shows    | MainPanel/Message                     | once every 18 hours | -
+click    | MainPanel/Yes                         |           | hub+village+expedition+confirm
+click    | CanvasExpedition/BtnClose             |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.
