@@ -157,11 +157,24 @@ void CanvasExpedition::GetDateTimeDifferenceSinceLastExpedition(std::function<vo
         }
         GameUtility::GetTimeSince(stamp->ToDateTime(), callback);
     };
-    access->LoadUserDocument([measure](std::optional<docdb::Document> document) {
+    access->LoadUserDocument([measure, callback](std::optional<docdb::Document> document) {
         if (!document) return HideLoading();
         if (docdb::FindPath(*document, std::string("metadata.") + kTimeField)) return measure(*document);
-        // A first expedition: counted as started a day ago, so it is open at once.
-        GameUtility::WriteMetadataTimeAndReload(kTimeField, -24, measure);
+        // A first expedition: counted as started a day ago (server time), so it is open at once.
+        GameUtility::GetServerTime([callback](GameUtility::DateTime now) {
+            FirebaseManager* access = FirebaseManager::Instance;
+            if (!access || !access->firestoreDb) return HideLoading();
+            ExpeditionLedger::FirstVisit(*access->firestoreDb, FirebaseManager::OwnUserPath(), now,
+                                         [callback](std::optional<GameUtility::DateTime> last) {
+                                             if (!last) {
+                                                 HideLoading();
+                                                 if (GameManager::Instance)
+                                                     GameManager::Instance->ShowError(ErrorCode::FBFS_CantUpdateUser, "", "");
+                                                 return;
+                                             }
+                                             GameUtility::GetTimeSince(*last, callback);
+                                         });
+        });
     });
 }
 

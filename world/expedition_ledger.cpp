@@ -26,6 +26,29 @@ int ExpeditionLedger::ClaimsTaken(const docdb::Document& user, DateTime runStart
     return taken && taken->if_int() ? static_cast<int>(std::clamp<std::int64_t>(*taken->if_int(), 0, kGrantsPerStage)) : 0;
 }
 
+void ExpeditionLedger::FirstVisit(docdb::Store& store, std::string userPath, DateTime now,
+                                  std::function<void(std::optional<DateTime>)> done) {
+    auto last = std::make_shared<std::optional<DateTime>>();
+    auto body = [userPath, now, last](docdb::Transaction& t) -> docdb::Outcome {
+        last->reset();
+        docdb::Result<docdb::Snapshot> read = t.Get(userPath);
+        if (!read.ok()) return read.outcome();
+        if (!read.value.exists()) return {docdb::Status::NotFound, "the own user document is missing"};
+        if (const docdb::Timestamp* stored = TimestampAt(*read.value.data, std::string("metadata.") + kLastField)) {
+            *last = stored->ToDateTime();
+            return {};
+        }
+        const docdb::Timestamp stamp = docdb::Timestamp::FromDateTime(now - std::chrono::hours(24));
+        t.Update(userPath, {{std::string("metadata.") + kLastField, stamp}});
+        *last = stamp.ToDateTime();
+        return {};
+    };
+    store.RunTransactionAsync(std::move(body), [last, done = std::move(done)](const docdb::Outcome& outcome) {
+        if (!outcome.ok()) last->reset();
+        if (done) done(*last);
+    });
+}
+
 void ExpeditionLedger::Start(docdb::Store& store, std::string userPath, DateTime now,
                              std::function<void(StartResult)> done) {
     auto result = std::make_shared<StartResult>();

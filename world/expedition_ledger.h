@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,11 @@ public:
     };
     using Balances = std::vector<std::pair<std::string, int>>;
 
+    // A first visit counts as a start 24 hours before `now`; written only while the document
+    // holds no start, so a start another process has just written is never pushed back. Hands
+    // over the start the document holds afterwards (none on a failure).
+    static void FirstVisit(docdb::Store& store, std::string userPath, DateTime now,
+                           std::function<void(std::optional<DateTime>)> done);
     // Starts a run at server time `now` unless the last start is less than 18 hours before it.
     static void Start(docdb::Store& store, std::string userPath, DateTime now, std::function<void(StartResult)> done);
     // Grant number `grant` (0 the card, 1 the doubled one) of stage `stage` of the run started

@@ -70,6 +70,37 @@ TEST_F(ExpeditionLedgerTest, AStartSpendsTheAttemptForEighteenHoursOfServerTime)
     }
 }
 
+TEST_F(ExpeditionLedgerTest, AFirstVisitCountsADayAgoButNeverPushesBackAStart) {
+    struct Case {
+        const char* name;
+        std::optional<GameUtility::TimeSpan> lastStartAgo;
+        GameUtility::TimeSpan expectedAgo;
+    } cases[] = {
+        {"no start yet", std::nullopt, 24h},
+        {"a start another process has just written", 0h, 0h},
+        {"an older start", 30h, 30h},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store->Set(UserPath(), {{"gold", 1000}, {"metadata", docdb::Map{{"ninja_tower_energy", 3}}}}).ok());
+        if (c.lastStartAgo) {
+            ASSERT_TRUE(store->Update(UserPath(), {{"metadata.last_expedition",
+                                                    docdb::Timestamp::FromDateTime(noon - *c.lastStartAgo)}})
+                            .ok());
+        }
+        std::optional<std::optional<GameUtility::DateTime>> got;
+        ExpeditionLedger::FirstVisit(*store, UserPath(), noon, [&](std::optional<GameUtility::DateTime> last) { got = last; });
+        ASSERT_TRUE(UntilReal([&] { return got.has_value(); }));
+        ASSERT_TRUE(got->has_value());
+        EXPECT_EQ(**got, noon - c.expectedAgo);
+        EXPECT_EQ(IntAt(UserPath(), "metadata.ninja_tower_energy"), 3) << "the other metadata stays";
+        const docdb::Document user = UserDoc();
+        const docdb::Value* last = docdb::FindPath(user, "metadata.last_expedition");
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->if_timestamp()->ToDateTime(), noon - c.expectedAgo);
+    }
+}
+
 TEST_F(ExpeditionLedgerTest, EachStageGrantsItsCardAndOneDoubledGrantOnce) {
     ASSERT_EQ(Start(*store, noon).answer, Verdict::Done);
     struct Step {
