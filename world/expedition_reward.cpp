@@ -142,9 +142,11 @@ ExpeditionReward::Grant ExpeditionReward::MakeGrant() const {
         if (type == Type::Token) add.emplace_back("token", amount);
         if (type == Type::Scroll) {
             scroll = PickScroll();
-            if (!scroll) {
-                engine::DebugLog::Error("expedition reward: the catalogue holds no scroll");
-                return finish(ExpeditionLedger::Answer::Refused);
+            // Claimed without a stock to put it in, the scroll would be lost for good.
+            if (!scroll || !PlayerMaterials::Instance) {
+                engine::DebugLog::Error("expedition reward: no scroll of the catalogue, or no material stock, to grant");
+                Notice(kClaimFailed, false);
+                return finish(ExpeditionLedger::Answer::Failed);
             }
         }
         if (GameManager::Instance) GameManager::Instance->ShowLoading("");

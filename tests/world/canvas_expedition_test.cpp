@@ -13,6 +13,7 @@
 #include "battle/spawn_system.h"
 #include "battle/stats_override_library.h"
 #include "data/catalogue_loader.h"
+#include "data/player_materials.h"
 #include "engine/random.h"
 #include "game_world.h"
 #include "hub/main_hub.h"
@@ -46,6 +47,8 @@ protected:
         scene = engine::GameObject::Create("Game");
         scene->AddComponent<ui::RectTransform>()->Stretch();
         bool loaded = false;
+        // The game keeps the material stock beside the catalogues.
+        scene->AddComponent<PlayerMaterials>();
         CatalogueLoader::CreateManagers(scene, [&] { loaded = true; });
         ASSERT_TRUE(Until([&] { return loaded; }, 60));
         hub = MainHub::Create(scene);
@@ -246,6 +249,29 @@ TEST_F(ExpeditionRoad, AFailedWriteLeavesTheCardsToBeTakenAgain) {
     ASSERT_TRUE(card->button->Click());
     ASSERT_TRUE(NoticeIs(GameUtility::Format("You got {0} token.", amount)));
     EXPECT_EQ(Balance("token"), tokens + amount);
+}
+
+TEST_F(ExpeditionRoad, TheScrollCardAddsTwoOfOneScrollToTheMaterials) {
+    auto scrolls = [] {
+        int held = 0;
+        for (const auto& [material, count] : PlayerMaterials::Instance->GetMaterials(MaterialType::Scroll)) held += count;
+        return held;
+    };
+    CanvasExpedition* office = OpenOffice();
+    ASSERT_NE(office, nullptr);
+    Choose(office, "Genin");
+    Start(office);
+    WinStage();
+    const int before = scrolls();
+    ASSERT_TRUE(Card(ExpeditionReward::ExpeditionRewardType::Scroll)->button->Click());
+    ASSERT_TRUE(Until([&] { return Popup().rfind("You got 2x ", 0) == 0; }, 30)) << Popup();
+    EXPECT_EQ(scrolls(), before + 2) << Played()->jsonMaterials;
+    EXPECT_EQ(IntAt(UserPath(), "expedition_run.claims.1"), 1);
+    ASSERT_TRUE(PressYes());
+    ASSERT_TRUE(Answer(true)) << "the advertisement is watched";
+    ASSERT_TRUE(Until([&] { return Popup().rfind("You got 2x ", 0) == 0; }, 30)) << Popup();
+    EXPECT_EQ(scrolls(), before + 4) << "the doubled grant is a scroll again, two of it";
+    EXPECT_EQ(IntAt(UserPath(), "expedition_run.claims.1"), 2);
 }
 
 TEST_F(ExpeditionRoad, TheLastStageEndsWithTheTotalsAndOneWayBack) {
