@@ -175,8 +175,10 @@ void BattleSystem::ShowResult() {
     if (record.isExpedition) {
         shownResult = Result::Expedition;
         // The reward panel is already open.
-        const std::string name = SaveManager::Instance && SaveManager::Instance->data ? SaveManager::Instance->data->name : "";
-        if (GameManager::Instance) GameManager::Instance->PostSystemChatMessage(name + " returned from an expedition and completed all stages!");
+        const SaveManager* saves = SaveManager::Instance;
+        const std::string name = saves && saves->data ? saves->data->name : "";
+        if (GameManager::Instance)
+            GameManager::Instance->PostSystemChatMessage(name + " returned from an expedition and completed all stages!");
     } else if (record.isVillageRaid) {
         shownResult = Result::VillageRaid;
         if (screen) screen->ShowVillageRaidComplete();
