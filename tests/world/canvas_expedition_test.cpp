@@ -13,6 +13,7 @@
 #include "battle/spawn_system.h"
 #include "battle/stats_override_library.h"
 #include "data/catalogue_loader.h"
+#include "data/resource_manager.h"
 #include "data/player_materials.h"
 #include "engine/random.h"
 #include "game_world.h"
@@ -178,6 +179,24 @@ TEST_F(ExpeditionRoad, TheOfficeOpensOnlyTheOwnRankAndCountsTheWaitOnTheServersC
             DismissPopup();
             Frames(1);
             EXPECT_FALSE(office->Starting());
+        }
+    }
+}
+
+TEST_F(ExpeditionRoad, EveryRankHasAStagePoolOfKnownEnemies) {
+    FighterCatalogue::EnsureLoaded();
+    ASSERT_TRUE(Until([] { return FighterCatalogue::Settled(); }, 30));
+    for (NinjaRank rank : {NinjaRank::Genin, NinjaRank::Chunin, NinjaRank::Jounin, NinjaRank::SpecialJounin,
+                           NinjaRank::NinjaTutor}) {
+        SCOPED_TRACE(std::string(ToString(rank)));
+        const auto pool = ResourceManager::Instance->GetEnemyList(rank);
+        ASSERT_TRUE(pool && !pool->empty());
+        for (const AssetRef& enemy : *pool) EXPECT_NE(FighterCatalogue::Find(enemy.reference), nullptr) << enemy.reference;
+        const BattleData record = GameUtility::GenerateBattleData(rank, CanvasExpedition::stages, true);
+        ASSERT_EQ(record.stages.size(), 10u);
+        for (std::size_t i = 0; i < record.stages.size(); ++i) {
+            const std::size_t fighters = record.stages[i].characters.size() - (i == 0 ? 1 : 0);
+            EXPECT_TRUE(fighters == 2 || fighters == 3) << "stage " << i;
         }
     }
 }
