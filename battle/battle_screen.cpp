@@ -32,6 +32,7 @@
 #include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
+#include "world/canvas_expedition_reward.h"
 #include "world/canvas_mission_complete.h"
 
 void BattleScreen::Show(const BattleData& battleData) {
@@ -215,6 +216,8 @@ void BattleScreen::RegisterTemplate() {
             panel("CanvasVillageRaidComplete", "Village Raid")->AddComponent<CanvasVillageRaidComplete>();
         // Its way out is Continue, which grants the rewards and goes back to the village.
         screen->canvasMissionComplete = CanvasMissionComplete::Create(&root);
+        // The expedition's reward choice after each of its stages, and its result.
+        screen->battleSystem->canvasExpeditionReward = CanvasExpeditionReward::Create(&root);
 
         // The player's command menu, the jutsu quick-time event and the overdrive meter.
         CanvasOverdriveMeter::Build(&root, {0, -186, 420, 26}, {0.5f, 1});

@@ -29,6 +29,8 @@
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "world/canvas_dialogue.h"
+#include "world/canvas_expedition.h"
+#include "world/canvas_expedition_reward.h"
 #include "world/canvas_mission_complete.h"
 #include "world/mission_details.h"
 #include "world/village_screen.h"
@@ -72,6 +74,7 @@ void BattleSystem::OnDisable() {
     revivalQueue.clear();
 
     missionData.reset();
+    CanvasExpedition::currentStage = 0;
     if (targetSystem) targetSystem->Toggle(false);
     if (rainEffect) rainEffect->SetActive(false);
     GameUtility::ClearLowRankDivision();
@@ -88,6 +91,14 @@ void BattleSystem::Enable(const std::vector<Character*>& created) {
     if (spawnSystem) spawnSystem->Spawn(created);
     // The command menu takes the player's jutsu and talents once per battle, at its first stage.
     if (BattleStarter::currentStage == 0 && CanvasBattlePlayerMenu::Instance) CanvasBattlePlayerMenu::Instance->SetUpForBattle();
+    if (battleData && battleData->isExpedition) {
+        // Taken from the stage being set up, so a stage set up again does not count twice.
+        CanvasExpedition::currentStage = BattleStarter::currentStage + 1;
+        if (canvasBattleInfo) {
+            canvasBattleInfo->SetInfo(
+                GameUtility::Format("Area: {0}/{1}", CanvasExpedition::currentStage, CanvasExpedition::stages));
+        }
+    }
     SetEnabled(true);
 }
 
@@ -129,6 +140,7 @@ std::pair<int, DamageEffectivity> BattleSystem::CalculateElementalDamageEffectiv
 void BattleSystem::BattleFinish() {
     if (canvasBattleSpeed) canvasBattleSpeed->Show(false);
     const bool next = BattleStarter::ShowNextStagePointer ? BattleStarter::ShowNextStagePointer() : false;
+    if (battleData && battleData->isExpedition && canvasExpeditionReward) canvasExpeditionReward->ShowRewards(next);
     if (atbSystem) {
         atbSystem->ResetMeterFills();
         atbSystem->Pause();
@@ -162,8 +174,11 @@ void BattleSystem::ShowResult() {
     const BattleData record = battleData ? *battleData : BattleData{};
     if (record.isExpedition) {
         shownResult = Result::Expedition;
-        // The reward panel is already open; the system chat line waits for the chat's post.
-        engine::DebugLog::Info("expedition completed all stages");
+        // The reward panel is already open.
+        const SaveManager* saves = SaveManager::Instance;
+        const std::string name = saves && saves->data ? saves->data->name : "";
+        if (GameManager::Instance)
+            GameManager::Instance->PostSystemChatMessage(name + " returned from an expedition and completed all stages!");
     } else if (record.isVillageRaid) {
         shownResult = Result::VillageRaid;
         if (screen) screen->ShowVillageRaidComplete();

@@ -18,6 +18,7 @@ class ATBSystem;
 class CanvasBattleInfo;
 class CanvasBattleItemSelect;
 class CanvasBattleSpeed;
+class CanvasExpeditionReward;
 class Jutsu;
 class Player;
 class SpawnSystem;
@@ -59,6 +60,8 @@ public:
     CanvasBattleInfo* canvasBattleInfo = nullptr;
     // The battle item picker; the command menu's Items opens it with Toggle.
     CanvasBattleItemSelect* canvasBattleItemSelect = nullptr;
+    // The reward choice an expedition opens after each of its stages.
+    CanvasExpeditionReward* canvasExpeditionReward = nullptr;
     std::vector<Character*> fighters;
     // The weather over the background (the rain object), shown for a Rain record.
     engine::GameObject* rainEffect = nullptr;

@@ -18,6 +18,7 @@ Writes, under content/pictures/:
   catalogue/hair_portrait/ the status portrait's hair, in its own colours, and
   catalogue/portraits/you.png, the player's side of a dialogue.
   catalogue/bosses/, catalogue/allies/ the hunting house's bosses and the tavern's mercenaries.
+  catalogue/misc/node_*.png, the node map's icons of a route's places.
 
 Run with the system interpreter (the package installs for it): /usr/bin/python3 scripts/make_figures.py
 Everything is drawn from code, so running it again gives the same files.
@@ -1743,6 +1744,72 @@ def write_hunt_pictures():
             save(surface, out / f"{name}.png")
 
 
+def write_map_nodes():
+    """The node map's icons: the pagoda at the start of a route, a camp tent, a minor enemy
+    (a red oni mask), a shrine gate and a treasure chest, on round badges."""
+    out = PICTURES / "catalogue" / "misc"
+    size = 128
+
+    def badge(ctx, colour):
+        ellipse(ctx, 64, 64, 58, 58)
+        fill_stroke(ctx, colour, lw=5)
+
+    surface, ctx = canvas(size, size)
+    badge(ctx, (0.86, 0.78, 0.58))
+    for i, (w, y) in enumerate(((92, 52), (74, 74), (56, 96))):
+        poly(ctx, [(64 - w / 2, y), (64 + w / 2, y), (64 + w / 2 - 12, y - 14), (64 - w / 2 + 12, y - 14)])
+        fill_stroke(ctx, (0.72, 0.18, 0.14), lw=3)
+        ctx.rectangle(64 - w / 2 + 16, y, w - 32, 10 if i < 2 else 12)
+        fill_stroke(ctx, (0.30, 0.22, 0.18), lw=2)
+    poly(ctx, [(64, 20), (70, 38), (58, 38)])
+    fill_stroke(ctx, (0.96, 0.76, 0.26), lw=2)
+    save(surface, out / "node_pagoda.png")
+
+    surface, ctx = canvas(size, size)
+    badge(ctx, (0.50, 0.66, 0.42))
+    poly(ctx, [(64, 24), (108, 96), (20, 96)])
+    fill_stroke(ctx, (0.86, 0.62, 0.30), lw=4)
+    poly(ctx, [(64, 48), (80, 96), (48, 96)])
+    fill_stroke(ctx, (0.30, 0.20, 0.14), lw=3)
+    save(surface, out / "node_tent.png")
+
+    surface, ctx = canvas(size, size)
+    badge(ctx, (0.36, 0.34, 0.40))
+    ellipse(ctx, 64, 68, 36, 40)
+    fill_stroke(ctx, (0.80, 0.22, 0.18), lw=4)
+    for x in (50, 78):
+        poly(ctx, [(x - 10, 58), (x + 10, 58), (x, 68)])
+        fill_stroke(ctx, (0.98, 0.90, 0.40), lw=2)
+    poly(ctx, [(40, 34), (46, 16), (52, 32)])
+    fill_stroke(ctx, (0.95, 0.93, 0.88), lw=2)
+    poly(ctx, [(76, 32), (82, 16), (88, 34)])
+    fill_stroke(ctx, (0.95, 0.93, 0.88), lw=2)
+    ctx.rectangle(48, 86, 32, 8)
+    fill_stroke(ctx, (0.95, 0.93, 0.88), lw=2)
+    save(surface, out / "node_enemy.png")
+
+    surface, ctx = canvas(size, size)
+    badge(ctx, (0.62, 0.74, 0.86))
+    ctx.rectangle(22, 30, 84, 12)
+    fill_stroke(ctx, (0.84, 0.20, 0.14), lw=3)
+    ctx.rectangle(30, 50, 68, 9)
+    fill_stroke(ctx, (0.84, 0.20, 0.14), lw=3)
+    for x in (38, 82):
+        ctx.rectangle(x - 5, 42, 10, 62)
+        fill_stroke(ctx, (0.84, 0.20, 0.14), lw=3)
+    save(surface, out / "node_shrine.png")
+
+    surface, ctx = canvas(size, size)
+    badge(ctx, (0.40, 0.30, 0.50))
+    ctx.rectangle(26, 58, 76, 42)
+    fill_stroke(ctx, (0.62, 0.40, 0.20), lw=4)
+    poly(ctx, [(26, 58), (102, 58), (96, 36), (32, 36)])
+    fill_stroke(ctx, (0.72, 0.48, 0.24), lw=4)
+    ctx.rectangle(58, 52, 12, 16)
+    fill_stroke(ctx, (0.96, 0.76, 0.26), lw=2)
+    save(surface, out / "node_chest.png")
+
+
 def main():
     hairs = write_figures()
     write_portraits(hairs)
@@ -1754,7 +1821,13 @@ def main():
     write_village()
     write_target_pointer()
     write_hunt_pictures()
+    write_map_nodes()
 
 
 if __name__ == "__main__":
-    main()
+    import sys
+    # A single part by name ("write_map_nodes") redraws only its pictures.
+    if len(sys.argv) > 1:
+        globals()[sys.argv[1]]()
+    else:
+        main()

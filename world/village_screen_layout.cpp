@@ -15,6 +15,7 @@
 #include "world/canvas_online_raid.h"
 #include "world/canvas_hunting_house.h"
 #include "world/canvas_tavern.h"
+#include "world/canvas_expedition.h"
 #include "world/canvas_village_interior.h"
 #include "world/village_screen.h"
 
@@ -93,6 +94,7 @@ void VillageScreen::RegisterInteriorTemplates() {
     if (!content::Templates::Find(CanvasTpTraining::kTemplate)) CanvasTpTraining::RegisterTemplate();
     if (!content::Templates::Find(CanvasHuntingHouse::kTemplate)) CanvasHuntingHouse::RegisterTemplate();
     if (!content::Templates::Find(CanvasTavern::kTemplate)) CanvasTavern::RegisterTemplate();
+    if (!content::Templates::Find(CanvasExpedition::kTemplate)) CanvasExpedition::RegisterTemplate();
     for (const VillageBuilding& building : Buildings()) {
         if (building.target != VillageTarget::Interior || content::Templates::Find(building.name)) continue;
         const std::string title = building.caption;

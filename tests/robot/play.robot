@@ -82,6 +82,8 @@ screen  qte           BattleScreen/CanvasQteJutsu
 screen  battleitems   BattleScreen/CanvasBattleItemSelect
 screen  nextstage     BattleScreen/NextStagePointer
 screen  result        BattleScreen/CanvasMissionComplete
+screen  expedition    VillageScreen/CanvasExpedition
+screen  confirm       CanvasExpedition/Body/Confirmation
 overlay loading       CanvasLoading
 overlay transition    CanvasTransition
 error   error         CanvasError
@@ -559,6 +561,39 @@ click    | Mercenaries/Grid/ene_kaseth/BtnRecruit |          | hub+village+taver
 shows    | MainPanel/Message                     | level must be higher | -
 click    | MainPanel/Yes                         |           | hub+village+tavern
 click    | CanvasTavern/BtnClose                 |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The expedition office: a rank not reached says so, the own rank shows the day's attempt and
+# the route of the run, Back returns to the ranks; the start leaves for the first of ten areas
+# (too strong for a new character, so the player retreats), and the office then counts the
+# attempt as spent.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | Menu/Page0/BtnExpedition              |           | hub+village+expedition
+click    | CanvasExpedition/Body/Menu/Chunin     |           | hub+village+expedition+popup
+shows    | MainPanel/Message                     | Chunin rank yet | -
+click    | MainPanel/Yes                         |           | hub+village+expedition
+click    | CanvasExpedition/Body/Menu/Genin      |           | hub+village+expedition+confirm
+shows    | Confirmation/Card/AttacksLeft         | 1/1       | -
+see      | Route/CanvasNodeMap/Grid/Node0        |           | hub+village+expedition+confirm
+click    | Confirmation/Card/BtnBack             |           | hub+village+expedition
+click    | CanvasExpedition/Body/Menu/Genin      |           | hub+village+expedition+confirm
+click    | Confirmation/Card/BtnStart            |           | *
+loop     | expedition                            | 40        | hub+village
+case     | expedition                            |           | hub+battle+menu
+shows    | CanvasBattleInfo/Info                 | Area: 1/10 | -
+click    | Commands/BtnRun                       |           | hub+battle+menu+popup
+click    | MainPanel/Yes                         |           | *
+case     | expedition                            |           | hub+battle+menu+short
+click    | Commands/BtnRun                       |           | hub+battle+menu+short+popup
+click    | MainPanel/Yes                         |           | *
+end      | expedition                            |           | *
+click    | Menu/Page0/BtnExpedition              |           | hub+village+expedition
+click    | CanvasExpedition/Body/Menu/Genin      |           | hub+village+expedition+confirm
+shows    | Confirmation/Card/AttacksLeft         | 0/1       | -
+click    | Confirmation/Card/BtnStart            |           | hub+village+expedition+confirm+popup
+shows    | MainPanel/Message                     | once every 18 hours | -
+click    | MainPanel/Yes                         |           | hub+village+expedition+confirm
+click    | CanvasExpedition/BtnClose             |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The back key opens the quit dialog and closes it again; then log out and come back.

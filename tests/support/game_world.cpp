@@ -60,6 +60,9 @@
 #include "ui/text.h"
 #include "ui/widgets.h"
 #include "world/tavern_recruit_entry.h"
+#include "world/canvas_expedition.h"
+#include "world/canvas_expedition_reward.h"
+#include "world/canvas_node_map.h"
 #include "world/village_screen.h"
 
 namespace testing_support {
@@ -186,6 +189,16 @@ void RestoreGameStatics() {
     TavernRecruitEntry::ForgetPendingHire();
     RankProgress::openExam = nullptr;
     VillageScreen::startDone = false;
+    CanvasExpedition::currentStage = 0;
+    CanvasExpeditionReward::runStarted.reset();
+    CanvasNodeMap::onAbandonMission = nullptr;
+    ExpeditionReward::OnRewardClaimed = nullptr;
+    ExpeditionReward::OnSelectReward = nullptr;
+    ExpeditionReward::SelectedReward = nullptr;
+    ExpeditionReward::taken = false;
+    ExpeditionReward::random = nullptr;
+    ExpeditionResult::OnBackToVillage = nullptr;
+    ExpeditionResult::Show = nullptr;
     WsClient::defaultPort = 0;
     WsClient::defaultUrl.clear();
     services::PlayGames::Reset();

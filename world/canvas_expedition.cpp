@@ -1,0 +1,272 @@
+// The expedition office interior.
+#include "world/canvas_expedition.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+#include "backend/firebase_manager.h"
+#include "backend/notification_manager.h"
+#include "battle/battle_screen.h"
+#include "content/template.h"
+#include "data/save_manager.h"
+#include "engine/debug_log.h"
+#include "engine/routine.h"
+#include "shell/canvas_transition.h"
+#include "shell/error_code.h"
+#include "shell/game_manager.h"
+#include "shell/overlay_manager.h"
+#include "ui/builder.h"
+#include "world/canvas_expedition_reward.h"
+#include "world/canvas_node_map.h"
+#include "world/expedition_ledger.h"
+
+namespace {
+
+constexpr NinjaRank kRanks[] = {NinjaRank::Genin, NinjaRank::Chunin, NinjaRank::Jounin, NinjaRank::SpecialJounin,
+                                NinjaRank::NinjaTutor};
+
+void Popup(const std::string& text) {
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
+}
+
+void HideLoading() {
+    if (GameManager::Instance) GameManager::Instance->HideLoading();
+}
+
+std::string Title(NinjaRank rank) { return GameUtility::SplitWords(ToString(rank)); }
+
+std::string WaitMessage(const std::string& timeLeft) {
+    return "You can only go into expedition once every 18 hours.\nTime Left <color=yellow>" + timeLeft + "</color>";
+}
+
+}  // namespace
+
+std::string CanvasExpedition::RankPicture(NinjaRank rank) {
+    std::string name(ToString(rank));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return "pictures/catalogue/ranks/" + name + ".png";
+}
+
+void CanvasExpedition::RegisterTemplate() {
+    content::Templates::Register(kTemplate, [](engine::GameObject& root) {
+        using namespace ui;
+        namespace pal = build::palette;
+        auto* office = Build<CanvasExpedition>(root, "Expedition");
+        office->menu = build::Node(office->body, "Menu", {0, 0, 1820, 850});
+        build::Label(office->menu, "Hint", {0, -300, 1600, 60},
+                     "Ten areas of enemies of your rank, once every 18 hours. Choose your rank.", 34)
+            ->color = pal::kMuted;
+        engine::Ref<CanvasExpedition> self = office->RefAs(office);
+        for (std::size_t i = 0; i < std::size(kRanks); ++i) {
+            const NinjaRank rank = kRanks[i];
+            const std::string name(ToString(rank));
+            const std::string picture = RankPicture(rank);
+            const float x = (static_cast<float>(i) - 2) * 340;
+            auto* button = build::TextButton(office->menu, name, {x, -20, 300, 340}, "", pal::kButton, 30);
+            auto* icon = build::Panel(button->gameObject(), "Icon", {0, -40, 200, 200}, {1, 1, 1, 1});
+            icon->GetComponent<Image>()->sprite = picture;
+            icon->GetComponent<Image>()->preserveAspect = true;
+            icon->GetComponent<Image>()->raycastTarget = false;
+            build::Label(button->gameObject(), "Caption", {0, 120, 290, 50}, Title(rank), 32)->color = pal::kGold;
+            button->onClick.AddListener([self, name, picture] {
+                if (CanvasExpedition* open = self.get()) open->SelectRank(name, picture);
+            });
+        }
+
+        office->confirmation = build::Node(office->body, "Confirmation", {0, 0, 1820, 850});
+        // Both cards sit below the player's status panel and above the close control.
+        auto* card = build::Panel(office->confirmation, "Card", {-560, 10, 620, 600}, pal::kPanelLight);
+        card->GetComponent<Image>()->cornerRadius = 18;
+        auto* rankIcon = build::Panel(card, "RankIcon", {0, -190, 180, 180}, {1, 1, 1, 1});
+        office->rankIcon = rankIcon->GetComponent<Image>();
+        office->rankIcon->preserveAspect = true;
+        office->rankIcon->raycastTarget = false;
+        office->expeditionTitle = build::Label(card, "ExpeditionTitle", {0, -50, 580, 70}, "", 46);
+        office->expeditionTitle->color = pal::kGold;
+        build::Label(card, "AttacksCaption", {-90, 25, 300, 56}, "Attempts", 34, TextAlign::MiddleLeft)->color =
+            pal::kMuted;
+        office->attacksLeftLabel = build::Label(card, "AttacksLeft", {160, 25, 160, 56}, "0/1", 40);
+        office->attacksLeftLabel->color = pal::kText;
+        office->timeLeftLabel = build::Label(card, "TimeLeft", {0, 85, 580, 46}, "", 30);
+        office->timeLeftLabel->color = pal::kMuted;
+        office->btnStart = build::TextButton(card, "BtnStart", {0, 165, 340, 84}, "Start", pal::kAccent, 38);
+        office->btnBack = build::TextButton(card, "BtnBack", {0, 255, 340, 70}, "Back", pal::kButton, 34);
+        office->btnStart->onClick.AddListener([self] {
+            if (CanvasExpedition* open = self.get()) open->Begin();
+        });
+        office->btnBack->onClick.AddListener([self] {
+            if (CanvasExpedition* open = self.get()) open->Back();
+        });
+        auto* route = build::Panel(office->confirmation, "Route", {330, 10, 1060, 600}, pal::kPanelLight);
+        route->GetComponent<Image>()->cornerRadius = 18;
+        build::Label(route, "RouteTitle", {0, -245, 1000, 70}, "The route", 44)->color = pal::kGold;
+        office->nodeMap = CanvasNodeMap::Create(route, {0, 30, 1000, 460});
+        office->confirmation->SetActive(false);
+    });
+}
+
+void CanvasExpedition::OnEnable() {
+    CanvasVillageInterior::OnEnable();
+    starting_ = false;
+    ShowMenu(true);
+}
+
+void CanvasExpedition::ShowMenu(bool showMenu) {
+    if (menu) menu->SetActive(showMenu);
+    if (confirmation) confirmation->SetActive(!showMenu);
+}
+
+void CanvasExpedition::Back() { ShowMenu(true); }
+
+void CanvasExpedition::SelectRank(const std::string& buttonName, const std::string& picture) {
+    const NinjaRank chosen = GameUtility::ParseRank(buttonName).value_or(NinjaRank::Genin);
+    const SaveManager* saves = SaveManager::Instance;
+    const NinjaRank own =
+        saves && saves->data ? GameUtility::ParseRank(saves->data->rank).value_or(NinjaRank::Genin) : NinjaRank::Genin;
+    const std::string title = Title(chosen);
+    if (GameUtility::RankToInt(own) < GameUtility::RankToInt(chosen))
+        return Popup("You haven't reached the " + title + " rank yet.");
+    if (GameUtility::RankToInt(own) > GameUtility::RankToInt(chosen))
+        return Popup("You are overqualified for " + title + " expedition.");
+    if (GameManager::Instance) GameManager::Instance->ShowLoading("");
+    engine::Ref<CanvasExpedition> self = RefAs(this);
+    GetDateTimeDifferenceSinceLastExpedition([self, chosen, title, picture](GameUtility::TimeSpan span) {
+        CanvasExpedition* office = self.get();
+        HideLoading();
+        if (!office) return;
+        if (office->expeditionTitle) office->expeditionTitle->text = title + " Expedition";
+        if (office->rankIcon) office->rankIcon->sprite = picture;
+        office->selectedRank = chosen;
+        office->SetExpeditionAttacks(span);
+        office->ShowMenu(false);
+        // The route of the run: its start, then one node for each area.
+        if (office->nodeMap) office->nodeMap->Enable(stages + 1);
+    });
+}
+
+void CanvasExpedition::GetDateTimeDifferenceSinceLastExpedition(std::function<void(GameUtility::TimeSpan)> callback) {
+    FirebaseManager* access = FirebaseManager::Instance;
+    if (!access) return;
+    auto measure = [callback](const docdb::Document& document) {
+        const docdb::Value* last = docdb::FindPath(document, std::string("metadata.") + kTimeField);
+        const docdb::Timestamp* stamp = last ? last->if_timestamp() : nullptr;
+        if (!stamp) {
+            engine::DebugLog::Error("expedition: the user document holds no last expedition time");
+            return HideLoading();
+        }
+        GameUtility::GetTimeSince(stamp->ToDateTime(), callback);
+    };
+    access->LoadUserDocument([measure, callback](std::optional<docdb::Document> document) {
+        if (!document) return HideLoading();
+        if (docdb::FindPath(*document, std::string("metadata.") + kTimeField)) return measure(*document);
+        // A first expedition: counted as started a day ago (server time), so it is open at once.
+        GameUtility::GetServerTime([callback](GameUtility::DateTime now) {
+            FirebaseManager* access = FirebaseManager::Instance;
+            if (!access || !access->firestoreDb) return HideLoading();
+            ExpeditionLedger::FirstVisit(*access->firestoreDb, FirebaseManager::OwnUserPath(), now,
+                                         [callback](std::optional<GameUtility::DateTime> last) {
+                                             if (!last) {
+                                                 HideLoading();
+                                                 if (GameManager::Instance)
+                                                     GameManager::Instance->ShowError(ErrorCode::FBFS_CantUpdateUser, "", "");
+                                                 return;
+                                             }
+                                             GameUtility::GetTimeSince(*last, callback);
+                                         });
+        });
+    });
+}
+
+void CanvasExpedition::SetExpeditionAttacks(GameUtility::TimeSpan sinceLast) {
+    using namespace std::chrono;
+    const auto h = duration_cast<hours>(sinceLast).count();
+    const auto min = duration_cast<minutes>(sinceLast).count() % 60;
+    timeLeftText = GameUtility::Format("{0}h : {1}m", 17 - h, 59 - min);
+    attacksLeft = h > 17 ? 1 : 0;
+    if (attacksLeftLabel) attacksLeftLabel->text = GameUtility::Format("{0}/1", attacksLeft);
+    if (timeLeftLabel) timeLeftLabel->text = attacksLeft > 0 ? "Ready to set out" : "Next in " + timeLeftText;
+}
+
+void CanvasExpedition::Begin() {
+    if (attacksLeft < 1) return Popup(WaitMessage(timeLeftText));
+    // A second press while the first start is on its way starts nothing more.
+    if (starting_) return;
+    starting_ = true;
+    StartRoutine(StartBattle());
+}
+
+engine::Routine CanvasExpedition::StartBattle() {
+    if (GameManager::Instance) GameManager::Instance->ShowLoading(kGenerating);
+    co_await engine::Seconds{0.1};
+    engine::Ref<CanvasExpedition> self = RefAs(this);
+    GameUtility::GetServerTime([self](GameUtility::DateTime now) {
+        FirebaseManager* checking = FirebaseManager::Instance;
+        if (!self || !checking) return HideLoading();
+        // A device that no longer holds the account starts nothing; the check tells the player.
+        checking->VerifyDeviceId([self, now] {
+            FirebaseManager* access = FirebaseManager::Instance;
+            if (!self || !access || !access->firestoreDb) return HideLoading();
+            ExpeditionLedger::Start(
+                *access->firestoreDb, FirebaseManager::OwnUserPath(), now,
+                [self, now](const ExpeditionLedger::StartResult& result) {
+                    CanvasExpedition* office = self.get();
+                    if (result.answer == ExpeditionLedger::Answer::Done) {
+                        if (office) return office->Launch(result.started);
+                        return HideLoading();
+                    }
+                    HideLoading();
+                    if (office) office->starting_ = false;
+                    if (result.answer == ExpeditionLedger::Answer::Refused) {
+                        // Started meanwhile (another device session or process): the attempt is spent.
+                        if (!office) return;
+                        office->SetExpeditionAttacks(now - result.started);
+                        return Popup(WaitMessage(office->timeLeftText));
+                    }
+                    engine::DebugLog::Error("expedition start failed: " + result.message);
+                    if (GameManager::Instance) GameManager::Instance->ShowError(ErrorCode::FBFS_CantUpdateUser, "", "");
+                });
+        });
+    });
+}
+
+void CanvasExpedition::Launch(GameUtility::DateTime started) {
+    GameManager* manager = GameManager::Instance;
+    auto record = std::make_shared<BattleData>();
+    engine::Ref<CanvasExpedition> self = RefAs(this);
+    const NinjaRank rank = selectedRank;
+    auto begin = [self, record, rank] {
+        *record = GameUtility::GenerateBattleData(rank, stages, true);
+        if (CanvasExpedition* office = self.get()) {
+            office->attacksLeft = std::max(office->attacksLeft - 1, 0);
+            if (office->attacksLeftLabel) office->attacksLeftLabel->text = GameUtility::Format("{0}/1", office->attacksLeft);
+        }
+        if (NotificationManager::Instance) {
+            NotificationManager::Instance->CreateNotification(NotificationManager::Kind::Expedition,
+                                                              std::chrono::system_clock::now() + std::chrono::hours(18));
+        }
+        HideLoading();
+    };
+    auto covered = [self, record, started] {
+        CanvasExpeditionReward::runStarted = started;
+        GameManager* game = GameManager::Instance;
+        if (CanvasExpedition* office = self.get()) {
+            office->starting_ = false;
+            office->gameObject()->SetActive(false);
+        }
+        if (!game) return;
+        // The village (and this office inside it) goes at the end of the frame.
+        game->ToggleVillageScreen();
+        game->StartBattle(*record);
+    };
+    auto opened = [] {
+        if (GameManager::Instance && GameManager::Instance->battleScreen) GameManager::Instance->battleScreen->ShowCanvasVs();
+    };
+    if (manager && manager->canvasTransition) {
+        manager->canvasTransition->ShowAndWaitForEvent(covered, begin, opened, 0.75, 2);
+    } else {
+        begin();
+        covered();
+        opened();
+    }
+}
