@@ -239,8 +239,8 @@ void MountVizoduScreen::SpawnMonsters() {
     }
     const std::size_t count = std::min({static_cast<std::size_t>(kMonstersPerSearch), distinct, spots.size()});
     while (queue_.size() < count) {
-        const MtVizoduMonster& drawn = monsters[random->Index(monsters.size())];
-        const bool held = std::any_of(queue_.begin(), queue_.end(), [&](const MtVizoduMonster& m) {
+        const HuntingHouseEnemyRecord& drawn = monsters[random->Index(monsters.size())];
+        const bool held = std::any_of(queue_.begin(), queue_.end(), [&](const HuntingHouseEnemyRecord& m) {
             return m.missionData.name == drawn.missionData.name;
         });
         if (!held) queue_.push_back(drawn);
@@ -254,7 +254,7 @@ void MountVizoduScreen::SpawnMonsters() {
         if (used[index]) continue;
         used[index] = true;
         ++placed;
-        MtVizoduMonster record = queue_.front();
+        HuntingHouseEnemyRecord record = queue_.front();
         queue_.pop_front();
         engine::GameObject* spot = spots[index];
         if (auto* button = spot->GetComponent<ui::Button>()) {
@@ -273,14 +273,14 @@ void MountVizoduScreen::SpawnMonsters() {
 
 // ---- Fighting -------------------------------------------------------------------------------
 
-void MountVizoduScreen::FightPrompt(const MtVizoduMonster& monster) {
+void MountVizoduScreen::FightPrompt(const HuntingHouseEnemyRecord& monster) {
     auto self = RefAs(this);
     Ask(kFightAsk, [self, monster] {
         if (self) self->StartFight(monster);
     });
 }
 
-void MountVizoduScreen::StartFight(MtVizoduMonster monster) {
+void MountVizoduScreen::StartFight(HuntingHouseEnemyRecord monster) {
     if (fighting_) return;
     fighting_ = true;
     MissionData mission = std::move(monster.missionData);
@@ -330,7 +330,7 @@ std::optional<MtVizoduContent> MountVizoduScreen::Parse(const std::string& text,
     for (std::size_t i = 0; i < doc["monsters"].size(); ++i) {
         const Json& e = doc["monsters"][i];
         const std::string at = std::string(kReference) + ": monsters[" + std::to_string(i) + "]";
-        MtVizoduMonster monster;
+        HuntingHouseEnemyRecord monster;
         if (!e.is_object() || !Member(e, "bossIcon", monster.bossIcon) || !e.contains("missionData") ||
             !e["missionData"].is_object()) {
             error = at + " needs a bossIcon and a missionData";
@@ -359,7 +359,7 @@ std::optional<MtVizoduContent> MountVizoduScreen::Parse(const std::string& text,
         mission.SetXpReward(xp);
         mission.SetTpReward(tp);
         mission.grade = "Mt. Vizodu";
-        for (const MtVizoduMonster& held : content.monsters) {
+        for (const HuntingHouseEnemyRecord& held : content.monsters) {
             if (held.missionData.name == mission.name) {
                 error = at + ": a second monster named " + mission.name;
                 return std::nullopt;

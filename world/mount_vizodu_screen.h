@@ -13,18 +13,12 @@
 #include "ui/geometry.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
+#include "world/hunting_house_enemy_record.h"
 #include "world/mission_data.h"
-
-// A huntable monster of the mountain: the picture its spot shows and the mission its battle
-// runs as.
-struct MtVizoduMonster {
-    std::string bossIcon;
-    MissionData missionData;
-};
 
 // The monsters and spots of the mountain, from content.
 struct MtVizoduContent {
-    std::vector<MtVizoduMonster> monsters;
+    std::vector<HuntingHouseEnemyRecord> monsters;
     // Places of the spots on the mountain (reference canvas, from the centre).
     std::vector<ui::Vec2> spots;
 };
@@ -63,7 +57,7 @@ public:
     engine::GameObject* searchPanel = nullptr;
     ui::Button* btnSearch = nullptr;
     ui::Button* btnBack = nullptr;
-    std::vector<MtVizoduMonster> monsters;
+    std::vector<HuntingHouseEnemyRecord> monsters;
     // Its children are the spots, each with an Image and a Button.
     engine::GameObject* monsterPointParent = nullptr;
     // Monsters and spots are drawn from here; a test hands in a seeded source.
@@ -83,7 +77,7 @@ public:
     void SearchMonsters();
     // Four monsters on four spots (fewer when the template holds fewer of either).
     void SpawnMonsters();
-    void FightPrompt(const MtVizoduMonster& monster);
+    void FightPrompt(const HuntingHouseEnemyRecord& monster);
     void BackToVillage();
     bool energy() const { return energy_; }
 
@@ -103,10 +97,10 @@ private:
     void FreeSearch();
     void BuySearch();
     void PaidSearch();
-    void StartFight(MtVizoduMonster monster);
+    void StartFight(HuntingHouseEnemyRecord monster);
     void ReopenSearch();
 
-    std::deque<MtVizoduMonster> queue_;
+    std::deque<HuntingHouseEnemyRecord> queue_;
     bool energy_ = false;
     // A search or a purchase in flight: a second press starts nothing.
     bool searching_ = false;

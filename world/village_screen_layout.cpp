@@ -84,17 +84,26 @@ engine::GameObject* Window(engine::GameObject* parent, const char* name, const c
 
 void VillageScreen::RegisterInteriorTemplates() {
     // Buildings with an interior of their own register it first; the rest get the least form.
-    if (!content::Templates::Find(CanvasBlacksmith::kTemplate)) CanvasBlacksmith::RegisterTemplate();
-    if (!content::Templates::Find(CanvasAcademy::kTemplate)) CanvasAcademy::RegisterTemplate();
-    if (!content::Templates::Find(CanvasPets::kTemplate)) CanvasPets::RegisterTemplate();
-    if (!content::Templates::Find(CanvasProps::kTemplate)) CanvasProps::RegisterTemplate();
-    if (!content::Templates::Find(CanvasElementChange::kTemplate)) CanvasElementChange::RegisterTemplate();
-    if (!content::Templates::Find(CanvasAdventure::kTemplate)) CanvasAdventure::RegisterTemplate();
-    if (!content::Templates::Find(CanvasOnlineRaid::kTemplate)) CanvasOnlineRaid::RegisterTemplate();
-    if (!content::Templates::Find(CanvasTpTraining::kTemplate)) CanvasTpTraining::RegisterTemplate();
-    if (!content::Templates::Find(CanvasHuntingHouse::kTemplate)) CanvasHuntingHouse::RegisterTemplate();
-    if (!content::Templates::Find(CanvasTavern::kTemplate)) CanvasTavern::RegisterTemplate();
-    if (!content::Templates::Find(CanvasExpedition::kTemplate)) CanvasExpedition::RegisterTemplate();
+    struct OwnInterior {
+        const char* name;
+        void (*registerTemplate)();
+    };
+    static constexpr OwnInterior kOwnInteriors[] = {
+        {CanvasBlacksmith::kTemplate, &CanvasBlacksmith::RegisterTemplate},
+        {CanvasAcademy::kTemplate, &CanvasAcademy::RegisterTemplate},
+        {CanvasPets::kTemplate, &CanvasPets::RegisterTemplate},
+        {CanvasProps::kTemplate, &CanvasProps::RegisterTemplate},
+        {CanvasElementChange::kTemplate, &CanvasElementChange::RegisterTemplate},
+        {CanvasAdventure::kTemplate, &CanvasAdventure::RegisterTemplate},
+        {CanvasOnlineRaid::kTemplate, &CanvasOnlineRaid::RegisterTemplate},
+        {CanvasTpTraining::kTemplate, &CanvasTpTraining::RegisterTemplate},
+        {CanvasHuntingHouse::kTemplate, &CanvasHuntingHouse::RegisterTemplate},
+        {CanvasTavern::kTemplate, &CanvasTavern::RegisterTemplate},
+        {CanvasExpedition::kTemplate, &CanvasExpedition::RegisterTemplate},
+    };
+    for (const OwnInterior& own : kOwnInteriors) {
+        if (!content::Templates::Find(own.name)) own.registerTemplate();
+    }
     for (const VillageBuilding& building : Buildings()) {
         if (building.target != VillageTarget::Interior || content::Templates::Find(building.name)) continue;
         const std::string title = building.caption;

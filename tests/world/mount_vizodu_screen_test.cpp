@@ -89,7 +89,7 @@ TEST(MountVizoduContent, TheSampleHoldsEnoughDistinctMonstersAndSpots) {
     const MtVizoduContent& content = MountVizoduScreen::Content();
     EXPECT_GE(content.monsters.size(), static_cast<std::size_t>(MountVizoduScreen::kMonstersPerSearch));
     EXPECT_GE(content.spots.size(), static_cast<std::size_t>(MountVizoduScreen::kMonstersPerSearch));
-    for (const MtVizoduMonster& monster : content.monsters) {
+    for (const HuntingHouseEnemyRecord& monster : content.monsters) {
         SCOPED_TRACE(monster.missionData.name);
         EXPECT_FALSE(monster.bossIcon.empty());
         EXPECT_FALSE(monster.missionData.battleData.stages.empty());
