@@ -20,9 +20,12 @@ ui::Color PlaceColor(int position) {
 }
 }  // namespace
 
-void LeaderboardEntry::SetData(int position, const std::string& name, int points) {
+void LeaderboardEntry::SetData(int position, const std::string& name, int points, std::optional<ui::Color> nameColor) {
     if (rank) rank->SetText(std::to_string(position));
-    if (playerName) playerName->SetText(name);
+    if (playerName) {
+        playerName->SetText(name);
+        if (nameColor) playerName->color = *nameColor;
+    }
     if (score) score->SetText(std::to_string(points));
     if (auto* badge = rank ? rank->gameObject()->parent() : nullptr) {
         if (auto* image = badge->GetComponent<ui::Image>()) image->color = PlaceColor(position);
@@ -82,15 +85,24 @@ std::vector<LeaderboardEntry*> Leaderboard::Rows() const {
 }
 
 void Leaderboard::Show(const std::vector<std::pair<std::string, int>>& entries) {
+    std::vector<LeaderboardLine> lines;
+    lines.reserve(entries.size());
+    for (const auto& [name, points] : entries) lines.push_back({name, points, {}});
+    ShowLines(lines);
+}
+
+void Leaderboard::ShowLines(const std::vector<LeaderboardLine>& lines) {
     ClearEntries();
     int position = 0;
-    for (const auto& [name, points] : entries) {
+    for (const LeaderboardLine& line : lines) {
         engine::GameObject* row = leaderboardEntry && content ? content::Instantiate(leaderboardEntry, content) : nullptr;
         if (!row) break;
         if (auto* rect = row->GetComponent<ui::RectTransform>())
             rect->position.y = static_cast<float>(position) * (kRowHeight + kRowGap);
         ++position;
-        if (auto* entry = row->GetComponent<LeaderboardEntry>()) entry->SetData(position, name, points);
+        if (auto* entry = row->GetComponent<LeaderboardEntry>()) {
+            entry->SetData(position, line.name, line.score, line.nameColor);
+        }
     }
     if (auto* rect = content ? content->GetComponent<ui::RectTransform>() : nullptr)
         rect->size.y = std::max(600.0f, static_cast<float>(position) * (kRowHeight + kRowGap));

@@ -2,12 +2,20 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/game_object.h"
 #include "ui/text.h"
+
+// One ranked line: the name shown as typed, the score, and the colour its owner chose, if any.
+struct LeaderboardLine {
+    std::string name;
+    int score = 0;
+    std::optional<ui::Color> nameColor;
+};
 
 // One row: its rank, the player's name and the score.
 class LeaderboardEntry : public engine::Behaviour {
@@ -18,8 +26,8 @@ public:
     ui::Text* playerName = nullptr;
     ui::Text* score = nullptr;
 
-    // The position and the score in decimal, the name unchanged.
-    void SetData(int position, const std::string& name, int score);
+    // The position and the score in decimal, the name unchanged (in its colour when given).
+    void SetData(int position, const std::string& name, int score, std::optional<ui::Color> nameColor = {});
 
     static void RegisterTemplate();
 };
@@ -40,6 +48,7 @@ public:
     engine::GameObject* window = nullptr;
 
     void Show(const std::vector<std::pair<std::string, int>>& entries);
+    void ShowLines(const std::vector<LeaderboardLine>& lines);
     void ClearEntries();
     void Close() { gameObject()->SetActive(false); }
 

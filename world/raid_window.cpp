@@ -232,13 +232,13 @@ void RaidWindow::BeginRaidBattle() {
 
 // ---- Leaderboard and rewards --------------------------------------------------------------
 
-std::string RaidWindow::DisplayName(const docdb::Document& entry) {
-    const std::string name = ChatText::SafeTypedText(docdb::FieldOrNull(entry, "name").ToText(), 40);
+LeaderboardLine RaidWindow::DisplayLine(const docdb::Document& entry) {
+    LeaderboardLine line;
+    line.name = ChatText::SafeTypedText(docdb::FieldOrNull(entry, "name").ToText(), 40);
+    line.score = docdb::FieldOrNull(entry, "score").ToInt32();
     const docdb::Value& color = docdb::FieldOrNull(entry, "name_color");
-    if (color.is_null()) return name;
-    const std::string hex = color.ToText();
-    if (!IsSixHexDigits(hex)) return name;
-    return "<color=#" + hex + ">" + name + "</color>";
+    if (!color.is_null() && IsSixHexDigits(color.ToText())) line.nameColor = ui::Color::FromHex(color.ToText());
+    return line;
 }
 
 void RaidWindow::LoadLeaderboard(const std::string& documentName, Leaderboard* board) {
@@ -258,12 +258,11 @@ void RaidWindow::LoadLeaderboard(const std::string& documentName, Leaderboard* b
             if (Manager()) Manager()->ShowError(ErrorCode::FBFS_CantGetBossRaidDataLeaderboard, "", "");
             return;
         }
-        std::vector<std::pair<std::string, int>> pairs;
+        std::vector<LeaderboardLine> lines;
         for (const docdb::Snapshot& entry : found.value) {
-            if (!entry.exists()) continue;
-            pairs.emplace_back(DisplayName(*entry.data), docdb::FieldOrNull(*entry.data, "score").ToInt32());
+            if (entry.exists()) lines.push_back(DisplayLine(*entry.data));
         }
-        if (Leaderboard* shown = target.get()) shown->Show(pairs);
+        if (Leaderboard* shown = target.get()) shown->ShowLines(lines);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "docdb/value.h"
 #include "engine/game_object.h"
 #include "shell/game_utility.h"
+#include "social/leaderboard.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 #include "world/mission_data.h"
@@ -71,9 +72,9 @@ public:
     void BindCloseToPanel(engine::GameObject* panel, std::function<void()>& onPanelDisable);
     // "HP: 25.00000%": the share of the maximum, the HP held to 0 ... maxHp.
     static std::string HpText(int hp, int maxHp);
-    // A leaderboard row's name from another player's entry: the name as plain text, coloured
-    // only by a colour of six hexadecimal digits.
-    static std::string DisplayName(const docdb::Document& entry);
+    // A leaderboard row from another player's entry: the name as plain text, coloured only by
+    // a colour of six hexadecimal digits.
+    static LeaderboardLine DisplayLine(const docdb::Document& entry);
     // The leaderboard of a raid, highest score first, into `board`; 7003 when it fails.
     static void LoadLeaderboard(const std::string& documentName, Leaderboard* board);
 

@@ -50,6 +50,19 @@ TEST_F(LeaderboardTest, RowsAreNumberedInTheGivenOrderTiesIncluded) {
     EXPECT_EQ(rows[2]->gameObject()->name(), "Rank3");
 }
 
+TEST_F(LeaderboardTest, ANameWearsItsOwnersColourAndNoOtherRowDoes) {
+    const ui::Color plain = [&] {
+        board->Show({{"Aki", 1}});
+        return board->Rows().front()->playerName->color;
+    }();
+    board->ShowLines({{"Aki", 900, ui::Color::FromBytes(0xE0, 0xA0, 0x30)}, {"Ren", 450, std::nullopt}});
+    const auto rows = board->Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->playerName->color, ui::Color::FromBytes(0xE0, 0xA0, 0x30));
+    EXPECT_EQ(rows[1]->playerName->color, plain);
+    EXPECT_EQ(Shown(), (std::vector<Row>{{"1", "Aki", "900"}, {"2", "Ren", "450"}}));
+}
+
 TEST_F(LeaderboardTest, PopsOpenInHalfASecondAlsoWhenEmpty) {
     board->Show({});
     EXPECT_TRUE(board->gameObject()->activeSelf());

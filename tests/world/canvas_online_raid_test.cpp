@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 #include "content/template.h"
 #include "game_world.h"
@@ -128,14 +129,22 @@ TEST_F(OnlineRaidTest, OtherPlayersNamesAndColoursAreShownAsPlainText) {
     struct Case {
         docdb::Document entry;
         const char* shown;
+        std::optional<ui::Color> color;
     };
     const Case cases[] = {
-        {{{"name", "Kenta"}, {"name_color", "E0A030"}}, "<color=#E0A030>Kenta</color>"},
-        {{{"name", "Kenta"}}, "Kenta"},
-        {{{"name", "Kenta"}, {"name_color", "red><size=200"}}, "Kenta"},
-        {{{"name", "<color=red>Boss</color>"}, {"name_color", "FFFFFF"}}, "<color=#FFFFFF>\u2039color=red\u203aBoss\u2039/color\u203a</color>"},
+        {{{"name", "Kenta"}, {"name_color", "E0A030"}, {"score", 7}}, "Kenta", ui::Color::FromBytes(0xE0, 0xA0, 0x30)},
+        {{{"name", "Kenta"}, {"score", 7}}, "Kenta", std::nullopt},
+        {{{"name", "Kenta"}, {"name_color", "red><size=200"}, {"score", 7}}, "Kenta", std::nullopt},
+        {{{"name", "Kenta"}, {"name_color", "#E0A030"}, {"score", 7}}, "Kenta", std::nullopt},
+        {{{"name", "<color=red>Boss</color>"}, {"name_color", "FFFFFF"}, {"score", 7}},
+         "\u2039color=red\u203aBoss\u2039/color\u203a", ui::Color::FromBytes(0xFF, 0xFF, 0xFF)},
     };
-    for (const Case& c : cases) EXPECT_EQ(RaidWindow::DisplayName(c.entry), c.shown);
+    for (const Case& c : cases) {
+        const LeaderboardLine line = RaidWindow::DisplayLine(c.entry);
+        EXPECT_EQ(line.name, c.shown);
+        EXPECT_EQ(line.score, 7);
+        EXPECT_EQ(line.nameColor, c.color) << c.shown;
+    }
 }
 
 }  // namespace
