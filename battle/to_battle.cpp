@@ -31,13 +31,20 @@ void ToBattle::GoToBattle(const MissionData& copy) {
         }
         m->StartBattle(record);
     };
+    BehindTransition(std::move(covered));
+}
+
+void ToBattle::BehindTransition(std::function<void()> covered, std::function<void()> begin) {
     auto opened = [] {
         if (GameManager::Instance && GameManager::Instance->battleScreen) GameManager::Instance->battleScreen->ShowCanvasVs();
     };
-    if (manager->canvasTransition) {
-        manager->canvasTransition->ShowAndWaitForEvent(covered, {}, opened, kSlideSeconds, kHoldSeconds);
-    } else {
-        covered();
-        opened();
+    GameManager* manager = GameManager::Instance;
+    if (manager && manager->canvasTransition) {
+        manager->canvasTransition->ShowAndWaitForEvent(std::move(covered), std::move(begin), opened, kSlideSeconds,
+                                                       kHoldSeconds);
+        return;
     }
+    if (begin) begin();
+    covered();
+    opened();
 }

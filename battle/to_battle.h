@@ -1,6 +1,7 @@
 // Starts the battle of one mission with a single call: dialogue, transition, battle.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "engine/game_object.h"
@@ -19,6 +20,11 @@ public:
     // Returns at once; the battle begins after the opening dialogue (if any) and the covering
     // transition.
     void StartInstantBattle();
+
+    // The one way into a battle's screen: the transition covers the screen, `covered` starts
+    // the battle behind it, and the versus panel opens as it lifts. `begin` runs as the
+    // transition starts. Without a transition all three run at once.
+    static void BehindTransition(std::function<void()> covered, std::function<void()> begin = {});
 
 private:
     static void GoToBattle(const MissionData& copy);

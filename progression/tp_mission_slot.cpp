@@ -5,6 +5,7 @@
 
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
+#include "battle/to_battle.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
@@ -76,22 +77,13 @@ void TpMissionSlot::StartTraining() {
     BattleSystem::missionData = mission;
     // The result reads no chosen difficulty: a training has none.
     MissionDetails::missionDetailsValue.reset();
-    GameManager* manager = GameManager::Instance;
     auto covered = [battle = mission.battleData] {
         GameManager* gm = GameManager::Instance;
         if (!gm) return;
         gm->ToggleVillageScreen();
         gm->StartBattle(battle);
     };
-    auto opened = [] {
-        if (GameManager::Instance && GameManager::Instance->battleScreen) GameManager::Instance->battleScreen->ShowCanvasVs();
-    };
-    if (manager && manager->canvasTransition) {
-        manager->canvasTransition->ShowAndWaitForEvent(covered, {}, opened, kTweenSeconds, kHoldSeconds);
-    } else {
-        covered();
-        opened();
-    }
+    ToBattle::BehindTransition(std::move(covered));
 }
 
 TpMissionSlot* TpMissionSlot::Create(engine::GameObject* parent, int index) {

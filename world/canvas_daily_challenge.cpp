@@ -5,6 +5,7 @@
 
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
+#include "battle/to_battle.h"
 #include "data/content_catalogue.h"
 #include "data/save_manager.h"
 #include "docdb/value.h"
@@ -228,17 +229,7 @@ void CanvasDailyChallenge::StartChallenge(const SOChallenge& challenge) {
         if (manager) manager->StartBattle(mission.battleData);
         BattleSystem::missionData = mission;
     };
-    auto opened = [] {
-        if (GameManager::Instance && GameManager::Instance->battleScreen) GameManager::Instance->battleScreen->ShowCanvasVs();
-    };
-    GameManager* manager = GameManager::Instance;
-    if (manager && manager->canvasTransition) {
-        manager->canvasTransition->ShowAndWaitForEvent(covered, {}, opened, CanvasTransition::kSlideTime,
-                                                       CanvasTransition::kHoldTime);
-    } else {
-        covered();
-        opened();
-    }
+    ToBattle::BehindTransition(std::move(covered));
 }
 
 CanvasDailyChallenge* CanvasDailyChallenge::Create(engine::GameObject* parent) {

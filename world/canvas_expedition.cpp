@@ -8,6 +8,7 @@
 #include "backend/firebase_manager.h"
 #include "backend/notification_manager.h"
 #include "battle/battle_screen.h"
+#include "battle/to_battle.h"
 #include "content/template.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
@@ -231,7 +232,6 @@ engine::Routine CanvasExpedition::StartBattle() {
 }
 
 void CanvasExpedition::Launch(GameUtility::DateTime started) {
-    GameManager* manager = GameManager::Instance;
     auto record = std::make_shared<BattleData>();
     engine::Ref<CanvasExpedition> self = RefAs(this);
     const NinjaRank rank = selectedRank;
@@ -259,14 +259,5 @@ void CanvasExpedition::Launch(GameUtility::DateTime started) {
         game->ToggleVillageScreen();
         game->StartBattle(*record);
     };
-    auto opened = [] {
-        if (GameManager::Instance && GameManager::Instance->battleScreen) GameManager::Instance->battleScreen->ShowCanvasVs();
-    };
-    if (manager && manager->canvasTransition) {
-        manager->canvasTransition->ShowAndWaitForEvent(covered, begin, opened, 0.75, 2);
-    } else {
-        begin();
-        covered();
-        opened();
-    }
+    ToBattle::BehindTransition(std::move(covered), std::move(begin));
 }

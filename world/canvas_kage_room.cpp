@@ -3,6 +3,7 @@
 
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
+#include "battle/to_battle.h"
 #include "content/template.h"
 #include "data/save_manager.h"
 #include "data/wallet.h"
@@ -123,20 +124,11 @@ void CanvasKageRoom::OnAcceptMission(const MissionData& mission) {
 }
 
 void CanvasKageRoom::StartMissionTransition(const MissionData& mission) {
-    GameManager* manager = GameManager::Instance;
     auto self = RefAs(this);
     auto covered = [self, mission] {
         if (self) self->StartMissionBattle(mission);
     };
-    auto opened = [] {
-        if (GameManager::Instance && GameManager::Instance->battleScreen) GameManager::Instance->battleScreen->ShowCanvasVs();
-    };
-    if (manager && manager->canvasTransition) {
-        manager->canvasTransition->ShowAndWaitForEvent(covered, {}, opened, 0.75, 2);
-    } else {
-        covered();
-        opened();
-    }
+    ToBattle::BehindTransition(std::move(covered));
 }
 
 void CanvasKageRoom::StartMissionBattle(const MissionData& mission) {

@@ -10,6 +10,7 @@
 #include "backend/notification_manager.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
+#include "battle/to_battle.h"
 #include "content/delivery.h"
 #include "content/template.h"
 #include "data/battle_data_codec.h"
@@ -300,17 +301,7 @@ void MountVizoduScreen::StartFight(HuntingHouseEnemyRecord monster) {
         }
         screen->gameObject()->SetActive(false);
     };
-    auto opened = [] {
-        if (GameManager::Instance && GameManager::Instance->battleScreen) GameManager::Instance->battleScreen->ShowCanvasVs();
-    };
-    GameManager* manager = GameManager::Instance;
-    if (manager && manager->canvasTransition) {
-        manager->canvasTransition->ShowAndWaitForEvent(covered, {}, opened, CanvasTransition::kSlideTime,
-                                                       CanvasTransition::kHoldTime);
-    } else {
-        covered();
-        opened();
-    }
+    ToBattle::BehindTransition(std::move(covered));
 }
 
 void MountVizoduScreen::BackToVillage() {

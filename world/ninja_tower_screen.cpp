@@ -10,6 +10,7 @@
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_battle_info.h"
+#include "battle/to_battle.h"
 #include "content/template.h"
 #include "data/item_manager.h"
 #include "data/resource_manager.h"
@@ -365,18 +366,8 @@ void NinjaTowerScreen::StartFloorBattle() {
             BattleSystem::Instance->canvasBattleInfo->SetInfo(TextFormat::Format(kFloorInfoFormat, floorShown));
         if (self) self->gameObject()->SetActive(false);
     };
-    auto opened = [] {
-        if (GameManager::Instance && GameManager::Instance->battleScreen) GameManager::Instance->battleScreen->ShowCanvasVs();
-    };
     HideLoading();
-    GameManager* manager = GameManager::Instance;
-    if (manager && manager->canvasTransition) {
-        manager->canvasTransition->ShowAndWaitForEvent(covered, {}, opened, CanvasTransition::kSlideTime,
-                                                       CanvasTransition::kHoldTime);
-    } else {
-        covered();
-        opened();
-    }
+    ToBattle::BehindTransition(std::move(covered));
 }
 
 // ---- The season's reward ----------------------------------------------------------------------

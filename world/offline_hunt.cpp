@@ -8,6 +8,7 @@
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
 #include "battle/fighter_catalogue.h"
+#include "battle/to_battle.h"
 #include "data/material_manager.h"
 #include "data/save_manager.h"
 #include "data/wallet.h"
@@ -301,14 +302,5 @@ void OfflineHunt::StartHunt() {
         if (manager) manager->StartBattle(mission.battleData);
         BattleSystem::missionData = mission;
     };
-    auto opened = [] {
-        if (GameManager::Instance && GameManager::Instance->battleScreen) GameManager::Instance->battleScreen->ShowCanvasVs();
-    };
-    GameManager* manager = GameManager::Instance;
-    if (manager && manager->canvasTransition) {
-        manager->canvasTransition->ShowAndWaitForEvent(covered, {}, opened, 0.75, 2);
-    } else {
-        covered();
-        opened();
-    }
+    ToBattle::BehindTransition(std::move(covered));
 }

@@ -10,6 +10,7 @@
 #include "backend/notification_manager.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
+#include "battle/to_battle.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
 #include "data/wallet.h"
@@ -219,15 +220,7 @@ void RaidWindow::BeginRaidBattle() {
                 std::chrono::system_clock::now() + std::chrono::hours(kHoursBetweenFreeAttacks));
         }
     };
-    auto opened = [] {
-        if (Manager() && Manager()->battleScreen) Manager()->battleScreen->ShowCanvasVs();
-    };
-    if (Manager() && Manager()->canvasTransition) {
-        Manager()->canvasTransition->ShowAndWaitForEvent(covered, {}, opened, 0.75, 2);
-    } else {
-        covered();
-        opened();
-    }
+    ToBattle::BehindTransition(std::move(covered));
 }
 
 // ---- Leaderboard and rewards --------------------------------------------------------------
