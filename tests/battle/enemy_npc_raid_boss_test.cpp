@@ -132,8 +132,9 @@ TEST_F(RaidBossSettlement, TheBossSettlesWhatItLostOnceWhicheverEndComesAndShows
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(IntAt("raids/titan", "hp"), 37655);
     EXPECT_EQ(IntAt("raids/titan/leaderboard/" + std::string(kUserId), "score"), 12345);
+    // The chat line is posted on its own write, after the settlement's.
+    ASSERT_TRUE(UntilReal([&] { return Doc("system/global_chat").has_value(); }));
     const auto chat = Doc("system/global_chat");
-    ASSERT_TRUE(chat.has_value());
     EXPECT_NE(docdb::FieldOrNull(*chat, "chat_log").ToText().find("attacked world boss and dealt 12345 (0.61725%) damage"),
               std::string::npos);
 }
