@@ -39,6 +39,19 @@ public:
         Field<Record> field;
     };
 
+    // One member of a hand-read object into `out`: an absent or null member keeps `out`; a
+    // value of the wrong type is false.
+    template <class T>
+    static bool ReadMember(const nlohmann::json& object, const char* key, T& out) {
+        if (!object.contains(key) || object[key].is_null()) return true;
+        try {
+            out = object[key].get<T>();
+            return true;
+        } catch (const nlohmann::json::exception&) {
+            return false;
+        }
+    }
+
     template <class Record, std::size_t N>
     static std::string Write(const Record& record, const std::array<Member<Record>, N>& members) {
         // Written straight into the text, in table order: building a document first would

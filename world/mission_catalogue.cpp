@@ -6,6 +6,7 @@
 #include "content/delivery.h"
 #include "data/battle_data_codec.h"
 #include "data/catalogue_loader.h"
+#include "data/json_record.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
 #include "shell/game_utility.h"
@@ -15,17 +16,6 @@ namespace {
 std::optional<MissionCatalogue::Data>& Cached() {
     static std::optional<MissionCatalogue::Data> data;
     return data;
-}
-
-template <class T>
-bool Member(const Json& o, const char* key, T& out) {
-    if (!o.contains(key) || o[key].is_null()) return true;
-    try {
-        out = o[key].get<T>();
-        return true;
-    } catch (const nlohmann::json::exception&) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -44,8 +34,8 @@ std::optional<MissionCatalogue::Data> MissionCatalogue::Parse(const std::string&
         const std::string where = std::string(kReference) + ": groups[" + std::to_string(g) + "]";
         MissionGrade grade;
         std::string rank = "Genin";
-        if (!o.is_object() || !Member(o, "grade", grade.grade) || grade.grade.empty() || !Member(o, "rank", rank) ||
-            !Member(o, "starRewards", grade.starRewards) || !o.contains("missions") || !o["missions"].is_array()) {
+        if (!o.is_object() || !JsonRecord::ReadMember(o, "grade", grade.grade) || grade.grade.empty() || !JsonRecord::ReadMember(o, "rank", rank) ||
+            !JsonRecord::ReadMember(o, "starRewards", grade.starRewards) || !o.contains("missions") || !o["missions"].is_array()) {
             error = where + " needs a grade, a rank name and a missions list";
             return std::nullopt;
         }
@@ -62,10 +52,10 @@ std::optional<MissionCatalogue::Data> MissionCatalogue::Parse(const std::string&
             mission.grade = grade.grade;
             int gold = 0, xp = 0, tp = 0;
             std::string dialogue;
-            if (!e.is_object() || !Member(e, "name", mission.name) || mission.name.empty() ||
-                !Member(e, "level", mission.level) || !Member(e, "gold", gold) || !Member(e, "xp", xp) ||
-                !Member(e, "tp", tp) || !Member(e, "description", mission.description) ||
-                !Member(e, "dialogue", dialogue) || !e.contains("battleData")) {
+            if (!e.is_object() || !JsonRecord::ReadMember(e, "name", mission.name) || mission.name.empty() ||
+                !JsonRecord::ReadMember(e, "level", mission.level) || !JsonRecord::ReadMember(e, "gold", gold) || !JsonRecord::ReadMember(e, "xp", xp) ||
+                !JsonRecord::ReadMember(e, "tp", tp) || !JsonRecord::ReadMember(e, "description", mission.description) ||
+                !JsonRecord::ReadMember(e, "dialogue", dialogue) || !e.contains("battleData")) {
                 error = at + " needs a name, its rewards and a battle";
                 return std::nullopt;
             }

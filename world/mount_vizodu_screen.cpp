@@ -14,6 +14,7 @@
 #include "content/delivery.h"
 #include "content/template.h"
 #include "data/battle_data_codec.h"
+#include "data/json_record.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
 #include "progression/user_charge.h"
@@ -35,17 +36,6 @@ std::optional<GameUtility::DateTime> StoredRefresh(const docdb::Document& user) 
     const docdb::Value* stored = docdb::FindPath(user, "metadata." + std::string(GameUtility::MountVizoduHuntField));
     if (!stored) return std::nullopt;
     return stored->ToDateTime();
-}
-
-template <class T>
-bool Member(const Json& o, const char* key, T& out) {
-    if (!o.contains(key) || o[key].is_null()) return true;
-    try {
-        out = o[key].get<T>();
-        return true;
-    } catch (const nlohmann::json::exception&) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -322,7 +312,7 @@ std::optional<MtVizoduContent> MountVizoduScreen::Parse(const std::string& text,
         const Json& e = doc["monsters"][i];
         const std::string at = std::string(kReference) + ": monsters[" + std::to_string(i) + "]";
         HuntingHouseEnemyRecord monster;
-        if (!e.is_object() || !Member(e, "bossIcon", monster.bossIcon) || !e.contains("missionData") ||
+        if (!e.is_object() || !JsonRecord::ReadMember(e, "bossIcon", monster.bossIcon) || !e.contains("missionData") ||
             !e["missionData"].is_object()) {
             error = at + " needs a bossIcon and a missionData";
             return std::nullopt;
@@ -330,9 +320,9 @@ std::optional<MtVizoduContent> MountVizoduScreen::Parse(const std::string& text,
         const Json& m = e["missionData"];
         MissionData& mission = monster.missionData;
         int gold = 0, xp = 0, tp = 0;
-        if (!Member(m, "name", mission.name) || mission.name.empty() || !Member(m, "level", mission.level) ||
-            !Member(m, "gold", gold) || !Member(m, "xp", xp) || !Member(m, "tp", tp) ||
-            !Member(m, "description", mission.description) || !m.contains("battleData")) {
+        if (!JsonRecord::ReadMember(m, "name", mission.name) || mission.name.empty() || !JsonRecord::ReadMember(m, "level", mission.level) ||
+            !JsonRecord::ReadMember(m, "gold", gold) || !JsonRecord::ReadMember(m, "xp", xp) || !JsonRecord::ReadMember(m, "tp", tp) ||
+            !JsonRecord::ReadMember(m, "description", mission.description) || !m.contains("battleData")) {
             error = at + " needs a named mission with its rewards and a battle";
             return std::nullopt;
         }
@@ -361,7 +351,7 @@ std::optional<MtVizoduContent> MountVizoduScreen::Parse(const std::string& text,
     for (std::size_t i = 0; i < doc["spots"].size(); ++i) {
         const Json& s = doc["spots"][i];
         ui::Vec2 spot;
-        if (!s.is_object() || !Member(s, "x", spot.x) || !Member(s, "y", spot.y)) {
+        if (!s.is_object() || !JsonRecord::ReadMember(s, "x", spot.x) || !JsonRecord::ReadMember(s, "y", spot.y)) {
             error = std::string(kReference) + ": spots[" + std::to_string(i) + "] needs x and y";
             return std::nullopt;
         }

@@ -30,17 +30,7 @@ using battle_test::Field;
 using docdb::List;
 using docdb::Map;
 
-// The sample catalogues, installed into their managers for the test's life.
-engine::GameObject* InstallCatalogues() {
-    engine::GameObject* object = engine::GameObject::Create("Catalogues");
-    object->AddComponent<ItemManager>();
-    object->AddComponent<JutsuManager>();
-    object->AddComponent<MaterialManager>();
-    object->AddComponent<ResourceManager>();
-    object->AddComponent<ContentCatalogue>();
-    CatalogueLoader::Install(CatalogueLoader::LoadSync());
-    return object;
-}
+using testing_support::InstallCatalogues;
 
 docdb::Document Fair() {
     return {{"name", "Rin"},

@@ -25,14 +25,7 @@ namespace {
 class AcademyMenuTest : public GameWorld {
 protected:
     AcademyMenuTest() : GameWorld(kServices | kWallet) {
-        auto* catalogue = engine::GameObject::Create("Catalogues");
-        catalogue->AddComponent<ItemManager>();
-        catalogue->AddComponent<JutsuManager>();
-        catalogue->AddComponent<MaterialManager>();
-        catalogue->AddComponent<ResourceManager>();
-        catalogue->AddComponent<ContentCatalogue>();
-        catalogue->AddComponent<PlayerMaterials>();
-        CatalogueLoader::Install(CatalogueLoader::LoadSync());
+        InstallCatalogues()->AddComponent<PlayerMaterials>();
         PlayerData& player = Play();
         player.level = 30;
         player.allJutsus = {"fire-0", "water-2", "earth-0"};

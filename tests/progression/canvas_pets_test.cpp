@@ -25,13 +25,7 @@ constexpr int kLevelTen = 9231;
 class CanvasPetsTest : public GameWorld {
 protected:
     CanvasPetsTest() : GameWorld(kServices | kWallet) {
-        auto* catalogue = engine::GameObject::Create("Catalogues");
-        catalogue->AddComponent<ItemManager>();
-        catalogue->AddComponent<JutsuManager>();
-        catalogue->AddComponent<MaterialManager>();
-        catalogue->AddComponent<ResourceManager>();
-        catalogue->AddComponent<ContentCatalogue>();
-        CatalogueLoader::Install(CatalogueLoader::LoadSync());
+        InstallCatalogues();
         PlayerData& player = Play();
         player.jsonPets = R"({"pet_ember_fox":[0,)" + std::to_string(kLevelTen) + R"(],"pet_storm_hawk":[0,0]})";
         player.activePet.clear();

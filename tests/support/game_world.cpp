@@ -12,6 +12,7 @@
 #include "battle/canvas_effects_preview.h"
 #include "battle/canvas_qte_talent.h"
 #include "battle/player.h"
+#include "data/catalogue_loader.h"
 #include "data/cloud_save_store.h"
 #include "data/content_catalogue.h"
 #include "data/item_catalogue.h"
@@ -66,6 +67,17 @@
 #include "world/village_screen.h"
 
 namespace testing_support {
+
+engine::GameObject* InstallCatalogues() {
+    engine::GameObject* object = engine::GameObject::Create("Catalogues");
+    object->AddComponent<ItemManager>();
+    object->AddComponent<JutsuManager>();
+    object->AddComponent<MaterialManager>();
+    object->AddComponent<ResourceManager>();
+    object->AddComponent<ContentCatalogue>();
+    CatalogueLoader::Install(CatalogueLoader::LoadSync());
+    return object;
+}
 
 RawData FilledRecord() {
     // The numbers, flags and single ids of the sample record; shorter lists and texts of its own.

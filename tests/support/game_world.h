@@ -59,6 +59,9 @@ RawData FilledRecord();
 docdb::Document Balances();
 // A UTC date-time from its fields.
 GameUtility::DateTime Utc(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0, int micros = 0);
+// The sample catalogues of content/, installed into their managers (items, jutsu, materials,
+// resources, the content catalogue) on a new object that lives as long as the test's world.
+engine::GameObject* InstallCatalogues();
 // A rule that fails the next `count` requests of these kinds under the prefix.
 docdb::FailureRule FailNext(unsigned ops, std::string prefix = "", int count = 1);
 std::unique_ptr<docdb::SqliteStore> OpenStore(const std::filesystem::path& file);
