@@ -73,7 +73,12 @@ void Character::RestoreHpAndCpInBattle() {
 }
 
 void Character::ReloadMeterData() {
-    if (canvasCharInfo) canvasCharInfo->SetData(this);
+    if (canvasCharInfo) {
+        canvasCharInfo->SetData(this);
+        // Binding shows maximum over maximum; a raid boss arrives worn down by other players,
+        // so its label shows what it has left from the start.
+        if (isRaidBoss) canvasCharInfo->UpdateHp(hp_);
+    }
     if (!healthMeter) return;
     healthMeter->SetInitialValue(hp_, maxHp_);
     // Once per fighter: every stage reloads, and a second listener would write the label twice.

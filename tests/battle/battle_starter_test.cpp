@@ -370,6 +370,8 @@ TEST_F(BattleStart, ARaidBossTakesItsNameAndHpFromTheRaidDocument) {
     ASSERT_TRUE(Until([&] { return boss->name == "Ember Titan (raid)"; }, 10));
     EXPECT_EQ(boss->Hp(), 41000) << "no difficulty scaling for a raid boss";
     EXPECT_EQ(boss->MaxHp(), 60000);
+    ASSERT_NE(boss->canvasCharInfo, nullptr);
+    EXPECT_EQ(boss->canvasCharInfo->health->text, "41000/60000") << "the info panel shows the HP left";
     Settle();
     EXPECT_FALSE(LoadingShown());
 
