@@ -2,7 +2,6 @@
 #include "battle/enemy_npc_raid_boss.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -12,14 +11,13 @@
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
+#include "ui/geometry.h"
 
 namespace {
 
 std::string RaidPath(const std::string& raid) { return FirebaseManager::DocumentPath(GameUtility::RaidsCollection, raid); }
 
-bool IsHexColor(const std::string& text) {
-    return text.size() == 6 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
-}
+bool IsHexColor(std::string_view text) { return ui::Color::FromSixHexDigits(text).has_value(); }
 
 }  // namespace
 

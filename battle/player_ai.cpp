@@ -2,7 +2,6 @@
 #include "battle/player_ai.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "backend/firebase_manager.h"
@@ -22,6 +21,7 @@
 #include "data/resource_manager.h"
 #include "engine/debug_log.h"
 #include "progression/talent_manager.h"
+#include "ui/geometry.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ engine::Random& BattleRandom() {
 // ---- Reading the document ---------------------------------------------------------------------
 
 bool AiDocument::IsNameColor(std::string_view text) {
-    return text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    return ui::Color::FromSixHexDigits(text).has_value();
 }
 
 AiDocument AiDocument::Read(const docdb::Document& document) {

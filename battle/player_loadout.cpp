@@ -49,9 +49,7 @@ const PlayerData* SaveModel() {
 // names and alpha digits are refused, as they come from documents others can write.
 std::optional<ui::Color> SixDigitColour(std::string_view hex) {
     if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
-    if (hex.size() != 6 || !std::all_of(hex.begin(), hex.end(), [](unsigned char c) { return std::isxdigit(c); }))
-        return std::nullopt;
-    return ui::Color::FromHex(std::string(hex));
+    return ui::Color::FromSixHexDigits(hex);
 }
 
 bool ContainsNoCase(const std::string& text, std::string_view part) {

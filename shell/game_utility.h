@@ -293,6 +293,8 @@ public:
     static DateTime WholeSeconds(DateTime value);
     // "2024-03-01 23:59:59" (UTC, whole seconds), for logs and tests.
     static std::string FormatDateTime(DateTime value);
+    // "03d 07h 09m": a countdown's days, hours and minutes, whichever its sign.
+    static std::string CountdownText(std::chrono::microseconds left);
     // The source's name in log lines: "firestore server (firefly)", or a public service's host
     // name followed by " (terra)" or " (willow)".
     static std::string TimeSourceLabel(int index);

@@ -1,6 +1,8 @@
 // Game utility: server time from its three sources with retries, and the clock helpers.
 #include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -314,6 +316,13 @@ std::string GameUtility::FormatDateTime(DateTime value) {
     return Format("{0:D4}-{1:D2}-{2:D2} {3:D2}:{4:D2}:{5:D2}", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), clock.hours().count(),
                   clock.minutes().count(), clock.seconds().count());
+}
+
+std::string GameUtility::CountdownText(std::chrono::microseconds left) {
+    const long long seconds = std::llabs(std::chrono::duration_cast<std::chrono::seconds>(left).count());
+    char text[48];
+    std::snprintf(text, sizeof text, "%02lldd %02lldh %02lldm", seconds / 86400, seconds / 3600 % 24, seconds / 60 % 60);
+    return text;
 }
 
 std::optional<GameUtility::DateTime> GameUtility::ParseDateTimeText(std::string_view text) {

@@ -1,11 +1,11 @@
 // Chat line forms and safe forms of typed chat text.
 #include "social/chat_text.h"
 
-#include <cctype>
 #include <cstdint>
 #include <optional>
 
 #include "shell/game_utility.h"
+#include "ui/geometry.h"
 
 namespace {
 
@@ -27,13 +27,7 @@ bool IsNameCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
-bool IsHexColor(std::string_view color) {
-    if (color.size() != 6) return false;
-    for (char c : color) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
-}
+bool IsHexColor(std::string_view color) { return ui::Color::FromSixHexDigits(color).has_value(); }
 
 // One code point from the front of `text`, strictly: overlong forms, surrogates and values
 // above U+10FFFF are not UTF-8. `length` gets the bytes it took (1 for a bad byte).

@@ -1,8 +1,6 @@
 // The event board: its time left by the server's clock, its buttons, the way back.
 #include "world/event_screen.h"
 
-#include <cstdio>
-
 #include "backend/firebase_manager.h"
 #include "content/template.h"
 #include "engine/time.h"
@@ -25,13 +23,6 @@ constexpr EventDoor kDoors[] = {{"BtnLimitedEvent", "Limited Event", "CanvasLimi
                                 {"BtnPackageDeal", "Package Deal", "CanvasPackageDeal"}};
 
 }  // namespace
-
-std::string EventScreen::FormatTimeLeft(std::chrono::microseconds left) {
-    const long long seconds = std::llabs(std::chrono::duration_cast<std::chrono::seconds>(left).count());
-    char text[48];
-    std::snprintf(text, sizeof text, "%02lldd %02lldh %02lldm", seconds / 86400, seconds / 3600 % 24, seconds / 60 % 60);
-    return text;
-}
 
 void EventScreen::OnEnable() {
     GameManager* manager = GameManager::Instance;
@@ -65,7 +56,7 @@ void EventScreen::OnEnable() {
 void EventScreen::ShowTimeLeft(std::chrono::microseconds span) {
     span_ = span;
     open_ = std::chrono::duration_cast<std::chrono::seconds>(span).count() < 0;
-    if (timeLeft) timeLeft->text = open_ ? FormatTimeLeft(span) : kClosedText;
+    if (timeLeft) timeLeft->text = open_ ? GameUtility::CountdownText(span) : kClosedText;
     for (ui::Button* button : buttons) button->interactable = open_;
     StopAllRoutines();
     if (open_) {
@@ -89,7 +80,7 @@ engine::Routine EventScreen::CountDown() {
             ShowTimeLeft(span_);
             co_return;
         }
-        if (timeLeft) timeLeft->text = FormatTimeLeft(span_);
+        if (timeLeft) timeLeft->text = GameUtility::CountdownText(span_);
     }
 }
 

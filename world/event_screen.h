@@ -34,8 +34,6 @@ public:
     // `span` is server time now minus the closing moment: negative while the board is open.
     void ShowTimeLeft(std::chrono::microseconds span);
     bool IsOpen() const { return open_; }
-    // "03d 05h 07m": whole days, then the hours and minutes parts, at least two digits each.
-    static std::string FormatTimeLeft(std::chrono::microseconds left);
 
     static void RegisterTemplate();
 

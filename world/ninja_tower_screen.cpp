@@ -2,8 +2,6 @@
 // leaderboards, and its layout.
 #include "world/ninja_tower_screen.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "backend/firebase_manager.h"
@@ -104,13 +102,6 @@ float NinjaTowerScreen::StrengthOf(int floorCount) {
     float m = 0.95f;
     for (int i = 0; i < floorCount; ++i) m += 0.05f;
     return m;
-}
-
-std::string NinjaTowerScreen::FormatCountdown(std::chrono::microseconds left) {
-    const long long seconds = std::llabs(std::chrono::duration_cast<std::chrono::seconds>(left).count());
-    char text[48];
-    std::snprintf(text, sizeof text, "%02lldd %02lldh %02lldm", seconds / 86400, seconds / 3600 % 24, seconds / 60 % 60);
-    return text;
 }
 
 BattleData NinjaTowerScreen::BuildFloorBattle(int floorCount, engine::Random& random) {
@@ -240,7 +231,7 @@ void NinjaTowerScreen::ShowEnergy() {
 void NinjaTowerScreen::ShowSeasonTime(std::chrono::microseconds span) {
     span_ = span;
     seasonRunning_ = std::chrono::duration_cast<std::chrono::seconds>(span).count() < 0;
-    if (countdown) countdown->SetText(seasonRunning_ ? FormatCountdown(span) : kClosedText);
+    if (countdown) countdown->SetText(seasonRunning_ ? GameUtility::CountdownText(span) : kClosedText);
     if (btnEnter) btnEnter->interactable = seasonRunning_;
     StopAllRoutines();
     if (seasonRunning_) StartRoutine(CountDown());
@@ -259,7 +250,7 @@ engine::Routine NinjaTowerScreen::CountDown() {
             ShowSeasonTime(span_);
             co_return;
         }
-        if (countdown) countdown->SetText(FormatCountdown(span_));
+        if (countdown) countdown->SetText(GameUtility::CountdownText(span_));
     }
 }
 

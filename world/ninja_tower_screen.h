@@ -98,9 +98,6 @@ public:
     static MissionData BuildFloorMission(const BattleData& battle);
     // 0.95 plus 0.05 per floor won, summed in single precision one floor at a time.
     static float StrengthOf(int floorCount);
-    // "03d 07h 09m" for a season ending in 3 days, 7 hours and 9 minutes; `left` is the time
-    // to the end (the sign is ignored).
-    static std::string FormatCountdown(std::chrono::microseconds left);
 
     static void RegisterTemplate();
 

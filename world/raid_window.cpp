@@ -2,7 +2,6 @@
 #include "world/raid_window.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 
@@ -20,6 +19,7 @@
 #include "shell/overlay_manager.h"
 #include "social/chat_text.h"
 #include "social/leaderboard.h"
+#include "ui/geometry.h"
 #include "world/online_raid_rewards.h"
 
 namespace {
@@ -34,9 +34,6 @@ void HideLoading() {
     if (Manager()) Manager()->HideLoading();
 }
 
-bool IsSixHexDigits(const std::string& text) {
-    return text.size() == 6 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
-}
 
 PlayerData* Save() { return SaveManager::Instance && SaveManager::Instance->data ? &*SaveManager::Instance->data : nullptr; }
 
@@ -230,7 +227,7 @@ LeaderboardLine RaidWindow::DisplayLine(const docdb::Document& entry) {
     line.name = ChatText::SafeTypedText(docdb::FieldOrNull(entry, "name").ToText(), 40);
     line.score = docdb::FieldOrNull(entry, "score").ToInt32();
     const docdb::Value& color = docdb::FieldOrNull(entry, "name_color");
-    if (!color.is_null() && IsSixHexDigits(color.ToText())) line.nameColor = ui::Color::FromHex(color.ToText());
+    if (!color.is_null()) line.nameColor = ui::Color::FromSixHexDigits(color.ToText());
     return line;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -27,6 +28,11 @@ struct Color {
     }
     // "#RRGGBB" or "#RRGGBBAA" (the leading '#' optional); nullopt when malformed.
     static std::optional<Color> FromHex(const std::string& hex);
+    // Exactly six hexadecimal digits, no '#': the one colour form taken from documents that
+    // other players write. Nothing for anything else.
+    static std::optional<Color> FromSixHexDigits(std::string_view hex) {
+        return hex.size() == 6 ? FromHex(std::string(hex)) : std::nullopt;
+    }
     // "#RRGGBB" (and "AA" when not opaque), upper case.
     std::string ToHex() const;
     friend bool operator==(const Color&, const Color&) = default;

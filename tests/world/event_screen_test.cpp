@@ -50,7 +50,7 @@ TEST_F(EventBoardTest, TimeLeftIsWrittenInDaysHoursAndMinutes) {
                           {-30s, "00d 00h 00m"},
                           {-(123 * 24h), "123d 00h 00m"},
                           {-(23h + 59min + 59s + 999ms), "00d 23h 59m"}};
-    for (const Case& c : cases) EXPECT_EQ(EventScreen::FormatTimeLeft(c.left), c.text);
+    for (const Case& c : cases) EXPECT_EQ(GameUtility::CountdownText(c.left), c.text);
 }
 
 TEST_F(EventBoardTest, ABoardEndingInADayAndABitIsOpen) {

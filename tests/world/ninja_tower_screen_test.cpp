@@ -34,7 +34,7 @@ TEST(NinjaTowerRules, StrengthGrowsByAFloorAtATimeInSinglePrecision) {
     } cases[] = {{0, 0.95f}, {1, 1.0f}, {4, 1.14999986f}, {10, 1.44999957f}};
     for (const Case& c : cases) EXPECT_EQ(NinjaTowerScreen::StrengthOf(c.floors), c.strength) << c.floors;
     EXPECT_NE(NinjaTowerScreen::StrengthOf(10), 1.45f);
-    EXPECT_EQ(NinjaTowerScreen::FormatCountdown(-(72h + 7h + 9min + 30s)), "03d 07h 09m");
+    EXPECT_EQ(GameUtility::CountdownText(-(72h + 7h + 9min + 30s)), "03d 07h 09m");
 }
 
 class NinjaTowerTest : public GameWorld {
