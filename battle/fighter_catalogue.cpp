@@ -163,7 +163,10 @@ bool ReadMember(const nlohmann::json& o, const char* key, T& out) {
 FighterCatalogue::State FighterCatalogue::state() { return TheState().state; }
 const std::string& FighterCatalogue::error() { return TheState().error; }
 
-void FighterCatalogue::Reset() { TheState() = CatalogueState{}; }
+void FighterCatalogue::Reset() {
+    for (const FighterDefinition& f : TheState().fighters) content::Templates::Unregister(f.templateName);
+    TheState() = CatalogueState{};
+}
 
 const FighterDefinition* FighterCatalogue::Find(std::string_view templateName) {
     EnsureLoaded();

@@ -90,6 +90,7 @@ public:
     static void Register(const FighterDefinition& definition);
     // The authored fighter of a template, loading the file first; none when unknown.
     static const FighterDefinition* Find(std::string_view templateName);
+    // Forgets the file and drops the templates it registered, as if never loaded.
     static void Reset();
     // The template's root, filled from the definition (what Register's builder does).
     static void Build(const FighterDefinition& definition, engine::GameObject& root);

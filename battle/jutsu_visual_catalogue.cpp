@@ -22,6 +22,7 @@ struct CatalogueState {
     bool ready = false;
     std::string error;
     std::map<std::string, CasterAnimation> casterAnimations;
+    std::vector<std::string> templates;
 };
 CatalogueState& TheState() {
     static CatalogueState s;
@@ -190,7 +191,10 @@ bool ReadVisual(const Json& o, JutsuVisualDefinition& d, std::string& why) {
 
 bool JutsuVisualCatalogue::Ready() { return TheState().ready; }
 const std::string& JutsuVisualCatalogue::error() { return TheState().error; }
-void JutsuVisualCatalogue::Reset() { TheState() = CatalogueState{}; }
+void JutsuVisualCatalogue::Reset() {
+    for (const std::string& name : TheState().templates) content::Templates::Unregister(name);
+    TheState() = CatalogueState{};
+}
 const std::map<std::string, CasterAnimation>& JutsuVisualCatalogue::CasterAnimations() {
     return TheState().casterAnimations;
 }
@@ -308,6 +312,7 @@ void JutsuVisualCatalogue::Build(const JutsuVisualDefinition& d, engine::GameObj
 }
 
 void JutsuVisualCatalogue::Register(const JutsuVisualDefinition& definition) {
+    TheState().templates.push_back(definition.templateName);
     content::Templates::Register(definition.templateName,
                                  [definition](engine::GameObject& root) { Build(definition, root); });
 }

@@ -83,5 +83,6 @@ public:
     // placement component and the skill component.
     static void Build(const JutsuVisualDefinition& definition, engine::GameObject& root);
     static void Register(const JutsuVisualDefinition& definition);
+    // Forgets the file and drops the templates it registered, as if never loaded.
     static void Reset();
 };

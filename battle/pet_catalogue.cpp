@@ -20,6 +20,10 @@ bool& ReadyFlag() {
     static bool ready = false;
     return ready;
 }
+std::vector<std::string>& Registered() {
+    static std::vector<std::string> names;
+    return names;
+}
 
 // The attack clip: to the target, the hit, and back.
 engine::AnimationClip AttackClip(const std::string& name, const std::string& figure) {
@@ -36,7 +40,11 @@ engine::AnimationClip AttackClip(const std::string& name, const std::string& fig
 
 bool PetCatalogue::Ready() { return ReadyFlag(); }
 
-void PetCatalogue::Reset() { ReadyFlag() = false; }
+void PetCatalogue::Reset() {
+    for (const std::string& name : Registered()) content::Templates::Unregister(name);
+    Registered().clear();
+    ReadyFlag() = false;
+}
 
 void PetCatalogue::EnsureLoaded() {
     if (ReadyFlag()) return;
@@ -94,6 +102,7 @@ std::optional<std::vector<PetDefinition>> PetCatalogue::Parse(const std::string&
 }
 
 void PetCatalogue::Register(const PetDefinition& definition) {
+    Registered().push_back(definition.templateName);
     content::Templates::Register(definition.templateName, [definition](engine::GameObject& root) {
         std::vector<PetAttackInfo> attacks;
         if (ContentCatalogue::Instance) {

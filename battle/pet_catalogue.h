@@ -39,5 +39,6 @@ public:
     static void Register(const PetDefinition& definition);
     // The template's root, filled from the definition and the given attacks.
     static void Build(const PetDefinition& definition, const std::vector<PetAttackInfo>& attacks, engine::GameObject& root);
+    // Forgets the file and drops the templates it registered, as if never loaded.
     static void Reset();
 };

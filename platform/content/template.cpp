@@ -17,6 +17,8 @@ void Templates::Register(const std::string& name, std::function<void(engine::Gam
     Registry()[name] = Template{name, std::move(build)};
 }
 
+void Templates::Unregister(const std::string& name) { Registry().erase(name); }
+
 const Template* Templates::Find(const std::string& name) {
     auto it = Registry().find(name);
     return it == Registry().end() ? nullptr : &it->second;

@@ -18,6 +18,8 @@ struct Template {
 class Templates {
 public:
     static void Register(const std::string& name, std::function<void(engine::GameObject&)> build);
+    // What a catalogue registered stops being buildable when the catalogue is dropped.
+    static void Unregister(const std::string& name);
     static const Template* Find(const std::string& name);
     static std::vector<std::string> Names();
 };

@@ -12,6 +12,8 @@
 #include "battle/enemy_npc.h"
 #include "battle/enemy_npc_dynamic_stats_override.h"
 #include "battle/fighter_catalogue.h"
+#include "battle/jutsu_visual_catalogue.h"
+#include "battle/pet_catalogue.h"
 #include "content/delivery.h"
 #include "content/template.h"
 #include "test_world.h"
@@ -152,6 +154,31 @@ TEST(FighterCatalogue, MalformedFilesAreRefusedWithTheirReason) {
         std::string error;
         EXPECT_FALSE(FighterCatalogue::Parse(text, error)) << text;
         EXPECT_NE(error.find(FighterCatalogue::kReference), std::string::npos) << error;
+    }
+}
+
+// A battle loads these catalogues once per program; dropping one (a new world in the same
+// program) must take its templates with it, or the next world still builds the old fighters.
+TEST(FighterCatalogue, ResetDropsTheTemplatesEachBattleCatalogueRegistered) {
+    testing_support::TestWorld world;
+    struct Case {
+        const char* name;
+        void (*load)();
+        void (*reset)();
+        const char* prefix;
+    };
+    for (const Case& c : {Case{"fighters", FighterCatalogue::EnsureLoaded, FighterCatalogue::Reset, "objects/enemies/"},
+                          Case{"jutsu visuals", JutsuVisualCatalogue::EnsureLoaded, JutsuVisualCatalogue::Reset, "objects/jutsu/"},
+                          Case{"pets", PetCatalogue::EnsureLoaded, PetCatalogue::Reset, "objects/pets/"}}) {
+        auto registered = [&c] {
+            const std::vector<std::string> names = content::Templates::Names();
+            return std::count_if(names.begin(), names.end(),
+                                 [&c](const std::string& n) { return n.rfind(c.prefix, 0) == 0; });
+        };
+        c.load();
+        EXPECT_GT(registered(), 0) << c.name;
+        c.reset();
+        EXPECT_EQ(registered(), 0) << c.name;
     }
 }
 

@@ -11,6 +11,9 @@
 #include "battle/canvas_effects.h"
 #include "battle/canvas_effects_preview.h"
 #include "battle/canvas_qte_talent.h"
+#include "battle/fighter_catalogue.h"
+#include "battle/jutsu_visual_catalogue.h"
+#include "battle/pet_catalogue.h"
 #include "battle/player.h"
 #include "data/catalogue_loader.h"
 #include "data/cloud_save_store.h"
@@ -177,6 +180,10 @@ void RestoreGameStatics() {
     CanvasJutsu::selectedJutsu.reset();
     CanvasQteTalent::tokenTalent = {};
     CloudSaveStore::Reset();
+    // The catalogues a battle loads register templates that would outlive this world.
+    FighterCatalogue::Reset();
+    JutsuVisualCatalogue::Reset();
+    PetCatalogue::Reset();
     FirebaseManager::lastGuildName.clear();
     FirebaseManager::SetDefaultDatabase(nullptr);
     GameUtility::PlayerFighterDown = false;
