@@ -1,6 +1,7 @@
 // The engine's debug log: every diagnostic line of the engine and the game ends here.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ public:
         std::string message;
     };
     static std::vector<Line> Recent();
+    // How many lines were written since the program started, and those written after the
+    // first `written` of them that the ring still holds: a reader that keeps the count sees
+    // each line once.
+    static std::uint64_t Written();
+    static std::vector<Line> Since(std::uint64_t written);
     static bool Contains(const std::string& fragment, LogLevel atLeast = LogLevel::Info);
     static void ClearRecent();
     static void SetEcho(bool toStderr);

@@ -9,8 +9,10 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/debug_log.h"
 #include "engine/engine.h"
 #include "engine/paths.h"
+#include "ui/layout_check.h"
 #include "ui/pointer.h"
 #include "ui/text.h"
 
@@ -64,11 +66,20 @@ bool Robot::Load(const std::filesystem::path& script, const std::filesystem::pat
         return false;
     }
     script_ = std::move(*parsed);
+    // The faults every script meets today live in one list beside the scripts.
+    const std::filesystem::path known = script.parent_path() / "known_faults.robot";
+    if (std::filesystem::exists(known)) {
+        std::optional<std::string> list = engine::ReadFile(known);
+        if (!list || !script_.AddKnownFaults(*list, error)) {
+            Say("the known faults " + known.string() + " cannot be read: " + (list ? error : "unreadable"));
+            return false;
+        }
+    }
     shotDir_ = shotDir;
     std::error_code ec;
     std::filesystem::create_directories(shotDir_, ec);
     Say("script " + script.string() + ": " + std::to_string(script_.steps.size()) + " steps, screenshots in " +
-        shotDir_.string());
+        shotDir_.string() + ", " + std::to_string(script_.knownFaults.size()) + " known faults");
     return true;
 }
 
@@ -86,6 +97,35 @@ void Robot::Fail(const std::string& why) {
     char name[64];
     std::snprintf(name, sizeof name, "%02zu-FAILED.png", current_ + 1);
     shot_ = shotDir_ / name;
+}
+
+void Robot::Fault(const std::string& what) {
+    if (!faultsSeen_.insert(what).second) return;
+    const ui::RobotStep& step = script_.steps[std::min(current_, script_.steps.size() - 1)];
+    std::string line = "step " + std::to_string(current_ + 1) + " (line " + std::to_string(step.line) + ": " +
+                       step.action + " " + step.target + "): " + what;
+    Say("FAULT at " + line);
+    faults_.push_back(std::move(line));
+}
+
+void Robot::CheckLog() {
+    const std::vector<engine::DebugLog::Line> lines = engine::DebugLog::Since(logRead_);
+    logRead_ = engine::DebugLog::Written();
+    const ui::RobotStep& step = script_.steps[std::min(current_, script_.steps.size() - 1)];
+    for (const engine::DebugLog::Line& l : lines) {
+        if (l.level == engine::LogLevel::Info) continue;
+        const std::string what =
+            std::string(l.level == engine::LogLevel::Error ? "logged the error \"" : "logged the warning \"") +
+            l.message + "\"";
+        if (!script_.Excused(step, l.message)) Fault(what);
+    }
+}
+
+void Robot::CheckLayout() {
+    const ui::RobotStep& step = script_.steps[current_];
+    for (const std::string& finding : ui::LiveLayoutFaults()) {
+        if (!script_.Excused(step, finding)) Fault(finding);
+    }
 }
 
 void Robot::DumpTree() const {
@@ -164,6 +204,7 @@ void Robot::BeforeFrame(bool quitRequested) {
     }
     if (!started_) StartStep();
     const ui::RobotStep& step = script_.steps[current_];
+    CheckLog();
 
     std::string error;
     std::set<std::string> open = script_.OpenScreens(&error);
@@ -337,6 +378,7 @@ void Robot::BeforeFrame(bool quitRequested) {
             phase_ = Phase::Holding;
             holdStart_ = Now();
         } else if (Now() - holdStart_ >= kHoldSeconds) {
+            CheckLayout();
             char name[112];
             // Steps inside a loop play once per round; each round keeps its own pictures.
             char round[16] = "";
@@ -405,7 +447,15 @@ std::optional<std::filesystem::path> Robot::TakeShotRequest() {
 }
 
 int Robot::Finish(bool quitRequested) {
-    if (failed_) return 1;
+    if (!script_.steps.empty()) CheckLog();
+    auto listFaults = [this] {
+        for (const std::string& f : faults_) Say("  " + f);
+    };
+    if (failed_) {
+        if (!faults_.empty()) Say("and on the way " + std::to_string(faults_.size()) + " faults:");
+        listFaults();
+        return 1;
+    }
     // The frame that asks to quit is the loop's last, so the quit step is judged here.
     if (quitRequested && current_ + 1 == script_.steps.size() && script_.steps[current_].expectQuit) {
         Say("  the game quits");
@@ -414,6 +464,12 @@ int Robot::Finish(bool quitRequested) {
     if (current_ < script_.steps.size()) {
         Say("FAILED: the run ended at step " + std::to_string(current_ + 1) + " of " +
             std::to_string(script_.steps.size()) + (quitRequested ? " (the game quit)" : ""));
+        return 1;
+    }
+    if (!faults_.empty()) {
+        Say("FAILED: all " + std::to_string(script_.steps.size()) + " steps were played, but " +
+            std::to_string(faults_.size()) + " faults were seen on the way:");
+        listFaults();
         return 1;
     }
     Say("all " + std::to_string(script_.steps.size()) + " steps passed");

@@ -5,11 +5,13 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/game_object.h"
 #include "ui/geometry.h"
@@ -22,7 +24,12 @@ namespace sdl {
 // player's; then the robot waits until exactly the expected screens are open and have stayed
 // so for a moment, and has that frame saved as a PNG. A step fails on an error screen, on a
 // target that is missing, covered or disabled, or when the screens do not settle in time
-// (a stuck overlay, a panel that does not close); the first failure ends the run.
+// (a stuck overlay, a panel that does not close); the first such failure ends the run.
+// What the robot sees on the way fails its step too but lets the run go on, so one run
+// names every such fault: a warning or error in the log, and, once a step has settled, a
+// covered control or an overflowing text on any open panel (see ui/robot_script.h for the
+// ones a step expects and the known ones). Each is reported once, at the step that met it
+// first, and the run then ends failed.
 //
 // Main thread only; the window calls it once per frame before the frame runs.
 class Robot {
@@ -57,6 +64,10 @@ private:
     void PushMouse(Uint32 type, int x, int y);
     void PushKey(SDL_Keycode key);
     std::string CheckSaved() const;
+    // The log lines written since the last look, and the layout of the open panels.
+    void CheckLog();
+    void CheckLayout();
+    void Fault(const std::string& what);
     void DumpTree() const;
     double Now() const;
 
@@ -80,6 +91,9 @@ private:
     engine::Ref<engine::GameObject> pressed_;
     std::optional<std::size_t> loopChoice_;
     int loopRound_ = 0;
+    std::uint64_t logRead_ = 0;
+    std::vector<std::string> faults_;
+    std::set<std::string> faultsSeen_;
 };
 
 }  // namespace sdl

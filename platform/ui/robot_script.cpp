@@ -34,6 +34,8 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     return out;
 }
 
+constexpr const char* kKnownFault = "known_fault";
+
 bool Live(const engine::GameObject* o) { return o && o->activeInHierarchy() && !o->destroyPending(); }
 
 // Reverse drawing order: later children and later siblings are on top.
@@ -109,7 +111,14 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
         if (line.find('|') == std::string::npos) {
             std::istringstream words(line);
             std::string word, name, path, extra;
-            words >> word >> name >> path >> extra;
+            words >> word;
+            if (word == kKnownFault) {
+                std::string text = Trim(line.substr(word.size()));
+                if (text.empty()) return bad("a known fault needs the text of its line");
+                script.knownFaults.push_back(std::move(text));
+                continue;
+            }
+            words >> name >> path >> extra;
             if (word == "timeout") {
                 char* end = nullptr;
                 script.timeout = std::strtod(name.c_str(), &end);
@@ -129,7 +138,8 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
             continue;
         }
         std::vector<std::string> cols = Split(line, '|');
-        if (cols.size() != 4) return bad("four columns: action | target | argument | expected");
+        if (cols.size() != 4 && cols.size() != 5)
+            return bad("four columns: action | target | argument | expected (and the expected log lines)");
         RobotStep step;
         step.line = lineNo;
         step.action = cols[0];
@@ -199,6 +209,12 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
                 step.expected.insert(name);
             }
         }
+        if (cols.size() == 5) {
+            for (std::string& part : Split(cols[4], ';')) {
+                if (!part.empty()) step.expectedLogs.push_back(std::move(part));
+            }
+            if (step.expectedLogs.empty()) return bad("an empty fifth column: the parts of the expected log lines");
+        }
         previous = step.expected;
         script.steps.push_back(std::move(step));
     }
@@ -211,6 +227,31 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
         return std::nullopt;
     }
     return script;
+}
+
+bool RobotScript::AddKnownFaults(const std::string& text, std::string& error) {
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        const std::string word = line.substr(0, line.find_first_of(" \t"));
+        std::string fault = Trim(line.substr(word.size()));
+        if (word != kKnownFault || fault.empty()) {
+            error = "line " + std::to_string(lineNo) + ": only known_fault lines: " + line;
+            return false;
+        }
+        knownFaults.push_back(std::move(fault));
+    }
+    return true;
+}
+
+bool RobotScript::Excused(const RobotStep& step, const std::string& fault) const {
+    auto holds = [&fault](const std::string& part) { return fault.find(part) != std::string::npos; };
+    return std::any_of(step.expectedLogs.begin(), step.expectedLogs.end(), holds) ||
+           std::any_of(knownFaults.begin(), knownFaults.end(), holds);
 }
 
 std::set<std::string> RobotScript::OpenScreens(std::string* errorShown) const {

@@ -15,7 +15,7 @@ namespace ui {
 
 // A script is a table, one step a line, columns separated by '|':
 //
-//   action | target | argument | expected screens
+//   action | target | argument | expected screens [| expected log lines]
 //
 // Above the steps, lines declare the screens the robot knows, by name and object path:
 //
@@ -23,6 +23,14 @@ namespace ui {
 //   overlay NAME PATH    a loading shade or transition: never left up after a step
 //   error   NAME PATH    an error screen: the run fails the moment one shows
 //   timeout SECONDS      how long a step may take to settle (default 30)
+//   known_fault TEXT     a fault the game has today, which no step fails on: a log line or
+//                        a layout finding that holds TEXT (tests/robot/known_faults.robot
+//                        keeps the list every script shares)
+//
+// Every warning or error the game logs while a step plays fails that step, unless the step's
+// fifth column holds a part of it (several parts separated by ';') or it is a known fault; so
+// does, once the step has settled, a control on any open panel that a press at its centre
+// does not reach, or a text that does not fit its box (ui/layout_check.h).
 //
 // Actions: `wait` (no input), `click` (the centre of the target), `refused` (the centre of
 // a target that is drawn switched off, which must say why it refuses), `clickat` (the point at
@@ -71,6 +79,8 @@ struct RobotStep {
     std::set<std::string> expected;
     bool expectQuit = false;
     bool anyScreens = false;
+    // Parts of the warnings and errors this step is meant to cause.
+    std::vector<std::string> expectedLogs;
 };
 
 struct RobotLoop {
@@ -86,9 +96,14 @@ struct RobotScript {
     std::vector<RobotStep> steps;
     std::vector<RobotLoop> loops;
     double timeout = 30;
+    std::vector<std::string> knownFaults;
 
     // The script, or nullopt with the first fault (and its line) in `error`.
     static std::optional<RobotScript> Parse(const std::string& text, std::string& error);
+    // A file of comments and known_fault lines only, its faults added to the script's.
+    bool AddKnownFaults(const std::string& text, std::string& error);
+    // Whether a fault found during the step is one it expects or a known one.
+    bool Excused(const RobotStep& step, const std::string& fault) const;
 
     // The declared screens open now; the first open error screen goes to `errorShown`.
     std::set<std::string> OpenScreens(std::string* errorShown = nullptr) const;

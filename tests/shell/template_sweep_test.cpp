@@ -39,6 +39,7 @@
 #include "social/mail.h"
 #include "social/mail_content.h"
 #include "game_world.h"
+#include "ui/layout_check.h"
 #include "ui/pointer.h"
 #include "ui/rect_transform.h"
 #include "ui/text.h"
@@ -111,7 +112,7 @@ bool Overlap(const ui::Rect& a, const ui::Rect& b) {
     return i.w > 1 && i.h > 1;
 }
 
-bool FullScreen(const ui::Rect& r) { return r.w >= ui::kReferenceWidth - 1 && r.h >= ui::kReferenceHeight - 1; }
+bool FullScreen(const ui::Rect& r) { return ui::IsFullScreen(r); }
 
 // The card a part sits on: the nearest ancestor drawn as a plain, visible picture.
 const GameObject* CardOf(const GameObject* o) {
@@ -125,19 +126,6 @@ const GameObject* CardOf(const GameObject* o) {
 bool IsAncestorOf(const GameObject* a, const GameObject* o) {
     for (const GameObject* p = o; p; p = p->parent()) {
         if (p == a) return true;
-    }
-    return false;
-}
-
-// What a modal is for: a full-screen shade over the screen takes every press until it goes;
-// an opaque window that hides a control whole leaves nothing of it to press either.
-bool UnderAModal(const GameObject* hit, const GameObject* control) {
-    for (const GameObject* p = hit; p; p = p->parent()) {
-        const ui::Image* image = Live<ui::Image>(p);
-        if (!image || !image->raycastTarget || IsAncestorOf(p, control)) continue;
-        const ui::Rect r = ui::WorldRectOf(p);
-        if (FullScreen(r)) return true;
-        if (image->color.a >= 0.99f && Inside(ui::WorldRectOf(control), r, 0)) return true;
     }
     return false;
 }
@@ -272,8 +260,7 @@ protected:
                     for (ui::Vec2 at : {centre, ui::Vec2{centre.x - dx, centre.y - dy}, ui::Vec2{centre.x + dx, centre.y - dy},
                                         ui::Vec2{centre.x - dx, centre.y + dy}, ui::Vec2{centre.x + dx, centre.y + dy}}) {
                         GameObject* hit = ui::HitTest(at);
-                        bool reached = ui::ClickHandlerOf(hit) == o || ui::DragHandlerOf(hit) == o;
-                        if (!reached && !UnderAModal(hit, o)) {
+                        if (!ui::PressReaches(o, at) && !ui::UnderAModal(hit, o)) {
                             fault(o, "covered by " + (hit ? PathOf(hit) : std::string("nothing")));
                             break;
                         }

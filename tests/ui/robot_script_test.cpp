@@ -48,6 +48,40 @@ TEST(RobotScript, ReadsDeclarationsAndStepsAndCarriesExpectationsForward) {
     EXPECT_TRUE(script->steps[4].expectQuit);
 }
 
+TEST(RobotScript, ExcusesOnlyTheLogLinesAStepExpectsAndTheKnownFaults) {
+    std::string error;
+    auto script = RobotScript::Parse(std::string(kDeclarations) +
+                                         "known_fault no template named objects/hair/x\n"
+                                         "click | Hub/BtnOpen | | hub | refused: level 5; offline\n"
+                                         "wait  |             | | hub\n",
+                                     error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_TRUE(script->AddKnownFaults("# shared by every script\nknown_fault Hub/Clock: text", error)) << error;
+    const RobotStep& refusing = script->steps[0];
+    const RobotStep& quiet = script->steps[1];
+    EXPECT_EQ(refusing.expectedLogs, (std::vector<std::string>{"refused: level 5", "offline"}));
+    struct Case {
+        const RobotStep& step;
+        const char* fault;
+        bool excused;
+    } cases[] = {
+        {refusing, "chat refused: level 5 needed", true},
+        {refusing, "the server is offline", true},
+        {quiet, "chat refused: level 5 needed", false},
+        {quiet, "Failed to load hair asset: no template named objects/hair/x", true},
+        {quiet, "Hub/Clock: text \"12:00\" does not fit its box", true},
+        {quiet, "Hub/BtnOpen: covered by Hub/Bar", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(script->Excused(c.step, c.fault), c.excused) << c.fault;
+
+    EXPECT_FALSE(script->AddKnownFaults("wait | | | hub\n", error));
+    EXPECT_NE(error.find("line 1: only known_fault lines"), std::string::npos) << error;
+    EXPECT_FALSE(RobotScript::Parse(std::string(kDeclarations) + "known_fault\nwait | | | hub\n", error));
+    EXPECT_NE(error.find("the text of its line"), std::string::npos) << error;
+    EXPECT_FALSE(RobotScript::Parse(std::string(kDeclarations) + "wait | | | hub | ;\n", error));
+    EXPECT_NE(error.find("empty fifth column"), std::string::npos) << error;
+}
+
 TEST(RobotScript, RefusesAScriptItCannotPlayAndSaysWhere) {
     struct Case {
         const char* name;
