@@ -327,7 +327,7 @@ TEST(PostgresRestart, ErrorsWhileDownThenRecoveryWithEveryAcknowledgedWrite) {
     ASSERT_FALSE(server.url().empty());
     PostgresOptions o;
     o.url = server.url();
-    o.schema = "restart";
+    o.schema = "docdb";  // the one schema the world's role owns
     o.connect_timeout = std::chrono::milliseconds(1000);
     o.reconnect_every = std::chrono::milliseconds(50);
     auto store = OpenPostgres(o);
