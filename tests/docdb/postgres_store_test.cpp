@@ -316,6 +316,15 @@ public:
     void Stop(const char* mode = "fast") { RunScript("stop " + dir_.path().string() + " " + mode); }
     void Start() { EXPECT_EQ(RunScript("start " + dir_.path().string()), url_); }
     const std::string& url() const { return url_; }
+    // The store's settings on this server, in the one schema the world's role owns.
+    PostgresOptions Options(std::chrono::milliseconds reconnect_every) const {
+        PostgresOptions o;
+        o.url = url_;
+        o.schema = "docdb";
+        o.connect_timeout = std::chrono::milliseconds(1000);
+        o.reconnect_every = reconnect_every;
+        return o;
+    }
 
 private:
     ScratchDir dir_;
@@ -326,11 +335,7 @@ TEST(PostgresRestart, ErrorsWhileDownThenRecoveryWithEveryAcknowledgedWrite) {
     engine::MainThread::Clear();
     PrivateServer server;
     ASSERT_FALSE(server.url().empty());
-    PostgresOptions o;
-    o.url = server.url();
-    o.schema = "docdb";  // the one schema the world's role owns
-    o.connect_timeout = std::chrono::milliseconds(1000);
-    o.reconnect_every = std::chrono::milliseconds(50);
+    PostgresOptions o = server.Options(std::chrono::milliseconds(50));
     auto store = OpenPostgres(o);
     ASSERT_TRUE(store);
     Received got;
@@ -396,11 +401,7 @@ TEST(PostgresRestart, ListenersOutliveAnOutageAndGetWhatWasWrittenMeanwhile) {
     engine::MainThread::Clear();
     PrivateServer server;
     ASSERT_FALSE(server.url().empty());
-    PostgresOptions o;
-    o.url = server.url();
-    o.schema = "docdb";
-    o.connect_timeout = std::chrono::milliseconds(1000);
-    o.reconnect_every = std::chrono::milliseconds(300);
+    PostgresOptions o = server.Options(std::chrono::milliseconds(300));
     auto listening = OpenPostgres(o);
     ASSERT_TRUE(listening);
     ASSERT_TRUE(listening->Set("chats/global", {{"turn", 0}}).ok());
