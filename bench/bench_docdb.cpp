@@ -406,7 +406,7 @@ const std::string& PostgresUrl() {
             return s;
         }
         s.dir = FreshDir();
-        std::string cmd = std::string("bash ") + KV_PG_CLUSTER_SCRIPT + " start " + s.dir.string();
+        std::string cmd = std::string("bash ") + KV_PG_CLUSTER_SCRIPT + " start " + s.dir.string() + " --throwaway";
         FILE* out = popen(cmd.c_str(), "r");
         char line[256] = {};
         if (!out || !fgets(line, sizeof line, out)) std::abort();
