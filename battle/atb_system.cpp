@@ -94,6 +94,7 @@ Character* ATBSystem::FillMeters(double dt) {
 }
 
 void ATBSystem::Resume() {
+    ++resumeRequests_;
     if (resumeWaiting_) return;
     resumeWaiting_ = true;
     resumeRoutine_ = StartRoutine(ResumeAfterDuration());
@@ -171,8 +172,11 @@ bool ATBSystem::TryCastTitanMode() {
     const Effect* titan = fighter->FirstEffect(EffectKind::TitanMode);
     if (!fighter->IsPlayerLike() || !titan || !fighter->spawnSusanoo) return false;
     fighter->spawnSusanoo = false;
+    // The live room has no signal for the form yet; a local cast would wait for the other
+    // side's load for ever, so the turn passes as any other.
+    if (GameUtility::IsOnlinePvp()) return false;
     const int form = titan->constantValue;
-    fighter->CastSusanoo(form);
+    if (!fighter->CastSusanoo(form)) return false;
     DamagePopupInfo info;
     info.text = "Titan Mode";
     info.isWord = true;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "battle_field.h"
+#include "data/jutsu_manager.h"
+#include "engine/debug_log.h"
 
 namespace {
 
@@ -152,7 +154,10 @@ TEST_F(Atb, RemovingFindsPetsByInstanceIdAndOthersByIdentity) {
 
 class TitanFighter : public battle_test::TestFighter {
 public:
-    void CastSusanoo(int form) override { cast.push_back(form); }
+    bool CastSusanoo(int form) override {
+        cast.push_back(form);
+        return true;
+    }
     std::vector<int> cast;
 };
 
@@ -196,6 +201,43 @@ TEST_F(Atb, TitanModeActsAgainAtOnceInsteadOfResuming) {
         spawn->characters.clear();
         engine::Destroy(fighter->gameObject());
         engine::Destroy(enemy->gameObject());
+        world.Frames(1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A Titan Mode whose form the jutsu catalogue lacks costs the fighter its form, not the
+// battle: the meters run on, and the log names the form.
+TEST_F(Atb, ATitanFormTheCatalogueLacksLetsTheMetersRunOn) {
+    for (const bool catalogue : {false, true}) {
+        SCOPED_TRACE(catalogue ? "a catalogue without that form" : "no catalogue");
+        engine::GameObject* manager = nullptr;
+        if (catalogue) {
+            manager = engine::GameObject::Create("Jutsu");
+            manager->AddComponent<JutsuManager>()->susanoos = {{1, SOJutsu{}}};
+        }
+        engine::DebugLog::ClearRecent();
+        Player* hero = battle_test::MakePlayer();
+        hero->tag = GameUtility::TagPlayer;
+        hero->effects.push_back(battle_test::MakeEffect(EffectKind::TitanMode, 0, 9));
+        hero->spawnSusanoo = true;
+        Character* enemy = Fighter("E", "EnemyNPC", EastMid, 10);
+        spawn->Spawn({hero, enemy});
+        system->SetWhosTurn(hero);
+        atb->Pause();
+        atb->Resume();
+        world.Advance(1.6);
+        EXPECT_FALSE(atb->isPausedx) << "the meters run again";
+        EXPECT_FALSE(hero->spawnSusanoo);
+        EXPECT_TRUE(hero->shownTexts.empty()) << "no Titan Mode word for a form that never came";
+        EXPECT_TRUE(engine::DebugLog::Contains("no Titan form 9", engine::LogLevel::Error));
+        spawn->characters.clear();
+        engine::Destroy(hero->gameObject());
+        engine::Destroy(enemy->gameObject());
+        if (manager) engine::Destroy(manager);
         world.Frames(1);
     }
 }
