@@ -159,8 +159,8 @@ public:
     // The Titan form of that number: the jutsu the catalogue keeps for it, cast as any other.
     // False, with a logged error, when the catalogue has no such form.
     bool CastSusanoo(int form) override;
-    // The longest a cast may hold every meter still, in battle seconds: far beyond the
-    // slowest cast with its quick-time event, so only a cast that can never end meets it.
+    // The longest a cast or an item use may hold every meter still, in battle seconds: far
+    // beyond the slowest cast with its quick-time event, so only one that can never end meets it.
     static constexpr double kCastTimeLimit = 20.0;
 
     // ---- Steps of a cast (mostly animation events) ----------------------------------------------
@@ -290,8 +290,9 @@ private:
     engine::Routine LoadSkillAsset(std::string reference, std::string loadingText, ApplicationCondition condition,
                                    std::string failText, std::function<void()> onFinish);
     engine::Routine SpawnJutsuRoutine();
-    // The bound on the cast that starts now (not in a live battle, whose turns the room
-    // times): when the battle is still held by it after kCastTimeLimit, AbandonCast.
+    // The bound on the cast (or item use) that starts now, named by `what` ("the cast of
+    // Spark Flick"); not in a live battle, whose turns the room times. When the battle is
+    // still held by it after kCastTimeLimit, AbandonCast.
     void WatchCast(std::string what);
     engine::Routine CastWatch(unsigned serial, unsigned long resumesAtStart, std::string what);
     // Ends a cast that cannot end by itself: its load and skill object go, and the battle

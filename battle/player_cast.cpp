@@ -62,7 +62,7 @@ void Player::LoadJutsuAsset(const SOJutsu& jutsu, std::function<void()> onFinish
     castedJutsu = jutsu;
     castedTalent.reset();
     if (jutsu.susanooType == SusanooType::Trigger) spawnSusanoo = true;
-    WatchCast(jutsu.name.empty() ? jutsu.id : jutsu.name);
+    WatchCast("the cast of " + (jutsu.name.empty() ? jutsu.id : jutsu.name));
     loadRoutine_ = StartRoutine(LoadSkillAsset(jutsu.assetRef.reference, "Loading jutsu...", ApplicationCondition::AnyJutsu,
                                                "failed to load jutsu ", std::move(onFinish)));
 }
@@ -70,7 +70,7 @@ void Player::LoadJutsuAsset(const SOJutsu& jutsu, std::function<void()> onFinish
 void Player::LoadTalentAsset(const TalentSkill& skill, std::function<void()> onFinish) {
     castedTalent = skill;
     castedJutsu.reset();
-    WatchCast(skill.name);
+    WatchCast("the cast of " + skill.name);
     loadRoutine_ = StartRoutine(LoadSkillAsset(skill.assetRef.reference, "Loading talent...", ApplicationCondition::AnyTalent,
                                                "failed to load talent ", std::move(onFinish)));
 }
@@ -86,7 +86,7 @@ bool Player::CastSusanoo(int form) {
     return true;
 }
 
-// ---- The bound on a cast ------------------------------------------------------------------------
+// ---- The bound on an action ------------------------------------------------------------------------
 
 void Player::WatchCast(std::string what) {
     ++castSerial_;
@@ -104,7 +104,7 @@ engine::Routine Player::CastWatch(unsigned serial, unsigned long resumesAtStart,
 }
 
 void Player::AbandonCast(const std::string& what) {
-    engine::DebugLog::Warning(GameUtility::Format("the cast of {0} by {1} did not end within {2} s; the battle goes on",
+    engine::DebugLog::Warning(GameUtility::Format("{0} by {1} did not end within {2} s; the battle goes on",
                                                   what, name, static_cast<int>(kCastTimeLimit)));
     if (loadRoutine_) StopRoutine(loadRoutine_);
     loadRoutine_ = 0;
