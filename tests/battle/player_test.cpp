@@ -16,6 +16,7 @@
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
 #include "battle/canvas_health_meter.h"
+#include "battle/effect_icon.h"
 #include "battle/fighter_catalogue.h"
 #include "battle/player.h"
 #include "battle/stats_override_library.h"
@@ -600,6 +601,19 @@ std::set<std::string> MissingPictures() {
     return missing;
 }
 
+// The picture the effect bars show for the first icon of this kind; empty for none.
+std::string EffectPicture(EffectKind kind) {
+    engine::Engine& engine = engine::Engine::Current();
+    for (std::size_t i = 0; i < engine.rootCount(); ++i) {
+        std::vector<EffectIcon*> icons;
+        engine.root(i)->GetComponentsInChildren(icons);
+        for (const EffectIcon* icon : icons) {
+            if (icon->GetEffect().name == kind && icon->icon) return icon->icon->sprite;
+        }
+    }
+    return {};
+}
+
 // Gives a fighter of the running battle this much HP, its health meter included.
 void Toughen(Character* fighter, int hp) {
     fighter->SetMaxHp(hp);
@@ -667,6 +681,7 @@ TEST_F(HeadlessBattle, TheTitanJutsuRaisesItsFormThatStrikesAndTheBattleGoesOn) 
             EXPECT_EQ(hero->HasEffect(EffectKind::TitanMode), titan) << "turn " << menus;
             if (titan) {
                 EXPECT_TRUE(hero->spawnSusanoo) << "the turn start asks for the form again";
+                EXPECT_FALSE(EffectPicture(EffectKind::TitanMode).empty()) << "the mode shows its own picture";
             }
             hero->WeaponAttack();
         }
