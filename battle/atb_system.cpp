@@ -7,6 +7,7 @@
 #include "battle/canvas_atb_meter.h"
 #include "battle/character.h"
 #include "battle/player.h"
+#include "battle/player_ai.h"
 #include "battle/spawn_system.h"
 #include "battle/target_system.h"
 #include "engine/time.h"
@@ -166,6 +167,13 @@ bool ATBSystem::TryCastTitanMode() {
     if (fighter->tag == GameUtility::TagPlayer) {
         TargetSystem* targets = BattleSystem::Instance->targetSystem;
         if (targets && !targets->Target()) targets->SetCustomTarget(enemy);
+    } else if (auto* ai = dynamic_cast<PlayerAi*>(fighter)) {
+        // An AI fighter's skills strike its own target; one without a target takes the first
+        // fighter of the other side (for an enemy AI fighter that is the player's side, never
+        // its own).
+        Character* opponent = SpawnSystem::IsWest(ai->position) ? enemy : spawn->GetAvailablePlayer();
+        if (!ai->target) ai->target = opponent;
+        if (!ai->currentTarget) ai->currentTarget = opponent;
     } else if (fighter->IsPlayerLike() && !fighter->currentTarget) {
         fighter->currentTarget = enemy;
     }

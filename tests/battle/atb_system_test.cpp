@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_field.h"
+#include "battle/player_ai.h"
 #include "data/jutsu_manager.h"
 #include "engine/debug_log.h"
 
@@ -240,6 +241,37 @@ TEST_F(Atb, ATitanFormTheCatalogueLacksLetsTheMetersRunOn) {
         if (manager) engine::Destroy(manager);
         world.Frames(1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An AI fighter in Titan Mode without a target of its own aims its form at the other side.
+TEST_F(Atb, AnAiFightersFormAimsAtTheOtherSide) {
+    auto* manager = engine::GameObject::Create("Jutsu");
+    SOJutsu form;
+    form.id = "genjutsu-3101";
+    form.assetRef = {"objects/jutsu/genjutsu-3101"};
+    manager->AddComponent<JutsuManager>()->susanoos = {{1, form}};
+    for (const bool ally : {true, false}) {
+        SCOPED_TRACE(ally ? "an allied AI fighter" : "an enemy AI fighter");
+        auto* ai = Fighter<PlayerAi>("Ai", ally ? "PlayerAllyNPC" : "PlayerEnemyNPC", ally ? WestTop : EastTop, 10, 1000);
+        ai->effects.push_back(battle_test::MakeEffect(EffectKind::TitanMode, 0, 1));
+        ai->spawnSusanoo = true;
+        Character* west = Fighter("W", "Player", WestMid, 10);
+        Character* east = Fighter("E", "EnemyNPC", EastMid, 10);
+        spawn->Spawn({west, ai, east});
+        system->SetWhosTurn(ai);
+        EXPECT_TRUE(atb->TryCastTitanMode());
+        EXPECT_EQ(ai->target, ally ? east : west);
+        ASSERT_TRUE(ai->castedJutsu);
+        EXPECT_EQ(ai->castedJutsu->id, "genjutsu-3101");
+        spawn->characters.clear();
+        for (Character* c : {west, static_cast<Character*>(ai), east}) engine::Destroy(c->gameObject());
+        world.Frames(1);
+    }
+    engine::Destroy(manager);
 }
 
 }  // namespace
