@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what the build needs, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test (ctest, including the window smoke test and the player robot under xvfb-run,
-# whose screenshots stay in build/asan/robot_shots) against a throwaway PostgreSQL server, then
-# fuzzes the document decoding and path parsers for a bounded time.
+# runs every test (ctest, including the window smoke test and the player robot's scripts under
+# xvfb-run, whose screenshots and contact sheets stay in build/asan/robot) against a throwaway
+# PostgreSQL server, then fuzzes the document decoding and path parsers for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh

@@ -66,7 +66,35 @@ StoreSeed::Result StoreSeed::Apply(docdb::Store& store, std::string_view referen
     return ApplyText(store, *text);
 }
 
-StoreSeed::Result StoreSeed::ApplyText(docdb::Store& store, std::string_view text) {
+namespace {
+
+// Sets `changes` over the fields of `into` that it names, nested maps field by field; false
+// with the first name `into` lacks (its dotted path) in `missing`.
+bool MergeExisting(docdb::Map& into, const docdb::Map& changes, const std::string& where, std::string& missing) {
+    for (const auto& [name, value] : changes) {
+        auto field = into.find(name);
+        if (field == into.end()) {
+            missing = where + name;
+            return false;
+        }
+        const docdb::Map* nested = value.if_map();
+        docdb::Map* held = field->second.if_map();
+        if (nested && held) {
+            if (!MergeExisting(*held, *nested, where + name + ".", missing)) return false;
+        } else {
+            field->second = value;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+StoreSeed::Result StoreSeed::ApplyText(docdb::Store& store, std::string_view text) { return Write(store, text, false); }
+
+StoreSeed::Result StoreSeed::UpdateText(docdb::Store& store, std::string_view text) { return Write(store, text, true); }
+
+StoreSeed::Result StoreSeed::Write(docdb::Store& store, std::string_view text, bool update) {
     Result r;
     const auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("documents") || !doc["documents"].is_object()) {
@@ -81,17 +109,33 @@ StoreSeed::Result StoreSeed::ApplyText(docdb::Store& store, std::string_view tex
         }
         docdb::Document data = *ToValue(fields).if_map();
         bool wrote = false;
+        std::string refused;
         const docdb::Outcome outcome = store.RunTransaction([&](docdb::Transaction& t) -> docdb::Outcome {
             wrote = false;
+            refused.clear();
             auto got = t.Get(path);
             if (!got.ok()) return got.outcome();
-            if (got.value.exists()) return {};
-            t.Set(path, data);
+            if (!update) {
+                if (got.value.exists()) return {};
+                t.Set(path, data);
+            } else {
+                if (!got.value.exists()) {
+                    refused = "the store has no such document";
+                    return {};
+                }
+                docdb::Document changed = *got.value.data;
+                std::string missing;
+                if (!MergeExisting(changed, data, "", missing)) {
+                    refused = "the document has no field " + missing;
+                    return {};
+                }
+                t.Set(path, std::move(changed));
+            }
             wrote = true;
             return {};
         });
-        if (!outcome.ok()) {
-            r.error = "store seed: " + path + ": " + outcome.message;
+        if (!outcome.ok() || !refused.empty()) {
+            r.error = "store seed: " + path + ": " + (refused.empty() ? outcome.message : refused);
             engine::DebugLog::Error(r.error);
             continue;
         }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/debug_log.h"
 #include "engine/engine.h"
@@ -60,24 +61,27 @@ bool Robot::Load(const std::filesystem::path& script, const std::filesystem::pat
         return false;
     }
     std::string error;
-    std::optional<ui::RobotScript> parsed = ui::RobotScript::Parse(*text, error);
+    // What every script shares: the screens the robot knows, and the faults the game has today.
+    ui::RobotScript shared;
+    for (const char* name : {"screens.robot", "known_faults.robot"}) {
+        const std::filesystem::path file = script.parent_path() / name;
+        if (!std::filesystem::exists(file)) continue;
+        std::optional<std::string> declarations = engine::ReadFile(file);
+        if (!declarations || !shared.AddDeclarations(*declarations, error)) {
+            Say("the declarations " + file.string() + " cannot be used: " + (declarations ? error : "unreadable"));
+            return false;
+        }
+    }
+    std::optional<ui::RobotScript> parsed = ui::RobotScript::Parse(*text, error, std::move(shared));
     if (!parsed) {
         Say("the script " + script.string() + " cannot be played: " + error);
         return false;
     }
     script_ = std::move(*parsed);
-    // The faults every script meets today live in one list beside the scripts.
-    const std::filesystem::path known = script.parent_path() / "known_faults.robot";
-    if (std::filesystem::exists(known)) {
-        std::optional<std::string> list = engine::ReadFile(known);
-        if (!list || !script_.AddKnownFaults(*list, error)) {
-            Say("the known faults " + known.string() + " cannot be read: " + (list ? error : "unreadable"));
-            return false;
-        }
-    }
     shotDir_ = shotDir;
     std::error_code ec;
     std::filesystem::create_directories(shotDir_, ec);
+    std::filesystem::remove(shotDir_ / "faults.txt", ec);
     Say("script " + script.string() + ": " + std::to_string(script_.steps.size()) + " steps, screenshots in " +
         shotDir_.string() + ", " + std::to_string(script_.knownFaults.size()) + " known faults");
     return true;
@@ -105,6 +109,8 @@ void Robot::Fault(const std::string& what) {
     std::string line = "step " + std::to_string(current_ + 1) + " (line " + std::to_string(step.line) + ": " +
                        step.action + " " + step.target + "): " + what;
     Say("FAULT at " + line);
+    // Beside the pictures, so the contact sheet marks the steps that met a fault.
+    std::ofstream(shotDir_ / "faults.txt", std::ios::app) << line << "\n";
     faults_.push_back(std::move(line));
 }
 
@@ -314,7 +320,7 @@ void Robot::BeforeFrame(bool quitRequested) {
                 engine::GameObject* o = ui::FindLive(step.target);
                 ui::Text* text = o ? o->GetComponent<ui::Text>() : nullptr;
                 if (!text) problem = step.target + " is no live text";
-                else if (text->text.find(step.argument) == std::string::npos)
+                else if (!ui::RobotScript::Shows(text->text, step.argument))
                     problem = step.target + " shows \"" + text->text.substr(0, 200) + "\", not \"" + step.argument + "\"";
             }
             if (!problem.empty()) {

@@ -93,8 +93,43 @@ void Describe(const engine::GameObject* o, int depth, std::vector<std::string>& 
 }
 }  // namespace
 
+std::string RobotScript::Declare(const std::string& line) {
+    std::istringstream words(line);
+    std::string word, name, path, extra;
+    words >> word;
+    if (word == kKnownFault) {
+        std::string text = Trim(line.substr(word.size()));
+        if (text.empty()) return "a known fault needs the text of its line";
+        knownFaults.push_back(std::move(text));
+        return "";
+    }
+    words >> name >> path >> extra;
+    if (word == "timeout") {
+        char* end = nullptr;
+        timeout = std::strtod(name.c_str(), &end);
+        if (name.empty() || *end != '\0' || timeout <= 0 || !path.empty()) return "a timeout in seconds";
+        return "";
+    }
+    RobotScreen::Kind kind;
+    if (word == "screen") kind = RobotScreen::Kind::Screen;
+    else if (word == "overlay") kind = RobotScreen::Kind::Overlay;
+    else if (word == "error") kind = RobotScreen::Kind::Error;
+    else return "unknown declaration";
+    if (name.empty() || path.empty() || !extra.empty()) return "a name and an object path";
+    bool taken = std::any_of(screens.begin(), screens.end(), [&](const RobotScreen& s) { return s.name == name; });
+    if (taken) return "\"" + name + "\" is declared twice";
+    screens.push_back({name, path, kind});
+    return "";
+}
+
 std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::string& error) {
-    RobotScript script;
+    return Parse(text, error, RobotScript{});
+}
+
+std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::string& error, RobotScript declared) {
+    RobotScript script = std::move(declared);
+    script.steps.clear();
+    script.loops.clear();
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -109,32 +144,7 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
             return std::nullopt;
         };
         if (line.find('|') == std::string::npos) {
-            std::istringstream words(line);
-            std::string word, name, path, extra;
-            words >> word;
-            if (word == kKnownFault) {
-                std::string text = Trim(line.substr(word.size()));
-                if (text.empty()) return bad("a known fault needs the text of its line");
-                script.knownFaults.push_back(std::move(text));
-                continue;
-            }
-            words >> name >> path >> extra;
-            if (word == "timeout") {
-                char* end = nullptr;
-                script.timeout = std::strtod(name.c_str(), &end);
-                if (name.empty() || *end != '\0' || script.timeout <= 0 || !path.empty()) return bad("a timeout in seconds");
-                continue;
-            }
-            RobotScreen::Kind kind;
-            if (word == "screen") kind = RobotScreen::Kind::Screen;
-            else if (word == "overlay") kind = RobotScreen::Kind::Overlay;
-            else if (word == "error") kind = RobotScreen::Kind::Error;
-            else return bad("unknown declaration");
-            if (name.empty() || path.empty() || !extra.empty()) return bad("a name and an object path");
-            bool taken = std::any_of(script.screens.begin(), script.screens.end(),
-                                     [&](const RobotScreen& s) { return s.name == name; });
-            if (taken) return bad("\"" + name + "\" is declared twice");
-            script.screens.push_back({name, path, kind});
+            if (std::string why = script.Declare(line); !why.empty()) return bad(why);
             continue;
         }
         std::vector<std::string> cols = Split(line, '|');
@@ -229,7 +239,12 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
     return script;
 }
 
-bool RobotScript::AddKnownFaults(const std::string& text, std::string& error) {
+bool RobotScript::Shows(const std::string& text, const std::string& argument) {
+    if (!argument.empty() && argument[0] == '!') return text.find(argument.substr(1)) == std::string::npos;
+    return text.find(argument) != std::string::npos;
+}
+
+bool RobotScript::AddDeclarations(const std::string& text, std::string& error) {
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
@@ -237,13 +252,11 @@ bool RobotScript::AddKnownFaults(const std::string& text, std::string& error) {
         ++lineNo;
         std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
-        const std::string word = line.substr(0, line.find_first_of(" \t"));
-        std::string fault = Trim(line.substr(word.size()));
-        if (word != kKnownFault || fault.empty()) {
-            error = "line " + std::to_string(lineNo) + ": only known_fault lines: " + line;
+        std::string why = line.find('|') == std::string::npos ? Declare(line) : "declarations only, no steps";
+        if (!why.empty()) {
+            error = "line " + std::to_string(lineNo) + ": " + why + ": " + line;
             return false;
         }
-        knownFaults.push_back(std::move(fault));
     }
     return true;
 }

@@ -24,13 +24,17 @@ namespace ui {
 //   error   NAME PATH    an error screen: the run fails the moment one shows
 //   timeout SECONDS      how long a step may take to settle (default 30)
 //   known_fault TEXT     a fault the game has today, which no step fails on: a log line or
-//                        a layout finding that holds TEXT (tests/robot/known_faults.robot
-//                        keeps the list every script shares)
+//                        a layout finding that holds TEXT
+//
+// The declarations every script shares may come from a file of their own (the robot reads
+// screens.robot and known_faults.robot beside its script).
 //
 // Every warning or error the game logs while a step plays fails that step, unless the step's
 // fifth column holds a part of it (several parts separated by ';') or it is a known fault; so
 // does, once the step has settled, a control on any open panel that a press at its centre
-// does not reach, or a text that does not fit its box (ui/layout_check.h).
+// does not reach, or a text that does not fit its box (ui/layout_check.h). The fifth column
+// excuses such a layout finding the same way, where the step means it (a list blocked while
+// a place is chosen).
 //
 // Actions: `wait` (no input), `click` (the centre of the target), `refused` (the centre of
 // a target that is drawn switched off, which must say why it refuses), `clickat` (the point at
@@ -38,7 +42,7 @@ namespace ui {
 // type the argument), `key` (target escape, enter or backspace), `saved` (the settings file
 // in the data folder holds the target key with the argument's value, "=V" or "!=V"), `see`
 // and `gone` (the target is live, or is not: a tick mark, a warning), `shows` (the target's
-// text holds the argument), `dump` (print the live object tree). Expected screens: names
+// text holds the argument; "!TEXT": does not hold TEXT, as a total that must not be 0), `dump` (print the live object tree). Expected screens: names
 // joined by '+', exactly the declared screens and overlays that must be open once the step
 // has settled; `quit` means the game must have asked to quit; `-` means whatever the step
 // before expected; `*` checks nothing (for finding one's way while writing a script).
@@ -98,12 +102,21 @@ struct RobotScript {
     double timeout = 30;
     std::vector<std::string> knownFaults;
 
-    // The script, or nullopt with the first fault (and its line) in `error`.
+    // The script, or nullopt with the first fault (and its line) in `error`. Its steps may
+    // name the screens `declared` holds (a file every script shares), besides its own.
     static std::optional<RobotScript> Parse(const std::string& text, std::string& error);
-    // A file of comments and known_fault lines only, its faults added to the script's.
-    bool AddKnownFaults(const std::string& text, std::string& error);
+    static std::optional<RobotScript> Parse(const std::string& text, std::string& error, RobotScript declared);
+    // A text of comments and declarations only (screens, known faults, a timeout), added to
+    // this script's; false with the first fault (and its line) in `error`.
+    bool AddDeclarations(const std::string& text, std::string& error);
+    // One declaration line; what is wrong with it, or empty.
+    std::string Declare(const std::string& line);
     // Whether a fault found during the step is one it expects or a known one.
     bool Excused(const RobotStep& step, const std::string& fault) const;
+
+    // Whether a `shows` step's argument fits a text: holds it, or with a leading '!' holds
+    // not what follows.
+    static bool Shows(const std::string& text, const std::string& argument);
 
     // The declared screens open now; the first open error screen goes to `errorShown`.
     std::set<std::string> OpenScreens(std::string* errorShown = nullptr) const;

@@ -38,6 +38,38 @@ TEST_F(StoreSeedTest, AMalformedSeedWritesNothingAndSaysWhy) {
     EXPECT_TRUE(docdb::FieldOrNull(Fields("users/b"), "x").if_double());
 }
 
+TEST_F(StoreSeedTest, AnUpdateSetsOnlyFieldsTheDocumentHolds) {
+    ASSERT_TRUE(store->Set("users/robot", {{"level", 1}, {"gold", 10}, {"stats", docdb::Map{{"ptsHp", 0}, {"ptsCp", 2}}}})
+                    .ok());
+    const StoreSeed::Result r =
+        StoreSeed::UpdateText(*store, R"({"documents": {"users/robot": {"level": 45, "stats": {"ptsHp": 160}}}})");
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.written, 1);
+    EXPECT_EQ(IntAt("users/robot", "level"), 45);
+    EXPECT_EQ(IntAt("users/robot", "gold"), 10);
+    const docdb::Value* stats = docdb::FindField(Fields("users/robot"), "stats");
+    ASSERT_TRUE(stats && stats->if_map());
+    EXPECT_EQ(stats->if_map()->at("ptsHp").ToInt64(), 160);
+    EXPECT_EQ(stats->if_map()->at("ptsCp").ToInt64(), 2);
+
+    // A field or a document the store lacks is named, and the document stays as it was.
+    struct Case {
+        const char* json;
+        const char* named;
+    } refused[] = {
+        {R"({"documents": {"users/robot": {"level": 50, "levle": 2}}})", "no field levle"},
+        {R"({"documents": {"users/robot": {"stats": {"ptsHP": 1}}}})", "no field stats.ptsHP"},
+        {R"({"documents": {"users/nobody": {"level": 50}}})", "no such document"},
+    };
+    for (const Case& c : refused) {
+        const StoreSeed::Result bad = StoreSeed::UpdateText(*store, c.json);
+        EXPECT_NE(bad.error.find(c.named), std::string::npos) << c.json << ": " << bad.error;
+        EXPECT_EQ(bad.written, 0) << c.json;
+    }
+    EXPECT_EQ(IntAt("users/robot", "level"), 45);
+    EXPECT_FALSE(store->Get("users/nobody").value.exists());
+}
+
 }  // namespace
 
 namespace {

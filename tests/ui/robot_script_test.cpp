@@ -56,7 +56,7 @@ TEST(RobotScript, ExcusesOnlyTheLogLinesAStepExpectsAndTheKnownFaults) {
                                          "wait  |             | | hub\n",
                                      error);
     ASSERT_TRUE(script) << error;
-    ASSERT_TRUE(script->AddKnownFaults("# shared by every script\nknown_fault Hub/Clock: text", error)) << error;
+    ASSERT_TRUE(script->AddDeclarations("# shared by every script\nknown_fault Hub/Clock: text", error)) << error;
     const RobotStep& refusing = script->steps[0];
     const RobotStep& quiet = script->steps[1];
     EXPECT_EQ(refusing.expectedLogs, (std::vector<std::string>{"refused: level 5", "offline"}));
@@ -74,12 +74,36 @@ TEST(RobotScript, ExcusesOnlyTheLogLinesAStepExpectsAndTheKnownFaults) {
     };
     for (const Case& c : cases) EXPECT_EQ(script->Excused(c.step, c.fault), c.excused) << c.fault;
 
-    EXPECT_FALSE(script->AddKnownFaults("wait | | | hub\n", error));
-    EXPECT_NE(error.find("line 1: only known_fault lines"), std::string::npos) << error;
+    EXPECT_FALSE(script->AddDeclarations("wait | | | hub\n", error));
+    EXPECT_NE(error.find("line 1: declarations only"), std::string::npos) << error;
+
+    // A script may name the screens a shared file declares.
+    RobotScript shared;
+    ASSERT_TRUE(shared.AddDeclarations("screen shop Shop\nknown_fault x\n", error)) << error;
+    auto using_shared = RobotScript::Parse("wait | | | shop\n", error, shared);
+    ASSERT_TRUE(using_shared) << error;
+    EXPECT_EQ(using_shared->knownFaults, std::vector<std::string>{"x"});
+    EXPECT_FALSE(RobotScript::Parse("screen shop Shop\nwait | | | shop\n", error, shared));
+    EXPECT_NE(error.find("declared twice"), std::string::npos) << error;
     EXPECT_FALSE(RobotScript::Parse(std::string(kDeclarations) + "known_fault\nwait | | | hub\n", error));
     EXPECT_NE(error.find("the text of its line"), std::string::npos) << error;
     EXPECT_FALSE(RobotScript::Parse(std::string(kDeclarations) + "wait | | | hub | ;\n", error));
     EXPECT_NE(error.find("empty fifth column"), std::string::npos) << error;
+}
+
+TEST(RobotScript, AShowsStepFindsItsTextOrWithABangItsAbsence) {
+    struct Case {
+        const char* text;
+        const char* argument;
+        bool fits;
+    } cases[] = {
+        {"Your total damage dealt: 1520", "dealt: 1520", true},
+        {"Your total damage dealt: 1520", "dealt: 0", false},
+        {"Your total damage dealt: 1520", "!dealt: 0", true},
+        {"Your total damage dealt: 0", "!dealt: 0", false},
+        {"anything", "", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RobotScript::Shows(c.text, c.argument), c.fits) << c.text << " / " << c.argument;
 }
 
 TEST(RobotScript, RefusesAScriptItCannotPlayAndSaysWhere) {

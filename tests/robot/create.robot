@@ -1,0 +1,70 @@
+# A new player on a fresh machine: the title screen and its terms, the save selection and
+# the character creation, the first village visit, the quit dialog, and a log out and back in.
+# The data folder it leaves is where every other script starts.
+# The player robot plays it in the window (see platform/sdl/robot.h); every step:
+# action | widget path | argument | the screens open once it has settled [| expected faults].
+
+timeout 60
+
+# The title screen and the terms: OK says why it waits for the tick, the tick shows.
+wait     |                                       |           | hub+title+terms
+gone     | MessagePanel/Window/TosAgree/Box/Check |          | hub+title+terms
+refused  | MessagePanel/Window/BtnOk             |           | hub+title+terms+popup
+shows    | MainPanel/Message                     | agree     | -
+click    | MainPanel/Yes                         |           | hub+title+terms
+click    | MessagePanel/Window/TosAgree          |           | hub+title+terms
+see      | MessagePanel/Window/TosAgree/Box/Check |          | hub+title+terms
+click    | MessagePanel/Window/BtnOk             |           | hub+title
+
+# The save selection: Play and a locked slot say why they refuse; then a new character.
+click    | MainMenu/BtnPlay                      |           | hub+saves
+refused  | SaveSelection/BtnPlay                 |           | hub+saves+popup
+shows    | MainPanel/Message                     | Choose a character slot first | -
+click    | MainPanel/Yes                         |           | hub+saves
+refused  | SaveSelection/Slots/Slot1             |           | hub+saves+popup
+shows    | MainPanel/Message                     | This slot is locked | -
+click    | MainPanel/Yes                         |           | hub+saves
+click    | SaveSelection/Slots/Slot0             |           | hub+saves
+# The instructor's introduction opens the creation: its first line, once written out, is
+# tapped on to the next, and the rest is skipped.
+click    | SaveSelection/BtnPlay                 |           | hub+creation+dialogue
+see      | CanvasDialogue/Bg/BtnSkip             |           | hub+creation+dialogue
+shows    | Box/Name                              | Instructor Haruvel | -
+shows    | Box/Line                              | tell me who you are. | -
+click    | CanvasDialogue/Bg                     |           | hub+creation+dialogue
+shows    | Box/Line                              | Choose the element | -
+click    | CanvasDialogue/Bg/BtnSkip             |           | hub+creation
+type     | CharCustomization/Form/TfName         | Robota    | hub+creation
+click    | Form/BtnWater                         |           | hub+creation
+# Its closing lines greet the new name, tapped through; then the village with the first
+# tutorial, whose own dialogue plays before its closing card.
+click    | Form/BtnProceed                       |           | hub+creation+dialogue
+shows    | Box/Line                              | Robota   | -
+loop     | welcome                               | 20        | hub+village+free+daily+tutorial
+case     | welcome                               |           | hub+creation+dialogue
+click    | CanvasDialogue/Bg                     |           | *
+case     | welcome                               |           | hub+village+free+daily+tutorial+dialogue
+click    | CanvasDialogue/Bg                     |           | *
+end      | welcome                               |           | *
+click    | TutorialFirstPlay/Closing/BtnDone     |           | hub+village+free+daily
+click    | DailyRewards/BtnClose                 |           | hub+village+free
+click    | FreeRewards/BtnClose                  |           | hub+village
+see      | CanvasPlayerStatus/Portrait/HeadMale/Hair |       | hub+village
+see      | CanvasPlayerStatus/Rank               |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The back key opens the quit dialog and closes it again; then log out and come back.
+key      | escape                                |           | hub+quit
+key      | escape                                |           | hub
+key      | escape                                |           | hub+quit
+click    | CanvasQuit/Main/BtnLogout             |           | hub+title+terms
+see      | MessagePanel/Window/TosAgree/Box/Check |          | hub+title+terms
+click    | MessagePanel/Window/BtnOk             |           | hub+title
+click    | MainMenu/BtnPlay                      |           | hub+saves
+click    | SaveSelection/Slots/Slot0             |           | hub+saves
+click    | SaveSelection/BtnPlay                 |           | hub+village
+see      | CanvasPlayerStatus/Portrait/HeadMale/Hair |       | hub+village
+see      | CanvasPlayerStatus/Rank               |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+key      | escape                                |           | hub+quit
+click    | CanvasQuit/Main/BtnQuit               |           | quit

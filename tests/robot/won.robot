@@ -1,0 +1,189 @@
+# The fights a new character cannot win, won by a strong one (strong.seed.json makes the
+# character of the folder level 45 with its points spent): a tower floor, an offline hunt, the
+# first expedition area, a Mt. Vizodu monster, and a raid attack that lands. Each fight is
+# played by attacks only; each fight's loop ends on the result screen, which only a
+# won fight shows (a defeat leads straight to the village), so a lost fight fails its loop.
+# The player robot plays it in the window (see platform/sdl/robot.h); every step:
+# action | widget path | argument | the screens open once it has settled [| expected faults].
+
+timeout 60
+
+# Back on the same machine: the terms stay agreed, the character plays from its slot, and the
+# village opens (with the tutorial a first visit there shows, if it shows).
+wait     |                                       |           | hub+title+terms
+see      | MessagePanel/Window/TosAgree/Box/Check |          | hub+title+terms
+click    | MessagePanel/Window/BtnOk             |           | hub+title
+click    | MainMenu/BtnPlay                      |           | hub+saves
+click    | SaveSelection/Slots/Slot0             |           | hub+saves
+click    | SaveSelection/BtnPlay                 |           | *
+loop     | arrive                                | 12        | hub+village
+case     | arrive                                |           | hub+village+tutorial+dialogue
+click    | CanvasDialogue/Bg                     |           | *
+case     | arrive                                |           | hub+village+tutorial
+click    | Tutorials/*/Closing/BtnDone           |           | *
+end      | arrive                                |           | *
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The tower from the hub: the first floor is entered and won, the result leads back to the
+# tower, which counts the floor and the energy spent.
+click    | MainHub/Menu/BtnNinjaTower            |           | hub+tower
+shows    | NinjaTowerScreen/ClimbCard/Floor      | 0         | -
+shows    | NinjaTowerScreen/ClimbCard/Energy     | Energy: 3/3 | -
+click    | ClimbCard/BtnEnter                    |           | *
+loop     | tower                                 | 150       | hub+battle+result
+case     | tower                                 |           | hub+battle+menu
+tap      | Field/*                               |           | hub+battle+menu
+click    | Commands/BtnAttack                    |           | *
+case     | tower                                 |           | hub+battle+menu+cooling
+tap      | Field/*                               |           | hub+battle+menu+cooling
+click    | Commands/BtnAttack                    |           | *
+case     | tower                                 |           | hub+battle+menu+short
+tap      | Field/*                               |           | hub+battle+menu+short
+click    | Commands/BtnAttack                    |           | *
+case     | tower                                 |           | hub+battle+menu+cooling+short
+tap      | Field/*                               |           | hub+battle+menu+cooling+short
+click    | Commands/BtnAttack                    |           | *
+case     | tower                                 |           | hub+battle+nextstage
+click    | NextStagePointer/BtnGo                |           | *
+case     | tower                                 |           | hub+battle+result+levelup
+click    | CanvasLevelUp/BtnOk                   |           | *
+end      | tower                                 |           | *
+click    | CanvasMissionComplete/BtnContinue     |           | hub+tower
+shows    | NinjaTowerScreen/ClimbCard/Floor      | 1         | -
+shows    | NinjaTowerScreen/ClimbCard/Energy     | Energy: 2/3 | -
+click    | NinjaTowerScreen/BtnBack              |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The offline hunt: its first boss, whose level gate a new character meets, is fought and won.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | Menu/Page0/BtnHuntingHouse            |           | hub+village+hunting
+click    | MainMenu/Hunt/BtnHunt                 |           | hub+village+hunting+hunt
+click    | OfflineHunt/Window/BtnFight           |           | *
+loop     | hunt                                  | 150       | hub+battle+result
+case     | hunt                                  |           | hub+battle+menu
+tap      | Field/*                               |           | hub+battle+menu
+click    | Commands/BtnAttack                    |           | *
+case     | hunt                                  |           | hub+battle+menu+cooling
+tap      | Field/*                               |           | hub+battle+menu+cooling
+click    | Commands/BtnAttack                    |           | *
+case     | hunt                                  |           | hub+battle+menu+short
+tap      | Field/*                               |           | hub+battle+menu+short
+click    | Commands/BtnAttack                    |           | *
+case     | hunt                                  |           | hub+battle+menu+cooling+short
+tap      | Field/*                               |           | hub+battle+menu+cooling+short
+click    | Commands/BtnAttack                    |           | *
+case     | hunt                                  |           | hub+battle+nextstage
+click    | NextStagePointer/BtnGo                |           | *
+case     | hunt                                  |           | hub+battle+result+levelup
+click    | CanvasLevelUp/BtnOk                   |           | *
+end      | hunt                                  |           | *
+click    | CanvasMissionComplete/BtnContinue     |           | *
+dump     |                                       |           | *
+click    | OfflineHunt/Window/BtnClose           |           | hub+village+hunting
+click    | CanvasHuntingHouse/BtnClose           |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# Mt. Vizodu: the free search puts the monsters on the mountain; one is asked about, fought
+# and won, and the way back leads to the village.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | Menu/Page0/BtnAdventure               |           | hub+village+adventure
+click    | Menu/MtVizodu/BtnMtVizodu             |           | hub+vizodu
+click    | SearchPanel/BtnSearch                 |           | hub+vizodu+popup
+click    | MainPanel/Yes                         |           | hub+vizodu
+click    | MtVizoduScreen/MonsterPoints/*        |           | hub+vizodu+popup
+dump     |                                       |           | *
+click    | MainPanel/Yes                         |           | *
+loop     | vizodu                                | 150       | hub+battle+result
+case     | vizodu                                |           | hub+battle+menu
+tap      | Field/*                               |           | hub+battle+menu
+click    | Commands/BtnAttack                    |           | *
+case     | vizodu                                |           | hub+battle+menu+cooling
+tap      | Field/*                               |           | hub+battle+menu+cooling
+click    | Commands/BtnAttack                    |           | *
+case     | vizodu                                |           | hub+battle+menu+short
+tap      | Field/*                               |           | hub+battle+menu+short
+click    | Commands/BtnAttack                    |           | *
+case     | vizodu                                |           | hub+battle+menu+cooling+short
+tap      | Field/*                               |           | hub+battle+menu+cooling+short
+click    | Commands/BtnAttack                    |           | *
+case     | vizodu                                |           | hub+battle+nextstage
+click    | NextStagePointer/BtnGo                |           | *
+case     | vizodu                                |           | hub+battle+result+levelup
+click    | CanvasLevelUp/BtnOk                   |           | *
+end      | vizodu                                |           | *
+click    | CanvasMissionComplete/BtnContinue     |           | hub+vizodu
+click    | MtVizoduScreen/BtnBack                |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The expedition: the first area is won, the next-stage pointer leads on to the second, where
+# the player retreats; the office then counts the day's attempt as spent.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | Menu/Page0/BtnExpedition              |           | hub+village+expedition
+click    | CanvasExpedition/Body/Menu/Genin      |           | hub+village+expedition+confirm
+click    | Confirmation/Card/BtnStart            |           | *
+loop     | area                                  | 150       | hub+battle+nextstage
+case     | area                                  |           | hub+battle+menu
+tap      | Field/*                               |           | hub+battle+menu
+click    | Commands/BtnAttack                    |           | *
+case     | area                                  |           | hub+battle+menu+cooling
+tap      | Field/*                               |           | hub+battle+menu+cooling
+click    | Commands/BtnAttack                    |           | *
+case     | area                                  |           | hub+battle+menu+short
+tap      | Field/*                               |           | hub+battle+menu+short
+click    | Commands/BtnAttack                    |           | *
+case     | area                                  |           | hub+battle+menu+cooling+short
+tap      | Field/*                               |           | hub+battle+menu+cooling+short
+click    | Commands/BtnAttack                    |           | *
+end      | area                                  |           | *
+click    | NextStagePointer/BtnGo                |           | *
+loop     | retreat                               | 40        | hub+village
+case     | retreat                               |           | hub+battle+menu
+shows    | CanvasBattleInfo/Info                 | Area: 2/10 | -
+click    | Commands/BtnRun                       |           | hub+battle+menu+popup
+click    | MainPanel/Yes                         |           | *
+case     | retreat                               |           | hub+battle+menu+short
+shows    | CanvasBattleInfo/Info                 | Area: 2/10 | -
+click    | Commands/BtnRun                       |           | hub+battle+menu+short+popup
+click    | MainPanel/Yes                         |           | *
+end      | retreat                               |           | *
+dump     |                                       |           | *
+click    | VillageScreen/BtnBack                 |           | hub
+
+# The online raid's free attack, fought by attacks until the player falls: the damage lands,
+# the settled total is no longer 0, and the raid's board lists the player.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | Menu/Page0/BtnOnlineRaid              |           | hub+village+raid+raidwindow
+shows    | RaidWindow/DamageDealt                | Your total damage dealt: 0 | -
+click    | RaidWindow/BtnAttack                  |           | *
+loop     | raidfight                             | 150       | hub+village
+case     | raidfight                             |           | hub+battle+menu
+tap      | Field/*                               |           | hub+battle+menu
+click    | Commands/BtnAttack                    |           | *
+case     | raidfight                             |           | hub+battle+menu+short
+tap      | Field/*                               |           | hub+battle+menu+short
+click    | Commands/BtnAttack                    |           | *
+case     | raidfight                             |           | hub+battle+menu+cooling
+tap      | Field/*                               |           | hub+battle+menu+cooling
+click    | Commands/BtnAttack                    |           | *
+case     | raidfight                             |           | hub+battle+menu+cooling+short
+tap      | Field/*                               |           | hub+battle+menu+cooling+short
+click    | Commands/BtnAttack                    |           | *
+case     | raidfight                             |           | hub+battle+popup
+shows    | MainPanel/Message                     | !dealt <color=green>0 ( | -
+click    | MainPanel/Yes                         |           | *
+case     | raidfight                             |           | hub+battle+menu+popup
+shows    | MainPanel/Message                     | !dealt <color=green>0 ( | -
+click    | MainPanel/Yes                         |           | *
+end      | raidfight                             |           | *
+click    | Menu/Page0/BtnOnlineRaid              |           | hub+village+raid+raidwindow
+shows    | RaidWindow/AttacksLeft                | 0/1       | -
+shows    | RaidWindow/DamageDealt                | !dealt: 0 | -
+click    | RaidWindow/BtnLeaderboard             |           | hub+village+raid+raidwindow+raidboard
+dump     |                                       |           | *
+click    | RaidLeaderboard/Window/TitleBand/Close |          | hub+village+raid+raidwindow
+click    | RaidWindow/BtnClose                   |           | hub+village
+click    | VillageScreen/BtnBack                 |           | hub
+
+# Leave by the back key's quit dialog.
+key      | escape                                |           | hub+quit
+click    | CanvasQuit/Main/BtnQuit               |           | quit
