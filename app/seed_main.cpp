@@ -34,8 +34,10 @@ std::optional<std::string> OwnCharacter(docdb::Store& store, std::string& why) {
         why = "the folder has no account file: play the character creation first";
         return std::nullopt;
     }
-    std::optional<std::string> email = services::LocalSignIn::LoadOrChooseAccount();
-    if (!email) {
+    // Read, never chosen: a folder without a character is refused, not given a new account.
+    std::optional<std::string> email = engine::ReadFile(services::LocalSignIn::AccountFile());
+    while (email && !email->empty() && std::isspace(static_cast<unsigned char>(email->back()))) email->pop_back();
+    if (!email || !services::LocalSignIn::IsUsableEmail(*email)) {
         why = "the account file cannot be read";
         return std::nullopt;
     }

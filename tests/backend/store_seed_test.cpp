@@ -47,7 +47,8 @@ TEST_F(StoreSeedTest, AnUpdateSetsOnlyFieldsTheDocumentHolds) {
     EXPECT_EQ(r.written, 1);
     EXPECT_EQ(IntAt("users/robot", "level"), 45);
     EXPECT_EQ(IntAt("users/robot", "gold"), 10);
-    const docdb::Value* stats = docdb::FindField(Fields("users/robot"), "stats");
+    const docdb::Document robot = Fields("users/robot");
+    const docdb::Value* stats = docdb::FindField(robot, "stats");
     ASSERT_TRUE(stats && stats->if_map());
     EXPECT_EQ(stats->if_map()->at("ptsHp").ToInt64(), 160);
     EXPECT_EQ(stats->if_map()->at("ptsCp").ToInt64(), 2);
