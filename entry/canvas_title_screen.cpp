@@ -157,7 +157,7 @@ void CanvasTitleScreen::SignIn() {
             HideLoading();
             if (self) SetShown(self->btnLogout, true);
         });
-    if (AudioManager::Instance) AudioManager::Instance->PlaySfx("sounds/button_tap.wav", 1, 0);
+    if (AudioManager::Instance) AudioManager::Instance->PlayButtonTap();
 }
 
 void CanvasTitleScreen::SignOutAccount() {

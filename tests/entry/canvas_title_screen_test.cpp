@@ -12,6 +12,8 @@
 #include "shell/canvas_transition.h"
 #include "entry/character_creation.h"
 #include "entry/save_selection.h"
+#include "engine/audio.h"
+#include "shell/audio_manager.h"
 #include "ui/rect_transform.h"
 
 using namespace testing_support;
@@ -131,6 +133,19 @@ TEST_F(TitleScreenTest, SignInOpensTheSaveSelectionAndSignOutGoesBackToTheTitle)
     EXPECT_FALSE(title->btnLogout->activeSelf());
     EXPECT_EQ(GameUtility::GetPlayerEmail(), "");
     EXPECT_TRUE(title->saveSelection->slotData.empty());
+}
+
+// Signing in taps with the sound every button shares, not a clip of its own that the content
+// does not hold.
+TEST_F(TitleScreenTest, SigningInTapsWithTheSharedButtonSound) {
+    ASSERT_NE(AudioManager::Instance, nullptr);
+    engine::AudioMixer::Reset();
+    CanvasTitleScreen* title = Make();
+    title->Play();
+    ASSERT_TRUE(Until([&] { return title->saveSelection->gameObject()->activeSelf(); }));
+    std::vector<std::string> clips;
+    for (const engine::PlayedClip& played : engine::AudioMixer::Played()) clips.push_back(played.clip);
+    EXPECT_EQ(clips, std::vector<std::string>{AudioManager::Instance->buttonTap->clip});
 }
 
 TEST_F(TitleScreenTest, DailyResetRunsFromEighteenHoursEitherWay) {

@@ -25,24 +25,25 @@ refused  | SaveSelection/Slots/Slot1             |           | hub+saves+popup
 shows    | MainPanel/Message                     | This slot is locked | -
 click    | MainPanel/Yes                         |           | hub+saves
 click    | SaveSelection/Slots/Slot0             |           | hub+saves
-# The instructor's introduction opens the creation: its first line, once written out, is
-# tapped on to the next, and the rest is skipped.
+# The instructor's introduction opens the creation. A first showing offers no skip: each
+# line, once written out, is tapped on to the next.
 click    | SaveSelection/BtnPlay                 |           | hub+creation+dialogue
-see      | CanvasDialogue/Bg/BtnSkip             |           | hub+creation+dialogue
+gone     | CanvasDialogue/Bg/BtnSkip             |           | hub+creation+dialogue
 shows    | Box/Name                              | Instructor Haruvel | -
 shows    | Box/Line                              | tell me who you are. | -
 click    | CanvasDialogue/Bg                     |           | hub+creation+dialogue
 shows    | Box/Line                              | Choose the element | -
-click    | CanvasDialogue/Bg/BtnSkip             |           | hub+creation
+click    | CanvasDialogue/Bg                     |           | hub+creation
 type     | CharCustomization/Form/TfName         | Robota    | hub+creation
 click    | Form/BtnWater                         |           | hub+creation
-# Its closing lines greet the new name, tapped through; then the village with the first
-# tutorial, whose own dialogue plays before its closing card.
+# Its closing lines greet the new name; the same conversation seen before now offers the
+# skip, which leads to the village with the first tutorial, whose own dialogue plays before
+# its closing card.
 click    | Form/BtnProceed                       |           | hub+creation+dialogue
-shows    | Box/Line                              | Robota   | -
+see      | CanvasDialogue/Bg/BtnSkip             |           | hub+creation+dialogue
+shows    | Box/Line                              | Robota    | -
+click    | CanvasDialogue/Bg/BtnSkip             |           | *
 loop     | welcome                               | 20        | hub+village+free+daily+tutorial
-case     | welcome                               |           | hub+creation+dialogue
-click    | CanvasDialogue/Bg                     |           | *
 case     | welcome                               |           | hub+village+free+daily+tutorial+dialogue
 click    | CanvasDialogue/Bg                     |           | *
 end      | welcome                               |           | *
