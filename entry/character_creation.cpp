@@ -223,6 +223,9 @@ CharacterCreation* CharacterCreation::Build(engine::GameObject* parent) {
     panel->elementLabel->color = pal::kGold;
     panel->elementDescription =
         build::Label(panel->elementDetails, "ElementDescription", {100, 0, 720, 250}, "", 21, TextAlign::MiddleLeft);
+    // Fire's and water's details run a line or two longer than the others: they shrink to fit.
+    panel->elementDescription->autoSize = true;
+    panel->elementDescription->minSize = 15;
     panel->elementDetails->SetActive(false);
 
     panel->tfName = build::Input(form, "TfName", {-120, -150, 600, 80}, "Your ninja name", {0.5f, 1});

@@ -134,7 +134,9 @@ void BuildTutorials(engine::GameObject* parent, std::vector<engine::GameObject*>
         auto* tutorial = step->AddComponent<Tutorial>();
         SODialogue dialogue;
         dialogue.id = std::string("tutorial_") + kNames[i];
-        dialogue.preDialogues.push_back({"Instructor", kLines[i], {}});
+        // The instructor who met the new student at the creation teaches the village too.
+        dialogue.characters.push_back({{"pictures/catalogue/portraits/instructor_haruvel.png"}, "Instructor Haruvel"});
+        dialogue.preDialogues.push_back({"Instructor Haruvel", kLines[i], {}});
         tutorial->dialogue = dialogue;
         auto* closing = build::Panel(root, "Closing", {0, -160, 1100, 260}, pal::kPanel, {0.5f, 1});
         auto* receiver = closing->AddComponent<AnimationEvent>();

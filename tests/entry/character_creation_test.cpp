@@ -79,6 +79,14 @@ TEST_F(CreationTest, ChoosingWaterMarksItsCountersAndSetsTheStartingJutsu) {
     EXPECT_FALSE(CharacterCreation::GetElementalCounters("Steam"));
 }
 
+// Each element's details, the longest included, stay inside their box.
+TEST_F(CreationTest, EveryElementsDetailsFitTheirBox) {
+    for (const char* element : {"Fire", "Water", "Lightning", "Earth", "Wind"}) {
+        panel->SelectElement(element);
+        EXPECT_FALSE(panel->elementDescription->IsOverflowing()) << element;
+    }
+}
+
 TEST_F(CreationTest, TakenNameIsRefusedExactlyAndAFreeOneIsStored) {
     SeedUserDocument();
     ASSERT_TRUE(store->Set("users/someone_else", {{"name", "Hayate"}}).ok());

@@ -32,7 +32,7 @@ gone     | CanvasDialogue/Bg/BtnSkip             |           | hub+creation+dial
 shows    | Box/Name                              | Instructor Haruvel | -
 shows    | Box/Line                              | tell me who you are. | -
 click    | CanvasDialogue/Bg                     |           | hub+creation+dialogue
-shows    | Box/Line                              | Choose the element | -
+shows    | Box/Line                              | the village will call you. | -
 click    | CanvasDialogue/Bg                     |           | hub+creation
 type     | CharCustomization/Form/TfName         | Robota    | hub+creation
 click    | Form/BtnWater                         |           | hub+creation
@@ -63,7 +63,15 @@ see      | MessagePanel/Window/TosAgree/Box/Check |          | hub+title+terms
 click    | MessagePanel/Window/BtnOk             |           | hub+title
 click    | MainMenu/BtnPlay                      |           | hub+saves
 click    | SaveSelection/Slots/Slot0             |           | hub+saves
-click    | SaveSelection/BtnPlay                 |           | hub+village
+# A level-1 character whose first-play tutorial is seen meets the second village tutorial on
+# its next visit, as the game manager's tutorial gates have it; its line is the instructor's.
+click    | SaveSelection/BtnPlay                 |           | hub+village+tutorial+dialogue
+shows    | Box/Name                              | Instructor Haruvel | -
+loop     | second                                | 12        | hub+village+tutorial
+case     | second                                |           | hub+village+tutorial+dialogue
+click    | CanvasDialogue/Bg                     |           | *
+end      | second                                |           | *
+click    | TutorialPostFirstMission/Closing/BtnDone |        | hub+village
 see      | CanvasPlayerStatus/Portrait/HeadMale/Hair |       | hub+village
 see      | CanvasPlayerStatus/Rank               |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub

@@ -4,20 +4,14 @@
 
 timeout 60
 
-# Back on the same machine: the terms stay agreed, the character plays from its slot, and the
-# village opens (with the tutorial a first visit there shows, if it shows).
+# Back on the same machine: the terms stay agreed, and the character plays from its slot
+# into the village, its tutorials all seen.
 wait     |                                       |           | hub+title+terms
 see      | MessagePanel/Window/TosAgree/Box/Check |          | hub+title+terms
 click    | MessagePanel/Window/BtnOk             |           | hub+title
 click    | MainMenu/BtnPlay                      |           | hub+saves
 click    | SaveSelection/Slots/Slot0             |           | hub+saves
-click    | SaveSelection/BtnPlay                 |           | *
-loop     | arrive                                | 12        | hub+village
-case     | arrive                                |           | hub+village+tutorial+dialogue
-click    | CanvasDialogue/Bg                     |           | *
-case     | arrive                                |           | hub+village+tutorial
-click    | Tutorials/*/Closing/BtnDone           |           | *
-end      | arrive                                |           | *
+click    | SaveSelection/BtnPlay                 |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The expedition office: a rank not reached says so, the own rank shows the day's attempt and

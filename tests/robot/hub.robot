@@ -5,20 +5,14 @@
 
 timeout 60
 
-# Back on the same machine: the terms stay agreed, the character plays from its slot, and the
-# village opens (with the tutorial a first visit there shows, if it shows).
+# Back on the same machine: the terms stay agreed, and the character plays from its slot
+# into the village, its tutorials all seen.
 wait     |                                       |           | hub+title+terms
 see      | MessagePanel/Window/TosAgree/Box/Check |          | hub+title+terms
 click    | MessagePanel/Window/BtnOk             |           | hub+title
 click    | MainMenu/BtnPlay                      |           | hub+saves
 click    | SaveSelection/Slots/Slot0             |           | hub+saves
-click    | SaveSelection/BtnPlay                 |           | *
-loop     | arrive                                | 12        | hub+village
-case     | arrive                                |           | hub+village+tutorial+dialogue
-click    | CanvasDialogue/Bg                     |           | *
-case     | arrive                                |           | hub+village+tutorial
-click    | Tutorials/*/Closing/BtnDone           |           | *
-end      | arrive                                |           | *
+click    | SaveSelection/BtnPlay                 |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # Both chats open, refuse a level-1 message with a notice, close, and leave the menus reachable.
@@ -35,14 +29,8 @@ shows    | MainPanel/Message                     | level 5   | -
 click    | MainPanel/Yes                         |           | hub+worldchat
 click    | WorldChatPanel/Close                  |           | hub
 
-# The bottom row. A level-1 character whose first-play tutorial is seen meets the second
-# village tutorial on its next visit, as the game manager's tutorial gates have it.
-click    | MainHub/Menu/BtnVillage               |           | hub+village+tutorial+dialogue
-loop     | second                                | 12        | hub+village+tutorial
-case     | second                                |           | hub+village+tutorial+dialogue
-click    | CanvasDialogue/Bg                     |           | *
-end      | second                                |           | *
-click    | TutorialPostFirstMission/Closing/BtnDone |        | hub+village
+# The bottom row.
+click    | MainHub/Menu/BtnVillage               |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 click    | MainHub/Menu/BtnEvents                |           | hub+events+popup
 click    | MainPanel/Yes                         |           | hub+events

@@ -1,4 +1,5 @@
 // Hub navigation behind the curtain, the battle hand-off and the once-per-character tutorials.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "shell/canvas_transition.h"
 #include "hub/main_hub.h"
 #include "shell/text_format.h"
+#include "shell/tutorial.h"
 #include "world/event_screen.h"
 #include "world/ninja_tower_screen.h"
 #include "world/village_screen.h"
@@ -289,6 +291,22 @@ TEST_F(TutorialFlowTest, InitialTutorialsRunOnceInOrder) {
     gameManager->ShowInitialTutorial();
     EXPECT_FALSE(TutorialShown(0));
     EXPECT_FALSE(TutorialShown(1));
+}
+
+// Every line a tutorial says is spoken by a character its dialogue holds, so the box shows
+// that speaker's name and portrait.
+TEST_F(TutorialFlowTest, EveryTutorialLineHasItsSpeaker) {
+    ASSERT_EQ(gameManager->tutorials.size(), static_cast<std::size_t>(GameManager::kTutorialCount));
+    for (engine::GameObject* root : gameManager->tutorials) {
+        const Tutorial* step = root->child(0)->GetComponent<Tutorial>();
+        ASSERT_TRUE(step && step->dialogue) << root->name();
+        for (const Dialogue& line : step->dialogue->preDialogues) {
+            const auto& cast = step->dialogue->characters;
+            auto speaker = std::find_if(cast.begin(), cast.end(), [&](const DialogueCharacter& c) { return c.name == line.charName; });
+            ASSERT_NE(speaker, cast.end()) << root->name() << " names no speaker " << line.charName;
+            EXPECT_TRUE(speaker->sprite.IsSet()) << root->name();
+        }
+    }
 }
 
 TEST_F(TutorialFlowTest, LevelUpTutorialsByLevel) {
