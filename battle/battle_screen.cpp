@@ -90,6 +90,8 @@ void BattleScreen::ClearField() {
 }
 
 void BattleScreen::ShowCanvasVs() {
+    // A battle left while its curtain still lifted has no stage to introduce.
+    if (!gameObject()->activeInHierarchy()) return;
     if (canvasVs) canvasVs->Show();
     if (battleStarter) battleStarter->ForceHideGoButton();
 }

@@ -239,6 +239,25 @@ TEST_F(NavigationTest, TheHubsBattleButtonSetsUpAGeneratedBattleBehindTheCurtain
     EXPECT_FALSE(gameManager->canvasLoading->gameObject()->activeSelf());
 }
 
+// A battle left while its curtain still lifts shows no versus intro on the hidden screen.
+TEST_F(NavigationTest, ABattleLeftBeforeItsCurtainLiftsShowsNoVersusIntro) {
+    auto* resources = engine::GameObject::Create("Catalogues")->AddComponent<ResourceManager>();
+    resources->mainPlayer = {"objects/player/main"};
+    resources->battleBacks = {{"pictures/launcher_bg.png"}};
+    resources->enemyLists.push_back({NinjaRank::Genin, {{"objects/enemies/genin_0"}}});
+    gameManager->battleScreen->battleBack->backRefs = resources->battleBacks;
+    BattleScreen* screen = gameManager->battleScreen;
+    ASSERT_TRUE(hub->btnBattle->Click());
+    ASSERT_TRUE(Until([&] { return Shown(screen) && screen->battleStarter->setupDone(); }, 20));
+    ASSERT_TRUE(Curtain()->IsBusy());
+    gameManager->HideBattleScreen();
+    EXPECT_TRUE(Until([&] { return !Curtain()->IsBusy(); }, 20));
+    Frames(2);
+    EXPECT_FALSE(screen->canvasVs->gameObject()->activeSelf());
+    EXPECT_FALSE(engine::DebugLog::Contains("routine not started"));
+    EXPECT_FALSE(gameManager->canvasLoading->gameObject()->activeSelf());
+}
+
 TEST_F(NavigationTest, BattleIsRefusedByTheUpdateGate) {
     gameManager->isGameVersionCurrent = false;
     gameManager->enforceAppUpdate = true;
