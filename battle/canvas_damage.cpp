@@ -84,7 +84,7 @@ void CanvasDamage::RegisterTemplate() {
         text->iconCrit = {1, 0.4f, 0.3f, 1};
         text->iconEffective = {1, 0.85f, 0.3f, 1};
         text->iconWeak = {0.75f, 0.75f, 0.8f, 1};
-        text->value = build::Label(&root, "Value", {0, 0, 200, 44}, "", 38);
+        text->value = build::Label(&root, "Value", {0, 0, 200, 52}, "", 38);
         text->value->bold = true;
         // The info line sits with the number, so a word (which hides the number) hides it too.
         text->info = build::Label(text->value->gameObject(), "Info", {0, 30, 220, 22}, "", 16);

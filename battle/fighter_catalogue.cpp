@@ -101,6 +101,11 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
     info->name->minSize = 14;
     info->health = build::Label(panel, "Health", {-52, 21, 106, 24}, "", 16);
     info->chakra = build::Label(panel, "Chakra", {52, 21, 106, 24}, "", 16);
+    // A boss's six figures each side of the slash shrink to fit their half of the panel.
+    for (Text* meter : {info->health, info->chakra}) {
+        meter->autoSize = true;
+        meter->minSize = 10;
+    }
     info->chakra->color = {0.54f, 0.8f, 1, 1};
     auto* hidden = build::Panel(panel, "HiddenInfo", {0, 58, 220, 44}, pal::kPanelLight);
     info->element = build::Label(hidden, "Element", {-52, 0, 100, 30}, "", 16);

@@ -92,6 +92,11 @@ TEST_F(FloatingTexts, ANumberTakesItsThemesIconAndTheEffectivityLine) {
     EXPECT_EQ(out->value->color, out->gradients[0]) << "a kind outside the six takes the first gradient";
     out->SetValue(12);
     EXPECT_EQ(out->value->text, "12");
+    // Any number, a raid boss's included, stands inside its box.
+    for (int value : {7, 12, 99999}) {
+        out->SetValue(value);
+        EXPECT_FALSE(out->value->IsOverflowing()) << value;
+    }
 }
 
 TEST_F(FloatingTexts, TheRiseEndsByCallingBackThenGoing) {

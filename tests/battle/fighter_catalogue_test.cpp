@@ -68,7 +68,14 @@ TEST(FighterCatalogue, EveryAuthoredFighterBuilds) {
             EXPECT_EQ(c->bodyParts[i]->sortingOrder, static_cast<int>(i)) << "layers draw bottom first";
         }
         EXPECT_NE(c->healthMeter, nullptr);
-        EXPECT_NE(c->canvasCharInfo, nullptr);
+        ASSERT_NE(c->canvasCharInfo, nullptr);
+        // The meters' numbers fit at their largest, a raid boss's six figures each side.
+        const std::string most = std::to_string(std::max(f.hp, 999999)) + "/" + std::to_string(std::max(f.hp, 999999));
+        for (ui::Text* meter : {c->canvasCharInfo->health, c->canvasCharInfo->chakra}) {
+            ASSERT_NE(meter, nullptr);
+            meter->text = most;
+            EXPECT_FALSE(meter->IsOverflowing()) << meter->gameObject()->name() << " " << most;
+        }
         ASSERT_NE(c->canvasEffects, nullptr);
         CanvasEffects* bar = c->canvasEffects->GetComponent<CanvasEffects>();
         ASSERT_NE(bar, nullptr) << "every fighter has its effect bar";
