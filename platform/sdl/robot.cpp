@@ -384,7 +384,7 @@ void Robot::BeforeFrame(bool quitRequested) {
             phase_ = Phase::Holding;
             holdStart_ = Now();
         } else if (Now() - holdStart_ >= kHoldSeconds) {
-            CheckLayout();
+            if (!script_.Covered(open)) CheckLayout();
             char name[112];
             // Steps inside a loop play once per round; each round keeps its own pictures.
             char round[16] = "";

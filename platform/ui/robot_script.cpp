@@ -267,6 +267,12 @@ bool RobotScript::Excused(const RobotStep& step, const std::string& fault) const
            std::any_of(knownFaults.begin(), knownFaults.end(), holds);
 }
 
+bool RobotScript::Covered(const std::set<std::string>& open) const {
+    return std::any_of(screens.begin(), screens.end(), [&open](const RobotScreen& s) {
+        return s.kind == RobotScreen::Kind::Overlay && open.count(s.name);
+    });
+}
+
 std::set<std::string> RobotScript::OpenScreens(std::string* errorShown) const {
     std::set<std::string> open;
     for (const RobotScreen& s : screens) {

@@ -32,7 +32,8 @@ namespace ui {
 // Every warning or error the game logs while a step plays fails that step, unless the step's
 // fifth column holds a part of it (several parts separated by ';') or it is a known fault; so
 // does, once the step has settled, a control on any open panel that a press at its centre
-// does not reach, or a text that does not fit its box (ui/layout_check.h). The fifth column
+// does not reach, or a text that does not fit its box (ui/layout_check.h), unless an overlay is
+// still up over the screens then (a `*` step may settle under a lifting curtain). The fifth column
 // excuses such a layout finding the same way, where the step means it (a list blocked while
 // a place is chosen).
 //
@@ -118,6 +119,9 @@ struct RobotScript {
     // not what follows.
     static bool Shows(const std::string& text, const std::string& argument);
 
+    // Whether one of `open` is an overlay (a curtain, a loading cover): what it covers, it
+    // covers on purpose, so the layout is not checked until it has gone.
+    bool Covered(const std::set<std::string>& open) const;
     // The declared screens open now; the first open error screen goes to `errorShown`.
     std::set<std::string> OpenScreens(std::string* errorShown = nullptr) const;
 };

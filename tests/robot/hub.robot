@@ -65,7 +65,7 @@ shows    | MainPanel/Message                     | 350 tokens | -
 click    | MainPanel/Yes                         |           | hub+profile+rename+popup
 shows    | MainPanel/Message                     | Insufficient Tokens | -
 click    | MainPanel/Yes                         |           | hub+profile+rename
-click    | BtnHelp                               |           | hub+profile+rename+help
+click    | BtnHelp                               |           | hub+profile+rename+help | covered by CanvasProfile/Window/PanelHelp
 click    | PanelHelp/BtnClose                    |           | hub+profile+rename
 click    | RenamePanel/BtnClose                  |           | hub+profile
 click    | CanvasProfile/Window/BtnClose         |           | hub

@@ -16,6 +16,7 @@ screen  battle        BattleScreen
 screen  effects       BattleScreen/CanvasEffectsPreview
 screen  daily         VillageScreen/DailyRewards
 screen  free          VillageScreen/FreeRewards
+screen  rateus        VillageScreen/RateUs
 screen  academy       VillageScreen/CanvasTalentAcademy
 screen  talents       VillageScreen/CanvasTalentAcademy/CanvasTalent
 screen  ritual        VillageScreen/CanvasTalentAcademy/CanvasTalentRitual

@@ -66,8 +66,8 @@ click    | VillageScreen/BtnBack                 |           | hub
 # the top 50, and back to the village.
 click    | MainHub/Menu/BtnVillage               |           | hub+village
 click    | Menu/Page0/BtnNinjaTower              |           | hub+village+towerentry
-shows    | CanvasNinjaTower/Main/Line            | Three energy a day | -
-click    | CanvasNinjaTower/Main/BtnGo           |           | hub+tower
+shows    | CanvasNinjaTower/Body/Main/Line           | Three energy a day | -
+click    | CanvasNinjaTower/Body/Main/BtnGo         |           | hub+tower
 shows    | NinjaTowerScreen/SeasonCard/Season    | Season 2  | -
 shows    | NinjaTowerScreen/ClimbCard/Energy     | Energy: 3/3 | -
 click    | ClimbCard/BtnEnergyHelp               |           | hub+tower+popup

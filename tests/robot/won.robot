@@ -9,13 +9,15 @@
 timeout 60
 
 # Back on the same machine: the terms stay agreed, and the character plays from its slot
-# into the village, its tutorials all seen.
+# into the village, its tutorials all seen. Past level 9 the village asks for a rating each
+# time it opens, until the game is rated; the robot closes the request.
 wait     |                                       |           | hub+title+terms
 see      | MessagePanel/Window/TosAgree/Box/Check |          | hub+title+terms
 click    | MessagePanel/Window/BtnOk             |           | hub+title
 click    | MainMenu/BtnPlay                      |           | hub+saves
 click    | SaveSelection/Slots/Slot0             |           | hub+saves
-click    | SaveSelection/BtnPlay                 |           | hub+village
+click    | SaveSelection/BtnPlay                 |           | hub+village+rateus
+click    | RateUs/BtnClose                       |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The tower from the hub: the first floor is entered and won, the result leads back to the
@@ -45,11 +47,13 @@ end      | tower                                 |           | *
 click    | CanvasMissionComplete/BtnContinue     |           | hub+tower
 shows    | NinjaTowerScreen/ClimbCard/Floor      | 1         | -
 shows    | NinjaTowerScreen/ClimbCard/Energy     | Energy: 2/3 | -
-click    | NinjaTowerScreen/BtnBack              |           | hub+village
+click    | NinjaTowerScreen/BtnBack              |           | hub+village+rateus
+click    | RateUs/BtnClose                       |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The offline hunt: its first boss, whose level gate a new character meets, is fought and won.
-click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | MainHub/Menu/BtnVillage               |           | hub+village+rateus
+click    | RateUs/BtnClose                       |           | hub+village
 click    | Menu/Page0/BtnHuntingHouse            |           | hub+village+hunting
 click    | MainMenu/Hunt/BtnHunt                 |           | hub+village+hunting+hunt
 click    | OfflineHunt/Window/BtnFight           |           | *
@@ -79,7 +83,8 @@ click    | VillageScreen/BtnBack                 |           | hub
 
 # Mt. Vizodu: the free search puts the monsters on the mountain; one is asked about, fought
 # and won, and the way back leads to the village.
-click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | MainHub/Menu/BtnVillage               |           | hub+village+rateus
+click    | RateUs/BtnClose                       |           | hub+village
 click    | Menu/Page0/BtnAdventure               |           | hub+village+adventure
 click    | Menu/MtVizodu/BtnMtVizodu             |           | hub+vizodu
 click    | SearchPanel/BtnSearch                 |           | hub+vizodu+popup
@@ -106,12 +111,14 @@ case     | vizodu                                |           | hub+battle+result
 click    | CanvasLevelUp/BtnOk                   |           | *
 end      | vizodu                                |           | *
 click    | CanvasMissionComplete/BtnContinue     |           | hub+vizodu
-click    | MtVizoduScreen/BtnBack                |           | hub+village
+click    | MtVizoduScreen/BtnBack                |           | hub+village+rateus
+click    | RateUs/BtnClose                       |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The expedition: the first area is won, the next-stage pointer leads on to the second, where
 # the player retreats; the office then counts the day's attempt as spent.
-click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | MainHub/Menu/BtnVillage               |           | hub+village+rateus
+click    | RateUs/BtnClose                       |           | hub+village
 click    | Menu/Page0/BtnExpedition              |           | hub+village+expedition
 click    | CanvasExpedition/Body/Menu/Genin      |           | hub+village+expedition+confirm
 click    | Confirmation/Card/BtnStart            |           | *
@@ -130,7 +137,7 @@ tap      | Field/*                               |           | hub+battle+menu+c
 click    | Commands/BtnAttack                    |           | *
 end      | area                                  |           | *
 click    | NextStagePointer/BtnGo                |           | *
-loop     | retreat                               | 40        | hub+village
+loop     | retreat                               | 40        | hub+village+rateus
 case     | retreat                               |           | hub+battle+menu
 shows    | CanvasBattleInfo/Info                 | Area: 2/10 | -
 click    | Commands/BtnRun                       |           | hub+battle+menu+popup
@@ -140,16 +147,17 @@ shows    | CanvasBattleInfo/Info                 | Area: 2/10 | -
 click    | Commands/BtnRun                       |           | hub+battle+menu+short+popup
 click    | MainPanel/Yes                         |           | *
 end      | retreat                               |           | *
-dump     |                                       |           | *
+click    | RateUs/BtnClose                       |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The online raid's free attack, fought by attacks until the player falls: the damage lands,
 # the settled total is no longer 0, and the raid's board lists the player.
-click    | MainHub/Menu/BtnVillage               |           | hub+village
+click    | MainHub/Menu/BtnVillage               |           | hub+village+rateus
+click    | RateUs/BtnClose                       |           | hub+village
 click    | Menu/Page0/BtnOnlineRaid              |           | hub+village+raid+raidwindow
 shows    | RaidWindow/DamageDealt                | Your total damage dealt: 0 | -
 click    | RaidWindow/BtnAttack                  |           | *
-loop     | raidfight                             | 150       | hub+village
+loop     | raidfight                             | 150       | hub+village+rateus
 case     | raidfight                             |           | hub+battle+menu
 tap      | Field/*                               |           | hub+battle+menu
 click    | Commands/BtnAttack                    |           | *
@@ -169,6 +177,7 @@ case     | raidfight                             |           | hub+battle+menu+p
 shows    | MainPanel/Message                     | !dealt <color=green>0 ( | -
 click    | MainPanel/Yes                         |           | *
 end      | raidfight                             |           | *
+click    | RateUs/BtnClose                       |           | hub+village
 click    | Menu/Page0/BtnOnlineRaid              |           | hub+village+raid+raidwindow
 shows    | RaidWindow/AttacksLeft                | 0/1       | -
 shows    | RaidWindow/DamageDealt                | !dealt: 0 | -

@@ -91,6 +91,17 @@ TEST(RobotScript, ExcusesOnlyTheLogLinesAStepExpectsAndTheKnownFaults) {
     EXPECT_NE(error.find("empty fifth column"), std::string::npos) << error;
 }
 
+TEST(RobotScript, OnlyAnOpenOverlayCoversTheScreens) {
+    std::string error;
+    RobotScript shared;
+    ASSERT_TRUE(shared.AddDeclarations("screen hub Hub\noverlay curtain Curtain\nerror error Error\n", error)) << error;
+    struct Case {
+        std::set<std::string> open;
+        bool covered;
+    } cases[] = {{{"hub"}, false}, {{"hub", "curtain"}, true}, {{"curtain"}, true}, {{"hub", "error"}, false}, {{}, false}};
+    for (const Case& c : cases) EXPECT_EQ(shared.Covered(c.open), c.covered) << c.open.size();
+}
+
 TEST(RobotScript, AShowsStepFindsItsTextOrWithABangItsAbsence) {
     struct Case {
         const char* text;
