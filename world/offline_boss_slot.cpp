@@ -25,7 +25,7 @@ OfflineBossSlot* OfflineBossSlot::Create(engine::GameObject* grid, const SOHunti
     build::Label(shade, "Text", {0, 0, 150, 50}, kHunted, 30)->color = pal::kMuted;
     slot->disabled = shade;
     slot->disabled->SetActive(false);
-    auto* mark = build::Label(cell, "Checkmark", {55, -55, 44, 44}, "v", 38);
+    auto* mark = build::Label(cell, "Checkmark", {55, -55, 44, 44}, "v", 32);
     mark->color = {0.2f, 0.85f, 0.3f, 1};
     mark->bold = true;
     slot->checkmark = mark->gameObject();

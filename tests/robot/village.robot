@@ -158,7 +158,7 @@ shows    | MissionStarReward/Reward0/Icon/Need   | 3 stars   | -
 shows    | MissionStarReward/Reward1/Icon/Name   | Emberfang Tanto | -
 click    | MissionStarReward/Reward0             |           | hub+village+kage+starrewards+popup+itemdetails
 shows    | ItemDetailsPopup/MainPanel/ItemName   | Token     | -
-click    | ItemDetailsPopup/MainPanel/BtnAction1 |           | hub+village+kage+starrewards+popup+itemdetails
+click    | ItemDetailsPopup/MainPanel/BtnAction1 |           | hub+village+kage+starrewards+popup+itemdetails | covered by GameManager/OverlayManager/CanvasOverlay/ConfirmationPanel
 shows    | MainPanel/Message                     | at-least 3 stars | -
 click    | MainPanel/Yes                         |           | hub+village+kage+starrewards+popup+itemdetails
 click    | ItemDetailsPopup/MainPanel/BtnClose   |           | hub+village+kage+starrewards

@@ -10,6 +10,7 @@
 #include "shell/canvas_transition.h"
 #include "shell/reward_preview.h"
 #include "world/mission_details.h"
+#include "ui/text.h"
 #include "world/offline_boss_slot.h"
 #include "world/offline_hunt.h"
 
@@ -109,6 +110,7 @@ TEST_F(OfflineHuntTest, OpeningSelectsTheFirstBossAndShowsOnlyItsDrops) {
     ASSERT_EQ(slots.size(), 4u);
     EXPECT_EQ(hunt->selectedSlot, slots[0]);
     EXPECT_TRUE(slots[0]->checkmark->activeSelf());
+    EXPECT_FALSE(slots[0]->checkmark->GetComponent<ui::Text>()->IsOverflowing()) << "the mark stands inside its corner";
     EXPECT_EQ(hunt->monsterName->text, "boss_free name");
     EXPECT_EQ(hunt->levelReq->text, "10");
     // The marsh wyrm drops three materials; the other cells stay off.
