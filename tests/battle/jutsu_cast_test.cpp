@@ -41,7 +41,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 // Both sides keep standing through every jutsu of the catalogue and its recoil.
-constexpr int kEnemyHp = 100000;
+constexpr int kFighterHp = 100000;
 
 // What one cast showed, frame by frame, in battle seconds from the cast.
 struct CastSeen {
@@ -85,19 +85,22 @@ protected:
         gameManager->StartBattle(record);
         if (!Until([&] { return screen->battleStarter->setupDone(); }, 30)) return false;
         // The command menu opening is the player's turn; the battle's own handler still runs.
-        auto shown = Player::screens.toggleMenu;
-        Player::screens.toggleMenu = [this, shown](bool show) {
-            if (show) menuOpened = true;
-            if (shown) shown(show);
-        };
+        if (!menuWatched) {
+            menuWatched = true;
+            auto shown = Player::screens.toggleMenu;
+            Player::screens.toggleMenu = [this, shown](bool show) {
+                if (show) menuOpened = true;
+                if (shown) shown(show);
+            };
+        }
         screen->ShowCanvasVs();
         hero = Player::Instance;
         enemy = screen->spawnSystem->GetAllEnemies().empty() ? nullptr : screen->spawnSystem->GetAllEnemies().front();
         if (!hero || !enemy) return false;
         for (Character* fighter : {static_cast<Character*>(hero), enemy}) {
-            fighter->SetMaxHp(kEnemyHp);
-            fighter->SetHp(kEnemyHp);
-            if (fighter->healthMeter) fighter->healthMeter->SetInitialValue(kEnemyHp, kEnemyHp);
+            fighter->SetMaxHp(kFighterHp);
+            fighter->SetHp(kFighterHp);
+            if (fighter->healthMeter) fighter->healthMeter->SetInitialValue(kFighterHp, kFighterHp);
         }
         enemy->statsMod->dodgeChance = enemy->statsMod->Effective().dodgeChance = 0;
         hero->statsMod->Effective().accuracy = 1;
@@ -209,6 +212,7 @@ protected:
     Player* hero = nullptr;
     Character* enemy = nullptr;
     bool menuOpened = false;
+    bool menuWatched = false;
 };
 
 // The authored frames of a jutsu's object, over all its states.
