@@ -16,6 +16,7 @@
 #include "battle/enemy_npc_raid_boss.h"
 #include "battle/player.h"
 #include "battle/player_ai.h"
+#include "shell/audio_manager.h"
 #include "shell/game_utility.h"
 
 namespace {
@@ -95,6 +96,7 @@ void Character::ReloadMeterData() {
 
 void Character::Hurt(int damage, bool isCrit, DamageEffectivity effectivity, Element /*element*/) {
     PlayHurtReaction();
+    AudioManager::Cue(isCrit ? Sfx::CriticalHit : Sfx::Hit);
     if (effectivity == DamageEffectivity::None && !isCrit) return SpawnDamageValue(damage);
     DamagePopupInfo info;
     info.text = std::to_string(damage);
@@ -148,6 +150,7 @@ void Character::Dodge() {
     // A dodge ends the attacker's action as a hit would.
     if (BattleSystem::Instance && BattleSystem::Instance->atbSystem) BattleSystem::Instance->atbSystem->Resume();
     SetBodyPartsHidden(true);
+    AudioManager::Cue(Sfx::Dodge);
     if (BattleSystem::Instance) BattleSystem::Instance->SpawnDodgeEffect(this);
     ShowBody();
     SpawnCustomDamageValue(info);
@@ -271,6 +274,8 @@ void Character::SpawnDamageValue(int value, std::function<void()> onFinish) {
 }
 
 void Character::SpawnCustomDamageValue(const DamagePopupInfo& info, std::function<void()> onFinish) {
+    // Every heal shows its number this way: potions, regeneration, drains, revivals.
+    if (info.kind == DamageTextKind::HpUp) AudioManager::Cue(Sfx::Heal);
     shownTexts.push_back(info);
     if (CanvasDamage* text = CanvasDamage::Make(*this, std::move(onFinish))) {
         text->SetCustomValue(info);

@@ -338,7 +338,7 @@ void CanvasTeam::SearchPlayer() {
     purchase.prepare = [self, found](const docdb::Document&, PurchaseFlow::RefusalCallback done) {
         const PlayerData* data = Played();
         if (!self || !data || !FirebaseManager::Instance) return;
-        if (self->searchSound) self->searchSound->PlayOneShot("audio/sfx/bird.ogg");
+        if (self->searchSound) self->searchSound->PlayOneShot("audio/sfx/bird.wav");
         FirebaseManager::Instance->FindUsersByLevel(
             data->level,
             [self, found, done](std::vector<std::string> ids) {

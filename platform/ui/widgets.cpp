@@ -68,6 +68,7 @@ bool Button::Click() {
         return false;
     }
     if (!CanClick()) return false;
+    if (OnAnyPress) OnAnyPress();
     onClick.Invoke();
     return true;
 }
