@@ -158,6 +158,7 @@ void CanvasTitleScreen::SignIn() {
             HideLoading();
             if (self) SetShown(self->btnLogout, true);
         });
+    if (AudioManager::Instance) AudioManager::Instance->PlayButtonTap();
 }
 
 void CanvasTitleScreen::SignOutAccount() {

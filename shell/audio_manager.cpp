@@ -3,18 +3,18 @@
 
 #include "content/template.h"
 #include "engine/debug_log.h"
+#include "ui/press_sound.h"
 #include "ui/rect_transform.h"
-#include "ui/widgets.h"
 
 void AudioManager::Awake() {
     if (!engine::RegisterInstance(Instance, this)) return;
-    ui::Button::OnAnyPress = [] {
+    ui::SetPressSound([] {
         if (Instance) Instance->PlayButtonTap();
-    };
+    });
 }
 
 void AudioManager::OnDestroy() {
-    if (Instance == this) ui::Button::OnAnyPress = nullptr;
+    if (Instance == this) ui::SetPressSound(nullptr);
     engine::UnregisterInstance(Instance, this);
 }
 

@@ -63,8 +63,6 @@ public:
     // A press on the button while its own flag is off: the screen says why it is refused.
     Event<> onClickRefused;
     bool interactable = true;
-    // Runs before the listeners of every press a button takes: the game's tap sound.
-    static inline std::function<void()> OnAnyPress;
     // A press as a player makes it: nothing happens when the button cannot take input, but a
     // button switched off by its screen raises onClickRefused.
     bool Click();
