@@ -20,6 +20,14 @@
 #include "shell/game_utility.h"
 
 namespace {
+// A heal's text as the player reads it: the heal colour with a number above zero. A poisoned
+// potion shows its loss ("-125") and a blocked heal its "+0" in that colour too; neither
+// sounds like a heal, nor does an item that shows no text.
+bool ShowsAGain(const DamagePopupInfo& info) {
+    if (info.kind != DamageTextKind::HpUp || info.text.starts_with('-')) return false;
+    return info.text.find_first_of("123456789") != std::string::npos;
+}
+
 int ClampInt(std::int64_t value, std::int64_t low, std::int64_t high) {
     return static_cast<int>(std::clamp(value, low, std::max(low, high)));
 }
@@ -275,7 +283,7 @@ void Character::SpawnDamageValue(int value, std::function<void()> onFinish) {
 
 void Character::SpawnCustomDamageValue(const DamagePopupInfo& info, std::function<void()> onFinish) {
     // Every heal shows its number this way: potions, regeneration, drains, revivals.
-    if (info.kind == DamageTextKind::HpUp) AudioManager::Cue(Sfx::Heal);
+    if (ShowsAGain(info)) AudioManager::Cue(Sfx::Heal);
     shownTexts.push_back(info);
     if (CanvasDamage* text = CanvasDamage::Make(*this, std::move(onFinish))) {
         text->SetCustomValue(info);
