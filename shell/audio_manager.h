@@ -33,7 +33,9 @@ enum class Sfx : int {
 // One row per effect: its clip, the volume it plays at (relative to the "sfxVol" level) and
 // its channel. Blows share channel 1, so an area attack's many hits in one frame sound as one
 // instead of stacking up; a jutsu's release has channel 2 to itself, so its blow does not
-// cut it short; the rest take channel 0. A jutsu row names the school it sounds for.
+// cut it short; the level-up fanfare has channel 2 too (no jutsu sounds outside a battle), so
+// the reward chime that comes in the same moment plays out beside it; the rest take channel 0.
+// A jutsu row names the school it sounds for.
 struct SfxInfo {
     Sfx kind;
     const char* clip;
@@ -49,7 +51,7 @@ inline constexpr std::array<SfxInfo, 16> kSfxTable{{
     {Sfx::CriticalHit, "audio/sfx/critical_hit.wav", 1, 1, {}},
     {Sfx::Dodge, "audio/sfx/dodge.wav", 0.8f, 1, {}},
     {Sfx::Heal, "audio/sfx/heal.wav", 0.7f, 0, {}},
-    {Sfx::LevelUp, "audio/sfx/level_up.wav", 0.8f, 0, {}},
+    {Sfx::LevelUp, "audio/sfx/level_up.wav", 0.8f, 2, {}},
     {Sfx::Reward, "audio/sfx/reward.wav", 0.8f, 0, {}},
     {Sfx::Defeat, "audio/sfx/defeat.wav", 0.8f, 0, {}},
     {Sfx::JutsuFire, "audio/sfx/jutsu_fire.wav", 0.8f, 2, "Fire"},
