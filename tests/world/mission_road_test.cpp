@@ -218,6 +218,7 @@ TEST_F(MissionRoad, FromTheHubThroughAMissionAndBackGrantsEverythingOnce) {
     ASSERT_TRUE(Shown(levelUp));
     EXPECT_EQ(Plays("audio/sfx/reward.wav"), rewardsBefore + 1) << "the rewards granted, once";
     EXPECT_EQ(Plays("audio/sfx/level_up.wav"), 1);
+    EXPECT_EQ(AudioManager::Instance->sfx1->clip, "audio/sfx/reward.wav") << "the fanfare leaves the chime its channel";
     ASSERT_TRUE(Until([&] { return levelUp->levelUpRewardsPanel->btnClaim->gameObject()->activeInHierarchy(); }, 10));
     ASSERT_TRUE(levelUp->levelUpRewardsPanel->btnClaim->Click());
     EXPECT_EQ(Plays("audio/sfx/reward.wav"), rewardsBefore + 2) << "the level's rewards claimed";
