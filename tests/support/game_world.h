@@ -44,6 +44,7 @@
 #include "social/mail.h"
 #include "social/mail_claim.h"
 #include "social/mail_content.h"
+#include "peer_processes.h"
 #include "test_world.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
@@ -110,6 +111,12 @@ public:
     // The virtual clock runs far ahead of a loaded machine's real one; the loading overlay's
     // time-out is then not what a test is about.
     void KeepLoadingUp();
+
+    // In a peer process (see peer_processes.h), this world joins the others on their shared
+    // store: the access layer, and every one made after, uses it, and the device is the
+    // peers' shared one. Null when this process is no peer (or, failing the test, when the
+    // shared store did not open).
+    Peer* JoinPeers();
 
     void SetServerTime(GameUtility::DateTime when);
     void AdvanceServerTime(std::chrono::seconds by) { serverSeconds += by.count(); }
@@ -194,6 +201,7 @@ public:
     std::optional<TestWorld> world;
     std::filesystem::path storeFile;
     std::unique_ptr<docdb::SqliteStore> store;
+    std::unique_ptr<docdb::Store> sharedStore;
     std::unique_ptr<services::CloudFunctionsHost> host;
     GameManager* gameManager = nullptr;
     OverlayManager* overlay = nullptr;
