@@ -27,8 +27,8 @@ namespace testing_support {
 
 namespace {
 
-// The pipe ends a peer finds at fixed numbers: it writes a byte to the first when ready and
-// reads the second until the parent closes it, which lets every peer go at once.
+// The pipe ends a peer finds at fixed numbers: it writes a byte to the first at a meeting
+// point and reads one from the second, which the parent writes once every peer is there.
 constexpr int kReadyFd = 200;
 constexpr int kGoFd = 201;
 
@@ -115,16 +115,24 @@ std::vector<PeerResult> RunPeers(const std::string& peerTest, const std::string&
                                  const std::string& script, double limitSeconds) {
     TempDir dir;
     std::vector<PeerResult> results(static_cast<std::size_t>(count));
-    int ready[2] = {-1, -1}, go[2] = {-1, -1};
-    if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(go, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "no pipes for the peers";
+    int ready[2] = {-1, -1};
+    if (pipe2(ready, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe for the peers";
         return results;
     }
     const std::string self = "/proc/self/exe";
     const std::string filter = "--gtest_filter=" + peerTest;
     std::vector<pid_t> pids;
+    // Each peer has a go pipe of its own, so a fast peer at the next meeting point cannot
+    // take the byte that lets a slow one leave the last.
+    std::vector<int> goes;
     for (int i = 0; i < count; ++i) {
         results[static_cast<std::size_t>(i)].index = i;
+        int go[2] = {-1, -1};
+        if (pipe2(go, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no pipe for peer " << i;
+            break;
+        }
         const std::string output = (dir.path() / ("peer" + std::to_string(i) + ".log")).string();
         const std::string reports = (dir.path() / ("peer" + std::to_string(i) + ".reports")).string();
         std::vector<std::string> env;
@@ -148,53 +156,57 @@ std::vector<PeerResult> RunPeers(const std::string& peerTest, const std::string&
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
+        close(go[0]);
         if (spawned != 0) {
+            close(go[1]);
             ADD_FAILURE() << "cannot start peer " << i;
             break;
         }
         pids.push_back(pid);
+        goes.push_back(go[1]);
     }
     CloseFd(ready[1]);
-    CloseFd(go[0]);
 
-    // Every peer is ready, or one ended early (its failure is in its output).
+    // A meeting point is passed once every peer still running has come to it; a peer that
+    // ended (done, or failed) no longer holds the others back.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
     std::vector<int> status(pids.size(), -1);
     std::vector<bool> ended(pids.size(), false);
-    int readyPeers = 0;
-    bool early = false;
-    while (readyPeers < static_cast<int>(pids.size()) && !early && std::chrono::steady_clock::now() < deadline) {
+    std::size_t running = pids.size();
+    std::size_t waiting = 0;
+    while (running > 0 && std::chrono::steady_clock::now() < deadline) {
         pollfd p{ready[0], POLLIN, 0};
-        if (poll(&p, 1, 50) > 0) {
-            char byte = 0;
-            if (read(ready[0], &byte, 1) == 1) ++readyPeers;
+        if (poll(&p, 1, 20) > 0) {
+            char bytes[64];
+            const ssize_t n = read(ready[0], bytes, sizeof bytes);
+            if (n > 0) waiting += static_cast<std::size_t>(n);
         }
         for (std::size_t i = 0; i < pids.size(); ++i) {
-            if (!ended[i] && Ended(pids[i], status[i])) ended[i] = early = true;
+            if (!ended[i] && Ended(pids[i], status[i])) {
+                ended[i] = true;
+                --running;
+                CloseFd(goes[i]);
+            }
+        }
+        if (waiting > 0 && waiting >= running) {
+            const char go = 1;
+            for (std::size_t i = 0; i < pids.size(); ++i) {
+                if (!ended[i] && write(goes[i], &go, 1) != 1) ADD_FAILURE() << "peer " << i << " cannot be let go";
+            }
+            waiting = 0;
         }
     }
-    const bool allReady = readyPeers == static_cast<int>(pids.size()) && !early;
-    if (!allReady) {
-        for (std::size_t i = 0; i < pids.size(); ++i) {
-            if (!ended[i]) kill(pids[i], SIGKILL);
-        }
-    }
-    CloseFd(go[1]);
     CloseFd(ready[0]);
-
     for (std::size_t i = 0; i < pids.size(); ++i) {
-        while (!ended[i] && std::chrono::steady_clock::now() < deadline) {
-            if (Ended(pids[i], status[i])) ended[i] = true;
-            else std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
         if (!ended[i]) {
             kill(pids[i], SIGKILL);
             waitpid(pids[i], &status[i], 0);
+            CloseFd(goes[i]);
         }
         PeerResult& r = results[i];
-        r.passed = allReady && WIFEXITED(status[i]) && WEXITSTATUS(status[i]) == 0;
+        r.passed = ended[i] && WIFEXITED(status[i]) && WEXITSTATUS(status[i]) == 0;
         r.output = ReadAll(dir.path() / ("peer" + std::to_string(i) + ".log"));
-        if (!allReady) r.output += "\n(the peers were not all ready; none was let go)";
+        if (!ended[i]) r.output += "\n(killed: it had not ended in time)";
         std::istringstream lines(ReadAll(dir.path() / ("peer" + std::to_string(i) + ".reports")));
         for (std::string line; std::getline(lines, line);) r.reports.push_back(line);
     }
@@ -254,12 +266,9 @@ Peer* Peer::Current() {
 
 void Peer::Ready() {
     const char byte = 1;
-    EXPECT_EQ(write(kReadyFd, &byte, 1), 1) << "the parent is gone";
-    close(kReadyFd);
-    char ignored = 0;
-    while (read(kGoFd, &ignored, 1) > 0) {
-    }
-    close(kGoFd);
+    ASSERT_EQ(write(kReadyFd, &byte, 1), 1) << "the parent is gone";
+    char go = 0;
+    ASSERT_EQ(read(kGoFd, &go, 1), 1) << "the parent is gone";
 }
 
 void Peer::Report(const std::string& line) {

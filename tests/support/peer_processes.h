@@ -1,7 +1,8 @@
 // Races between real operating-system processes on one store: the test starts copies of its
 // own program, each running one hidden test (named *.PeerProcess*) that builds its own world
 // on the shared store, says it is ready and waits; once every copy is ready they are let go
-// at the same instant, and the test reads what each one reported.
+// at the same instant (again at each later meeting point, so each round of a loop starts
+// together), and the test reads what each one reported.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -56,8 +57,8 @@ struct PeerResult {
 
 // Starts `count` peers that each run the hidden test `peerTest` ("Suite.PeerProcessName") on
 // the store `storeSpec` with `script` (which of its cases to play), releases them together
-// once all are ready, and waits for them (a peer that has not ended within `limitSeconds` of
-// real time is killed and fails).
+// at each meeting point once every peer still running is there, and waits for them (a peer
+// that has not ended within `limitSeconds` of real time is killed and fails).
 std::vector<PeerResult> RunPeers(const std::string& peerTest, const std::string& storeSpec, int count,
                                  const std::string& script = {}, double limitSeconds = 120);
 // How many reports of all peers equal `line`.
@@ -91,7 +92,8 @@ public:
     const std::string& storeSpec() const { return spec_; }
     const std::string& script() const { return script_; }
     std::unique_ptr<docdb::Store> OpenStore() const { return SharedStore::Open(spec_); }
-    // Tells the parent this peer is ready and blocks until every peer is let go.
+    // A meeting point: tells the parent this peer is ready and blocks until every peer still
+    // running is ready too. Each peer calls it the same number of times.
     void Ready();
     // One line of what this peer did, for the parent to read after it ends.
     void Report(const std::string& line);

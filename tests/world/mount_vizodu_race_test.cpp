@@ -25,7 +25,6 @@ TEST_F(MountVizoduRacePeer, PeerProcessSearchesForFree) {
     if (!peer) GTEST_SKIP() << "only run as a peer of a Mt. Vizodu race";
     SetServerTime(Utc(2024, 3, 1, 10));
     engine::Random random{7};
-    peer->Ready();
     for (int round = 0; round < kRounds; ++round) {
         PlayAs(RoundUser(round));
         auto* screen = content::Instantiate(MountVizoduScreen::kTemplate, nullptr)->GetComponent<MountVizoduScreen>();
@@ -33,12 +32,8 @@ TEST_F(MountVizoduRacePeer, PeerProcessSearchesForFree) {
         // The energy read has answered once the label agrees with it (it opens saying full).
         ASSERT_TRUE(UntilReal([&] { return screen->energy() == (screen->lblEnergy->text == MountVizoduScreen::kEnergyFull); }))
             << "round " << round;
-        // A peer that comes to the round after another's search has nothing to race for.
-        if (!screen->energy()) {
-            engine::Destroy(screen->gameObject());
-            Frames(2);
-            continue;
-        }
+        ASSERT_TRUE(screen->energy()) << "round " << round << " starts with its energy";
+        peer->Ready();
         screen->SearchMonsters();
         ASSERT_TRUE(Answer(true));
         bool searched = false;
