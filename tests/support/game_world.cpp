@@ -348,6 +348,14 @@ void GameWorld::Settle() {
     Frames(3);
 }
 
+void GameWorld::SettleShared() {
+    ASSERT_TRUE(sharedStore) << "no shared store: this world has not joined its peers";
+    bool done = false;
+    sharedStore->GetAsync("settle/marker", [&done](const docdb::Result<docdb::Snapshot>&) { done = true; });
+    EXPECT_TRUE(UntilReal([&done] { return done; }));
+    Frames(3);
+}
+
 GameWorld::Sentinel GameWorld::Watch(const std::string& path) {
     Sentinel sentinel;
     sentinel.path = path;

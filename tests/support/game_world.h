@@ -146,6 +146,8 @@ public:
     // Every store request started before has completed and its continuation has run: the
     // store carries requests out in order, and their completions queue in order.
     void Settle();
+    // The same on a peer's shared store (see JoinPeers).
+    void SettleShared();
     // A listener of the test's own on a document, registered before the writes it waits for:
     // once it has seen the latest version, any other live listener there has been handed it.
     struct Sentinel {

@@ -1,8 +1,9 @@
 // A grade's star reward claimed by several game processes of one account on one store.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <string>
 
+#include "data/local_save_store.h"
 #include "game_world.h"
 #include "world/mission_star_reward.h"
 #include "world/missions_group.h"
@@ -20,7 +21,10 @@ std::string RoundUser(int round) { return "user_Stars" + std::to_string(round); 
 
 class StarRewardRacePeer : public GameWorld {
 public:
-    StarRewardRacePeer() : GameWorld(kAccess | kWallet | kLoadingKeptUp) {}
+    // Signed in to the saved games, as the save after a claim opens them.
+    StarRewardRacePeer() : GameWorld(kAccess | kWallet | kLoadingKeptUp) {
+        services::PlayGames::LocalAccounts()->SignInAs(kEmail);
+    }
 };
 
 // The script names the board's entry the peers claim: "0" the tokens, "1" the weapon.
@@ -33,7 +37,10 @@ TEST_F(StarRewardRacePeer, PeerProcessClaimsTheRewardOfEveryRound) {
     auto* panel = MissionStarReward::Create(engine::GameObject::Create("Board"));
     const int index = std::stoi(peer->script());
     for (int round = 0; round < kRounds; ++round) {
-        PlayAs(RoundUser(round));
+        // A character in a save slot: the claim saves the game after its write.
+        PlayerData played;
+        played.id = RoundUser(round);
+        Play(std::move(played));
         panel->Show({"token:200", "wpn:1", "hair:2"}, "D");
         peer->Ready();
         panel->TryClaim(index);
@@ -42,7 +49,16 @@ TEST_F(StarRewardRacePeer, PeerProcessClaimsTheRewardOfEveryRound) {
             return !panel->claiming() && (Popup() == granted || Popup() == MissionStarReward::kAlreadyClaimed);
         })) << "round " << round << ": " << Popup() << ShownTitle();
         EXPECT_FALSE(ErrorShown()) << ShownTitle();
-        if (Popup() == granted) peer->Report("claimed " + std::to_string(round));
+        if (Popup() == granted) {
+            peer->Report("claimed " + std::to_string(round));
+            // The claim's save ends before the next round plays another character: its slot
+            // holds this one, and the mirror it writes has reached the store.
+            ASSERT_TRUE(UntilReal([&] {
+                const auto saved = LocalSaveStore::ReadSlot(0);
+                return saved && saved->id == RoundUser(round);
+            })) << "round " << round;
+            SettleShared();
+        }
         DismissPopup();
     }
 }
