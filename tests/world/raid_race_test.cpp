@@ -49,6 +49,9 @@ TEST_F(RaidSettlementRacePeer, PeerProcessFightsTheBossEveryRound) {
         // Settled: the result popup; the boss already down elsewhere: the error screen.
         ASSERT_TRUE(UntilReal([&] { return PopupShown() || ErrorShown(); })) << "battle " << battle;
         if (ErrorShown()) {
+            // Only a boss that fell to the others first may end a battle this way.
+            EXPECT_NE(ShownTitle().find(EnemyNPCRaidBoss::kConnectionErrorTitle), std::string::npos)
+                << "battle " << battle << ": " << ShownTitle();
             EXPECT_EQ(boss->settledDamage(), -1);
             gameManager->canvasError->gameObject()->SetActive(false);
         } else {
