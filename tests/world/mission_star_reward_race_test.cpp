@@ -65,6 +65,8 @@ TEST_F(StarRewardRacePeer, PeerProcessClaimsTheRewardOfEveryRound) {
 
 class StarRewardRace : public SharedStoreRace {};
 
+// A claim that read the marks and then wrote its own, apart, would let several peers of a
+// round through: each would be told of the reward and the tokens would be paid again.
 TEST_P(StarRewardRace, OneProcessIsGrantedEachRoundsReward) {
     struct Case {
         const char* script;

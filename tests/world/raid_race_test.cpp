@@ -92,7 +92,8 @@ protected:
 };
 
 // The shared HP falls by exactly what it had, each attacker's score is what it was told it
-// dealt, and no battle is told of more than the HP left for it.
+// dealt, and no battle is told of more than the HP left for it. A settlement that read the HP
+// and then wrote apart would let the round that meets the last HP take more than it had.
 TEST_P(RaidRace, TheBattlesSettleExactlyTheHpTheBossHad) {
     ASSERT_TRUE(db().Set("raids/titan", {{"hp", kBossHp}, {"maxHp", kBossMaxHp}, {"name", "Titan"}}).ok());
     for (int i = 0; i < kPeers; ++i) {
@@ -111,6 +112,7 @@ TEST_P(RaidRace, TheBattlesSettleExactlyTheHpTheBossHad) {
     EXPECT_EQ(CountReports(peers, "settled " + std::to_string(kBossHp % kDamage)), 1) << "one battle met the last HP";
 }
 
+// The entry's mark and the user's tokens are one claim: a second process finds the mark.
 TEST_P(RaidRace, EachPlayersRewardIsPaidOnce) {
     const std::string raid = "raids/" + RaidHistory::raidBossDocNames.front();
     ASSERT_TRUE(db().Set(raid, {{"active", false}, {"hp", 0}, {"maxHp", 1000}}).ok());
