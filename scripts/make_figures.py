@@ -965,27 +965,90 @@ PLAYER_POSES = {
                 shift=(16, 0)),
     "fall": Pose(front_arm=(-40, -20), back_arm=(30, 10), front_leg=(-6, 0), back_leg=(6, 4), lean=10, turn=-82),
 }
+def battle_layer(draw, pose, female=False):
+    """One layer of the player's battle figure. The player faces east on the battle field:
+    drawn mirrored, so the weapon hand leads; a little smaller than the standing figure, so a
+    lunge stays on the canvas. Every layer shares this canvas, so they stack exactly."""
+    surface, ctx = canvas()
+    ctx.translate(W, 0)
+    ctx.scale(-1, 1)
+    ctx.translate(128, 372)
+    ctx.scale(0.86, 0.86)
+    ctx.translate(-128, -372)
+    posed(ctx, pose)
+    draw(ctx, skeleton(pose, female))
+    return surface
+
+
+def leaning_back(kind):
+    """A back item follows the upper body's lean around the hips."""
+    def draw(ctx, s):
+        hx, hy = s["hips"]
+        ctx.save()
+        ctx.translate(hx, hy)
+        ctx.rotate(math.radians(-s["pose"].lean))
+        ctx.translate(-hx, -hy)
+        draw_back(ctx, kind)
+        ctx.restore()
+    return draw
+
+
+def clothing_sets():
+    """The clothing sets of the resources catalogue: each a folder of the battle figure's
+    body, head and clothing pictures for the clothing ids it holds."""
+    for entry in catalogue("resources.json"):
+        if entry["id"] == "clothingSets":
+            return entry["values"]
+    raise SystemExit("resources.json has no clothingSets")
+
+
+def library_of(sets, item_id):
+    for clothing_set in sets:
+        if clothing_set["minId"] <= item_id <= clothing_set["maxId"]:
+            return clothing_set["spriteLibraryAsset"]
+    raise SystemExit(f"clothing {item_id} is in no clothing set")
+
+
+GEAR = "pictures/battle/gear"
+# The hair layer's colour when the save names none it can read.
+HAIR_DEFAULT_TINT = "#3A2C26"
+
+
 def write_player_fighter():
-    """The player faces east on the battle field: drawn mirrored, so the weapon hand leads."""
-    out = PICTURES / "battle" / "fighters"
+    """The player's battle figure as a sprite library: a body, a head and a clothing layer per
+    clothing set (folder: category, label, frame), and one layer per hair style, weapon kind
+    and back item kind. content/battle/gear.json names the layer each catalogue item's object
+    template wears. Clothing is drawn in its own colours; hair in light greys that the save's
+    hair colour multiplies."""
+    sets = clothing_sets()
+    clothing = catalogue("clothing.json")
     for frame, pose in PLAYER_POSES.items():
-        parts = {
-            "body": lambda c, s: (draw_body(c, s), draw_head(c, s, False)),
-            "clothing": lambda c, s: draw_clothing(c, s, "garb"),
-            "hair": lambda c, s: draw_hair(c, s, "short_crop"),
-            "weapon": lambda c, s: draw_weapon(c, s, "kunai"),
-        }
-        for name, draw in parts.items():
-            surface, ctx = canvas()
-            ctx.translate(W, 0)
-            ctx.scale(-1, 1)
-            # A little smaller than the standing figure, so a lunge stays on the canvas.
-            ctx.translate(128, 372)
-            ctx.scale(0.86, 0.86)
-            ctx.translate(-128, -372)
-            posed(ctx, pose)
-            draw(ctx, skeleton(pose))
-            save(surface, out / f"player_{name}_{frame}.png")
+        for clothing_set in sets:
+            lib = PICTURES.parent / clothing_set["spriteLibraryAsset"]
+            for female, label in ((False, "head_m"), (True, "head_f")):
+                save(battle_layer(lambda c, s: draw_head(c, s, female), pose, female), lib / "head" / f"{label}_{frame}.png")
+        for item in clothing:
+            lib = PICTURES.parent / library_of(sets, item["id"])
+            female = bool(item.get("isFemale"))
+            save(battle_layer(draw_body, pose, female), lib / "body" / f"{item['id']}_{frame}.png")
+            cloth = battle_layer(lambda c, s: draw_clothing(c, s, clothing_style(item)), pose, female)
+            save(tinted_copy(cloth, hex_rgb(clothing_colour(item))), lib / "clothing" / f"{item['id']}_{frame}.png")
+        for item in catalogue("hairs.json"):
+            style = hair_style(item)
+            save(battle_layer(lambda c, s: draw_hair(c, s, style), pose), PICTURES.parent / GEAR / f"hair_{style}_{frame}.png")
+        for kind in sorted({k for _, k in WEAPON_KINDS}):
+            save(battle_layer(lambda c, s: draw_weapon(c, s, kind), pose), PICTURES.parent / GEAR / f"weapon_{kind}_{frame}.png")
+        for _, kind in BACK_KINDS:
+            save(battle_layer(leaning_back(kind), pose), PICTURES.parent / GEAR / f"back_{kind}_{frame}.png")
+    gear = {"hair": [], "weapons": [], "back": []}
+    for item in catalogue("hairs.json"):
+        gear["hair"].append({"template": item["assetRef"], "figure": f"{GEAR}/hair_{hair_style(item)}",
+                             "tint": HAIR_DEFAULT_TINT})
+    for item in catalogue("weapons.json"):
+        gear["weapons"].append({"template": item["assetRef"], "figure": f"{GEAR}/weapon_{weapon_kind(item['swfName'])}"})
+    for item in catalogue("back_items.json"):
+        gear["back"].append({"template": item["assetRef"], "figure": f"{GEAR}/back_{back_kind(item['swfName'])}"})
+    (CONTENT / "battle" / "gear.json").write_text(json.dumps(gear, indent=1) + "\n")
 
 
 # ---------------------------------------------------------------- battle: enemies
@@ -1274,21 +1337,43 @@ def monk(ctx, frame):
     humanoid(ctx, frame, ("robe", (0.45, 0.40, 0.55)), "topknot", "staff", mask=True, scale=0.7)
 
 
+def medic(ctx, frame):
+    humanoid(ctx, frame, ("robe", (0.86, 0.90, 0.94)), "long_braid", "needles")
+
+
+def lantern_keeper(ctx, frame):
+    humanoid(ctx, frame, ("garb", (0.78, 0.52, 0.30)), "topknot", "staff")
+
+
+# The enemy figures by what they show, with the words of the names a fighter drawn with one
+# may carry and the creature parts (materials) only it leaves behind. Written beside the
+# pictures as battle/figures.json, which the content checks hold the fighters to.
 ENEMIES = {
-    "genin": [lambda c, f: wolf(c, f), lambda c, f: humanoid(c, f, ("garb", (0.55, 0.45, 0.35)), "short_crop", "kunai", mask=True)],
-    "chunin": [lambda c, f: boar(c, f), lambda c, f: humanoid(c, f, ("vest", (0.35, 0.45, 0.55)), "wind_tossed_spikes", "sickle", hat=(0.75, 0.62, 0.35))],
-    "jounin": [lambda c, f: golem(c, f), lambda c, f: wraith(c, f)],
-    "specialjounin": [lambda c, f: serpent(c, f), lambda c, f: wolf(c, f, fur=(0.92, 0.92, 0.96))],
-    "ninjatutor": [lambda c, f: oni(c, f), lambda c, f: monk(c, f)],
+    "wolf": (lambda c, f: wolf(c, f), "a grey wolf", ["Wolf", "Lurker"], ["white_fur"]),
+    "boar": (lambda c, f: boar(c, f), "a tusked boar", ["Boar"], ["boar_bristle"]),
+    "bandit": (lambda c, f: humanoid(c, f, ("vest", (0.35, 0.45, 0.55)), "wind_tossed_spikes", "sickle", hat=(0.75, 0.62, 0.35)),
+               "a bandit in a straw hat", ["Bandit", "Raider", "Scout"], []),
+    "ronin": (lambda c, f: humanoid(c, f, ("garb", (0.55, 0.45, 0.35)), "short_crop", "kunai", mask=True),
+              "a masked ronin", ["Ronin", "Blade", "Wanderer"], []),
+    "golem": (lambda c, f: golem(c, f), "a stone golem", ["Golem", "Warden", "Sentinel", "Guardian", "Titan"], []),
+    "wraith": (lambda c, f: wraith(c, f), "a pale wraith", ["Wraith", "Stalker", "Shade"], []),
+    "serpent": (lambda c, f: serpent(c, f), "a coiled serpent", ["Wyrm", "Serpent", "Tyrant"], []),
+    "oni": (lambda c, f: oni(c, f), "a horned oni", ["Oni"], []),
+    "monk": (lambda c, f: monk(c, f), "a masked monk", ["Monk", "Sage", "Herald"], []),
+    "medic": (lambda c, f: medic(c, f), "a medic in a white robe", ["Clinic", "Medic"], []),
+    "lantern_keeper": (lambda c, f: lantern_keeper(c, f), "a lantern keeper", ["Lantern"], []),
 }
 
 
 def write_enemies():
     out = PICTURES / "battle" / "fighters"
-    for rank, drawers in ENEMIES.items():
-        for n, draw in enumerate(drawers, start=1):
-            for frame in FRAMES:
-                save(enemy_frame(draw, frame), out / f"enemy_{rank}_{n}_{frame}.png")
+    figures = []
+    for creature, (draw, shows, names, parts) in ENEMIES.items():
+        for frame in FRAMES:
+            save(enemy_frame(draw, frame), out / f"enemy_{creature}_{frame}.png")
+        figures.append({"figure": f"pictures/battle/fighters/enemy_{creature}", "shows": shows, "names": names,
+                        "parts": parts})
+    (CONTENT / "battle" / "figures.json").write_text(json.dumps({"figures": figures}, indent=1) + "\n")
 
 
 # ---------------------------------------------------------------- battle: backgrounds
@@ -1718,25 +1803,32 @@ def write_target_pointer():
 
 # ---------------------------------------------------------------- catalogue: hunts and mercenaries
 
-# The hunting house's bosses and the tavern's mercenaries are pictured by the idle frame of
-# their battle figure, tinted as the battle tints it (catalogue picture, rank, figure, tint).
-HUNT_PICTURES = (
-    ("bosses/marsh_wyrm", "specialjounin", 1, None),
-    ("bosses/hollow_monk", "ninjatutor", 2, None),
-    ("bosses/elder_golem", "jounin", 1, None),
-    ("bosses/crimson_oni", "ninjatutor", 1, None),
-    ("allies/kaseth", "chunin", 2, "#C9B38A"),
-    ("allies/yuvenne", "genin", 2, "#9FC7E8"),
-    ("allies/tobren", "genin", 2, "#F0B070"),
+# The catalogue's pictures of the hunting house's bosses, the tavern's mercenaries and the
+# challenges' enemies are the idle frame of the fighter they stand for, tinted as the battle
+# tints it (catalogue picture, the fighter's template).
+FIGHTER_PICTURES = (
+    ("bosses/marsh_wyrm", "objects/bosses/marsh_wyrm"),
+    ("bosses/hollow_monk", "objects/bosses/hollow_monk"),
+    ("bosses/elder_golem", "objects/bosses/elder_golem"),
+    ("bosses/crimson_oni", "objects/bosses/crimson_oni"),
+    ("allies/kaseth", "objects/allies/ronin_kaseth"),
+    ("allies/yuvenne", "objects/allies/medic_yuvenne"),
+    ("allies/tobren", "objects/allies/lantern_tobren"),
+    ("enemies/terrace_boar", "objects/enemies/terrace_boar"),
+    ("enemies/river_bandit", "objects/enemies/river_bandit"),
+    ("enemies/lighthouse_wraith", "objects/enemies/lighthouse_wraith"),
 )
 
 
 def write_hunt_pictures():
     out = PICTURES / "catalogue"
-    for name, rank, n, tint in HUNT_PICTURES:
-        surface = enemy_frame(ENEMIES[rank][n - 1], "idle")
-        if tint:
-            surface = tinted_copy(surface, hex_rgb(tint))
+    fighters = {f["template"]: f for f in json.loads((CONTENT / "battle" / "fighters.json").read_text())["fighters"]}
+    for name, template in FIGHTER_PICTURES:
+        fighter = fighters[template]
+        creature = fighter["figure"].removeprefix("pictures/battle/fighters/enemy_")
+        surface = enemy_frame(ENEMIES[creature][0], "idle")
+        if fighter.get("tint", "#FFFFFF").upper() != "#FFFFFF":
+            surface = tinted_copy(surface, hex_rgb(fighter["tint"]))
         if name.startswith("bosses/"):
             save(surface, out / f"{name}_icon.png")
             save(surface, out / f"{name}_full.png")
@@ -1810,6 +1902,376 @@ def write_map_nodes():
     save(surface, out / "node_chest.png")
 
 
+# ---------------------------------------------------------------- catalogue: item, drop and portrait icons
+
+ICON = 128
+# The badge behind an icon, by the catalogue folder it serves (items, drops, people).
+BADGES = {"weapons": (0.30, 0.32, 0.40), "clothing": (0.36, 0.30, 0.40), "hair": (0.62, 0.74, 0.82),
+          "back": (0.34, 0.40, 0.32), "accessories": (0.42, 0.30, 0.34), "consumables": (0.28, 0.38, 0.44),
+          "materials": (0.40, 0.34, 0.28), "portraits": (0.62, 0.70, 0.78), "scenes": (0.50, 0.62, 0.74)}
+
+
+def ink_box(surface):
+    """The bounding box of the picture's visible pixels."""
+    w, h = surface.get_width(), surface.get_height()
+    data = surface.get_data()
+    stride = surface.get_stride()
+    xs, ys = [], []
+    for y in range(0, h, 2):
+        row = y * stride
+        for x in range(0, w, 2):
+            if data[row + x * 4 + 3] > 24:
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return 0, 0, w, h
+    return min(xs), min(ys), max(xs) + 2, max(ys) + 2
+
+
+def icon_from(surface, folder, margin=14, square=False):
+    """The picture fitted into a round badge of its folder's colour."""
+    out, ctx = canvas(ICON, ICON)
+    if square:
+        ctx.rectangle(4, 4, ICON - 8, ICON - 8)
+    else:
+        ellipse(ctx, ICON / 2, ICON / 2, ICON / 2 - 4, ICON / 2 - 4)
+    fill_stroke(ctx, BADGES[folder], lw=4, top=shade(BADGES[folder], 1.25))
+    x0, y0, x1, y1 = ink_box(surface)
+    scale = min((ICON - 2 * margin) / (x1 - x0), (ICON - 2 * margin) / (y1 - y0))
+    ctx.translate(ICON / 2, ICON / 2)
+    ctx.scale(scale, scale)
+    ctx.translate(-(x0 + x1) / 2, -(y0 + y1) / 2)
+    ctx.set_source_surface(surface)
+    ctx.paint()
+    return out
+
+
+def drawn(draw, w=256, h=256):
+    surface, ctx = canvas(w, h)
+    draw(ctx)
+    return surface
+
+
+def icon_name(item):
+    return pathlib.PurePosixPath(item["icon"]).name
+
+
+def bottle(ctx, liquid, shape="round"):
+    if shape == "round":
+        ellipse(ctx, 128, 160, 70, 70)
+    elif shape == "tall":
+        smooth(ctx, [(88, 90), (168, 90), (178, 220), (78, 220)])
+    else:
+        smooth(ctx, [(70, 120), (186, 120), (170, 220), (86, 220)])
+    fill_stroke(ctx, (0.86, 0.92, 0.96), lw=5, top=(0.96, 0.98, 1.0))
+    ellipse(ctx, 128, 178 if shape == "round" else 186, 56, 40)
+    ctx.set_source_rgba(*liquid, 0.95)
+    ctx.fill()
+    ctx.rectangle(106, 52, 44, 44)
+    fill_stroke(ctx, (0.86, 0.92, 0.96), lw=5)
+    ctx.rectangle(100, 34, 56, 24)
+    fill_stroke(ctx, WOOD, lw=4)
+    ellipse(ctx, 100, 140, 10, 22, math.radians(20))
+    ctx.set_source_rgba(1, 1, 1, 0.7)
+    ctx.fill()
+
+
+def consumable_picture(item):
+    name = item["swfName"] if "swfName" in item else icon_name(item)
+    def draw(ctx):
+        if "salve" in name:
+            ellipse(ctx, 128, 170, 90, 44)
+            fill_stroke(ctx, (0.80, 0.62, 0.40), lw=5)
+            ctx.rectangle(38, 110, 180, 60)
+            fill_stroke(ctx, (0.86, 0.70, 0.46), lw=5)
+            ellipse(ctx, 128, 110, 90, 36)
+            fill_stroke(ctx, (0.55, 0.85, 0.55), lw=5, top=(0.75, 0.95, 0.70))
+            poly(ctx, [(118, 104), (138, 104), (138, 84), (118, 84)])
+            fill_stroke(ctx, (0.95, 0.25, 0.25), lw=3)
+        elif "tea" in name:
+            smooth(ctx, [(50, 110), (206, 110), (184, 214), (72, 214)])
+            fill_stroke(ctx, (0.92, 0.90, 0.84), lw=5)
+            ellipse(ctx, 128, 110, 78, 20)
+            fill_stroke(ctx, (0.45, 0.72, 0.95), lw=4)
+            for x in (100, 128, 156):
+                ctx.move_to(x, 86)
+                ctx.curve_to(x - 14, 66, x + 14, 50, x, 28)
+                ctx.set_source_rgba(1, 1, 1, 0.8)
+                ctx.set_line_width(6)
+                ctx.stroke()
+        elif "broth" in name:
+            ellipse(ctx, 128, 150, 100, 64)
+            fill_stroke(ctx, (0.72, 0.22, 0.18), lw=5)
+            ellipse(ctx, 128, 128, 100, 34)
+            fill_stroke(ctx, (0.90, 0.66, 0.30), lw=5)
+            for x, y in ((96, 124), (140, 120), (160, 134)):
+                ellipse(ctx, x, y, 12, 8)
+                fill_stroke(ctx, (0.45, 0.70, 0.30), lw=2)
+            for x in (80, 180):
+                ctx.move_to(x, 40)
+                ctx.line_to(x + 30, 140)
+                ctx.set_source_rgb(*WOOD)
+                ctx.set_line_width(8)
+                ctx.stroke()
+        elif "biscuit" in name:
+            ctx.save()
+            ctx.translate(128, 140)
+            ctx.rotate(math.radians(-20))
+            for x in (-62, 62):
+                for y in (-26, 26):
+                    ellipse(ctx, x, y, 34, 34)
+                    fill_stroke(ctx, (0.86, 0.62, 0.34), lw=5)
+            ctx.rectangle(-62, -30, 124, 60)
+            ctx.set_source_rgb(0.86, 0.62, 0.34)
+            ctx.fill()
+            ctx.move_to(-62, -30)
+            ctx.line_to(62, -30)
+            ctx.move_to(-62, 30)
+            ctx.line_to(62, 30)
+            ctx.set_source_rgb(*OUTLINE)
+            ctx.set_line_width(5)
+            ctx.stroke()
+            ctx.restore()
+        elif "tonic" in name:
+            bottle(ctx, (0.85, 0.85, 0.95), "tall")
+        elif "elixir" in name:
+            bottle(ctx, (0.30, 0.55, 0.95), "round")
+        else:
+            bottle(ctx, (0.90, 0.25, 0.30), "flask")
+    return drawn(draw)
+
+
+def accessory_picture(item):
+    name = icon_name(item)
+    def draw(ctx):
+        if "ring" in name:
+            ellipse(ctx, 128, 140, 70, 70)
+            ctx.set_source_rgb(*OUTLINE)
+            ctx.set_line_width(30)
+            ctx.stroke_preserve()
+            ctx.set_source_rgb(0.55, 0.40, 0.26)
+            ctx.set_line_width(22)
+            ctx.stroke()
+            ellipse(ctx, 128, 68, 22, 22)
+            fill_stroke(ctx, (0.40, 0.75, 0.45), lw=4)
+        elif "bracelet" in name:
+            for i in range(12):
+                a = math.radians(i * 30)
+                ellipse(ctx, 128 + math.cos(a) * 72, 128 + math.sin(a) * 72, 14, 14)
+                fill_stroke(ctx, (0.86, 0.88, 0.96), lw=3)
+            ellipse(ctx, 128, 200, 22, 22)
+            fill_stroke(ctx, (0.96, 0.94, 0.70), lw=4)
+        elif "anklet" in name:
+            ellipse(ctx, 128, 110, 80, 40)
+            ctx.set_source_rgb(*OUTLINE)
+            ctx.set_line_width(14)
+            ctx.stroke_preserve()
+            ctx.set_source_rgb(0.80, 0.50, 0.30)
+            ctx.set_line_width(8)
+            ctx.stroke()
+            for x in (90, 128, 166):
+                ellipse(ctx, x, 168, 20, 20)
+                fill_stroke(ctx, GOLD, lw=4)
+                ctx.move_to(x - 8, 174)
+                ctx.line_to(x + 8, 174)
+                ctx.set_source_rgb(*OUTLINE)
+                ctx.stroke()
+        else:
+            ctx.save()
+            ctx.translate(128, 128)
+            ctx.rotate(math.radians(-35))
+            ctx.rectangle(-18, -100, 36, 200)
+            fill_stroke(ctx, (0.62, 0.72, 0.40), lw=5, top=(0.78, 0.86, 0.52))
+            for y in (-60, -20, 20, 60):
+                ellipse(ctx, 0, y, 7, 7)
+                ctx.set_source_rgb(*OUTLINE)
+                ctx.fill()
+            ctx.restore()
+            ctx.move_to(70, 70)
+            ctx.curve_to(40, 120, 60, 170, 40, 220)
+            ctx.set_source_rgb(0.85, 0.25, 0.25)
+            ctx.set_line_width(6)
+            ctx.stroke()
+    return drawn(draw)
+
+
+SCROLL_COLOURS = {"fire": (0.88, 0.34, 0.20), "water": (0.22, 0.50, 0.88), "earth": (0.58, 0.42, 0.24),
+                  "lightning": (0.92, 0.82, 0.25), "wind": (0.40, 0.78, 0.52), "taijutsu": (0.86, 0.58, 0.30),
+                  "genjutsu": (0.60, 0.38, 0.80)}
+
+
+def material_picture(item):
+    mid = item["id"]
+    def draw(ctx):
+        if mid.startswith("scroll_"):
+            colour = SCROLL_COLOURS.get(mid.removeprefix("scroll_"), (0.7, 0.7, 0.7))
+            ctx.save()
+            ctx.translate(128, 128)
+            ctx.rotate(math.radians(-30))
+            ctx.rectangle(-40, -90, 80, 180)
+            fill_stroke(ctx, (0.95, 0.90, 0.76), lw=5)
+            ctx.rectangle(-40, -30, 80, 60)
+            fill_stroke(ctx, colour, lw=4)
+            for y in (-96, 96):
+                ellipse(ctx, 0, y, 52, 16)
+                fill_stroke(ctx, WOOD, lw=5)
+            ctx.restore()
+        elif mid.startswith("magatama"):
+            ellipse(ctx, 116, 110, 62, 62)
+            fill_stroke(ctx, (0.80, 0.14, 0.20), lw=6, top=(0.95, 0.30, 0.32))
+            poly(ctx, [(60, 120), (178, 112), (150, 210), (90, 200)])
+            ctx.set_source_rgb(0.80, 0.14, 0.20)
+            ctx.fill()
+            ctx.move_to(150, 210)
+            ctx.curve_to(110, 220, 60, 180, 60, 120)
+            ctx.set_source_rgb(*OUTLINE)
+            ctx.set_line_width(6)
+            ctx.stroke()
+            ellipse(ctx, 116, 104, 16, 16)
+            ctx.set_source_rgb(0.2, 0.05, 0.05)
+            ctx.fill()
+        elif mid == "white_fur":
+            smooth(ctx, [(40, 150), (70, 90), (128, 70), (190, 84), (220, 150), (180, 200), (90, 206)])
+            fill_stroke(ctx, (0.93, 0.93, 0.95), lw=5, top=(1, 1, 1))
+            for x in range(70, 200, 22):
+                ctx.move_to(x, 120)
+                ctx.curve_to(x + 6, 140, x - 6, 160, x + 4, 180)
+                ctx.set_source_rgb(0.72, 0.74, 0.80)
+                ctx.set_line_width(4)
+                ctx.stroke()
+        elif mid == "boar_bristle":
+            ctx.rectangle(70, 150, 116, 40)
+            fill_stroke(ctx, (0.85, 0.25, 0.22), lw=5)
+            for i in range(9):
+                x = 78 + i * 13
+                ctx.move_to(x, 152)
+                ctx.line_to(x - 20 + i * 5, 40)
+                ctx.set_source_rgb(*OUTLINE)
+                ctx.set_line_width(9)
+                ctx.stroke_preserve()
+                ctx.set_source_rgb(0.45, 0.32, 0.24)
+                ctx.set_line_width(5)
+                ctx.stroke()
+        elif mid.startswith("ore_"):
+            poly(ctx, [(60, 180), (80, 100), (140, 60), (200, 110), (210, 190), (130, 214)])
+            fill_stroke(ctx, (0.42, 0.36, 0.34), lw=6, top=(0.56, 0.50, 0.46))
+            for pts in ([(100, 120), (130, 96), (140, 140)], [(150, 160), (186, 130), (180, 180)]):
+                poly(ctx, pts)
+                fill_stroke(ctx, (0.98, 0.46, 0.18), lw=3)
+        elif mid == "ninja_gan":
+            ellipse(ctx, 128, 128, 96, 56)
+            fill_stroke(ctx, (0.96, 0.94, 0.90), lw=6)
+            ellipse(ctx, 128, 128, 44, 44)
+            fill_stroke(ctx, (0.70, 0.12, 0.14), lw=4)
+            for a in (0, 120, 240):
+                ellipse(ctx, 128 + math.cos(math.radians(a)) * 24, 128 + math.sin(math.radians(a)) * 24, 7, 7)
+                ctx.set_source_rgb(0.1, 0.05, 0.05)
+                ctx.fill()
+        else:
+            for a in range(0, 360, 72):
+                ctx.save()
+                ctx.translate(128, 128)
+                ctx.rotate(math.radians(a))
+                ellipse(ctx, 0, -50, 32, 52)
+                fill_stroke(ctx, (0.98, 0.70, 0.40), lw=5, top=(1.0, 0.86, 0.60))
+                ctx.restore()
+            ellipse(ctx, 128, 128, 22, 22)
+            fill_stroke(ctx, (1.0, 0.92, 0.45), lw=4)
+    return drawn(draw)
+
+
+# The people who speak in dialogues: male or female, hair style and colour, clothing colour.
+PORTRAIT_PEOPLE = {
+    "instructor_haruvel": (False, "topknot", (0.55, 0.55, 0.58), "#4F7FA8"),
+    "ferrywoman_oskeli": (True, "long_braid", (0.50, 0.28, 0.16), "#4C6B3C"),
+    "keeper_mirrun": (False, "short_crop", (0.82, 0.82, 0.80), "#B9473A"),
+}
+
+
+def person_portrait(female, hair, hair_colour, cloth_hex, extra=None):
+    """Head and shoulders as the status portrait draws them, in the person's own colours."""
+    surface, ctx = canvas(256, 256)
+    ctx.translate(128, 150)
+    ctx.scale(1.9, 1.9)
+    ctx.translate(-128, -96)
+    s = skeleton(STAND, female)
+    draw_body(ctx, s)
+    style = "uniform_female" if female else "uniform"
+    cloth = layer(lambda c, sk: draw_clothing(c, sk, style), female=female)
+    ctx.set_source_surface(tinted_copy(cloth, hex_rgb(cloth_hex)))
+    ctx.paint()
+    draw_head(ctx, s, female)
+    ctx.push_group()
+    draw_hair(ctx, s, hair)
+    grey_hair = ctx.pop_group()
+    ctx.set_source(grey_hair)
+    ctx.paint()
+    ctx.set_operator(cairo.OPERATOR_MULTIPLY)
+    ctx.set_source_rgb(*hair_colour)
+    ctx.mask(grey_hair)
+    ctx.set_operator(cairo.OPERATOR_OVER)
+    if extra:
+        extra(ctx, s)
+    return surface
+
+
+def bandit_extras(ctx, s):
+    hx, hy = s["head"]
+    poly(ctx, [(hx - 40, hy + 10), (hx + 40, hy + 10), (hx + 30, hy + 40), (hx, hy + 46), (hx - 30, hy + 40)])
+    fill_stroke(ctx, (0.30, 0.26, 0.24))
+    poly(ctx, [(hx - 70, hy - 20), (hx, hy - 70), (hx + 70, hy - 20)])
+    fill_stroke(ctx, (0.75, 0.62, 0.35), top=(0.88, 0.76, 0.45))
+
+
+def write_catalogue_icons():
+    """The catalogue's item icons (weapons, clothing, hair, back items, accessories,
+    consumables), drop icons (materials) and the dialogue portraits, drawn from the figure's own
+    parts where it has them."""
+    out = PICTURES / "catalogue"
+    for item in catalogue("weapons.json"):
+        kind = weapon_kind(item["swfName"])
+        def draw(ctx, kind=kind):
+            ctx.translate(128, 200)
+            ctx.rotate(math.radians(40))
+            weapon_shape(ctx, kind)
+        save(icon_from(drawn(draw, 384, 384), "weapons"), out / "weapons" / icon_name(item))
+    for item in catalogue("clothing.json"):
+        female = bool(item.get("isFemale"))
+        cloth = layer(lambda c, s: draw_clothing(c, s, clothing_style(item)), female=female)
+        save(icon_from(tinted_copy(cloth, hex_rgb(clothing_colour(item))), "clothing"), out / "clothing" / icon_name(item))
+    for item in catalogue("hairs.json"):
+        style = hair_style(item)
+        face = person_portrait(False, style, HAIR_SAMPLE, "#8C93A3")
+        save(icon_from(face, "hair", margin=8), out / "hair" / icon_name(item))
+    for item in catalogue("back_items.json"):
+        kind = back_kind(item["swfName"])
+        save(icon_from(layer(lambda c, s: draw_back(c, kind)), "back"), out / "back" / icon_name(item))
+    for item in catalogue("accessories.json"):
+        save(icon_from(accessory_picture(item), "accessories"), out / "accessories" / icon_name(item))
+    for item in catalogue("consumables.json"):
+        save(icon_from(consumable_picture(item), "consumables"), out / "consumables" / icon_name(item))
+    for item in catalogue("materials.json"):
+        save(icon_from(material_picture(item), "materials"), out / "materials" / icon_name(item))
+    for name, (female, hair, colour, cloth) in PORTRAIT_PEOPLE.items():
+        save(icon_from(person_portrait(female, hair, colour, cloth), "portraits", margin=6, square=True),
+             out / "portraits" / f"{name}.png")
+    grell = person_portrait(False, "wind_tossed_spikes", (0.20, 0.16, 0.14), "#7A2E3B", bandit_extras)
+    save(icon_from(grell, "portraits", margin=6, square=True), out / "portraits" / "bandit_chief_grell.png")
+
+
+def write_smoke_puff():
+    """The puff a used battle item leaves: soft grey clouds, drawn once."""
+    surface, ctx = canvas(128, 128)
+    for x, y, r in ((64, 70, 34), (40, 60, 24), (88, 58, 26), (52, 88, 22), (80, 90, 24), (64, 44, 22)):
+        ellipse(ctx, x, y, r, r)
+        ctx.set_source_rgba(0.92, 0.92, 0.94, 0.85)
+        ctx.fill_preserve()
+        ctx.set_source_rgba(0.55, 0.55, 0.60, 0.6)
+        ctx.set_line_width(3)
+        ctx.stroke()
+    save(surface, PICTURES / "battle" / "smoke_puff.png")
+
+
 def main():
     hairs = write_figures()
     write_portraits(hairs)
@@ -1822,6 +2284,8 @@ def main():
     write_target_pointer()
     write_hunt_pictures()
     write_map_nodes()
+    write_catalogue_icons()
+    write_smoke_puff()
 
 
 if __name__ == "__main__":

@@ -45,7 +45,7 @@ std::string RaidBossDocumentOf(const MissionData& mission) {
 
 std::vector<HuntingHouseEnemyRecord> CanvasOnlineRaid::DefaultRaidEnemies() {
     HuntingHouseEnemyRecord titan;
-    titan.bossIcon = "pictures/battle/fighters/enemy_ninjatutor_1_idle.png";
+    titan.bossIcon = "pictures/battle/fighters/enemy_golem_idle.png";
     titan.missionData.name = "Ember Titan";
     titan.missionData.battleType = BattleType::BossRaid;
     titan.missionData.level = 1;
