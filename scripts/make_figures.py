@@ -8,8 +8,12 @@ Writes, under content/pictures/:
                   weapons and back items in their own colours; head-and-shoulders portraits;
                   parts.json, which tells the screens which layer and tint each catalogue item
                   wears (by its swfName, with its id for screens shown before the catalogue).
-  battle/fighters/ the player's layers (body, clothing, hair, weapon) and the enemies of every
-                  rank in the frames idle, attack, cast, hit and fall.
+  battle/bodies/  the player's battle figure, one sprite library per clothing set (body, head
+                  and clothing layers), and battle/gear/ the worn hair, weapon and back layers,
+                  all in the frames idle, attack, cast, hit and fall; content/battle/gear.json
+                  names the layer each catalogue item wears.
+  battle/fighters/ the enemies, one figure per kind of creature or fighter, in the same frames;
+                  content/battle/figures.json names what each figure may be called and drops.
   battle/backgrounds/ the battle field backdrops.
   battle/jutsu/   the pictures of the placed jutsu objects (three frames each), and
                   content/battle/jutsu_visuals.json, their object templates: placement,
@@ -18,7 +22,10 @@ Writes, under content/pictures/:
   catalogue/hair_portrait/ the status portrait's hair, in its own colours, and
   catalogue/portraits/you.png, the player's side of a dialogue.
   catalogue/bosses/, catalogue/allies/ the hunting house's bosses and the tavern's mercenaries.
-  catalogue/misc/node_*.png, the node map's icons of a route's places.
+  catalogue/misc/node_*.png, the node map's icons of a route's places; the rewards' and
+                  currencies' icons and the padlock of what is still locked.
+  catalogue/weapons/, clothing/, hair/, back/, accessories/, consumables/, materials/,
+  portraits/      the items', drops' and dialogue people's icons; battle/smoke_puff.png.
 
 Run with the system interpreter (the package installs for it): /usr/bin/python3 scripts/make_figures.py
 Everything is drawn from code, so running it again gives the same files.
@@ -1908,7 +1915,8 @@ ICON = 128
 # The badge behind an icon, by the catalogue folder it serves (items, drops, people).
 BADGES = {"weapons": (0.30, 0.32, 0.40), "clothing": (0.36, 0.30, 0.40), "hair": (0.62, 0.74, 0.82),
           "back": (0.34, 0.40, 0.32), "accessories": (0.42, 0.30, 0.34), "consumables": (0.28, 0.38, 0.44),
-          "materials": (0.40, 0.34, 0.28), "portraits": (0.62, 0.70, 0.78), "scenes": (0.50, 0.62, 0.74)}
+          "materials": (0.40, 0.34, 0.28), "portraits": (0.62, 0.70, 0.78), "scenes": (0.50, 0.62, 0.74),
+          "rewards": (0.30, 0.28, 0.34)}
 
 
 def ink_box(surface):
@@ -2255,8 +2263,240 @@ def write_catalogue_icons():
     for name, (female, hair, colour, cloth) in PORTRAIT_PEOPLE.items():
         save(icon_from(person_portrait(female, hair, colour, cloth), "portraits", margin=6, square=True),
              out / "portraits" / f"{name}.png")
+    # The padlock of what is not open yet (grades, places, slots).
+    surface, ctx = canvas(ICON, ICON)
+    ctx.arc(64, 56, 26, math.pi, 2 * math.pi)
+    ctx.set_source_rgb(*OUTLINE)
+    ctx.set_line_width(18)
+    ctx.stroke_preserve()
+    ctx.set_source_rgb(*STEEL)
+    ctx.set_line_width(10)
+    ctx.stroke()
+    ctx.rectangle(26, 56, 76, 60)
+    fill_stroke(ctx, GOLD, lw=5, top=shade(GOLD, 1.2))
+    ellipse(ctx, 64, 80, 9, 9)
+    ctx.set_source_rgb(*OUTLINE)
+    ctx.fill()
+    ctx.rectangle(60, 84, 8, 18)
+    ctx.fill()
+    save(surface, out / "misc" / "lock.png")
     grell = person_portrait(False, "wind_tossed_spikes", (0.20, 0.16, 0.14), "#7A2E3B", bandit_extras)
     save(icon_from(grell, "portraits", margin=6, square=True), out / "portraits" / "bandit_chief_grell.png")
+
+
+def coin(ctx, cx, cy, r, metal, mark=None):
+    """A coin seen face on: rim, face and the mark stamped in it."""
+    ellipse(ctx, cx, cy, r, r)
+    fill_stroke(ctx, shade(metal, 0.8), lw=6)
+    ellipse(ctx, cx, cy, r * 0.78, r * 0.78)
+    fill_stroke(ctx, metal, lw=3, top=shade(metal, 1.25))
+    if mark:
+        ctx.save()
+        ctx.translate(cx, cy)
+        ctx.scale(r / 80, r / 80)
+        mark(ctx, shade(metal, 0.55))
+        ctx.restore()
+
+
+def star(ctx, cx, cy, outer, inner, points=5, turn=-math.pi / 2):
+    pts = []
+    for i in range(points * 2):
+        r = outer if i % 2 == 0 else inner
+        a = turn + i * math.pi / points
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    poly(ctx, pts)
+
+
+def letters(ctx, text, cx, cy, size, colour):
+    ctx.select_font_face("DejaVu Sans", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    ctx.set_font_size(size)
+    x0, y0, w, h, _, _ = ctx.text_extents(text)
+    ctx.move_to(cx - w / 2 - x0, cy - h / 2 - y0)
+    ctx.text_path(text)
+    ctx.set_source_rgb(*colour)
+    ctx.fill_preserve()
+    ctx.set_source_rgb(*OUTLINE)
+    ctx.set_line_width(4)
+    ctx.stroke()
+
+
+def bolt(ctx, scale=1.0):
+    poly(ctx, [(x * scale, y * scale) for x, y in
+               ((12, -80), (-40, 8), (-4, 8), (-16, 80), (40, -12), (4, -12), (20, -80))])
+
+
+def reward_picture(name):
+    def draw(ctx):
+        if name == "gold":
+            for i, y in enumerate((200, 176, 152)):
+                ellipse(ctx, 128, y, 76, 26)
+                fill_stroke(ctx, shade(GOLD, 0.85), lw=5, top=GOLD)
+            coin(ctx, 128, 104, 62, GOLD, lambda c, ink: (letters(c, "G", 0, 0, 90, ink)))
+        elif name == "gold_reward":
+            smooth(ctx, [(128, 70), (196, 120), (210, 200), (128, 226), (46, 200), (60, 120)])
+            fill_stroke(ctx, (0.62, 0.44, 0.26), lw=6, top=(0.74, 0.56, 0.34))
+            poly(ctx, [(96, 72), (128, 48), (160, 72), (128, 86)])
+            fill_stroke(ctx, (0.62, 0.44, 0.26), lw=5)
+            ctx.move_to(92, 86)
+            ctx.line_to(164, 86)
+            ctx.set_source_rgb(0.80, 0.16, 0.18)
+            ctx.set_line_width(10)
+            ctx.stroke()
+            coin(ctx, 150, 176, 40, GOLD, lambda c, ink: letters(c, "G", 0, 0, 90, ink))
+            coin(ctx, 98, 186, 32, GOLD)
+        elif name == "token":
+            pts = [(128 + 92 * math.cos(math.pi / 6 + i * math.pi / 3), 128 + 92 * math.sin(math.pi / 6 + i * math.pi / 3))
+                   for i in range(6)]
+            poly(ctx, pts)
+            fill_stroke(ctx, (0.30, 0.32, 0.72), lw=6, top=(0.48, 0.52, 0.92))
+            poly(ctx, [(128, 62), (172, 128), (128, 194), (84, 128)])
+            fill_stroke(ctx, (0.62, 0.86, 0.98), lw=4, top=(0.90, 0.98, 1.0))
+        elif name == "xp":
+            star(ctx, 128, 132, 104, 46)
+            fill_stroke(ctx, (0.36, 0.72, 0.30), lw=6, top=(0.60, 0.88, 0.46))
+            letters(ctx, "XP", 128, 140, 56, (0.96, 0.98, 0.90))
+        elif name in ("tp", "tp_small"):
+            smooth(ctx, [(128, 30), (188, 120), (170, 206), (128, 226), (86, 206), (68, 120)])
+            fill_stroke(ctx, (0.56, 0.30, 0.72), lw=6, top=(0.78, 0.54, 0.92))
+            smooth(ctx, [(128, 96), (156, 150), (128, 196), (100, 150)])
+            ctx.set_source_rgba(1.0, 0.92, 1.0, 0.55)
+            ctx.fill()
+            letters(ctx, "TP", 128, 168, 50, (0.98, 0.94, 1.0))
+        elif name == "stamina":
+            ctx.translate(128, 128)
+            bolt(ctx, 1.3)
+            fill_stroke(ctx, (0.98, 0.80, 0.20), lw=7, top=(1.0, 0.94, 0.56))
+        elif name == "scroll":
+            ctx.translate(128, 128)
+            ctx.rotate(math.radians(-30))
+            ctx.rectangle(-40, -90, 80, 180)
+            fill_stroke(ctx, (0.95, 0.90, 0.76), lw=5)
+            for y in (-40, -10, 20, 50):
+                ctx.move_to(-24, y)
+                ctx.line_to(24, y)
+            ctx.set_source_rgb(0.45, 0.38, 0.30)
+            ctx.set_line_width(4)
+            ctx.stroke()
+            for y in (-96, 96):
+                ellipse(ctx, 0, y, 52, 16)
+                fill_stroke(ctx, WOOD, lw=5)
+        elif name == "pvp_coin":
+            def blades(c, ink):
+                for a in (-45, 45):
+                    c.save()
+                    c.rotate(math.radians(a))
+                    c.rectangle(-6, -56, 12, 84)
+                    c.set_source_rgb(*ink)
+                    c.fill()
+                    c.rectangle(-20, 24, 40, 8)
+                    c.fill()
+                    c.restore()
+            coin(ctx, 128, 128, 100, (0.78, 0.80, 0.86), blades)
+        elif name == "guild_coin":
+            def banner(c, ink):
+                poly(c, [(-36, -50), (36, -50), (36, 30), (0, 56), (-36, 30)])
+                c.set_source_rgb(*ink)
+                c.fill()
+            coin(ctx, 128, 128, 100, (0.80, 0.52, 0.30), banner)
+        elif name == "event_coin":
+            def flower(c, ink):
+                for i in range(5):
+                    a = i * 2 * math.pi / 5
+                    ellipse(c, 30 * math.cos(a), 30 * math.sin(a), 24, 24)
+                c.set_source_rgb(*ink)
+                c.fill()
+            coin(ctx, 128, 128, 100, (0.92, 0.56, 0.70), flower)
+        elif name == "reward_roll":
+            ctx.translate(128, 128)
+            ctx.rotate(math.radians(-12))
+            ctx.rectangle(-80, -80, 160, 160)
+            fill_stroke(ctx, (0.96, 0.94, 0.90), lw=7, top=(1.0, 1.0, 1.0))
+            for x, y in ((-40, -40), (40, -40), (0, 0), (-40, 40), (40, 40)):
+                ellipse(ctx, x, y, 15, 15)
+                ctx.set_source_rgb(0.80, 0.16, 0.18)
+                ctx.fill()
+        elif name == "halloween_candy":
+            for side in (-1, 1):
+                poly(ctx, [(128 + side * 50, 128), (128 + side * 110, 80), (128 + side * 100, 128), (128 + side * 110, 176)])
+                fill_stroke(ctx, (0.30, 0.22, 0.30), lw=5)
+            ellipse(ctx, 128, 128, 64, 52)
+            fill_stroke(ctx, (0.96, 0.52, 0.14), lw=6, top=(1.0, 0.72, 0.32))
+            for x in (104, 128, 152):
+                ctx.move_to(x, 86)
+                ctx.line_to(x - 12, 170)
+            ctx.set_source_rgba(0.30, 0.22, 0.30, 0.6)
+            ctx.set_line_width(6)
+            ctx.stroke()
+        elif name == "winter_candy":
+            ctx.move_to(150, 230)
+            ctx.line_to(150, 90)
+            ctx.arc_negative(110, 90, 40, 0, math.pi)
+            ctx.set_source_rgb(*OUTLINE)
+            ctx.set_line_width(34)
+            ctx.stroke_preserve()
+            ctx.set_source_rgb(0.98, 0.96, 0.94)
+            ctx.set_line_width(24)
+            ctx.stroke_preserve()
+            ctx.set_source_rgb(0.86, 0.14, 0.18)
+            ctx.set_line_cap(cairo.LINE_CAP_BUTT)
+            ctx.set_dash([20, 22])
+            ctx.stroke()
+            ctx.set_dash([])
+            ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        elif name == "spring_egg":
+            smooth(ctx, [(128, 36), (190, 110), (196, 176), (128, 226), (60, 176), (66, 110)])
+            fill_stroke(ctx, (0.70, 0.88, 0.72), lw=6, top=(0.90, 0.98, 0.88))
+            ctx.save()
+            smooth(ctx, [(128, 36), (190, 110), (196, 176), (128, 226), (60, 176), (66, 110)])
+            ctx.clip()
+            for y, colour in ((112, (0.94, 0.54, 0.66)), (168, (0.52, 0.66, 0.94))):
+                ctx.move_to(40, y)
+                for x in range(40, 240, 24):
+                    ctx.line_to(x + 12, y - 14)
+                    ctx.line_to(x + 24, y)
+                ctx.set_source_rgb(*colour)
+                ctx.set_line_width(12)
+                ctx.stroke()
+            ctx.restore()
+        elif name == "rose":
+            ctx.move_to(128, 140)
+            ctx.curve_to(120, 180, 140, 200, 128, 236)
+            ctx.set_source_rgb(*OUTLINE)
+            ctx.set_line_width(14)
+            ctx.stroke_preserve()
+            ctx.set_source_rgb(0.30, 0.56, 0.28)
+            ctx.set_line_width(8)
+            ctx.stroke()
+            ellipse(ctx, 160, 190, 26, 12, math.radians(-30))
+            fill_stroke(ctx, (0.36, 0.64, 0.32), lw=4)
+            # Petals in rings, each ring turned against the one below it.
+            for ring, (r, colour) in enumerate(((64, (0.72, 0.10, 0.16)), (44, (0.84, 0.18, 0.24)), (24, (0.94, 0.30, 0.34)))):
+                turn = ring * math.pi / 5
+                smooth(ctx, [(128 + r * (1.0 if i % 2 else 0.72) * math.cos(turn + i * math.pi / 5),
+                              100 + r * (1.0 if i % 2 else 0.72) * math.sin(turn + i * math.pi / 5)) for i in range(10)])
+                fill_stroke(ctx, colour, lw=4)
+        elif name == "susanoo_fragment":
+            glow(ctx, 128, 128, 110, (0.70, 0.50, 0.96), (0.40, 0.20, 0.80), alpha=0.5)
+            poly(ctx, [(128, 24), (176, 110), (150, 232), (96, 200), (84, 96)])
+            fill_stroke(ctx, (0.52, 0.30, 0.86), lw=6, top=(0.82, 0.68, 1.0))
+            poly(ctx, [(128, 24), (140, 120), (150, 232)], close=False)
+            ctx.set_source_rgba(1, 1, 1, 0.6)
+            ctx.set_line_width(4)
+            ctx.stroke()
+        else:
+            raise KeyError(name)
+    return drawn(draw)
+
+
+REWARD_ICONS = ("gold", "gold_reward", "token", "xp", "tp", "tp_small", "stamina", "scroll", "pvp_coin", "guild_coin",
+                "event_coin", "reward_roll", "halloween_candy", "winter_candy", "spring_egg", "rose", "susanoo_fragment")
+
+
+def write_reward_icons():
+    """The rewards' and currencies' icons (gold, tokens, XP, event drops), in the drops' badges."""
+    out = PICTURES / "catalogue" / "misc"
+    for name in REWARD_ICONS:
+        save(icon_from(reward_picture(name), "rewards", margin=18), out / f"{name}.png")
 
 
 def write_smoke_puff():
@@ -2285,6 +2525,7 @@ def main():
     write_hunt_pictures()
     write_map_nodes()
     write_catalogue_icons()
+    write_reward_icons()
     write_smoke_puff()
 
 
