@@ -299,7 +299,7 @@ void CanvasGear::AfterSave() {
     FirebaseManager::Instance->UpdateUserDocument(
         {{"gear", std::move(gear)}, {"gear_preset_active", slot}, {"gear_presets", std::move(all)}}, [self] {
             if (GameManager::Instance) GameManager::Instance->HideLoading();
-            Notice("New gear saved!");
+            Notice("New gear saved!", NoticeTone::Success);
             if (self) self->LoadPresets({});
         });
 }

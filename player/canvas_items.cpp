@@ -162,7 +162,7 @@ void CanvasItems::UseStatReset(const SOConsumable& item) {
     ConsumeStored(item);
     saves->SaveGame([] {
         auto done = [] {
-            Notice("Your stats has been successfully reset.");
+            Notice("Your stats has been successfully reset.", NoticeTone::Success);
             if (GameManager::Instance) GameManager::Instance->HideLoading();
         };
         if (CanvasPlayerStatus::Instance) return CanvasPlayerStatus::Instance->Reset(done);
@@ -193,7 +193,7 @@ void CanvasItems::Save() {
     saves->SaveGame();
     Toggle();
     Toggle();
-    Notice("Item saved!");
+    Notice("Item saved!", NoticeTone::Success);
 }
 
 void CanvasItems::IncreaseCapacity() {

@@ -201,7 +201,7 @@ void CanvasProfile::SaveStats() {
                          {"ptsPur", saved->ptsPur},   {"ptsRes", saved->ptsRes},   {"ptsAgi", saved->ptsAgi}};
         FirebaseManager::Instance->UpdateUserDocument({{"stats", std::move(stats)}, {"element", status->element}}, [self] {
             if (self) self->SetSaving(false);
-            Notice("Stats saved!");
+            Notice("Stats saved!", NoticeTone::Success);
             if (GameManager::Instance && GameManager::Instance->villageScreen)
                 GameManager::Instance->villageScreen->CheckNotifications();
             if (GameManager::Instance) GameManager::Instance->HideLoading();

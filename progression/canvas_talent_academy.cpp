@@ -177,7 +177,10 @@ void CanvasTalentAcademy::ShowButtonCheck(int button) {
     }
 }
 
-void CanvasTalentAcademy::ShowComingSoon(const std::string& what) { user_charge::Notice(what + " coming soon!"); }
+void CanvasTalentAcademy::ShowComingSoon(const std::string& what) {
+    if (GameManager::Instance) GameManager::Instance->HideLoading();
+    Notice(what + " coming soon!");
+}
 
 void CanvasTalentAcademy::ShowTalentInfo(const std::string& talentName) {
     if (treeWidget && treeWidget->gameObject()->inWorld()) engine::Destroy(treeWidget->gameObject());

@@ -972,11 +972,28 @@ PLAYER_POSES = {
                 shift=(16, 0)),
     "fall": Pose(front_arm=(-40, -20), back_arm=(30, 10), front_leg=(-6, 0), back_leg=(6, 4), lean=10, turn=-82),
 }
+# The battle figure's canvas: as tall as the standing figure's, and wide enough for a spear held
+# out or a blade in a lunge; the figure stands in its middle. content/battle/fighters.json
+# gives the player's fighters a box of this shape, so the pictures are not stretched.
+BATTLE_W = 480
+
+
+def inside(surface, name):
+    """Refuses a picture whose ink runs off its canvas: the battle would show it cut."""
+    w, h = surface.get_width(), surface.get_height()
+    data, stride = surface.get_data(), surface.get_stride()
+    edges = [(x, y) for x in (0, w - 1) for y in range(h)] + [(x, 0) for x in range(w)]
+    if any(data[y * stride + x * 4 + 3] > 24 for x, y in edges):
+        raise SystemExit(f"{name}: the picture runs off its canvas")
+    return surface
+
+
 def battle_layer(draw, pose, female=False):
     """One layer of the player's battle figure. The player faces east on the battle field:
-    drawn mirrored, so the weapon hand leads; a little smaller than the standing figure, so a
-    lunge stays on the canvas. Every layer shares this canvas, so they stack exactly."""
-    surface, ctx = canvas()
+    drawn mirrored, so the weapon hand leads; a little smaller than the standing figure. Every
+    layer shares this canvas, so they stack exactly."""
+    surface, ctx = canvas(BATTLE_W, H)
+    ctx.translate((BATTLE_W - W) / 2, 0)
     ctx.translate(W, 0)
     ctx.scale(-1, 1)
     ctx.translate(128, 372)
@@ -984,7 +1001,7 @@ def battle_layer(draw, pose, female=False):
     ctx.translate(-128, -372)
     posed(ctx, pose)
     draw(ctx, skeleton(pose, female))
-    return surface
+    return inside(surface, "battle layer")
 
 
 def leaning_back(kind):

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -308,6 +312,87 @@ TEST_F(ContentSweep, EveryPictureABattleItemOrEffectNamesExists) {
     for (const EffectIconInfo& info : ResourceManager::Instance->effectIcons)
         EXPECT_TRUE(Exists(info.icon.reference)) << info.icon.reference;
     Frames(2);
+}
+
+// The width and height a PNG file's header gives; zero for a file that is no PNG.
+struct PngSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+PngSize SizeOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return {};
+    if (header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {};
+    auto word = [&header](int at) {
+        return std::uint32_t{header[at]} << 24 | std::uint32_t{header[at + 1]} << 16 | std::uint32_t{header[at + 2]} << 8 |
+               header[at + 3];
+    };
+    return {word(16), word(20)};
+}
+std::uint32_t PngWidth(const std::filesystem::path& file) { return SizeOf(file).width; }
+
+// A fighter's pictures are stretched to its box, so the box has their shape: a figure drawn on a
+// tall canvas and shown in a square box stands squashed. The worn items' layers share the
+// player's canvas.
+TEST_F(ContentSweep, EveryFightersBoxHasTheShapeOfItsPictures) {
+    const json fighters = ReadContent("battle/fighters.json")["fighters"];
+    ASSERT_FALSE(fighters.empty());
+    std::optional<PngSize> playerCanvas;
+    for (const auto& f : fighters) {
+        const std::string name = f.value("template", "");
+        std::vector<std::string> figures;
+        if (f.contains("figure")) figures.push_back(f["figure"].get<std::string>());
+        if (f.contains("parts"))
+            for (const auto& part : f["parts"]) figures.push_back(part.value("figure", ""));
+        ASSERT_FALSE(figures.empty()) << name;
+        const double box = f.value("width", 0.0) / f.value("height", 1.0);
+        for (const std::string& figure : figures) {
+            const auto file = content::Delivery::Resolve(figure + "_idle.png");
+            ASSERT_TRUE(file) << name << ": " << figure;
+            const PngSize size = SizeOf(*file);
+            ASSERT_GT(size.height, 0u) << figure;
+            EXPECT_NEAR(box, double(size.width) / size.height, 0.02) << name << " shows " << figure << " out of shape";
+            if (f.value("kind", "") == "Player") playerCanvas = size;
+        }
+    }
+    ASSERT_TRUE(playerCanvas);
+    const json gear = ReadContent("battle/gear.json");
+    for (const char* place : {"hair", "weapons", "back"}) {
+        for (const auto& g : gear[place]) {
+            const std::string figure = g.value("figure", "");
+            const auto file = content::Delivery::Resolve(figure + "_attack.png");
+            ASSERT_TRUE(file) << figure;
+            const PngSize size = SizeOf(*file);
+            EXPECT_EQ(size.width, playerCanvas->width) << figure;
+            EXPECT_EQ(size.height, playerCanvas->height) << figure;
+        }
+    }
+}
+
+// Every picture of the item, drop, reward and people folders that a content file names is a
+// drawn icon, not one of the small colour swatches that stood in for them.
+TEST_F(ContentSweep, EveryItemDropAndPortraitIconIsDrawn) {
+    const std::set<std::string> folders = {"weapons", "clothing", "hair", "back", "accessories", "consumables",
+                                           "materials", "misc", "portraits", "hair_portrait", "enemies", "allies", "bosses"};
+    const std::regex picture(R"(pictures/catalogue/([a-z_]+)/[A-Za-z0-9_]+\.png)");
+    std::set<std::string> named;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content::Delivery::ContentDir())) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        std::stringstream s;
+        s << in.rdbuf();
+        const std::string text = s.str();
+        for (std::sregex_iterator m(text.begin(), text.end(), picture), end; m != end; ++m) {
+            if (folders.count((*m)[1].str())) named.insert((*m)[0].str());
+        }
+    }
+    ASSERT_GT(named.size(), 80u);
+    for (const std::string& icon : named) {
+        const auto file = content::Delivery::Resolve(icon);
+        ASSERT_TRUE(file) << icon;
+        EXPECT_GE(PngWidth(*file), 64u) << icon << " is a swatch, not a drawn icon";
+    }
 }
 
 }  // namespace

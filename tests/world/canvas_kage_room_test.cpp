@@ -48,6 +48,7 @@ TEST_F(KageRoomTest, AGradeAboveThePlayersRankIsRefusedAndTheBoardStays) {
     ASSERT_EQ(Group("B")->rank, NinjaRank::Jounin);
     room->ShowMissionsList("B");
     EXPECT_TRUE(NoticeIs(CanvasKageRoom::kRankRefused)) << Popup();
+    EXPECT_EQ(overlay->confirmationPanel->tone(), NoticeTone::Error) << "a refusal looks like one";
     EXPECT_EQ(room->title->text, "Missions");
     EXPECT_TRUE(Shown(room->gradeSelect));
     EXPECT_FALSE(Shown(Group("B")));
@@ -61,6 +62,34 @@ TEST_F(KageRoomTest, AGradeAboveThePlayersRankIsRefusedAndTheBoardStays) {
     ASSERT_TRUE(room->btnBack->Click());
     EXPECT_EQ(room->title->text, "Missions");
     EXPECT_FALSE(Shown(Group("B")));
+}
+
+// A grade above the player's rank looks locked beside the open ones, and opens with the rank.
+TEST_F(KageRoomTest, GradesAboveThePlayersRankLookLockedUntilTheRankIsReached) {
+    ASSERT_EQ(room->gradeButtons.size(), room->missions.size());
+    auto look = [this](const std::string& grade) {
+        engine::GameObject* button = room->gradeSelect->FindChild("BtnGrade" + grade);
+        EXPECT_NE(button, nullptr) << grade;
+        struct Look {
+            bool lock;
+            ui::Color colour;
+        };
+        if (!button) return Look{false, {}};
+        return Look{Shown(button->FindChild("Lock")), button->GetComponent<ui::Image>()->color};
+    };
+    const auto open = look("D");
+    EXPECT_FALSE(open.lock);
+    for (const char* grade : {"C"}) EXPECT_FALSE(look(grade).lock) << grade;
+    for (const char* grade : {"B", "A", "S"}) {
+        const auto locked = look(grade);
+        EXPECT_TRUE(locked.lock) << grade;
+        EXPECT_NE(locked.colour, open.colour) << grade << " looks like an open grade";
+    }
+    Played()->rank = "Jounin";
+    room->ShowGradeSelect();
+    EXPECT_FALSE(look("B").lock);
+    EXPECT_EQ(look("B").colour, open.colour);
+    EXPECT_TRUE(look("A").lock);
 }
 
 TEST_F(KageRoomTest, RowsLockAboveThePlayersLevelAndShowTheEarnedStars) {
