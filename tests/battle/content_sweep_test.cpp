@@ -29,6 +29,8 @@
 #include "engine/debug_log.h"
 #include "engine/sprite_renderer.h"
 #include "game_world.h"
+#include "progression/figure_parts.h"
+#include "progression/player_still.h"
 
 namespace {
 
@@ -137,6 +139,15 @@ std::vector<Use> AuthoredUses() {
     return uses;
 }
 
+// The warnings and errors logged since the last clear, one a line, for a failure's message.
+std::string LoggedWarnings() {
+    std::string out;
+    for (const engine::DebugLog::Line& line : engine::DebugLog::Recent()) {
+        if (line.level != engine::LogLevel::Info) out += line.message + "\n";
+    }
+    return out;
+}
+
 struct Figure {
     std::set<std::string> names;
     std::set<std::string> parts;
@@ -218,7 +229,8 @@ TEST_F(ContentSweep, EveryAuthoredFighterShowsItsOwnFigureUnderANameItsFigureCar
 // Every weapon, hair style, back item and clothing of the catalogue dresses the player's battle
 // figure: its object sits at its anchor, and its layer changes frames with the body.
 TEST_F(ContentSweep, EveryWornItemDressesTheBattleFigure) {
-    Play();
+    // Without a pet: the sample save's pet is none of the catalogue's, and only the items are swept.
+    Play().activePet.clear();
     engine::DebugLog::ClearRecent();
     engine::GameObject* o = content::Instantiate("objects/player/main", nullptr);
     ASSERT_NE(o, nullptr);
@@ -286,8 +298,56 @@ TEST_F(ContentSweep, EveryWornItemDressesTheBattleFigure) {
         }
         EXPECT_EQ(resolved, 3) << "body, head and clothing follow the clothing set";
     }
-    EXPECT_FALSE(engine::DebugLog::Contains("Failed to load", engine::LogLevel::Warning));
+    EXPECT_EQ(LoggedWarnings(), "");
     engine::Destroy(o);
+    Frames(2);
+}
+
+// The same items on the standing figure outside battle: each shows a picture on its layer, never
+// the empty layer an item the figure table does not know leaves.
+TEST_F(ContentSweep, EveryWornItemDressesTheStandingFigure) {
+    FigureParts::Unload();
+    FigureParts::Load([](const FigureParts*) {});
+    ASSERT_TRUE(Until([] { return FigureParts::Loaded() != nullptr; }, 20));
+    const ItemManager* items = ItemManager::Instance;
+    ASSERT_NE(items, nullptr);
+    engine::DebugLog::ClearRecent();
+    PlayerStill* still = PlayerStill::Create(nullptr);
+    ASSERT_NE(still, nullptr);
+    auto shows = [](const ui::Image* layer, const std::string& item) {
+        ASSERT_NE(layer, nullptr) << item;
+        EXPECT_FALSE(layer->sprite.empty()) << item << " leaves its layer empty";
+        EXPECT_TRUE(layer->sprite.empty() || Exists(layer->sprite)) << item << ": " << layer->sprite;
+        EXPECT_GT(layer->color.a, 0) << item << " is not shown";
+    };
+    for (const SOWeapon& weapon : items->weaponsInfo) {
+        still->ChangeWeapon(weapon.id);
+        shows(still->weapon, weapon.name);
+    }
+    for (const SOBack& back : items->backsInfo) {
+        still->ChangeBackItem(back.id);
+        EXPECT_TRUE(still->back->gameObject()->activeSelf()) << back.name;
+        shows(still->back, back.name);
+    }
+    for (const SOClothing& clothing : items->clothesInfo) {
+        still->ChangeClothes(clothing.id);
+        EXPECT_EQ(still->IsFemale(), clothing.isFemale) << clothing.name;
+        shows(still->clothing, clothing.name);
+        shows(still->body, clothing.name);
+        shows(still->Head()->GetComponent<ui::Image>(), clothing.name);
+    }
+    for (const SOHair& hair : items->hairsInfo) {
+        still->ChangeHair(hair.id, "#D04030");
+        engine::GameObject* head = still->Head();
+        ASSERT_GT(head->childCount(), 0u) << hair.name;
+        engine::GameObject* object = head->child(0);
+        ASSERT_GT(object->childCount(), 0u) << hair.name;
+        const ui::Image* piece = object->child(0)->GetComponent<ui::Image>();
+        shows(piece, hair.name);
+    }
+    EXPECT_EQ(LoggedWarnings(), "");
+    engine::Destroy(still->gameObject());
+    FigureParts::Unload();
     Frames(2);
 }
 
