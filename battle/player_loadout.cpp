@@ -41,11 +41,6 @@ constexpr double kSpeechBubbleTime = 2.5;
 constexpr int kMaxSettlementLevel = 10;
 constexpr float kEastEffectsPreviewX = -12;
 
-const PlayerData* SaveModel() {
-    const SaveManager* save = SaveManager::Instance;
-    return save && save->data ? &*save->data : nullptr;
-}
-
 // Exactly six hexadecimal digits: the only colour text a name or flash takes. Shorter forms,
 // names and alpha digits are refused, as they come from documents others can write.
 std::optional<ui::Color> SixDigitColour(std::string_view hex) {
@@ -97,7 +92,7 @@ std::vector<engine::SpriteRenderer*> OwnAndChildRenderers(engine::GameObject* ob
 
 void Player::OnEnable() {
     reviveUsed = 0;
-    const PlayerData* data = SaveModel();
+    const PlayerData* data = Played();
     if (data) name = data->name;
     LoadStatsFromStatus();
     LoadEquippedJutsus();
@@ -205,11 +200,11 @@ void Player::ApplyStatBonusQueue() {
 // ---- Lists and talents -----------------------------------------------------------------------
 
 void Player::LoadEquippedJutsus() {
-    if (const PlayerData* data = SaveModel()) equippedJutsus = data->equippedJutsus;
+    if (const PlayerData* data = Played()) equippedJutsus = data->equippedJutsus;
 }
 
 void Player::LoadEquippedItems() {
-    if (const PlayerData* data = SaveModel()) equippedItems = data->GetEquippedItems();
+    if (const PlayerData* data = Played()) equippedItems = data->GetEquippedItems();
 }
 
 void Player::LoadPlayerTalent() {
@@ -230,7 +225,7 @@ void Player::RemoveItem(int id) {
 
 void Player::SpawnActivePet() {
     if (!IsHumanPlayer() || GameUtility::IsOnlinePvp()) return;
-    const PlayerData* data = SaveModel();
+    const PlayerData* data = Played();
     if (!data || data->activePet.empty()) return;
     const std::string petId = data->activePet;
     std::optional<SOPet> definition = ContentCatalogue::Instance ? ContentCatalogue::Instance->GetPet(petId) : std::nullopt;
@@ -419,7 +414,7 @@ void Player::ApplyClothingFromData(const PlayerData& model) {
 void Player::ApplyClothingResistances() {
     if (!statsMod) return;
     statsMod->ResetElementalResistances();
-    const PlayerData* data = SaveModel();
+    const PlayerData* data = Played();
     if (!data || !ItemManager::Instance) return;
     std::optional<SOClothing> worn = ItemManager::Instance->GetClothing(data->clothingId);
     if (!worn) return;
