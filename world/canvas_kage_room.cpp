@@ -189,7 +189,7 @@ void CanvasKageRoom::RegisterTemplate() {
                          TextAlign::MiddleCenter, {0.5f, 1})
                 ->color = pal::kMuted;
             // Shown while the player's rank is below the grade's.
-            auto* lock = build::Node(button->gameObject(), "Lock", {0, 0, 240, 60}, {0.5f, 0});
+            auto* lock = build::Node(button->gameObject(), "Lock", {0, 40, 240, 60}, {0.5f, 0});
             auto* lockIcon = build::Node(lock, "Icon", {-50, 0, 48, 48})->AddComponent<Image>();
             lockIcon->sprite = kLockPicture;
             lockIcon->preserveAspect = true;

@@ -67,29 +67,36 @@ TEST_F(KageRoomTest, AGradeAboveThePlayersRankIsRefusedAndTheBoardStays) {
 // A grade above the player's rank looks locked beside the open ones, and opens with the rank.
 TEST_F(KageRoomTest, GradesAboveThePlayersRankLookLockedUntilTheRankIsReached) {
     ASSERT_EQ(room->gradeButtons.size(), room->missions.size());
+    struct Look {
+        bool lock = false;
+        ui::Color colour;
+    };
     auto look = [this](const std::string& grade) {
         engine::GameObject* button = room->gradeSelect->FindChild("BtnGrade" + grade);
         EXPECT_NE(button, nullptr) << grade;
-        struct Look {
-            bool lock;
-            ui::Color colour;
-        };
-        if (!button) return Look{false, {}};
+        if (!button) return Look{};
         return Look{Shown(button->FindChild("Lock")), button->GetComponent<ui::Image>()->color};
     };
-    const auto open = look("D");
-    EXPECT_FALSE(open.lock);
-    for (const char* grade : {"C"}) EXPECT_FALSE(look(grade).lock) << grade;
-    for (const char* grade : {"B", "A", "S"}) {
-        const auto locked = look(grade);
-        EXPECT_TRUE(locked.lock) << grade;
-        EXPECT_NE(locked.colour, open.colour) << grade << " looks like an open grade";
+    struct RankCase {
+        const char* rank;
+        const char* locked;  // the grades shown locked, in board order
+    };
+    const RankCase cases[] = {{"Genin", "CBAS"}, {"Chunin", "BAS"}, {"Jounin", "AS"}, {"SpecialJounin", "S"},
+                              {"NinjaTutor", ""}};
+    for (const RankCase& c : cases) {
+        SCOPED_TRACE(c.rank);
+        Played()->rank = c.rank;
+        room->ShowGradeSelect();
+        const Look open = look("D");
+        EXPECT_FALSE(open.lock);
+        for (const char* grade : {"C", "B", "A", "S"}) {
+            const bool locked = std::string(c.locked).find(grade) != std::string::npos;
+            const Look shown = look(grade);
+            EXPECT_EQ(shown.lock, locked) << grade;
+            if (locked) EXPECT_NE(shown.colour, open.colour) << grade << " looks like an open grade";
+            else EXPECT_EQ(shown.colour, open.colour) << grade << " looks locked";
+        }
     }
-    Played()->rank = "Jounin";
-    room->ShowGradeSelect();
-    EXPECT_FALSE(look("B").lock);
-    EXPECT_EQ(look("B").colour, open.colour);
-    EXPECT_TRUE(look("A").lock);
 }
 
 TEST_F(KageRoomTest, RowsLockAboveThePlayersLevelAndShowTheEarnedStars) {
