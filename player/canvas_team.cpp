@@ -364,7 +364,7 @@ void CanvasTeam::WatchAd(const std::string& userId) {
     if (!data) return;
     if (data->adWatchCountForTeammateReset >= dailyAdResetLimit) return Notice("You have used all your reset today.", NoticeTone::Error);
     adTeammateId = userId;
-    if (!showInterstitialAd) return Notice(std::string(GameUtility::AdUnavailableMessage()));
+    if (!showInterstitialAd) return Notice(std::string(GameUtility::AdUnavailableMessage()), NoticeTone::Error);
     auto self = RefAs(this);
     showInterstitialAd(interstitialAdId, [self] {
         if (self) self->AfterAd();

@@ -453,7 +453,7 @@ void CanvasTalent::PromptTpPurchase(const std::string& buttonName) {
                             [self] {
                                 if (CanvasTalent* screen = self.get()) screen->RefreshTp();
                             },
-                            {}, true);
+                            {}, true, NoticeTone::Success);
                     }
                 },
                 user_charge::Notice, TextFormat::Format("{0} TP buy.", grant));

@@ -299,7 +299,7 @@ void CanvasTalentAcademy::PayForTalent() {
                     [self] {
                         if (CanvasTalentAcademy* open = self.get()) open->tutorial->SetActive(true);
                     },
-                    {}, true);
+                    {}, true, NoticeTone::Success);
             }
         },
         user_charge::Notice, "talent buy (" + talent.name + ")");

@@ -134,7 +134,7 @@ void ChangeElement::Change() {
             [self] {
                 if (ChangeElement* screen = self.get()) screen->Close();
             },
-            {}, true);
+            {}, true, NoticeTone::Success);
     };
     auto saved = [element, written] {
         if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->LoadStatus();

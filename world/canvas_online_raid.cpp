@@ -22,8 +22,8 @@ namespace {
 
 GameManager* Manager() { return GameManager::Instance; }
 
-void RaidNotice(const std::string& text) {
-    if (Manager() && Manager()->overlayManager) Manager()->overlayManager->ShowConfirmation(text, {}, {}, false);
+void RaidNotice(const std::string& text, NoticeTone tone = NoticeTone::Info) {
+    if (Manager() && Manager()->overlayManager) Manager()->overlayManager->ShowConfirmation(text, {}, {}, false, tone);
 }
 
 void HideLoading() {
@@ -99,7 +99,7 @@ void CanvasOnlineRaid::Raid() {
             if (id < 0 || id >= static_cast<int>(self->raidEnemies.size())) {
                 if (id != -1) engine::DebugLog::Warning("Raid document " + raid.id + " names no known boss: " + std::to_string(id));
                 HideLoading();
-                RaidNotice(kNoActiveRaid);
+                RaidNotice(kNoActiveRaid, NoticeTone::Error);
                 continue;
             }
             self->OpenRaid(id, docdb::FieldOrNull(doc, "battleback_id").ToInt32(0), docdb::FieldOrNull(doc, "name").ToText(),
@@ -107,7 +107,7 @@ void CanvasOnlineRaid::Raid() {
         }
         if (!any) {
             HideLoading();
-            RaidNotice(kNoActiveRaid);
+            RaidNotice(kNoActiveRaid, NoticeTone::Error);
         }
     });
 }

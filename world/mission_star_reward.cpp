@@ -353,7 +353,7 @@ void MissionStarReward::FinishClaim(const std::string& message) {
             message, [] {
                 if (OverlayManager::Instance) OverlayManager::Instance->ForceHideAllWindows();
             },
-            {}, true);
+            {}, true, NoticeTone::Success);
     }
     LoadClaims();
     ShowRewards();
