@@ -90,7 +90,7 @@ void WsClient::ConnectToServer() {
 
 void WsClient::ReportSendFailure() {
     CloseConnection();
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kUnableToConnect);
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kUnableToConnect, {}, {}, false, NoticeTone::Error);
     else engine::DebugLog::Warning(kUnableToConnect);
 }
 

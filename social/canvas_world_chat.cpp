@@ -118,7 +118,7 @@ void CanvasWorldChat::DoneEdit(const std::string& text) {
     const int level = player ? player->level : 0;
     if (level < minLevelRequired) {
         if (OverlayManager::Instance)
-            OverlayManager::Instance->ShowConfirmation(TextFormat::Format(kLevelMessage, minLevelRequired));
+            OverlayManager::Instance->ShowConfirmation(TextFormat::Format(kLevelMessage, minLevelRequired), {}, {}, false, NoticeTone::Error);
         return;
     }
     const std::string safe = ChatText::SafeTypedText(text);
