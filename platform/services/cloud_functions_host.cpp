@@ -21,6 +21,7 @@
 
 #include "engine/debug_log.h"
 #include "docdb/store.h"
+#include "services/account_document.h"
 #include "services/identity_token.h"
 #include "services/offline_pvp_claim.h"
 
@@ -143,10 +144,10 @@ private:
                                            options_.clock());
         if (!account) return 401;
         if (account->find('/') != std::string::npos) return 403;
-        auto got = store_.Get("accounts/" + *account);
+        auto got = store_.Get(std::string(kAccountsCollection) + "/" + *account);
         if (!got.ok()) return got.status == docdb::Status::InvalidArgument ? 403 : 500;
         if (!got.value.exists()) return 403;
-        const docdb::Value& ids = docdb::FieldOrNull(*got.value.data, "user_ids");
+        const docdb::Value& ids = docdb::FieldOrNull(*got.value.data, kAccountUserIdsField);
         if (const docdb::List* list = ids.if_list())
             for (const docdb::Value& id : *list)
                 if (id.if_text() && *id.if_text() == userId) return 200;

@@ -26,7 +26,7 @@ namespace services {
 //
 // With an identity secret (a host that other machines reach), a claim must carry
 // "Authorization: Bearer <token>" (services/identity_token.h) naming the signed-in account,
-// and pays only a character listed in that account's "user_ids" (document accounts/<e-mail>):
+// and pays only a character listed in that account's "user_ids" (services/account_document.h):
 // no valid identity gives 401, a character of another account 403, and nothing is paid.
 class CloudFunctionsHost {
 public:

@@ -370,8 +370,8 @@ TEST_F(CloudFunctionsHostTest, WithAnIdentitySecretOnlyTheOwnersClaimPays) {
     options.clock = [] { return kFixedNow; };
     options.identitySecret = secret;
     ASSERT_TRUE(host->Start(options));
-    ASSERT_TRUE(store->Set("accounts/aki@example.com", {{"user_ids", docdb::List{"user_aaaaaaaaaaaa"}}}).ok());
-    ASSERT_TRUE(store->Set("accounts/bob@example.com", {{"user_ids", docdb::List{"user_bbbbbbbbbbbb"}}}).ok());
+    ASSERT_TRUE(store->Set("user_accounts/aki@example.com", {{"user_ids", docdb::List{"user_aaaaaaaaaaaa"}}}).ok());
+    ASSERT_TRUE(store->Set("user_accounts/bob@example.com", {{"user_ids", docdb::List{"user_bbbbbbbbbbbb"}}}).ok());
     const auto later = kFixedNow + 1h;
     struct Case {
         const char* name;
