@@ -38,6 +38,9 @@ public:
         Clock clock;             // empty: the system clock
         std::chrono::milliseconds requestDeadline{5'000};  // headers and body together
         std::size_t maxConnections = 256;  // beyond it, a new connection is closed at once
+        // One address's share of them, so that sockets from one machine cannot hold every
+        // connection; beyond it, that address's new connection is closed at once.
+        std::size_t maxConnectionsPerAddress = 32;
         // Empty: callers are not identified (the game's own loopback host). Never logged.
         std::string identitySecret;
     };
