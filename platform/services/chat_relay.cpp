@@ -17,6 +17,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include "engine/debug_log.h"
+#include "services/address_shares.h"
 
 namespace services {
 
@@ -47,7 +48,10 @@ class ChatRelay::Impl {
 public:
     class Peer;
 
-    explicit Impl(Options options) : options_(std::move(options)) {}
+    explicit Impl(Options options)
+        : options_(std::move(options)),
+          clientShares_(options_.maxClientsPerAddress),
+          pendingShares_(options_.maxPendingUpgradesPerAddress) {}
 
     HostResult Bind() {
         beast::error_code ec;
@@ -94,6 +98,10 @@ public:
 private:
     void Accept();
     void Shutdown();
+    // Makes room for one more pending upgrade from `address`; false when there is none.
+    bool MakePendingRoom(const std::string& address);
+    void EvictOldestPendingOf(const std::string& address);
+    void LeavePending(Peer* peer);
 
     Options options_;
     asio::io_context ioc_;
@@ -103,6 +111,8 @@ private:
     // Peers still in their upgrade, oldest first. They have a limit of their own, so sockets
     // that never upgrade cannot fill the client limit; past it the oldest is let go.
     std::list<Peer*> pending_;
+    AddressShares clientShares_;   // joined clients of each address
+    AddressShares pendingShares_;  // pending upgrades of each address
     std::atomic<std::size_t> clientCount_{0};
     std::uint16_t port_ = 0;
     bool shuttingDown_ = false;
@@ -114,7 +124,10 @@ private:
 // come and go while the relay runs; the relay's set holds every peer, joined or upgrading.
 class ChatRelay::Impl::Peer : public std::enable_shared_from_this<Peer> {
 public:
-    Peer(Impl& relay, tcp::socket socket) : relay_(relay), ws_(std::move(socket)) {}
+    Peer(Impl& relay, tcp::socket socket, std::string address)
+        : relay_(relay), ws_(std::move(socket)), address_(std::move(address)) {}
+
+    const std::string& address() const { return address_; }
 
     void Start() {
         websocket::stream_base::timeout timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
@@ -222,6 +235,7 @@ private:
 
     Impl& relay_;
     websocket::stream<beast::tcp_stream> ws_;
+    const std::string address_;  // AddressShares::KeyOf the peer's
     beast::flat_buffer buffer_;
     std::deque<std::shared_ptr<const std::string>> outbox_;
     std::size_t queuedBytes_ = 0;
@@ -249,12 +263,14 @@ void ChatRelay::Impl::Accept() {
         }
         if (acceptFailing_) engine::DebugLog::Info("chat relay accepts connections again");
         acceptFailing_ = false;
-        if (clientCount_.load() >= options_.maxClients) {
-            beast::error_code ignored;
+        beast::error_code ignored;
+        const tcp::endpoint remote = socket.remote_endpoint(ignored);
+        const std::string address = AddressShares::KeyOf(remote.address().to_string());
+        if (clientCount_.load() >= options_.maxClients || clientShares_.Held(address) >= clientShares_.share() ||
+            !MakePendingRoom(address)) {
             socket.close(ignored);
         } else {
-            if (pending_.size() >= options_.maxPendingUpgrades && !pending_.empty()) pending_.front()->Evict();
-            auto peer = std::make_shared<Peer>(*this, std::move(socket));
+            auto peer = std::make_shared<Peer>(*this, std::move(socket), address);
             peers_.insert(peer);
             peer->pendingAt = pending_.insert(pending_.end(), peer.get());
             peer->Start();
@@ -263,23 +279,60 @@ void ChatRelay::Impl::Accept() {
     });
 }
 
-bool ChatRelay::Impl::Join(Peer* peer) {
-    if (peer->pendingAt) {
-        pending_.erase(*peer->pendingAt);
-        peer->pendingAt.reset();
+bool ChatRelay::Impl::MakePendingRoom(const std::string& address) {
+    AddressShares::Take taken = pendingShares_.TryTake(address);
+    if (taken != AddressShares::Take::Taken) {
+        if (taken == AddressShares::Take::FirstRefusal) {
+            engine::DebugLog::Warning("chat relay: " + address + " holds its share of " +
+                                      std::to_string(pendingShares_.share()) +
+                                      " pending upgrades; its oldest ones are let go");
+        }
+        EvictOldestPendingOf(address);
+        taken = pendingShares_.TryTake(address);
+        if (taken != AddressShares::Take::Taken) return false;
     }
+    if (pending_.size() < options_.maxPendingUpgrades) return true;
+    // Every place is taken: the address holding the most gives one up.
+    std::string heaviest = address;
+    for (Peer* peer : pending_) {
+        if (pendingShares_.Held(peer->address()) > pendingShares_.Held(heaviest)) heaviest = peer->address();
+    }
+    EvictOldestPendingOf(heaviest);
+    return true;
+}
+
+void ChatRelay::Impl::EvictOldestPendingOf(const std::string& address) {
+    for (Peer* peer : pending_) {
+        if (peer->address() == address) return peer->Evict();
+    }
+}
+
+void ChatRelay::Impl::LeavePending(Peer* peer) {
+    if (!peer->pendingAt) return;
+    pending_.erase(*peer->pendingAt);
+    peer->pendingAt.reset();
+    pendingShares_.Give(peer->address());
+}
+
+bool ChatRelay::Impl::Join(Peer* peer) {
+    LeavePending(peer);
     if (clientCount_.load() >= options_.maxClients) return false;
+    const AddressShares::Take taken = clientShares_.TryTake(peer->address());
+    if (taken == AddressShares::Take::FirstRefusal) {
+        engine::DebugLog::Warning("chat relay: " + peer->address() + " holds its share of " +
+                                  std::to_string(clientShares_.share()) + " clients; more from it are turned away");
+    }
+    if (taken != AddressShares::Take::Taken) return false;
     ++clientCount_;
     return true;
 }
 
 void ChatRelay::Impl::Leave(const std::shared_ptr<Peer>& peer, bool joined) {
-    if (peer->pendingAt) {
-        pending_.erase(*peer->pendingAt);
-        peer->pendingAt.reset();
-    }
+    LeavePending(peer.get());
     peers_.erase(peer);
-    if (joined) --clientCount_;
+    if (!joined) return;
+    --clientCount_;
+    clientShares_.Give(peer->address());
 }
 
 void ChatRelay::Impl::Broadcast(std::string_view message) {
@@ -298,7 +351,10 @@ void ChatRelay::Impl::Shutdown() {
     beast::error_code ignored;
     acceptor_.close(ignored);
     acceptRetry_.cancel();
+    for (Peer* peer : pending_) peer->pendingAt.reset();
     pending_.clear();
+    pendingShares_.Clear();
+    clientShares_.Clear();
     const std::vector<std::shared_ptr<Peer>> all(peers_.begin(), peers_.end());
     for (const auto& peer : all) peer->Shutdown();
     peers_.clear();

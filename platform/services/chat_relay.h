@@ -28,6 +28,12 @@ public:
         // Connections still in their upgrade count apart: past this many the oldest is let
         // go, so sockets that never upgrade cannot keep real clients out.
         std::size_t maxPendingUpgrades = 64;
+        // One address's share of each, so that sockets from one machine cannot hold the
+        // relay: past its pending share an address's own oldest upgrade is let go, and past its
+        // client share its new connection is closed. When all pending places are taken, the
+        // oldest upgrade of the address holding the most goes.
+        std::size_t maxClientsPerAddress = 64;
+        std::size_t maxPendingUpgradesPerAddress = 8;
         std::chrono::milliseconds handshakeTimeout{5'000};  // upgrade and closing handshakes
         std::chrono::milliseconds idleTimeout{300'000};
     };
