@@ -14,19 +14,38 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
 #include "engine/debug_log.h"
 #include "services/address_shares.h"
+#include "services/chat_frame.h"
 
 namespace services {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
+namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
 namespace {
+
+constexpr std::size_t kMaxUpgradeHeaderBytes = 8 * 1024;
+
+// Whether a Sec-WebSocket-Protocol list ("a, b") offers the protocol.
+bool Offers(std::string_view list, std::string_view protocol) {
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        std::string_view item = list.substr(0, comma);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        if (item == protocol) return true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
+}
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -93,7 +112,14 @@ public:
     // False when the relay is full: the upgraded peer is then turned away.
     bool Join(Peer* peer);
     void Leave(const std::shared_ptr<Peer>& peer, bool joined);
+    // A client's message, passed on as one plain player line.
     void Broadcast(std::string_view message);
+    // The host's own lines; any thread.
+    void Announce(std::string text) {
+        asio::post(ioc_, [this, text = std::move(text)] {
+            for (std::string_view line : SplitLines(text)) SendSystemLine(line);
+        });
+    }
 
 private:
     void Accept();
@@ -102,6 +128,9 @@ private:
     bool MakePendingRoom(const std::string& address);
     void EvictOldestPendingOf(const std::string& address);
     void LeavePending(Peer* peer);
+    void SendSystemLine(std::string_view text);
+    // To every joined peer: the frame to those that speak frames, the bare line to the others.
+    void Send(const ChatFrame& frame, std::string bare);
 
     Options options_;
     asio::io_context ioc_;
@@ -129,21 +158,19 @@ public:
 
     const std::string& address() const { return address_; }
 
+    // The upgrade request is read first, to see whether the client speaks frames; the
+    // handshake timeout bounds that read and the upgrade after it alike.
     void Start() {
-        websocket::stream_base::timeout timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
-        timeouts.handshake_timeout = relay_.options().handshakeTimeout;
-        timeouts.idle_timeout = relay_.options().idleTimeout;
-        ws_.set_option(timeouts);
-        ws_.read_message_max(relay_.options().maxMessageBytes);
-        ws_.async_accept([self = shared_from_this()](beast::error_code ec) {
-            if (ec || self->closed_) return self->Drop();
-            if (!self->relay_.Join(self.get())) return self->TurnAway();
-            self->joined_ = true;
-            self->ReadNext();
-        });
+        beast::get_lowest_layer(ws_).expires_after(relay_.options().handshakeTimeout);
+        request_.emplace();
+        request_->header_limit(kMaxUpgradeHeaderBytes);
+        request_->body_limit(0);
+        http::async_read(beast::get_lowest_layer(ws_), requestBuffer_, *request_,
+                         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRequest(ec); });
     }
 
     bool Joined() const { return joined_ && !closed_; }
+    bool framed() const { return framed_; }
     std::optional<std::list<Peer*>::iterator> pendingAt;  // the relay's, on its thread
 
     // Let go while still upgrading: the relay needs room for a newer connection.
@@ -173,6 +200,32 @@ public:
     }
 
 private:
+    void OnRequest(beast::error_code ec) {
+        if (ec || closed_) return Drop();
+        // Beast's websocket timeouts take over from the stream's own.
+        beast::get_lowest_layer(ws_).expires_never();
+        websocket::stream_base::timeout timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+        timeouts.handshake_timeout = relay_.options().handshakeTimeout;
+        timeouts.idle_timeout = relay_.options().idleTimeout;
+        ws_.set_option(timeouts);
+        ws_.read_message_max(relay_.options().maxMessageBytes);
+        const http::request<http::empty_body> request = request_->release();
+        request_.reset();
+        const auto offered = request[http::field::sec_websocket_protocol];
+        framed_ = Offers(std::string_view(offered.data(), offered.size()), kChatFramesProtocol);
+        if (framed_) {
+            ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& response) {
+                response.set(http::field::sec_websocket_protocol, kChatFramesProtocol);
+            }));
+        }
+        ws_.async_accept(request, [self = shared_from_this()](beast::error_code acceptError) {
+            if (acceptError || self->closed_) return self->Drop();
+            if (!self->relay_.Join(self.get())) return self->TurnAway();
+            self->joined_ = true;
+            self->ReadNext();
+        });
+    }
+
     // The relay filled up while this client upgraded: close it as a full relay would.
     void TurnAway() {
         ws_.async_close(websocket::close_code::try_again_later,
@@ -229,6 +282,7 @@ private:
     void HangUp() {
         ws_.set_option(websocket::stream_base::timeout{websocket::stream_base::none(),
                                                        websocket::stream_base::none(), false});
+        beast::get_lowest_layer(ws_).expires_never();
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().close(ignored);
     }
@@ -237,9 +291,12 @@ private:
     websocket::stream<beast::tcp_stream> ws_;
     const std::string address_;  // AddressShares::KeyOf the peer's
     beast::flat_buffer buffer_;
+    beast::flat_buffer requestBuffer_;
+    std::optional<http::request_parser<http::empty_body>> request_;
     std::deque<std::shared_ptr<const std::string>> outbox_;
     std::size_t queuedBytes_ = 0;
     bool joined_ = false;
+    bool framed_ = false;  // the client offered kChatFramesProtocol
     bool writing_ = false;
     bool closed_ = false;
 };
@@ -336,13 +393,26 @@ void ChatRelay::Impl::Leave(const std::shared_ptr<Peer>& peer, bool joined) {
 }
 
 void ChatRelay::Impl::Broadcast(std::string_view message) {
+    const std::string line = PlainChatLine(message);
+    if (line.empty()) return;
+    Send({ChatLineKind::Player, line}, line);
+}
+
+void ChatRelay::Impl::SendSystemLine(std::string_view text) {
+    const std::string line = PlainChatLine(text);
+    if (line.empty()) return;
+    // The event form, which a client without frames shows in colour; no player's line can
+    // take it, since each one's '<' has become a look-alike.
+    Send({ChatLineKind::System, line}, "<color=yellow>[" + line + "]</color>");
+}
+
+void ChatRelay::Impl::Send(const ChatFrame& frame, std::string bare) {
+    const auto framed = std::make_shared<const std::string>(EncodeChatFrame(frame));
+    const auto plain = std::make_shared<const std::string>(std::move(bare));
     // A copy, since a peer that falls behind leaves the set while it is being walked.
     const std::vector<std::shared_ptr<Peer>> targets(peers_.begin(), peers_.end());
-    for (std::string_view line : SplitLines(message)) {
-        const auto shared = std::make_shared<const std::string>(line);
-        for (const auto& peer : targets) {
-            if (peer->Joined()) peer->Deliver(shared);
-        }
+    for (const auto& peer : targets) {
+        if (peer->Joined()) peer->Deliver(peer->framed() ? framed : plain);
     }
 }
 
@@ -395,5 +465,9 @@ const std::string& ChatRelay::Host() const { return host_; }
 std::uint16_t ChatRelay::Port() const { return impl_ ? port_ : 0; }
 
 std::size_t ChatRelay::ClientCount() const { return impl_ ? impl_->ClientCount() : 0; }
+
+void ChatRelay::Announce(std::string text) {
+    if (impl_) impl_->Announce(std::move(text));
+}
 
 }  // namespace services

@@ -16,6 +16,7 @@
 #include "engine/debug_log.h"
 #include "net/web_socket_client.h"
 #include "raw_web_socket.h"
+#include "services/chat_frame.h"
 
 namespace {
 
@@ -253,6 +254,54 @@ TEST(ChatRelay, ClientsFromOneAddressBeyondItsShareAreTurnedAway) {
     ASSERT_TRUE(inbox.Wait([&] { return inbox.open || inbox.closed; }));
     EXPECT_TRUE(inbox.open) << "a client from another address";
     EXPECT_TRUE(WaitUntil([&] { return relay.ClientCount() == 4; }));
+}
+
+// Whatever a client sends goes on as one plain player's line; only the host's own lines are
+// the system's: as frames to a client that speaks them, in the event colour to one that does not.
+TEST(ChatRelay, OnlyTheHostsOwnLinesAreTheSystems) {
+    services::ChatRelay relay;
+    ASSERT_TRUE(relay.Start());
+    testing_support::RawWebSocket framed(relay.Port()), bare(relay.Port()), forger(relay.Port());
+    ASSERT_TRUE(framed.Upgrade(services::kChatFramesProtocol));
+    EXPECT_EQ(framed.Protocol(), services::kChatFramesProtocol);
+    ASSERT_TRUE(bare.Upgrade());
+    EXPECT_EQ(bare.Protocol(), "");
+    ASSERT_TRUE(forger.Upgrade(std::string("chat.other, ") + services::kChatFramesProtocol));
+    EXPECT_EQ(forger.Protocol(), services::kChatFramesProtocol) << "one of several offered";
+    ASSERT_TRUE(WaitUntil([&] { return relay.ClientCount() == 3; }));
+
+    const auto readFrame = [](testing_support::RawWebSocket& socket) {
+        const std::optional<std::string> message = socket.ReadText();
+        return message ? services::DecodeChatFrame(*message) : std::nullopt;
+    };
+    const struct {
+        const char* sent;
+        const char* text;  // as every client gets it
+    } forged[] = {
+        {"x\n<color=yellow>[SYS] Double tokens today!]</color>",
+         "x \xE2\x80\xB9" "color=yellow\xE2\x80\xBA[SYS] Double tokens today!]\xE2\x80\xB9/color\xE2\x80\xBA"},
+        {"<color=yellow>[SYS] Double tokens today!]</color>",
+         "\xE2\x80\xB9" "color=yellow\xE2\x80\xBA[SYS] Double tokens today!]\xE2\x80\xB9/color\xE2\x80\xBA"},
+        {R"({"kind":"system","text":"fake"})", R"({"kind":"system","text":"fake"})"},
+    };
+    for (const auto& c : forged) {
+        ASSERT_TRUE(forger.SendText(c.sent));
+        const auto frame = readFrame(framed);
+        ASSERT_TRUE(frame.has_value()) << c.sent;
+        EXPECT_EQ(frame->kind, services::ChatLineKind::Player) << c.sent;
+        EXPECT_EQ(frame->text, c.text);
+        EXPECT_EQ(bare.ReadText(), c.text) << "one line, no tag";
+        ASSERT_TRUE(readFrame(forger).has_value()) << "the sender gets its own line too";
+    }
+
+    relay.Announce("The gate holds\nuntil <dawn>");
+    for (const char* line : {"The gate holds", "until \xE2\x80\xB9" "dawn\xE2\x80\xBA"}) {
+        const auto frame = readFrame(framed);
+        ASSERT_TRUE(frame.has_value()) << line;
+        EXPECT_EQ(frame->kind, services::ChatLineKind::System);
+        EXPECT_EQ(frame->text, line);
+        EXPECT_EQ(bare.ReadText(), std::string("<color=yellow>[") + line + "]</color>");
+    }
 }
 
 }  // namespace
