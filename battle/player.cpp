@@ -432,12 +432,23 @@ void Player::PlayAnim(const std::string& state) {
     if (animator && animator->HasState(state)) animator->Play(state);
 }
 
-void Player::UseItem() { PlayAnim("UseItem"); }
+void Player::UseItem() {
+    WatchCast("the use of an item");
+    PlayAnim("UseItem");
+}
 
 void Player::SpawnItem() {
     const std::string item = screens.selectedItem ? screens.selectedItem() : std::string{};
+    engine::GameObject* placed = nullptr;
     if (!item.empty() && content::Templates::Find(item)) {
-        content::Instantiate(item, rightHand ? rightHand->gameObject() : gameObject());
+        placed = content::Instantiate(item, rightHand ? rightHand->gameObject() : gameObject());
     }
     if (screens.clearSelectedItem) screens.clearSelectedItem();
+    // The placed item ends the action when its effect applies; with none placed (the picker
+    // went before the animation's event) nothing would.
+    if (!placed) {
+        engine::DebugLog::Warning("no item to place for " + name + "'s item use (" + (item.empty() ? "none selected" : item) +
+                                  "); the battle goes on");
+        ResumeScheduler();
+    }
 }

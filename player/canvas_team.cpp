@@ -366,7 +366,7 @@ void CanvasTeam::WatchAd(const std::string& userId) {
     adTeammateId = userId;
     if (!showInterstitialAd) return Notice(std::string(GameUtility::AdUnavailableMessage()));
     auto self = RefAs(this);
-    showInterstitialAd([self] {
+    showInterstitialAd(interstitialAdId, [self] {
         if (self) self->AfterAd();
     });
 }

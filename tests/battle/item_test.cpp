@@ -191,4 +191,24 @@ TEST_F(BattleItemTest, AMixedItemHandsItsEffectsToTheEffectSystemWithoutAText) {
     EXPECT_EQ(Saved(), (std::vector<int>{0, 1, 0, 3}));
 }
 
+// The item animation's event with nothing to place (the picker went first) ends the action
+// there instead of holding every meter; a placed item ends it itself when it applies.
+TEST_F(BattleItemTest, AnItemUseWithNothingToPlaceLetsTheBattleGoOn) {
+    ATBSystem* atb = BattleSystem::Instance ? BattleSystem::Instance->atbSystem : nullptr;
+    ASSERT_NE(atb, nullptr);
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "an item selected" : "nothing selected");
+        engine::DebugLog::ClearRecent();
+        atb->Cancel();
+        picker->Toggle();
+        Frames(1);
+        Entry(0)->Select();
+        if (!selected) BattleItemSelect::selectedItem.clear();
+        fighter->SpawnItem();
+        EXPECT_EQ(atb->resumeWaiting(), !selected);
+        EXPECT_EQ(engine::DebugLog::Contains("no item to place", engine::LogLevel::Warning), !selected);
+        Advance(2);
+    }
+}
+
 }  // namespace

@@ -25,6 +25,7 @@
 #include "entry/canvas_title_screen.h"
 #include "shell/canvas_transition.h"
 #include "entry/character_creation.h"
+#include "world/canvas_dialogue.h"
 #include "shell/confirmation_panel.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
@@ -116,8 +117,10 @@ protected:
         EXPECT_FALSE(ErrorShown());
         return selection;
     }
+    // Taps through the introduction's closing lines, as a player does, into the hub.
     void EnterTheHub() {
         ASSERT_TRUE(Until([&] {
+            if (CanvasDialogue::Instance && CanvasDialogue::Instance->Running()) CanvasDialogue::Instance->Next();
             return GameManager::Instance->villageScreen != nullptr && !CanvasTitleScreen::Instance->gameObject()->activeSelf();
         })) << Popup() << Log();
         ASSERT_TRUE(Until([&] { return !GameManager::Instance->canvasTransition->IsBusy(); }));
