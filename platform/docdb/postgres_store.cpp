@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
@@ -120,6 +121,7 @@ INSERT INTO meta(one, version) VALUES(TRUE, 4) ON CONFLICT (one) DO UPDATE SET v
 // Prepared on every connection.
 const std::pair<const char*, const char*> kStatements[] = {
     {"get", "SELECT version, body FROM docs WHERE path = $1"},
+    {"get_all", "SELECT path, version, body FROM docs WHERE path = ANY($1::TEXT[])"},
     // Takes a commit's locks: shared ones on the collections it writes, then one per path
     // ($3 is the schema), so a missing document is locked too. A statement of its own, as
     // the reads after it need a snapshot taken once the locks are held.
@@ -776,6 +778,40 @@ Result<Snapshot> PostgresStore::Get(const std::string& path) {
     if (!parsed.ok()) return R::Fail(parsed.outcome());
     if (auto failure = core_->TakeFailure({{kOpGet, path}})) return R::Fail(*failure);
     return WithConnection<Snapshot>(*core_, "read", [&](pqxx::connection& c) { return ReadOne(c, parsed.value); });
+}
+
+Result<std::vector<Snapshot>> PostgresStore::GetAll(const std::vector<std::string>& paths) {
+    using R = Result<std::vector<Snapshot>>;
+    std::vector<DocPath> parsed;
+    parsed.reserve(paths.size());
+    for (const std::string& path : paths) {
+        auto p = ParseDocumentPath(path);
+        if (!p.ok()) return R::Fail(p.outcome());
+        parsed.push_back(std::move(p.value));
+    }
+    for (const std::string& path : paths) {
+        if (auto failure = core_->TakeFailure({{kOpGet, path}})) return R::Fail(*failure);
+    }
+    if (paths.empty()) return {Status::Ok, {}, {}};
+    return WithConnection<std::vector<Snapshot>>(*core_, "read", [&](pqxx::connection& c) -> R {
+        pqxx::nontransaction n(c);
+        pqxx::result rows = n.exec_prepared("get_all", TextArray(paths));
+        std::map<std::string, std::pair<std::int64_t, std::string>, std::less<>> found;
+        for (const auto& row : rows) found.emplace(FieldText(row[0]), std::pair{row[1].as<std::int64_t>(), FieldText(row[2])});
+        std::vector<Snapshot> out;
+        out.reserve(parsed.size());
+        for (const DocPath& path : parsed) {
+            auto it = found.find(path.full);
+            if (it == found.end()) {
+                out.push_back(MakeSnapshot(path, std::nullopt, 0));
+                continue;
+            }
+            auto doc = DecodeDocument(it->second.second);
+            if (!doc.ok()) return R::Fail({doc.status, doc.message + ": " + path.full});
+            out.push_back(MakeSnapshot(path, std::move(doc.value), it->second.first));
+        }
+        return {Status::Ok, {}, std::move(out)};
+    });
 }
 
 static Result<std::int64_t> EnsureIndex(PostgresStore::Core& core, pqxx::connection& conn, const std::string& coll,
