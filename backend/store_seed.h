@@ -7,8 +7,9 @@
 #include "docdb/store.h"
 
 // core/store_seed.json is {"documents": {"users/<id>": {fields...}, ...}}. Each document is
-// written only when the store lacks it, inside one transaction per document, so a seed never
-// overwrites what players changed and several processes starting together write it once.
+// written only when the store lacks it, inside a transaction that reads it first, so a seed
+// never overwrites what players changed and several processes starting together write it
+// once. A store that holds the whole seed is asked once (Store::GetAll).
 // JSON numbers with a fraction become doubles, the others integers; {"$timestamp":
 // "2027-03-31T16:00:00Z"} becomes a timestamp.
 class StoreSeed {
@@ -30,7 +31,4 @@ public:
     // kept, one transaction per document. A document that lacks one is left as it was and
     // named in `error`.
     static Result UpdateText(docdb::Store& store, std::string_view text);
-
-private:
-    static Result Write(docdb::Store& store, std::string_view text, bool update);
 };

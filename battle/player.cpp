@@ -18,6 +18,7 @@
 #include "engine/debug_log.h"
 #include "hub/canvas_player_status.h"
 #include "pvp/live_pvp_system.h"
+#include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "ui/geometry.h"
@@ -318,7 +319,10 @@ engine::Routine Player::DeathRoutine() {
         ++reviveUsed;
     } else {
         ResumeScheduler();
-        if (IsHumanPlayer()) GameUtility::playerFallen = true;
+        if (IsHumanPlayer()) {
+            GameUtility::playerFallen = true;
+            AudioManager::Cue(Sfx::Defeat);
+        }
         SetBodyPartsHidden(false);
         for (auto listeners = OnDeath; auto& listener : listeners) {
             if (listener) listener(this);

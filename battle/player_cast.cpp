@@ -14,6 +14,7 @@
 #include "engine/debug_log.h"
 #include "hub/hub_screen.h"
 #include "pvp/live_pvp_system.h"
+#include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 
 namespace {
@@ -227,6 +228,7 @@ void Player::PostCastJutsu() {
     if (screens.focusCamera) screens.focusCamera(false);
     AddCp(-CastCost());
     SetPostCastEffectColor();
+    if (castedJutsu) AudioManager::CueJutsu(castedJutsu->GetIdPrefixCapitalized());
     if (castedTalent) {
         PlayAnim("PostCast");
     } else if (castedJutsu && castedJutsu->IsTaijutsu()) {

@@ -53,6 +53,7 @@ void CanvasTitleScreen::OnDestroy() {
 }
 
 void CanvasTitleScreen::OnEnable() {
+    if (AudioManager::Instance) AudioManager::Instance->PlayTitleBgm();
     SetShown(btnPlay, false);
     if (charCustomization) charCustomization->ChangeGender(0);
     if (engine::Settings::HasKey(kTosKey) && tglTosAgree) {

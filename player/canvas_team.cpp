@@ -136,7 +136,7 @@ void SearchResult::SetData(const docdb::Document& document, const std::string& u
 void SearchResult::CopyId() {
     const std::string shown = playerId ? playerId->text : std::string();
     engine::Device::SetClipboardText(shown);
-    Notice(shown + " has been copied.");
+    Notice(shown + " has been copied.", NoticeTone::Success);
 }
 
 // ---- Screen ---------------------------------------------------------------------------------
@@ -269,13 +269,13 @@ void CanvasTeam::OpenPreview(const docdb::Document& document) {
 void CanvasTeam::Add() {
     const std::string userId = tfUserId ? tfUserId->text() : std::string();
     const PlayerData* data = Played();
-    if (IsListed(userId)) return Notice("(" + userId + ")\nis already listed as your teammate.");
-    if (data && userId == data->id) return Notice("You cannot add yourself.");
+    if (IsListed(userId)) return Notice("(" + userId + ")\nis already listed as your teammate.", NoticeTone::Error);
+    if (data && userId == data->id) return Notice("You cannot add yourself.", NoticeTone::Error);
     if (static_cast<int>(friendIds.size()) >= friendsMax)
-        return Notice("You have reached the maximum number of allowed teammates.");
-    if (userId.size() != kUserIdLength || !FirebaseManager::IsDocumentId(userId)) return Notice("Invalid character ID.");
+        return Notice("You have reached the maximum number of allowed teammates.", NoticeTone::Error);
+    if (userId.size() != kUserIdLength || !FirebaseManager::IsDocumentId(userId)) return Notice("Invalid character ID.", NoticeTone::Error);
     if (ResourceManager::Instance && Holds(ResourceManager::Instance->whiteListCharacterIds, userId))
-        return Notice("Unable to add this character");
+        return Notice("Unable to add this character", NoticeTone::Error);
     if (GameManager::Instance) GameManager::Instance->ShowLoading("");
     if (!FirebaseManager::Instance) return;
     auto self = RefAs(this);
@@ -338,7 +338,7 @@ void CanvasTeam::SearchPlayer() {
     purchase.prepare = [self, found](const docdb::Document&, PurchaseFlow::RefusalCallback done) {
         const PlayerData* data = Played();
         if (!self || !data || !FirebaseManager::Instance) return;
-        if (self->searchSound) self->searchSound->PlayOneShot("audio/sfx/bird.ogg");
+        if (self->searchSound) self->searchSound->Play();
         FirebaseManager::Instance->FindUsersByLevel(
             data->level,
             [self, found, done](std::vector<std::string> ids) {
@@ -362,9 +362,9 @@ void CanvasTeam::ShowAdLimit() {
 void CanvasTeam::WatchAd(const std::string& userId) {
     const PlayerData* data = Played();
     if (!data) return;
-    if (data->adWatchCountForTeammateReset >= dailyAdResetLimit) return Notice("You have used all your reset today.");
+    if (data->adWatchCountForTeammateReset >= dailyAdResetLimit) return Notice("You have used all your reset today.", NoticeTone::Error);
     adTeammateId = userId;
-    if (!showInterstitialAd) return Notice(std::string(GameUtility::AdUnavailableMessage()));
+    if (!showInterstitialAd) return Notice(std::string(GameUtility::AdUnavailableMessage()), NoticeTone::Error);
     auto self = RefAs(this);
     showInterstitialAd(interstitialAdId, [self] {
         if (self) self->AfterAd();
@@ -379,7 +379,7 @@ void CanvasTeam::AfterAd() {
     auto self = RefAs(this);
     SaveManager::Instance->SaveGame([self] {
         if (GameManager::Instance) GameManager::Instance->HideLoading();
-        Notice("Teammate can be recruited again.");
+        Notice("Teammate can be recruited again.", NoticeTone::Success);
         if (!self) return;
         self->Toggle();
         self->Toggle();
@@ -397,7 +397,8 @@ void CanvasTeam::RegisterTemplate() {
         namespace pal = build::palette;
         root.AddComponent<RectTransform>()->Stretch();
         root.AddComponent<Image>()->color = pal::kShade;
-        root.AddComponent<engine::AudioSource>();
+        // The bird that carries the search; scripts/make_sounds.py writes the clip.
+        root.AddComponent<engine::AudioSource>()->clip = "audio/sfx/bird.wav";
         auto* screen = root.AddComponent<CanvasTeam>();
         auto* window = build::Panel(&root, "Window", {0, 20, 1600, 960}, pal::kPanel);
         window->GetComponent<Image>()->cornerRadius = 28;

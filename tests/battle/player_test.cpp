@@ -25,9 +25,11 @@
 #include "battle/target_system.h"
 #include "content/delivery.h"
 #include "data/jutsu_manager.h"
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/sprite_renderer.h"
 #include "battle_field.h"
+#include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 
 namespace {
@@ -581,6 +583,41 @@ TEST_F(HeadlessBattle, ASeedDecidesTheBattleAndTheSameSeedRepeatsIt) {
     CompareWithGolden(loss, "player_battle_loss.txt");
 }
 
+
+// The clips the mixer took from `from` on, each with its loop flag as it last played.
+std::map<std::string, bool> PlayedSince(std::size_t from) {
+    std::map<std::string, bool> clips;
+    const auto& played = engine::AudioMixer::Played();
+    for (std::size_t i = from; i < played.size(); ++i) clips[played[i].clip] = played[i].loop;
+    return clips;
+}
+
+// The battle music loops under the fight; blows, crits and dodges sound as they land, and
+// every jutsu, the player's and the enemy's special technique, sounds its own school. Each
+// of those clips is a file of the content, so the window never reports one missing.
+TEST_F(HeadlessBattle, TheBattlePlaysItsMusicItsBlowsAndTheSoundOfEachJutsusSchool) {
+    std::size_t from = engine::AudioMixer::Played().size();
+    const std::string win = Fight(kWinSeed, "objects/enemies/jounin_0", "objects/enemies/genin_2");
+    ASSERT_TRUE(Mentions(win, "\nwin\n")) << win;
+    std::map<std::string, bool> played = PlayedSince(from);
+    ASSERT_TRUE(played.count("audio/music/battle.ogg")) << "the battle music";
+    EXPECT_TRUE(played["audio/music/battle.ogg"]) << "the music loops";
+    for (const char* clip : {"audio/sfx/hit.wav", "audio/sfx/critical_hit.wav", "audio/sfx/dodge.wav",
+                             "audio/sfx/jutsu_wind.wav", "audio/sfx/jutsu_fire.wav", "audio/sfx/jutsu_taijutsu.wav",
+                             "audio/sfx/jutsu_genjutsu.wav", "audio/sfx/jutsu_earth.wav"}) {
+        EXPECT_TRUE(played.count(clip)) << clip;
+    }
+    EXPECT_FALSE(played.count("audio/sfx/jutsu_water.wav")) << "no water jutsu was cast";
+    EXPECT_FALSE(played.count("audio/sfx/defeat.wav")) << "nobody of the player's side fell";
+
+    from = engine::AudioMixer::Played().size();
+    const std::string loss = Fight(kLossSeed, "objects/enemies/jounin_0", "objects/enemies/genin_2");
+    ASSERT_TRUE(Mentions(loss, "\nloss\n")) << loss;
+    std::map<std::string, bool> lost = PlayedSince(from);
+    EXPECT_TRUE(lost.count("audio/sfx/defeat.wav")) << "the player's fall";
+    played.insert(lost.begin(), lost.end());
+    for (const auto& [clip, loop] : played) EXPECT_TRUE(content::Delivery::Resolve(clip)) << clip << " is no content file";
+}
 
 // The pictures the field shows right now that no content folder holds (the window would log
 // each as missing).

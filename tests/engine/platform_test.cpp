@@ -254,6 +254,36 @@ TEST(Audio, GroupLevelsScaleWhatPlaysAndTheRecorderKeepsIt) {
     EXPECT_NEAR(engine::AudioMixer::DecibelsToGain(-20), 0.1f, 1e-5);
 }
 
+// A muted one-shot is recorded but takes no mixer channel (a burst of muted hits would hold
+// them all until each ended); a muted loop does run, so raising its level is heard at once.
+TEST(Audio, MutedOneShotsTakeNoChannelWhileMutedLoopsRun) {
+    testing_support::TestWorld world;
+    struct Counting : engine::AudioBackend {
+        std::vector<std::string>* started;
+        explicit Counting(std::vector<std::string>* s) : started(s) {}
+        int Play(const std::string& clip, float, bool) override {
+            started->push_back(clip);
+            return static_cast<int>(started->size());
+        }
+        void Stop(int) override {}
+        void SetVolume(int, float) override {}
+        bool IsPlaying(int) const override { return false; }
+    };
+    std::vector<std::string> started;
+    engine::AudioMixer::SetBackend(std::make_unique<Counting>(&started));
+    auto* src = engine::GameObject::Create("speaker")->AddComponent<engine::AudioSource>();
+    engine::AudioMixer::SetFloat("sfxVol", -80);
+    src->clip = "a.wav";
+    src->Play();
+    src->PlayOneShot("b.wav");
+    src->loop = true;
+    src->clip = "c.ogg";
+    src->Play();
+    engine::AudioMixer::SetBackend(nullptr);
+    EXPECT_EQ(engine::AudioMixer::Played().size(), 3u) << "every one is recorded";
+    EXPECT_EQ(started, std::vector<std::string>{"c.ogg"});
+}
+
 TEST(Tweens, EaseOverTimeCompleteOnceAndDieWithTheirObject) {
     testing_support::TestWorld world;
     auto* o = engine::GameObject::Create("o");
