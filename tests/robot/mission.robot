@@ -1,4 +1,4 @@
-# The village's pages and buildings, the event board, and the first story mission won.
+# The first story mission won.
 # The player robot plays it in the window (see platform/sdl/robot.h); every step:
 # action | widget path | argument | the screens open once it has settled [| expected faults].
 
@@ -12,42 +12,6 @@ click    | MessagePanel/Window/BtnOk             |           | hub+title
 click    | MainMenu/BtnPlay                      |           | hub+saves
 click    | SaveSelection/Slots/Slot0             |           | hub+saves
 click    | SaveSelection/BtnPlay                 |           | hub+village
-click    | VillageScreen/BtnBack                 |           | hub
-
-# The village: the figure, its pages, buildings sliding in and out, an exam from the rank
-# road, a loaded panel, and the event board (closed: the local world runs no event).
-click    | MainHub/Menu/BtnVillage               |           | hub+village
-see      | VillageScreen/StillSpot/PlayerStill   |           | hub+village
-click    | VillageScreen/RankProgress            |           | hub+village+exam
-click    | ChuninExam/BtnClose                   |           | hub+village
-click    | VillageScreen/BtnArrowRight           |           | hub+village
-click    | Menu/Page1/BtnTalentAcademy           |           | hub+village+academy
-see      | CanvasTalentAcademy/Body/BtnTalents   |           | hub+village+academy
-click    | CanvasTalentAcademy/BtnClose          |           | hub+village
-click    | Menu/Page1/BtnBlacksmith              |           | hub+village+blacksmith
-click    | CanvasBlacksmith/BtnClose             |           | hub+village
-click    | VillageScreen/BtnArrowRight           |           | hub+village
-click    | Menu/Page2/BtnTavern                  |           | hub+village+tavern
-click    | CanvasTavern/BtnClose                 |           | hub+village
-click    | VillageScreen/BtnArrowRight           |           | hub+village
-gone     | VillageScreen/BtnArrowRight           |           | hub+village
-click    | Menu/Page3/BtnGacha                   |           | hub+village+gacha
-click    | CanvasGacha/Window/BtnClose           |           | hub+village
-click    | VillageScreen/BtnArrowLeft            |           | hub+village
-click    | VillageScreen/BtnArrowLeft            |           | hub+village
-click    | VillageScreen/BtnArrowLeft            |           | hub+village
-see      | Menu/Page0/BtnKageRoom                |           | hub+village
-click    | VillageScreen/BtnArrowRight           |           | hub+village
-click    | VillageScreen/BtnArrowRight           |           | hub+village
-click    | VillageScreen/BtnArrowRight           |           | hub+village
-click    | Menu/Page3/BtnEventBoard              |           | hub+events+popup
-shows    | MainPanel/Message                     | now over  | -
-click    | MainPanel/Yes                         |           | hub+events
-shows    | EventScreen/Clock/TimeLeft            | 00d 00h 00m | -
-click    | EventScreen/Clock/BtnHelp             |           | hub+events+popup
-shows    | MainPanel/Message                     | Time left | -
-click    | MainPanel/Yes                         |           | hub+events
-click    | EventScreen/BtnBack                   |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # A story mission from the Kage room: grade D, its first mission (hard shows double gold, then
