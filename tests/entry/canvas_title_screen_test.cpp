@@ -144,7 +144,8 @@ TEST_F(TitleScreenTest, SigningInTapsWithTheSharedButtonSound) {
     title->Play();
     ASSERT_TRUE(Until([&] { return title->saveSelection->gameObject()->activeSelf(); }));
     std::vector<std::string> clips;
-    for (const engine::PlayedClip& played : engine::AudioMixer::Played()) clips.push_back(played.clip);
+    for (const engine::PlayedClip& played : engine::AudioMixer::Played())
+        if (played.group == "SFX") clips.push_back(played.clip);  // the title's music aside
     EXPECT_EQ(clips, std::vector<std::string>{AudioManager::Instance->buttonTap->clip});
 }
 
