@@ -1,6 +1,8 @@
 // Battle screen: its template, the music, the hand-off to the set-up and the PvP disconnects.
 #include "battle/battle_screen.h"
 
+#include <initializer_list>
+
 #include <string>
 
 #include "backend/firebase_manager.h"
@@ -245,8 +247,15 @@ void BattleScreen::RegisterTemplate() {
         infoHolder->SetActive(false);
         screen->battleSystem->canvasBattleInfo = battleInfo;
         screen->battleSystem->canvasBattleItemSelect = CanvasBattleItemSelect::Create(&root);
-        // Last, so the open preview lies over the fighters' widgets.
+        // Last but the results, so the open preview lies over the fighters' widgets.
         CanvasEffectsPreview::Build(&root);
+        // The result panels end the battle: drawn above every widget of the field, the
+        // overdrive meter and the command menu included.
+        for (engine::Behaviour* result : std::initializer_list<engine::Behaviour*>{
+                 screen->canvasPvpComplete, screen->canvasGuildWarComplete, screen->canvasVillageRaidComplete,
+                 screen->canvasMissionComplete, screen->battleSystem->canvasExpeditionReward}) {
+            if (result) result->gameObject()->SetAsLastSibling();
+        }
         root.SetActive(false);
     });
 }

@@ -5,7 +5,11 @@
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_effects_preview.h"
+#include "world/canvas_expedition_reward.h"
+#include "world/canvas_mission_complete.h"
 #include "engine/application.h"
+#include "guild/canvas_guild_war_complete.h"
+#include "guild/canvas_village_raid_complete.h"
 #include "pvp/canvas_pvp_complete.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_error.h"
@@ -54,6 +58,22 @@ TEST_F(BattleScreenTest, TheEffectPreviewWaitsHiddenOnTheScreen) {
     ASSERT_NE(CanvasEffectsPreview::Instance, nullptr);
     EXPECT_EQ(CanvasEffectsPreview::Instance->gameObject()->parent(), screen->gameObject());
     EXPECT_FALSE(CanvasEffectsPreview::Instance->IsOpen());
+}
+
+// A result ends the battle: nothing of the field, the meters or the command menu is drawn
+// over its panel and buttons.
+TEST_F(BattleScreenTest, ResultPanelsAreDrawnAboveEveryOtherWidget) {
+    engine::GameObject* root = screen->gameObject();
+    const std::vector<engine::GameObject*> results = {
+        screen->canvasPvpComplete->gameObject(), screen->canvasGuildWarComplete->gameObject(),
+        screen->canvasVillageRaidComplete->gameObject(), screen->canvasMissionComplete->gameObject(),
+        screen->battleSystem->canvasExpeditionReward->gameObject()};
+    const std::size_t first = root->childCount() - results.size();
+    for (engine::GameObject* result : results) {
+        EXPECT_GE(static_cast<std::size_t>(result->siblingIndex()), first) << result->name();
+    }
+    ASSERT_NE(root->FindChild("CanvasOverdriveMeter"), nullptr);
+    EXPECT_LT(static_cast<std::size_t>(root->FindChild("CanvasOverdriveMeter")->siblingIndex()), first);
 }
 
 TEST_F(BattleScreenTest, LeavingAPvpBattleBooksOneLoss) {
