@@ -1,4 +1,5 @@
 // Hub navigation behind the curtain, the battle hand-off and the once-per-character tutorials.
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -126,6 +127,35 @@ TEST_F(NavigationTest, EventsOpenAndCloseTheVillage) {
     Press(hub->btnEvents);
     EXPECT_TRUE(Shown(gameManager->eventScreen));
     EXPECT_EQ(gameManager->villageScreen, nullptr);
+}
+
+// A screen opened from the hub leads back to the hub, one opened from the village to the village.
+TEST_F(NavigationTest, BackLeadsWhereTheScreenWasOpenedFrom) {
+    struct Case {
+        const char* name;
+        ui::Button* MainHub::*button;
+        std::function<HubScreen*()> open;
+    };
+    const Case cases[] = {
+        {"events", &MainHub::btnEvents, [this] { return gameManager->eventScreen; }},
+        {"tower", &MainHub::btnNinjaTower, [this] { return gameManager->ninjaTowerScreen; }},
+    };
+    for (const Case& c : cases) {
+        for (bool fromVillage : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (fromVillage ? " from the village" : " from the hub"));
+            if (fromVillage) Press(hub->btnVillage);
+            ASSERT_EQ(gameManager->villageScreen != nullptr, fromVillage);
+            Press(hub->*c.button);
+            HubScreen* screen = c.open();
+            ASSERT_TRUE(Shown(screen));
+            Press(screen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
+            EXPECT_EQ(c.open(), nullptr);
+            EXPECT_EQ(gameManager->villageScreen != nullptr, fromVillage);
+            EXPECT_TRUE(StatusBarShown());
+            if (gameManager->villageScreen) Press(gameManager->villageScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
+            ASSERT_EQ(gameManager->villageScreen, nullptr);
+        }
+    }
 }
 
 TEST_F(NavigationTest, GuildReplacesTheOldOneRunsTheActionAndHidesTheStatusBar) {
