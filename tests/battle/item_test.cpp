@@ -142,6 +142,7 @@ struct ConsumableCase {
     int cp;
     std::string text;
     DamageTextKind kind;
+    int startHp = 500;
 };
 
 class ConsumableEffectTest : public BattleItemTest, public ::testing::WithParamInterface<ConsumableCase> {};
@@ -149,6 +150,7 @@ class ConsumableEffectTest : public BattleItemTest, public ::testing::WithParamI
 TEST_P(ConsumableEffectTest, AppliesToThePlayerFighter) {
     const ConsumableCase& c = GetParam();
     fighter->effects = c.onFighter;
+    fighter->SetHp(c.startHp);
     const auto& consumable = items->consumablesInfo[static_cast<std::size_t>(c.itemIndex)];
     auto* object = engine::GameObject::Create("Flying");
     Item* item = object->AddComponent<Item>();
@@ -176,6 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {Kind(EffectKind::HealItemValueIncrease, 0.15f), Kind(EffectKind::HealItemValueIncrease, 0.1f),
                         Kind(EffectKind::Poison)},
                        375, 50, "-125", DamageTextKind::HpUp},
+        // The text is what the bar did, not what the item could have done.
+        ConsumableCase{"HealNearTheTop", 0, {}, 1000, 50, "+25", DamageTextKind::HpUp, 975},
+        ConsumableCase{"HealAtTheTop", 0, {}, 1000, 50, "+0", DamageTextKind::HpUp, 1000},
         ConsumableCase{"InjuredHeal", 0, {Kind(EffectKind::InternalInjury)}, 500, 50, "+0", DamageTextKind::HpUp},
         ConsumableCase{"Chakra", 1, {}, 500, 130, "+80", DamageTextKind::CpUp},
         ConsumableCase{"NoBattleUse", 2, {}, 500, 50, "", DamageTextKind::HpUp}),
