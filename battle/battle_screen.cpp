@@ -241,7 +241,8 @@ void BattleScreen::RegisterTemplate() {
         speed->onClick.AddListener([speedControl] { speedControl->FastForward(); });
         speed->gameObject()->SetActive(false);
         screen->battleSystem->canvasBattleSpeed = speedControl;
-        auto* infoHolder = build::Node(&root, "CanvasBattleInfo", {260, 60, 420, 60}, {0, 0});
+        // Below the frame-rate counter, which holds the top-left corner above every screen.
+        auto* infoHolder = build::Node(&root, "CanvasBattleInfo", {260, 100, 420, 60}, {0, 0});
         auto* battleInfo = infoHolder->AddComponent<CanvasBattleInfo>();
         battleInfo->info = build::Label(infoHolder, "Info", {0, 0, 420, 60}, "", 30, TextAlign::MiddleLeft);
         infoHolder->SetActive(false);
