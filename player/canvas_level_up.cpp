@@ -9,6 +9,7 @@
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "player/level_up_reward_catalogue.h"
+#include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/item_details_popup.h"
@@ -31,6 +32,7 @@ void AttachDetails(engine::GameObject* icon, const std::string& sprite, const st
 // ---- Reward panel ---------------------------------------------------------------------------
 
 void LevelUpRewardsPanel::Claim() {
+    AudioManager::Cue(Sfx::Reward);
     if (OnClaim) OnClaim();
     gameObject()->SetActive(false);
 }
@@ -163,6 +165,7 @@ void CanvasLevelUp::ShowLevelUpScreen() {
 }
 
 void CanvasLevelUp::OnEnable() {
+    AudioManager::Cue(Sfx::LevelUp);
     ShowLevelUpScreen();
     if (levelContainer) levelContainer->SetActive(true);
     if (statPoint) statPoint->gameObject()->SetActive(true);
