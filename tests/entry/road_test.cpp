@@ -162,6 +162,18 @@ protected:
         EXPECT_FALSE(CanvasTitleScreen::Instance->gameObject()->activeSelf()) << Log();
         EXPECT_FALSE(ErrorShown());
     }
+    // A new character "Kaito" of the first element in the first slot, played into the hub.
+    void CreateInTheFirstSlotAndEnterTheHub(SaveSelection* selection) {
+        ASSERT_TRUE(selection->saveSlots[0]->button->Click());
+        ASSERT_TRUE(selection->btnPlay->Click());
+        CharacterCreation* creation = CanvasTitleScreen::Instance->charCustomization;
+        ASSERT_TRUE(Until([&] { return creation->gameObject()->activeInHierarchy(); })) << Popup();
+        creation->tfName->Focus();
+        creation->tfName->Type("Kaito");
+        ASSERT_TRUE(creation->btnElements[0]->Click());
+        ASSERT_TRUE(creation->btnProceed->Click());
+        EnterTheHub();
+    }
     static std::string Log() {
         std::string out;
         for (const auto& line : engine::DebugLog::Recent()) out += line.message + "\n";
@@ -296,16 +308,7 @@ TEST_F(RoadTest, TheTitleAndTheVillageLoopTheirMusicAndPressesTapAtTheStoredVolu
     SignInToSaveSelection();
     EXPECT_GE(taps().size(), 2u) << "the Play press and the sign-in";
     for (float v : taps()) EXPECT_NEAR(v, effectsGain, 1e-4);
-    SaveSelection* selection = CanvasTitleScreen::Instance->saveSelection;
-    ASSERT_TRUE(selection->saveSlots[0]->button->Click());
-    ASSERT_TRUE(selection->btnPlay->Click());
-    CharacterCreation* creation = CanvasTitleScreen::Instance->charCustomization;
-    ASSERT_TRUE(Until([&] { return creation->gameObject()->activeInHierarchy(); })) << Popup();
-    creation->tfName->Focus();
-    creation->tfName->Type("Kaito");
-    ASSERT_TRUE(creation->btnElements[0]->Click());
-    ASSERT_TRUE(creation->btnProceed->Click());
-    EnterTheHub();
+    CreateInTheFirstSlotAndEnterTheHub(CanvasTitleScreen::Instance->saveSelection);
     music = levels->Loop();
     ASSERT_TRUE(music) << "the village plays its music";
     EXPECT_EQ(music->clip, "audio/music/village.ogg");
@@ -320,16 +323,7 @@ TEST_F(RoadTest, TheTitleAndTheVillageLoopTheirMusicAndPressesTapAtTheStoredVolu
 TEST_F(RoadTest, LogoutTakesTheSavesLoadingOverlayDownBeforeTheLauncher) {
     engine::Scenes::Load("Launcher");
     RunLauncher();
-    SaveSelection* selection = SignInToSaveSelection();
-    ASSERT_TRUE(selection->saveSlots[0]->button->Click());
-    ASSERT_TRUE(selection->btnPlay->Click());
-    CharacterCreation* creation = CanvasTitleScreen::Instance->charCustomization;
-    ASSERT_TRUE(Until([&] { return creation->gameObject()->activeInHierarchy(); })) << Popup();
-    creation->tfName->Focus();
-    creation->tfName->Type("Kaito");
-    ASSERT_TRUE(creation->btnElements[0]->Click());
-    ASSERT_TRUE(creation->btnProceed->Click());
-    EnterTheHub();
+    CreateInTheFirstSlotAndEnterTheHub(SignInToSaveSelection());
 
     CanvasLoading* loading = GameManager::Instance->canvasLoading;
     loading->timeOut = 10;

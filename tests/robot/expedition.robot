@@ -16,7 +16,7 @@ click    | SaveSelection/BtnPlay                 |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
 
 # The village: the figure, its pages, buildings sliding in and out, an exam from the rank
-# road, a loaded panel, and the event board (closed: the local world runs no event).
+# road, a loaded panel, and the event board (open: the seeded world runs an event).
 click    | MainHub/Menu/BtnVillage               |           | hub+village
 see      | VillageScreen/StillSpot/PlayerStill   |           | hub+village
 click    | VillageScreen/RankProgress            |           | hub+village+exam
@@ -41,10 +41,8 @@ see      | Menu/Page0/BtnKageRoom                |           | hub+village
 click    | VillageScreen/BtnArrowRight           |           | hub+village
 click    | VillageScreen/BtnArrowRight           |           | hub+village
 click    | VillageScreen/BtnArrowRight           |           | hub+village
-click    | Menu/Page3/BtnEventBoard              |           | hub+events+popup
-shows    | MainPanel/Message                     | now over  | -
-click    | MainPanel/Yes                         |           | hub+events
-shows    | EventScreen/Clock/TimeLeft            | 00d 00h 00m | -
+click    | Menu/Page3/BtnEventBoard              |           | hub+events
+shows    | EventScreen/Clock/TimeLeft            | d         | -
 click    | EventScreen/Clock/BtnHelp             |           | hub+events+popup
 shows    | MainPanel/Message                     | Time left | -
 click    | MainPanel/Yes                         |           | hub+events

@@ -32,15 +32,12 @@ click    | WorldChatPanel/Close                  |           | hub
 # The bottom row.
 click    | MainHub/Menu/BtnVillage               |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
-click    | MainHub/Menu/BtnEvents                |           | hub+events+popup
-click    | MainPanel/Yes                         |           | hub+events
-click    | EventScreen/BtnBack                   |           | hub+village
-click    | VillageScreen/BtnBack                 |           | hub
+click    | MainHub/Menu/BtnEvents                |           | hub+events
+click    | EventScreen/BtnBack                   |           | hub
 click    | MainHub/Menu/BtnGuild                 |           | hub+guild
 click    | GuildScreen/BtnBack                   |           | hub
 click    | MainHub/Menu/BtnNinjaTower            |           | hub+tower
-click    | NinjaTowerScreen/BtnBack              |           | hub+village
-click    | VillageScreen/BtnBack                 |           | hub
+click    | NinjaTowerScreen/BtnBack              |           | hub
 
 # A generated battle: the field is set up behind the curtain, then the player leaves it
 # (the first turn may already have opened the command menu).

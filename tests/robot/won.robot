@@ -47,9 +47,7 @@ end      | tower                                 |           | *
 click    | CanvasMissionComplete/BtnContinue     |           | hub+tower
 shows    | NinjaTowerScreen/ClimbCard/Floor      | 1         | -
 shows    | NinjaTowerScreen/ClimbCard/Energy     | Energy: 2/3 | -
-click    | NinjaTowerScreen/BtnBack              |           | hub+village+rateus
-click    | RateUs/BtnClose                       |           | hub+village
-click    | VillageScreen/BtnBack                 |           | hub
+click    | NinjaTowerScreen/BtnBack              |           | hub
 
 # The offline hunt: its first boss, whose level gate a new character meets, is fought and won.
 click    | MainHub/Menu/BtnVillage               |           | hub+village+rateus
