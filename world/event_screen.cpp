@@ -116,6 +116,9 @@ void EventScreen::RegisterTemplate() {
             pal::kMuted;
         screen->timeLeft = build::Label(clock, "TimeLeft", {120, 0, 270, 90}, kClosedText, 40);
         screen->timeLeft->color = pal::kGold;
+        // An event open for years writes four figures of days: the countdown shrinks to fit.
+        screen->timeLeft->autoSize = true;
+        screen->timeLeft->minSize = 24;
         auto* help = build::TextButton(clock, "BtnHelp", {-50, 0, 70, 70}, "?", pal::kButton, 36, {1, 0.5f});
         help->onClick.AddListener([self] {
             if (EventScreen* open = self.get()) open->ShowHelp();

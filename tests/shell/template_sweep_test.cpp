@@ -43,6 +43,7 @@
 #include "social/mail_content.h"
 #include "game_world.h"
 #include "layout_check.h"
+#include "ui/layout_check.h"
 #include "ui/pointer.h"
 #include "ui/rect_transform.h"
 #include "ui/text.h"

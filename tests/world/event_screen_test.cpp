@@ -62,6 +62,10 @@ TEST_F(EventBoardTest, ABoardEndingInADayAndABitIsOpen) {
     EventScreen* board = Open(kNow + 24h + 2h + 3min + 20s);
     EXPECT_TRUE(board->IsOpen());
     EXPECT_EQ(board->timeLeft->text, "01d 02h 03m");
+    // A board open for years still writes its countdown inside the clock.
+    board->timeLeft->text = GameUtility::CountdownText(-(1461 * 24h + 13h + 21min));
+    EXPECT_FALSE(board->timeLeft->IsOverflowing()) << board->timeLeft->text;
+    board->timeLeft->text = "01d 02h 03m";
     EXPECT_TRUE(Clickable(board));
     EXPECT_FALSE(PopupShown());
 }
