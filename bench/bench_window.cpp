@@ -29,6 +29,7 @@
 #include "data/jutsu_manager.h"
 #include "data/material_manager.h"
 #include "data/resource_manager.h"
+#include "bench/scratch_dir.h"
 
 #include "engine/debug_log.h"
 #include "engine/engine.h"
@@ -120,9 +121,12 @@ void RunDraw(benchmark::State& state, SDL_Renderer* renderer, bool widgets) {
     TextMetrics::Install(nullptr);
 }
 
-void Prepare() {
+// The case's data folder, gone when the case ends.
+[[nodiscard]] std::unique_ptr<bench::ScratchDir> Prepare() {
     engine::DebugLog::SetEcho(false);
-    engine::Paths::SetDataDir(std::filesystem::temp_directory_path() / "kv_bench_window");
+    auto data = std::make_unique<bench::ScratchDir>("kv_bench_window");
+    engine::Paths::SetDataDir(data->path());
+    return data;
 }
 
 int Width(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
@@ -132,7 +136,7 @@ std::string Size(const benchmark::State& state) {
 }
 
 void BM_DrawFrameSoftware(benchmark::State& state) {
-    Prepare();
+    const auto data = Prepare();
     TTF_Init();
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, Width(state), Height(state), 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
@@ -150,7 +154,7 @@ void BM_DrawFrameSoftware(benchmark::State& state) {
 // A hidden window of the benchmark's size with the accelerated renderer, for `run`.
 template <class Run>
 void InWindow(benchmark::State& state, const std::string& what, Run run) {
-    Prepare();
+    const auto data = Prepare();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no display (run under xvfb-run for the window case)");
         return;
@@ -267,7 +271,7 @@ void RunBattle(benchmark::State& state, SDL_Renderer* renderer) {
 }
 
 void BM_BattleFrameSoftware(benchmark::State& state) {
-    Prepare();
+    const auto data = Prepare();
     TTF_Init();
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, Width(state), Height(state), 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/debug_log.h"
+#include "engine/redraw.h"
 #include "engine/sprite_renderer.h"
 #include "engine/time.h"
 
@@ -25,6 +26,7 @@ bool Animator::Play(const std::string& state, std::function<void()> onEnd) {
     current_ = state;
     time_ = 0;
     playing_ = true;
+    Redraw::Mark();
     onEnd_ = std::move(onEnd);
     const std::uint64_t generation = generation_;
     ApplyFrame(0);
@@ -43,6 +45,8 @@ void Animator::Update() { Step((unscaledTime ? Time::unscaledDeltaTime() : Time:
 
 void Animator::Step(double seconds) {
     if (!playing_ || seconds < 0) return;
+    // A playing clip swaps its sprites and moves its parts as it goes.
+    Redraw::Mark();
     auto it = states_.find(current_);
     if (it == states_.end()) return;
     const AnimationClip& clip = it->second.clip;

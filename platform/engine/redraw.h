@@ -1,0 +1,37 @@
+// Whether the window must draw: marks from what changed the screen, and holds for what moves
+// every frame.
+#pragma once
+
+namespace engine {
+
+// Main thread only. The window draws a frame when something marked it (tweens, animators,
+// text input, a hierarchy change, a task's result) or while a hold is alive (a battle);
+// anything else it finds by comparing what is on screen with the last frame drawn. Headless
+// nothing reads the mark, so tests pump frames exactly as before.
+class Redraw {
+public:
+    // Something on screen changed in this frame.
+    static void Mark() { marked_ = true; }
+    static bool Marked() { return marked_; }
+    // Reads the mark and clears it: the window calls it once per frame as it decides.
+    static bool Take();
+
+    // While at least one hold lives, every frame draws.
+    class Hold {
+    public:
+        Hold() { ++holds_; }
+        ~Hold() { --holds_; }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
+    static bool Continuous() { return holds_ > 0; }
+
+    // A fresh world: no mark (holds belong to their owners and go with them).
+    static void Reset() { marked_ = false; }
+
+private:
+    static inline bool marked_ = false;
+    static inline int holds_ = 0;
+};
+
+}  // namespace engine
