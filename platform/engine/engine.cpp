@@ -60,6 +60,7 @@ void Engine::CollectLive(GameObject* o, std::vector<Behaviour*>& out) {
 void Engine::RunFrame(double unscaledDelta) {
     KV_MAIN_THREAD_ONLY("Engine::RunFrame");
     Time::Tick(unscaledDelta);
+    Redraw::BeginFrame();
     MainThread::RunPollers();
     if (inputPump_) inputPump_();
     Input::BeginFrame();
@@ -156,7 +157,7 @@ bool Engine::PumpUntil(const std::function<bool()>& predicate, double limitSecon
 }
 
 double Engine::SecondsUntilDue() const {
-    if (Redraw::Marked() || liveChanged_ || !pendingDestroy_.empty() || !pendingScene_.empty() ||
+    if (Redraw::Marked() || Redraw::WantedSoon() || liveChanged_ || !pendingDestroy_.empty() || !pendingScene_.empty() ||
         MainThread::Pending() > 0 || Tweens::Running())
         return 0;
     double due = std::numeric_limits<double>::infinity();

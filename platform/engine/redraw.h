@@ -26,11 +26,22 @@ public:
     };
     static bool Continuous() { return holds_ > 0; }
 
+    // Work that advances only as frames run (a transfer the HTTP client drives from its
+    // poller) wants the next frame soon even when nothing on screen changes. Cleared as
+    // each frame starts, so the work asks again while it lasts.
+    static void Soon() { soon_ = true; }
+    static bool WantedSoon() { return soon_; }
+    static void BeginFrame() { soon_ = false; }
+
     // A fresh world: no mark (holds belong to their owners and go with them).
-    static void Reset() { marked_ = false; }
+    static void Reset() {
+        marked_ = false;
+        soon_ = false;
+    }
 
 private:
     static inline bool marked_ = false;
+    static inline bool soon_ = false;
     static inline int holds_ = 0;
 };
 

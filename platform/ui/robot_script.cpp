@@ -64,12 +64,13 @@ bool ControlInteractable(const engine::GameObject* o) {
 
 const std::set<std::string>& Actions() {
     static const std::set<std::string> actions{"wait", "click", "refused", "clickat", "type", "key",  "keyof", "tap",
-                                               "drag",    "saved", "see", "gone",    "shows",   "dump", "loop", "case",  "end"};
+                                               "drag",    "saved", "see", "gone",    "shows",   "dump", "loop", "case",  "end",
+                                               "idle"};
     return actions;
 }
 
 bool NeedsTarget(const std::string& action) {
-    return action != "wait" && action != "dump";
+    return action != "wait" && action != "dump" && action != "idle";
 }
 
 void Describe(const engine::GameObject* o, int depth, std::vector<std::string>& out) {

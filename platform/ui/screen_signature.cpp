@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/camera2d.h"
+#include "engine/redraw.h"
 #include "engine/sprite_renderer.h"
 #include "ui/rect_transform.h"
 #include "ui/text.h"
@@ -183,6 +184,19 @@ void ScreenSignature::Walk(const engine::GameObject* o, const Rect& parentRect, 
     }
     h.Box(rect);
     for (std::size_t i = 0; i < o->childCount(); ++i) Walk(o->child(i), rect, caretShown);
+}
+
+bool RedrawGate::ShouldDraw(const engine::Engine& engine, double seconds) {
+    const bool marked = engine::Redraw::Take();
+    if (engine::Redraw::Continuous()) {
+        // Every frame draws anyway; the fingerprint is taken again when the hold goes.
+        drawn_.reset();
+        return true;
+    }
+    const std::uint64_t now = signature_.Of(engine, CaretShownAt(seconds));
+    const bool draw = marked || !drawn_ || *drawn_ != now;
+    drawn_ = now;
+    return draw;
 }
 
 }  // namespace ui

@@ -2,7 +2,9 @@
 // from a changed one without drawing it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <typeindex>
 #include <unordered_map>
 
@@ -27,6 +29,25 @@ private:
 
     std::uint64_t hash_ = 0;
     std::unordered_map<std::type_index, std::uint32_t> kinds_;
+};
+
+// A focused field's caret blinks once a second and shows for the first 0.55 s of it;
+// `seconds` is the window's real time.
+inline bool CaretShownAt(double seconds) { return std::fmod(seconds, 1.0) < 0.55; }
+
+// The window asks once per frame, after the frame ran, whether to draw it. Yes for the first
+// frame, after Invalidate (the window was uncovered or resized), while a redraw hold lives (a
+// battle), when something marked the frame, and when the fingerprint of the screen differs
+// from the one last drawn; no otherwise, so an idle screen is not drawn again. Main thread only.
+class RedrawGate {
+public:
+    bool ShouldDraw(const engine::Engine& engine, double seconds);
+    // What is shown is gone (the window was exposed or resized): the next frame draws.
+    void Invalidate() { drawn_.reset(); }
+
+private:
+    ScreenSignature signature_;
+    std::optional<std::uint64_t> drawn_;
 };
 
 }  // namespace ui
