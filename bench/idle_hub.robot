@@ -1,0 +1,31 @@
+# The village hub of a new character, its welcome panels closed, then left alone
+# (bench_window's idle case).
+timeout 120
+
+screen  title         CanvasTitleScreen/MainMenu
+screen  terms         CanvasTitleScreen/MessagePanel
+screen  saves         CanvasTitleScreen/SaveSelection
+screen  creation      CanvasTitleScreen/CharCustomization
+screen  hub           Game/MainHub
+screen  village       VillageScreen
+screen  daily         VillageScreen/DailyRewards
+screen  free          VillageScreen/FreeRewards
+screen  tutorial      Tutorials/*
+screen  popup         OverlayManager/CanvasOverlay
+overlay loading       CanvasLoading
+overlay transition    CanvasTransition
+error   error         CanvasError
+
+wait     |                                       |           | hub+title+terms
+click    | MessagePanel/Window/TosAgree          |           | hub+title+terms
+click    | MessagePanel/Window/BtnOk             |           | hub+title
+click    | MainMenu/BtnPlay                      |           | hub+saves
+click    | SaveSelection/Slots/Slot0             |           | hub+saves
+click    | SaveSelection/BtnPlay                 |           | hub+creation
+type     | CharCustomization/Form/TfName         | Robota    | hub+creation
+click    | Form/BtnWater                         |           | hub+creation
+click    | Form/BtnProceed                       |           | hub+village+free+daily+tutorial
+click    | TutorialFirstPlay/Closing/BtnDone     |           | hub+village+free+daily
+click    | DailyRewards/BtnClose                 |           | hub+village+free
+click    | FreeRewards/BtnClose                  |           | hub+village
+idle     |                                       |           | *
