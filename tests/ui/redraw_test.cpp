@@ -20,8 +20,9 @@
 namespace {
 using namespace ui;
 
+// Public: the cases' lambdas reach the screen's parts through the fixture.
 class RedrawTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         panel = build::Panel(nullptr, "panel", {100, 100, 600, 400}, build::palette::kPanel)->GetComponent<Image>();
         label = build::Label(panel->gameObject(), "label", {0, 0, 400, 60}, "Hello");
@@ -65,7 +66,7 @@ TEST_F(RedrawTest, WhatChangesTheScreenDrawsItOnceAndThenRests) {
              t.panel->gameObject()->GetComponent<RectTransform>()->position = {40, 0};
          }},
         {"a label switched off", [](RedrawTest& t) { t.label->gameObject()->SetActive(false); }},
-        {"a new object", [](RedrawTest& t) { build::Label(nullptr, "late", {0, 0, 100, 40}, "New"); }},
+        {"a new object", [](RedrawTest&) { build::Label(nullptr, "late", {0, 0, 100, 40}, "New"); }},
         {"a toggle switched", [](RedrawTest& t) { t.toggle->SetIsOn(true); }},
         {"a fill set", [](RedrawTest& t) { t.panel->SetFill(0.5f); }},
         {"text typed into the focused field", [](RedrawTest& t) {
@@ -125,16 +126,16 @@ TEST_F(RedrawTest, TheIdleWaitEndsWhenTheWorldHasSomethingToDo) {
     constexpr double kNever = std::numeric_limits<double>::infinity();
     EXPECT_EQ(world.engine().SecondsUntilDue(), kNever);
 
-    const engine::RoutineId waiting = panel->gameObject()->StartRoutine(WaitThenMark(2));
+    const engine::RoutineId waiting = panel->StartRoutine(WaitThenMark(2));
     EXPECT_NEAR(world.engine().SecondsUntilDue(), 2, 0.05);
     world.Advance(1.5);
     EXPECT_NEAR(world.engine().SecondsUntilDue(), 0.5, 0.05);
-    panel->gameObject()->StopRoutine(waiting);
+    panel->StopRoutine(waiting);
     EXPECT_EQ(world.engine().SecondsUntilDue(), kNever);
 
     engine::MainThread::Post([] {});
     EXPECT_EQ(world.engine().SecondsUntilDue(), 0);
-    world.Frames(1);
+    EXPECT_TRUE(Frame());
     EXPECT_EQ(world.engine().SecondsUntilDue(), kNever);
 
     const engine::TweenId tween = engine::Tweens::To(panel->gameObject(), 0, 1, 5, [](float) {});
@@ -144,7 +145,7 @@ TEST_F(RedrawTest, TheIdleWaitEndsWhenTheWorldHasSomethingToDo) {
 
     engine::Redraw::Soon();
     EXPECT_EQ(world.engine().SecondsUntilDue(), 0);
-    world.Frames(1);
+    EXPECT_FALSE(Frame());
     EXPECT_EQ(world.engine().SecondsUntilDue(), kNever);
 }
 
