@@ -360,7 +360,7 @@ void IdleCase(benchmark::State& state, const char* script, const std::string& wh
     const int spawned = posix_spawn(&game, args[0].c_str(), &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) {
-        state.SkipWithError("cannot start " + args[0]);
+        state.SkipWithError(("cannot start " + args[0]).c_str());
         return;
     }
     auto stop = [game] {
@@ -376,7 +376,9 @@ void IdleCase(benchmark::State& state, const char* script, const std::string& wh
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     if (!idle) {
         stop();
-        state.SkipWithError("the game did not reach " + where + "; see the robot's lines in a run by hand");
+        std::ifstream in(log);
+        std::fprintf(stderr, "%s\n", std::string(std::istreambuf_iterator<char>(in), {}).c_str());
+        state.SkipWithError(("the game did not reach " + where + " (its output is above)").c_str());
         return;
     }
     // The window's calm before it stops drawing at the display's pace, with room to spare.
