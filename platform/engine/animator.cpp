@@ -45,8 +45,6 @@ void Animator::Update() { Step((unscaledTime ? Time::unscaledDeltaTime() : Time:
 
 void Animator::Step(double seconds) {
     if (!playing_ || seconds < 0) return;
-    // A playing clip swaps its sprites and moves its parts as it goes.
-    Redraw::Mark();
     auto it = states_.find(current_);
     if (it == states_.end()) return;
     const AnimationClip& clip = it->second.clip;
@@ -111,7 +109,11 @@ void Animator::ApplyFrame(double at) {
         } else if (GameObject* o = gameObject() ? gameObject()->FindDescendant(part) : nullptr) {
             renderer = o->GetComponent<SpriteRenderer>();
         }
-        if (renderer) renderer->sprite = key->sprite;
+        // Only a swapped picture changes the screen: a held frame (an idle loop) draws nothing new.
+        if (renderer && renderer->sprite != key->sprite) {
+            renderer->sprite = key->sprite;
+            Redraw::Mark();
+        }
     }
 }
 

@@ -33,15 +33,23 @@ public:
     static bool WantedSoon() { return soon_; }
     static void BeginFrame() { soon_ = false; }
 
-    // A fresh world: no mark (holds belong to their owners and go with them).
+    // Set by the window after each frame: the frame drew nothing, so the loop has left the
+    // display's pace and frames come only as work arrives. A frame-rate counter holds its
+    // reading meanwhile rather than measuring the wait.
+    static void SetResting(bool on) { resting_ = on; }
+    static bool Resting() { return resting_; }
+
+    // A fresh world: no mark, not resting (holds belong to their owners and go with them).
     static void Reset() {
         marked_ = false;
         soon_ = false;
+        resting_ = false;
     }
 
 private:
     static inline bool marked_ = false;
     static inline bool soon_ = false;
+    static inline bool resting_ = false;
     static inline int holds_ = 0;
 };
 

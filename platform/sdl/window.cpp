@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/main_thread.h"
+#include "engine/redraw.h"
 #include "sdl/canvas_renderer.h"
 #include "sdl/fonts.h"
 #include "sdl/mixer_backend.h"
@@ -35,10 +36,10 @@ using Clock = std::chrono::steady_clock;
 // A stall (a dragged window, a debugger) must not hand the game one enormous step.
 constexpr double kMaxFrameDelta = 0.25;
 constexpr int kFallbackRefreshRate = 60;
-// Frames that draw nothing for this long end the display-paced loop: from then on a frame runs
-// when input or a worker's task arrives, when a routine's timed wait is due, or after
-// kIdlePoll at the latest, for what behaviours watch by themselves (a countdown, a caret).
-constexpr double kCalmBeforeIdle = 0.5;
+// After a frame that drew nothing the loop leaves the display's pace: the next frame runs when
+// input or a worker's task arrives, when a routine's timed wait is due, or after kIdlePoll at
+// the latest, for what behaviours watch by themselves (a countdown, a caret). Idle frames so
+// come at a steady rate, which the frame-rate counter then shows without changing.
 constexpr double kIdlePoll = 0.1;
 
 class Window {
@@ -93,6 +94,7 @@ private:
 Window::~Window() {
     // After this returns no worker is inside the waker, so SDL may go.
     engine::MainThread::SetWaker({});
+    engine::Redraw::SetResting(false);
     engine_.SetInputPump({});
     engine_.SetRenderer({});
     engine::Device::SetUrlOpener({});
@@ -185,7 +187,6 @@ bool Window::Open() {
 int Window::Run() {
     start_ = Clock::now();
     Clock::time_point last = start_;
-    Clock::time_point lastDrawn = start_;
     while (!done_ && !engine_.quitRequested() && !(robot_ && robot_->done())) {
         Clock::time_point frameStart = Clock::now();
         if (robot_) robot_->BeforeFrame(engine_.quitRequested());
@@ -193,10 +194,9 @@ int Window::Run() {
         last = frameStart;
         drewFrame_ = false;
         engine_.RunFrame(dt);
-        if (drewFrame_) lastDrawn = frameStart;
         Pace(frameStart);
-        if (!drewFrame_ && std::chrono::duration<double>(frameStart - lastDrawn).count() >= kCalmBeforeIdle)
-            WaitForWork(frameStart);
+        engine::Redraw::SetResting(!drewFrame_);
+        if (!drewFrame_) WaitForWork(frameStart);
     }
     if (robot_) return robot_->Finish(engine_.quitRequested()) != 0 ? 1 : exitCode_;
     return exitCode_;
