@@ -35,7 +35,7 @@ namespace ui {
 // has settled; `quit` means the game must have asked to quit; `-` means whatever the step
 // before expected; `*` checks nothing (for finding one's way while writing a script).
 //
-// `idle` (the last step) lets the game be: from then on the robot sends and checks nothing,
+// `idle` (the last step, outside loops) lets the game be: from then on the robot sends and checks nothing,
 // the window runs as it does for a player who looks away, and the run passes when the game
 // quits or is ended from outside (what measures an idle screen's cost).
 //
