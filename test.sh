@@ -14,7 +14,7 @@ cmake --build --preset asan -j"$jobs"
 # stopped and removed however this script ends.
 pg_dir="$(mktemp -d /tmp/kv-pg-XXXXXX)"
 trap 'bash scripts/pg_cluster.sh stop "$pg_dir" immediate; rm -rf "$pg_dir"' EXIT
-KV_TEST_POSTGRES_URL="$(bash scripts/pg_cluster.sh start "$pg_dir")"
+KV_TEST_POSTGRES_URL="$(bash scripts/pg_cluster.sh start "$pg_dir" --throwaway)"
 export KV_TEST_POSTGRES_URL
 ctest --preset asan -j"$(nproc)" --timeout 600 "$@"
 

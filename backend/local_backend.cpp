@@ -12,6 +12,7 @@
 #include "engine/settings.h"
 #include "services/chat_relay.h"
 #include "services/cloud_functions_host.h"
+#include "services/identity_token.h"
 
 namespace {
 
@@ -52,6 +53,12 @@ LocalBackend* LocalBackend::Start(Options options) {
             return nullptr;
         }
         backend->store_ = std::move(opened.value);
+        // Without the world's secret this game's requests carry no signed identity, and the
+        // world's server would refuse each of its offline-savings claims.
+        if (!services::IdentitySecretFromEnvironment())
+            engine::DebugLog::Warning(std::string(services::kIdentitySecretEnv) + " is unset or shorter than " +
+                                      std::to_string(services::kMinIdentitySecretBytes) +
+                                      " characters: the world's server will pay this game no offline savings");
     } else {
         if (file.empty()) file = Setting(BackendConfig::kDatabaseFileKey, docdb::SqliteStore::DefaultFile().string());
         docdb::SqliteOptions storeOptions;

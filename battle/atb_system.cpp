@@ -7,6 +7,7 @@
 #include "battle/canvas_atb_meter.h"
 #include "battle/character.h"
 #include "battle/player.h"
+#include "battle/player_ai.h"
 #include "battle/spawn_system.h"
 #include "battle/target_system.h"
 #include "engine/time.h"
@@ -94,6 +95,7 @@ Character* ATBSystem::FillMeters(double dt) {
 }
 
 void ATBSystem::Resume() {
+    ++resumeRequests_;
     if (resumeWaiting_) return;
     resumeWaiting_ = true;
     resumeRoutine_ = StartRoutine(ResumeAfterDuration());
@@ -165,14 +167,24 @@ bool ATBSystem::TryCastTitanMode() {
     if (fighter->tag == GameUtility::TagPlayer) {
         TargetSystem* targets = BattleSystem::Instance->targetSystem;
         if (targets && !targets->Target()) targets->SetCustomTarget(enemy);
+    } else if (auto* ai = dynamic_cast<PlayerAi*>(fighter)) {
+        // An AI fighter's skills strike its own target; one without a target takes the first
+        // fighter of the other side (for an enemy AI fighter that is the player's side, never
+        // its own).
+        Character* opponent = SpawnSystem::IsWest(ai->position) ? enemy : spawn->GetAvailablePlayer();
+        if (!ai->target) ai->target = opponent;
+        if (!ai->currentTarget) ai->currentTarget = opponent;
     } else if (fighter->IsPlayerLike() && !fighter->currentTarget) {
         fighter->currentTarget = enemy;
     }
     const Effect* titan = fighter->FirstEffect(EffectKind::TitanMode);
     if (!fighter->IsPlayerLike() || !titan || !fighter->spawnSusanoo) return false;
     fighter->spawnSusanoo = false;
+    // The live room has no signal for the form yet; a local cast would wait for the other
+    // side's load for ever, so the turn passes as any other.
+    if (GameUtility::IsOnlinePvp()) return false;
     const int form = titan->constantValue;
-    fighter->CastSusanoo(form);
+    if (!fighter->CastSusanoo(form)) return false;
     DamagePopupInfo info;
     info.text = "Titan Mode";
     info.isWord = true;

@@ -40,6 +40,9 @@ public:
     void StartAllAtbMeters();
     // Starts the meters again after `duration`, unless a resume is already waiting.
     void Resume();
+    // How many times an action has asked the battle to go on (every Resume call counts, a
+    // waiting one included); an action that began at one count and still sees it has not ended.
+    unsigned long resumeRequests() const { return resumeRequests_; }
     void Pause() { isPausedx = true; }
     // Stops a waiting resume, then pauses.
     void Cancel();
@@ -52,7 +55,8 @@ public:
     void ShowAllPlayerWeapons();
     void PauseAllATBMeters() {}
     void ResumeAllATBMeters() {}
-    // The fighter that acted last acts again at once in its Titan form; false when it may not.
+    // The fighter that acted last acts again at once in its Titan form; false when it may not
+    // (or its form cannot be cast), and the meters then run on.
     bool TryCastTitanMode();
 
     // The rate of a fighter of this agility against the fastest. With no positive agility on
@@ -77,4 +81,5 @@ private:
     engine::Routine ResumeAfterDuration();
     engine::RoutineId resumeRoutine_ = 0;
     bool resumeWaiting_ = false;
+    unsigned long resumeRequests_ = 0;
 };

@@ -52,10 +52,13 @@ float CanvasOverdriveMeter::Share() {
 void CanvasOverdriveMeter::AddToken() { AddRandomFill(); }
 
 void CanvasOverdriveMeter::AddRandomFill() {
-    const float from = Fill();
+    const float from = level_;
     const float share = Share();
+    level_ = std::min(1.0f, from + share);
+    // One tween at a time, from what is drawn to the new level: two would fight over it.
+    engine::Tweens::KillAll(gameObject());
     auto self = RefAs(this);
-    engine::Tweens::To(gameObject(), from, from + share, kFillTime, [self](float v) {
+    engine::Tweens::To(gameObject(), Fill(), level_, kFillTime, [self](float v) {
         if (self) self->SetFill(v);
     });
     // The report does not wait for the tween: the jutsu being cast already counts as overdrive.
@@ -63,10 +66,12 @@ void CanvasOverdriveMeter::AddRandomFill() {
 }
 
 void CanvasOverdriveMeter::AutoAddMeterFill(int tokens) {
-    float fill = Fill();
+    float fill = level_;
     for (int i = 0; i < tokens; ++i) fill = std::min(1.0f, fill + Share());
+    engine::Tweens::KillAll(gameObject());
+    level_ = fill;
     SetFill(fill);
-    if (Fill() >= 1) ReportFullOnce();
+    if (level_ >= 1) ReportFullOnce();
 }
 
 void CanvasOverdriveMeter::ReportFullOnce() {
@@ -84,6 +89,7 @@ void CanvasOverdriveMeter::Reset() {
     // A filling tween still running would otherwise refill the emptied meter.
     engine::Tweens::KillAll(gameObject());
     if (meterBg) meterBg->color = meterBgDefaultColor;
+    level_ = 0;
     SetFill(0);
     isFull = false;
     if (anim) anim->SetActive(false);

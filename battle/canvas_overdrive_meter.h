@@ -34,6 +34,7 @@ public:
     void AddToken();
     void AutoAddMeterFill(int tokens);
     void Reset();
+    // The fill drawn, which trails the shares added by up to kFillTime.
     float Fill() const { return meter ? meter->fillAmount : 0; }
 
     // Builds the meter under the parent (hidden until the fighter's set-up shows it).
@@ -49,4 +50,9 @@ private:
     void SetFill(float value);
     void ReportFullOnce();
     float Share();
+
+    // The fill the shares added so far come to; the drawn fill tweens towards it, so a
+    // token pressed while the last one still tweens in adds to it rather than to the
+    // drawn value.
+    float level_ = 0;
 };

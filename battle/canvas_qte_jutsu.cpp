@@ -332,9 +332,9 @@ CanvasQteJutsu* CanvasQteJutsu::Build(engine::GameObject* parent) {
     shake->SetEnabled(false);
     panel->uiShake = shake;
     panel->tokenHit = root->AddComponent<engine::AudioSource>();
-    panel->tokenHit->clip = "audio/sfx/token_hit";
+    panel->tokenHit->clip = "audio/sfx/token_hit.wav";
     panel->tokenMiss = root->AddComponent<engine::AudioSource>();
-    panel->tokenMiss->clip = "audio/sfx/token_miss";
+    panel->tokenMiss->clip = "audio/sfx/token_miss.wav";
     // The buttons are wired to the panel's press handler once it exists.
     for (std::size_t i = 0; i < triangle->childCount(); ++i) {
         if (auto* t = triangle->child(i)->GetComponent<TriangleButton>()) {

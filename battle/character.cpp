@@ -16,9 +16,18 @@
 #include "battle/enemy_npc_raid_boss.h"
 #include "battle/player.h"
 #include "battle/player_ai.h"
+#include "shell/audio_manager.h"
 #include "shell/game_utility.h"
 
 namespace {
+// A heal's text as the player reads it: the heal colour with a number above zero. A poisoned
+// potion shows its loss ("-125") and a blocked heal its "+0" in that colour too; neither
+// sounds like a heal, nor does an item that shows no text.
+bool ShowsAGain(const DamagePopupInfo& info) {
+    if (info.kind != DamageTextKind::HpUp || info.text.starts_with('-')) return false;
+    return info.text.find_first_of("123456789") != std::string::npos;
+}
+
 int ClampInt(std::int64_t value, std::int64_t low, std::int64_t high) {
     return static_cast<int>(std::clamp(value, low, std::max(low, high)));
 }
@@ -95,6 +104,7 @@ void Character::ReloadMeterData() {
 
 void Character::Hurt(int damage, bool isCrit, DamageEffectivity effectivity, Element /*element*/) {
     PlayHurtReaction();
+    AudioManager::Cue(isCrit ? Sfx::CriticalHit : Sfx::Hit);
     if (effectivity == DamageEffectivity::None && !isCrit) return SpawnDamageValue(damage);
     DamagePopupInfo info;
     info.text = std::to_string(damage);
@@ -148,6 +158,7 @@ void Character::Dodge() {
     // A dodge ends the attacker's action as a hit would.
     if (BattleSystem::Instance && BattleSystem::Instance->atbSystem) BattleSystem::Instance->atbSystem->Resume();
     SetBodyPartsHidden(true);
+    AudioManager::Cue(Sfx::Dodge);
     if (BattleSystem::Instance) BattleSystem::Instance->SpawnDodgeEffect(this);
     ShowBody();
     SpawnCustomDamageValue(info);
@@ -271,6 +282,8 @@ void Character::SpawnDamageValue(int value, std::function<void()> onFinish) {
 }
 
 void Character::SpawnCustomDamageValue(const DamagePopupInfo& info, std::function<void()> onFinish) {
+    // Every heal shows its number this way: potions, regeneration, drains, revivals.
+    if (ShowsAGain(info)) AudioManager::Cue(Sfx::Heal);
     shownTexts.push_back(info);
     if (CanvasDamage* text = CanvasDamage::Make(*this, std::move(onFinish))) {
         text->SetCustomValue(info);

@@ -194,7 +194,8 @@ public:
     virtual void LowerCooldowns(int /*turns*/) {}
     // The player kinds show or hide their weapon and cast their Titan form; others have none.
     virtual void ShowWeapon(bool /*show*/) {}
-    virtual void CastSusanoo(int /*form*/) {}
+    // Starts the cast of the numbered form; false when none was started.
+    virtual bool CastSusanoo(int /*form*/) { return false; }
     // The player's own fighter, AI fighters and the live opponent.
     bool IsPlayerLike() const;
 

@@ -19,6 +19,7 @@
 #include "data/material_manager.h"
 #include "engine/debug_log.h"
 #include "engine/hit_area.h"
+#include "shell/audio_manager.h"
 #include "shell/game_utility.h"
 
 namespace {
@@ -130,6 +131,8 @@ void EnemyNPC::TakeTurn() {
         return;
     }
     currentAttack = ChooseAttack();
+    // Plain blows only thud on landing; an enemy's special technique sounds its element.
+    if (specialJustUsed) AudioManager::CueJutsu(ElementName(currentAttack->element));
     if (animator && animator->HasState(currentAttack->name)) {
         animator->Play(currentAttack->name);
     } else {

@@ -18,6 +18,7 @@
 #include "engine/debug_log.h"
 #include "hub/canvas_player_status.h"
 #include "pvp/live_pvp_system.h"
+#include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "ui/geometry.h"
@@ -318,7 +319,10 @@ engine::Routine Player::DeathRoutine() {
         ++reviveUsed;
     } else {
         ResumeScheduler();
-        if (IsHumanPlayer()) GameUtility::playerFallen = true;
+        if (IsHumanPlayer()) {
+            GameUtility::playerFallen = true;
+            AudioManager::Cue(Sfx::Defeat);
+        }
         SetBodyPartsHidden(false);
         for (auto listeners = OnDeath; auto& listener : listeners) {
             if (listener) listener(this);
@@ -432,12 +436,23 @@ void Player::PlayAnim(const std::string& state) {
     if (animator && animator->HasState(state)) animator->Play(state);
 }
 
-void Player::UseItem() { PlayAnim("UseItem"); }
+void Player::UseItem() {
+    WatchCast("the use of an item");
+    PlayAnim("UseItem");
+}
 
 void Player::SpawnItem() {
     const std::string item = screens.selectedItem ? screens.selectedItem() : std::string{};
+    engine::GameObject* placed = nullptr;
     if (!item.empty() && content::Templates::Find(item)) {
-        content::Instantiate(item, rightHand ? rightHand->gameObject() : gameObject());
+        placed = content::Instantiate(item, rightHand ? rightHand->gameObject() : gameObject());
     }
     if (screens.clearSelectedItem) screens.clearSelectedItem();
+    // The placed item ends the action when its effect applies; with none placed (the picker
+    // went before the animation's event) nothing would.
+    if (!placed) {
+        engine::DebugLog::Warning("no item to place for " + name + "'s item use (" + (item.empty() ? "none selected" : item) +
+                                  "); the battle goes on");
+        ResumeScheduler();
+    }
 }

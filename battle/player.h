@@ -156,6 +156,12 @@ public:
     void CastTalent(const TalentSkill& skill);
     void LoadJutsuAsset(const SOJutsu& jutsu, std::function<void()> onFinish);
     void LoadTalentAsset(const TalentSkill& skill, std::function<void()> onFinish);
+    // The Titan form of that number: the jutsu the catalogue keeps for it, cast as any other.
+    // False, with a logged error, when the catalogue has no such form.
+    bool CastSusanoo(int form) override;
+    // The longest a cast or an item use may hold every meter still, in battle seconds: far
+    // beyond the slowest cast with its quick-time event, so only one that can never end meets it.
+    static constexpr double kCastTimeLimit = 20.0;
 
     // ---- Steps of a cast (mostly animation events) ----------------------------------------------
     void ShowJutsuQTE();
@@ -284,6 +290,16 @@ private:
     engine::Routine LoadSkillAsset(std::string reference, std::string loadingText, ApplicationCondition condition,
                                    std::string failText, std::function<void()> onFinish);
     engine::Routine SpawnJutsuRoutine();
+    // The bound on the cast (or item use) that starts now, named by `what` ("the cast of
+    // Spark Flick"); not in a live battle, whose turns the room times. When the battle is
+    // still held by it after kCastTimeLimit, AbandonCast.
+    void WatchCast(std::string what);
+    engine::Routine CastWatch(unsigned serial, unsigned long resumesAtStart, std::string what);
+    // Ends a cast that cannot end by itself: its load and skill object go, and the battle
+    // goes on, with a logged warning.
+    void AbandonCast(const std::string& what);
+    unsigned castSerial_ = 0;
+    engine::RoutineId loadRoutine_ = 0;
     engine::Routine DeathRoutine();
     // The fighter a player-kind attack aims at: the target system's for the human player, the
     // AI fighter's own otherwise.

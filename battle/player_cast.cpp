@@ -1,6 +1,7 @@
 // The player fighter's casts: skill asset loading, the QTE step, the CP cost, the spawned skill
 // object, the taijutsu hit and recoil, and the animation states with their events.
 #include <cmath>
+#include <string>
 
 #include "battle/atb_system.h"
 #include "battle/battle_system.h"
@@ -9,9 +10,11 @@
 #include "battle/jutsu_visual_catalogue.h"
 #include "battle/player.h"
 #include "content/template.h"
+#include "data/jutsu_manager.h"
 #include "engine/debug_log.h"
 #include "hub/hub_screen.h"
 #include "pvp/live_pvp_system.h"
+#include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 
 namespace {
@@ -60,15 +63,62 @@ void Player::LoadJutsuAsset(const SOJutsu& jutsu, std::function<void()> onFinish
     castedJutsu = jutsu;
     castedTalent.reset();
     if (jutsu.susanooType == SusanooType::Trigger) spawnSusanoo = true;
-    StartRoutine(LoadSkillAsset(jutsu.assetRef.reference, "Loading jutsu...", ApplicationCondition::AnyJutsu,
-                                "failed to load jutsu ", std::move(onFinish)));
+    WatchCast("the cast of " + (jutsu.name.empty() ? jutsu.id : jutsu.name));
+    loadRoutine_ = StartRoutine(LoadSkillAsset(jutsu.assetRef.reference, "Loading jutsu...", ApplicationCondition::AnyJutsu,
+                                               "failed to load jutsu ", std::move(onFinish)));
 }
 
 void Player::LoadTalentAsset(const TalentSkill& skill, std::function<void()> onFinish) {
     castedTalent = skill;
     castedJutsu.reset();
-    StartRoutine(LoadSkillAsset(skill.assetRef.reference, "Loading talent...", ApplicationCondition::AnyTalent,
-                                "failed to load talent ", std::move(onFinish)));
+    WatchCast("the cast of " + skill.name);
+    loadRoutine_ = StartRoutine(LoadSkillAsset(skill.assetRef.reference, "Loading talent...", ApplicationCondition::AnyTalent,
+                                               "failed to load talent ", std::move(onFinish)));
+}
+
+bool Player::CastSusanoo(int form) {
+    const SOJutsu* jutsu = JutsuManager::Instance ? JutsuManager::Instance->GetSusanooData(form) : nullptr;
+    if (!jutsu) {
+        engine::DebugLog::Error("no Titan form " + std::to_string(form) + " in the jutsu catalogue; " + name +
+                                " acts without it");
+        return false;
+    }
+    CastJutsu(*jutsu);
+    return true;
+}
+
+// ---- The bound on an action ------------------------------------------------------------------------
+
+void Player::WatchCast(std::string what) {
+    ++castSerial_;
+    ATBSystem* atb = BattleSystem::Instance ? BattleSystem::Instance->atbSystem : nullptr;
+    if (!atb || GameUtility::IsOnlinePvp()) return;
+    StartRoutine(CastWatch(castSerial_, atb->resumeRequests(), std::move(what)));
+}
+
+engine::Routine Player::CastWatch(unsigned serial, unsigned long resumesAtStart, std::string what) {
+    co_await engine::Seconds{kCastTimeLimit};
+    ATBSystem* atb = BattleSystem::Instance ? BattleSystem::Instance->atbSystem : nullptr;
+    // A later cast has its own bound; a cast that asked the battle to go on has ended.
+    if (serial != castSerial_ || !atb || !atb->isPausedx || atb->resumeRequests() != resumesAtStart) co_return;
+    AbandonCast(what);
+}
+
+void Player::AbandonCast(const std::string& what) {
+    engine::DebugLog::Warning(GameUtility::Format("{0} by {1} did not end within {2} s; the battle goes on",
+                                                  what, name, static_cast<int>(kCastTimeLimit)));
+    if (loadRoutine_) StopRoutine(loadRoutine_);
+    loadRoutine_ = 0;
+    if (Jutsu* placed = currentJutsu.get()) engine::Destroy(placed->gameObject());
+    currentJutsu = {};
+    castedJutsu.reset();
+    castedTalent.reset();
+    if (screens.focusCamera) screens.focusCamera(false);
+    if (GameManager::Instance) GameManager::Instance->HideLoading();
+    ShowSpeedControl(true);
+    // The animation that never raised its event stops, so it cannot raise it in a later turn.
+    if (animator && animator->HasState("Idle")) animator->Play("Idle");
+    ResumeScheduler();
 }
 
 engine::Routine Player::LoadSkillAsset(std::string reference, std::string loadingText, ApplicationCondition condition,
@@ -178,6 +228,7 @@ void Player::PostCastJutsu() {
     if (screens.focusCamera) screens.focusCamera(false);
     AddCp(-CastCost());
     SetPostCastEffectColor();
+    if (castedJutsu) AudioManager::CueJutsu(castedJutsu->GetIdPrefixCapitalized());
     if (castedTalent) {
         PlayAnim("PostCast");
     } else if (castedJutsu && castedJutsu->IsTaijutsu()) {
@@ -216,7 +267,10 @@ void Player::NextJutsuState() {
 void Player::SpawnJutsu() { StartRoutine(SpawnJutsuRoutine()); }
 
 engine::Routine Player::SpawnJutsuRoutine() {
+    const unsigned serial = castSerial_;
     co_await engine::Until{[this] { return skillAsset != nullptr; }};
+    // The cast this event belonged to was given up; the asset is a later cast's.
+    if (serial != castSerial_) co_return;
     engine::GameObject* parent = gameObject()->parent() ? gameObject()->parent() : nullptr;
     engine::GameObject* placed = content::Instantiate(skillAssetName, parent);
     Jutsu* jutsu = placed ? placed->GetComponent<Jutsu>() : nullptr;

@@ -40,11 +40,6 @@ constexpr double kSpeechBubbleTime = 2.5;
 constexpr int kMaxSettlementLevel = 10;
 constexpr float kEastEffectsPreviewX = -12;
 
-const PlayerData* SaveModel() {
-    const SaveManager* save = SaveManager::Instance;
-    return save && save->data ? &*save->data : nullptr;
-}
-
 // Exactly six hexadecimal digits: the only colour text a name or flash takes. Shorter forms,
 // names and alpha digits are refused, as they come from documents others can write.
 std::optional<ui::Color> SixDigitColour(std::string_view hex) {
@@ -96,7 +91,7 @@ std::vector<engine::SpriteRenderer*> OwnAndChildRenderers(engine::GameObject* ob
 
 void Player::OnEnable() {
     reviveUsed = 0;
-    const PlayerData* data = SaveModel();
+    const PlayerData* data = Played();
     if (data) name = data->name;
     LoadStatsFromStatus();
     LoadEquippedJutsus();
@@ -204,11 +199,11 @@ void Player::ApplyStatBonusQueue() {
 // ---- Lists and talents -----------------------------------------------------------------------
 
 void Player::LoadEquippedJutsus() {
-    if (const PlayerData* data = SaveModel()) equippedJutsus = data->equippedJutsus;
+    if (const PlayerData* data = Played()) equippedJutsus = data->equippedJutsus;
 }
 
 void Player::LoadEquippedItems() {
-    if (const PlayerData* data = SaveModel()) equippedItems = data->GetEquippedItems();
+    if (const PlayerData* data = Played()) equippedItems = data->GetEquippedItems();
 }
 
 void Player::LoadPlayerTalent() {
@@ -229,7 +224,7 @@ void Player::RemoveItem(int id) {
 
 void Player::SpawnActivePet() {
     if (!IsHumanPlayer() || GameUtility::IsOnlinePvp()) return;
-    const PlayerData* data = SaveModel();
+    const PlayerData* data = Played();
     if (!data || data->activePet.empty()) return;
     const std::string petId = data->activePet;
     std::optional<SOPet> definition = ContentCatalogue::Instance ? ContentCatalogue::Instance->GetPet(petId) : std::nullopt;
@@ -392,7 +387,7 @@ void Player::ApplyClothingFromData(const PlayerData& model) {
 void Player::ApplyClothingResistances() {
     if (!statsMod) return;
     statsMod->ResetElementalResistances();
-    const PlayerData* data = SaveModel();
+    const PlayerData* data = Played();
     if (!data || !ItemManager::Instance) return;
     std::optional<SOClothing> worn = ItemManager::Instance->GetClothing(data->clothingId);
     if (!worn) return;

@@ -297,6 +297,61 @@ void BM_Query50(benchmark::State& state) {
 }
 BENCHMARK(BM_Query50)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// A store file of about 1 GB (250,000 documents of 4 KB), built once for every run of the
+// open benchmark and removed at exit. The rows go in through a plain connection in one
+// transaction, since a million store commits would take minutes; the store made the schema.
+struct LargeStoreFile {
+    static constexpr int kDocs = 250'000;
+    std::filesystem::path dir = FreshDir();
+    std::filesystem::path file = dir / "store.sqlite";
+
+    LargeStoreFile() {
+        Open(file).reset();
+        sqlite3* raw = OpenRaw(file);
+        const std::string body = EncodeDocument(Document{{"pad", std::string(4000, 'p')}});
+        sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = PrepareRaw(raw, "INSERT INTO docs(coll, name, body, version) VALUES('users', ?1, ?2, ?3)");
+        for (int i = 0; i < kDocs; ++i) {
+            std::string name = "u" + std::to_string(i);
+            sqlite3_bind_text(insert, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, body.c_str(), static_cast<int>(body.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(insert, 3, i + 1);
+            if (sqlite3_step(insert) != SQLITE_DONE) std::abort();
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(raw, "COMMIT; INSERT INTO changes(path, state) VALUES('users/u0', 2); PRAGMA journal_mode=WAL",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+    ~LargeStoreFile() { std::filesystem::remove_all(dir); }
+};
+
+// Opening a store of about 1 GB, warm (the file is in the page cache once built), beside a
+// plain connection that reads the schema version. Closing is not measured.
+void BM_OpenLargeStore(benchmark::State& state) {
+    static LargeStoreFile large;
+    SideBySide t;
+    for (auto _ : state) {
+        std::unique_ptr<SqliteStore> store;
+        double ours = Timed([&] { store = Open(large.file); });
+        store.reset();
+        t.ours += ours;
+        t.raw += Timed([&] {
+            sqlite3* raw = nullptr;
+            if (sqlite3_open_v2(large.file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
+            sqlite3_stmt* st = PrepareRaw(raw, "PRAGMA user_version");
+            if (sqlite3_step(st) != SQLITE_ROW) state.SkipWithError("raw open failed");
+            sqlite3_finalize(st);
+            sqlite3_close(raw);
+        });
+        state.SetIterationTime(ours);
+    }
+    t.Report(state);
+    state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(large.file)) / 1e6;
+}
+BENCHMARK(BM_OpenLargeStore)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 std::int64_t MonotonicNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -406,7 +461,7 @@ const std::string& PostgresUrl() {
             return s;
         }
         s.dir = FreshDir();
-        std::string cmd = std::string("bash ") + KV_PG_CLUSTER_SCRIPT + " start " + s.dir.string();
+        std::string cmd = std::string("bash ") + KV_PG_CLUSTER_SCRIPT + " start " + s.dir.string() + " --throwaway";
         FILE* out = popen(cmd.c_str(), "r");
         char line[256] = {};
         if (!out || !fgets(line, sizeof line, out)) std::abort();

@@ -9,6 +9,7 @@ enum class CodecStatus {
     Malformed,     // not JSON at all: empty, corrupt or truncated text, or not a JSON object
     WrongType,     // a member holds a value of the wrong type or out of range
     MissingField,  // a member the record cannot do without is missing or null
+    NewerForm,     // written by a newer game, in a form of the record this one does not know
 };
 
 // On any status but Ok, `value` is the empty record: a failed read never hands out a

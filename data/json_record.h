@@ -75,6 +75,14 @@ public:
         nlohmann::json root;
         std::string error = Parse(text, root);
         if (!error.empty()) return CodecResult<Record>::Failure(CodecStatus::Malformed, error);
+        return ReadParsed(root, members);
+    }
+
+    // The same from an object already parsed (by a codec that looks at it first).
+    template <class Record, std::size_t N>
+    static CodecResult<Record> ReadParsed(const nlohmann::json& root,
+                                          const std::array<Member<Record>, N>& members) {
+        std::string error;
         CodecResult<Record> result;
         for (const auto& member : members) {
             auto found = root.find(member.name);
@@ -86,6 +94,9 @@ public:
         }
         return result;
     }
+
+    // Parses `text` as one JSON object: the empty text on success, else what is wrong.
+    static std::string Parse(std::string_view text, nlohmann::json& root);
 
 private:
     static constexpr std::size_t kWriteReserve = 8192;
@@ -100,7 +111,6 @@ private:
     static void PutText(std::string& out, std::string_view text);
 
     // Each returns the empty text on success, else what is wrong with the member.
-    static std::string Parse(std::string_view text, nlohmann::json& root);
     static std::string Take(const nlohmann::json& value, std::string_view name, int& out);
     static std::string Take(const nlohmann::json& value, std::string_view name, std::int64_t& out);
     static std::string Take(const nlohmann::json& value, std::string_view name, bool& out);

@@ -24,6 +24,17 @@ engine::Routine AdManager::CreateInterstitialAdRequest(std::string id, Action ea
     co_return;
 }
 
+// The stand-in service shows its panel in the window and completes at once headless.
 void AdManager::ShowInterstitialAd() {
-    if (auto earned = onInterstitialEarned) earned();
+    Action earned = onInterstitialEarned;
+    services::RewardedAdService::Installed().Show(interstitialId, [earned] {
+        if (earned) earned();
+    });
+}
+
+void AdManager::PlayInterstitial(std::string id, Action closed) {
+    interstitialId = std::move(id);
+    onInterstitialEarned = std::move(closed);
+    onInterstitialFailed = {};
+    ShowInterstitialAd();
 }

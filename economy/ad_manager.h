@@ -28,6 +28,8 @@ public:
     void ShowRewardAd();
     engine::Routine CreateInterstitialAdRequest(std::string id, Action earned, Action failedToLoad);
     void ShowInterstitialAd();
+    // Requests the interstitial of the unit id and shows it at once; `closed` runs after it.
+    void PlayInterstitial(std::string id, Action closed);
 
 protected:
     void Awake() override { engine::RegisterInstance(Instance, this); }

@@ -53,6 +53,7 @@ void CanvasTitleScreen::OnDestroy() {
 }
 
 void CanvasTitleScreen::OnEnable() {
+    if (AudioManager::Instance) AudioManager::Instance->PlayTitleBgm();
     SetShown(btnPlay, false);
     if (charCustomization) charCustomization->ChangeGender(0);
     if (engine::Settings::HasKey(kTosKey) && tglTosAgree) {
@@ -157,7 +158,7 @@ void CanvasTitleScreen::SignIn() {
             HideLoading();
             if (self) SetShown(self->btnLogout, true);
         });
-    if (AudioManager::Instance) AudioManager::Instance->PlaySfx("sounds/button_tap.wav", 1, 0);
+    if (AudioManager::Instance) AudioManager::Instance->PlayButtonTap();
 }
 
 void CanvasTitleScreen::SignOutAccount() {

@@ -4,12 +4,14 @@
 #include <cctype>
 
 #include "backend/firebase_manager.h"
+#include "data/content_catalogue.h"
 #include "data/item_manager.h"
 #include "data/jutsu_manager.h"
 #include "data/player_data.h"
 #include "data/save_manager.h"
 #include "entry/canvas_title_screen.h"
 #include "progression/player_still.h"
+#include "shell/dialogue_box.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "entry/save_selection.h"
@@ -53,6 +55,8 @@ void CharacterCreation::Open() {
     gameObject()->SetActive(true);
     if (titleScreen && titleScreen->saveSelection) titleScreen->saveSelection->gameObject()->SetActive(false);
     if (titleScreen && titleScreen->btnLogout) titleScreen->btnLogout->SetActive(false);
+    if (!introDialogue && ContentCatalogue::Instance) introDialogue = ContentCatalogue::Instance->GetDialogue(kIntroDialogueId);
+    if (introDialogue && DialogueBox::Instance) DialogueBox::Instance->Show(*introDialogue, true, {});
     if (GameManager::Instance) GameManager::Instance->HideLoading();
 }
 
@@ -154,8 +158,13 @@ void CharacterCreation::Proceed() {
         SaveManager::Instance->SaveGame();
         FirebaseManager::Instance->UpdateUserDocument({{"name", name}}, [self] {
             CharacterCreation* done = self.get();
-            if (done && done->titleScreen) done->titleScreen->GoToHub();
             if (GameManager::Instance) GameManager::Instance->HideLoading();
+            if (!done || !done->titleScreen) return;
+            auto toHub = [title = done->RefAs(done->titleScreen)] {
+                if (CanvasTitleScreen* screen = title.get()) screen->GoToHub();
+            };
+            if (done->introDialogue && DialogueBox::Instance) DialogueBox::Instance->Show(*done->introDialogue, false, toHub);
+            else toHub();
         });
     });
 }

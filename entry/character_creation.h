@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/so_dialogue.h"
 #include "engine/game_object.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
@@ -24,6 +25,8 @@ public:
     static constexpr const char* kNameTaken = "Name already taken. Please create a new one.";
     static constexpr const char* kHairColor = "#3A3A3A";
     static constexpr std::string_view kElements[] = {"Fire", "Water", "Wind", "Earth", "Lightning"};
+    // The catalogue's introduction: its first lines frame the panel, its last ones lead into the hub.
+    static constexpr const char* kIntroDialogueId = "dlg_intro";
 
     CanvasTitleScreen* titleScreen = nullptr;
     ui::InputField* tfName = nullptr;
@@ -42,6 +45,8 @@ public:
     int maleClothingIndex = 0;
     int femaleHairIndex = 1;
     int femaleClothingIndex = 1;
+    // Taken from the catalogue when the panel opens; without it the panel goes straight on.
+    std::optional<SODialogue> introDialogue;
 
     std::string selectedElement;
     int gender = 0;

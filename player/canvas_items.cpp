@@ -2,9 +2,13 @@
 #include "player/canvas_items.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
+#include "backend/firebase_manager.h"
+#include "battle/pet.h"
+#include "battle/pet_catalogue.h"
 #include "content/template.h"
 #include "hub/canvas_player_status.h"
 #include "player/equipped_item_slot.h"
@@ -12,10 +16,13 @@
 #include "player/item_slot.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
+#include "hub/hub_screen.h"
+#include "progression/pet_manager.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "shell/purchase_flow.h"
+#include "shell/text_format.h"
 #include "ui/builder.h"
 
 namespace {
@@ -171,13 +178,73 @@ void CanvasItems::UseStatReset(const SOConsumable& item) {
     });
 }
 
-// Feeding needs the battle engine's pet levels, which this build does not carry yet: the
-// checks that need no pet asset run, and the feeding itself stops with a log line.
-void CanvasItems::FeedPet(const SOConsumable&) {
+// The pet's level curves live on its battle template, so the template is loaded and built out
+// of sight for the XP sums, then released.
+void CanvasItems::FeedPet(const SOConsumable& item) {
     const PlayerData* data = Played();
     if (!data) return;
     if (data->activePet.empty()) return Notice("You don't have an active pet.");
-    engine::DebugLog::Warning("failed to load pet asset: pet levels are not available in this build");
+    const std::string petId = data->activePet;
+    const std::vector<int> properties = PetManager::GetPlayerPetProperties(petId);
+    const std::optional<SOPet> pet = PetManager::GetPetById(petId);
+    if (!pet) {
+        engine::DebugLog::Error("failed to load pet asset: no pet named " + petId);
+        return;
+    }
+    const int unlocked = properties.empty() ? 0 : properties[0];
+    const int totalXp = properties.size() > 1 ? properties[1] : 0;
+    auto self = RefAs(this);
+    const std::string reference = pet->assetRef.reference;
+    PetCatalogue::EnsureLoaded();
+    HubScreen::LoadTemplate(reference).OnCompleted([self, item, pet = *pet, petId, unlocked, totalXp,
+                                                    reference](content::DownloadHandle handle) {
+        CanvasItems* open = self.get();
+        if (!open) return handle.Release();
+        if (handle.Status() != content::OpStatus::Succeeded) {
+            engine::DebugLog::Error("failed to load pet asset: " + handle.Error());
+            return;
+        }
+        engine::GameObject* built = content::Instantiate(reference, nullptr);
+        Pet* component = built ? built->GetComponent<Pet>() : nullptr;
+        if (built) built->SetActive(false);
+        if (!component) {
+            engine::DebugLog::Error("failed to load pet asset: " + reference + " is not a pet");
+            if (built) engine::Destroy(built);
+            return handle.Release();
+        }
+        const int level = component->CalculateLevel(totalXp);
+        const int gain = static_cast<int>(
+            std::ceil(static_cast<double>(item.value) / 100.0 * component->GetXpToNextLevel(level)));
+        if (level > Pet::kMaxLevel - 1) {
+            engine::Destroy(built);
+            handle.Release();
+            return Notice(TextFormat::Format("{0} had already reached its level cap ({1}).", pet.petName, level));
+        }
+        const int newTotal = component->AddTotalXp(gain);
+        engine::Destroy(built);
+        handle.Release();
+        Ask(TextFormat::Format("Give {0} to {1}?\nXP +{2}% ({3})", item.name, pet.petName, item.value, gain),
+            [self, item, pet, petId, unlocked, newTotal, gain] {
+                CanvasItems* asked = self.get();
+                SaveManager* saves = SaveManager::Instance;
+                if (!asked || !saves) return;
+                // The answer may come long after the question: the pet must still be the one fed.
+                const PlayerData* now = Played();
+                if (!now || now->activePet != petId) return;
+                if (GameManager::Instance) GameManager::Instance->ShowLoading("");
+                asked->ConsumeStored(item);
+                PetManager::SetPlayerPetData(petId, unlocked, newTotal);
+                saves->SaveGame([self, pet, petId, unlocked, newTotal, gain] {
+                    if (FirebaseManager::Instance) {
+                        docdb::Map record{{"pet_id", petId}, {"unlocked_skill_index", unlocked}, {"total_xp", newTotal}};
+                        FirebaseManager::Instance->UpdateUserDocument({{"pet_active", std::move(record)}});
+                    }
+                    Notice(TextFormat::Format("{0} gained {1}XP!", pet.petName, gain));
+                    if (CanvasItems* fed = self.get()) fed->Refresh();
+                    if (GameManager::Instance) GameManager::Instance->HideLoading();
+                });
+            });
+    });
 }
 
 void CanvasItems::Save() {

@@ -7,6 +7,7 @@
 #include "data/player_materials.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
+#include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/item_details_popup.h"
@@ -28,6 +29,7 @@ void AttachDetails(engine::GameObject* icon, const std::string& sprite, const st
 // ---- Reward panel ---------------------------------------------------------------------------
 
 void LevelUpRewardsPanel::Claim() {
+    AudioManager::Cue(Sfx::Reward);
     if (OnClaim) OnClaim();
     gameObject()->SetActive(false);
 }
@@ -139,6 +141,7 @@ void CanvasLevelUp::ShowLevelUpScreen() {
 }
 
 void CanvasLevelUp::OnEnable() {
+    AudioManager::Cue(Sfx::LevelUp);
     ShowLevelUpScreen();
     if (levelContainer) levelContainer->SetActive(true);
     if (statPoint) statPoint->gameObject()->SetActive(true);

@@ -338,7 +338,7 @@ void CanvasTeam::SearchPlayer() {
     purchase.prepare = [self, found](const docdb::Document&, PurchaseFlow::RefusalCallback done) {
         const PlayerData* data = Played();
         if (!self || !data || !FirebaseManager::Instance) return;
-        if (self->searchSound) self->searchSound->PlayOneShot("audio/sfx/bird.ogg");
+        if (self->searchSound) self->searchSound->Play();
         FirebaseManager::Instance->FindUsersByLevel(
             data->level,
             [self, found, done](std::vector<std::string> ids) {
@@ -366,7 +366,7 @@ void CanvasTeam::WatchAd(const std::string& userId) {
     adTeammateId = userId;
     if (!showInterstitialAd) return Notice(std::string(GameUtility::AdUnavailableMessage()));
     auto self = RefAs(this);
-    showInterstitialAd([self] {
+    showInterstitialAd(interstitialAdId, [self] {
         if (self) self->AfterAd();
     });
 }
@@ -397,7 +397,8 @@ void CanvasTeam::RegisterTemplate() {
         namespace pal = build::palette;
         root.AddComponent<RectTransform>()->Stretch();
         root.AddComponent<Image>()->color = pal::kShade;
-        root.AddComponent<engine::AudioSource>();
+        // The bird that carries the search; scripts/make_sounds.py writes the clip.
+        root.AddComponent<engine::AudioSource>()->clip = "audio/sfx/bird.wav";
         auto* screen = root.AddComponent<CanvasTeam>();
         auto* window = build::Panel(&root, "Window", {0, 20, 1600, 960}, pal::kPanel);
         window->GetComponent<Image>()->cornerRadius = 28;

@@ -56,9 +56,9 @@ public:
 
 // A hub screen (Create). The list is rebuilt from the player's user document each time the
 // screen shows; rows appear in the order their documents arrive. Adverts belong to the
-// economy screens: `showInterstitialAd` plays one and calls back when it has been closed,
-// set by whoever owns the adverts; without it the rest reset tells the player none is
-// available. Main thread only.
+// economy screens: `showInterstitialAd` plays the advert of the unit id and calls back when it
+// has been closed, set by the game manager that owns the adverts; without it the rest reset
+// tells the player none is available. Main thread only.
 class CanvasTeam : public engine::Behaviour {
 public:
     static constexpr const char* kTemplate = "CanvasTeam";
@@ -68,7 +68,7 @@ public:
     static constexpr int kMaxFriends = 24;
     static constexpr int kSearchCost = 5000;
 
-    static inline std::function<void(std::function<void()> onClosed)> showInterstitialAd;
+    static inline std::function<void(const std::string& adId, std::function<void()> onClosed)> showInterstitialAd;
 
     std::string interstitialAdId = "team_rest_reset";
     engine::GameObject* grid = nullptr;

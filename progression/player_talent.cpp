@@ -67,9 +67,10 @@ std::optional<TalentData> PlayerTalent::ReadTalentField(const docdb::Value& valu
 }
 
 void PlayerTalent::SetFromUserDocument(const docdb::Document& userData) {
-    extremeTalent = ReadTalentField(docdb::FieldOrNull(userData, kExtremeField));
+    if (const docdb::Value* extreme = docdb::FindField(userData, kExtremeField)) extremeTalent = ReadTalentField(*extreme);
     for (int slot = 0; slot < kSecretTalentSlots; ++slot) {
-        secretTalents[slot] = ReadTalentField(docdb::FieldOrNull(userData, kSecretFields[slot]));
+        if (const docdb::Value* secret = docdb::FindField(userData, kSecretFields[slot]))
+            secretTalents[slot] = ReadTalentField(*secret);
     }
 }
 

@@ -35,9 +35,10 @@ public:
     std::array<std::optional<TalentData>, kSecretTalentSlots> secretTalents;
 
     // Reads the four talent fields of a user document (own or another player's). This is
-    // where stored talents enter: a field that is missing, not a map, empty, or names a
-    // talent the loaded catalogue lacks leaves its slot empty; a level that is not a number
-    // reads 0 and levels are held within 0..10.
+    // where stored talents enter: only the slots whose field the document holds are set; a
+    // field that is not a map, is empty, or names a talent the loaded catalogue lacks empties
+    // its slot; a level that is not a number reads 0 and levels are held within 0..10. The
+    // own document is read once per game scene, into a fresh record.
     void SetFromUserDocument(const docdb::Document& userData);
     // The same check for one stored field's value; none for anything that is no talent.
     static std::optional<TalentData> ReadTalentField(const docdb::Value& value);

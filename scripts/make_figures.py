@@ -1592,6 +1592,96 @@ def jutsu_frame(school, k, size=128):
     return surface
 
 
+def guardian_frame(school, k, size=128):
+    """One of three frames of a Titan form: a towering armoured spirit in its element's light,
+    raising its blade over three frames (k), drawn half see-through over a glow."""
+    surface, ctx = canvas(size, size)
+    inner, outer = ELEMENT_COLOURS.get(school, ELEMENT_COLOURS["genjutsu"])
+    c = size / 2
+    glow(ctx, c, size * 0.55, size * (0.46 + 0.02 * k), inner, outer, alpha=0.55)
+    body = (*shade(outer, 1.1), 0.82)
+    rim = (*inner, 0.95)
+    # Flame-like lower body that fades into the glow.
+    poly(ctx, [(c - 30, size * 0.50), (c + 30, size * 0.50), (c + 20, size * 0.80), (c + 8, size * 0.94),
+               (c, size * 0.84), (c - 8, size * 0.94), (c - 20, size * 0.80)])
+    ctx.set_source_rgba(*body)
+    ctx.fill_preserve()
+    ctx.set_source_rgba(*rim)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    # Shoulder plates and chest.
+    poly(ctx, [(c - 42, size * 0.36), (c - 16, size * 0.28), (c + 16, size * 0.28), (c + 42, size * 0.36),
+               (c + 30, size * 0.52), (c - 30, size * 0.52)])
+    ctx.set_source_rgba(*body)
+    ctx.fill_preserve()
+    ctx.set_source_rgba(*rim)
+    ctx.stroke()
+    # Horned helmet with two bright eyes.
+    ellipse(ctx, c, size * 0.22, 13, 15)
+    ctx.set_source_rgba(*body)
+    ctx.fill_preserve()
+    ctx.set_source_rgba(*rim)
+    ctx.stroke()
+    for side in (-1, 1):
+        poly(ctx, [(c + side * 9, size * 0.14), (c + side * 24, size * 0.02), (c + side * 14, size * 0.16)])
+        ctx.set_source_rgba(*rim)
+        ctx.fill()
+        ellipse(ctx, c + side * 5, size * 0.22, 3, 2)
+        ctx.set_source_rgba(1, 1, 1, 0.95)
+        ctx.fill()
+    # The sword arm: the blade swings from raised (k = 0) to struck down (k = 2).
+    angle = math.radians(-60 + 50 * k)
+    hx, hy = c + 30, size * 0.40
+    ctx.move_to(c + 22, size * 0.36)
+    ctx.line_to(hx, hy)
+    ctx.set_source_rgba(*body)
+    ctx.set_line_width(12)
+    ctx.stroke()
+    tip = (hx + math.cos(angle) * 40, hy + math.sin(angle) * 40)
+    ctx.move_to(hx, hy)
+    ctx.line_to(*tip)
+    ctx.set_source_rgba(*inner, 0.95)
+    ctx.set_line_width(7)
+    ctx.stroke()
+    ctx.move_to(hx, hy)
+    ctx.line_to(*tip)
+    ctx.set_source_rgba(1, 1, 1, 0.9)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    return surface
+
+
+def titan_mode_icon(size=32):
+    """The effect bar's Titan Mode mark: a horned guardian helmet in gold on deep violet."""
+    surface, ctx = canvas(size, size)
+    ctx.rectangle(1, 1, size - 2, size - 2)
+    ctx.set_source_rgb(0.26, 0.12, 0.38)
+    ctx.fill_preserve()
+    ctx.set_source_rgb(0.12, 0.06, 0.18)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    c = size / 2
+    gold = (0.98, 0.80, 0.30)
+    for side in (-1, 1):
+        poly(ctx, [(c + side * 4, 11), (c + side * 12, 4), (c + side * 8, 13)])
+        ctx.set_source_rgb(*gold)
+        ctx.fill()
+    ellipse(ctx, c, 17, 8, 9)
+    ctx.set_source_rgb(*gold)
+    ctx.fill()
+    ctx.rectangle(c - 6, 15, 12, 3)
+    ctx.set_source_rgb(0.26, 0.12, 0.38)
+    ctx.fill()
+    poly(ctx, [(c - 10, 27), (c + 10, 27), (c + 7, 23), (c - 7, 23)])
+    ctx.set_source_rgb(*shade(gold, 0.8))
+    ctx.fill()
+    return surface
+
+
+def write_titan_mode_icon():
+    save(titan_mode_icon(), PICTURES / "catalogue" / "effects" / "titanmode.png")
+
+
 def caster_animations():
     """The caster's side of a cast: the clip named by a jutsu's animationName, with the
     frame of the fighter it shows and the keyframes the fighter answers."""
@@ -1693,8 +1783,9 @@ def write_jutsu_visuals():
         if j.get("susanooType") == "Active":
             school = "fire" if "ember" in j["assetRef"] else "water"
         pictures = j["id"].replace("-", "_")
+        frame = guardian_frame if j.get("susanooType") == "Active" else jutsu_frame
         for k in range(3):
-            save(jutsu_frame(school, k), out / f"{pictures}_{k}.png")
+            save(frame(school, k), out / f"{pictures}_{k}.png")
         visuals.append(jutsu_visual(j, pictures))
         if j["id"] in ("genjutsu-2001", "genjutsu-2002", "genjutsu-2003", "genjutsu-2004"):
             save(jutsu_frame("genjutsu", int(j["id"][-1])), PICTURES / "catalogue" / "jutsu" / f"{pictures}.png")
@@ -1818,6 +1909,7 @@ def main():
     write_backgrounds()
     write_jutsu_visuals()
     write_text_icons()
+    write_titan_mode_icon()
     write_village()
     write_target_pointer()
     write_hunt_pictures()

@@ -3,11 +3,20 @@
 
 #include "content/template.h"
 #include "engine/debug_log.h"
+#include "ui/press_sound.h"
 #include "ui/rect_transform.h"
 
-void AudioManager::Awake() { engine::RegisterInstance(Instance, this); }
+void AudioManager::Awake() {
+    if (!engine::RegisterInstance(Instance, this)) return;
+    ui::SetPressSound([] {
+        if (Instance) Instance->PlayButtonTap();
+    });
+}
 
-void AudioManager::OnDestroy() { engine::UnregisterInstance(Instance, this); }
+void AudioManager::OnDestroy() {
+    if (Instance == this) ui::SetPressSound(nullptr);
+    engine::UnregisterInstance(Instance, this);
+}
 
 std::string AudioManager::ClipAt(const std::vector<std::string>& list, int index, const char* what) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
@@ -33,17 +42,41 @@ void AudioManager::PlayAtbMeterFull() {
     sfx1->Play();
 }
 
-void AudioManager::PlayWinSfx() {
-    std::string clip = ClipAt(sfxs, kVictorySfx, "sound-effect");
-    if (!clip.empty()) PlaySfx(clip, 0.3f, 0);
-}
+void AudioManager::PlayWinSfx() { PlaySfx(Sfx::Victory); }
 
 void AudioManager::PlayButtonTap() {
     if (buttonTap) buttonTap->Play();
 }
 
+void AudioManager::PlaySfx(Sfx kind) {
+    const SfxInfo& info = kSfxTable[static_cast<std::size_t>(kind)];
+    std::string clip = ClipAt(sfxs, static_cast<int>(kind), "sound-effect");
+    if (!clip.empty()) PlaySfx(clip, info.volume, info.channel);
+}
+
+const SfxInfo* AudioManager::JutsuSfx(std::string_view school) {
+    for (const SfxInfo& info : kSfxTable) {
+        if (!info.school.empty() && info.school == school) return &info;
+    }
+    return nullptr;
+}
+
+void AudioManager::PlayJutsuSfx(std::string_view school) {
+    if (const SfxInfo* info = JutsuSfx(school)) PlaySfx(info->kind);
+}
+
+void AudioManager::Cue(Sfx kind) {
+    if (Instance) Instance->PlaySfx(kind);
+}
+
+void AudioManager::CueJutsu(std::string_view school) {
+    if (Instance) Instance->PlayJutsuSfx(school);
+}
+
 void AudioManager::PlayBgm(const std::string& clip, float volume) {
     if (!bgm1) return;
+    // No clip is how a screen silences the music (a video that brings its own sound).
+    if (clip.empty()) bgm1->Stop();
     bgm1->clip = clip;
     bgm1->volume = volume;
     bgm1->Play();
@@ -69,6 +102,16 @@ void AudioManager::PlayBattleBgm(int index) {
     if (!clip.empty()) PlayBgm(clip, 1);
 }
 
+void AudioManager::PlayTitleBgm() {
+    std::string clip = ClipAt(bgms, kTitleBgm, "music");
+    if (!clip.empty()) PlayBgm(clip, 0.8f);
+}
+
+void AudioManager::PlayResultBgm() {
+    std::string clip = ClipAt(bgms, kResultBgm, "music");
+    if (!clip.empty()) PlayBgm(clip, 0.8f);
+}
+
 void AudioManager::RegisterTemplate() {
     content::Templates::Register(kTemplate, [](engine::GameObject& root) {
         root.AddComponent<ui::RectTransform>()->Stretch();
@@ -85,9 +128,11 @@ void AudioManager::RegisterTemplate() {
         manager->sfx3 = source("Sfx3", "SFX", false);
         manager->buttonTap = source("ButtonTap", "SFX", false);
         manager->buttonTap->clip = "audio/sfx/button_tap.wav";
-        // Entry 4 is never played; it keeps the battle music indices in place.
-        manager->bgms = {"audio/music/village.ogg", "audio/music/battle.ogg", "audio/music/guild.ogg",
-                         "audio/music/ninja_tower.ogg", "audio/music/unused.ogg", "audio/music/battle_boss.ogg"};
-        manager->sfxs = {"audio/sfx/atb_meter_full.wav", "audio/sfx/victory.wav"};
+        // Entry 4 is never played; it keeps the later indices in place. scripts/make_sounds.py
+        // writes these clips.
+        manager->bgms = {"audio/music/village.ogg",     "audio/music/battle.ogg", "audio/music/guild.ogg",
+                         "audio/music/ninja_tower.ogg", "",                       "audio/music/battle_boss.ogg",
+                         "audio/music/title.ogg",       "audio/music/result.ogg"};
+        for (const SfxInfo& info : kSfxTable) manager->sfxs.push_back(info.clip);
     });
 }

@@ -9,6 +9,7 @@
 #include "hub/canvas_player_status.h"
 #include "guild/guild_screen.h"
 #include "shell/tutorial.h"
+#include "player/canvas_team.h"
 #include "world/canvas_dialogue.h"
 #include "world/event_screen.h"
 #include "world/ninja_tower_screen.h"
@@ -172,6 +173,9 @@ void GameManager::RegisterTemplates() {
         content::Instantiate(AudioManager::kTemplate, &root);
         engine::GameObject::Create("CameraManager", &root)->AddComponent<CameraManager>();
         engine::GameObject::Create("AdManager", &root)->AddComponent<AdManager>();
+        CanvasTeam::showInterstitialAd = [](const std::string& adId, std::function<void()> closed) {
+            if (AdManager::Instance) AdManager::Instance->PlayInterstitial(adId, std::move(closed));
+        };
         manager->battleScreen = content::Instantiate(BattleScreen::kTemplate, &root)->GetComponent<BattleScreen>();
         // Above the battle and the village, below the transition and every popup.
         content::Instantiate(CanvasDialogue::kTemplate, &root);

@@ -23,9 +23,15 @@ std::string PlayerName() {
 
 }  // namespace
 
-void CanvasDialogue::Awake() { engine::RegisterInstance(Instance, this); }
+// The shell's tutorials and the title screen reach the box through the shell's interface.
+void CanvasDialogue::Awake() {
+    if (engine::RegisterInstance(Instance, this)) engine::RegisterInstance<DialogueBox>(DialogueBox::Instance, this);
+}
 
-void CanvasDialogue::OnDestroy() { engine::UnregisterInstance(Instance, this); }
+void CanvasDialogue::OnDestroy() {
+    engine::UnregisterInstance<DialogueBox>(DialogueBox::Instance, this);
+    engine::UnregisterInstance(Instance, this);
+}
 
 void CanvasDialogue::Show(const SODialogue& conversation, bool pre, std::function<void()> finish) {
     const std::vector<Dialogue>& chosen = pre ? conversation.preDialogues : conversation.postDialogues;

@@ -91,6 +91,7 @@ void CanvasMissionComplete::ShowRewards() {
 }
 
 void CanvasMissionComplete::OnEnable() {
+    if (AudioManager::Instance) AudioManager::Instance->PlayResultBgm();
     if (missionData) LoadMaterialRewards();
     if (OnShow) OnShow();
 }
@@ -338,6 +339,7 @@ void CanvasMissionComplete::Grant(const MissionRewardPlan& plan) {
 
 void CanvasMissionComplete::Apply(const MissionRewardPlan& plan, int tpBalance, int goldBalance) {
     stage_ = Stage::Granted;
+    AudioManager::Cue(Sfx::Reward);
     PlayerData* data = Played();
     if (data) {
         data->level = plan.level;

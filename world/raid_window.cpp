@@ -34,9 +34,6 @@ void HideLoading() {
     if (Manager()) Manager()->HideLoading();
 }
 
-
-PlayerData* Save() { return SaveManager::Instance && SaveManager::Instance->data ? &*SaveManager::Instance->data : nullptr; }
-
 }  // namespace
 
 // ---- Switching on and off -----------------------------------------------------------------
@@ -94,7 +91,7 @@ void RaidWindow::SetData(const std::string& documentName, MissionData raidMissio
         }
     }
     if (bossIcon) bossIcon->sprite = icon;
-    const int level = Save() ? Save()->level : 1;
+    const int level = Played() ? Played()->level : 1;
     // The boss's name comes from the shared document: shown as typed, never as tags.
     if (bossName) bossName->SetText(GameUtility::Format("Lv.{0} {1}", level, ChatText::SafeTypedText(name, 60)));
     bossHpValue = hp;
@@ -136,7 +133,7 @@ void RaidWindow::SetAttacksLeft(GameUtility::TimeSpan sinceLastRaid) {
     if (timeLeftLabel) timeLeftLabel->SetText(attacksLeft > 0 ? "" : "Next free attack: " + timeLeftText);
     if (attacksLeft > 0) {
         tokenAttack = false;
-        if (Save()) Save()->bossRaidTokenAttack = 0;
+        if (Played()) Played()->bossRaidTokenAttack = 0;
     }
     RefreshAttackIcons();
 }
@@ -145,7 +142,7 @@ void RaidWindow::SetAttacksLeft(GameUtility::TimeSpan sinceLastRaid) {
 
 void RaidWindow::StartRaid() {
     if (bossHpValue < 1) return RaidNotice(kDefeated);
-    PlayerData* data = Save();
+    PlayerData* data = Played();
     if (data && !data->recruits.empty()) return RaidNotice(kNoTeammates);
     if (attacksLeft > 0) return BeginRaidBattle();
     const int used = data ? data->bossRaidTokenAttack : 0;
@@ -162,7 +159,7 @@ void RaidWindow::StartRaid() {
 }
 
 void RaidWindow::BuyTokenAttack() {
-    PlayerData* data = Save();
+    PlayerData* data = Played();
     if (!data) return;
     if (data->bossRaidTokenAttack >= kTokenAttackLimit) return RaidNotice(kLimitReached);
     // A second press while the first purchase is on its way buys nothing more.
@@ -192,7 +189,7 @@ void RaidWindow::BuyTokenAttack() {
                 HideLoading();
                 if (!self) return;
                 self->buying_ = false;
-                if (PlayerData* played = Save()) ++played->bossRaidTokenAttack;
+                if (PlayerData* played = Played()) ++played->bossRaidTokenAttack;
                 if (SaveManager::Instance) SaveManager::Instance->SaveGame();
                 self->tokenAttack = true;
                 self->BeginRaidBattle();

@@ -42,7 +42,7 @@ const std::vector<VillageBuilding>& VillageScreen::Buildings() {
     static const std::vector<VillageBuilding> buildings = {
         {0, "BtnKageRoom", "Kage Room", T::Interior, "CanvasKageRoom",
          "The mission board: story missions by grade, with their rank and level gates."},
-        {0, "BtnNinjaTower", "Ninja Tower", T::NinjaTower, "", ""},
+        {0, "BtnNinjaTower", "Ninja Tower", T::Interior, "CanvasNinjaTower", "The season's tower: floors, energy and the top 50."},
         {0, "BtnHuntingHouse", "Hunting House", T::Interior, "CanvasHuntingHouse",
          "Bosses and monsters to hunt, and the offline hunt."},
         {0, "BtnOnlineRaid", "Online Raid", T::Interior, "CanvasOnlineRaid",

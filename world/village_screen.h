@@ -27,7 +27,6 @@ enum class VillageTarget {
     Ui,        // a loadable panel of the catalogue by name (OpenUi)
     Events,
     Guild,
-    NinjaTower,
     Settings,
     Announcement,
 };

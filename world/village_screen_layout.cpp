@@ -14,6 +14,7 @@
 #include "world/canvas_adventure.h"
 #include "world/canvas_online_raid.h"
 #include "world/canvas_hunting_house.h"
+#include "world/canvas_ninja_tower.h"
 #include "world/canvas_tavern.h"
 #include "world/canvas_expedition.h"
 #include "world/canvas_village_interior.h"
@@ -46,9 +47,6 @@ void Bind(VillageScreen* screen, ui::Button* button, const VillageBuilding& buil
                 return;
             case VillageTarget::Guild:
                 village->GoToGuild();
-                return;
-            case VillageTarget::NinjaTower:
-                if (GameManager::Instance) GameManager::Instance->ToNinjaTowerScreen();
                 return;
             case VillageTarget::Settings:
                 village->ToggleSettings();
@@ -100,6 +98,7 @@ void VillageScreen::RegisterInteriorTemplates() {
         {CanvasHuntingHouse::kTemplate, &CanvasHuntingHouse::RegisterTemplate},
         {CanvasTavern::kTemplate, &CanvasTavern::RegisterTemplate},
         {CanvasExpedition::kTemplate, &CanvasExpedition::RegisterTemplate},
+        {CanvasNinjaTower::kTemplate, &CanvasNinjaTower::RegisterTemplate},
     };
     for (const OwnInterior& own : kOwnInteriors) {
         if (!content::Templates::Find(own.name)) own.registerTemplate();

@@ -1,7 +1,6 @@
 // Content groups, the default folder-copy downloader and references.
 #include "content/delivery.h"
 
-#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -27,24 +26,6 @@ namespace content {
 namespace {
 std::mutex gDirMutex;
 fs::path gContentDir;
-
-// Another game on the same data folder may be reading the cache while this one fills it, so
-// a cache file is never written in place: it is copied under a name of this copy's own and
-// renamed over the old one, and a reader sees the old file or the new one, whole.
-std::string CopyIntoPlace(const fs::path& from, const fs::path& target) {
-    static std::atomic<unsigned> copies{0};
-    fs::path temporary = target;
-    temporary += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(copies++);
-    std::error_code ec;
-    fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return "cannot copy " + from.string() + ": " + ec.message();
-    }
-    return {};
-}
 
 // Copies the group's folder into the cache, file by file, reporting the share of bytes, on
 // the engine's workers. Destruction stops the copies under way and waits for them.
@@ -92,8 +73,9 @@ private:
         for (auto& f : files) {
             if (stop.stop_requested()) return;
             fs::path target = dst / fs::relative(f, src);
-            fs::create_directories(target.parent_path(), ec);
-            if (std::string problem = CopyIntoPlace(f, target); !problem.empty()) return fail(problem);
+            // Another game on the same data folder may be reading the cache while this one
+            // fills it, so a cache file is never written in place.
+            if (engine::FileResult copied = engine::CopyFileAtomic(f, target); !copied) return fail(copied.message);
             copied += fs::file_size(f, ec);
             op->progress = total ? static_cast<float>(copied) / static_cast<float>(total) : 1.0f;
         }

@@ -717,7 +717,10 @@ Result<std::unique_ptr<PostgresStore>> PostgresStore::Open(PostgresOptions optio
         // Processes opening one schema at once take turns to create it.
         txn.exec("SELECT pg_advisory_xact_lock(hashtextextended('docdb schema setup', 0))");
         const std::string quoted = "\"" + core->options.schema + "\"";
-        txn.exec("CREATE SCHEMA IF NOT EXISTS " + quoted);
+        // A world's role owns its schema but may not create schemas (nor, so, run CREATE
+        // SCHEMA IF NOT EXISTS, which asks for that right first).
+        if (txn.exec_params("SELECT 1 FROM pg_namespace WHERE nspname = $1", core->options.schema).empty())
+            txn.exec("CREATE SCHEMA " + quoted);
         txn.exec("SET LOCAL search_path TO " + quoted);
         pqxx::result have = txn.exec("SELECT to_regclass('meta') IS NOT NULL");
         int version = 0;

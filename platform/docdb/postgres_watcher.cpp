@@ -39,6 +39,7 @@ struct PostgresStore::Watcher::Entry {
     // version it last received.
     std::int64_t after_seq = 0;
     std::int64_t last_version = -1;
+    bool waited = false;  // its registration has waited for the database
 };
 
 struct PostgresStore::Watcher::Shared {
@@ -171,6 +172,12 @@ void PostgresStore::Watcher::Run(std::stop_token stop) {
             return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e->path.full == path; });
         });
         if (!dropped.empty()) Unlisten(dropped);
+        std::erase_if(waiting_, [](const auto& e) { return !e->active; });
+        if (conn_ && !waiting_.empty()) {
+            std::vector<std::shared_ptr<Entry>> again;
+            again.swap(waiting_);
+            for (const auto& e : again) Register(e);
+        }
         for (const auto& e : fresh) Register(e);
         if (entries_.empty() && has_row_) DropRow();
 
@@ -191,8 +198,8 @@ void PostgresStore::Watcher::Run(std::stop_token stop) {
         pollfd fds[2] = {{shared_->wake_fd, POLLIN, 0}, {-1, POLLIN, 0}};
         if (conn_) fds[1].fd = conn_->sock();
         int timeout = 1000;
-        if (!conn_ && !entries_.empty()) timeout = static_cast<int>(core_->options.reconnect_every.count());
-        if (!conn_) timeout = std::min<int>(timeout, static_cast<int>(core_->options.reconnect_every.count()));
+        if (!conn_ || !waiting_.empty())
+            timeout = std::min<int>(timeout, static_cast<int>(core_->options.reconnect_every.count()));
         {
             std::lock_guard lock(shared_->mutex);
             if (!shared_->pending.empty() || shared_->removed) timeout = 0;
@@ -210,8 +217,9 @@ void PostgresStore::Watcher::Run(std::stop_token stop) {
 void PostgresStore::Watcher::Register(const std::shared_ptr<Entry>& e) {
     if (!e->active) return;
     if (e->failure) return End(e, *e->failure);
-    if (!conn_) return End(e, {Status::Unavailable, "listen " + e->path.full + ": the database is unreachable"});
+    if (!conn_) return Wait(e, {Status::Unavailable, "listen " + e->path.full + ": the database is unreachable"});
     std::optional<Outcome> failed;
+    bool transient = false;
     std::int64_t last = 0;
     std::optional<std::string> body;
     std::int64_t version = 0;
@@ -227,8 +235,9 @@ void PostgresStore::Watcher::Register(const std::shared_ptr<Entry>& e) {
         PgFailure f = ClassifyCurrentException("listen " + e->path.full);
         if (f.broken) Disconnect(f.outcome);
         failed = f.outcome;
+        transient = f.broken || f.retry || f.outcome.status == Status::Unavailable;
     }
-    if (failed) return End(e, *failed);
+    if (failed) return transient ? Wait(e, *failed) : End(e, *failed);
     Snapshot s{e->path.full, e->path.id, std::nullopt, version};
     if (body) {
         auto doc = DecodeDocument(*body);
@@ -370,6 +379,12 @@ void PostgresStore::Watcher::Deliver(const std::shared_ptr<Entry>& e, const Resu
     engine::MainThread::Post([e, result] {
         if (e->active) e->callback(result);
     });
+}
+
+void PostgresStore::Watcher::Wait(const std::shared_ptr<Entry>& e, const Outcome& why) {
+    if (!e->waited) engine::DebugLog::Warning("docdb: listener waits for the database: " + why.message);
+    e->waited = true;
+    waiting_.push_back(e);
 }
 
 void PostgresStore::Watcher::End(const std::shared_ptr<Entry>& e, Outcome why) {

@@ -16,7 +16,9 @@ namespace docdb {
 
 // One thread per store with its own connection, which LISTENs on the schema's channel. All
 // database work of listeners (registration, reading the log, heartbeats) happens there;
-// callers only queue registrations and removals and ring an eventfd.
+// callers only queue registrations and removals and ring an eventfd. An outage ends no
+// listener: registrations wait for the connection, and the log past each cursor is read
+// once it is back.
 class PostgresStore::Watcher {
 public:
     explicit Watcher(std::shared_ptr<Core> core);
@@ -41,6 +43,9 @@ private:
     void DropRow();
     void Unlisten(const std::vector<std::string>& paths);
     void Deliver(const std::shared_ptr<Entry>& entry, const Result<Snapshot>& result);
+    // A registration that met an outage: tried again once the database answers.
+    void Wait(const std::shared_ptr<Entry>& entry, const Outcome& why);
+    // A permanent failure: delivered once, and the listener is over.
     void End(const std::shared_ptr<Entry>& entry, Outcome why);
     // Runs `work` on the connection; a failure is logged, and a broken link dropped.
     template <class F>
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<pqxx::connection> conn_;
     bool resync_ = false;  // re-read everything once connected again
     std::vector<std::shared_ptr<Entry>> entries_;
+    std::vector<std::shared_ptr<Entry>> waiting_;
     bool has_row_ = false;
     std::chrono::steady_clock::time_point last_heartbeat_{};
     std::chrono::steady_clock::time_point next_connect_{};

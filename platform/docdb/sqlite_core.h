@@ -1,6 +1,8 @@
 // Internals shared by the SQLite store's request code and its listener watcher.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -16,7 +18,9 @@
 
 #include "docdb/field_path.h"
 #include "docdb/sqlite_checkpointer.h"
+#include "docdb/sqlite_damage.h"
 #include "docdb/sqlite_db.h"
+#include "docdb/sqlite_open_marker.h"
 #include "docdb/sqlite_store.h"
 
 namespace docdb {
@@ -64,7 +68,20 @@ private:
 // write lock, failure rules and the index cache. Each member has its own lock.
 struct SqliteStore::Core {
     SqliteOptions options;
-    std::string watcher_id;  // this store's row in listener_cursors
+    std::string watcher_id;  // this store's row in listener_cursors, and its open marker's name
+
+    // Before every connection, which may mark it.
+    FileDamage damage;
+    std::unique_ptr<OpenMarker> marker;
+    // The full check owed after an unclean close: it ends early once `closing` is set.
+    std::atomic<bool> closing{false};
+    struct FileCheck {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool running = false;
+        Outcome outcome;
+    };
+    std::shared_ptr<FileCheck> file_check = std::make_shared<FileCheck>();
 
     // Before the pool, so it outlives every connection that reports to it.
     std::unique_ptr<WalCheckpointer> checkpointer;
@@ -85,8 +102,8 @@ struct SqliteStore::Core {
 
     DocCache cache;
 
-    ConnectionOptions ConnectionSettings() const {
-        return {options.file, options.vfs, options.busy_timeout, options.full_sync, checkpointer.get()};
+    ConnectionOptions ConnectionSettings() {
+        return {options.file, options.vfs, options.busy_timeout, options.full_sync, checkpointer.get(), &damage};
     }
     std::optional<Outcome> TakeFailure(const std::vector<std::pair<unsigned, std::string_view>>& requests);
 };

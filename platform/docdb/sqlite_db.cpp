@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "docdb/sqlite_checkpointer.h"
+#include "docdb/sqlite_damage.h"
 
 namespace docdb {
 
@@ -37,7 +38,8 @@ std::string_view Statement::ColumnText(int col) const {
 }
 bool Statement::ColumnIsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
 
-SqliteDb::SqliteDb(sqlite3* db, std::chrono::milliseconds busy_timeout) : db_(db), busy_timeout_(busy_timeout) {}
+SqliteDb::SqliteDb(sqlite3* db, std::chrono::milliseconds busy_timeout, FileDamage* damage)
+    : db_(db), busy_timeout_(busy_timeout), damage_(damage) {}
 
 SqliteDb::~SqliteDb() {
     statements_.clear();
@@ -73,12 +75,15 @@ Result<std::unique_ptr<SqliteDb>> SqliteDb::Open(const ConnectionOptions& option
         sqlite3_close_v2(raw);
         return R::Fail({Status::IoError, "cannot open " + options.file.string() + ": " + message});
     }
-    std::unique_ptr<SqliteDb> db(new SqliteDb(raw, options.busy_timeout));
+    std::unique_ptr<SqliteDb> db(new SqliteDb(raw, options.busy_timeout, options.damage));
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_handler(raw, &SqliteDb::BusyHandler, db.get());
     if (options.checkpointer) sqlite3_wal_hook(raw, &SqliteDb::WalHook, options.checkpointer);
     if (auto o = db->Exec(options.full_sync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"); !o.ok())
         return R::Fail(o);
+    // Each page's cells are checked against its bounds as it is loaded, so a damaged page
+    // fails the statement that meets it before anything is built on it.
+    if (auto o = db->Exec("PRAGMA cell_size_check=ON"); !o.ok()) return R::Fail(o);
     return {Status::Ok, {}, std::move(db)};
 }
 
@@ -112,7 +117,11 @@ Result<std::int64_t> SqliteDb::QueryInt(const char* sql) {
     return Result<std::int64_t>::Fail(Fail(rc, sql));
 }
 
-Outcome SqliteDb::Begin() { return Exec("BEGIN IMMEDIATE"); }
+Outcome SqliteDb::Begin() {
+    if (damage_ && damage_->found())
+        return {Status::DataLoss, "the store file is damaged and takes no more writes: " + damage_->What().value_or("")};
+    return Exec("BEGIN IMMEDIATE");
+}
 
 Outcome SqliteDb::Commit() {
     auto o = Exec("COMMIT");
@@ -132,7 +141,9 @@ Outcome SqliteDb::Fail(int rc, std::string_view what) const {
         case SQLITE_BUSY:
         case SQLITE_LOCKED: return {Status::Unavailable, "database is busy: " + message};
         case SQLITE_CORRUPT:
-        case SQLITE_NOTADB: return {Status::DataLoss, message};
+        case SQLITE_NOTADB:
+            if (damage_) damage_->Found(message);
+            return {Status::DataLoss, message};
         case SQLITE_TOOBIG: return {Status::TooLarge, message};
         default: return {Status::IoError, message};
     }

@@ -72,6 +72,7 @@ private:
 };
 
 class WalCheckpointer;
+class FileDamage;
 
 struct ConnectionOptions {
     std::filesystem::path file;
@@ -80,6 +81,8 @@ struct ConnectionOptions {
     bool full_sync = false;
     // When set, the connection leaves checkpoints to it instead of running them in commits.
     WalCheckpointer* checkpointer = nullptr;
+    // When set, a page found damaged marks the file there, and no write begins once it is.
+    FileDamage* damage = nullptr;
 };
 
 class SqliteDb {
@@ -109,23 +112,27 @@ public:
     template <class... Args>
     Result<std::optional<std::int64_t>> FindInt(const char* sql, std::string_view what, const Args&... args);
 
-    Outcome Begin();  // BEGIN IMMEDIATE: every transaction that may write
+    // BEGIN IMMEDIATE: every transaction that may write. Refused with DataLoss once the
+    // file is marked damaged.
+    Outcome Begin();
     Outcome Commit();
     void RollbackIfOpen();
 
-    // Maps an SQLite result code to a store outcome, with the connection's message.
+    // Maps an SQLite result code to a store outcome, with the connection's message; a
+    // damaged page also marks the file.
     Outcome Fail(int rc, std::string_view what) const;
     std::int64_t LastInsertRowid() const;
     int Changes() const;
     sqlite3* handle() const { return db_; }
 
 private:
-    explicit SqliteDb(sqlite3* db, std::chrono::milliseconds busy_timeout);
+    SqliteDb(sqlite3* db, std::chrono::milliseconds busy_timeout, FileDamage* damage);
     static int BusyHandler(void* self, int count);
     static int WalHook(void* checkpointer, sqlite3* db, const char* name, int pages);
 
     sqlite3* db_;
     std::chrono::milliseconds busy_timeout_;
+    FileDamage* damage_;
     std::chrono::steady_clock::time_point busy_since_{};
     std::map<const char*, std::unique_ptr<Statement>> statements_;
 };

@@ -16,6 +16,7 @@
 
 #include "docdb/mutation.h"
 #include "docdb/sqlite_core.h"
+#include "docdb/sqlite_file_check.h"
 #include "docdb/sqlite_index.h"
 #include "docdb/sqlite_watcher.h"
 #include "docdb/value_codec.h"
@@ -400,7 +401,7 @@ namespace {
 // The store holds account data, so its file is readable and writable by its owner only.
 // SQLite gives the -wal and -shm files the main file's permissions, so they follow.
 void CreateForOwner(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = engine::OpenPrivateFile(file, O_RDWR | O_CREAT | O_EXCL);
     if (fd >= 0) ::close(fd);
     // Otherwise it exists already or cannot be made: SQLite's own open reports the latter.
 }
@@ -415,30 +416,6 @@ Outcome NarrowToOwner(const std::filesystem::path& file) {
             return {Status::IoError, "cannot restrict the permissions of " + name + ": " + std::strerror(errno)};
     }
     return {};
-}
-
-// PRAGMA quick_check reads every page and checks its structure (not every index entry
-// against its row, which integrity_check adds at several times the cost).
-Outcome CheckPages(SqliteDb& db, const std::filesystem::path& file) {
-    auto st = db.Prepare("PRAGMA quick_check(5)");
-    if (!st.ok()) return st.outcome();
-    StatementScope q(*st.value);
-    std::string found;
-    int rc;
-    while ((rc = q->Step()) == SQLITE_ROW) {
-        std::string_view line = q->ColumnText(0);
-        if (line == "ok") continue;
-        if (!found.empty()) found += "; ";
-        found += line;
-    }
-    if (rc != SQLITE_DONE) {
-        Outcome o = db.Fail(rc, "check the store file " + file.string());
-        if (o.status != Status::DataLoss) return o;
-        found = o.message;
-    }
-    if (found.empty()) return {};
-    return {Status::DataLoss, "the store file " + file.string() +
-                                  " is damaged and was left untouched for recovery: " + found};
 }
 
 }  // namespace
@@ -457,15 +434,22 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(SqliteOptions options) {
         core->watcher_id = id;
     }
     CreateForOwner(core->options.file);
+    auto marker = OpenMarker::Place(core->options.file, core->watcher_id);
+    if (!marker.ok()) return R::Fail(marker.outcome());
+    core->marker = std::move(marker.value);
     core->checkpointer = std::make_unique<WalCheckpointer>(core->ConnectionSettings());
     auto first = SqliteDb::Open(core->ConnectionSettings());
     if (!first.ok()) return R::Fail(first.outcome());
     SqliteDb& db = *first.value;
 
-    // Before anything may write (even the switch to WAL rewrites the header): a file damaged
-    // inside its pages is refused whole and left exactly as found, for recovery, rather
-    // than written on until players meet the damage as lost documents.
-    if (auto o = CheckPages(db, core->options.file); !o.ok()) return R::Fail(o);
+    // Before anything may write (even the switch to WAL rewrites the header): a file whose
+    // header, schema or tables' first pages are damaged is refused whole and left exactly as
+    // found, for recovery, rather than written on until players meet the damage as lost
+    // documents. An older schema is rewritten whole below, which reads every page anyway.
+    auto found = db.QueryInt("PRAGMA user_version");
+    if (!found.ok()) return R::Fail(found.outcome());
+    if (found.value == kSchemaVersion)
+        if (auto o = ProbeTables(db, core->options.file); !o.ok()) return R::Fail(o);
     if (auto o = NarrowToOwner(core->options.file); !o.ok()) return R::Fail(o);
 
     // Switching to WAL needs a moment alone with the file; another process opening it at the
@@ -517,13 +501,60 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(SqliteOptions options) {
         std::lock_guard lock(core->pool_mutex);
         core->pool.push_back(std::move(first.value));
     }
-    return {Status::Ok, {}, std::unique_ptr<SqliteStore>(new SqliteStore(std::move(core)))};
+    std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(core)));
+    if (store->core_->marker->unclean()) store->StartFileCheck();
+    return {Status::Ok, {}, std::move(store)};
+}
+
+void SqliteStore::StartFileCheck() {
+    auto check = core_->file_check;
+    {
+        std::lock_guard lock(check->mutex);
+        check->running = true;
+    }
+    engine::DebugLog::Info("docdb: the store file was not closed cleanly; its pages are checked meanwhile");
+    engine::WorkerPool::Run([core = core_, check]() mutable {
+        Outcome o;
+        auto opened = SqliteDb::Open(core->ConnectionSettings());
+        if (!opened.ok()) o = opened.outcome();
+        else o = CheckAllPages(*opened.value, core->options.file, core->closing);
+        opened.value.reset();
+        if (o.ok()) {
+            core->marker->Settle();
+            engine::DebugLog::Info("docdb: the store file passed its check");
+        } else if (o.status == Status::DataLoss) {
+            core->damage.Found(o.message);
+        } else if (!core->closing.load()) {
+            engine::DebugLog::Warning("docdb: the store file's check did not run; it is owed at the next open: " +
+                                      o.message);
+        }
+        // The store's close waits for this signal; the core goes first, so that the store's
+        // connections have all closed when the close returns.
+        core.reset();
+        std::lock_guard lock(check->mutex);
+        check->running = false;
+        check->outcome = std::move(o);
+        check->ended.notify_all();
+    });
+}
+
+Outcome SqliteStore::AwaitFileCheck() {
+    auto& check = *core_->file_check;
+    std::unique_lock lock(check.mutex);
+    check.ended.wait(lock, [&] { return !check.running; });
+    return check.outcome.status == Status::DataLoss ? check.outcome : Outcome{};
 }
 
 SqliteStore::SqliteStore(std::shared_ptr<Core> core)
     : core_(std::move(core)), watcher_(std::make_unique<Watcher>(core_)), jobs_(std::make_unique<engine::WorkerPool::Queue>()) {}
 
 SqliteStore::~SqliteStore() {
+    core_->closing = true;
+    {
+        auto& check = *core_->file_check;
+        std::unique_lock lock(check.mutex);
+        check.ended.wait(lock, [&] { return !check.running; });
+    }
     jobs_.reset();
     watcher_.reset();
 }

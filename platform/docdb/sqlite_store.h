@@ -50,9 +50,16 @@ struct SqliteOptions {
 // Reads: decoded documents are kept (8 MiB, by version) and shared with every snapshot
 // that reads them, so a read of a kept version neither decodes nor copies.
 //
-// Opening checks every page of the file (PRAGMA quick_check) before anything is written: a
-// damaged file fails with DataLoss and is left exactly as it was, for recovery. The file
-// is created readable by its owner only.
+// Damage: opening reads the schema and the first pages of every table and index before
+// anything is written, in time that does not grow with the file; a file damaged there fails
+// with DataLoss and is left exactly as it was, for recovery. Every page is checked as it is
+// loaded (cell_size_check), and the first page found damaged, by any request, marks the file:
+// from then on the store refuses every write (DataLoss) while reads go on, so damaged pages
+// are never written into. A store that did not close cleanly (its open marker, sqlite_open_marker.h,
+// was left behind) owes the file a full check of every page: the next open starts it on the
+// engine's worker pool and returns at once; damage it finds marks the file the same way,
+// and a file that passes is not checked again until the next unclean close. The file is
+// created readable by its owner only.
 //
 // Transactions: the body's reads see committed data and note each document's version; the
 // commit, one BEGIN IMMEDIATE transaction, first checks that none of those versions moved
@@ -65,6 +72,10 @@ public:
     static Result<std::unique_ptr<SqliteStore>> Open(SqliteOptions options);
     // The game's file: "docdb.sqlite" in the local data folder.
     static std::filesystem::path DefaultFile();
+
+    // Blocks until the full check that an unclean close left owing has ended, and gives its
+    // outcome: Ok when it passed or none was owed, DataLoss when it found damage.
+    Outcome AwaitFileCheck();
 
     ~SqliteStore() override;
 
@@ -86,6 +97,7 @@ protected:
 
 private:
     explicit SqliteStore(std::shared_ptr<Core> core);
+    void StartFileCheck();
 
     std::shared_ptr<Core> core_;
     std::unique_ptr<Watcher> watcher_;

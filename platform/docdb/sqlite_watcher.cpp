@@ -14,6 +14,8 @@ namespace docdb {
 namespace {
 
 constexpr auto kHeartbeatEvery = std::chrono::seconds(1);
+// How often registrations that met a busy file try again.
+constexpr auto kRetryEvery = std::chrono::milliseconds(50);
 
 constexpr const char* kClaimCursor =
     "INSERT INTO listener_cursors(watcher, seq, heartbeat) VALUES(?1, ?2, ?3) "
@@ -39,6 +41,7 @@ struct SqliteStore::Watcher::Entry {
     // version it last received.
     std::int64_t after_seq = 0;
     std::int64_t last_version = -1;
+    bool waited = false;  // its registration has waited for the file
 };
 
 struct SqliteStore::Watcher::Shared {
@@ -108,19 +111,31 @@ void SqliteStore::Watcher::NotifyCommit() {
     shared_->wake.notify_all();
 }
 
-void SqliteStore::Watcher::Run(std::stop_token stop) {
+bool SqliteStore::Watcher::EnsureOpen() {
+    if (db_) return true;
+    if (broken_) return false;
     auto opened = SqliteDb::Open(core_->ConnectionSettings());
-    if (opened.ok()) db_ = std::move(opened.value);
-    else broken_ = Outcome{Status::Unavailable, "listener connection failed: " + opened.message};
+    if (opened.ok()) {
+        db_ = std::move(opened.value);
+        return true;
+    }
+    Outcome why{Status::Unavailable, "listener connection failed: " + opened.message};
+    // A busy file passes; any other refusal would meet every later attempt too.
+    if (opened.status != Status::Unavailable) broken_ = why;
+    return false;
+}
 
+void SqliteStore::Watcher::Run(std::stop_token stop) {
+    EnsureOpen();
     while (true) {
         std::vector<std::shared_ptr<Entry>> fresh;
         bool commit = false;
         {
             std::unique_lock lock(shared_->mutex);
             auto ready = [&] { return !shared_->pending.empty() || shared_->commit || shared_->removed; };
-            if (entries_.empty()) shared_->wake.wait(lock, stop, ready);
-            else shared_->wake.wait_for(lock, stop, core_->options.listener_poll, ready);
+            if (!entries_.empty()) shared_->wake.wait_for(lock, stop, core_->options.listener_poll, ready);
+            else if (!waiting_.empty()) shared_->wake.wait_for(lock, stop, kRetryEvery, ready);
+            else shared_->wake.wait(lock, stop, ready);
             if (stop.stop_requested()) break;
             fresh.swap(shared_->pending);
             commit = std::exchange(shared_->commit, false);
@@ -134,6 +149,13 @@ void SqliteStore::Watcher::Run(std::stop_token stop) {
             return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e->path.full == path; });
         });
         if (!dropped.empty()) Unlisten(dropped);
+        std::erase_if(waiting_, [](const auto& e) { return !e->active; });
+        if (!waiting_.empty() && std::chrono::steady_clock::now() >= retry_at_) {
+            std::vector<std::shared_ptr<Entry>> again;
+            again.swap(waiting_);
+            for (const auto& e : again) Register(e);
+            if (!waiting_.empty()) retry_at_ = std::chrono::steady_clock::now() + kRetryEvery;
+        }
         for (const auto& e : fresh) Register(e);
         live_ = static_cast<int>(entries_.size());
         if (entries_.empty()) {
@@ -153,13 +175,18 @@ void SqliteStore::Watcher::Run(std::stop_token stop) {
 void SqliteStore::Watcher::Register(const std::shared_ptr<Entry>& e) {
     if (!e->active) return;
     if (e->failure) return End(e, *e->failure);
-    if (broken_) return End(e, *broken_);
+    if (!EnsureOpen()) {
+        if (broken_) return End(e, *broken_);
+        return Wait(e, {Status::Unavailable, "listen " + e->path.full + ": the store file is busy"});
+    }
     SqliteDb& db = *db_;
-    if (auto o = db.Begin(); !o.ok()) return End(e, o);
+    // A busy file (another process's long write) passes; other failures are for good.
     auto fail = [&](Outcome o) {
         db.RollbackIfOpen();
-        End(e, std::move(o));
+        if (o.status == Status::Unavailable) Wait(e, o);
+        else End(e, std::move(o));
     };
+    if (auto o = db.Begin(); !o.ok()) return fail(o);
     auto last = LastSequence(db);
     if (!last.ok()) return fail(last.outcome());
     if (auto o = db.Run(kClaimCursor, "claim listener cursor", core_->watcher_id, last.value, WallMillis()); !o.ok())
@@ -167,7 +194,7 @@ void SqliteStore::Watcher::Register(const std::shared_ptr<Entry>& e) {
     if (auto o = db.Run(kListen, "update listened paths", e->path.full, core_->watcher_id); !o.ok()) return fail(o);
     auto doc = ReadDoc(db, e->path);
     if (!doc.ok()) return fail(doc.outcome());
-    if (auto o = db.Commit(); !o.ok()) return End(e, o);
+    if (auto o = db.Commit(); !o.ok()) return fail(o);
     if (!has_row_) last_heartbeat_ = std::chrono::steady_clock::now();
     has_row_ = true;
     e->after_seq = last.value;
@@ -333,6 +360,12 @@ void SqliteStore::Watcher::Deliver(const std::shared_ptr<Entry>& e, const Result
         KV_MAIN_THREAD_ONLY("a main-thread listener's snapshot");
         if (e->active) e->callback(result);
     });
+}
+
+void SqliteStore::Watcher::Wait(const std::shared_ptr<Entry>& e, const Outcome& why) {
+    if (!e->waited) engine::DebugLog::Warning("docdb: listener waits for the store file: " + why.message);
+    e->waited = true;
+    waiting_.push_back(e);
 }
 
 void SqliteStore::Watcher::End(const std::shared_ptr<Entry>& e, Outcome why) {

@@ -16,7 +16,8 @@
 namespace docdb {
 
 // One thread per store. All database work of listeners (registration, reading the log,
-// heartbeats) happens on it, on its own connection; callers only queue registrations.
+// heartbeats) happens on it, on its own connection; callers only queue registrations. A
+// busy file ends no listener: a registration that meets one tries again.
 class SqliteStore::Watcher {
 public:
     explicit Watcher(std::shared_ptr<Core> core);
@@ -35,12 +36,17 @@ public:
 
 private:
     void Run(std::stop_token stop);
+    // Opens the watcher's connection if it has none; false while it cannot.
+    bool EnsureOpen();
     void Register(const std::shared_ptr<Entry>& entry);
     void ReadChanges();
     void Heartbeat();
     void DropRow();
     void Unlisten(const std::vector<std::string>& paths);
     void Deliver(const std::shared_ptr<Entry>& entry, const Result<Snapshot>& result);
+    // A registration that met a busy file: tried again shortly.
+    void Wait(const std::shared_ptr<Entry>& entry, const Outcome& why);
+    // A permanent failure: delivered once, and the listener is over.
     void End(const std::shared_ptr<Entry>& entry, Outcome why);
 
     std::shared_ptr<Core> core_;
@@ -50,6 +56,8 @@ private:
     std::unique_ptr<SqliteDb> db_;
     std::optional<Outcome> broken_;
     std::vector<std::shared_ptr<Entry>> entries_;
+    std::vector<std::shared_ptr<Entry>> waiting_;
+    std::chrono::steady_clock::time_point retry_at_{};
     bool has_row_ = false;
     std::int64_t data_version_ = -1;
     std::chrono::steady_clock::time_point last_heartbeat_{};

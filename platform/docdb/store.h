@@ -292,6 +292,9 @@ public:
     // The first snapshot comes at once (asynchronously), then one per committed version of
     // the document, in commit order, each once, this process's writes included. A failure
     // (bad path, injected, store closed) is delivered once as a non-Ok result and ends it.
+    // An unreachable database or a busy file is no failure: the listener waits (its first
+    // snapshot too) and resumes with every version committed meanwhile (after an outage
+    // longer than the store keeps its log for a silent listener, with the current one).
     virtual ListenerHandle Listen(const std::string& path, SnapshotCallback on_snapshot,
                                   Delivery delivery = Delivery::MainThread) = 0;
 

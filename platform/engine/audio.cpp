@@ -71,6 +71,9 @@ void AudioSource::Play() {
     Stop();
     float v = volume * AudioMixer::GroupGain(group);
     AudioMixer::Record({clip, group, v, loop});
+    // A muted one-shot would only hold a mixer channel until it ends; a muted loop still runs,
+    // so raising its level later is heard at once.
+    if (v <= 0 && !loop) return;
     channel_ = AudioMixer::Backend().Play(clip, v, loop);
 }
 
@@ -78,7 +81,7 @@ void AudioSource::PlayOneShot(const std::string& oneShotClip, float scale) {
     if (oneShotClip.empty()) return;
     float v = volume * scale * AudioMixer::GroupGain(group);
     AudioMixer::Record({oneShotClip, group, v, false});
-    AudioMixer::Backend().Play(oneShotClip, v, false);
+    if (v > 0) AudioMixer::Backend().Play(oneShotClip, v, false);
 }
 
 void AudioSource::Stop() {

@@ -34,6 +34,31 @@ Store& S() {
 
 std::filesystem::path FilePath() { return Paths::DataDir() / "settings.json"; }
 
+// Keys whose numbers must stay within bounds: the audio groups' levels are fractions of full
+// volume, which the mixer would otherwise take as written (negative, or a billion times
+// full). A number outside is refused like one its type cannot hold.
+struct Range {
+    std::string_view key;
+    double low, high;
+};
+constexpr Range kRanges[] = {{"sfxVol", 0, 1}, {"bgmVol", 0, 1}};
+
+// Why `v` may not be stored under `key`, or nothing.
+std::optional<std::string> OutOfRange(const std::string& key, double v) {
+    for (const Range& r : kRanges) {
+        if (r.key != key || (v >= r.low && v <= r.high)) continue;
+        Json shown = v;
+        return "its value " + shown.dump() + " is outside " + Json(r.low).dump() + " to " + Json(r.high).dump();
+    }
+    return std::nullopt;
+}
+
+std::optional<double> NumberOf(const Value& v) {
+    if (const int* i = std::get_if<int>(&v)) return *i;
+    if (const float* f = std::get_if<float>(&v)) return *f;
+    return std::nullopt;
+}
+
 // One stored entry, {"t": type, "v": value}, checked as it enters: a value that the type
 // cannot hold exactly (an int of 1e300, an infinite float) is refused, never converted.
 std::optional<Value> Decode(const std::optional<std::string>& type, const Json& v, std::string& why) {
@@ -145,6 +170,8 @@ private:
         if (!entryValue_) return Drop("it has no value");
         std::string why;
         if (auto value = Decode(entryType_, *entryValue_, why)) {
+            if (auto number = NumberOf(*value))
+                if (auto outside = OutOfRange(key_, *number)) return Drop(*outside);
             values[key_] = std::move(*value);
         } else {
             Drop(why);
@@ -200,6 +227,12 @@ std::optional<T> Get(const std::string& key) {
 }
 
 void Put(const std::string& key, Value v) {
+    if (auto number = NumberOf(v)) {
+        if (auto outside = OutOfRange(key, *number)) {
+            DebugLog::Error("setting " + key + " not changed: " + *outside);
+            return;
+        }
+    }
     Load();
     S().values[key] = std::move(v);
     S().dirty = true;

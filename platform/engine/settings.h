@@ -8,8 +8,10 @@ namespace engine {
 // Main thread only. Values persist in "settings.json" in the local data folder; changes are
 // written at the end of the frame they were made in (and by Save), atomically, so a crash
 // never leaves a torn file. A damaged entry (a wrong type, a number its type cannot hold, a
-// file cut short) is dropped with a logged error naming it while every readable entry is
-// kept; the damaged file is renamed "settings.json.damaged" before the next save replaces it.
+// file cut short, a volume outside 0 to 1) is dropped with a logged error naming it while
+// every readable entry is kept; the damaged file is renamed "settings.json.damaged" before
+// the next save replaces it. The setters refuse such a number the same way (logged, the old
+// value kept).
 class Settings {
 public:
     static int GetInt(const std::string& key, int fallback = 0);

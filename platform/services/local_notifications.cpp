@@ -82,8 +82,6 @@ void LocalNotifications::Store() const {
                                     {"small_icon", n.smallIcon}, {"large_icon", n.largeIcon},
                                     {"fire_time", ToSeconds(n.fireTime)}});
     }
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
     if (engine::FileResult written = engine::WriteFileAtomic(file_, doc.dump(2)); !written)
         engine::DebugLog::Error("Unable to store the notification schedule: " + written.message);
 }

@@ -157,7 +157,7 @@ std::string Encode(const SavedGameMetadata& metadata, std::string_view bytes) {
 class FileLock {
 public:
     explicit FileLock(const std::filesystem::path& path) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        fd_ = engine::OpenPrivateFile(path, O_RDWR | O_CREAT);
         if (fd_ < 0) return;
         while (::flock(fd_, LOCK_EX) != 0) {
             if (errno != EINTR) {
@@ -372,9 +372,7 @@ void LocalSavedGames::CommitUpdate(const SavedGameMetadata& metadata, const Save
         next.version = current.metadata.version + 1;
         next.lastModifiedMillis = NowMillis();
         next.description = update.description.value_or(current.metadata.description);
-        if (engine::FileResult written =
-                engine::WriteFileAtomic(file, Encode(next, bytes), engine::FileAccess::OwnerOnly);
-            !written)
+        if (engine::FileResult written = engine::WriteFileAtomic(file, Encode(next, bytes)); !written)
             return finish(SavedGameStatus::InternalError, open.opened, written.message);
         finish(SavedGameStatus::Success, next, {});
     });

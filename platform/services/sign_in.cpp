@@ -106,7 +106,7 @@ std::optional<std::string> LocalSignIn::LoadOrChooseAccount() {
     if (local.empty()) local = "player";
     std::string email = "ninja." + local + "@players.korvalemish.local";
     engine::FileResult written = engine::CreatePrivateDirectories(file.parent_path());
-    if (written) written = engine::WriteFileAtomic(file, email + "\n", engine::FileAccess::OwnerOnly);
+    if (written) written = engine::WriteFileAtomic(file, email + "\n");
     if (!written) {
         engine::DebugLog::Error("Unable to store the account: " + written.message);
         return std::nullopt;

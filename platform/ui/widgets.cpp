@@ -5,12 +5,14 @@
 #include <cmath>
 
 #include "engine/redraw.h"
+#include "ui/press_sound.h"
 #include "ui/rect_transform.h"
 #include "ui/rich_text.h"
 
 namespace ui {
 namespace {
 InputField* gFocused = nullptr;
+std::function<void()> gPressSound;
 
 std::size_t LastCharStart(const std::string& s) {
     if (s.empty()) return 0;
@@ -67,12 +69,15 @@ Color DisabledColor(Color c) {
     return {grey, grey, grey, c.a * 0.55f};
 }
 
+void SetPressSound(std::function<void()> play) { gPressSound = std::move(play); }
+
 bool Button::Click() {
     if (IsActiveAndEnabled() && !interactable && IsInteractable(gameObject(), true)) {
         onClickRefused.Invoke();
         return false;
     }
     if (!CanClick()) return false;
+    if (gPressSound) gPressSound();
     onClick.Invoke();
     return true;
 }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "battle_field.h"
+#include "battle/player_ai.h"
+#include "data/jutsu_manager.h"
+#include "engine/debug_log.h"
 
 namespace {
 
@@ -152,7 +155,10 @@ TEST_F(Atb, RemovingFindsPetsByInstanceIdAndOthersByIdentity) {
 
 class TitanFighter : public battle_test::TestFighter {
 public:
-    void CastSusanoo(int form) override { cast.push_back(form); }
+    bool CastSusanoo(int form) override {
+        cast.push_back(form);
+        return true;
+    }
     std::vector<int> cast;
 };
 
@@ -198,6 +204,74 @@ TEST_F(Atb, TitanModeActsAgainAtOnceInsteadOfResuming) {
         engine::Destroy(enemy->gameObject());
         world.Frames(1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A Titan Mode whose form the jutsu catalogue lacks costs the fighter its form, not the
+// battle: the meters run on, and the log names the form.
+TEST_F(Atb, ATitanFormTheCatalogueLacksLetsTheMetersRunOn) {
+    for (const bool catalogue : {false, true}) {
+        SCOPED_TRACE(catalogue ? "a catalogue without that form" : "no catalogue");
+        engine::GameObject* manager = nullptr;
+        if (catalogue) {
+            manager = engine::GameObject::Create("Jutsu");
+            manager->AddComponent<JutsuManager>()->susanoos = {{1, SOJutsu{}}};
+        }
+        engine::DebugLog::ClearRecent();
+        Player* hero = battle_test::MakePlayer();
+        hero->tag = GameUtility::TagPlayer;
+        hero->effects.push_back(battle_test::MakeEffect(EffectKind::TitanMode, 0, 9));
+        hero->spawnSusanoo = true;
+        Character* enemy = Fighter("E", "EnemyNPC", EastMid, 10);
+        spawn->Spawn({hero, enemy});
+        system->SetWhosTurn(hero);
+        atb->Pause();
+        atb->Resume();
+        world.Advance(1.6);
+        EXPECT_FALSE(atb->isPausedx) << "the meters run again";
+        EXPECT_FALSE(hero->spawnSusanoo);
+        EXPECT_TRUE(hero->shownTexts.empty()) << "no Titan Mode word for a form that never came";
+        EXPECT_TRUE(engine::DebugLog::Contains("no Titan form 9", engine::LogLevel::Error));
+        spawn->characters.clear();
+        engine::Destroy(hero->gameObject());
+        engine::Destroy(enemy->gameObject());
+        if (manager) engine::Destroy(manager);
+        world.Frames(1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An AI fighter in Titan Mode without a target of its own aims its form at the other side.
+TEST_F(Atb, AnAiFightersFormAimsAtTheOtherSide) {
+    auto* manager = engine::GameObject::Create("Jutsu");
+    SOJutsu form;
+    form.id = "genjutsu-3101";
+    form.assetRef = {"objects/jutsu/genjutsu-3101"};
+    manager->AddComponent<JutsuManager>()->susanoos = {{1, form}};
+    for (const bool ally : {true, false}) {
+        SCOPED_TRACE(ally ? "an allied AI fighter" : "an enemy AI fighter");
+        auto* ai = Fighter<PlayerAi>("Ai", ally ? "PlayerAllyNPC" : "PlayerEnemyNPC", ally ? WestTop : EastTop, 10, 1000);
+        ai->effects.push_back(battle_test::MakeEffect(EffectKind::TitanMode, 0, 1));
+        ai->spawnSusanoo = true;
+        Character* west = Fighter("W", "Player", WestMid, 10);
+        Character* east = Fighter("E", "EnemyNPC", EastMid, 10);
+        spawn->Spawn({west, ai, east});
+        system->SetWhosTurn(ai);
+        EXPECT_TRUE(atb->TryCastTitanMode());
+        EXPECT_EQ(ai->target, ally ? east : west);
+        ASSERT_TRUE(ai->castedJutsu);
+        EXPECT_EQ(ai->castedJutsu->id, "genjutsu-3101");
+        spawn->characters.clear();
+        for (Character* c : {west, static_cast<Character*>(ai), east}) engine::Destroy(c->gameObject());
+        world.Frames(1);
+    }
+    engine::Destroy(manager);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The overdrive meter: random shares per token, one full report per filling, the reset.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "battle/canvas_overdrive_meter.h"
 #include "engine/random.h"
 #include "test_world.h"
@@ -44,6 +46,38 @@ TEST_F(OverdriveMeter, TenTokensFillOnlyWhenTheSharesReachOneAndTwentyAlwaysDo) 
         EXPECT_FLOAT_EQ(meter->Fill(), 1.0f);
         EXPECT_EQ(fulls, 1) << "one report per filling";
         EXPECT_TRUE(meter->anim->activeSelf());
+    }
+}
+
+// A player who presses the letters quickly presses again while the last share still tweens in;
+// every share counts, however little time lies between the presses.
+TEST_F(OverdriveMeter, EveryShareCountsHoweverQuickTheTokensFollowEachOther) {
+    struct Case {
+        const char* what;
+        int framesBetween;
+    };
+    const Case cases[] = {{"all in one frame", 0}, {"one frame apart", 1}, {"three frames apart", 3}};
+    for (const Case& c : cases) {
+        for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+            SCOPED_TRACE(std::string(c.what) + ", seed " + std::to_string(seed));
+            random.Seed(seed);
+            meter->Reset();
+            fulls = 0;
+            for (int i = 0; i < 10; ++i) {
+                meter->AddToken();
+                world.Frames(c.framesBetween);
+            }
+            world.Advance(0.5);
+            EXPECT_GE(meter->Fill(), 0.5f - 1e-4f) << "ten shares of at least 5 %";
+            EXPECT_EQ(meter->isFull, meter->Fill() >= 1.0f);
+            for (int i = 0; i < 10; ++i) {
+                meter->AddToken();
+                world.Frames(c.framesBetween);
+            }
+            world.Advance(0.5);
+            EXPECT_FLOAT_EQ(meter->Fill(), 1.0f);
+            EXPECT_EQ(fulls, 1);
+        }
     }
 }
 

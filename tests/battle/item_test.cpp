@@ -1,6 +1,8 @@
 // The flying item of a used consumable: its effect, and when the item leaves the save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/atb_system.h"
 #include "battle/battle_item_select.h"
 #include "battle/battle_system.h"
@@ -8,6 +10,7 @@
 #include "battle/item.h"
 #include "battle/player.h"
 #include "data/item_manager.h"
+#include "engine/audio.h"
 #include "engine/transform2d.h"
 #include "game_world.h"
 
@@ -142,6 +145,8 @@ struct ConsumableCase {
     int cp;
     std::string text;
     DamageTextKind kind;
+    // Heal sounds played: one for HP gained, none for a loss, a blocked heal or no text.
+    int healSounds;
 };
 
 class ConsumableEffectTest : public BattleItemTest, public ::testing::WithParamInterface<ConsumableCase> {};
@@ -153,6 +158,7 @@ TEST_P(ConsumableEffectTest, AppliesToThePlayerFighter) {
     auto* object = engine::GameObject::Create("Flying");
     Item* item = object->AddComponent<Item>();
     item->consumableInfo = consumable;
+    const std::size_t from = engine::AudioMixer::Played().size();
     item->ApplyConsumable();
     item->ApplyConsumable();
     EXPECT_EQ(fighter->Hp(), c.hp);
@@ -161,24 +167,28 @@ TEST_P(ConsumableEffectTest, AppliesToThePlayerFighter) {
     EXPECT_EQ(fighter->shownTexts[0].text, c.text);
     EXPECT_EQ(fighter->shownTexts[0].kind, c.kind);
     EXPECT_EQ(Saved().size(), 4u) << "applied once, taken once";
+    const auto& played = engine::AudioMixer::Played();
+    EXPECT_EQ(std::count_if(played.begin() + static_cast<std::ptrdiff_t>(from), played.end(),
+                            [](const engine::PlayedClip& p) { return p.clip == "audio/sfx/heal.wav"; }),
+              c.healSounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ConsumableEffectTest,
     ::testing::Values(
-        ConsumableCase{"Heal", 0, {}, 600, 50, "+100", DamageTextKind::HpUp},
+        ConsumableCase{"Heal", 0, {}, 600, 50, "+100", DamageTextKind::HpUp, 1},
         ConsumableCase{"BoostedHeal",
                        0,
                        {Kind(EffectKind::HealItemValueIncrease, 0.15f), Kind(EffectKind::HealItemValueIncrease, 0.1f)},
-                       625, 50, "+125", DamageTextKind::HpUp},
+                       625, 50, "+125", DamageTextKind::HpUp, 1},
         ConsumableCase{"PoisonedHeal",
                        0,
                        {Kind(EffectKind::HealItemValueIncrease, 0.15f), Kind(EffectKind::HealItemValueIncrease, 0.1f),
                         Kind(EffectKind::Poison)},
-                       375, 50, "-125", DamageTextKind::HpUp},
-        ConsumableCase{"InjuredHeal", 0, {Kind(EffectKind::InternalInjury)}, 500, 50, "+0", DamageTextKind::HpUp},
-        ConsumableCase{"Chakra", 1, {}, 500, 130, "+80", DamageTextKind::CpUp},
-        ConsumableCase{"NoBattleUse", 2, {}, 500, 50, "", DamageTextKind::HpUp}),
+                       375, 50, "-125", DamageTextKind::HpUp, 0},
+        ConsumableCase{"InjuredHeal", 0, {Kind(EffectKind::InternalInjury)}, 500, 50, "+0", DamageTextKind::HpUp, 0},
+        ConsumableCase{"Chakra", 1, {}, 500, 130, "+80", DamageTextKind::CpUp, 0},
+        ConsumableCase{"NoBattleUse", 2, {}, 500, 50, "", DamageTextKind::HpUp, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BattleItemTest, AMixedItemHandsItsEffectsToTheEffectSystemWithoutAText) {
@@ -189,6 +199,26 @@ TEST_F(BattleItemTest, AMixedItemHandsItsEffectsToTheEffectSystemWithoutAText) {
     EXPECT_TRUE(fighter->HasEffect(EffectKind::Strengthen));
     for (const auto& text : fighter->shownTexts) EXPECT_NE(text.kind, DamageTextKind::HpUp);
     EXPECT_EQ(Saved(), (std::vector<int>{0, 1, 0, 3}));
+}
+
+// The item animation's event with nothing to place (the picker went first) ends the action
+// there instead of holding every meter; a placed item ends it itself when it applies.
+TEST_F(BattleItemTest, AnItemUseWithNothingToPlaceLetsTheBattleGoOn) {
+    ATBSystem* atb = BattleSystem::Instance ? BattleSystem::Instance->atbSystem : nullptr;
+    ASSERT_NE(atb, nullptr);
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "an item selected" : "nothing selected");
+        engine::DebugLog::ClearRecent();
+        atb->Cancel();
+        picker->Toggle();
+        Frames(1);
+        Entry(0)->Select();
+        if (!selected) BattleItemSelect::selectedItem.clear();
+        fighter->SpawnItem();
+        EXPECT_EQ(atb->resumeWaiting(), !selected);
+        EXPECT_EQ(engine::DebugLog::Contains("no item to place", engine::LogLevel::Warning), !selected);
+        Advance(2);
+    }
 }
 
 }  // namespace

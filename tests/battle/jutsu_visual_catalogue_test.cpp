@@ -85,7 +85,7 @@ TEST(JutsuVisuals, EverySchoolAndTheSpecialClassAreAuthored) {
 
 // The caster's animation (its animationName) spawns the object and moves it to its last state;
 // that state hits (a damage jutsu) or applies the effects and resumes (one without damage),
-// then ends the object. A taijutsu's own animation lands the blow and places nothing.
+// then ends the object. A taijutsu's own animation lands the blow; its object only shows it.
 TEST(JutsuVisuals, EveryJutsusKeyframesRaiseWhatTheBattleListensFor) {
     const auto file = Authored();
     std::map<std::string, const JutsuVisualDefinition*> byTemplate;
@@ -100,10 +100,14 @@ TEST(JutsuVisuals, EveryJutsusKeyframesRaiseWhatTheBattleListensFor) {
         ASSERT_TRUE(file.casterAnimations.count(j.animationName)) << "no caster animation " << j.animationName;
         const auto caster = Functions(file.casterAnimations.at(j.animationName).clip);
         if (j.IsTaijutsu()) {
-            EXPECT_EQ(std::count(caster.begin(), caster.end(), "InflictTaijutsuDamage"), 1);
-            EXPECT_EQ(std::count(caster.begin(), caster.end(), "SpawnJutsu"), 0);
-            EXPECT_EQ(v.placement, JutsuVisualDefinition::Placement::None);
-            EXPECT_TRUE(v.states.empty());
+            // The blow is the caster's own; the object only shows it, and stays until it lands
+            // (its end lets the loaded instance go, which the blow strikes through).
+            ASSERT_EQ(caster, (std::vector<std::string>{"SpawnJutsu", "InflictTaijutsuDamage"}));
+            ASSERT_EQ(v.states.size(), 1u);
+            EXPECT_EQ(Functions(v.states[0]), std::vector<std::string>{"Destroy"});
+            const auto& clip = file.casterAnimations.at(j.animationName).clip;
+            EXPECT_GT(clip.events[0].time + v.states[0].length, clip.events[1].time) << "the object outlives the blow";
+            EXPECT_FALSE(v.states[0].frames.empty());
             continue;
         }
         ASSERT_FALSE(caster.empty());

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,13 +15,21 @@
 #include "battle/battle_back.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
+#include "battle/canvas_health_meter.h"
+#include "battle/effect_icon.h"
 #include "battle/fighter_catalogue.h"
 #include "battle/player.h"
 #include "battle/stats_override_library.h"
 #include "world/canvas_mission_complete.h"
 #include "game_world.h"
 #include "battle/target_system.h"
+#include "content/delivery.h"
+#include "data/jutsu_manager.h"
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/sprite_renderer.h"
 #include "battle_field.h"
+#include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 
 namespace {
@@ -438,30 +448,39 @@ protected:
 
     enum class Command { Weapon, Charge, Jutsu };
 
-    // Runs one battle to its end; the log names every turn and what each fighter showed.
-    std::string Fight(std::uint64_t seed, const std::string& first, const std::string& second) {
-        engine::Random::Shared().Seed(seed);
+    // Sets up a battle of the played character against the two enemies, up to the versus
+    // panel; `menuOpen` and `fallen` follow the player's command menu and fall from here on.
+    Player* Begin(const std::string& first, const std::string& second) {
         BattleScreen* screen = gameManager->battleScreen;
         screen->battleBack->backRefs = {{"pictures/launcher_bg.png"}};
         BattleData record;
         record.stages.push_back({-1, {Characters(AssetRef{"objects/player/main"}, WestMid), Characters(AssetRef{first}, EastMid),
                                       Characters(AssetRef{second}, EastTop)}});
-        bool menuOpen = false;
-        bool fallen = false;
-        Player::screens.toggleMenu = [&](bool show) { menuOpen = show; };
-        Player::OnPlayerDeath = [&](std::function<void()>) { fallen = true; };
+        menuOpen = false;
+        fallen = false;
+        Player::screens.toggleMenu = [this](bool show) { menuOpen = show; };
+        Player::OnPlayerDeath = [this](std::function<void()>) { fallen = true; };
         gameManager->StartBattle(record);
         EXPECT_TRUE(Until([&] { return screen->battleStarter->setupDone(); }, 30));
-        SpawnSystem* spawn = screen->spawnSystem;
-        BattleSystem* system = screen->battleSystem;
         Player* hero = Player::Instance;
         EXPECT_NE(hero, nullptr);
-        if (!hero) return {};
+        if (!hero) return nullptr;
         SOWeapon blade;
         blade.minDamage = 60;
         blade.maxDamage = 90;
         hero->weaponInfo = blade;
         battle_test::SetStats(hero, [this](CharacterStats& st) { st.damageMultiplier = multiplier; });
+        return hero;
+    }
+
+    // Runs one battle to its end; the log names every turn and what each fighter showed.
+    std::string Fight(std::uint64_t seed, const std::string& first, const std::string& second) {
+        engine::Random::Shared().Seed(seed);
+        Player* hero = Begin(first, second);
+        if (!hero) return {};
+        BattleScreen* screen = gameManager->battleScreen;
+        SpawnSystem* spawn = screen->spawnSystem;
+        BattleSystem* system = screen->battleSystem;
         std::vector<Character*> fighters = spawn->GetAllCharacters();
         std::map<Character*, std::size_t> seenTexts;
         std::map<Character*, std::string> seenStates;
@@ -525,6 +544,8 @@ protected:
     std::vector<Command> rotation;
     std::vector<SOJutsu> techniques;
     float multiplier = 1.7f;
+    bool menuOpen = false;
+    bool fallen = false;
 };
 
 void CompareWithGolden(const std::string& log, const std::string& name) {
@@ -560,6 +581,192 @@ TEST_F(HeadlessBattle, ASeedDecidesTheBattleAndTheSameSeedRepeatsIt) {
     const std::string loss = Fight(kLossSeed, "objects/enemies/jounin_0", "objects/enemies/genin_2");
     ASSERT_TRUE(Mentions(loss, "\nloss\n")) << loss;
     CompareWithGolden(loss, "player_battle_loss.txt");
+}
+
+
+// The clips the mixer took from `from` on, each with its loop flag as it last played.
+std::map<std::string, bool> PlayedSince(std::size_t from) {
+    std::map<std::string, bool> clips;
+    const auto& played = engine::AudioMixer::Played();
+    for (std::size_t i = from; i < played.size(); ++i) clips[played[i].clip] = played[i].loop;
+    return clips;
+}
+
+// The battle music loops under the fight; blows, crits and dodges sound as they land, and
+// every jutsu, the player's and the enemy's special technique, sounds its own school. Each
+// of those clips is a file of the content, so the window never reports one missing.
+TEST_F(HeadlessBattle, TheBattlePlaysItsMusicItsBlowsAndTheSoundOfEachJutsusSchool) {
+    std::size_t from = engine::AudioMixer::Played().size();
+    const std::string win = Fight(kWinSeed, "objects/enemies/jounin_0", "objects/enemies/genin_2");
+    ASSERT_TRUE(Mentions(win, "\nwin\n")) << win;
+    std::map<std::string, bool> played = PlayedSince(from);
+    ASSERT_TRUE(played.count("audio/music/battle.ogg")) << "the battle music";
+    EXPECT_TRUE(played["audio/music/battle.ogg"]) << "the music loops";
+    for (const char* clip : {"audio/sfx/hit.wav", "audio/sfx/critical_hit.wav", "audio/sfx/dodge.wav",
+                             "audio/sfx/jutsu_wind.wav", "audio/sfx/jutsu_fire.wav", "audio/sfx/jutsu_taijutsu.wav",
+                             "audio/sfx/jutsu_genjutsu.wav", "audio/sfx/jutsu_earth.wav"}) {
+        EXPECT_TRUE(played.count(clip)) << clip;
+    }
+    EXPECT_FALSE(played.count("audio/sfx/jutsu_water.wav")) << "no water jutsu was cast";
+    EXPECT_FALSE(played.count("audio/sfx/defeat.wav")) << "nobody of the player's side fell";
+
+    from = engine::AudioMixer::Played().size();
+    const std::string loss = Fight(kLossSeed, "objects/enemies/jounin_0", "objects/enemies/genin_2");
+    ASSERT_TRUE(Mentions(loss, "\nloss\n")) << loss;
+    std::map<std::string, bool> lost = PlayedSince(from);
+    EXPECT_TRUE(lost.count("audio/sfx/defeat.wav")) << "the player's fall";
+    played.insert(lost.begin(), lost.end());
+    for (const auto& [clip, loop] : played) EXPECT_TRUE(content::Delivery::Resolve(clip)) << clip << " is no content file";
+}
+
+// The pictures the field shows right now that no content folder holds (the window would log
+// each as missing).
+std::set<std::string> MissingPictures() {
+    std::set<std::string> missing;
+    const auto check = [&](const std::string& picture) {
+        if (!picture.empty() && !content::Delivery::Resolve(picture)) missing.insert(picture);
+    };
+    engine::Engine& engine = engine::Engine::Current();
+    for (std::size_t i = 0; i < engine.rootCount(); ++i) {
+        std::vector<engine::SpriteRenderer*> sprites;
+        engine.root(i)->GetComponentsInChildren(sprites);
+        for (const engine::SpriteRenderer* sprite : sprites) check(sprite->sprite);
+        std::vector<ui::Image*> images;
+        engine.root(i)->GetComponentsInChildren(images);
+        for (const ui::Image* image : images) check(image->sprite);
+    }
+    return missing;
+}
+
+// The picture the effect bars show for the first icon of this kind; empty for none.
+std::string EffectPicture(EffectKind kind) {
+    engine::Engine& engine = engine::Engine::Current();
+    for (std::size_t i = 0; i < engine.rootCount(); ++i) {
+        std::vector<EffectIcon*> icons;
+        engine.root(i)->GetComponentsInChildren(icons);
+        for (const EffectIcon* icon : icons) {
+            if (icon->GetEffect().name == kind && icon->icon) return icon->icon->sprite;
+        }
+    }
+    return {};
+}
+
+// Gives a fighter of the running battle this much HP, its health meter included.
+void Toughen(Character* fighter, int hp) {
+    fighter->SetMaxHp(hp);
+    fighter->SetHp(hp);
+    if (fighter->healthMeter) fighter->healthMeter->SetInitialValue(hp, hp);
+}
+
+// The real Zova academy jutsu on the real player fighter: it brings Titan Mode, the form of
+// the catalogue strikes every enemy at once, and the battle goes on; while the mode lasts the
+// form strikes again after each of the player's actions, and not once it is over.
+TEST_F(HeadlessBattle, TheTitanJutsuRaisesItsFormThatStrikesAndTheBattleGoesOn) {
+    testing_support::InstallCatalogues();
+    const std::optional<SOJutsu> awakening = JutsuManager::Instance->GetJutsuById("genjutsu-3000");
+    ASSERT_TRUE(awakening);
+    ASSERT_EQ(awakening->susanooType, SusanooType::Trigger);
+    const SOJutsu* form = JutsuManager::Instance->GetSusanooData(1);
+    ASSERT_NE(form, nullptr);
+    engine::Random::Shared().Seed(kWinSeed);
+    engine::DebugLog::ClearRecent();
+    Player* hero = Begin("objects/enemies/jounin_0", "objects/enemies/genin_2");
+    ASSERT_NE(hero, nullptr);
+    Toughen(hero, 50000);
+    hero->maxCp = 500;
+    hero->cp = 500;
+    SpawnSystem* spawn = gameManager->battleScreen->spawnSystem;
+    std::vector<Character*> enemies = spawn->GetAllEnemies();
+    ASSERT_EQ(enemies.size(), 2u);
+    for (Character* e : enemies) {
+        Toughen(e, 100000);
+        battle_test::SetStats(e, [](CharacterStats& st) { st.dodgeChance = 0; });
+    }
+    battle_test::SetStats(hero, [](CharacterStats& st) { st.accuracy = 1; });
+    gameManager->battleScreen->ShowCanvasVs();
+
+    int menus = 0;
+    int formsCast = 0;
+    int titanWords = 0;
+    std::size_t textsSeen = 0;
+    bool formWasCast = false;
+    std::map<Character*, int> hpBeforeForm;
+    int enemiesStruckByForm = 0;
+    std::set<std::string> missing;
+    for (int frame = 0; frame < 60 * 120 && menus < 5 && !fallen; ++frame) {
+        Frames(1);
+        for (; textsSeen < hero->shownTexts.size(); ++textsSeen) titanWords += hero->shownTexts[textsSeen].text == "Titan Mode";
+        const bool formNow = hero->castedJutsu && hero->castedJutsu->id == form->id;
+        if (formNow && !formWasCast) {
+            ++formsCast;
+            for (Character* e : enemies) hpBeforeForm[e] = e->Hp();
+        }
+        if (!formNow && formWasCast) {
+            for (Character* e : enemies) enemiesStruckByForm += e->Hp() < hpBeforeForm[e];
+        }
+        formWasCast = formNow;
+        const std::set<std::string> now = MissingPictures();
+        missing.insert(now.begin(), now.end());
+        if (!menuOpen) continue;
+        menuOpen = false;
+        ++menus;
+        if (menus == 1) {
+            hero->CastJutsu(*awakening);
+        } else {
+            // The mode's three turns count down from the awakening's own turn end.
+            const bool titan = menus <= 3;
+            EXPECT_EQ(hero->HasEffect(EffectKind::TitanMode), titan) << "turn " << menus;
+            if (titan) {
+                EXPECT_TRUE(hero->spawnSusanoo) << "the turn start asks for the form again";
+                EXPECT_FALSE(EffectPicture(EffectKind::TitanMode).empty()) << "the mode shows its own picture";
+            }
+            hero->WeaponAttack();
+        }
+    }
+    EXPECT_FALSE(fallen);
+    EXPECT_EQ(menus, 5) << "the player's turns keep coming after the form";
+    EXPECT_EQ(formsCast, 3) << "the form after the awakening and after each action of the mode's other two turns";
+    EXPECT_EQ(titanWords, formsCast);
+    EXPECT_EQ(enemiesStruckByForm, 2 * formsCast) << "the form strikes every enemy";
+    EXPECT_TRUE(missing.empty()) << *missing.begin();
+    EXPECT_FALSE(engine::DebugLog::Contains("did not end within")) << "the casts ended by themselves";
+    gameManager->HideBattleScreen();
+    Frames(3);
+}
+
+// A cast that can never end (here its quick-time event is opened and never answers) holds
+// the battle only for the bounded time; then it is given up, with a warning, and the meters
+// run again.
+TEST_F(HeadlessBattle, ACastThatNeverEndsIsGivenUpAndTheBattleGoesOn) {
+    testing_support::InstallCatalogues();
+    const std::optional<SOJutsu> spark = JutsuManager::Instance->GetJutsuById("fire-0");
+    ASSERT_TRUE(spark && spark->qteEnabled);
+    engine::Random::Shared().Seed(kWinSeed);
+    engine::DebugLog::ClearRecent();
+    Player* hero = Begin("objects/enemies/jounin_0", "objects/enemies/genin_2");
+    ASSERT_NE(hero, nullptr);
+    Toughen(hero, 50000);
+    hero->cp = hero->maxCp = 500;
+    gameManager->isOverdriveEnabled = true;
+    int qtesOpened = 0;
+    Player::screens.showJutsuQte = [&](const JutsuQTE&) { ++qtesOpened; };
+    gameManager->battleScreen->ShowCanvasVs();
+    ATBSystem* atb = gameManager->battleScreen->battleSystem->atbSystem;
+    ASSERT_TRUE(Until([&] { return menuOpen; }, 60));
+    menuOpen = false;
+    hero->CastJutsu(*spark);
+    ASSERT_TRUE(Until([&] { return qtesOpened == 1; }, 10));
+    Advance(Player::kCastTimeLimit - 5);
+    EXPECT_TRUE(atb->isPausedx) << "a cast in progress holds the battle";
+    EXPECT_FALSE(engine::DebugLog::Contains("did not end within"));
+    EXPECT_TRUE(Until([&] { return !atb->isPausedx; }, 10)) << "the meters run again";
+    EXPECT_TRUE(engine::DebugLog::Contains("the cast of Spark Flick by " + hero->name + " did not end within",
+                                           engine::LogLevel::Warning));
+    EXPECT_FALSE(hero->castedJutsu);
+    EXPECT_TRUE(Until([&] { return menuOpen || fallen; }, 60)) << "turns come again";
+    gameManager->isOverdriveEnabled = false;
+    gameManager->HideBattleScreen();
+    Frames(3);
 }
 
 }  // namespace

@@ -10,8 +10,35 @@ namespace {
 
 TEST(RawDataSlotCodecTest, NewSlotsAreWrittenExactly) {
     EXPECT_EQ(RawDataSlotCodec::Write(RawDataSlot(SaveSlots())),
-              R"({"slot0":"","slot1":"","slot2":"","slot3":"","slot4":"","slot5":"",)"
+              R"({"formatVersion":2,"slot0":"","slot1":"","slot2":"","slot3":"","slot4":"","slot5":"",)"
               R"("characterSlots":1})");
+}
+
+// Texts of the first form carry no version; the current form reads the same; a newer form
+// is refused whole rather than read in part.
+TEST(RawDataSlotCodecTest, EachFormReadsOrIsRefused) {
+    struct Case {
+        const char* text;
+        CodecStatus status;
+    };
+    const Case cases[] = {
+        {R"({"slot0":"a","slot1":"","slot2":"","slot3":"","slot4":"","slot5":"","characterSlots":2})", CodecStatus::Ok},
+        {R"({"formatVersion":2,"slot0":"a","characterSlots":2})", CodecStatus::Ok},
+        {R"({"slot0":"a","characterSlots":2,"formatVersion":2})", CodecStatus::Ok},
+        {R"({"formatVersion":3,"slot0":"a","characterSlots":2})", CodecStatus::NewerForm},
+        {R"({"formatVersion":0,"slot0":"a"})", CodecStatus::WrongType},
+        {R"({"formatVersion":"2","slot0":"a"})", CodecStatus::WrongType},
+        {R"({"formatVersion":2.5,"slot0":"a"})", CodecStatus::WrongType},
+        {R"({"formatVersion":null,"slot0":"a"})", CodecStatus::WrongType},
+    };
+    for (const Case& c : cases) {
+        CodecResult<RawDataSlot> read = RawDataSlotCodec::Read(c.text);
+        EXPECT_EQ(read.status, c.status) << c.text << ": " << read.message;
+        if (c.status != CodecStatus::Ok) continue;
+        EXPECT_EQ(read.value.slot0, "a") << c.text;
+        EXPECT_EQ(read.value.characterSlots, 2) << c.text;
+        EXPECT_EQ(RawDataSlotCodec::Read(RawDataSlotCodec::Write(read.value)).value, read.value) << c.text;
+    }
 }
 
 TEST(RawDataSlotCodecTest, ANestedRecordStaysAnEscapedStringAndReadsBackUnchanged) {

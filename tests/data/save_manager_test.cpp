@@ -194,6 +194,8 @@ TEST_F(SaveManagerTest, DamagedSavedGameIsReportedAndNeverReplaced) {
     } cases[] = {
         {"not JSON", [](SaveManagerTest& t) { t.CommitSavedGame("{\"slot0\": \"trunc"); }},
         {"wrong member type", [](SaveManagerTest& t) { t.CommitSavedGame(R"({"slot0":5,"characterSlots":1})"); }},
+        {"a form newer than this game's",
+         [](SaveManagerTest& t) { t.CommitSavedGame(R"({"formatVersion":3,"slot0":"","characterSlots":1})"); }},
         {"file torn outside a commit",
          [](SaveManagerTest&) {
              auto file = services::PlayGames::LocalSaves()->FileOf(CloudSaveStore::kSavedGameName);
@@ -234,6 +236,42 @@ TEST_F(SaveManagerTest, DamagedSavedGameIsReportedAndNeverReplaced) {
         EXPECT_FALSE(saved);
         EXPECT_EQ(SavedGameFile(), damaged) << "no commit replaces the damaged copy";
     }
+}
+
+// A saved game as players have it from before the record carried its form: it loads whole,
+// and the next save writes the current form, which loads the same.
+TEST_F(SaveManagerTest, ASavedGameOfTheFirstFormLoadsAndIsSavedInTheCurrentForm) {
+    auto fixture = engine::ReadFile(std::filesystem::path(KV_TEST_FIXTURES) / "kv_sav_unversioned.kvsave");
+    ASSERT_TRUE(fixture);
+    ASSERT_EQ(fixture->find(RawDataSlotCodec::kFormatVersionMember), std::string::npos);
+    ASSERT_TRUE(engine::WriteFileAtomic(services::PlayGames::LocalSaves()->FileOf(CloudSaveStore::kSavedGameName),
+                                        *fixture));
+    auto load = [&] {
+        bool loaded = false;
+        CloudSaveStore::Load([&] { loaded = true; });
+        EXPECT_TRUE(Until([&] { return loaded; }));
+        EXPECT_FALSE(ErrorShown()) << ShownTitle();
+        return LocalSaveStore::ReadSlot(0);
+    };
+    auto character = load();
+    ASSERT_TRUE(character);
+    EXPECT_EQ(character->name, "Kaito");
+    EXPECT_EQ(character->level, 57);
+    EXPECT_EQ(saves->dataSlot->characterSlots, 1);
+
+    bool played = false;
+    saves->LoadSlot(0, [&] { played = true; });
+    ASSERT_TRUE(played);
+    saves->data->level = 58;
+    saves->SaveGame();
+    EXPECT_TRUE(Until([&] { return CloudCharacter() && CloudCharacter()->level == 58; }));
+    Settle();
+    EXPECT_EQ(SavedGame().second.rfind("{\"formatVersion\":2,\"slot0\":", 0), 0u) << SavedGame().second.substr(0, 40);
+
+    auto again = load();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->name, "Kaito");
+    EXPECT_EQ(again->level, 58);
 }
 
 TEST_F(SaveManagerTest, CrashedCommitLeavesThePreviousSlots) {

@@ -212,5 +212,34 @@ TEST_F(SqliteListenerTest, LogIsTrimmedOnceEveryWatcherHasPassedIt) {
     EXPECT_TRUE(PumpMainUntil([&] { return CountRows(file, "SELECT count(*) FROM listener_cursors") == 0; }));
 }
 
+// Another process holding the write lock past the busy timeout is a passing state: a
+// listener registered meanwhile waits for the file rather than ending.
+TEST_F(SqliteListenerTest, ABusyFileDelaysARegistrationWithoutEndingIt) {
+    SqliteOptions options;
+    options.busy_timeout = std::chrono::milliseconds(50);
+    const auto file = dir_.File("busy.sqlite");
+    auto store = OpenStore(file, options);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->Set("rooms/r1", {{"turn", 1}}).ok());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    Received got;
+    auto h = store->Listen("rooms/r1", got.Callback(), Delivery::StoreThread);
+    PumpMainUntil([] { return false; }, std::chrono::milliseconds(400));
+    EXPECT_EQ(got.size(), 0u) << (got.size() ? got.items[0].message : "");
+    EXPECT_TRUE(h.IsActive());
+
+    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    ASSERT_TRUE(PumpMainUntil([&] { return got.size() == 1; }));
+    ASSERT_TRUE(store->Set("rooms/r1", {{"turn", 2}}).ok());
+    ASSERT_TRUE(PumpMainUntil([&] { return got.size() == 2; }));
+    EXPECT_EQ(got.Turns(), (std::vector<std::int64_t>{1, 2}));
+    EXPECT_TRUE(h.IsActive());
+    h.Remove();
+}
+
 }  // namespace
 }  // namespace docdb_test

@@ -7,6 +7,7 @@
 
 #include <pqxx/pqxx>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -315,6 +316,15 @@ public:
     void Stop(const char* mode = "fast") { RunScript("stop " + dir_.path().string() + " " + mode); }
     void Start() { EXPECT_EQ(RunScript("start " + dir_.path().string()), url_); }
     const std::string& url() const { return url_; }
+    // The store's settings on this server, in the one schema the world's role owns.
+    PostgresOptions Options(std::chrono::milliseconds reconnect_every) const {
+        PostgresOptions o;
+        o.url = url_;
+        o.schema = "docdb";
+        o.connect_timeout = std::chrono::milliseconds(1000);
+        o.reconnect_every = reconnect_every;
+        return o;
+    }
 
 private:
     ScratchDir dir_;
@@ -325,11 +335,7 @@ TEST(PostgresRestart, ErrorsWhileDownThenRecoveryWithEveryAcknowledgedWrite) {
     engine::MainThread::Clear();
     PrivateServer server;
     ASSERT_FALSE(server.url().empty());
-    PostgresOptions o;
-    o.url = server.url();
-    o.schema = "restart";
-    o.connect_timeout = std::chrono::milliseconds(1000);
-    o.reconnect_every = std::chrono::milliseconds(50);
+    PostgresOptions o = server.Options(std::chrono::milliseconds(50));
     auto store = OpenPostgres(o);
     ASSERT_TRUE(store);
     Received got;
@@ -386,6 +392,46 @@ TEST(PostgresRestart, ErrorsWhileDownThenRecoveryWithEveryAcknowledgedWrite) {
     EXPECT_EQ(std::adjacent_find(turns.begin(), turns.end()), turns.end()) << "each version once";
     h.Remove();
     store.reset();
+}
+
+// An outage ends no listener, whether it was listening when the server went or was
+// registered while it was away: each resumes once the server is back, with every version
+// written since, in order.
+TEST(PostgresRestart, ListenersOutliveAnOutageAndGetWhatWasWrittenMeanwhile) {
+    engine::MainThread::Clear();
+    PrivateServer server;
+    ASSERT_FALSE(server.url().empty());
+    PostgresOptions o = server.Options(std::chrono::milliseconds(300));
+    auto listening = OpenPostgres(o);
+    ASSERT_TRUE(listening);
+    ASSERT_TRUE(listening->Set("chats/global", {{"turn", 0}}).ok());
+    Received before, during;
+    auto h1 = listening->Listen("chats/global", before.Callback(), Delivery::StoreThread);
+    ASSERT_TRUE(PumpMainUntil([&] { return before.size() == 1; }));
+
+    server.Stop("immediate");
+    auto h2 = listening->Listen("chats/global", during.Callback(), Delivery::StoreThread);
+    PumpMainUntil([] { return false; }, std::chrono::milliseconds(1000));
+    EXPECT_EQ(during.size(), 0u) << (during.size() ? during.items[0].message : "");
+    EXPECT_TRUE(h1.IsActive());
+    EXPECT_TRUE(h2.IsActive());
+
+    server.Start();
+    auto writer = OpenPostgres(o);
+    ASSERT_TRUE(writer);
+    for (int turn = 1; turn <= 5; ++turn) ASSERT_TRUE(writer->Set("chats/global", {{"turn", turn}}).ok());
+    auto last = [](Received& r) { return r.size() > 0 && r.Turns().back() == 5; };
+    ASSERT_TRUE(PumpMainUntil([&] { return last(before) && last(during); }));
+    EXPECT_EQ(before.Turns(), (std::vector<std::int64_t>{0, 1, 2, 3, 4, 5}));
+    // Its first snapshot is the document as it was when the registration went through.
+    std::vector<std::int64_t> turns = during.Turns();
+    EXPECT_EQ(std::count(turns.begin(), turns.end(), -2), 0) << "no error reached the listener";
+    EXPECT_TRUE(std::is_sorted(turns.begin(), turns.end()));
+    EXPECT_EQ(std::adjacent_find(turns.begin(), turns.end()), turns.end()) << "each version once";
+    EXPECT_TRUE(h1.IsActive());
+    EXPECT_TRUE(h2.IsActive());
+    h1.Remove();
+    h2.Remove();
 }
 
 TEST(PostgresKill, AClientKilledMidCommitLeavesNothingHalfWritten) {

@@ -538,24 +538,62 @@ TEST_F(SqliteStoreTest, TheFilesAreReadableByTheirOwnerOnly) {
     EXPECT_EQ(Permissions(file), 0600u);
 }
 
-// Overwrites the root page of the documents table with junk, as a failing disk would.
-void DamageDocsPage(const std::filesystem::path& file) {
+// A page of the documents table: its root, or the leaf of its last rows.
+enum class DocsPage { Root, LastLeaf };
+
+// The page's number and the file's page size.
+std::pair<std::int64_t, std::int64_t> FindDocsPage(const std::filesystem::path& file, DocsPage which) {
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    const char* sql = which == DocsPage::Root
+                          ? "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema WHERE name='docs'"
+                          : "SELECT max(pageno), (SELECT page_size FROM pragma_page_size) FROM dbstat "
+                            "WHERE name='docs' AND pagetype='leaf'";
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
-                                      "WHERE name='docs'",
-                                 -1, &st, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    std::int64_t page = sqlite3_column_int64(st, 0), size = sqlite3_column_int64(st, 1);
+    EXPECT_EQ(sqlite3_prepare_v2(raw, sql, -1, &st, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+    std::pair<std::int64_t, std::int64_t> found{sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1)};
     sqlite3_finalize(st);
     sqlite3_close(raw);
-    ASSERT_GT(page, 1);
+    return found;
+}
+
+std::string PageBytes(const std::filesystem::path& file, std::pair<std::int64_t, std::int64_t> page) {
+    return Bytes(file).substr(static_cast<std::size_t>((page.first - 1) * page.second),
+                              static_cast<std::size_t>(page.second));
+}
+
+// Overwrites one page of the documents table with junk, as a failing disk would; gives the
+// page found.
+std::pair<std::int64_t, std::int64_t> DamageDocsPage(const std::filesystem::path& file,
+                                                     DocsPage which = DocsPage::Root) {
+    auto page = FindDocsPage(file, which);
+    EXPECT_GT(page.first, 1);
     std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
-    out.seekp((page - 1) * size);
-    out << std::string(static_cast<std::size_t>(size), '\xa5');
-    ASSERT_TRUE(out.good());
+    out.seekp((page.first - 1) * page.second);
+    out << std::string(static_cast<std::size_t>(page.second), '\xa5');
+    EXPECT_TRUE(out.good());
+    return page;
+}
+
+// A store of 100 documents over several leaves, closed cleanly (the last connection folds
+// the write-ahead log into the file).
+void FillAndClose(const std::filesystem::path& file) {
+    auto store = OpenStore(file);
+    ASSERT_TRUE(store);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(store->Set("users/u" + std::to_string(i), {{"pad", std::string(300, 'p')}}).ok());
+}
+
+// A game process that opens the store and dies without closing it.
+void OpenAndDie(const std::filesystem::path& file) {
+    pid_t child = Fork([&] {
+        SqliteOptions options;
+        options.file = file;
+        _exit(SqliteStore::Open(options).ok() ? 0 : 1);
+        return 1;
+    });
+    ASSERT_EQ(WaitExit(child), 0);
 }
 
 TEST_F(SqliteStoreTest, AFileDamagedInsideItsPagesIsRefusedAndKeptAsItIs) {
@@ -576,6 +614,67 @@ TEST_F(SqliteStoreTest, AFileDamagedInsideItsPagesIsRefusedAndKeptAsItIs) {
     EXPECT_NE(opened.message.find("damaged"), std::string::npos) << opened.message;
     EXPECT_EQ(opened.value, nullptr);
     EXPECT_TRUE(Bytes(file) == before) << "not one byte of the damaged file is written";
+}
+
+// Only the first pages of each table are read at open, so damage deeper in a cleanly closed
+// file is met by the request that reads it; from then on the store writes nothing.
+TEST_F(SqliteStoreTest, DamageMetByAReadStopsEveryWriteAndIsLeftAsFound) {
+    const auto file = dir_.File("deep.sqlite");
+    FillAndClose(file);
+    auto page = DamageDocsPage(file, DocsPage::LastLeaf);
+    const std::string damaged = PageBytes(file, page);
+    {
+        auto store = OpenStore(file);
+        ASSERT_TRUE(store) << "a clean file opens without reading every page";
+        EXPECT_TRUE(store->AwaitFileCheck().ok()) << "a clean close owes no full check";
+        EXPECT_TRUE(store->Get("users/u0").ok());
+        EXPECT_EQ(store->Get("users/u99").status, Status::DataLoss);
+        for (const Outcome& write : {store->Set("users/u0", {{"n", 1}}), store->Set("users/new", {{"n", 1}}),
+                                     store->Delete("users/u1"), store->RunTransaction([](Transaction& t) {
+                                         t.Get("users/u2");
+                                         t.Set("users/u2", {{"n", 2}});
+                                         return Outcome{};
+                                     })})
+            EXPECT_EQ(write.status, Status::DataLoss) << write.message;
+        EXPECT_TRUE(store->Get("users/u0").ok()) << "what is sound stays readable";
+        EXPECT_FALSE(store->Get("users/new").value.exists());
+    }
+    EXPECT_TRUE(PageBytes(file, page) == damaged) << "the damaged page is never written";
+}
+
+// A store that died open leaves its marker: the next open returns at once and checks every
+// page on the worker pool; damage found stops the writes, and the check stays owed.
+TEST_F(SqliteStoreTest, AfterAnUncleanCloseEveryPageIsCheckedAndDamageStopsTheWrites) {
+    const auto file = dir_.File("crashed.sqlite");
+    FillAndClose(file);
+    auto page = DamageDocsPage(file, DocsPage::LastLeaf);
+    const std::string damaged = PageBytes(file, page);
+    OpenAndDie(file);
+    for (int open = 0; open < 2; ++open) {
+        auto store = OpenStore(file);
+        ASSERT_TRUE(store);
+        Outcome checked = store->AwaitFileCheck();
+        EXPECT_EQ(checked.status, Status::DataLoss) << "open " << open << ": " << checked.message;
+        EXPECT_NE(checked.message.find("damaged"), std::string::npos) << checked.message;
+        EXPECT_EQ(store->Set("users/u0", {{"n", 1}}).status, Status::DataLoss) << "open " << open;
+        EXPECT_TRUE(store->Get("users/u0").ok());
+    }
+    EXPECT_TRUE(PageBytes(file, page) == damaged);
+}
+
+TEST_F(SqliteStoreTest, AFileThatPassesItsCheckAfterAnUncleanCloseOwesNoMore) {
+    const auto file = dir_.File("sound.sqlite");
+    FillAndClose(file);
+    OpenAndDie(file);
+    {
+        auto store = OpenStore(file);
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->AwaitFileCheck().ok());
+        EXPECT_TRUE(store->Set("users/u0", {{"n", 1}}).ok());
+    }
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_empty(file.string() + "-open", ec)) << "no marker is left after clean closes";
+    EXPECT_FALSE(ec) << ec.message();
 }
 
 }  // namespace

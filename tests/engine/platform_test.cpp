@@ -76,14 +76,14 @@ TEST(MainThreadQueueDeathTest, AMainThreadOnlyEntryCalledElsewhereStopsTheSaniti
 TEST(SettingsStore, TypedValuesPersistAcrossReload) {
     testing_support::TestWorld world;
     engine::Settings::SetInt("msn_difficulty", 0);
-    engine::Settings::SetFloat("sfxVol", -12.5f);
+    engine::Settings::SetFloat("a_float", -12.5f);
     engine::Settings::SetString("time_server", "b");
     world.Frames(1);  // written at the end of the frame
     engine::Settings::Reload();
     EXPECT_EQ(engine::Settings::GetInt("msn_difficulty", 7), 0);
-    EXPECT_FLOAT_EQ(engine::Settings::GetFloat("sfxVol"), -12.5f);
+    EXPECT_FLOAT_EQ(engine::Settings::GetFloat("a_float"), -12.5f);
     EXPECT_EQ(engine::Settings::GetString("time_server"), "b");
-    EXPECT_EQ(engine::Settings::GetInt("sfxVol", 3), 3) << "a value of another type reads as the fallback";
+    EXPECT_EQ(engine::Settings::GetInt("a_float", 3), 3) << "a value of another type reads as the fallback";
     engine::Settings::DeleteKey("time_server");
     EXPECT_FALSE(engine::Settings::HasKey("time_server"));
 }
@@ -113,7 +113,7 @@ struct DamagedSettingsCase {
 
 class DamagedSettings : public ::testing::TestWithParam<DamagedSettingsCase> {};
 
-const std::string kGoodEntries = R"("bgmVol": {"t": "f", "v": -3.5}, "time_server": {"t": "s", "v": "b"})";
+const std::string kGoodEntries = R"("bgmVol": {"t": "f", "v": 0.25}, "time_server": {"t": "s", "v": "b"})";
 
 TEST_P(DamagedSettings, KeepEveryReadableEntryAndSetTheFileAside) {
     const DamagedSettingsCase& c = GetParam();
@@ -123,7 +123,7 @@ TEST_P(DamagedSettings, KeepEveryReadableEntryAndSetTheFileAside) {
         std::ofstream(file) << c.file;
     }
     engine::Settings::Reload();
-    EXPECT_FLOAT_EQ(engine::Settings::GetFloat("bgmVol", 99), -3.5f);
+    EXPECT_FLOAT_EQ(engine::Settings::GetFloat("bgmVol", 99), 0.25f);
     EXPECT_EQ(engine::Settings::GetString("time_server"), "b");
     EXPECT_FALSE(engine::Settings::HasKey(c.dropped));
     EXPECT_TRUE(engine::DebugLog::Contains("entry \"" + c.dropped + "\"", engine::LogLevel::Error));
@@ -136,7 +136,7 @@ TEST_P(DamagedSettings, KeepEveryReadableEntryAndSetTheFileAside) {
     engine::Settings::Reload();
     engine::DebugLog::ClearRecent();
     EXPECT_EQ(engine::Settings::GetInt("fpsCapping"), 30);
-    EXPECT_FLOAT_EQ(engine::Settings::GetFloat("bgmVol", 99), -3.5f);
+    EXPECT_FLOAT_EQ(engine::Settings::GetFloat("bgmVol", 99), 0.25f);
     EXPECT_FALSE(engine::DebugLog::Contains("settings file", engine::LogLevel::Error)) << "the rewrite is clean";
 }
 
@@ -152,6 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
         // What an infinite float used to be written as.
         DamagedSettingsCase{"FloatWrittenAsNull", "{\"sfxVol\": {\"t\": \"f\", \"v\": null}, " + kGoodEntries + "}", "sfxVol"},
         DamagedSettingsCase{"FloatBeyondFloat", "{\"sfxVol\": {\"t\": \"f\", \"v\": 1e39}, " + kGoodEntries + "}", "sfxVol"},
+        DamagedSettingsCase{"VolumeBelowZero", "{\"sfxVol\": {\"t\": \"f\", \"v\": -5}, " + kGoodEntries + "}", "sfxVol"},
+        DamagedSettingsCase{"VolumeAboveOne", "{" + kGoodEntries + ", \"sfxVol\": {\"t\": \"f\", \"v\": 1e9}}", "sfxVol"},
+        DamagedSettingsCase{"VolumeWrittenAsAnInt", "{\"sfxVol\": {\"t\": \"i\", \"v\": 7}, " + kGoodEntries + "}", "sfxVol"},
         DamagedSettingsCase{"UnknownType", "{\"sfxVol\": {\"t\": \"q\", \"v\": 1}, " + kGoodEntries + "}", "sfxVol"},
         DamagedSettingsCase{"NoType", "{\"sfxVol\": {\"v\": 1}, " + kGoodEntries + "}", "sfxVol"},
         DamagedSettingsCase{"NotAnEntry", "{\"sfxVol\": 4, " + kGoodEntries + "}", "sfxVol"},
@@ -159,13 +162,38 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedSettingsCase{"TruncatedInsideTheLastEntry", "{" + kGoodEntries + ", \"fpsCapping\": {\"t\": \"i\", \"v\": 6", "fpsCapping"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SettingsStore, AVolumeOutsideZeroToOneIsRefusedAndTheOldOneKept) {
+    testing_support::TestWorld world;
+    engine::Settings::SetFloat("sfxVol", 0.5f);
+    engine::Settings::SetFloat("bgmVol", 1.0f);
+    struct Case {
+        const char* key;
+        float value;
+        float kept;
+    };
+    for (const Case& c : {Case{"sfxVol", -5.0f, 0.5f}, Case{"bgmVol", 1e9f, 1.0f}, Case{"sfxVol", 1.0001f, 0.5f},
+                          Case{"bgmVol", -0.0001f, 1.0f}}) {
+        engine::DebugLog::ClearRecent();
+        engine::Settings::SetFloat(c.key, c.value);
+        EXPECT_TRUE(engine::DebugLog::Contains("setting " + std::string(c.key) + " not changed", engine::LogLevel::Error))
+            << c.key << " " << c.value;
+        EXPECT_FLOAT_EQ(engine::Settings::GetFloat(c.key), c.kept) << c.key << " " << c.value;
+    }
+    engine::Settings::SetInt("sfxVol", 3);
+    EXPECT_FLOAT_EQ(engine::Settings::GetFloat("sfxVol"), 0.5f) << "an int is held to the same range";
+    engine::Settings::SetFloat("sfxVol", 0.0f);
+    engine::Settings::SetFloat("bgmVol", 0.75f);
+    EXPECT_FLOAT_EQ(engine::Settings::GetFloat("sfxVol", 9), 0.0f);
+    EXPECT_FLOAT_EQ(engine::Settings::GetFloat("bgmVol", 9), 0.75f);
+}
+
 TEST(SettingsStore, ANonFiniteFloatIsRefusedAndNeverStoredAsNull) {
     testing_support::TestWorld world;
-    engine::Settings::SetFloat("sfxVol", -12.5f);
+    engine::Settings::SetFloat("sfxVol", 0.5f);
     engine::Settings::SetFloat("sfxVol", std::numeric_limits<float>::infinity());
     engine::Settings::SetFloat("bgmVol", std::numeric_limits<float>::quiet_NaN());
     EXPECT_TRUE(engine::DebugLog::Contains("not a finite number", engine::LogLevel::Error));
-    EXPECT_FLOAT_EQ(engine::Settings::GetFloat("sfxVol"), -12.5f);
+    EXPECT_FLOAT_EQ(engine::Settings::GetFloat("sfxVol"), 0.5f);
     EXPECT_FALSE(engine::Settings::HasKey("bgmVol"));
     ASSERT_TRUE(engine::Settings::Save());
     EXPECT_EQ(engine::ReadFile(world.dataDir() / "settings.json").value_or("null").find("null"), std::string::npos);
@@ -261,6 +289,36 @@ TEST(Audio, AStaticWorldStopsItsSourcesAtExit) {
     int status = 0;
     ASSERT_EQ(waitpid(peer, &status, 0), peer);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the peer ended with status " << status;
+}
+
+// A muted one-shot is recorded but takes no mixer channel (a burst of muted hits would hold
+// them all until each ended); a muted loop does run, so raising its level is heard at once.
+TEST(Audio, MutedOneShotsTakeNoChannelWhileMutedLoopsRun) {
+    testing_support::TestWorld world;
+    struct Counting : engine::AudioBackend {
+        std::vector<std::string>* started;
+        explicit Counting(std::vector<std::string>* s) : started(s) {}
+        int Play(const std::string& clip, float, bool) override {
+            started->push_back(clip);
+            return static_cast<int>(started->size());
+        }
+        void Stop(int) override {}
+        void SetVolume(int, float) override {}
+        bool IsPlaying(int) const override { return false; }
+    };
+    std::vector<std::string> started;
+    engine::AudioMixer::SetBackend(std::make_unique<Counting>(&started));
+    auto* src = engine::GameObject::Create("speaker")->AddComponent<engine::AudioSource>();
+    engine::AudioMixer::SetFloat("sfxVol", -80);
+    src->clip = "a.wav";
+    src->Play();
+    src->PlayOneShot("b.wav");
+    src->loop = true;
+    src->clip = "c.ogg";
+    src->Play();
+    engine::AudioMixer::SetBackend(nullptr);
+    EXPECT_EQ(engine::AudioMixer::Played().size(), 3u) << "every one is recorded";
+    EXPECT_EQ(started, std::vector<std::string>{"c.ogg"});
 }
 
 TEST(Tweens, EaseOverTimeCompleteOnceAndDieWithTheirObject) {

@@ -4,6 +4,7 @@
 #include "game_world.h"
 #include "entry/canvas_title_screen.h"
 #include "entry/character_creation.h"
+#include "world/canvas_dialogue.h"
 
 using namespace testing_support;
 
@@ -12,6 +13,7 @@ namespace {
 class CreationTest : public GameWorld {
 protected:
     CreationTest() : GameWorld(kServices) {
+        InstallCatalogues();
         title = CanvasTitleScreen::Create();
         world->Frames(1);
         panel = title->charCustomization;
@@ -26,6 +28,13 @@ protected:
         for (ui::Button* b : panel->btnElements)
             if (b->gameObject()->name() == std::string("Btn") + element) return b->gameObject()->FindChild("Text")->GetComponent<ui::Text>()->text;
         return "?";
+    }
+    // Taps through the dialogue box until it closes.
+    void EndDialogue() {
+        while (CanvasDialogue::Instance && CanvasDialogue::Instance->Running()) {
+            CanvasDialogue::Instance->Next();
+            Advance(1);
+        }
     }
     bool ProceedShown() const { return panel->btnProceed->gameObject()->activeSelf(); }
     void Name(const std::string& text) { panel->tfName->SetText(text); }
@@ -84,6 +93,8 @@ TEST_F(CreationTest, TakenNameIsRefusedExactlyAndAFreeOneIsStored) {
     OverlayManager::Instance->ForceHideAllWindows();
     Name("hayate");
     panel->Proceed();
+    ASSERT_TRUE(Until([&] { return CanvasDialogue::Instance->Running(); }));
+    EndDialogue();
     ASSERT_TRUE(Until([&] { return !title->gameObject()->activeSelf(); })) << "into the hub";
     Settle();
     EXPECT_EQ(UserDoc()["name"].ToText(), "hayate");
@@ -91,6 +102,30 @@ TEST_F(CreationTest, TakenNameIsRefusedExactlyAndAFreeOneIsStored) {
     EXPECT_EQ(saves->data->hairId, panel->femaleHairIndex);
     EXPECT_EQ(saves->data->clothingId, panel->femaleClothingIndex);
     EXPECT_FALSE(panel->tfName->interactable);
+}
+
+// The introduction frames the panel with its first lines and, once the name is stored, plays
+// its last lines; the hub comes only when they end.
+TEST_F(CreationTest, IntroDialogueFramesThePanelAndItsEndLeadsIntoTheHub) {
+    CanvasDialogue* box = CanvasDialogue::Instance;
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(panel->introDialogue) << "the catalogue has the introduction";
+    ASSERT_TRUE(box->Running()) << "opening the panel shows the introduction";
+    EXPECT_EQ(box->lines.size(), panel->introDialogue->preDialogues.size());
+    EndDialogue();
+    EXPECT_TRUE(Shown(panel)) << "the first lines end on the panel, not in the hub";
+
+    SeedUserDocument();
+    panel->SelectElement("Wind");
+    Name("Kazeri");
+    panel->Proceed();
+    ASSERT_TRUE(Until([&] { return box->Running(); }));
+    EXPECT_EQ(box->lines.size(), panel->introDialogue->postDialogues.size());
+    Advance(5);
+    EXPECT_TRUE(title->gameObject()->activeSelf()) << "the hub waits for the last lines";
+    EndDialogue();
+    ASSERT_TRUE(Until([&] { return !title->gameObject()->activeSelf(); })) << "into the hub";
+    EXPECT_EQ(UserDoc()["name"].ToText(), "Kazeri");
 }
 
 }  // namespace

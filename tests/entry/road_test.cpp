@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 
 #include "backend/backend_config.h"
 #include "backend/firebase_manager.h"
 #include "data/cloud_save_store.h"
 #include "data/save_manager.h"
 #include "docdb/sqlite_store.h"
+#include "content/delivery.h"
+#include "engine/audio.h"
 #include "engine/device.h"
 #include "engine/debug_log.h"
 #include "engine/engine.h"
@@ -19,12 +22,15 @@
 #include "services/local_notifications.h"
 #include "services/play_games.h"
 #include "services/purchases.h"
+#include "shell/audio_manager.h"
 #include "shell/canvas_error.h"
 #include "shell/canvas_loading.h"
+#include "shell/canvas_settings.h"
 #include "entry/canvas_quit.h"
 #include "entry/canvas_title_screen.h"
 #include "shell/canvas_transition.h"
 #include "entry/character_creation.h"
+#include "world/canvas_dialogue.h"
 #include "shell/confirmation_panel.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
@@ -37,6 +43,36 @@ namespace {
 
 // One machine: its data folder outlives each start of the program (a fresh engine and store
 // handle, fresh stand-ins that read the folder again).
+// A mixer back end that keeps the level each channel plays at now, as a sound card would.
+class LevelBackend : public engine::AudioBackend {
+public:
+    struct Channel {
+        std::string clip;
+        float volume;
+        bool loop;
+    };
+    int Play(const std::string& clip, float volume, bool loop) override {
+        channels_[next_] = {clip, volume, loop};
+        return next_++;
+    }
+    void Stop(int channel) override { channels_.erase(channel); }
+    void SetVolume(int channel, float volume) override {
+        if (auto it = channels_.find(channel); it != channels_.end()) it->second.volume = volume;
+    }
+    bool IsPlaying(int channel) const override { return channels_.count(channel) > 0; }
+    // The one loop that plays (the music), or nothing.
+    std::optional<Channel> Loop() const {
+        for (const auto& [id, c] : channels_) {
+            if (c.loop) return c;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::map<int, Channel> channels_;
+    int next_ = 1;
+};
+
 class RoadTest : public ::testing::Test {
 protected:
     RoadTest() { Start(); }
@@ -116,8 +152,10 @@ protected:
         EXPECT_FALSE(ErrorShown());
         return selection;
     }
+    // Taps through the introduction's closing lines, as a player does, into the hub.
     void EnterTheHub() {
         ASSERT_TRUE(Until([&] {
+            if (CanvasDialogue::Instance && CanvasDialogue::Instance->Running()) CanvasDialogue::Instance->Next();
             return GameManager::Instance->villageScreen != nullptr && !CanvasTitleScreen::Instance->gameObject()->activeSelf();
         })) << Popup() << Log();
         ASSERT_TRUE(Until([&] { return !GameManager::Instance->canvasTransition->IsBusy(); }));
@@ -221,6 +259,62 @@ TEST_F(RoadTest, NewPlayerCreatesACharacterLogsOutQuitsAndFindsItAgain) {
     EnterTheHub();
     EXPECT_EQ(SaveManager::Instance->data->id, userId);
     EXPECT_EQ(SaveManager::Instance->data->name, "Hayate");
+}
+
+// The title and the village each loop their own music at the stored music volume, which the
+// settings apply only after the title's music has started; every press taps at the stored
+// effects volume; and each clip that played is a file of the content, so the window never
+// reports one missing.
+TEST_F(RoadTest, TheTitleAndTheVillageLoopTheirMusicAndPressesTapAtTheStoredVolumes) {
+    constexpr float kMusic = 0.6f, kEffects = 0.75f;
+    engine::Settings::SetFloat(CanvasSettings::kBgmVolKey, kMusic);
+    engine::Settings::SetFloat(CanvasSettings::kSfxVolKey, kEffects);
+    auto owned = std::make_unique<LevelBackend>();
+    LevelBackend* levels = owned.get();
+    engine::AudioMixer::SetBackend(std::move(owned));
+    struct Recorder {
+        ~Recorder() { engine::AudioMixer::SetBackend(nullptr); }
+    } recorderAgainAfterwards;
+    const float musicGain = engine::AudioMixer::DecibelsToGain(CanvasSettings::BgmLevel(kMusic));
+    const float effectsGain = engine::AudioMixer::DecibelsToGain(CanvasSettings::SfxLevel(kEffects));
+    const auto taps = [] {
+        std::vector<float> volumes;
+        for (const auto& p : engine::AudioMixer::Played()) {
+            if (p.clip == "audio/sfx/button_tap.wav") volumes.push_back(p.volume);
+        }
+        return volumes;
+    };
+
+    engine::Scenes::Load("Launcher");
+    RunLauncher();
+    world->Frames(2);
+    std::optional<LevelBackend::Channel> music = levels->Loop();
+    ASSERT_TRUE(music) << "the title plays its music";
+    EXPECT_EQ(music->clip, "audio/music/title.ogg");
+    EXPECT_NEAR(music->volume, AudioManager::Instance->bgm1->volume * musicGain, 1e-4);
+
+    SignInToSaveSelection();
+    EXPECT_GE(taps().size(), 2u) << "the Play press and the sign-in";
+    for (float v : taps()) EXPECT_NEAR(v, effectsGain, 1e-4);
+    SaveSelection* selection = CanvasTitleScreen::Instance->saveSelection;
+    ASSERT_TRUE(selection->saveSlots[0]->button->Click());
+    ASSERT_TRUE(selection->btnPlay->Click());
+    CharacterCreation* creation = CanvasTitleScreen::Instance->charCustomization;
+    ASSERT_TRUE(Until([&] { return creation->gameObject()->activeInHierarchy(); })) << Popup();
+    creation->tfName->Focus();
+    creation->tfName->Type("Kaito");
+    ASSERT_TRUE(creation->btnElements[0]->Click());
+    ASSERT_TRUE(creation->btnProceed->Click());
+    EnterTheHub();
+    music = levels->Loop();
+    ASSERT_TRUE(music) << "the village plays its music";
+    EXPECT_EQ(music->clip, "audio/music/village.ogg");
+    EXPECT_NEAR(music->volume, AudioManager::Instance->bgm1->volume * musicGain, 1e-4);
+
+    for (const auto& p : engine::AudioMixer::Played()) {
+        EXPECT_TRUE(content::Delivery::Resolve(p.clip)) << p.clip << " is no content file";
+    }
+    EXPECT_FALSE(engine::DebugLog::Contains("clip at index", engine::LogLevel::Warning)) << Log();
 }
 
 TEST_F(RoadTest, LogoutTakesTheSavesLoadingOverlayDownBeforeTheLauncher) {

@@ -163,6 +163,59 @@ TEST_F(ItemStorageTest, PetFoodNeedsAnActivePet) {
     EXPECT_EQ(saves->data->GetAllItems(), (std::vector<int>{6}));
 }
 
+// Feeding the active pet from storage, on the sample catalogue: the ember fox at level 10
+// needs 2511 XP for the next level; the biscuit gives 200% of that.
+class PetFeedingTest : public GameWorld {
+protected:
+    static constexpr int kBiscuit = 6;
+    static constexpr int kLevelTen = 9231;
+    PetFeedingTest() : GameWorld(kServices | kWallet) {
+        InstallCatalogues();
+        PlayerData& player = Play();
+        player.activePet = "pet_ember_fox";
+        player.SetAllItems({kBiscuit, kBiscuit});
+        SeedUserDocument();
+    }
+    void Feed(int totalXp) {
+        saves->data->jsonPets = R"({"pet_ember_fox":[1,)" + std::to_string(totalXp) + "]}";
+        screen = CanvasItems::Create(nullptr);
+        Frames(2);
+        screen->OnItemClicked(*ItemManager::Instance->GetConsumable(kBiscuit));
+    }
+    CanvasItems* screen = nullptr;
+};
+
+TEST_F(PetFeedingTest, FoodGivesItsShareOfTheNextLevelAndIsUsedUp) {
+    Feed(kLevelTen);
+    ASSERT_TRUE(NoticeIs("Give Crunchy Pet Biscuit to Ember Fox?\nXP +200% (5022)")) << Popup();
+    ASSERT_TRUE(Answer(true));
+    ASSERT_TRUE(NoticeIs("Ember Fox gained 5022XP!"));
+    EXPECT_EQ(saves->data->GetAllItems(), (std::vector<int>{kBiscuit})) << "one biscuit eaten";
+    EXPECT_EQ(screen->Stored().size(), 1u);
+    EXPECT_EQ(saves->data->jsonPets, R"({"pet_ember_fox":[1,14253]})");
+    Settle();
+    const docdb::Document doc = UserDoc();
+    const docdb::Map* active = docdb::FieldOrNull(doc, "pet_active").if_map();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(docdb::FieldOrNull(*active, "total_xp").ToInt32(), 14253);
+    EXPECT_EQ(docdb::FieldOrNull(*active, "unlocked_skill_index").ToInt32(), 1);
+    EXPECT_FALSE(LoadingShown());
+}
+
+TEST_F(PetFeedingTest, ANoAnswerOrAPetAtItsCapEatsNothing) {
+    Feed(kLevelTen);
+    ASSERT_TRUE(NoticeIs("Give Crunchy Pet Biscuit to Ember Fox?\nXP +200% (5022)"));
+    ASSERT_TRUE(Answer(false));
+    Settle();
+    EXPECT_EQ(saves->data->GetAllItems().size(), 2u);
+    engine::Destroy(screen->gameObject());
+    Frames(1);
+
+    Feed(100000000);
+    ASSERT_TRUE(NoticeIs("Ember Fox had already reached its level cap (80)."));
+    EXPECT_EQ(saves->data->GetAllItems().size(), 2u);
+}
+
 // An item a content update has not shipped yet is not shown, and a save of the screen
 // writes it back as it was held, stored or equipped.
 TEST_F(ItemStorageTest, IdsTheCatalogueDoesNotKnowAreKeptThroughASave) {

@@ -4,6 +4,7 @@
 #include "player/canvas_team.h"
 #include "player/teammate_preview.h"
 #include "game_world.h"
+#include "services/rewarded_ads.h"
 #include "progression/player_still.h"
 
 using namespace testing_support;
@@ -20,7 +21,7 @@ protected:
         Play();
         SeedUserDocument();
     }
-    ~TeamTest() override { CanvasTeam::showInterstitialAd = nullptr; }
+    ~TeamTest() override { services::RewardedAdService::Reset(); }
     void SeedFriend(const std::string& id, const std::string& name, int level, bool banned = false) {
         docdb::Document doc{{"name", name},
                             {"level", level},
@@ -222,11 +223,9 @@ TEST_F(TeamTest, RemoveAndRestResets) {
     Open();
     ASSERT_TRUE(Until([&] { return Row(kFriendA) != nullptr; }));
     EXPECT_EQ(screen->adLimit->text, "1");
-    int adverts = 0;
-    CanvasTeam::showInterstitialAd = [&](std::function<void()> closed) {
-        ++adverts;
-        closed();
-    };
+    // The game's own advert service plays it: headless it completes at once.
+    services::RewardedAdService::Reset();
+    auto& adverts = dynamic_cast<services::LocalRewardedAds&>(services::RewardedAdService::Installed());
     Row(kFriendA)->Preview();
     EXPECT_TRUE(NoticeIs("Teammate unavailable."));
     ASSERT_TRUE(Answer(true));
@@ -234,7 +233,7 @@ TEST_F(TeamTest, RemoveAndRestResets) {
     EXPECT_TRUE(NoticeIs("Teammate can be recruited again."));
     EXPECT_TRUE(saves->data->recruited.empty());
     EXPECT_EQ(saves->data->adWatchCountForTeammateReset, 10);
-    EXPECT_EQ(adverts, 1);
+    EXPECT_EQ(adverts.shown(), 1);
     ASSERT_TRUE(Answer(true));
     Settle();
     EXPECT_EQ(screen->adLimit->text, "0");
@@ -249,7 +248,7 @@ TEST_F(TeamTest, RemoveAndRestResets) {
     ASSERT_TRUE(Answer(true));
     ASSERT_TRUE(Answer(true));
     EXPECT_TRUE(NoticeIs("You have used all your reset today."));
-    EXPECT_EQ(adverts, 1);
+    EXPECT_EQ(adverts.shown(), 1);
     ASSERT_TRUE(Answer(true));
 
     saves->data->recruited.clear();

@@ -159,9 +159,17 @@ TEST_F(PlayerTalentTest, UserDocumentFieldsThatHoldNoKnownTalentGiveEmptySlots) 
     for (int slot = 0; slot < 3; ++slot) EXPECT_FALSE(talents->HasSecretTalent(slot)) << slot;
     EXPECT_EQ(talents->GetSecretTalentEmptySlot(), 0);
 
-    talents->SetFromUserDocument(docdb::Document{{"name", "Aki"}});
+}
+
+// Only the slots whose field the document holds are set; the others keep what they hold.
+TEST_F(PlayerTalentTest, AUserDocumentSetsOnlyTheSlotsItHolds) {
+    talents->SetSecretTalent(1, Data("Tide", {{"Drag", 1}}));
+    talents->SetFromUserDocument({{"talent_secret_1", docdb::Map{{"Ember", docdb::Map{{"Lash", 2}}}}}});
+    EXPECT_TRUE(talents->HasSecretTalent(0));
+    EXPECT_TRUE(talents->HasSecretTalent(1)) << "no talent_secret_2 field: the slot stays";
     EXPECT_FALSE(talents->HasActiveExtremeTalent());
-    EXPECT_EQ(talents->GetSecretTalentCount(), 0);
+    talents->SetFromUserDocument(docdb::Document{{"name", "Aki"}});
+    EXPECT_EQ(talents->GetSecretTalentCount(), 2);
 }
 
 TEST_F(PlayerTalentTest, ATalentTheCatalogueLacksHasNoRecordsWhenSetDirectly) {

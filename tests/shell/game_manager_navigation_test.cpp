@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game_world.h"
+#include "world/canvas_dialogue.h"
 #include "battle/animation_event.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_back.h"
@@ -267,8 +268,15 @@ TEST_F(TutorialFlowTest, InitialTutorialsRunOnceInOrder) {
     gameManager->ShowInitialTutorial();
     ASSERT_TRUE(TutorialShown(0));
     EXPECT_EQ(engine::Settings::GetInt(Key("{0}_firstimeplay_tutorial")), 1);
-    // Its closing card ends it through the animation-event receiver.
+    // Its dialogue plays first; the closing card comes when it ends and ends the step
+    // through the animation-event receiver.
     engine::GameObject* closing = gameManager->tutorials[0]->child(1);
+    ASSERT_TRUE(CanvasDialogue::Instance && CanvasDialogue::Instance->Running());
+    EXPECT_FALSE(closing->activeSelf());
+    while (CanvasDialogue::Instance->Running()) {
+        CanvasDialogue::Instance->Next();
+        Advance(1);
+    }
     EXPECT_TRUE(closing->activeSelf());
     ASSERT_TRUE(closing->FindChild("BtnDone")->GetComponent<ui::Button>()->Click());
     EXPECT_FALSE(TutorialShown(0));

@@ -244,7 +244,7 @@ TEST_F(StartupTest, LoadFirestoreDataFillsTheMainPlayersTalents) {
     EXPECT_EQ(own.GetExtremeTalentName(), "Storm");
     EXPECT_EQ(own.GetExtremeTalentSkillLevel("Spark"), 4);
     EXPECT_FALSE(own.HasSecretTalent(0)) << "a talent the catalogue no longer has is an empty slot";
-    EXPECT_FALSE(own.HasSecretTalent(2)) << "the document's state replaces the old one";
+    EXPECT_TRUE(own.HasSecretTalent(2)) << "the document fills only the slots it holds";
     EXPECT_FALSE(ErrorShown());
 }
 

@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "battle/battle_screen.h"
+#include "content/delivery.h"
 #include "content/template.h"
+#include "engine/audio.h"
 #include "engine/debug_log.h"
 #include "entry/canvas_quit.h"
 #include "entry/canvas_title_screen.h"
@@ -30,6 +32,7 @@
 #include "player/equipped_item_slot.h"
 #include "player/item_slot.h"
 #include "player/rank_progress.h"
+#include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
 #include "shell/dynamic_reward_slot.h"
 #include "social/canvas_global_chat.h"
@@ -345,6 +348,38 @@ TEST_F(TemplateSweep, EveryTemplateBuildsHasAWayOutAndShowsEveryControlUncovered
     std::ostringstream all;
     for (const auto& f : faults) all << f << "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all.str();
+}
+
+// Every clip a screen holds, on its sound sources or in the audio manager's lists, is a file of
+// the content: the window would report each missing one the first time it plays.
+TEST_F(TemplateSweep, EverySoundATemplateHoldsIsAContentFile) {
+    std::set<std::string> missing;
+    std::set<std::string> held;
+    for (const std::string& name : content::Templates::Names()) {
+        if (!content::Templates::Find(name)) continue;
+        GameObject* root = Build(name);
+        if (!root) continue;
+        std::vector<std::string> clips;
+        std::vector<engine::AudioSource*> sources;
+        root->GetComponentsInChildren(sources, true);
+        for (const engine::AudioSource* source : sources) clips.push_back(source->clip);
+        std::vector<AudioManager*> managers;
+        root->GetComponentsInChildren(managers, true);
+        for (const AudioManager* manager : managers) {
+            clips.insert(clips.end(), manager->bgms.begin(), manager->bgms.end());
+            clips.insert(clips.end(), manager->sfxs.begin(), manager->sfxs.end());
+        }
+        for (const std::string& clip : clips) {
+            if (clip.empty()) continue;
+            held.insert(clip);
+            if (!content::Delivery::Resolve(clip)) missing.insert(name + ": " + clip);
+        }
+        Drop(root);
+    }
+    EXPECT_GE(held.size(), 25u) << "the music, the shared effects, the tap and the battle's token sounds";
+    std::ostringstream all;
+    for (const auto& m : missing) all << m << "\n";
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing:\n" << all.str();
 }
 
 }  // namespace

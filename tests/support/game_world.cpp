@@ -2,6 +2,7 @@
 // that leaves no single instance or static behind for the next test.
 #include "game_world.h"
 
+#include <fstream>
 #include <thread>
 
 #include "backend/backend_config.h"
@@ -238,6 +239,7 @@ GameWorld::~GameWorld() {
     world.reset();
     services::PlayGames::Reset();
     host.reset();
+    sharedStore.reset();
     store.reset();
     engine::MainThread::Clear();
     RestoreGameStatics();
@@ -267,6 +269,19 @@ void GameWorld::StartServices() {
 CanvasFunds* GameWorld::StartWallet() {
     if (!wallet) wallet = CanvasFunds::Create(nullptr);
     return wallet;
+}
+
+Peer* GameWorld::JoinPeers() {
+    Peer* peer = Peer::Current();
+    if (!peer) return nullptr;
+    sharedStore = peer->OpenStore();
+    if (!sharedStore) return nullptr;
+    FirebaseManager::SetDefaultDatabase(sharedStore.get());
+    if (access) access->firestoreDb = sharedStore.get();
+    std::ofstream(world->dataDir() / "device_id", std::ios::trunc) << Peer::kDeviceId;
+    engine::Device::Reset();
+    EXPECT_EQ(engine::Device::Identifier(), Peer::kDeviceId);
+    return peer;
 }
 
 void GameWorld::KeepLoadingUp() { gameManager->canvasLoading->timeOut = 1e9; }
@@ -330,6 +345,14 @@ void GameWorld::Settle() {
     bool done = false;
     store->GetAsync("settle/marker", [&done](const docdb::Result<docdb::Snapshot>&) { done = true; });
     EXPECT_TRUE(Until([&done] { return done; }));
+    Frames(3);
+}
+
+void GameWorld::SettleShared() {
+    ASSERT_TRUE(sharedStore) << "no shared store: this world has not joined its peers";
+    bool done = false;
+    sharedStore->GetAsync("settle/marker", [&done](const docdb::Result<docdb::Snapshot>&) { done = true; });
+    EXPECT_TRUE(UntilReal([&done] { return done; }));
     Frames(3);
 }
 

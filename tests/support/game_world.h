@@ -44,6 +44,7 @@
 #include "social/mail.h"
 #include "social/mail_claim.h"
 #include "social/mail_content.h"
+#include "peer_processes.h"
 #include "test_world.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
@@ -111,6 +112,12 @@ public:
     // time-out is then not what a test is about.
     void KeepLoadingUp();
 
+    // In a peer process (see peer_processes.h), this world joins the others on their shared
+    // store: the access layer, and every one made after, uses it, and the device is the
+    // peers' shared one. Null when this process is no peer (or, failing the test, when the
+    // shared store did not open).
+    Peer* JoinPeers();
+
     void SetServerTime(GameUtility::DateTime when);
     void AdvanceServerTime(std::chrono::seconds by) { serverSeconds += by.count(); }
 
@@ -139,6 +146,8 @@ public:
     // Every store request started before has completed and its continuation has run: the
     // store carries requests out in order, and their completions queue in order.
     void Settle();
+    // The same on a peer's shared store (see JoinPeers).
+    void SettleShared();
     // A listener of the test's own on a document, registered before the writes it waits for:
     // once it has seen the latest version, any other live listener there has been handed it.
     struct Sentinel {
@@ -194,6 +203,7 @@ public:
     std::optional<TestWorld> world;
     std::filesystem::path storeFile;
     std::unique_ptr<docdb::SqliteStore> store;
+    std::unique_ptr<docdb::Store> sharedStore;
     std::unique_ptr<services::CloudFunctionsHost> host;
     GameManager* gameManager = nullptr;
     OverlayManager* overlay = nullptr;

@@ -3,22 +3,27 @@
 // the reward landing in the user document and the saved game exactly once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
 #include "battle/battle_system.h"
 #include "battle/fighter_catalogue.h"
 #include "battle/spawn_system.h"
 #include "battle/stats_override_library.h"
+#include "content/delivery.h"
 #include "data/catalogue_loader.h"
 #include "data/material_stock_codec.h"
 #include "data/raw_data_codec.h"
 #include "data/raw_data_slot_codec.h"
+#include "engine/audio.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "game_world.h"
 #include "hub/canvas_player_status.h"
 #include "hub/main_hub.h"
 #include "player/canvas_level_up.h"
+#include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
 #include "ui/rect_transform.h"
 #include "world/canvas_dialogue.h"
@@ -66,6 +71,14 @@ protected:
     }
 
     bool Idle() const { return !gameManager->canvasTransition->IsBusy(); }
+    // The music on now, and how often a clip has played so far.
+    static std::string Music() {
+        return AudioManager::Instance && AudioManager::Instance->bgm1 ? AudioManager::Instance->bgm1->clip : "";
+    }
+    static long Plays(const std::string& clip) {
+        const auto& played = engine::AudioMixer::Played();
+        return std::count_if(played.begin(), played.end(), [&](const engine::PlayedClip& p) { return p.clip == clip; });
+    }
     VillageScreen* EnterVillage() {
         EXPECT_TRUE(hub->btnVillage->Click());
         EXPECT_TRUE(Until([&] { return gameManager->villageScreen && Idle(); }, 60));
@@ -131,6 +144,7 @@ protected:
 TEST_F(MissionRoad, FromTheHubThroughAMissionAndBackGrantsEverythingOnce) {
     VillageScreen* village = EnterVillage();
     ASSERT_NE(village, nullptr);
+    EXPECT_EQ(Music(), "audio/music/village.ogg");
     CanvasKageRoom* room = OpenKageRoom(village);
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->title->text, "Missions");
@@ -166,6 +180,8 @@ TEST_F(MissionRoad, FromTheHubThroughAMissionAndBackGrantsEverythingOnce) {
 
     WinTheBattle();
     EXPECT_GT(closingTaps, 0) << "the mission's closing lines were shown";
+    EXPECT_GT(Plays("audio/music/battle.ogg"), 0);
+    EXPECT_EQ(Music(), "audio/music/result.ogg") << "the result's own music";
     CanvasMissionComplete* result = gameManager->battleScreen->canvasMissionComplete;
     EXPECT_EQ(result->missionName->text, "Terrace Patrol");
     EXPECT_EQ(result->goldReward->text, "200");
@@ -187,6 +203,7 @@ TEST_F(MissionRoad, FromTheHubThroughAMissionAndBackGrantsEverythingOnce) {
     CanvasMissionComplete::DoubleXpAndGold();
     EXPECT_EQ(result->goldReward->text, "400") << "a second reward callback changes nothing";
 
+    const long rewardsBefore = Plays("audio/sfx/reward.wav");
     const int goldBefore = Balance("gold");
     const int tpBefore = Balance("tp");
     ASSERT_TRUE(result->btnBackToVillage->Click());
@@ -199,14 +216,22 @@ TEST_F(MissionRoad, FromTheHubThroughAMissionAndBackGrantsEverythingOnce) {
     CanvasLevelUp* levelUp = result->canvasLevelUp;
     ASSERT_TRUE(Until([&] { return result->granted(); }, 30));
     ASSERT_TRUE(Shown(levelUp));
+    EXPECT_EQ(Plays("audio/sfx/reward.wav"), rewardsBefore + 1) << "the rewards granted, once";
+    EXPECT_EQ(Plays("audio/sfx/level_up.wav"), 1);
+    EXPECT_EQ(AudioManager::Instance->sfx1->clip, "audio/sfx/reward.wav") << "the fanfare leaves the chime its channel";
     ASSERT_TRUE(Until([&] { return levelUp->levelUpRewardsPanel->btnClaim->gameObject()->activeInHierarchy(); }, 10));
     ASSERT_TRUE(levelUp->levelUpRewardsPanel->btnClaim->Click());
+    EXPECT_EQ(Plays("audio/sfx/reward.wav"), rewardsBefore + 2) << "the level's rewards claimed";
     ASSERT_TRUE(levelUp->btnOk->Click());
 
     ASSERT_TRUE(Until([&] { return gameManager->villageScreen && !Shown(gameManager->battleScreen) && Idle(); }, 60));
     for (int i = 0; i < 6; ++i) Settle();
     ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 30));
     EXPECT_FALSE(ErrorShown()) << ShownCode();
+    EXPECT_EQ(Music(), "audio/music/village.ogg") << "the way back";
+    for (const auto& p : engine::AudioMixer::Played()) {
+        EXPECT_TRUE(content::Delivery::Resolve(p.clip)) << p.clip << " is no content file";
+    }
 
     // A return path reached again grants and pays nothing more.
     result->BackToVillage();

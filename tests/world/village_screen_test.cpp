@@ -10,6 +10,9 @@
 #include "progression/player_still.h"
 #include "shell/canvas_loading.h"
 #include "world/canvas_village_interior.h"
+#include "shell/canvas_transition.h"
+#include "world/canvas_ninja_tower.h"
+#include "world/ninja_tower_screen.h"
 #include "world/village_screen.h"
 #include "world/village_ui_panel.h"
 
@@ -123,6 +126,25 @@ TEST_F(VillageScreenTest, EveryBuildingButtonOpensItsInterior) {
         ASSERT_TRUE(interior->btnClose->Click());
         EXPECT_TRUE(Until([&] { return !interior->gameObject()->activeSelf(); }, 5));
     }
+}
+
+// The tower's button opens its entry panel in the village; only the panel's Enter loads the
+// tower screen, which closes the village behind the curtain.
+TEST_F(VillageScreenTest, TheTowerIsEnteredThroughItsPanel) {
+    Character();
+    VillageScreen* village = Open();
+    ASSERT_NE(village, nullptr);
+    auto* tower = dynamic_cast<CanvasNinjaTower*>(village->Interior(CanvasNinjaTower::kTemplate));
+    ASSERT_NE(tower, nullptr);
+    ASSERT_TRUE(ButtonAt(village->menuPages[0], "BtnNinjaTower")->Click());
+    Frames(2);
+    EXPECT_TRUE(tower->IsOpen());
+    EXPECT_TRUE(Shown(tower->main));
+    EXPECT_EQ(gameManager->ninjaTowerScreen, nullptr) << "the panel first, not the tower";
+    ASSERT_TRUE(tower->btnGo->Click());
+    ASSERT_TRUE(Until([&] { return gameManager->ninjaTowerScreen && !gameManager->canvasTransition->IsBusy(); }, 30));
+    EXPECT_TRUE(Shown(gameManager->ninjaTowerScreen));
+    EXPECT_EQ(gameManager->villageScreen, nullptr) << "the village closes behind the curtain";
 }
 
 TEST_F(VillageScreenTest, RateUsAsksFromLevelTenUnlessTheGameWasRated) {

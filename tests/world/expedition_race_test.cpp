@@ -1,0 +1,62 @@
+// The expedition's start and its reward cards raced by several game processes on one store.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "game_world.h"
+#include "world/expedition_ledger.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int kPeers = 4;
+// Each round is a player of its own, whose run the peers start and whose cards they take together.
+constexpr int kRounds = 8;
+constexpr int kStages = 5;
+const GameUtility::DateTime kNoon = Utc(2026, 3, 2, 12);
+
+std::string RoundPath(int round) { return "users/user_Expedition" + std::to_string(round); }
+
+class ExpeditionRacePeer : public GameWorld {};
+
+TEST_F(ExpeditionRacePeer, PeerProcessStartsAndTakesEveryCard) {
+    Peer* peer = JoinPeers();
+    if (!peer) GTEST_SKIP() << "only run as a peer of an expedition race";
+    using Verdict = ExpeditionLedger::Answer;
+    peer->Ready();
+    for (int round = 0; round < kRounds; ++round) {
+        std::optional<ExpeditionLedger::StartResult> start;
+        ExpeditionLedger::Start(*sharedStore, RoundPath(round), kNoon, [&](const ExpeditionLedger::StartResult& r) { start = r; });
+        ASSERT_TRUE(UntilReal([&] { return start.has_value(); }));
+        ASSERT_NE(start->answer, Verdict::Failed) << start->message;
+        if (start->answer == Verdict::Done) peer->Report("started " + std::to_string(round));
+        for (int stage = 1; stage <= kStages; ++stage) {
+            std::optional<Verdict> card;
+            ExpeditionLedger::Claim(*sharedStore, RoundPath(round), start->started, stage, 0, {{"gold", 10}},
+                                    [&](const ExpeditionLedger::ClaimResult& r) { card = r.answer; });
+            ASSERT_TRUE(UntilReal([&] { return card.has_value(); }));
+            ASSERT_NE(*card, Verdict::Failed);
+            if (*card == Verdict::Done) peer->Report("card " + std::to_string(round) + " " + std::to_string(stage));
+        }
+    }
+}
+
+class ExpeditionRace : public SharedStoreRace {};
+
+TEST_P(ExpeditionRace, OneProcessStartsTheRunAndEachCardIsTakenOnce) {
+    for (int round = 0; round < kRounds; ++round) ASSERT_TRUE(db().Set(RoundPath(round), {{"gold", 1000}}).ok());
+    const auto peers = Race("ExpeditionRacePeer.PeerProcessStartsAndTakesEveryCard", kPeers);
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(CountReports(peers, "started " + std::to_string(round)), 1);
+        for (int stage = 1; stage <= kStages; ++stage) {
+            EXPECT_EQ(CountReports(peers, "card " + std::to_string(round) + " " + std::to_string(stage)), 1) << stage;
+        }
+        EXPECT_EQ(docdb::FieldOrNull(*db().Get(RoundPath(round)).value.data, "gold").ToInt32(), 1000 + 10 * kStages);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, ExpeditionRace, kBothStores, SharedKindParamName);
+
+}  // namespace
