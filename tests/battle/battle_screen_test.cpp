@@ -6,6 +6,7 @@
 #include "battle/battle_system.h"
 #include "battle/canvas_effects_preview.h"
 #include "engine/application.h"
+#include "engine/redraw.h"
 #include "pvp/canvas_pvp_complete.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_error.h"
@@ -48,6 +49,19 @@ TEST_F(BattleScreenTest, TheRecordsMusicPlaysWhenTheScreenShows) {
     screen->canvasPvpComplete->Show();
     screen->Hide();
     EXPECT_FALSE(screen->canvasPvpComplete->gameObject()->activeSelf());
+}
+
+// Fighters, meters and effects move all the time: the window draws every frame of a battle,
+// also of one shown over another, and rests again once the screen goes.
+TEST_F(BattleScreenTest, TheWindowDrawsEveryFrameWhileTheScreenShows) {
+    EXPECT_FALSE(engine::Redraw::Continuous()) << "before any battle";
+    BattleData record;
+    screen->Show(record);
+    EXPECT_TRUE(engine::Redraw::Continuous());
+    screen->Show(record);
+    EXPECT_TRUE(engine::Redraw::Continuous()) << "a battle shown over a battle";
+    screen->Hide();
+    EXPECT_FALSE(engine::Redraw::Continuous()) << "the screen hidden";
 }
 
 TEST_F(BattleScreenTest, TheEffectPreviewWaitsHiddenOnTheScreen) {
