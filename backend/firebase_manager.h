@@ -15,6 +15,7 @@
 #include "docdb/value.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
+#include "services/account_document.h"
 #include "shell/error_code.h"
 #include "shell/guild_position.h"
 
@@ -122,7 +123,7 @@ public:
     using DailyResetCallback = std::function<void(docdb::Timestamp::DateTime, bool)>;
 
     static constexpr const char* kUsersCollection = "users";
-    static constexpr const char* kAccountsCollection = "user_accounts";
+    static constexpr const char* kAccountsCollection = services::kAccountsCollection;
     static constexpr const char* kVerifyingText = "Saving/Verifying...";
     static constexpr const char* kDeviceChangedTitle = "Device has been changed. Please restart the app.";
     // Event currency balances are kept within 0 ... this.

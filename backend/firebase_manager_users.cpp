@@ -165,7 +165,8 @@ void FirebaseManager::SaveUserAccount(const std::string& accountId, docdb::Docum
 
 void FirebaseManager::SetAccountUserIds(const std::string& accountId, const std::vector<std::string>& userIds,
                                         Action onDone) {
-    SaveUserAccount(accountId, {{"user_ids", docdb::List(userIds.begin(), userIds.end())}}, std::move(onDone));
+    SaveUserAccount(accountId, {{services::kAccountUserIdsField, docdb::List(userIds.begin(), userIds.end())}},
+                    std::move(onDone));
 }
 
 // The slow hash takes a good part of a second, so it runs off the frame loop; the write

@@ -74,28 +74,57 @@ StoreSeed::Result StoreSeed::ApplyText(docdb::Store& store, std::string_view tex
         engine::DebugLog::Error(r.error);
         return r;
     }
+    std::vector<std::pair<std::string, docdb::Document>> seed;
     for (const auto& [path, fields] : doc["documents"].items()) {
         if (!fields.is_object()) {
             r.error = "store seed: " + path + " is not a map of fields";
             continue;
         }
-        docdb::Document data = *ToValue(fields).if_map();
-        bool wrote = false;
-        const docdb::Outcome outcome = store.RunTransaction([&](docdb::Transaction& t) -> docdb::Outcome {
-            wrote = false;
-            auto got = t.Get(path);
+        seed.emplace_back(path, *ToValue(fields).if_map());
+    }
+    // Every launch checks the whole seed, so that check is one read: across a network each
+    // request costs a round trip, and a world that has its seed needs nothing else.
+    std::vector<std::string> paths;
+    for (const auto& entry : seed) paths.push_back(entry.first);
+    std::vector<std::pair<std::string, docdb::Document>> missing;
+    if (auto present = store.GetAll(paths); present.ok()) {
+        for (std::size_t i = 0; i < seed.size(); ++i) {
+            if (present.value[i].exists()) ++r.kept;
+            else missing.push_back(std::move(seed[i]));
+        }
+    } else {
+        missing = std::move(seed);  // each document then reports its own failure below
+    }
+    if (missing.empty()) return r;
+    // What is missing is written in one transaction; when that fails, document by document,
+    // so one bad document neither keeps the others out nor hides which one it was.
+    int written = 0;
+    const auto writeMissing = [&](docdb::Transaction& t, const std::vector<std::pair<std::string, docdb::Document>>& docs) {
+        written = 0;
+        std::vector<const std::pair<std::string, docdb::Document>*> absent;
+        for (const auto& entry : docs) {
+            auto got = t.Get(entry.first);
             if (!got.ok()) return got.outcome();
-            if (got.value.exists()) return {};
-            t.Set(path, data);
-            wrote = true;
-            return {};
-        });
+            if (!got.value.exists()) absent.push_back(&entry);
+        }
+        for (const auto* entry : absent) t.Set(entry->first, entry->second);
+        written = static_cast<int>(absent.size());
+        return docdb::Outcome{};
+    };
+    if (missing.size() > 1 && store.RunTransaction([&](docdb::Transaction& t) { return writeMissing(t, missing); }).ok()) {
+        r.written += written;
+        r.kept += static_cast<int>(missing.size()) - written;
+        return r;
+    }
+    for (auto& entry : missing) {
+        const std::vector<std::pair<std::string, docdb::Document>> one{std::move(entry)};
+        const docdb::Outcome outcome = store.RunTransaction([&](docdb::Transaction& t) { return writeMissing(t, one); });
         if (!outcome.ok()) {
-            r.error = "store seed: " + path + ": " + outcome.message;
+            r.error = "store seed: " + one[0].first + ": " + outcome.message;
             engine::DebugLog::Error(r.error);
             continue;
         }
-        wrote ? ++r.written : ++r.kept;
+        written ? ++r.written : ++r.kept;
     }
     return r;
 }

@@ -7,8 +7,9 @@
 #include "docdb/store.h"
 
 // core/store_seed.json is {"documents": {"users/<id>": {fields...}, ...}}. Each document is
-// written only when the store lacks it, inside one transaction per document, so a seed never
-// overwrites what players changed and several processes starting together write it once.
+// written only when the store lacks it, inside a transaction that reads it first, so a seed
+// never overwrites what players changed and several processes starting together write it
+// once. A store that holds the whole seed is asked once (Store::GetAll).
 // JSON numbers with a fraction become doubles, the others integers; {"$timestamp":
 // "2027-03-31T16:00:00Z"} becomes a timestamp.
 class StoreSeed {

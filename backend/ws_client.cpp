@@ -1,6 +1,7 @@
 // World chat connection: the WebSocket client's events handed to the main thread.
 #include "backend/ws_client.h"
 
+#include <optional>
 #include <utility>
 
 #include "engine/debug_log.h"
@@ -59,12 +60,18 @@ void WsClient::ConnectToServer() {
     net::WebSocketClient::Events events;
     events.onOpen = [toMain] {
         toMain([](WsClient& c) {
+            // Messages are handed over after the open, so each one sees this.
+            c.framed_ = c.connection_ && c.connection_->Protocol() == services::kChatFramesProtocol;
             if (c.OnOpen) c.OnOpen();
         });
     };
-    events.onMessage = [toMain](std::string line) {
-        toMain([line = std::move(line)](WsClient& c) {
-            if (c.OnReceive) c.OnReceive(line);
+    events.onMessage = [toMain](std::string message) {
+        toMain([message = std::move(message)](WsClient& c) {
+            if (!c.OnReceive) return;
+            std::optional<services::ChatFrame> frame = c.framed_ ? services::DecodeChatFrame(message) : std::nullopt;
+            // A message that is no frame is only ever a player's line.
+            if (!frame) frame = services::ChatFrame{services::ChatLineKind::Player, message};
+            c.OnReceive(*frame);
         });
     };
     events.onError = [toMain](const net::WsFailure& failure) {
@@ -82,7 +89,10 @@ void WsClient::ConnectToServer() {
     };
     // The old connection goes first, silently; the new one starts on its own thread.
     connection_.reset();
-    connection_ = std::make_unique<net::WebSocketClient>(std::move(events));
+    framed_ = false;
+    net::WebSocketClient::Options options;
+    options.protocols = {services::kChatFramesProtocol};
+    connection_ = std::make_unique<net::WebSocketClient>(std::move(events), std::move(options));
     const int target = ResolvedPort();
     const std::uint16_t wirePort = target > 0 && target <= 65535 ? static_cast<std::uint16_t>(target) : 0;
     connection_->Connect(ResolvedUrl(), wirePort);
@@ -90,7 +100,7 @@ void WsClient::ConnectToServer() {
 
 void WsClient::ReportSendFailure() {
     CloseConnection();
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kUnableToConnect);
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kUnableToConnect, {}, {}, false, NoticeTone::Error);
     else engine::DebugLog::Warning(kUnableToConnect);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/game_object.h"
+#include "services/chat_frame.h"
 
 namespace net {
 class WebSocketClient;
@@ -16,6 +17,9 @@ class WebSocketClient;
 // WebSocket client's); its events are handed to the main thread through the task queue, so
 // OnReceive, OnOpen and OnClose always run on the main thread, in the order they happened.
 // Events of a connection that a later connect has replaced are dropped.
+// The client offers services::kChatFramesProtocol: from a relay that takes it, each message is
+// a frame saying whose line it is; from any other server every message is a player's line, so
+// only the relay's own frames ever make a system line.
 class WsClient : public engine::Behaviour {
 public:
     // Text settings (engine::Settings) with which a deployment points the chat elsewhere.
@@ -33,7 +37,8 @@ public:
     std::string url;
     int port = 0;
 
-    std::function<void(std::string)> OnReceive;
+    // Each received line, with whose it is.
+    std::function<void(const services::ChatFrame&)> OnReceive;
     std::function<void()> OnOpen;
     std::function<void()> OnClose;
 
@@ -64,6 +69,8 @@ private:
     void ReportSendFailure();
 
     std::unique_ptr<net::WebSocketClient> connection_;
+    // The current connection's server answered with the frames protocol; set on open.
+    bool framed_ = false;
     // Bumped by every connect: events of older connections are stale when they reach the
     // main thread.
     std::uint64_t generation_ = 0;

@@ -126,7 +126,7 @@ void CanvasBattlePlayerMenu::Toggle(bool show) {
 }
 
 void CanvasBattlePlayerMenu::Refuse(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text, {}, {}, true);
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text, {}, {}, true, NoticeTone::Error);
 }
 
 // ---- Commands ---------------------------------------------------------------------------------

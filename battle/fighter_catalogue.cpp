@@ -11,10 +11,12 @@
 #include "battle/canvas_health_meter.h"
 #include "battle/enemy_npc_dynamic_stats_override.h"
 #include "battle/enemy_npc_raid_boss.h"
+#include "battle/gear_catalogue.h"
 #include "battle/jutsu_visual_catalogue.h"
 #include "battle/player.h"
 #include "battle/player_ai.h"
 #include "battle/screen_anchor.h"
+#include "battle/sprite_resolver.h"
 #include "content/delivery.h"
 #include "content/template.h"
 #include "data/battle_data_codec.h"
@@ -38,7 +40,7 @@ CatalogueState& TheState() {
 
 std::vector<FighterDefinition::Part> PartsOf(const FighterDefinition& d) {
     if (!d.parts.empty()) return d.parts;
-    return {{"Body", d.figure, d.tint}};
+    return {{"Body", d.figure, d.tint, {}}};
 }
 
 engine::AnimationClip Clip(const FighterDefinition& d, const std::string& frame, double length, bool loop) {
@@ -182,6 +184,8 @@ void FighterCatalogue::EnsureLoaded() {
     s.state = State::Loading;
     // The player's fighter takes its jutsu animations from the visuals, so they come first.
     JutsuVisualCatalogue::EnsureLoaded();
+    // The player kinds wear the catalogue's items, whose objects are the gear templates.
+    GearCatalogue::EnsureLoaded();
     const auto path = content::Delivery::Resolve(kReference);
     const std::optional<std::string> text = path ? engine::ReadFile(*path) : std::nullopt;
     if (!text) {
@@ -243,8 +247,15 @@ std::optional<std::vector<FighterDefinition>> FighterCatalogue::Parse(const std:
             for (const auto& p : o["parts"]) {
                 FighterDefinition::Part part;
                 if (!p.is_object() || !ReadMember(p, "name", part.name) || !ReadMember(p, "figure", part.figure) ||
-                    !ReadMember(p, "tint", part.tint) || part.name.empty() || part.figure.empty()) {
+                    !ReadMember(p, "tint", part.tint) || !ReadMember(p, "category", part.category) ||
+                    part.name.empty() || part.figure.empty()) {
                     error = where + ": a part needs a name and a figure";
+                    return std::nullopt;
+                }
+                if (!part.category.empty() &&
+                    part.figure.find("/" + part.category + "/") == std::string::npos) {
+                    error = where + ": a part of category " + part.category + " needs a figure <library>/" +
+                            part.category + "/<label>";
                     return std::nullopt;
                 }
                 d.parts.push_back(part);
@@ -389,7 +400,25 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
         sprite->sprite = part.figure + "_idle.png";
         sprite->sortingOrder = static_cast<int>(fighter->bodyParts.size());
         if (auto tint = ui::Color::FromHex(part.tint)) sprite->color = {tint->r, tint->g, tint->b, tint->a};
+        if (!part.category.empty()) {
+            const std::string marker = "/" + part.category + "/";
+            const std::size_t at = part.figure.rfind(marker);
+            auto* resolver = layer->AddComponent<SpriteResolver>();
+            resolver->library = part.figure.substr(0, at);
+            resolver->category = part.category;
+            resolver->label = part.figure.substr(at + marker.size());
+        }
         fighter->bodyParts.push_back(sprite);
+    }
+    if (auto* player = dynamic_cast<Player*>(fighter)) {
+        // The places the worn items' objects go; their pictures share the figure's canvas.
+        auto anchor = [&root](const char* name) {
+            auto* object = engine::GameObject::Create(name, &root);
+            return object->AddComponent<engine::Transform2D>();
+        };
+        player->head = anchor("HeadAnchor");
+        player->leftHand = anchor("LeftHandAnchor");
+        player->back = anchor("BackAnchor");
     }
     auto* area = root.AddComponent<engine::BoxHitArea>();
     area->size = {d.width * 0.6f, d.height * 0.9f};

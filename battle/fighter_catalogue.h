@@ -54,6 +54,9 @@ struct FighterDefinition {
         std::string name;
         std::string figure;
         std::string tint = "#FFFFFF";
+        // A part a clothing set re-skins: its figure is "<library>/<category>/<label>", and a
+        // sprite resolver of that category sits beside it (Player kinds only).
+        std::string category;
     };
     std::vector<Part> parts;
     // The part the save's hair colour tints (Player only).

@@ -314,6 +314,8 @@ private:
     engine::Routine PlaceGear(std::string reference, GearPlace place, std::string failText);
     engine::Routine SpeechBubbleRoutine();
     void DropBodyParts(engine::GameObject* object);
+    // A worn item's layer takes the figure's size and changes frames with its layers.
+    void FollowFigure(engine::GameObject* object);
     void TintHair(engine::GameObject* object, const std::string& hex);
     std::string hairColorText_;
     // Effect sources helpers (player_effect_sources.cpp).

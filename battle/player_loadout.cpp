@@ -10,6 +10,7 @@
 #include "battle/battle_system.h"
 #include "battle/canvas_char_info.h"
 #include "battle/canvas_health_meter.h"
+#include "battle/figure_layer.h"
 #include "battle/pet.h"
 #include "battle/spawn_system.h"
 #include "battle/sprite_resolver.h"
@@ -333,6 +334,7 @@ engine::Routine Player::PlaceGear(std::string reference, GearPlace place, std::s
     engine::Transform2D* anchor = place == GearPlace::Weapon ? leftHand : place == GearPlace::BackItem ? back : head;
     engine::GameObject* object = content::Instantiate(reference, anchor ? anchor->gameObject() : gameObject());
     if (!object) co_return;
+    FollowFigure(object);
     for (engine::SpriteRenderer* part : OwnAndChildRenderers(object)) bodyParts.push_back(part);
     switch (place) {
         case GearPlace::Weapon:
@@ -348,6 +350,24 @@ engine::Routine Player::PlaceGear(std::string reference, GearPlace place, std::s
             hairAssetRef = std::move(handle);
             break;
     }
+}
+
+void Player::FollowFigure(engine::GameObject* object) {
+    // The first of the figure's own layers sets the size and the frame; gear joins after it.
+    engine::SpriteRenderer* figure = bodyParts.empty() ? nullptr : bodyParts.front();
+    if (!figure) return;
+    auto* layer = object->GetComponent<FigureLayer>();
+    auto* renderer = object->GetComponent<engine::SpriteRenderer>();
+    if (!layer || !renderer) return;
+    renderer->size = figure->size;
+    renderer->pivot = figure->pivot;
+    renderer->flipX = figure->flipX;
+    if (!animator) return;
+    const std::string set = layer->figure;
+    animator->MapPartFrames(object->name(), figure->gameObject()->name(), [set](const std::string& picture) {
+        const std::string frame = FigureLayer::FrameOf(picture);
+        return set + "_" + (frame.empty() ? "idle" : frame) + ".png";
+    });
 }
 
 void Player::TintHair(engine::GameObject* object, const std::string& hex) {
@@ -376,6 +396,13 @@ void Player::DressClothing(int id) {
         resolver->library = library->reference;
         resolver->label = part->gameObject()->name() == "head" ? (female ? "head_f" : "head_m") : std::to_string(id);
         resolver->Resolve();
+        if (!animator) continue;
+        const std::string set = resolver->Figure();
+        const std::string& name = part->gameObject()->name();
+        animator->MapPartFrames(name, name, [set](const std::string& picture) {
+            const std::string frame = FigureLayer::FrameOf(picture);
+            return set + "_" + (frame.empty() ? "idle" : frame) + ".png";
+        });
     }
 }
 

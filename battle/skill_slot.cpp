@@ -116,7 +116,7 @@ void NinjutsuSlot::Select() {
     Character* fighter = Fighter();
     if (fighter) {
         if (auto refusal = BattleCommandRules::SelectTaijutsu(*fighter, *jutsu)) {
-            if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(*refusal, {}, {}, true);
+            if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(*refusal, {}, {}, true, NoticeTone::Error);
             return;
         }
     }

@@ -3,9 +3,14 @@
 
 #include "engine/sprite_renderer.h"
 
+std::string SpriteResolver::Figure() const {
+    if (library.empty()) return {};
+    return library + "/" + category + "/" + label;
+}
+
 std::string SpriteResolver::Picture() const {
     if (library.empty()) return {};
-    return library + "/" + category + "/" + label + ".png";
+    return Figure() + "_idle.png";
 }
 
 void SpriteResolver::Resolve() {

@@ -23,11 +23,13 @@
 #include <cstdlib>
 #include <functional>
 
+#include "backend/store_seed.h"
 #include "docdb/mutation.h"
 #include "docdb/postgres_store.h"
 #include "docdb/sqlite_store.h"
 #include "docdb/value_codec.h"
 #include "engine/main_thread.h"
+#include "engine/paths.h"
 
 namespace {
 
@@ -788,6 +790,27 @@ void BM_PgListenerLatencyAcrossProcesses(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PgListenerLatencyAcrossProcesses)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// What every launch of a game on a shared world asks of its store before the title screen:
+// opening it and checking the sample documents of the seed, on a world that has them. Each
+// round trip counts here; across a network it costs the link's delay on top.
+void BM_PgLaunch(benchmark::State& state) {
+    PgPlace place;
+    const std::optional<std::string> seed = engine::ReadFile(KV_STORE_SEED_FILE);
+    if (!seed) return state.SkipWithError("no store seed");
+    if (!StoreSeed::ApplyText(*place.Open(), *seed).error.empty()) return state.SkipWithError("seeding failed");
+    for (auto _ : state) {
+        std::unique_ptr<Store> store;
+        StoreSeed::Result checked;
+        const double took = Timed([&] {
+            store = place.Open();
+            checked = StoreSeed::ApplyText(*store, *seed);
+        });
+        if (!checked.error.empty() || checked.written != 0 || checked.kept == 0) state.SkipWithError("seed check failed");
+        state.SetIterationTime(took);
+    }
+}
+BENCHMARK(BM_PgLaunch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -83,7 +83,7 @@ void CanvasTitleScreen::RegisterTemplate() {
         logout->onClick.AddListener([screen] { screen->SignOutAccount(); });
         ok->onClick.AddListener([terms] { terms->SetActive(false); });
         ok->onClickRefused.AddListener([] {
-            if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kAgreeFirstText);
+            if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kAgreeFirstText, {}, {}, false, NoticeTone::Error);
         });
         tos->onValueChanged.AddListener([screen](bool on) { screen->OnTosToggle(on); });
         dropdown->onValueChanged.AddListener([screen](int index) { screen->OnChangeTimeServer(index); });

@@ -23,8 +23,8 @@ std::string Lower(std::string_view text) {
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
-void Confirm(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
+void Confirm(const std::string& text, NoticeTone tone = NoticeTone::Info) {
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text, {}, {}, false, tone);
 }
 // The button's caption, which carries the counter mark.
 ui::Text* LabelOf(ui::Button* button) {
@@ -134,14 +134,14 @@ void CharacterCreation::OnTextFieldValueChanged(const std::string& text) {
 void CharacterCreation::Proceed() {
     if (!tfName || !FirebaseManager::Instance) return;
     std::string name = tfName->text();
-    if (!GameUtility::IsValidName(name)) return Confirm(kInvalidName);
+    if (!GameUtility::IsValidName(name)) return Confirm(kInvalidName, NoticeTone::Error);
     if (GameManager::Instance) GameManager::Instance->ShowLoading();
     auto self = RefAs(this);
     FirebaseManager::Instance->IsNameTaken(name, [self, name](bool taken) {
         CharacterCreation* panel = self.get();
         if (!panel) return;
         if (taken) {
-            Confirm(kNameTaken);
+            Confirm(kNameTaken, NoticeTone::Error);
             if (GameManager::Instance) GameManager::Instance->HideLoading();
             return;
         }

@@ -17,8 +17,8 @@
 #include "ui/builder.h"
 
 namespace {
-void Confirm(const std::string& text, std::function<void()> onYes = {}, bool hideNo = false) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text, std::move(onYes), {}, hideNo);
+void Confirm(const std::string& text, std::function<void()> onYes = {}, bool hideNo = false, NoticeTone tone = NoticeTone::Info) {
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text, std::move(onYes), {}, hideNo, tone);
 }
 void ShowLoading(const std::string& text = "") {
     if (GameManager::Instance) GameManager::Instance->ShowLoading(text);
@@ -126,7 +126,7 @@ void SaveSelection::Sync() {
     if (!local || !FirebaseManager::Instance) return;
     ShowLoading(kSyncingText);
     FirebaseManager::Instance->UploadPlayerData(RawData(*local), [] {
-        Confirm(kSyncDone, [] { engine::Scenes::Load(engine::Scenes::Active()); }, true);
+        Confirm(kSyncDone, [] { engine::Scenes::Load(engine::Scenes::Active()); }, true, NoticeTone::Success);
         HideLoading();
     });
 }
@@ -135,9 +135,9 @@ void SaveSelection::Play() {
     if (selectedIndex < 0 || selectedIndex >= static_cast<int>(saveSlots.size()) || !SaveManager::Instance) return;
     auto index = static_cast<std::size_t>(selectedIndex);
     SaveSlot* cell = saveSlots[index];
-    if (cell->IsRestricted()) return Confirm(kRestrictedText);
+    if (cell->IsRestricted()) return Confirm(kRestrictedText, {}, false, NoticeTone::Error);
     // Declining the sync prompt leaves the previous Play active but no server copy to take.
-    if (!cell->IsEmpty() && !slotReaders[index]) return Confirm(kUnsyncedPlayText);
+    if (!cell->IsEmpty() && !slotReaders[index]) return Confirm(kUnsyncedPlayText, {}, false, NoticeTone::Error);
     bool empty = cell->IsEmpty();
     auto self = RefAs(this);
     SaveManager::Instance->LoadSlot(selectedIndex, [self, empty] {
@@ -245,7 +245,7 @@ void SaveSelection::ConfirmDelete() {
             screen->ClearSelection();
             screen->LoadCharacters();
             screen->EnableSlots();
-            Confirm(kDeletedText);
+            Confirm(kDeletedText, {}, false, NoticeTone::Success);
         });
     };
     SaveManager::Instance->SaveSlotsToCloud();
@@ -256,7 +256,7 @@ void SaveSelection::ConfirmDelete() {
 void SaveSelection::OpenNewCharacterSlot() {
     SaveSlots* record = Record();
     if (record && record->characterSlots < kMaxSlots) ShownNewSlotConfirmation(true);
-    else Confirm(kMaxSlotsText);
+    else Confirm(kMaxSlotsText, {}, false, NoticeTone::Error);
 }
 
 void SaveSelection::ShownNewSlotConfirmation(bool flag) {
@@ -280,7 +280,7 @@ void SaveSelection::OnPurchaseComplete(const services::PurchasedProduct& product
     record->characterSlots = std::min(record->characterSlots + 1, kMaxSlots);
     SaveManager::onSaveSuccess = nullptr;
     SaveManager::Instance->SaveSlotsToCloud();
-    Confirm(kUnlockedText);
+    Confirm(kUnlockedText, {}, false, NoticeTone::Success);
     ClearSaveSlots();
     LoadCharacters();
     EnableSlots();
@@ -320,9 +320,9 @@ SaveSelection* SaveSelection::Build(engine::GameObject* parent) {
     screen->btnPlay->interactable = false;
     screen->btnDelete->interactable = false;
     screen->btnPlay->onClick.AddListener([screen] { screen->Play(); });
-    screen->btnPlay->onClickRefused.AddListener([] { Confirm(kPickSlotFirstText); });
-    screen->btnDelete->onClickRefused.AddListener([] { Confirm(kNothingToDeleteText); });
-    for (SaveSlot* slot : screen->saveSlots) slot->button->onClickRefused.AddListener([] { Confirm(kLockedSlotText); });
+    screen->btnPlay->onClickRefused.AddListener([] { Confirm(kPickSlotFirstText, {}, false, NoticeTone::Error); });
+    screen->btnDelete->onClickRefused.AddListener([] { Confirm(kNothingToDeleteText, {}, false, NoticeTone::Error); });
+    for (SaveSlot* slot : screen->saveSlots) slot->button->onClickRefused.AddListener([] { Confirm(kLockedSlotText, {}, false, NoticeTone::Error); });
     screen->btnDelete->onClick.AddListener([screen] { screen->DeleteSlot(); });
     newSlot->onClick.AddListener([screen] { screen->OpenNewCharacterSlot(); });
 

@@ -31,7 +31,7 @@ void SetupPassword::OnEnable() {
     if (!FirebaseManager::Instance) return;
     ShowLoading();
     FirebaseManager::Instance->LoadUserAccount(GameUtility::GetPlayerEmail(), [](std::optional<docdb::Document> account) {
-        if (account && account->count("password")) Notice(kAlreadySetText);
+        if (account && account->count("password")) Notice(kAlreadySetText, NoticeTone::Error);
         HideLoading();
     });
 }
@@ -39,14 +39,14 @@ void SetupPassword::OnEnable() {
 void SetupPassword::Submit() {
     if (!password || !confirmPassword || !FirebaseManager::Instance) return;
     const std::string& typed = password->text();
-    if (Utf16Length(typed) < kMinLength) return Notice(kTooShortText);
-    if (typed != confirmPassword->text()) return Notice(kMismatchText);
+    if (Utf16Length(typed) < kMinLength) return Notice(kTooShortText, NoticeTone::Error);
+    if (typed != confirmPassword->text()) return Notice(kMismatchText, NoticeTone::Error);
     ShowLoading();
     auto self = RefAs(this);
     FirebaseManager::Instance->SetAccountPassword(GameUtility::GetPlayerEmail(), typed, [self] {
         if (self) self->gameObject()->SetActive(false);
         HideLoading();
-        Notice(kUpdatedText);
+        Notice(kUpdatedText, NoticeTone::Success);
     });
 }
 

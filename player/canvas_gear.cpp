@@ -194,7 +194,7 @@ void CanvasGear::OnItem(const ItemSlot::Entry& item, const std::string& key) {
     const PlayerData* data = Played();
     if (!item || !data) return;
     if (data->level < item->levelRequirement) {
-        return Notice("Level requirement not met.\n" + GameUtility::Format("Required: {0}", item->levelRequirement));
+        return Notice("Level requirement not met.\n" + GameUtility::Format("Required: {0}", item->levelRequirement), NoticeTone::Error);
     }
     if (btnSave) btnSave->gameObject()->SetActive(true);
     const std::optional<GearTab> tab = GearTabOf(key);
@@ -299,7 +299,7 @@ void CanvasGear::AfterSave() {
     FirebaseManager::Instance->UpdateUserDocument(
         {{"gear", std::move(gear)}, {"gear_preset_active", slot}, {"gear_presets", std::move(all)}}, [self] {
             if (GameManager::Instance) GameManager::Instance->HideLoading();
-            Notice("New gear saved!");
+            Notice("New gear saved!", NoticeTone::Success);
             if (self) self->LoadPresets({});
         });
 }

@@ -111,7 +111,7 @@ void CanvasItems::OnItemClicked(const SOConsumable& item) {
     const PlayerData* data = Played();
     if (!data) return;
     if (data->level < item.levelRequirement) {
-        return Notice("Level requirement not met.\n" + GameUtility::Format("Required: {0}", item.levelRequirement));
+        return Notice("Level requirement not met.\n" + GameUtility::Format("Required: {0}", item.levelRequirement), NoticeTone::Error);
     }
     if (item.metadata.empty()) return Equip(item);
     std::optional<nlohmann::ordered_json> metadata = GameUtility::ParseJsonMap(item.metadata);
@@ -150,7 +150,7 @@ void CanvasItems::Equip(const SOConsumable& item) {
 }
 
 void CanvasItems::Unequip(const SOConsumable& item) {
-    if (static_cast<int>(storedConsumables.size()) >= capacity) return Notice("Item storage full.");
+    if (static_cast<int>(storedConsumables.size()) >= capacity) return Notice("Item storage full.", NoticeTone::Error);
     RemoveFirst(equippedConsumables, item);
     storedConsumables.push_back(item);
     Refresh();
@@ -169,7 +169,7 @@ void CanvasItems::UseStatReset(const SOConsumable& item) {
     ConsumeStored(item);
     saves->SaveGame([] {
         auto done = [] {
-            Notice("Your stats has been successfully reset.");
+            Notice("Your stats has been successfully reset.", NoticeTone::Success);
             if (GameManager::Instance) GameManager::Instance->HideLoading();
         };
         if (CanvasPlayerStatus::Instance) return CanvasPlayerStatus::Instance->Reset(done);
@@ -183,7 +183,7 @@ void CanvasItems::UseStatReset(const SOConsumable& item) {
 void CanvasItems::FeedPet(const SOConsumable& item) {
     const PlayerData* data = Played();
     if (!data) return;
-    if (data->activePet.empty()) return Notice("You don't have an active pet.");
+    if (data->activePet.empty()) return Notice("You don't have an active pet.", NoticeTone::Error);
     const std::string petId = data->activePet;
     const std::vector<int> properties = PetManager::GetPlayerPetProperties(petId);
     const std::optional<SOPet> pet = PetManager::GetPetById(petId);
@@ -218,7 +218,7 @@ void CanvasItems::FeedPet(const SOConsumable& item) {
         if (level > Pet::kMaxLevel - 1) {
             engine::Destroy(built);
             handle.Release();
-            return Notice(TextFormat::Format("{0} had already reached its level cap ({1}).", pet.petName, level));
+            return Notice(TextFormat::Format("{0} had already reached its level cap ({1}).", pet.petName, level), NoticeTone::Error);
         }
         const int newTotal = component->AddTotalXp(gain);
         engine::Destroy(built);
@@ -239,7 +239,7 @@ void CanvasItems::FeedPet(const SOConsumable& item) {
                         docdb::Map record{{"pet_id", petId}, {"unlocked_skill_index", unlocked}, {"total_xp", newTotal}};
                         FirebaseManager::Instance->UpdateUserDocument({{"pet_active", std::move(record)}});
                     }
-                    Notice(TextFormat::Format("{0} gained {1}XP!", pet.petName, gain));
+                    Notice(TextFormat::Format("{0} gained {1}XP!", pet.petName, gain), NoticeTone::Success);
                     if (CanvasItems* fed = self.get()) fed->Refresh();
                     if (GameManager::Instance) GameManager::Instance->HideLoading();
                 });
@@ -260,7 +260,7 @@ void CanvasItems::Save() {
     saves->SaveGame();
     Toggle();
     Toggle();
-    Notice("Item saved!");
+    Notice("Item saved!", NoticeTone::Success);
 }
 
 void CanvasItems::IncreaseCapacity() {

@@ -272,8 +272,8 @@ std::array<int, 8> CanvasProfile::Allocation() const {
 
 void CanvasProfile::RenameCharacter() {
     const std::string newName = tfNewName ? tfNewName->text() : std::string();
-    if (newName.size() < 4) return Notice("Name must at-least be 4 characters");
-    if (!GameUtility::IsValidName(newName)) return Notice("Invalid name");
+    if (newName.size() < 4) return Notice("Name must at-least be 4 characters", NoticeTone::Error);
+    if (!GameUtility::IsValidName(newName)) return Notice("Invalid name", NoticeTone::Error);
     auto self = RefAs(this);
     PurchaseFlow::Purchase purchase;
     purchase.question = "This operation cost 350 tokens.\nProceed?";
@@ -351,7 +351,7 @@ void CanvasProfile::CopyId() {
     const PlayerData* data = Played();
     if (!data) return;
     engine::Device::SetClipboardText(data->id);
-    Notice(data->id + " has been copied.");
+    Notice(data->id + " has been copied.", NoticeTone::Success);
 }
 
 void CanvasProfile::CheckVip() {

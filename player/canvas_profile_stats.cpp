@@ -81,7 +81,7 @@ bool CanvasProfile::AddStep(StatKey key) {
         }
         case StatKey::Flex: {
             if (allocFlex >= PlayerStatus::MaxFlexPoints) {
-                Notice(GameUtility::Format("Max Flexibility points reached: {0}", PlayerStatus::MaxFlexPoints));
+                Notice(GameUtility::Format("Max Flexibility points reached: {0}", PlayerStatus::MaxFlexPoints), NoticeTone::Error);
                 return false;
             }
             ++allocFlex;
@@ -101,7 +101,7 @@ bool CanvasProfile::AddStep(StatKey key) {
         }
         case StatKey::Res: {
             if (allocRes >= PlayerStatus::MaxResPoints) {
-                Notice(GameUtility::Format("Max Res & Prot points reached: {0}", PlayerStatus::MaxResPoints));
+                Notice(GameUtility::Format("Max Res & Prot points reached: {0}", PlayerStatus::MaxResPoints), NoticeTone::Error);
                 return false;
             }
             ++allocRes;
@@ -110,7 +110,7 @@ bool CanvasProfile::AddStep(StatKey key) {
         }
         case StatKey::Agi: {
             if (allocAgi >= PlayerStatus::MaxAgiPoints) {
-                Notice(GameUtility::Format("Max AGI points reached: {0}", PlayerStatus::MaxAgiPoints));
+                Notice(GameUtility::Format("Max AGI points reached: {0}", PlayerStatus::MaxAgiPoints), NoticeTone::Error);
                 return false;
             }
             ++allocAgi;
@@ -142,7 +142,7 @@ void CanvasProfile::CheckStatPoints() {
                       data->ptsPur + data->ptsRes + data->ptsAgi;
     const int missing = 5 * data->level - 5 - spent;
     if (missing > 0) SetStatPoints(statPoints + missing);
-    if (missing < 0) Notice("Your stat points exceeds your level.\nPlease contact support immediately.");
+    if (missing < 0) Notice("Your stat points exceeds your level.\nPlease contact support immediately.", NoticeTone::Error);
     if (statBlocker) statBlocker->SetActive(missing < 0);
 }
 
@@ -201,7 +201,7 @@ void CanvasProfile::SaveStats() {
                          {"ptsPur", saved->ptsPur},   {"ptsRes", saved->ptsRes},   {"ptsAgi", saved->ptsAgi}};
         FirebaseManager::Instance->UpdateUserDocument({{"stats", std::move(stats)}, {"element", status->element}}, [self] {
             if (self) self->SetSaving(false);
-            Notice("Stats saved!");
+            Notice("Stats saved!", NoticeTone::Success);
             if (GameManager::Instance && GameManager::Instance->villageScreen)
                 GameManager::Instance->villageScreen->CheckNotifications();
             if (GameManager::Instance) GameManager::Instance->HideLoading();

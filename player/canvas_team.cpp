@@ -136,7 +136,7 @@ void SearchResult::SetData(const docdb::Document& document, const std::string& u
 void SearchResult::CopyId() {
     const std::string shown = playerId ? playerId->text : std::string();
     engine::Device::SetClipboardText(shown);
-    Notice(shown + " has been copied.");
+    Notice(shown + " has been copied.", NoticeTone::Success);
 }
 
 // ---- Screen ---------------------------------------------------------------------------------
@@ -269,13 +269,13 @@ void CanvasTeam::OpenPreview(const docdb::Document& document) {
 void CanvasTeam::Add() {
     const std::string userId = tfUserId ? tfUserId->text() : std::string();
     const PlayerData* data = Played();
-    if (IsListed(userId)) return Notice("(" + userId + ")\nis already listed as your teammate.");
-    if (data && userId == data->id) return Notice("You cannot add yourself.");
+    if (IsListed(userId)) return Notice("(" + userId + ")\nis already listed as your teammate.", NoticeTone::Error);
+    if (data && userId == data->id) return Notice("You cannot add yourself.", NoticeTone::Error);
     if (static_cast<int>(friendIds.size()) >= friendsMax)
-        return Notice("You have reached the maximum number of allowed teammates.");
-    if (userId.size() != kUserIdLength || !FirebaseManager::IsDocumentId(userId)) return Notice("Invalid character ID.");
+        return Notice("You have reached the maximum number of allowed teammates.", NoticeTone::Error);
+    if (userId.size() != kUserIdLength || !FirebaseManager::IsDocumentId(userId)) return Notice("Invalid character ID.", NoticeTone::Error);
     if (ResourceManager::Instance && Holds(ResourceManager::Instance->whiteListCharacterIds, userId))
-        return Notice("Unable to add this character");
+        return Notice("Unable to add this character", NoticeTone::Error);
     if (GameManager::Instance) GameManager::Instance->ShowLoading("");
     if (!FirebaseManager::Instance) return;
     auto self = RefAs(this);
@@ -362,9 +362,9 @@ void CanvasTeam::ShowAdLimit() {
 void CanvasTeam::WatchAd(const std::string& userId) {
     const PlayerData* data = Played();
     if (!data) return;
-    if (data->adWatchCountForTeammateReset >= dailyAdResetLimit) return Notice("You have used all your reset today.");
+    if (data->adWatchCountForTeammateReset >= dailyAdResetLimit) return Notice("You have used all your reset today.", NoticeTone::Error);
     adTeammateId = userId;
-    if (!showInterstitialAd) return Notice(std::string(GameUtility::AdUnavailableMessage()));
+    if (!showInterstitialAd) return Notice(std::string(GameUtility::AdUnavailableMessage()), NoticeTone::Error);
     auto self = RefAs(this);
     showInterstitialAd(interstitialAdId, [self] {
         if (self) self->AfterAd();
@@ -379,7 +379,7 @@ void CanvasTeam::AfterAd() {
     auto self = RefAs(this);
     SaveManager::Instance->SaveGame([self] {
         if (GameManager::Instance) GameManager::Instance->HideLoading();
-        Notice("Teammate can be recruited again.");
+        Notice("Teammate can be recruited again.", NoticeTone::Success);
         if (!self) return;
         self->Toggle();
         self->Toggle();

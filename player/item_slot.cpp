@@ -66,8 +66,8 @@ bool ItemSlot::IsEquipped(const SOItemBase& item) {
 void ItemSlot::Sell() {
     if (!data) return;
     Entry item = data;
-    if (item->isPriceToken) return Notice("This item cannot be sold.");
-    if (IsEquipped(*item)) return Notice("You're currently equipping this item.");
+    if (item->isPriceToken) return Notice("This item cannot be sold.", NoticeTone::Error);
+    if (IsEquipped(*item)) return Notice("You're currently equipping this item.", NoticeTone::Error);
     sellPrice = item->price / 2;
     const int price = sellPrice;
     OverlayManager* overlay = OverlayManager::Instance;
@@ -83,7 +83,7 @@ void ItemSlot::Sell() {
             if (!wallet) return;
             wallet->AddGold(price, [self, item, price] {
                 if (GameManager::Instance) GameManager::Instance->HideLoading();
-                Notice(GameUtility::Format("You have sold {0} for {1} gold.", item->name, price));
+                Notice(GameUtility::Format("You have sold {0} for {1} gold.", item->name, price), NoticeTone::Success);
                 if (self && self->RefreshWindow) self->RefreshWindow();
             });
         });

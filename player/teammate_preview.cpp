@@ -118,16 +118,16 @@ void TeammatePreview::Recruit() {
     const int level = docdb::FieldOrNull(teammateDocument, "level").ToInt32();
     const std::string userId = docdb::FieldOrNull(teammateDocument, "user_id").ToText();
     const std::string name = docdb::FieldOrNull(teammateDocument, "name").ToText();
-    if (level - data->level > 2) return Notice("You can't recruit a character who's more than 2 levels above you.");
+    if (level - data->level > 2) return Notice("You can't recruit a character who's more than 2 levels above you.", NoticeTone::Error);
     if (std::find(data->recruits.begin(), data->recruits.end(), userId) != data->recruits.end())
-        return Notice("This character is already in your team.");
+        return Notice("This character is already in your team.", NoticeTone::Error);
     OverlayManager* overlay = OverlayManager::Instance;
     if (!overlay) return;
     auto self = RefAs(this);
     overlay->ShowConfirmation("Recruit " + name + "?\nTeammate will be unavailable for a day.", [self, userId, name] {
         PlayerData* played = Played();
         if (!played) return;
-        if (static_cast<int>(played->recruits.size()) >= GameUtility::MaxTeamCount) return Notice("Your team is full.");
+        if (static_cast<int>(played->recruits.size()) >= GameUtility::MaxTeamCount) return Notice("Your team is full.", NoticeTone::Error);
         played->recruits.push_back(userId);
         played->recruited.push_back(userId);
         if (SaveManager::Instance) SaveManager::Instance->SaveGame();
@@ -139,7 +139,7 @@ void TeammatePreview::Recruit() {
                 if (OnRemove) OnRemove({});
                 if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->UpdateTeamCount();
             },
-            {}, true);
+            {}, true, NoticeTone::Success);
     });
 }
 
@@ -164,7 +164,7 @@ void TeammatePreview::Remove() {
                     [self] {
                         if (self) self->Hide();
                     },
-                    {}, true);
+                    {}, true, NoticeTone::Success);
             });
         });
     });

@@ -166,7 +166,7 @@ void BlacksmithItemSlot::Forge() {
     if (!item_) return;
     for (bool met : materialsMet) {
         if (!met) {
-            if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kNotEnoughMaterials);
+            if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kNotEnoughMaterials, {}, {}, false, NoticeTone::Error);
             return;
         }
     }
@@ -182,12 +182,12 @@ void BlacksmithItemSlot::Confirmed() {
     if (!player || !item_) return;
     if (category_ == ForgeCategory::Consumable &&
         static_cast<long long>(player->StoredItemCount()) >= player->itemsStorageCapacity) {
-        if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kStorageFull);
+        if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kStorageFull, {}, {}, false, NoticeTone::Error);
         return;
     }
     // A damaged stock is never overwritten: the forge is refused before anything is spent.
     if (!recipe.empty() && !MaterialStock::Read(player->jsonMaterials)) {
-        if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kDamagedStock);
+        if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kDamagedStock, {}, {}, false, NoticeTone::Error);
         return;
     }
     PaidGrant::Run(ForgeRequest(), [](PaidGrant::Result result) {

@@ -170,7 +170,7 @@ void CanvasJutsu::HandleEquipRequest(const SOJutsu& jutsu) {
     const PlayerData* data = Played();
     if (!data) return;
     if (data->level < jutsu.levelRequirement) {
-        Notice("Level requirement not met.\n" + GameUtility::Format("Required: {0}", jutsu.levelRequirement));
+        Notice("Level requirement not met.\n" + GameUtility::Format("Required: {0}", jutsu.levelRequirement), NoticeTone::Error);
         return;
     }
     RemoveSupersededJutsu(jutsu);
@@ -249,7 +249,7 @@ void CanvasJutsu::UploadEquippedJutsus(std::vector<std::string> slots) {
     docdb::List list(slots.begin(), slots.end());
     FirebaseManager::Instance->UpdateUserDocument({{"jutsus", std::move(list)}}, [] {
         if (GameManager::Instance) GameManager::Instance->HideLoading();
-        Notice("Jutsus saved!");
+        Notice("Jutsus saved!", NoticeTone::Success);
     });
 }
 
@@ -274,7 +274,7 @@ void CanvasJutsu::RenamePreset() {
     ShowPresetCaption();
     engine::Settings::SetString(PresetNameKey(data ? data->id : std::string(), index), name);
     engine::Settings::Save();
-    Notice(GameUtility::Format("Preset #{0} has been renamed to {1}", index + 1, name));
+    Notice(GameUtility::Format("Preset #{0} has been renamed to {1}", index + 1, name), NoticeTone::Success);
     if (presetRenameDialogue) presetRenameDialogue->SetActive(false);
 }
 
@@ -312,7 +312,7 @@ void CanvasJutsu::RemoveSupersededJutsu(const SOJutsu& jutsu) {
     auto self = RefAs(this);
     SaveManager::Instance->SaveGame([self] {
         if (GameManager::Instance) GameManager::Instance->HideLoading();
-        Notice("You have already learned a stronger version of this jutsu.");
+        Notice("You have already learned a stronger version of this jutsu.", NoticeTone::Error);
         if (self && self->gameObject()->activeInHierarchy()) self->Reopen();
     });
 }

@@ -335,7 +335,7 @@ void CanvasPets::WritePetActive(docdb::Map record, std::string petId, std::strin
     access->UpdateUserDocument({{"pet_active", std::move(record)}}, [self, petId, done] {
         if (PlayerData* player = Played()) player->activePet = petId;
         auto finished = [self, done] {
-            user_charge::Notice(done);
+            user_charge::Done(done);
             if (CanvasPets* open = self.get(); open && open->gameObject()->activeInHierarchy()) open->Reopen();
         };
         if (SaveManager::Instance) SaveManager::Instance->SaveGame(finished);

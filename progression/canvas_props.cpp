@@ -18,8 +18,8 @@ void HideLoading() {
     if (GameManager::Instance) GameManager::Instance->HideLoading();
 }
 
-void ShowNotice(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
+void ShowNotice(const std::string& text, NoticeTone tone = NoticeTone::Info) {
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text, {}, {}, false, tone);
 }
 
 bool CalloutKnown(std::int64_t index) {
@@ -180,7 +180,7 @@ void CanvasProps::Save() {
             props->btnRemoveCallout->gameObject()->SetActive(props->activeCalloutSlot != nullptr);
             props->btnSave->gameObject()->SetActive(false);
         }
-        ShowNotice(kSaved);
+        ShowNotice(kSaved, NoticeTone::Success);
         HideLoading();
     });
 }
@@ -201,7 +201,7 @@ void CanvasProps::RemoveActiveCallout() {
                 props->btnSave->gameObject()->SetActive(false);
                 props->btnRemoveCallout->gameObject()->SetActive(false);
             }
-            ShowNotice(kRemoved);
+            ShowNotice(kRemoved, NoticeTone::Success);
             HideLoading();
         });
     });

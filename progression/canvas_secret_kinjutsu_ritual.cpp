@@ -324,7 +324,7 @@ void CanvasSecretKinjutsuRitual::SyncAwakening(const docdb::Document& userData) 
         Logger::Write("Jutsu slots 9 and 10 were unlocked again");
         if (GameManager::Instance) GameManager::Instance->HideLoading();
         if (self) self->ShowRemainingTime();
-        if (!expired) user_charge::Notice(kUnlocked);
+        if (!expired) user_charge::Done(kUnlocked);
     };
     if (SaveManager::Instance) SaveManager::Instance->SaveGame(saved);
     else saved();

@@ -164,7 +164,7 @@ void TalentSkillUpgradePrompt::Upgrade() {
                 if (!done || !held) return HideLoading();
                 if (done->skillType == TalentType::Secret) held->SetSecretTalent(done->secretSlot, talentData);
                 else held->SetExtremeTalent(talentData);
-                user_charge::Notice(TextFormat::Format("{0} has been upgraded to level {1}", done->skillName, level + 1));
+                user_charge::Done(TextFormat::Format("{0} has been upgraded to level {1}", done->skillName, level + 1));
                 if (done->OnUpgradeSuccess) done->OnUpgradeSuccess();
                 done->Hide();
             },
@@ -453,7 +453,7 @@ void CanvasTalent::PromptTpPurchase(const std::string& buttonName) {
                             [self] {
                                 if (CanvasTalent* screen = self.get()) screen->RefreshTp();
                             },
-                            {}, true);
+                            {}, true, NoticeTone::Success);
                     }
                 },
                 user_charge::Notice, TextFormat::Format("{0} TP buy.", grant));
@@ -481,7 +481,7 @@ void CanvasTalent::DeleteTalent() {
                     if (PlayerTalent* held = Talents()) held->Delete();
                     HideLoading();
                     if (CanvasTalent* screen = self.get()) screen->Toggle(false);
-                    user_charge::Notice("Extreme talent has been deleted");
+                    user_charge::Done("Extreme talent has been deleted");
                 },
                 user_charge::Notice, "delete extreme talent");
         });

@@ -177,7 +177,10 @@ void CanvasTalentAcademy::ShowButtonCheck(int button) {
     }
 }
 
-void CanvasTalentAcademy::ShowComingSoon(const std::string& what) { user_charge::Notice(what + " coming soon!"); }
+void CanvasTalentAcademy::ShowComingSoon(const std::string& what) {
+    if (GameManager::Instance) GameManager::Instance->HideLoading();
+    Notice(what + " coming soon!");
+}
 
 void CanvasTalentAcademy::ShowTalentInfo(const std::string& talentName) {
     if (treeWidget && treeWidget->gameObject()->inWorld()) engine::Destroy(treeWidget->gameObject());
@@ -296,7 +299,7 @@ void CanvasTalentAcademy::PayForTalent() {
                     [self] {
                         if (CanvasTalentAcademy* open = self.get()) open->tutorial->SetActive(true);
                     },
-                    {}, true);
+                    {}, true, NoticeTone::Success);
             }
         },
         user_charge::Notice, "talent buy (" + talent.name + ")");

@@ -203,7 +203,7 @@ void CanvasTalentRitual::PromptReset() {
                         if (slot < 0) held->SetExtremeTalent(reset);
                         else held->SetSecretTalent(slot, reset);
                     }
-                    user_charge::Notice(TextFormat::Format(
+                    user_charge::Done(TextFormat::Format(
                         "Your talent skill levels for {0} have been reset to 0. You got {1} TP back.", name, *refund));
                     if (CanvasTalentRitual* done = self.get()) done->LoadTalentData(slot);
                 },
@@ -250,7 +250,7 @@ void CanvasTalentRitual::PromptRemoveTalent() {
                             [self, slot] {
                                 if (CanvasTalentRitual* done = self.get()) done->LoadTalentData(slot);
                             },
-                            {}, true);
+                            {}, true, NoticeTone::Success);
                     }
                 },
                 user_charge::Notice, "Talent removal: " + *name);

@@ -104,7 +104,7 @@ void ChangeElement::OnChangeButtonClick() {
     // The button sits on the details panel: without a shown choice there is nothing to change to.
     if (!player || !overlay || !panel || !panel->activeSelf() || chosenElement.empty()) return;
     if (player->element == chosenElement) {
-        overlay->ShowConfirmation(GameUtility::Format("This ({0}) is your current element.", chosenElement));
+        overlay->ShowConfirmation(GameUtility::Format("This ({0}) is your current element.", chosenElement), {}, {}, false, NoticeTone::Error);
         return;
     }
     engine::Ref<ChangeElement> self = RefAs(this);
@@ -134,7 +134,7 @@ void ChangeElement::Change() {
             [self] {
                 if (ChangeElement* screen = self.get()) screen->Close();
             },
-            {}, true);
+            {}, true, NoticeTone::Success);
     };
     auto saved = [element, written] {
         if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->LoadStatus();

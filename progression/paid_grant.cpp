@@ -24,9 +24,9 @@ namespace {
 using Request = PaidGrant::Request;
 using Result = PaidGrant::Result;
 
-void Notify(const std::string& message) {
+void Notify(const std::string& message, NoticeTone tone) {
     if (GameManager::Instance) GameManager::Instance->HideLoading();
-    if (!message.empty() && OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(message);
+    if (!message.empty() && OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(message, {}, {}, false, tone);
 }
 
 void Call(const PaidGrant::Done& done, Result result) {
@@ -54,14 +54,14 @@ void Commit(std::shared_ptr<const Request> request, PaidGrant::Done done) {
         if (PlayerData* now = Played()) request->apply(*now);
         std::string notice = request->notice;
         if (SaveManager::Instance) {
-            SaveManager::Instance->SaveGame([notice] { Notify(notice); });
+            SaveManager::Instance->SaveGame([notice] { Notify(notice, NoticeTone::Success); });
         } else {
-            Notify(notice);
+            Notify(notice, NoticeTone::Success);
         }
         Call(done, Result::Granted);
     };
     auto refused = [done](const std::string& message) {
-        Notify(message);
+        Notify(message, NoticeTone::Error);
         Call(done, Result::Short);
     };
     auto failed = [done] {
@@ -109,7 +109,7 @@ void PaidGrant::Run(Request request, Done done) {
         verified->LoadUserDocument([shared, done](std::optional<docdb::Document> document) {
             const docdb::Document fresh = document.value_or(docdb::Document{});
             if (user_charge::StoredBalance(fresh, shared->currency) < shared->price) {
-                Notify(shared->notEnough);
+                Notify(shared->notEnough, NoticeTone::Error);
                 return Call(done, Result::Short);
             }
             Commit(shared, done);

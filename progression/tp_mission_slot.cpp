@@ -55,7 +55,7 @@ void TpMissionSlot::OnEnable() {
 void TpMissionSlot::Begin() {
     OverlayManager* overlay = OverlayManager::Instance;
     if (checkMark && checkMark->activeSelf()) {
-        if (overlay) overlay->ShowConfirmation(kCompleted);
+        if (overlay) overlay->ShowConfirmation(kCompleted, {}, {}, false, NoticeTone::Success);
         return;
     }
     // Until the hall knows the server day, the once-a-day rule has nothing to hold to.

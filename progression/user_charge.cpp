@@ -136,7 +136,12 @@ void Run(Planner planner, Written onWritten, Refused onRefused, std::string reas
 
 void Notice(const std::string& message) {
     if (GameManager::Instance) GameManager::Instance->HideLoading();
-    ::Notice(message);
+    ::Notice(message, NoticeTone::Error);
+}
+
+void Done(const std::string& message) {
+    if (GameManager::Instance) GameManager::Instance->HideLoading();
+    ::Notice(message, NoticeTone::Success);
 }
 
 }  // namespace user_charge

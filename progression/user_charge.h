@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "docdb/value.h"
+#include "shell/confirmation_panel.h"
 
 // The progression screens sell things whose grant lives in the same user document as the
 // balance (talents, TP): the price and the grant are one write, so a failed write takes
@@ -48,7 +49,10 @@ void Run(Planner planner, Written onWritten, Refused onRefused, std::string reas
 // The transaction alone, for a caller that has made the device check already.
 void Commit(Planner planner, Written onWritten, Refused onRefused, std::string reason = {}, Failed onFailed = {});
 
-// The refusal path of the screens: hides the loading overlay and shows the one-button notice.
+// The refusal path of the screens: hides the loading overlay and shows the one-button notice,
+// marked as a refusal.
 void Notice(const std::string& message);
+// The same for a thing done, marked as one.
+void Done(const std::string& message);
 
 }  // namespace user_charge

@@ -8,8 +8,12 @@ Writes, under content/pictures/:
                   weapons and back items in their own colours; head-and-shoulders portraits;
                   parts.json, which tells the screens which layer and tint each catalogue item
                   wears (by its swfName, with its id for screens shown before the catalogue).
-  battle/fighters/ the player's layers (body, clothing, hair, weapon) and the enemies of every
-                  rank in the frames idle, attack, cast, hit and fall.
+  battle/bodies/  the player's battle figure, one sprite library per clothing set (body, head
+                  and clothing layers), and battle/gear/ the worn hair, weapon and back layers,
+                  all in the frames idle, attack, cast, hit and fall; content/battle/gear.json
+                  names the layer each catalogue item wears.
+  battle/fighters/ the enemies, one figure per kind of creature or fighter, in the same frames;
+                  content/battle/figures.json names what each figure may be called and drops.
   battle/backgrounds/ the battle field backdrops.
   battle/jutsu/   the pictures of the placed jutsu objects (three frames each), and
                   content/battle/jutsu_visuals.json, their object templates: placement,
@@ -18,7 +22,10 @@ Writes, under content/pictures/:
   catalogue/hair_portrait/ the status portrait's hair, in its own colours, and
   catalogue/portraits/you.png, the player's side of a dialogue.
   catalogue/bosses/, catalogue/allies/ the hunting house's bosses and the tavern's mercenaries.
-  catalogue/misc/node_*.png, the node map's icons of a route's places.
+  catalogue/misc/node_*.png, the node map's icons of a route's places; the rewards' and
+                  currencies' icons and the padlock of what is still locked.
+  catalogue/weapons/, clothing/, hair/, back/, accessories/, consumables/, materials/,
+  portraits/      the items', drops' and dialogue people's icons; battle/smoke_puff.png.
 
 Run with the system interpreter (the package installs for it): /usr/bin/python3 scripts/make_figures.py
 Everything is drawn from code, so running it again gives the same files.
@@ -965,27 +972,107 @@ PLAYER_POSES = {
                 shift=(16, 0)),
     "fall": Pose(front_arm=(-40, -20), back_arm=(30, 10), front_leg=(-6, 0), back_leg=(6, 4), lean=10, turn=-82),
 }
+# The battle figure's canvas: as tall as the standing figure's, and wide enough for a spear held
+# out or a blade in a lunge; the figure stands in its middle. content/battle/fighters.json
+# gives the player's fighters a box of this shape, so the pictures are not stretched.
+BATTLE_W = 480
+
+
+def inside(surface, name):
+    """Refuses a picture whose ink runs off its canvas: the battle would show it cut."""
+    w, h = surface.get_width(), surface.get_height()
+    data, stride = surface.get_data(), surface.get_stride()
+    edges = [(x, y) for x in (0, w - 1) for y in range(h)] + [(x, 0) for x in range(w)]
+    if any(data[y * stride + x * 4 + 3] > 24 for x, y in edges):
+        raise SystemExit(f"{name}: the picture runs off its canvas")
+    return surface
+
+
+def battle_layer(draw, pose, female=False):
+    """One layer of the player's battle figure. The player faces east on the battle field:
+    drawn mirrored, so the weapon hand leads; a little smaller than the standing figure. Every
+    layer shares this canvas, so they stack exactly."""
+    surface, ctx = canvas(BATTLE_W, H)
+    ctx.translate((BATTLE_W - W) / 2, 0)
+    ctx.translate(W, 0)
+    ctx.scale(-1, 1)
+    ctx.translate(128, 372)
+    ctx.scale(0.86, 0.86)
+    ctx.translate(-128, -372)
+    posed(ctx, pose)
+    draw(ctx, skeleton(pose, female))
+    return inside(surface, "battle layer")
+
+
+def leaning_back(kind):
+    """A back item follows the upper body's lean around the hips."""
+    def draw(ctx, s):
+        hx, hy = s["hips"]
+        ctx.save()
+        ctx.translate(hx, hy)
+        ctx.rotate(math.radians(-s["pose"].lean))
+        ctx.translate(-hx, -hy)
+        draw_back(ctx, kind)
+        ctx.restore()
+    return draw
+
+
+def clothing_sets():
+    """The clothing sets of the resources catalogue: each a folder of the battle figure's
+    body, head and clothing pictures for the clothing ids it holds."""
+    for entry in catalogue("resources.json"):
+        if entry["id"] == "clothingSets":
+            return entry["values"]
+    raise SystemExit("resources.json has no clothingSets")
+
+
+def library_of(sets, item_id):
+    for clothing_set in sets:
+        if clothing_set["minId"] <= item_id <= clothing_set["maxId"]:
+            return clothing_set["spriteLibraryAsset"]
+    raise SystemExit(f"clothing {item_id} is in no clothing set")
+
+
+GEAR = "pictures/battle/gear"
+# The hair layer's colour when the save names none it can read.
+HAIR_DEFAULT_TINT = "#3A2C26"
+
+
 def write_player_fighter():
-    """The player faces east on the battle field: drawn mirrored, so the weapon hand leads."""
-    out = PICTURES / "battle" / "fighters"
+    """The player's battle figure as a sprite library: a body, a head and a clothing layer per
+    clothing set (folder: category, label, frame), and one layer per hair style, weapon kind
+    and back item kind. content/battle/gear.json names the layer each catalogue item's object
+    template wears. Clothing is drawn in its own colours; hair in light greys that the save's
+    hair colour multiplies."""
+    sets = clothing_sets()
+    clothing = catalogue("clothing.json")
     for frame, pose in PLAYER_POSES.items():
-        parts = {
-            "body": lambda c, s: (draw_body(c, s), draw_head(c, s, False)),
-            "clothing": lambda c, s: draw_clothing(c, s, "garb"),
-            "hair": lambda c, s: draw_hair(c, s, "short_crop"),
-            "weapon": lambda c, s: draw_weapon(c, s, "kunai"),
-        }
-        for name, draw in parts.items():
-            surface, ctx = canvas()
-            ctx.translate(W, 0)
-            ctx.scale(-1, 1)
-            # A little smaller than the standing figure, so a lunge stays on the canvas.
-            ctx.translate(128, 372)
-            ctx.scale(0.86, 0.86)
-            ctx.translate(-128, -372)
-            posed(ctx, pose)
-            draw(ctx, skeleton(pose))
-            save(surface, out / f"player_{name}_{frame}.png")
+        for clothing_set in sets:
+            lib = PICTURES.parent / clothing_set["spriteLibraryAsset"]
+            for female, label in ((False, "head_m"), (True, "head_f")):
+                save(battle_layer(lambda c, s: draw_head(c, s, female), pose, female), lib / "head" / f"{label}_{frame}.png")
+        for item in clothing:
+            lib = PICTURES.parent / library_of(sets, item["id"])
+            female = bool(item.get("isFemale"))
+            save(battle_layer(draw_body, pose, female), lib / "body" / f"{item['id']}_{frame}.png")
+            cloth = battle_layer(lambda c, s: draw_clothing(c, s, clothing_style(item)), pose, female)
+            save(tinted_copy(cloth, hex_rgb(clothing_colour(item))), lib / "clothing" / f"{item['id']}_{frame}.png")
+        for item in catalogue("hairs.json"):
+            style = hair_style(item)
+            save(battle_layer(lambda c, s: draw_hair(c, s, style), pose), PICTURES.parent / GEAR / f"hair_{style}_{frame}.png")
+        for kind in sorted({k for _, k in WEAPON_KINDS}):
+            save(battle_layer(lambda c, s: draw_weapon(c, s, kind), pose), PICTURES.parent / GEAR / f"weapon_{kind}_{frame}.png")
+        for _, kind in BACK_KINDS:
+            save(battle_layer(leaning_back(kind), pose), PICTURES.parent / GEAR / f"back_{kind}_{frame}.png")
+    gear = {"hair": [], "weapons": [], "back": []}
+    for item in catalogue("hairs.json"):
+        gear["hair"].append({"template": item["assetRef"], "figure": f"{GEAR}/hair_{hair_style(item)}",
+                             "tint": HAIR_DEFAULT_TINT})
+    for item in catalogue("weapons.json"):
+        gear["weapons"].append({"template": item["assetRef"], "figure": f"{GEAR}/weapon_{weapon_kind(item['swfName'])}"})
+    for item in catalogue("back_items.json"):
+        gear["back"].append({"template": item["assetRef"], "figure": f"{GEAR}/back_{back_kind(item['swfName'])}"})
+    (CONTENT / "battle" / "gear.json").write_text(json.dumps(gear, indent=1) + "\n")
 
 
 # ---------------------------------------------------------------- battle: enemies
@@ -1274,21 +1361,43 @@ def monk(ctx, frame):
     humanoid(ctx, frame, ("robe", (0.45, 0.40, 0.55)), "topknot", "staff", mask=True, scale=0.7)
 
 
+def medic(ctx, frame):
+    humanoid(ctx, frame, ("robe", (0.86, 0.90, 0.94)), "long_braid", "needles")
+
+
+def lantern_keeper(ctx, frame):
+    humanoid(ctx, frame, ("garb", (0.78, 0.52, 0.30)), "topknot", "staff")
+
+
+# The enemy figures by what they show, with the words of the names a fighter drawn with one
+# may carry and the creature parts (materials) only it leaves behind. Written beside the
+# pictures as battle/figures.json, which the content checks hold the fighters to.
 ENEMIES = {
-    "genin": [lambda c, f: wolf(c, f), lambda c, f: humanoid(c, f, ("garb", (0.55, 0.45, 0.35)), "short_crop", "kunai", mask=True)],
-    "chunin": [lambda c, f: boar(c, f), lambda c, f: humanoid(c, f, ("vest", (0.35, 0.45, 0.55)), "wind_tossed_spikes", "sickle", hat=(0.75, 0.62, 0.35))],
-    "jounin": [lambda c, f: golem(c, f), lambda c, f: wraith(c, f)],
-    "specialjounin": [lambda c, f: serpent(c, f), lambda c, f: wolf(c, f, fur=(0.92, 0.92, 0.96))],
-    "ninjatutor": [lambda c, f: oni(c, f), lambda c, f: monk(c, f)],
+    "wolf": (lambda c, f: wolf(c, f), "a grey wolf", ["Wolf", "Lurker"], ["white_fur"]),
+    "boar": (lambda c, f: boar(c, f), "a tusked boar", ["Boar"], ["boar_bristle"]),
+    "bandit": (lambda c, f: humanoid(c, f, ("vest", (0.35, 0.45, 0.55)), "wind_tossed_spikes", "sickle", hat=(0.75, 0.62, 0.35)),
+               "a bandit in a straw hat", ["Bandit", "Raider", "Scout"], []),
+    "ronin": (lambda c, f: humanoid(c, f, ("garb", (0.55, 0.45, 0.35)), "short_crop", "kunai", mask=True),
+              "a masked ronin", ["Ronin", "Blade", "Wanderer"], []),
+    "golem": (lambda c, f: golem(c, f), "a stone golem", ["Golem", "Warden", "Sentinel", "Guardian", "Titan"], []),
+    "wraith": (lambda c, f: wraith(c, f), "a pale wraith", ["Wraith", "Stalker", "Shade"], []),
+    "serpent": (lambda c, f: serpent(c, f), "a coiled serpent", ["Wyrm", "Serpent", "Tyrant"], []),
+    "oni": (lambda c, f: oni(c, f), "a horned oni", ["Oni"], []),
+    "monk": (lambda c, f: monk(c, f), "a masked monk", ["Monk", "Sage", "Herald"], []),
+    "medic": (lambda c, f: medic(c, f), "a medic in a white robe", ["Clinic", "Medic"], []),
+    "lantern_keeper": (lambda c, f: lantern_keeper(c, f), "a lantern keeper", ["Lantern"], []),
 }
 
 
 def write_enemies():
     out = PICTURES / "battle" / "fighters"
-    for rank, drawers in ENEMIES.items():
-        for n, draw in enumerate(drawers, start=1):
-            for frame in FRAMES:
-                save(enemy_frame(draw, frame), out / f"enemy_{rank}_{n}_{frame}.png")
+    figures = []
+    for creature, (draw, shows, names, parts) in ENEMIES.items():
+        for frame in FRAMES:
+            save(enemy_frame(draw, frame), out / f"enemy_{creature}_{frame}.png")
+        figures.append({"figure": f"pictures/battle/fighters/enemy_{creature}", "shows": shows, "names": names,
+                        "parts": parts})
+    (CONTENT / "battle" / "figures.json").write_text(json.dumps({"figures": figures}, indent=1) + "\n")
 
 
 # ---------------------------------------------------------------- battle: backgrounds
@@ -1809,25 +1918,32 @@ def write_target_pointer():
 
 # ---------------------------------------------------------------- catalogue: hunts and mercenaries
 
-# The hunting house's bosses and the tavern's mercenaries are pictured by the idle frame of
-# their battle figure, tinted as the battle tints it (catalogue picture, rank, figure, tint).
-HUNT_PICTURES = (
-    ("bosses/marsh_wyrm", "specialjounin", 1, None),
-    ("bosses/hollow_monk", "ninjatutor", 2, None),
-    ("bosses/elder_golem", "jounin", 1, None),
-    ("bosses/crimson_oni", "ninjatutor", 1, None),
-    ("allies/kaseth", "chunin", 2, "#C9B38A"),
-    ("allies/yuvenne", "genin", 2, "#9FC7E8"),
-    ("allies/tobren", "genin", 2, "#F0B070"),
+# The catalogue's pictures of the hunting house's bosses, the tavern's mercenaries and the
+# challenges' enemies are the idle frame of the fighter they stand for, tinted as the battle
+# tints it (catalogue picture, the fighter's template).
+FIGHTER_PICTURES = (
+    ("bosses/marsh_wyrm", "objects/bosses/marsh_wyrm"),
+    ("bosses/hollow_monk", "objects/bosses/hollow_monk"),
+    ("bosses/elder_golem", "objects/bosses/elder_golem"),
+    ("bosses/crimson_oni", "objects/bosses/crimson_oni"),
+    ("allies/kaseth", "objects/allies/ronin_kaseth"),
+    ("allies/yuvenne", "objects/allies/medic_yuvenne"),
+    ("allies/tobren", "objects/allies/lantern_tobren"),
+    ("enemies/terrace_boar", "objects/enemies/terrace_boar"),
+    ("enemies/river_bandit", "objects/enemies/river_bandit"),
+    ("enemies/lighthouse_wraith", "objects/enemies/lighthouse_wraith"),
 )
 
 
 def write_hunt_pictures():
     out = PICTURES / "catalogue"
-    for name, rank, n, tint in HUNT_PICTURES:
-        surface = enemy_frame(ENEMIES[rank][n - 1], "idle")
-        if tint:
-            surface = tinted_copy(surface, hex_rgb(tint))
+    fighters = {f["template"]: f for f in json.loads((CONTENT / "battle" / "fighters.json").read_text())["fighters"]}
+    for name, template in FIGHTER_PICTURES:
+        fighter = fighters[template]
+        creature = fighter["figure"].removeprefix("pictures/battle/fighters/enemy_")
+        surface = enemy_frame(ENEMIES[creature][0], "idle")
+        if fighter.get("tint", "#FFFFFF").upper() != "#FFFFFF":
+            surface = tinted_copy(surface, hex_rgb(fighter["tint"]))
         if name.startswith("bosses/"):
             save(surface, out / f"{name}_icon.png")
             save(surface, out / f"{name}_full.png")
@@ -1901,6 +2017,609 @@ def write_map_nodes():
     save(surface, out / "node_chest.png")
 
 
+# ---------------------------------------------------------------- catalogue: item, drop and portrait icons
+
+ICON = 128
+# The badge behind an icon, by the catalogue folder it serves (items, drops, people).
+BADGES = {"weapons": (0.30, 0.32, 0.40), "clothing": (0.36, 0.30, 0.40), "hair": (0.62, 0.74, 0.82),
+          "back": (0.34, 0.40, 0.32), "accessories": (0.42, 0.30, 0.34), "consumables": (0.28, 0.38, 0.44),
+          "materials": (0.40, 0.34, 0.28), "portraits": (0.62, 0.70, 0.78), "scenes": (0.50, 0.62, 0.74),
+          "rewards": (0.30, 0.28, 0.34)}
+
+
+def ink_box(surface):
+    """The bounding box of the picture's visible pixels."""
+    w, h = surface.get_width(), surface.get_height()
+    data = surface.get_data()
+    stride = surface.get_stride()
+    xs, ys = [], []
+    for y in range(0, h, 2):
+        row = y * stride
+        for x in range(0, w, 2):
+            if data[row + x * 4 + 3] > 24:
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return 0, 0, w, h
+    return min(xs), min(ys), max(xs) + 2, max(ys) + 2
+
+
+def icon_from(surface, folder, margin=14, square=False):
+    """The picture fitted into a round badge of its folder's colour."""
+    out, ctx = canvas(ICON, ICON)
+    if square:
+        ctx.rectangle(4, 4, ICON - 8, ICON - 8)
+    else:
+        ellipse(ctx, ICON / 2, ICON / 2, ICON / 2 - 4, ICON / 2 - 4)
+    fill_stroke(ctx, BADGES[folder], lw=4, top=shade(BADGES[folder], 1.25))
+    x0, y0, x1, y1 = ink_box(surface)
+    scale = min((ICON - 2 * margin) / (x1 - x0), (ICON - 2 * margin) / (y1 - y0))
+    ctx.translate(ICON / 2, ICON / 2)
+    ctx.scale(scale, scale)
+    ctx.translate(-(x0 + x1) / 2, -(y0 + y1) / 2)
+    ctx.set_source_surface(surface)
+    ctx.paint()
+    return out
+
+
+def drawn(draw, w=256, h=256):
+    surface, ctx = canvas(w, h)
+    draw(ctx)
+    return surface
+
+
+def icon_name(item):
+    return pathlib.PurePosixPath(item["icon"]).name
+
+
+def bottle(ctx, liquid, shape="round"):
+    if shape == "round":
+        ellipse(ctx, 128, 160, 70, 70)
+    elif shape == "tall":
+        smooth(ctx, [(88, 90), (168, 90), (178, 220), (78, 220)])
+    else:
+        smooth(ctx, [(70, 120), (186, 120), (170, 220), (86, 220)])
+    fill_stroke(ctx, (0.86, 0.92, 0.96), lw=5, top=(0.96, 0.98, 1.0))
+    ellipse(ctx, 128, 178 if shape == "round" else 186, 56, 40)
+    ctx.set_source_rgba(*liquid, 0.95)
+    ctx.fill()
+    ctx.rectangle(106, 52, 44, 44)
+    fill_stroke(ctx, (0.86, 0.92, 0.96), lw=5)
+    ctx.rectangle(100, 34, 56, 24)
+    fill_stroke(ctx, WOOD, lw=4)
+    ellipse(ctx, 100, 140, 10, 22, math.radians(20))
+    ctx.set_source_rgba(1, 1, 1, 0.7)
+    ctx.fill()
+
+
+def consumable_picture(item):
+    name = item["swfName"] if "swfName" in item else icon_name(item)
+    def draw(ctx):
+        if "salve" in name:
+            ellipse(ctx, 128, 170, 90, 44)
+            fill_stroke(ctx, (0.80, 0.62, 0.40), lw=5)
+            ctx.rectangle(38, 110, 180, 60)
+            fill_stroke(ctx, (0.86, 0.70, 0.46), lw=5)
+            ellipse(ctx, 128, 110, 90, 36)
+            fill_stroke(ctx, (0.55, 0.85, 0.55), lw=5, top=(0.75, 0.95, 0.70))
+            poly(ctx, [(118, 104), (138, 104), (138, 84), (118, 84)])
+            fill_stroke(ctx, (0.95, 0.25, 0.25), lw=3)
+        elif "tea" in name:
+            smooth(ctx, [(50, 110), (206, 110), (184, 214), (72, 214)])
+            fill_stroke(ctx, (0.92, 0.90, 0.84), lw=5)
+            ellipse(ctx, 128, 110, 78, 20)
+            fill_stroke(ctx, (0.45, 0.72, 0.95), lw=4)
+            for x in (100, 128, 156):
+                ctx.move_to(x, 86)
+                ctx.curve_to(x - 14, 66, x + 14, 50, x, 28)
+                ctx.set_source_rgba(1, 1, 1, 0.8)
+                ctx.set_line_width(6)
+                ctx.stroke()
+        elif "broth" in name:
+            ellipse(ctx, 128, 150, 100, 64)
+            fill_stroke(ctx, (0.72, 0.22, 0.18), lw=5)
+            ellipse(ctx, 128, 128, 100, 34)
+            fill_stroke(ctx, (0.90, 0.66, 0.30), lw=5)
+            for x, y in ((96, 124), (140, 120), (160, 134)):
+                ellipse(ctx, x, y, 12, 8)
+                fill_stroke(ctx, (0.45, 0.70, 0.30), lw=2)
+            for x in (80, 180):
+                ctx.move_to(x, 40)
+                ctx.line_to(x + 30, 140)
+                ctx.set_source_rgb(*WOOD)
+                ctx.set_line_width(8)
+                ctx.stroke()
+        elif "biscuit" in name:
+            ctx.save()
+            ctx.translate(128, 140)
+            ctx.rotate(math.radians(-20))
+            for x in (-62, 62):
+                for y in (-26, 26):
+                    ellipse(ctx, x, y, 34, 34)
+                    fill_stroke(ctx, (0.86, 0.62, 0.34), lw=5)
+            ctx.rectangle(-62, -30, 124, 60)
+            ctx.set_source_rgb(0.86, 0.62, 0.34)
+            ctx.fill()
+            ctx.move_to(-62, -30)
+            ctx.line_to(62, -30)
+            ctx.move_to(-62, 30)
+            ctx.line_to(62, 30)
+            ctx.set_source_rgb(*OUTLINE)
+            ctx.set_line_width(5)
+            ctx.stroke()
+            ctx.restore()
+        elif "tonic" in name:
+            bottle(ctx, (0.85, 0.85, 0.95), "tall")
+        elif "elixir" in name:
+            bottle(ctx, (0.30, 0.55, 0.95), "round")
+        else:
+            bottle(ctx, (0.90, 0.25, 0.30), "flask")
+    return drawn(draw)
+
+
+def accessory_picture(item):
+    name = icon_name(item)
+    def draw(ctx):
+        if "ring" in name:
+            ellipse(ctx, 128, 140, 70, 70)
+            ctx.set_source_rgb(*OUTLINE)
+            ctx.set_line_width(30)
+            ctx.stroke_preserve()
+            ctx.set_source_rgb(0.55, 0.40, 0.26)
+            ctx.set_line_width(22)
+            ctx.stroke()
+            ellipse(ctx, 128, 68, 22, 22)
+            fill_stroke(ctx, (0.40, 0.75, 0.45), lw=4)
+        elif "bracelet" in name:
+            for i in range(12):
+                a = math.radians(i * 30)
+                ellipse(ctx, 128 + math.cos(a) * 72, 128 + math.sin(a) * 72, 14, 14)
+                fill_stroke(ctx, (0.86, 0.88, 0.96), lw=3)
+            ellipse(ctx, 128, 200, 22, 22)
+            fill_stroke(ctx, (0.96, 0.94, 0.70), lw=4)
+        elif "anklet" in name:
+            ellipse(ctx, 128, 110, 80, 40)
+            ctx.set_source_rgb(*OUTLINE)
+            ctx.set_line_width(14)
+            ctx.stroke_preserve()
+            ctx.set_source_rgb(0.80, 0.50, 0.30)
+            ctx.set_line_width(8)
+            ctx.stroke()
+            for x in (90, 128, 166):
+                ellipse(ctx, x, 168, 20, 20)
+                fill_stroke(ctx, GOLD, lw=4)
+                ctx.move_to(x - 8, 174)
+                ctx.line_to(x + 8, 174)
+                ctx.set_source_rgb(*OUTLINE)
+                ctx.stroke()
+        else:
+            ctx.save()
+            ctx.translate(128, 128)
+            ctx.rotate(math.radians(-35))
+            ctx.rectangle(-18, -100, 36, 200)
+            fill_stroke(ctx, (0.62, 0.72, 0.40), lw=5, top=(0.78, 0.86, 0.52))
+            for y in (-60, -20, 20, 60):
+                ellipse(ctx, 0, y, 7, 7)
+                ctx.set_source_rgb(*OUTLINE)
+                ctx.fill()
+            ctx.restore()
+            ctx.move_to(70, 70)
+            ctx.curve_to(40, 120, 60, 170, 40, 220)
+            ctx.set_source_rgb(0.85, 0.25, 0.25)
+            ctx.set_line_width(6)
+            ctx.stroke()
+    return drawn(draw)
+
+
+SCROLL_COLOURS = {"fire": (0.88, 0.34, 0.20), "water": (0.22, 0.50, 0.88), "earth": (0.58, 0.42, 0.24),
+                  "lightning": (0.92, 0.82, 0.25), "wind": (0.40, 0.78, 0.52), "taijutsu": (0.86, 0.58, 0.30),
+                  "genjutsu": (0.60, 0.38, 0.80)}
+
+
+def material_picture(item):
+    mid = item["id"]
+    def draw(ctx):
+        if mid.startswith("scroll_"):
+            colour = SCROLL_COLOURS.get(mid.removeprefix("scroll_"), (0.7, 0.7, 0.7))
+            ctx.save()
+            ctx.translate(128, 128)
+            ctx.rotate(math.radians(-30))
+            ctx.rectangle(-40, -90, 80, 180)
+            fill_stroke(ctx, (0.95, 0.90, 0.76), lw=5)
+            ctx.rectangle(-40, -30, 80, 60)
+            fill_stroke(ctx, colour, lw=4)
+            for y in (-96, 96):
+                ellipse(ctx, 0, y, 52, 16)
+                fill_stroke(ctx, WOOD, lw=5)
+            ctx.restore()
+        elif mid.startswith("magatama"):
+            ellipse(ctx, 116, 110, 62, 62)
+            fill_stroke(ctx, (0.80, 0.14, 0.20), lw=6, top=(0.95, 0.30, 0.32))
+            poly(ctx, [(60, 120), (178, 112), (150, 210), (90, 200)])
+            ctx.set_source_rgb(0.80, 0.14, 0.20)
+            ctx.fill()
+            ctx.move_to(150, 210)
+            ctx.curve_to(110, 220, 60, 180, 60, 120)
+            ctx.set_source_rgb(*OUTLINE)
+            ctx.set_line_width(6)
+            ctx.stroke()
+            ellipse(ctx, 116, 104, 16, 16)
+            ctx.set_source_rgb(0.2, 0.05, 0.05)
+            ctx.fill()
+        elif mid == "white_fur":
+            smooth(ctx, [(40, 150), (70, 90), (128, 70), (190, 84), (220, 150), (180, 200), (90, 206)])
+            fill_stroke(ctx, (0.93, 0.93, 0.95), lw=5, top=(1, 1, 1))
+            for x in range(70, 200, 22):
+                ctx.move_to(x, 120)
+                ctx.curve_to(x + 6, 140, x - 6, 160, x + 4, 180)
+                ctx.set_source_rgb(0.72, 0.74, 0.80)
+                ctx.set_line_width(4)
+                ctx.stroke()
+        elif mid == "boar_bristle":
+            ctx.rectangle(70, 150, 116, 40)
+            fill_stroke(ctx, (0.85, 0.25, 0.22), lw=5)
+            for i in range(9):
+                x = 78 + i * 13
+                ctx.move_to(x, 152)
+                ctx.line_to(x - 20 + i * 5, 40)
+                ctx.set_source_rgb(*OUTLINE)
+                ctx.set_line_width(9)
+                ctx.stroke_preserve()
+                ctx.set_source_rgb(0.45, 0.32, 0.24)
+                ctx.set_line_width(5)
+                ctx.stroke()
+        elif mid.startswith("ore_"):
+            poly(ctx, [(60, 180), (80, 100), (140, 60), (200, 110), (210, 190), (130, 214)])
+            fill_stroke(ctx, (0.42, 0.36, 0.34), lw=6, top=(0.56, 0.50, 0.46))
+            for pts in ([(100, 120), (130, 96), (140, 140)], [(150, 160), (186, 130), (180, 180)]):
+                poly(ctx, pts)
+                fill_stroke(ctx, (0.98, 0.46, 0.18), lw=3)
+        elif mid == "ninja_gan":
+            ellipse(ctx, 128, 128, 96, 56)
+            fill_stroke(ctx, (0.96, 0.94, 0.90), lw=6)
+            ellipse(ctx, 128, 128, 44, 44)
+            fill_stroke(ctx, (0.70, 0.12, 0.14), lw=4)
+            for a in (0, 120, 240):
+                ellipse(ctx, 128 + math.cos(math.radians(a)) * 24, 128 + math.sin(math.radians(a)) * 24, 7, 7)
+                ctx.set_source_rgb(0.1, 0.05, 0.05)
+                ctx.fill()
+        else:
+            for a in range(0, 360, 72):
+                ctx.save()
+                ctx.translate(128, 128)
+                ctx.rotate(math.radians(a))
+                ellipse(ctx, 0, -50, 32, 52)
+                fill_stroke(ctx, (0.98, 0.70, 0.40), lw=5, top=(1.0, 0.86, 0.60))
+                ctx.restore()
+            ellipse(ctx, 128, 128, 22, 22)
+            fill_stroke(ctx, (1.0, 0.92, 0.45), lw=4)
+    return drawn(draw)
+
+
+# The people who speak in dialogues: male or female, hair style and colour, clothing colour.
+PORTRAIT_PEOPLE = {
+    "instructor_haruvel": (False, "topknot", (0.55, 0.55, 0.58), "#4F7FA8"),
+    "ferrywoman_oskeli": (True, "long_braid", (0.50, 0.28, 0.16), "#4C6B3C"),
+    "keeper_mirrun": (False, "short_crop", (0.82, 0.82, 0.80), "#B9473A"),
+}
+
+
+def person_portrait(female, hair, hair_colour, cloth_hex, extra=None):
+    """Head and shoulders as the status portrait draws them, in the person's own colours."""
+    surface, ctx = canvas(256, 256)
+    ctx.translate(128, 150)
+    ctx.scale(1.9, 1.9)
+    ctx.translate(-128, -96)
+    s = skeleton(STAND, female)
+    draw_body(ctx, s)
+    style = "uniform_female" if female else "uniform"
+    cloth = layer(lambda c, sk: draw_clothing(c, sk, style), female=female)
+    ctx.set_source_surface(tinted_copy(cloth, hex_rgb(cloth_hex)))
+    ctx.paint()
+    draw_head(ctx, s, female)
+    ctx.push_group()
+    draw_hair(ctx, s, hair)
+    grey_hair = ctx.pop_group()
+    ctx.set_source(grey_hair)
+    ctx.paint()
+    ctx.set_operator(cairo.OPERATOR_MULTIPLY)
+    ctx.set_source_rgb(*hair_colour)
+    ctx.mask(grey_hair)
+    ctx.set_operator(cairo.OPERATOR_OVER)
+    if extra:
+        extra(ctx, s)
+    return surface
+
+
+def bandit_extras(ctx, s):
+    hx, hy = s["head"]
+    poly(ctx, [(hx - 40, hy + 10), (hx + 40, hy + 10), (hx + 30, hy + 40), (hx, hy + 46), (hx - 30, hy + 40)])
+    fill_stroke(ctx, (0.30, 0.26, 0.24))
+    poly(ctx, [(hx - 70, hy - 20), (hx, hy - 70), (hx + 70, hy - 20)])
+    fill_stroke(ctx, (0.75, 0.62, 0.35), top=(0.88, 0.76, 0.45))
+
+
+def write_catalogue_icons():
+    """The catalogue's item icons (weapons, clothing, hair, back items, accessories,
+    consumables), drop icons (materials) and the dialogue portraits, drawn from the figure's own
+    parts where it has them."""
+    out = PICTURES / "catalogue"
+    for item in catalogue("weapons.json"):
+        kind = weapon_kind(item["swfName"])
+        def draw(ctx, kind=kind):
+            ctx.translate(128, 200)
+            ctx.rotate(math.radians(40))
+            weapon_shape(ctx, kind)
+        save(icon_from(drawn(draw, 384, 384), "weapons"), out / "weapons" / icon_name(item))
+    for item in catalogue("clothing.json"):
+        female = bool(item.get("isFemale"))
+        cloth = layer(lambda c, s: draw_clothing(c, s, clothing_style(item)), female=female)
+        save(icon_from(tinted_copy(cloth, hex_rgb(clothing_colour(item))), "clothing"), out / "clothing" / icon_name(item))
+    for item in catalogue("hairs.json"):
+        style = hair_style(item)
+        face = person_portrait(False, style, HAIR_SAMPLE, "#8C93A3")
+        save(icon_from(face, "hair", margin=8), out / "hair" / icon_name(item))
+    for item in catalogue("back_items.json"):
+        kind = back_kind(item["swfName"])
+        save(icon_from(layer(lambda c, s: draw_back(c, kind)), "back"), out / "back" / icon_name(item))
+    for item in catalogue("accessories.json"):
+        save(icon_from(accessory_picture(item), "accessories"), out / "accessories" / icon_name(item))
+    for item in catalogue("consumables.json"):
+        save(icon_from(consumable_picture(item), "consumables"), out / "consumables" / icon_name(item))
+    for item in catalogue("materials.json"):
+        save(icon_from(material_picture(item), "materials"), out / "materials" / icon_name(item))
+    for name, (female, hair, colour, cloth) in PORTRAIT_PEOPLE.items():
+        save(icon_from(person_portrait(female, hair, colour, cloth), "portraits", margin=6, square=True),
+             out / "portraits" / f"{name}.png")
+    # The padlock of what is not open yet (grades, places, slots).
+    surface, ctx = canvas(ICON, ICON)
+    ctx.arc(64, 56, 26, math.pi, 2 * math.pi)
+    ctx.set_source_rgb(*OUTLINE)
+    ctx.set_line_width(18)
+    ctx.stroke_preserve()
+    ctx.set_source_rgb(*STEEL)
+    ctx.set_line_width(10)
+    ctx.stroke()
+    ctx.rectangle(26, 56, 76, 60)
+    fill_stroke(ctx, GOLD, lw=5, top=shade(GOLD, 1.2))
+    ellipse(ctx, 64, 80, 9, 9)
+    ctx.set_source_rgb(*OUTLINE)
+    ctx.fill()
+    ctx.rectangle(60, 84, 8, 18)
+    ctx.fill()
+    save(surface, out / "misc" / "lock.png")
+    grell = person_portrait(False, "wind_tossed_spikes", (0.20, 0.16, 0.14), "#7A2E3B", bandit_extras)
+    save(icon_from(grell, "portraits", margin=6, square=True), out / "portraits" / "bandit_chief_grell.png")
+
+
+def coin(ctx, cx, cy, r, metal, mark=None):
+    """A coin seen face on: rim, face and the mark stamped in it."""
+    ellipse(ctx, cx, cy, r, r)
+    fill_stroke(ctx, shade(metal, 0.8), lw=6)
+    ellipse(ctx, cx, cy, r * 0.78, r * 0.78)
+    fill_stroke(ctx, metal, lw=3, top=shade(metal, 1.25))
+    if mark:
+        ctx.save()
+        ctx.translate(cx, cy)
+        ctx.scale(r / 80, r / 80)
+        mark(ctx, shade(metal, 0.55))
+        ctx.restore()
+
+
+def star(ctx, cx, cy, outer, inner, points=5, turn=-math.pi / 2):
+    pts = []
+    for i in range(points * 2):
+        r = outer if i % 2 == 0 else inner
+        a = turn + i * math.pi / points
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    poly(ctx, pts)
+
+
+def letters(ctx, text, cx, cy, size, colour):
+    ctx.select_font_face("DejaVu Sans", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    ctx.set_font_size(size)
+    x0, y0, w, h, _, _ = ctx.text_extents(text)
+    ctx.move_to(cx - w / 2 - x0, cy - h / 2 - y0)
+    ctx.text_path(text)
+    ctx.set_source_rgb(*colour)
+    ctx.fill_preserve()
+    ctx.set_source_rgb(*OUTLINE)
+    ctx.set_line_width(4)
+    ctx.stroke()
+
+
+def bolt(ctx, scale=1.0):
+    poly(ctx, [(x * scale, y * scale) for x, y in
+               ((12, -80), (-40, 8), (-4, 8), (-16, 80), (40, -12), (4, -12), (20, -80))])
+
+
+def reward_picture(name):
+    def draw(ctx):
+        if name == "gold":
+            for i, y in enumerate((200, 176, 152)):
+                ellipse(ctx, 128, y, 76, 26)
+                fill_stroke(ctx, shade(GOLD, 0.85), lw=5, top=GOLD)
+            coin(ctx, 128, 104, 62, GOLD, lambda c, ink: (letters(c, "G", 0, 0, 90, ink)))
+        elif name == "gold_reward":
+            smooth(ctx, [(128, 70), (196, 120), (210, 200), (128, 226), (46, 200), (60, 120)])
+            fill_stroke(ctx, (0.62, 0.44, 0.26), lw=6, top=(0.74, 0.56, 0.34))
+            poly(ctx, [(96, 72), (128, 48), (160, 72), (128, 86)])
+            fill_stroke(ctx, (0.62, 0.44, 0.26), lw=5)
+            ctx.move_to(92, 86)
+            ctx.line_to(164, 86)
+            ctx.set_source_rgb(0.80, 0.16, 0.18)
+            ctx.set_line_width(10)
+            ctx.stroke()
+            coin(ctx, 150, 176, 40, GOLD, lambda c, ink: letters(c, "G", 0, 0, 90, ink))
+            coin(ctx, 98, 186, 32, GOLD)
+        elif name == "token":
+            pts = [(128 + 92 * math.cos(math.pi / 6 + i * math.pi / 3), 128 + 92 * math.sin(math.pi / 6 + i * math.pi / 3))
+                   for i in range(6)]
+            poly(ctx, pts)
+            fill_stroke(ctx, (0.30, 0.32, 0.72), lw=6, top=(0.48, 0.52, 0.92))
+            poly(ctx, [(128, 62), (172, 128), (128, 194), (84, 128)])
+            fill_stroke(ctx, (0.62, 0.86, 0.98), lw=4, top=(0.90, 0.98, 1.0))
+        elif name == "xp":
+            star(ctx, 128, 132, 104, 46)
+            fill_stroke(ctx, (0.36, 0.72, 0.30), lw=6, top=(0.60, 0.88, 0.46))
+            letters(ctx, "XP", 128, 140, 56, (0.96, 0.98, 0.90))
+        elif name in ("tp", "tp_small"):
+            smooth(ctx, [(128, 30), (188, 120), (170, 206), (128, 226), (86, 206), (68, 120)])
+            fill_stroke(ctx, (0.56, 0.30, 0.72), lw=6, top=(0.78, 0.54, 0.92))
+            smooth(ctx, [(128, 96), (156, 150), (128, 196), (100, 150)])
+            ctx.set_source_rgba(1.0, 0.92, 1.0, 0.55)
+            ctx.fill()
+            letters(ctx, "TP", 128, 168, 50, (0.98, 0.94, 1.0))
+        elif name == "stamina":
+            ctx.translate(128, 128)
+            bolt(ctx, 1.3)
+            fill_stroke(ctx, (0.98, 0.80, 0.20), lw=7, top=(1.0, 0.94, 0.56))
+        elif name == "scroll":
+            ctx.translate(128, 128)
+            ctx.rotate(math.radians(-30))
+            ctx.rectangle(-40, -90, 80, 180)
+            fill_stroke(ctx, (0.95, 0.90, 0.76), lw=5)
+            for y in (-40, -10, 20, 50):
+                ctx.move_to(-24, y)
+                ctx.line_to(24, y)
+            ctx.set_source_rgb(0.45, 0.38, 0.30)
+            ctx.set_line_width(4)
+            ctx.stroke()
+            for y in (-96, 96):
+                ellipse(ctx, 0, y, 52, 16)
+                fill_stroke(ctx, WOOD, lw=5)
+        elif name == "pvp_coin":
+            def blades(c, ink):
+                for a in (-45, 45):
+                    c.save()
+                    c.rotate(math.radians(a))
+                    c.rectangle(-6, -56, 12, 84)
+                    c.set_source_rgb(*ink)
+                    c.fill()
+                    c.rectangle(-20, 24, 40, 8)
+                    c.fill()
+                    c.restore()
+            coin(ctx, 128, 128, 100, (0.78, 0.80, 0.86), blades)
+        elif name == "guild_coin":
+            def banner(c, ink):
+                poly(c, [(-36, -50), (36, -50), (36, 30), (0, 56), (-36, 30)])
+                c.set_source_rgb(*ink)
+                c.fill()
+            coin(ctx, 128, 128, 100, (0.80, 0.52, 0.30), banner)
+        elif name == "event_coin":
+            def flower(c, ink):
+                for i in range(5):
+                    a = i * 2 * math.pi / 5
+                    ellipse(c, 30 * math.cos(a), 30 * math.sin(a), 24, 24)
+                c.set_source_rgb(*ink)
+                c.fill()
+            coin(ctx, 128, 128, 100, (0.92, 0.56, 0.70), flower)
+        elif name == "reward_roll":
+            ctx.translate(128, 128)
+            ctx.rotate(math.radians(-12))
+            ctx.rectangle(-80, -80, 160, 160)
+            fill_stroke(ctx, (0.96, 0.94, 0.90), lw=7, top=(1.0, 1.0, 1.0))
+            for x, y in ((-40, -40), (40, -40), (0, 0), (-40, 40), (40, 40)):
+                ellipse(ctx, x, y, 15, 15)
+                ctx.set_source_rgb(0.80, 0.16, 0.18)
+                ctx.fill()
+        elif name == "halloween_candy":
+            for side in (-1, 1):
+                poly(ctx, [(128 + side * 50, 128), (128 + side * 110, 80), (128 + side * 100, 128), (128 + side * 110, 176)])
+                fill_stroke(ctx, (0.30, 0.22, 0.30), lw=5)
+            ellipse(ctx, 128, 128, 64, 52)
+            fill_stroke(ctx, (0.96, 0.52, 0.14), lw=6, top=(1.0, 0.72, 0.32))
+            for x in (104, 128, 152):
+                ctx.move_to(x, 86)
+                ctx.line_to(x - 12, 170)
+            ctx.set_source_rgba(0.30, 0.22, 0.30, 0.6)
+            ctx.set_line_width(6)
+            ctx.stroke()
+        elif name == "winter_candy":
+            ctx.move_to(150, 230)
+            ctx.line_to(150, 90)
+            ctx.arc_negative(110, 90, 40, 0, math.pi)
+            ctx.set_source_rgb(*OUTLINE)
+            ctx.set_line_width(34)
+            ctx.stroke_preserve()
+            ctx.set_source_rgb(0.98, 0.96, 0.94)
+            ctx.set_line_width(24)
+            ctx.stroke_preserve()
+            ctx.set_source_rgb(0.86, 0.14, 0.18)
+            ctx.set_line_cap(cairo.LINE_CAP_BUTT)
+            ctx.set_dash([20, 22])
+            ctx.stroke()
+            ctx.set_dash([])
+            ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        elif name == "spring_egg":
+            smooth(ctx, [(128, 36), (190, 110), (196, 176), (128, 226), (60, 176), (66, 110)])
+            fill_stroke(ctx, (0.70, 0.88, 0.72), lw=6, top=(0.90, 0.98, 0.88))
+            ctx.save()
+            smooth(ctx, [(128, 36), (190, 110), (196, 176), (128, 226), (60, 176), (66, 110)])
+            ctx.clip()
+            for y, colour in ((112, (0.94, 0.54, 0.66)), (168, (0.52, 0.66, 0.94))):
+                ctx.move_to(40, y)
+                for x in range(40, 240, 24):
+                    ctx.line_to(x + 12, y - 14)
+                    ctx.line_to(x + 24, y)
+                ctx.set_source_rgb(*colour)
+                ctx.set_line_width(12)
+                ctx.stroke()
+            ctx.restore()
+        elif name == "rose":
+            ctx.move_to(128, 140)
+            ctx.curve_to(120, 180, 140, 200, 128, 236)
+            ctx.set_source_rgb(*OUTLINE)
+            ctx.set_line_width(14)
+            ctx.stroke_preserve()
+            ctx.set_source_rgb(0.30, 0.56, 0.28)
+            ctx.set_line_width(8)
+            ctx.stroke()
+            ellipse(ctx, 160, 190, 26, 12, math.radians(-30))
+            fill_stroke(ctx, (0.36, 0.64, 0.32), lw=4)
+            # Petals in rings, each ring turned against the one below it.
+            for ring, (r, colour) in enumerate(((64, (0.72, 0.10, 0.16)), (44, (0.84, 0.18, 0.24)), (24, (0.94, 0.30, 0.34)))):
+                turn = ring * math.pi / 5
+                smooth(ctx, [(128 + r * (1.0 if i % 2 else 0.72) * math.cos(turn + i * math.pi / 5),
+                              100 + r * (1.0 if i % 2 else 0.72) * math.sin(turn + i * math.pi / 5)) for i in range(10)])
+                fill_stroke(ctx, colour, lw=4)
+        elif name == "susanoo_fragment":
+            glow(ctx, 128, 128, 110, (0.70, 0.50, 0.96), (0.40, 0.20, 0.80), alpha=0.5)
+            poly(ctx, [(128, 24), (176, 110), (150, 232), (96, 200), (84, 96)])
+            fill_stroke(ctx, (0.52, 0.30, 0.86), lw=6, top=(0.82, 0.68, 1.0))
+            poly(ctx, [(128, 24), (140, 120), (150, 232)], close=False)
+            ctx.set_source_rgba(1, 1, 1, 0.6)
+            ctx.set_line_width(4)
+            ctx.stroke()
+        else:
+            raise KeyError(name)
+    return drawn(draw)
+
+
+REWARD_ICONS = ("gold", "gold_reward", "token", "xp", "tp", "tp_small", "stamina", "scroll", "pvp_coin", "guild_coin",
+                "event_coin", "reward_roll", "halloween_candy", "winter_candy", "spring_egg", "rose", "susanoo_fragment")
+
+
+def write_reward_icons():
+    """The rewards' and currencies' icons (gold, tokens, XP, event drops), in the drops' badges."""
+    out = PICTURES / "catalogue" / "misc"
+    for name in REWARD_ICONS:
+        save(icon_from(reward_picture(name), "rewards", margin=18), out / f"{name}.png")
+
+
+def write_smoke_puff():
+    """The puff a used battle item leaves: soft grey clouds, drawn once."""
+    surface, ctx = canvas(128, 128)
+    for x, y, r in ((64, 70, 34), (40, 60, 24), (88, 58, 26), (52, 88, 22), (80, 90, 24), (64, 44, 22)):
+        ellipse(ctx, x, y, r, r)
+        ctx.set_source_rgba(0.92, 0.92, 0.94, 0.85)
+        ctx.fill_preserve()
+        ctx.set_source_rgba(0.55, 0.55, 0.60, 0.6)
+        ctx.set_line_width(3)
+        ctx.stroke()
+    save(surface, PICTURES / "battle" / "smoke_puff.png")
+
+
 def main():
     hairs = write_figures()
     write_portraits(hairs)
@@ -1914,6 +2633,9 @@ def main():
     write_target_pointer()
     write_hunt_pictures()
     write_map_nodes()
+    write_catalogue_icons()
+    write_reward_icons()
+    write_smoke_puff()
 
 
 if __name__ == "__main__":

@@ -257,7 +257,7 @@ void CanvasSettings::SaveSettings() {
         if (auto* s = self.get()) s->Toggle();
     };
     if (OverlayManager::Instance) {
-        OverlayManager::Instance->ShowConfirmation("Settings saved", close, {}, true);
+        OverlayManager::Instance->ShowConfirmation("Settings saved", close, {}, true, NoticeTone::Success);
     } else {
         close();
     }

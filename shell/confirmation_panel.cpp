@@ -11,7 +11,8 @@ constexpr float kButtonGap = 200;
 }
 
 void ConfirmationPanel::SetData(const std::string& text, std::function<void()> onYes, std::function<void()> onNo,
-                                bool hideNo) {
+                                bool hideNo, NoticeTone tone) {
+    tone_ = tone;
     if (message) message->text = text;
     no->gameObject()->SetActive(static_cast<bool>(onYes));
     yes->onClick.RemoveAllListeners();
@@ -31,12 +32,21 @@ void ConfirmationPanel::SetData(const std::string& text, std::function<void()> o
 void ConfirmationPanel::LayOutButtons() {
     // A lone Yes is a plain acknowledgement: centred and captioned as one.
     bool pair = no->gameObject()->activeSelf();
-    // Most notices report success or progress, so none wears an alarm: a question is marked
-    // as one, a notice as information.
-    if (crest) crest->color = pair ? kQuestionColor : kNoticeColor;
+    // A question is marked as one; a notice by what it reports, so a refusal never passes for
+    // a thing done.
+    struct Crest {
+        ui::Color colour;
+        const char* mark;
+        ui::Color ink;
+    };
+    const Crest look = pair                            ? Crest{kQuestionColor, "?", ui::build::palette::kText}
+                       : tone_ == NoticeTone::Success ? Crest{kSuccessColor, "\u2713", ui::build::palette::kText}
+                       : tone_ == NoticeTone::Error   ? Crest{kErrorColor, "!", ui::build::palette::kText}
+                                                      : Crest{kNoticeColor, "i", ui::build::palette::kInk};
+    if (crest) crest->color = look.colour;
     if (crestMark) {
-        crestMark->text = pair ? "?" : "i";
-        crestMark->color = pair ? ui::build::palette::kText : ui::build::palette::kInk;
+        crestMark->text = look.mark;
+        crestMark->color = look.ink;
     }
     if (auto* rect = yes->GetComponent<ui::RectTransform>()) rect->position.x = pair ? kButtonGap : 0;
     if (auto* caption = yes->gameObject()->FindChild("Text")) {

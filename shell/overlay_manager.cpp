@@ -21,8 +21,8 @@ void OverlayManager::OnDestroy() {
 }
 
 void OverlayManager::ShowConfirmation(const std::string& message, std::function<void()> onYes,
-                                      std::function<void()> onNo, bool hideNo) {
-    confirmationPanel->SetData(message, std::move(onYes), std::move(onNo), hideNo);
+                                      std::function<void()> onNo, bool hideNo, NoticeTone tone) {
+    confirmationPanel->SetData(message, std::move(onYes), std::move(onNo), hideNo, tone);
     CurrentWindow = confirmationPanel->gameObject();
     StartRoutine(ShowRoutine());
 }
@@ -93,6 +93,6 @@ void OverlayManager::RegisterTemplate() {
     });
 }
 
-void Notice(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
+void Notice(const std::string& text, NoticeTone tone) {
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text, {}, {}, false, tone);
 }

@@ -32,7 +32,7 @@ public:
     // notice that runs an action when dismissed. The panel shows at the end of this frame,
     // so a follow-up opened from a Yes or No action appears after that tap's close.
     void ShowConfirmation(const std::string& message, std::function<void()> onYes = {},
-                          std::function<void()> onNo = {}, bool hideNo = false);
+                          std::function<void()> onNo = {}, bool hideNo = false, NoticeTone tone = NoticeTone::Info);
     // Does nothing for a record without a name.
     void ShowItemDetails(const ItemDetails& details);
     void Hide();
@@ -55,4 +55,4 @@ private:
 };
 
 // A plain notice: the popup with the text and its one button; nothing without an overlay.
-void Notice(const std::string& text);
+void Notice(const std::string& text, NoticeTone tone = NoticeTone::Info);

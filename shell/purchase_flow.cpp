@@ -90,10 +90,10 @@ bool PurchaseFlow::Run(Purchase purchase) {
 
 void PurchaseFlow::Refuse(const std::string& message) {
     if (GameManager::Instance) GameManager::Instance->HideLoading();
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(message);
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(message, {}, {}, false, NoticeTone::Error);
 }
 
 void PurchaseFlow::Finish(const std::string& notice) {
     if (GameManager::Instance) GameManager::Instance->HideLoading();
-    if (!notice.empty() && OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(notice);
+    if (!notice.empty() && OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(notice, {}, {}, false, NoticeTone::Success);
 }

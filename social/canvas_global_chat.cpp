@@ -15,8 +15,8 @@
 
 namespace {
 
-void Notify(const std::string& message) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(message);
+void Notify(const std::string& message, NoticeTone tone = NoticeTone::Info) {
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(message, {}, {}, false, tone);
     else engine::DebugLog::Warning("No overlay for: " + message);
 }
 
@@ -137,8 +137,8 @@ void CanvasGlobalChat::SendMessage() {
 
     SaveManager* saves = SaveManager::Instance;
     const PlayerData* player = saves && saves->data ? &*saves->data : nullptr;
-    if (!player || player->level < kMinLevel) return Notify(kLevelMessage);
-    if (sendPauseRunning_) return Notify(kTooFastMessage);
+    if (!player || player->level < kMinLevel) return Notify(kLevelMessage, NoticeTone::Error);
+    if (sendPauseRunning_) return Notify(kTooFastMessage, NoticeTone::Error);
 
     const std::string line =
         ChatText::PlayerLine(FirebaseManager::OwnNameColor(), player->name, message, ChatText::NewKey());

@@ -30,8 +30,8 @@ void CanvasWorldChat::Awake() {
     engine::RegisterInstance(Instance, this);
     if (!wsClient) return;
     auto self = RefAs(this);
-    wsClient->OnReceive = [self](std::string line) {
-        if (self) self->AddLine(line);
+    wsClient->OnReceive = [self](const services::ChatFrame& frame) {
+        if (self) self->AddLine(frame.text, frame.kind);
     };
     wsClient->OnOpen = [self] {
         if (!self) return;
@@ -87,9 +87,9 @@ engine::Routine CanvasWorldChat::BlinkRoutine() {
     onlineStatus->gameObject()->SetActive(true);
 }
 
-void CanvasWorldChat::AddLine(const std::string& received) {
+void CanvasWorldChat::AddLine(std::string_view received, services::ChatLineKind kind) {
     if (!chatLog) return;
-    const std::string line = ChatText::ShownWorldLine(received);
+    const std::string line = ChatText::ShownWorldLine(received, kind == services::ChatLineKind::System);
     if (line.empty() || chatLog->text.find(line) != std::string::npos) return;
     std::string log = line + "\n" + chatLog->text;
     std::size_t kept = 0;
@@ -118,7 +118,7 @@ void CanvasWorldChat::DoneEdit(const std::string& text) {
     const int level = player ? player->level : 0;
     if (level < minLevelRequired) {
         if (OverlayManager::Instance)
-            OverlayManager::Instance->ShowConfirmation(TextFormat::Format(kLevelMessage, minLevelRequired));
+            OverlayManager::Instance->ShowConfirmation(TextFormat::Format(kLevelMessage, minLevelRequired), {}, {}, false, NoticeTone::Error);
         return;
     }
     const std::string safe = ChatText::SafeTypedText(text);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "backend/ws_client.h"
 #include "engine/game_object.h"
@@ -10,9 +11,10 @@
 #include "ui/widgets.h"
 
 // Registered as `Instance` when created unless one is. Its client's events reach it on the
-// main thread (WsClient hands them over). Every received line is shown in its safe form
-// (ChatText::ShownWorldLine) and every typed line is sent in its safe form, so a line can
-// neither carry tags nor split into more lines. Main thread only.
+// main thread (WsClient hands them over). A received line shows as an event line only when
+// the relay's frame marks it as the system's; every other line shows in its safe form
+// (ChatText::ShownWorldLine), and every typed line is sent in its safe form, so a player's
+// line can neither carry tags nor split into more lines. Main thread only.
 class CanvasWorldChat : public engine::Behaviour {
 public:
     static constexpr const char* kTemplate = "CanvasWorldChat";
@@ -40,7 +42,7 @@ public:
     void SendEventMessage(const std::string& text);
 
     // Newest first; a line already in the log, also as part of a longer one, is not added.
-    void AddLine(const std::string& received);
+    void AddLine(std::string_view received, services::ChatLineKind kind = services::ChatLineKind::Player);
 
     bool connected() const { return connected_; }
     const ui::Color& statusColor() const { return statusColor_; }

@@ -186,12 +186,6 @@ std::string ChatText::EventLine(std::string_view text) {
     return line;
 }
 
-std::string ChatText::ShownWorldLine(std::string_view received) {
-    if (received.starts_with(kEventOpen) && received.ends_with(kEventClose) &&
-        received.size() >= kEventOpen.size() + kEventClose.size()) {
-        std::string_view inner =
-            received.substr(kEventOpen.size(), received.size() - kEventOpen.size() - kEventClose.size());
-        if (SafeTypedText(inner, kMaxReceivedLength) == inner) return std::string(received);
-    }
-    return SafeTypedText(received, kMaxReceivedLength);
+std::string ChatText::ShownWorldLine(std::string_view received, bool system) {
+    return system ? EventLine(received) : SafeTypedText(received, kMaxReceivedLength);
 }

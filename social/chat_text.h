@@ -52,8 +52,8 @@ public:
     static std::string SafeTypedText(std::string_view text, std::size_t maxLength = kMaxWorldChatTextLength);
     // "<color=yellow>[" + text + "]</color>", with the text in its safe form.
     static std::string EventLine(std::string_view text);
-    // How a line received from the chat server is shown: an event line keeps its colour; any
-    // other line is shown in its safe form, so a line that another program sent with tags or
-    // a forged system colour shows as plain text.
-    static std::string ShownWorldLine(std::string_view received);
+    // How a line received from the chat server is shown: a line the relay marked as its own
+    // as an event line; any other in its safe form, so whatever another program sent (tags,
+    // a forged event or system line) shows as plain text. Only the mark decides, never the text.
+    static std::string ShownWorldLine(std::string_view received, bool system);
 };

@@ -16,8 +16,8 @@
 
 namespace {
 
-void Notify(const std::string& message) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(message);
+void Notify(const std::string& message, NoticeTone tone = NoticeTone::Info) {
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(message, {}, {}, false, tone);
     else engine::DebugLog::Warning("No overlay for: " + message);
 }
 
@@ -87,7 +87,7 @@ void MailContent::Claim() {
     MailGrant grant = MailGrant::Plan(item, *saves->data);
     if (grant.refused) {
         // Nothing was written: the mail stays and can be claimed later.
-        Notify(grant.message);
+        Notify(grant.message, NoticeTone::Error);
         HideLoading();
         busy_ = false;
         if (btnClaim) btnClaim->interactable = true;
@@ -133,7 +133,7 @@ void MailContent::OnCommitted(const MailGrant& grant, const MailClaim::Outcome& 
             // Another tap, process or device took it first: nothing is granted here.
             busy_ = false;
             if (OnDelete) OnDelete();
-            if (grant.kind != MailGrant::Kind::None) Notify(MailClaim::kAlreadyClaimed);
+            if (grant.kind != MailGrant::Kind::None) Notify(MailClaim::kAlreadyClaimed, NoticeTone::Error);
             HideLoading();
             gameObject()->SetActive(false);
             return;
@@ -163,7 +163,7 @@ void MailContent::GrantCommitted(const MailGrant& grant, int balance) {
 
     const std::string message = grant.message;
     auto finish = [message] {
-        if (!message.empty()) Notify(message);
+        if (!message.empty()) Notify(message, NoticeTone::Success);
         HideLoading();
     };
     if (grant.kind == Kind::Vip && GameManager::Instance) {

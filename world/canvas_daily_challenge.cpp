@@ -66,7 +66,7 @@ void ChallengeSlot::Click() {
     if (!data || done() || starting_) return;
     OverlayManager* overlay = OverlayManager::Instance;
     if (data->level < challenge.enemyBaseLevel) {
-        if (overlay) overlay->ShowConfirmation(GameUtility::Format(kLevelRequired, challenge.enemyBaseLevel), {}, {}, false);
+        if (overlay) overlay->ShowConfirmation(GameUtility::Format(kLevelRequired, challenge.enemyBaseLevel), {}, {}, false, NoticeTone::Error);
         return;
     }
     auto self = RefAs(this);

@@ -2,10 +2,13 @@
 #include "world/canvas_dialogue.h"
 
 #include "content/template.h"
+#include "data/item_manager.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "engine/settings.h"
 #include "engine/time.h"
+#include "hub/canvas_player_status.h"
+#include "shell/game_utility.h"
 #include "ui/builder.h"
 
 namespace {
@@ -63,6 +66,10 @@ void CanvasDialogue::UpdateSkipButton() {
     if (btnSkip) btnSkip->gameObject()->SetActive(offered);
 }
 
+bool CanvasDialogue::IsPlayerSpeaker(const DialogueCharacter& speaker) {
+    return speaker.name == kPlayerSpeaker || speaker.name.find(kPlayerNameTag) != std::string::npos;
+}
+
 void CanvasDialogue::ShowDialogue() {
     const Dialogue& line = lines[static_cast<std::size_t>(lineIndex)];
     const DialogueCharacter* speaker = nullptr;
@@ -81,6 +88,20 @@ void CanvasDialogue::ShowDialogue() {
     if (personImage) {
         personImage->sprite = speaker ? speaker->sprite.reference : std::string();
         personImage->preserveAspect = true;
+    }
+    // The player speaks with the played character's face and hair, not the authored stand-in.
+    std::string hair;
+    const PlayerData* played = Played();
+    if (speaker && IsPlayerSpeaker(*speaker) && played && personImage) {
+        personImage->sprite = GameUtility::IsFemale() ? CanvasPlayerStatus::kPortraitFemale : CanvasPlayerStatus::kPortraitMale;
+        if (ItemManager::Instance) {
+            if (std::optional<SOHair> worn = ItemManager::Instance->GetHair(played->hairId)) hair = worn->hair.reference;
+        }
+    }
+    if (personHair) {
+        personHair->sprite = hair;
+        personHair->preserveAspect = true;
+        personHair->gameObject()->SetActive(!hair.empty());
     }
     if (personName) personName->text = ReplaceAll(line.charName, kPlayerNameTag, name);
     if (supportingImage) {
@@ -187,6 +208,10 @@ void CanvasDialogue::RegisterTemplate() {
         panel->GetComponent<Image>()->raycastTarget = false;
         box->personImage = build::Node(panel, "Person", {150, 0, 220, 260}, {0, 0.5f})->AddComponent<Image>();
         box->personImage->raycastTarget = false;
+        // Drawn on the portrait's own canvas, so it covers the portrait exactly.
+        box->personHair = build::Fill(box->personImage->gameObject(), "Hair")->AddComponent<Image>();
+        box->personHair->raycastTarget = false;
+        box->personHair->gameObject()->SetActive(false);
         box->personName = build::Label(panel, "Name", {650, 40, 700, 56}, "", 38, TextAlign::MiddleLeft, {0, 0});
         box->personName->color = pal::kGold;
         box->dialogue = build::Label(panel, "Line", {890, 170, 1180, 180}, "", 34, TextAlign::UpperLeft, {0, 0});

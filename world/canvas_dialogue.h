@@ -24,10 +24,14 @@ public:
     static constexpr double kBlinkSeconds = 0.5;
     static constexpr const char* kPlayerNameTag = "[playername]";
     static constexpr const char* kNoPlayerName = "PlayerName";
+    // The speaker that is the player: shown with the played character's own face and hair.
+    static constexpr const char* kPlayerSpeaker = "You";
 
     static inline CanvasDialogue* Instance = nullptr;
 
     ui::Image* personImage = nullptr;
+    // The played character's hair over the portrait while the player speaks.
+    ui::Image* personHair = nullptr;
     ui::Text* personName = nullptr;
     ui::Text* dialogue = nullptr;
     ui::Image* arrow = nullptr;
@@ -54,6 +58,8 @@ public:
     bool Running() const { return bg && bg->activeSelf(); }
 
     static void RegisterTemplate();
+    // Whether a speaker is the player ("You", or a name that holds the player-name tag).
+    static bool IsPlayerSpeaker(const DialogueCharacter& speaker);
 
 protected:
     void Awake() override;

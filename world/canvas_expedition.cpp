@@ -27,8 +27,8 @@ namespace {
 constexpr NinjaRank kRanks[] = {NinjaRank::Genin, NinjaRank::Chunin, NinjaRank::Jounin, NinjaRank::SpecialJounin,
                                 NinjaRank::NinjaTutor};
 
-void Popup(const std::string& text) {
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text);
+void Popup(const std::string& text, NoticeTone tone = NoticeTone::Info) {
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(text, {}, {}, false, tone);
 }
 
 void HideLoading() {
@@ -127,9 +127,9 @@ void CanvasExpedition::SelectRank(const std::string& buttonName, const std::stri
         saves && saves->data ? GameUtility::ParseRank(saves->data->rank).value_or(NinjaRank::Genin) : NinjaRank::Genin;
     const std::string title = Title(chosen);
     if (GameUtility::RankToInt(own) < GameUtility::RankToInt(chosen))
-        return Popup("You haven't reached the " + title + " rank yet.");
+        return Popup("You haven't reached the " + title + " rank yet.", NoticeTone::Error);
     if (GameUtility::RankToInt(own) > GameUtility::RankToInt(chosen))
-        return Popup("You are overqualified for " + title + " expedition.");
+        return Popup("You are overqualified for " + title + " expedition.", NoticeTone::Error);
     if (GameManager::Instance) GameManager::Instance->ShowLoading("");
     engine::Ref<CanvasExpedition> self = RefAs(this);
     GetDateTimeDifferenceSinceLastExpedition([self, chosen, title, picture](GameUtility::TimeSpan span) {
@@ -190,7 +190,7 @@ void CanvasExpedition::SetExpeditionAttacks(GameUtility::TimeSpan sinceLast) {
 }
 
 void CanvasExpedition::Begin() {
-    if (attacksLeft < 1) return Popup(WaitMessage(timeLeftText));
+    if (attacksLeft < 1) return Popup(WaitMessage(timeLeftText), NoticeTone::Error);
     // A second press while the first start is on its way starts nothing more.
     if (starting_) return;
     starting_ = true;
@@ -222,7 +222,7 @@ engine::Routine CanvasExpedition::StartBattle() {
                         // Started meanwhile (another device session or process): the attempt is spent.
                         if (!office) return;
                         office->SetExpeditionAttacks(now - result.started);
-                        return Popup(WaitMessage(office->timeLeftText));
+                        return Popup(WaitMessage(office->timeLeftText), NoticeTone::Error);
                     }
                     engine::DebugLog::Error("expedition start failed: " + result.message);
                     if (GameManager::Instance) GameManager::Instance->ShowError(ErrorCode::FBFS_CantUpdateUser, "", "");

@@ -19,6 +19,11 @@
 #include "world/mission_star_reward.h"
 #include "world/missions_group.h"
 
+namespace {
+// A locked grade's button: grey stone rather than the open grades' lacquer red.
+const ui::Color kLockedColour{0.24f, 0.23f, 0.26f, 1};
+}  // namespace
+
 void CanvasKageRoom::Start() {
     auto self = RefAs(this);
     Mission::onClick = [self](const MissionData& mission) {
@@ -58,7 +63,23 @@ void CanvasKageRoom::HideMissionGroups() {
     for (MissionsGroup* group : missions) group->gameObject()->SetActive(false);
 }
 
+void CanvasKageRoom::ShowGradeLocks() {
+    const PlayerData* data = Played();
+    const NinjaRank rank = GameUtility::ParseRank(data ? data->rank : std::string()).value_or(NinjaRank::Genin);
+    for (std::size_t i = 0; i < gradeButtons.size() && i < missions.size(); ++i) {
+        ui::Button* button = gradeButtons[i];
+        if (!button) continue;
+        const bool locked = rank < missions[i]->rank;
+        if (auto* image = button->GetComponent<ui::Image>()) image->color = locked ? kLockedColour : ui::build::palette::kButton;
+        if (engine::GameObject* lock = button->gameObject()->FindChild("Lock")) lock->SetActive(locked);
+        if (auto* label = button->gameObject()->FindChild("Text")) {
+            if (auto* text = label->GetComponent<ui::Text>()) text->color = locked ? ui::build::palette::kMuted : ui::build::palette::kText;
+        }
+    }
+}
+
 void CanvasKageRoom::ShowGradeSelect() {
+    ShowGradeLocks();
     if (title) title->text = kTitle;
     if (btnBack) btnBack->gameObject()->SetActive(false);
     if (gradeSelect) gradeSelect->SetActive(true);
@@ -75,7 +96,7 @@ void CanvasKageRoom::ShowMissionsList(const std::string& grade) {
     for (MissionsGroup* group : missions) {
         if (group->grade != grade) continue;
         if (rank < group->rank) {
-            if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kRankRefused, {}, {}, true);
+            if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kRankRefused, {}, {}, true, NoticeTone::Error);
             return;
         }
         group->starsPanel = starsPanel;
@@ -167,6 +188,15 @@ void CanvasKageRoom::RegisterTemplate() {
             build::Label(button->gameObject(), "Rank", {0, -30, 240, 40}, std::string(ToString(grade.rank)), 26,
                          TextAlign::MiddleCenter, {0.5f, 1})
                 ->color = pal::kMuted;
+            // Shown while the player's rank is below the grade's.
+            auto* lock = build::Node(button->gameObject(), "Lock", {0, 40, 240, 60}, {0.5f, 0});
+            auto* lockIcon = build::Node(lock, "Icon", {-50, 0, 48, 48})->AddComponent<Image>();
+            lockIcon->sprite = kLockPicture;
+            lockIcon->preserveAspect = true;
+            lockIcon->raycastTarget = false;
+            build::Label(lock, "Caption", {26, 0, 140, 40}, kLockedCaption, 26, TextAlign::MiddleLeft)->color = pal::kText;
+            lock->SetActive(false);
+            room->gradeButtons.push_back(button);
 
             auto* group = build::Node(room->scroll, "Group" + grade.grade, {0, 0, 1820, 850})->AddComponent<MissionsGroup>();
             group->grade = grade.grade;

@@ -26,6 +26,8 @@ public:
     static constexpr const char* kRankRefused = "Your rank is not allowed to take missions in this grade.";
 
     static constexpr const char* kTemplate = "CanvasKageRoom";
+    static constexpr const char* kLockPicture = "pictures/catalogue/misc/lock.png";
+    static constexpr const char* kLockedCaption = "Locked";
 
     engine::GameObject* scroll = nullptr;
     engine::GameObject* gradeSelect = nullptr;
@@ -35,6 +37,8 @@ public:
     ui::Text* starsLabel = nullptr;
     engine::GameObject* missionStarReward = nullptr;
     std::vector<MissionsGroup*> missions;
+    // One per grade, in the order of `missions`.
+    std::vector<ui::Button*> gradeButtons;
     std::string curGrade;
 
     void ShowMissionsList(const std::string& grade);
@@ -52,6 +56,8 @@ protected:
 
 private:
     void HideMissionGroups();
+    // A grade above the player's rank shows as locked (its button stays pressable, to say why).
+    void ShowGradeLocks();
     void OnMissionClicked(const MissionData& mission);
     void BackToMissionList();
     void OnAcceptMission(const MissionData& mission);

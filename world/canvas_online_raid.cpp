@@ -22,8 +22,8 @@ namespace {
 
 GameManager* Manager() { return GameManager::Instance; }
 
-void RaidNotice(const std::string& text) {
-    if (Manager() && Manager()->overlayManager) Manager()->overlayManager->ShowConfirmation(text, {}, {}, false);
+void RaidNotice(const std::string& text, NoticeTone tone = NoticeTone::Info) {
+    if (Manager() && Manager()->overlayManager) Manager()->overlayManager->ShowConfirmation(text, {}, {}, false, tone);
 }
 
 void HideLoading() {
@@ -45,7 +45,7 @@ std::string RaidBossDocumentOf(const MissionData& mission) {
 
 std::vector<HuntingHouseEnemyRecord> CanvasOnlineRaid::DefaultRaidEnemies() {
     HuntingHouseEnemyRecord titan;
-    titan.bossIcon = "pictures/battle/fighters/enemy_ninjatutor_1_idle.png";
+    titan.bossIcon = "pictures/battle/fighters/enemy_golem_idle.png";
     titan.missionData.name = "Ember Titan";
     titan.missionData.battleType = BattleType::BossRaid;
     titan.missionData.level = 1;
@@ -99,7 +99,7 @@ void CanvasOnlineRaid::Raid() {
             if (id < 0 || id >= static_cast<int>(self->raidEnemies.size())) {
                 if (id != -1) engine::DebugLog::Warning("Raid document " + raid.id + " names no known boss: " + std::to_string(id));
                 HideLoading();
-                RaidNotice(kNoActiveRaid);
+                RaidNotice(kNoActiveRaid, NoticeTone::Error);
                 continue;
             }
             self->OpenRaid(id, docdb::FieldOrNull(doc, "battleback_id").ToInt32(0), docdb::FieldOrNull(doc, "name").ToText(),
@@ -107,7 +107,7 @@ void CanvasOnlineRaid::Raid() {
         }
         if (!any) {
             HideLoading();
-            RaidNotice(kNoActiveRaid);
+            RaidNotice(kNoActiveRaid, NoticeTone::Error);
         }
     });
 }

@@ -28,13 +28,14 @@ bool Roll(double chance) { return Source().Value() <= chance; }
 
 void Notice(const std::string& text, bool claimedOnPress) {
     if (!OverlayManager::Instance) return;
-    if (!claimedOnPress) return OverlayManager::Instance->ShowConfirmation(text);
+    // A reward is a thing done; a notice without one reports a failed claim.
+    if (!claimedOnPress) return OverlayManager::Instance->ShowConfirmation(text, {}, {}, false, NoticeTone::Error);
     OverlayManager::Instance->ShowConfirmation(
         text,
         [] {
             if (auto claimed = ExpeditionReward::OnRewardClaimed) claimed();
         },
-        {}, true);
+        {}, true, NoticeTone::Success);
 }
 
 std::optional<SOMaterial> PickScroll() {

@@ -243,7 +243,7 @@ void MissionStarReward::ShowRewards() {
 void MissionStarReward::TryClaim(int index) {
     if (index < 0 || index >= static_cast<int>(rewards.size()) || claiming_) return;
     if (Claimed(index)) {
-        if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kAlreadyClaimed);
+        if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kAlreadyClaimed, {}, {}, false, NoticeTone::Error);
         return;
     }
     CheckStarsAndClaim(index);
@@ -252,7 +252,7 @@ void MissionStarReward::TryClaim(int index) {
 void MissionStarReward::CheckStarsAndClaim(int index) {
     const int needed = Threshold(index, MissionsGroup::MaxStars);
     if (MissionsGroup::CurStars < needed) {
-        if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(TextFormat::Format(kNeedStars, needed));
+        if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(TextFormat::Format(kNeedStars, needed), {}, {}, false, NoticeTone::Error);
         return;
     }
     if (GameManager::Instance) GameManager::Instance->ShowLoading(kLoading);
@@ -353,7 +353,7 @@ void MissionStarReward::FinishClaim(const std::string& message) {
             message, [] {
                 if (OverlayManager::Instance) OverlayManager::Instance->ForceHideAllWindows();
             },
-            {}, true);
+            {}, true, NoticeTone::Success);
     }
     LoadClaims();
     ShowRewards();

@@ -33,8 +33,8 @@ namespace {
 
 OverlayManager* Overlay() { return GameManager::Instance ? GameManager::Instance->overlayManager : nullptr; }
 
-void Message(const std::string& text) {
-    if (OverlayManager* overlay = Overlay()) overlay->ShowConfirmation(text, {}, {}, false);
+void Message(const std::string& text, NoticeTone tone = NoticeTone::Info) {
+    if (OverlayManager* overlay = Overlay()) overlay->ShowConfirmation(text, {}, {}, false, tone);
 }
 
 void ShowLoading() {
@@ -257,7 +257,7 @@ engine::Routine NinjaTowerScreen::CountDown() {
 // ---- Floor attempts ---------------------------------------------------------------------------
 
 void NinjaTowerScreen::EnterFloor() {
-    if (!seasonRunning_) return Message(kSeasonOver);
+    if (!seasonRunning_) return Message(kSeasonOver, NoticeTone::Error);
     if (busy_) return;
     busy_ = true;
     ShowLoading();
@@ -325,7 +325,7 @@ void NinjaTowerScreen::AskToBuyEnergy() {
             const int tokens = user ? docdb::FieldOrNull(*user, "token").ToInt32() : 0;
             if (tokens < kEnergyPrice || !CanvasFunds::Instance) {
                 screen->busy_ = false;
-                Message(kInsufficientTokens);
+                Message(kInsufficientTokens, NoticeTone::Error);
                 return HideLoading();
             }
             // The bought energy is used at once; the stored energy stays as it is. A refused
@@ -373,7 +373,7 @@ void NinjaTowerScreen::ClaimSeasonReward() {
     }
     if (item->owned) {
         HideLoading();
-        return Message(kAlreadyClaimed);
+        return Message(kAlreadyClaimed, NoticeTone::Error);
     }
     FirebaseManager* access = FirebaseManager::Instance;
     if (!access) return HideLoading();
@@ -390,7 +390,7 @@ void NinjaTowerScreen::ClaimSeasonReward() {
             for (const auto& entry : entries) ranked = ranked || entry.contains(own);
             if (!ranked) {
                 screen->busy_ = false;
-                Message(kNotTopFifty);
+                Message(kNotTopFifty, NoticeTone::Error);
                 return HideLoading();
             }
             FirebaseManager* writer = FirebaseManager::Instance;
@@ -401,7 +401,7 @@ void NinjaTowerScreen::ClaimSeasonReward() {
                 if (!recorded) {
                     claimer->busy_ = false;
                     HideLoading();
-                    return Message(kAlreadyClaimed);
+                    return Message(kAlreadyClaimed, NoticeTone::Error);
                 }
                 claimer->GrantReward();
             },
@@ -426,7 +426,7 @@ void NinjaTowerScreen::GrantReward() {
     const std::string got = "You got " + item->name + "!";
     auto shown = [got] {
         HideLoading();
-        Message(got);
+        Message(got, NoticeTone::Success);
     };
     if (SaveManager::Instance) {
         SaveManager::Instance->SaveGame(shown);

@@ -239,7 +239,7 @@ void OfflineHunt::Fight() {
     PlayerData* played = Played();
     const int level = played ? played->level : 0;
     if (level < selectedBoss->levelRequirement) {
-        Notice(GameUtility::Format(kLevelRequired, selectedBoss->levelRequirement));
+        Notice(GameUtility::Format(kLevelRequired, selectedBoss->levelRequirement), NoticeTone::Error);
         return;
     }
     starting_ = true;

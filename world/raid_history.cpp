@@ -17,9 +17,9 @@
 
 namespace {
 
-void ClaimNotice(const std::string& text) {
+void ClaimNotice(const std::string& text, NoticeTone tone = NoticeTone::Info) {
     GameManager* manager = GameManager::Instance;
-    if (manager && manager->overlayManager) manager->overlayManager->ShowConfirmation(text, {}, {}, false);
+    if (manager && manager->overlayManager) manager->overlayManager->ShowConfirmation(text, {}, {}, false, tone);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ void RaidHistory::OnDisable() {
 
 void RaidHistory::ClaimRewards() {
     if (chosenIndex <= 0 || chosenIndex > static_cast<int>(raidBossDocNames.size())) {
-        return ClaimNotice("Choose a past raid first.");
+        return ClaimNotice("Choose a past raid first.", NoticeTone::Error);
     }
     FirebaseManager* access = FirebaseManager::Instance;
     if (!access || !access->firestoreDb || claiming_) return;
@@ -99,9 +99,9 @@ void RaidHistory::ClaimRewards() {
                     switch (answer->verdict) {
                         case V::Claimed:
                             if (CanvasFunds::Instance) CanvasFunds::Instance->SetToken(answer->balance);
-                            return ClaimNotice(GameUtility::Format(RaidRewardClaim::kClaimed, answer->tokens));
-                        case V::AlreadyClaimed: return ClaimNotice(RaidRewardClaim::kAlreadyClaimed);
-                        case V::NotInTop: return ClaimNotice(RaidRewardClaim::kNotInTop);
+                            return ClaimNotice(GameUtility::Format(RaidRewardClaim::kClaimed, answer->tokens), NoticeTone::Success);
+                        case V::AlreadyClaimed: return ClaimNotice(RaidRewardClaim::kAlreadyClaimed, NoticeTone::Error);
+                        case V::NotInTop: return ClaimNotice(RaidRewardClaim::kNotInTop, NoticeTone::Error);
                         case V::StillRunning: return ClaimNotice(RaidRewardClaim::kStillRunning);
                         case V::NoRewards: return ClaimNotice(RaidRewardClaim::kNoRewards);
                     }

@@ -26,8 +26,8 @@ namespace {
 
 GameManager* Manager() { return GameManager::Instance; }
 
-void RaidNotice(const std::string& text) {
-    if (Manager() && Manager()->overlayManager) Manager()->overlayManager->ShowConfirmation(text, {}, {}, false);
+void RaidNotice(const std::string& text, NoticeTone tone = NoticeTone::Info) {
+    if (Manager() && Manager()->overlayManager) Manager()->overlayManager->ShowConfirmation(text, {}, {}, false, tone);
 }
 
 void HideLoading() {
@@ -141,9 +141,9 @@ void RaidWindow::SetAttacksLeft(GameUtility::TimeSpan sinceLastRaid) {
 // ---- Attacking ----------------------------------------------------------------------------
 
 void RaidWindow::StartRaid() {
-    if (bossHpValue < 1) return RaidNotice(kDefeated);
+    if (bossHpValue < 1) return RaidNotice(kDefeated, NoticeTone::Error);
     PlayerData* data = Played();
-    if (data && !data->recruits.empty()) return RaidNotice(kNoTeammates);
+    if (data && !data->recruits.empty()) return RaidNotice(kNoTeammates, NoticeTone::Error);
     if (attacksLeft > 0) return BeginRaidBattle();
     const int used = data ? data->bossRaidTokenAttack : 0;
     const std::string question = "You can only attack once every 12 hours.\nTime Left <color=yellow>" + timeLeftText +
@@ -161,7 +161,7 @@ void RaidWindow::StartRaid() {
 void RaidWindow::BuyTokenAttack() {
     PlayerData* data = Played();
     if (!data) return;
-    if (data->bossRaidTokenAttack >= kTokenAttackLimit) return RaidNotice(kLimitReached);
+    if (data->bossRaidTokenAttack >= kTokenAttackLimit) return RaidNotice(kLimitReached, NoticeTone::Error);
     // A second press while the first purchase is on its way buys nothing more.
     if (buying_) return;
     FirebaseManager* access = FirebaseManager::Instance;
@@ -178,7 +178,7 @@ void RaidWindow::BuyTokenAttack() {
         if (docdb::FieldOrNull(*user, "token").ToInt32() < kTokenAttackPrice) {
             self->buying_ = false;
             HideLoading();
-            return RaidNotice(kNotEnoughTokens);
+            return RaidNotice(kNotEnoughTokens, NoticeTone::Error);
         }
         if (!CanvasFunds::Instance) return HideLoading();
         // The wallet calls back only once the spend is written; a refused or failed spend

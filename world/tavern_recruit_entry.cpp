@@ -70,8 +70,8 @@ void TavernRecruitEntry::SetData(const AllyNpcEntry& entry) {
 void TavernRecruitEntry::Recruit() {
     const PlayerData* played = Played();
     if (!played || hiring_) return;
-    if (static_cast<int>(played->recruits.size()) >= GameUtility::MaxTeamCount) return Notice(kTeamFull);
-    if (played->level <= ally.Level()) return Notice(kLevelTooLow);
+    if (static_cast<int>(played->recruits.size()) >= GameUtility::MaxTeamCount) return Notice(kTeamFull, NoticeTone::Error);
+    if (played->level <= ally.Level()) return Notice(kLevelTooLow, NoticeTone::Error);
     OverlayManager* overlay = OverlayManager::Instance;
     if (!overlay) return;
     const AllyNpcEntry chosen = ally;
@@ -96,7 +96,7 @@ void TavernRecruitEntry::ConfirmRecruit(const AllyNpcEntry& ally) {
     PlayerData* played = Played();
     if (!played || hiring_ || !FirebaseManager::Instance) return;
     if (InTeam(*played, ally.id)) {
-        Notice(ally.name + kAlreadyInTeam);
+        Notice(ally.name + kAlreadyInTeam, NoticeTone::Error);
         return RaiseOnRecruit();
     }
     hiring_ = true;
@@ -117,7 +117,7 @@ void TavernRecruitEntry::ConfirmRecruit(const AllyNpcEntry& ally) {
                 if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->UpdateTeamCount();
                 RaiseOnRecruit();
                 HideLoading();
-            }, {}, true);
+            }, {}, true, NoticeTone::Success);
         };
         if (SaveManager::Instance) {
             SaveManager::Instance->SaveGame(joined);

@@ -191,7 +191,7 @@ void VillageScreen::ValidatePlayerName(const std::string& name) {
         if (!access) return;
         access->UpdateUserDocument(docdb::Document{{"name", docdb::Value(renamed)}}, [] {
             if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->LoadStatus();
-            Notice(kNameChanged);
+            Notice(kNameChanged, NoticeTone::Success);
         });
     });
 }

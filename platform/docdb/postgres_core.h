@@ -41,6 +41,8 @@ struct PostgresStore::Core {
     std::optional<Outcome> TakeFailure(const std::vector<std::pair<unsigned, std::string_view>>& requests);
     // A new connection with the store's session settings, or Unavailable.
     Result<std::unique_ptr<pqxx::connection>> Connect() const;
+    // Gives a new connection this store's session settings and statements; throws as pqxx does.
+    void SetUp(pqxx::connection& conn) const;
 };
 
 // A pooled connection, returned on destruction unless it was marked broken.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
@@ -120,6 +121,7 @@ INSERT INTO meta(one, version) VALUES(TRUE, 4) ON CONFLICT (one) DO UPDATE SET v
 // Prepared on every connection.
 const std::pair<const char*, const char*> kStatements[] = {
     {"get", "SELECT version, body FROM docs WHERE path = $1"},
+    {"get_all", "SELECT path, version, body FROM docs WHERE path = ANY($1::TEXT[])"},
     // Takes a commit's locks: shared ones on the collections it writes, then one per path
     // ($3 is the schema), so a missing document is locked too. A statement of its own, as
     // the reads after it need a snapshot taken once the locks are held.
@@ -644,23 +646,28 @@ Result<std::unique_ptr<pqxx::connection>> PostgresStore::Core::Connect() const {
     using R = Result<std::unique_ptr<pqxx::connection>>;
     try {
         auto conn = std::make_unique<pqxx::connection>(WithConnectTimeout(options.url, options.connect_timeout));
-        InhibitReactivation(*conn);
-        {
-            pqxx::nontransaction n(*conn);
-            n.exec("SET search_path TO \"" + options.schema + "\"");
-            n.exec("SET lock_timeout = " + std::to_string(options.lock_timeout.count()));
-            // A client that vanishes mid-transaction must not hold its locks for long.
-            n.exec("SET idle_in_transaction_session_timeout = 60000");
-            // The statements are fixed and driven by keys and arrays; planning each run for
-            // its parameters (which the planner keeps choosing for arrays) costs more than
-            // running it.
-            n.exec("SET plan_cache_mode = force_generic_plan");
-        }
-        for (const auto& [name, sql] : kStatements) conn->prepare(name, sql);
+        SetUp(*conn);
         return {Status::Ok, {}, std::move(conn)};
     } catch (...) {
         return R::Fail(ClassifyCurrentException("connect").outcome);
     }
+}
+
+void PostgresStore::Core::SetUp(pqxx::connection& conn) const {
+    InhibitReactivation(conn);
+    {
+        // One request: across a network each statement of its own is a round trip more.
+        pqxx::nontransaction n(conn);
+        n.exec("SET search_path TO \"" + options.schema + "\"; " +
+               "SET lock_timeout = " + std::to_string(options.lock_timeout.count()) + "; " +
+               // A client that vanishes mid-transaction must not hold its locks for long.
+               "SET idle_in_transaction_session_timeout = 60000; "
+               // The statements are fixed and driven by keys and arrays; planning each run
+               // for its parameters (which the planner keeps choosing for arrays) costs
+               // more than running it.
+               "SET plan_cache_mode = force_generic_plan");
+    }
+    for (const auto& [name, sql] : kStatements) conn.prepare(name, sql);
 }
 
 Result<PgLease> PgLease::Take(PostgresStore::Core& core) {
@@ -710,30 +717,55 @@ Result<std::unique_ptr<PostgresStore>> PostgresStore::Open(PostgresOptions optio
         std::snprintf(id, sizeof id, "%s-pid%d-%08x%08x", host, static_cast<int>(getpid()), rd(), rd());
         core->watcher_id = id;
     }
+    std::unique_ptr<pqxx::connection> first;
     try {
-        pqxx::connection conn(WithConnectTimeout(core->options.url, core->options.connect_timeout));
+        first = std::make_unique<pqxx::connection>(WithConnectTimeout(core->options.url, core->options.connect_timeout));
+        pqxx::connection& conn = *first;
         InhibitReactivation(conn);
-        pqxx::work txn(conn);
-        // Processes opening one schema at once take turns to create it.
-        txn.exec("SELECT pg_advisory_xact_lock(hashtextextended('docdb schema setup', 0))");
         const std::string quoted = "\"" + core->options.schema + "\"";
-        // A world's role owns its schema but may not create schemas (nor, so, run CREATE
-        // SCHEMA IF NOT EXISTS, which asks for that right first).
-        if (txn.exec_params("SELECT 1 FROM pg_namespace WHERE nspname = $1", core->options.schema).empty())
-            txn.exec("CREATE SCHEMA " + quoted);
-        txn.exec("SET LOCAL search_path TO " + quoted);
-        pqxx::result have = txn.exec("SELECT to_regclass('meta') IS NOT NULL");
-        int version = 0;
-        if (have[0][0].as<bool>()) version = txn.exec("SELECT version FROM meta")[0][0].as<int>();
-        if (version > kSchemaVersion) return R::Fail({Status::IoError, "the store schema was written by a newer version"});
-        if (version < kSchemaVersion) txn.exec(ReplaceAll(kSchemaSql, "@S@", core->options.schema));
-        // Schemas before the sequence counted in a one-row table: carry on above it.
-        if (version == 1 || version == 2)
-            txn.exec("SELECT setval('change_seq', greatest((SELECT seq FROM counter), "
-                     "(SELECT coalesce(max(seq), 0) FROM changes), (SELECT coalesce(max(version), 0) FROM docs)) + 1)");
-        txn.commit();
+        // A world in use has its current schema: one statement says so, with no lock and no
+        // transaction. Anything else (no store yet, an older one, no right to read it) goes
+        // through the setup below, which reports what is wrong.
+        int found = 0;
+        try {
+            pqxx::nontransaction n(conn);
+            pqxx::result r = n.exec("SELECT version FROM " + quoted + ".meta");
+            if (!r.empty()) found = r[0][0].as<int>();
+        } catch (const pqxx::sql_error&) {
+            found = 0;
+        }
+        if (found > kSchemaVersion) return R::Fail({Status::IoError, "the store schema was written by a newer version"});
+        if (found != kSchemaVersion) {
+            pqxx::work txn(conn);
+            // Processes opening one schema at once take turns to create it.
+            txn.exec("SELECT pg_advisory_xact_lock(hashtextextended('docdb schema setup', 0))");
+            // A world's role owns its schema but may not create schemas (nor, so, run CREATE
+            // SCHEMA IF NOT EXISTS, which asks for that right first).
+            if (txn.exec_params("SELECT 1 FROM pg_namespace WHERE nspname = $1", core->options.schema).empty())
+                txn.exec("CREATE SCHEMA " + quoted);
+            txn.exec("SET LOCAL search_path TO " + quoted);
+            pqxx::result have = txn.exec("SELECT to_regclass('meta') IS NOT NULL");
+            int version = 0;
+            if (have[0][0].as<bool>()) version = txn.exec("SELECT version FROM meta")[0][0].as<int>();
+            if (version > kSchemaVersion)
+                return R::Fail({Status::IoError, "the store schema was written by a newer version"});
+            if (version < kSchemaVersion) txn.exec(ReplaceAll(kSchemaSql, "@S@", core->options.schema));
+            // Schemas before the sequence counted in a one-row table: carry on above it.
+            if (version == 1 || version == 2)
+                txn.exec("SELECT setval('change_seq', greatest((SELECT seq FROM counter), "
+                         "(SELECT coalesce(max(seq), 0) FROM changes), (SELECT coalesce(max(version), 0) FROM docs)) + 1)");
+            txn.commit();
+        }
     } catch (...) {
         return R::Fail(ClassifyCurrentException("open store").outcome);
+    }
+    // The first request needs a connection at once: this one, rather than a new one (a
+    // connect costs several round trips). Without it, the first request connects itself.
+    try {
+        core->SetUp(*first);
+        core->pool.push_back(std::move(first));
+    } catch (...) {
+        engine::DebugLog::Warning("docdb: " + ClassifyCurrentException("set up a connection").outcome.message);
     }
     return {Status::Ok, {}, std::unique_ptr<PostgresStore>(new PostgresStore(std::move(core)))};
 }
@@ -776,6 +808,40 @@ Result<Snapshot> PostgresStore::Get(const std::string& path) {
     if (!parsed.ok()) return R::Fail(parsed.outcome());
     if (auto failure = core_->TakeFailure({{kOpGet, path}})) return R::Fail(*failure);
     return WithConnection<Snapshot>(*core_, "read", [&](pqxx::connection& c) { return ReadOne(c, parsed.value); });
+}
+
+Result<std::vector<Snapshot>> PostgresStore::GetAll(const std::vector<std::string>& paths) {
+    using R = Result<std::vector<Snapshot>>;
+    std::vector<DocPath> parsed;
+    parsed.reserve(paths.size());
+    for (const std::string& path : paths) {
+        auto p = ParseDocumentPath(path);
+        if (!p.ok()) return R::Fail(p.outcome());
+        parsed.push_back(std::move(p.value));
+    }
+    for (const std::string& path : paths) {
+        if (auto failure = core_->TakeFailure({{kOpGet, path}})) return R::Fail(*failure);
+    }
+    if (paths.empty()) return {Status::Ok, {}, {}};
+    return WithConnection<std::vector<Snapshot>>(*core_, "read", [&](pqxx::connection& c) -> R {
+        pqxx::nontransaction n(c);
+        pqxx::result rows = n.exec_prepared("get_all", TextArray(paths));
+        std::map<std::string, std::pair<std::int64_t, std::string>, std::less<>> found;
+        for (const auto& row : rows) found.emplace(FieldText(row[0]), std::pair{row[1].as<std::int64_t>(), FieldText(row[2])});
+        std::vector<Snapshot> out;
+        out.reserve(parsed.size());
+        for (const DocPath& path : parsed) {
+            auto it = found.find(path.full);
+            if (it == found.end()) {
+                out.push_back(MakeSnapshot(path, std::nullopt, 0));
+                continue;
+            }
+            auto doc = DecodeDocument(it->second.second);
+            if (!doc.ok()) return R::Fail({doc.status, doc.message + ": " + path.full});
+            out.push_back(MakeSnapshot(path, std::move(doc.value), it->second.first));
+        }
+        return {Status::Ok, {}, std::move(out)};
+    });
 }
 
 static Result<std::int64_t> EnsureIndex(PostgresStore::Core& core, pqxx::connection& conn, const std::string& coll,

@@ -65,6 +65,8 @@ public:
     ~PostgresStore() override;
 
     Result<Snapshot> Get(const std::string& path) override;
+    // One statement for all the paths.
+    Result<std::vector<Snapshot>> GetAll(const std::vector<std::string>& paths) override;
     Result<std::vector<Snapshot>> RunQuery(const Query& query) override;
     Outcome Commit(const std::vector<Write>& writes) override;
     Outcome RunTransaction(const TransactionBody& body, TransactionOptions options = {}) override;

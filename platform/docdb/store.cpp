@@ -20,6 +20,17 @@ const char* StatusName(Status status) {
     return "Unknown";
 }
 
+Result<std::vector<Snapshot>> Store::GetAll(const std::vector<std::string>& paths) {
+    std::vector<Snapshot> snapshots;
+    snapshots.reserve(paths.size());
+    for (const std::string& path : paths) {
+        auto got = Get(path);
+        if (!got.ok()) return Result<std::vector<Snapshot>>::Fail(got.outcome());
+        snapshots.push_back(std::move(got.value));
+    }
+    return {Status::Ok, {}, std::move(snapshots)};
+}
+
 Outcome Store::Set(const std::string& path, Document data) {
     return Commit({Write{WriteKind::Set, path, std::move(data)}});
 }

@@ -267,6 +267,11 @@ public:
 
     // --- synchronous ---
     virtual Result<Snapshot> Get(const std::string& path) = 0;
+    // One snapshot per path, in the order given (a path given twice gets two), each as Get
+    // would read it; the first path that is no document path fails the whole read. Not one
+    // moment across the paths: each snapshot carries its own version. A store across a
+    // network reads them all in one request.
+    virtual Result<std::vector<Snapshot>> GetAll(const std::vector<std::string>& paths);
     virtual Result<std::vector<Snapshot>> RunQuery(const Query& query) = 0;
     // Applies the writes in order as one atomic commit (each write is its own version).
     virtual Outcome Commit(const std::vector<Write>& writes) = 0;

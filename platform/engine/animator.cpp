@@ -93,6 +93,25 @@ void Animator::FireBetween(double from, double to, std::uint64_t generation) {
     }
 }
 
+void Animator::MapPartFrames(const std::string& part, const std::string& like,
+                             const std::function<std::string(const std::string&)>& picture) {
+    for (auto& [name, state] : states_) {
+        std::vector<SpriteKey> added;
+        for (const SpriteKey& key : state.clip.frames) {
+            if (key.part == like) added.emplace_back(key.time, picture(key.sprite), part);
+        }
+        std::erase_if(state.clip.frames, [&part](const SpriteKey& key) { return key.part == part; });
+        state.clip.frames.insert(state.clip.frames.end(), added.begin(), added.end());
+    }
+    if (!current_.empty() && states_.count(current_)) ApplyFrame(time_);
+}
+
+void Animator::DropPartFrames(const std::string& part) {
+    for (auto& [name, state] : states_) {
+        std::erase_if(state.clip.frames, [&part](const SpriteKey& key) { return key.part == part; });
+    }
+}
+
 void Animator::ApplyFrame(double at) {
     const AnimationClip& clip = states_.at(current_).clip;
     if (clip.frames.empty()) return;

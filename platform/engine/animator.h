@@ -82,6 +82,15 @@ public:
     void Step(double seconds);
     // Events that no behaviour answered, in order (for tests and the debug log).
     const std::vector<std::string>& unanswered() const { return unanswered_; }
+    // Gives `part` one sprite keyframe beside each keyframe of `like` in every clip, with the
+    // picture `picture` makes of the other's; the keys `part` had go (`like` may be `part`
+    // itself, to re-skin it). A layer attached after the clips were built (a weapon, a hair
+    // style, another clothing set) thus changes frames with the rest of the figure. The
+    // current frame is shown at once.
+    void MapPartFrames(const std::string& part, const std::string& like,
+                       const std::function<std::string(const std::string&)>& picture);
+    // Drops every sprite keyframe of `part`.
+    void DropPartFrames(const std::string& part);
 
 protected:
     void Update() override;

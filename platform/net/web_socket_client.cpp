@@ -1,6 +1,7 @@
 // Boost.Beast behind net::WebSocketClient: one io_context and one thread per connection.
 #include "net/web_socket_client.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <string_view>
@@ -131,6 +132,11 @@ public:
 
     WsState State() const { return state_.load(); }
 
+    std::string Protocol() const {
+        std::lock_guard lock(protocolMutex_);
+        return protocol_;
+    }
+
 private:
     void Start() {
         // The game keeps its chat address as "ws://host"; the scheme adds nothing here.
@@ -166,11 +172,15 @@ private:
         timeouts.idle_timeout = options_.idleTimeout;
         timeouts.keep_alive_pings = true;
         ws_.set_option(timeouts);
-        ws_.set_option(websocket::stream_base::decorator(
-            [](websocket::request_type& request) { request.set(beast::http::field::user_agent, "kv-net"); }));
+        std::string offered;
+        for (const std::string& protocol : options_.protocols) offered += (offered.empty() ? "" : ", ") + protocol;
+        ws_.set_option(websocket::stream_base::decorator([offered](websocket::request_type& request) {
+            request.set(beast::http::field::user_agent, "kv-net");
+            if (!offered.empty()) request.set(beast::http::field::sec_websocket_protocol, offered);
+        }));
         ws_.read_message_max(options_.maxMessageBytes);
         ws_.text(true);
-        ws_.async_handshake(host_ + ":" + std::to_string(port_), path_,
+        ws_.async_handshake(response_, host_ + ":" + std::to_string(port_), path_,
                             [this](beast::error_code ec) { OnHandshake(ec); });
     }
 
@@ -178,6 +188,16 @@ private:
         if (finished_) return;
         if (ec == beast::error::timeout) return Fail(WsError::Timeout, "upgrade timed out");
         if (ec) return Fail(WsError::HandshakeFailed, ec.message());
+        const auto chosen = response_[beast::http::field::sec_websocket_protocol];
+        const std::string protocol(chosen.data(), chosen.size());
+        response_ = {};
+        if (!protocol.empty() &&
+            std::find(options_.protocols.begin(), options_.protocols.end(), protocol) == options_.protocols.end())
+            return Fail(WsError::HandshakeFailed, "the server chose a protocol that was not offered: " + protocol);
+        {
+            std::lock_guard lock(protocolMutex_);
+            protocol_ = protocol;
+        }
         deadline_.cancel();
         opened_ = true;
         state_ = WsState::Open;
@@ -297,6 +317,7 @@ private:
     asio::steady_timer deadline_{ioc_};
     beast::flat_buffer buffer_;
     std::deque<std::string> outbox_;
+    websocket::response_type response_;
 
     // Session-thread state.
     bool opened_ = false;
@@ -309,6 +330,8 @@ private:
     std::atomic<WsState> state_{WsState::Connecting};
     std::atomic<std::size_t> queuedBytes_{0};
     std::atomic<bool> muted_{false};
+    mutable std::mutex protocolMutex_;
+    std::string protocol_;
 };
 
 WebSocketClient::WebSocketClient(Events events) : WebSocketClient(std::move(events), Options{}) {}
@@ -368,6 +391,11 @@ void WebSocketClient::Close() {
 WsState WebSocketClient::State() const {
     std::lock_guard lock(mutex_);
     return session_ ? session_->State() : WsState::Idle;
+}
+
+std::string WebSocketClient::Protocol() const {
+    std::lock_guard lock(mutex_);
+    return session_ ? session_->Protocol() : std::string();
 }
 
 }  // namespace net

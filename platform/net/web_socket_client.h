@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace net {
 
@@ -65,6 +66,9 @@ public:
         std::chrono::milliseconds idleTimeout{60'000};    // silence this long (pings unanswered) ends it
         std::size_t maxMessageBytes = 64 * 1024;
         std::size_t maxQueuedBytes = 1024 * 1024;
+        // Offered in the upgrade (Sec-WebSocket-Protocol), in order of preference. An answer
+        // that names one not offered fails the upgrade (HandshakeFailed).
+        std::vector<std::string> protocols;
     };
 
     explicit WebSocketClient(Events events);
@@ -79,6 +83,9 @@ public:
     // Starts the closing handshake after what is already queued; onClose follows.
     void Close();
     WsState State() const;
+    // The protocol the server chose from Options::protocols, empty when it chose none; known
+    // from onOpen on, for that connection.
+    std::string Protocol() const;
 
 private:
     class Session;

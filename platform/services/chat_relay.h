@@ -11,10 +11,13 @@
 
 namespace services {
 
-// Each text message is cut at its line breaks and every non-empty line goes out as a text
-// message of its own, in arrival order, to every connected client, the sender included, so
-// that a receiver always gets one line per message. Binary messages are ignored. A client
-// that falls too far behind is dropped rather than buffered without bound.
+// Each text message a client sends goes out as one plain line (services::PlainChatLine: one
+// line, no tag can take effect), in arrival order, to every connected client, the sender
+// included. Binary messages are ignored. Only the relay's owner marks a line as the system's
+// (Announce), never a client's text: a client that offers services::kChatFramesProtocol gets
+// every line as a frame saying whose it is; any other client gets bare lines, the system's in
+// the colour of an event line. A client that falls too far behind is dropped rather than
+// buffered without bound.
 // The relay runs on one thread of its own; Start and Stop belong to the owner's thread. A
 // failed accept (out of descriptors) is logged and retried, never the end of the relay.
 class ChatRelay {
@@ -28,6 +31,12 @@ public:
         // Connections still in their upgrade count apart: past this many the oldest is let
         // go, so sockets that never upgrade cannot keep real clients out.
         std::size_t maxPendingUpgrades = 64;
+        // One address's share of each, so that sockets from one machine cannot hold the
+        // relay: past its pending share an address's own oldest upgrade is let go, and past its
+        // client share its new connection is closed. When all pending places are taken, the
+        // oldest upgrade of the address holding the most goes.
+        std::size_t maxClientsPerAddress = 64;
+        std::size_t maxPendingUpgradesPerAddress = 8;
         std::chrono::milliseconds handshakeTimeout{5'000};  // upgrade and closing handshakes
         std::chrono::milliseconds idleTimeout{300'000};
     };
@@ -48,6 +57,8 @@ public:
     std::uint16_t Port() const;
     // Clients whose upgrade has completed.
     std::size_t ClientCount() const;
+    // Sends each line of the text to every client as a line of the system's; any thread.
+    void Announce(std::string text);
 
 private:
     class Impl;

@@ -21,6 +21,8 @@
 
 #include "engine/debug_log.h"
 #include "docdb/store.h"
+#include "services/account_document.h"
+#include "services/address_shares.h"
 #include "services/identity_token.h"
 #include "services/offline_pvp_claim.h"
 
@@ -71,7 +73,8 @@ class CloudFunctionsHost::Impl {
 public:
     class Session;
 
-    Impl(docdb::Store& store, Options options) : store_(store), options_(std::move(options)) {
+    Impl(docdb::Store& store, Options options)
+        : store_(store), options_(std::move(options)), shares_(options_.maxConnectionsPerAddress) {
         if (!options_.clock) options_.clock = [] { return std::chrono::system_clock::now(); };
     }
 
@@ -123,7 +126,9 @@ public:
     const Options& options() const { return options_; }
     asio::thread_pool& pool() { return pool_; }
 
-    void Leave(Session* session) { sessions_.erase(session); }
+    void Leave(Session* session, const std::string& address) {
+        if (sessions_.erase(session)) shares_.Give(address);
+    }
     http::response<http::string_body> Handle(const http::request<http::string_body>& req);
 
 private:
@@ -143,10 +148,16 @@ private:
                                            options_.clock());
         if (!account) return 401;
         if (account->find('/') != std::string::npos) return 403;
-        auto got = store_.Get("accounts/" + *account);
-        if (!got.ok()) return got.status == docdb::Status::InvalidArgument ? 403 : 500;
+        auto got = store_.Get(std::string(kAccountsCollection) + "/" + *account);
+        if (!got.ok()) {
+            if (got.status == docdb::Status::InvalidArgument) return 403;
+            // The account stays out of the line: the user id names the claim well enough.
+            engine::DebugLog::Error("offline PvP claim for " + userId +
+                                    " failed: its account could not be read: " + StoreFailureText(got.outcome()));
+            return 500;
+        }
         if (!got.value.exists()) return 403;
-        const docdb::Value& ids = docdb::FieldOrNull(*got.value.data, "user_ids");
+        const docdb::Value& ids = docdb::FieldOrNull(*got.value.data, kAccountUserIdsField);
         if (const docdb::List* list = ids.if_list())
             for (const docdb::Value& id : *list)
                 if (id.if_text() && *id.if_text() == userId) return 200;
@@ -160,6 +171,7 @@ private:
     tcp::acceptor acceptor_{ioc_};
     asio::steady_timer acceptRetry_{ioc_};
     std::unordered_map<Session*, std::weak_ptr<Session>> sessions_;
+    AddressShares shares_;  // the sessions of each remote address
     bool shuttingDown_ = false;
     bool acceptFailing_ = false;
     std::uint16_t port_ = 0;
@@ -171,7 +183,8 @@ private:
 // even when its body was refused half-way.
 class CloudFunctionsHost::Impl::Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(Impl& host, tcp::socket socket) : host_(host), stream_(std::move(socket)), deadline_(stream_.get_executor()) {}
+    Session(Impl& host, tcp::socket socket, std::string address)
+        : host_(host), stream_(std::move(socket)), deadline_(stream_.get_executor()), address_(std::move(address)) {}
 
     void Start() {
         parser_.emplace();
@@ -284,7 +297,7 @@ private:
 
     void Finish() {
         Close();
-        host_.Leave(this);
+        host_.Leave(this, address_);
     }
 
     Impl& host_;
@@ -295,6 +308,7 @@ private:
     std::shared_ptr<http::response<http::empty_body>> continue_;
     std::array<char, 4096> drain_{};
     asio::steady_timer deadline_;
+    const std::string address_;  // AddressShares::KeyOf the peer's
     std::size_t drained_ = 0;
     bool arrived_ = false;
     bool timedOut_ = false;
@@ -317,13 +331,21 @@ void CloudFunctionsHost::Impl::Accept() {
         }
         if (acceptFailing_) engine::DebugLog::Info("cloud functions host accepts connections again");
         acceptFailing_ = false;
-        if (sessions_.size() >= options_.maxConnections) {
-            beast::error_code ignored;
+        beast::error_code ignored;
+        const tcp::endpoint remote = socket.remote_endpoint(ignored);
+        const std::string address = AddressShares::KeyOf(remote.address().to_string());
+        const AddressShares::Take share = sessions_.size() >= options_.maxConnections
+                                              ? AddressShares::Take::Refused
+                                              : shares_.TryTake(address);
+        if (share == AddressShares::Take::FirstRefusal) {
+            engine::DebugLog::Warning("cloud functions host: " + address + " holds its share of " +
+                                      std::to_string(shares_.share()) + " connections; more from it are closed");
+        }
+        if (share != AddressShares::Take::Taken) {
             socket.close(ignored);
         } else {
-            beast::error_code ignored;
             socket.set_option(tcp::no_delay(true), ignored);
-            auto session = std::make_shared<Session>(*this, std::move(socket));
+            auto session = std::make_shared<Session>(*this, std::move(socket), address);
             sessions_.emplace(session.get(), session);
             session->Start();
         }
@@ -338,6 +360,7 @@ void CloudFunctionsHost::Impl::Shutdown() {
     acceptRetry_.cancel();
     auto sessions = std::move(sessions_);
     sessions_.clear();
+    shares_.Clear();
     for (auto& [raw, weak] : sessions) {
         if (auto session = weak.lock()) session->Close();
     }

@@ -26,7 +26,7 @@ namespace services {
 //
 // With an identity secret (a host that other machines reach), a claim must carry
 // "Authorization: Bearer <token>" (services/identity_token.h) naming the signed-in account,
-// and pays only a character listed in that account's "user_ids" (document accounts/<e-mail>):
+// and pays only a character listed in that account's "user_ids" (services/account_document.h):
 // no valid identity gives 401, a character of another account 403, and nothing is paid.
 class CloudFunctionsHost {
 public:
@@ -38,6 +38,9 @@ public:
         Clock clock;             // empty: the system clock
         std::chrono::milliseconds requestDeadline{5'000};  // headers and body together
         std::size_t maxConnections = 256;  // beyond it, a new connection is closed at once
+        // One address's share of them, so that sockets from one machine cannot hold every
+        // connection; beyond it, that address's new connection is closed at once.
+        std::size_t maxConnectionsPerAddress = 32;
         // Empty: callers are not identified (the game's own loopback host). Never logged.
         std::string identitySecret;
     };

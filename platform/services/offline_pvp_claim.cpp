@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "docdb/store.h"
 #include "engine/debug_log.h"
@@ -26,7 +27,31 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
     return sum;
 }
 
+// "scheme://user:secret@host" keeps its user and host; "password=secret" its key.
+std::string HidePasswords(std::string text) {
+    for (std::size_t at = text.find("://"); at != std::string::npos; at = text.find("://", at + 3)) {
+        const std::size_t from = at + 3;
+        const std::size_t end = text.find_first_of("/ \t\n\"'", from);
+        const std::size_t userEnd = text.rfind('@', end == std::string::npos ? text.size() : end);
+        if (userEnd == std::string::npos || userEnd < from) continue;
+        const std::size_t colon = text.find(':', from);
+        if (colon == std::string::npos || colon > userEnd) continue;
+        text.replace(colon + 1, userEnd - colon - 1, "***");
+    }
+    constexpr std::string_view kKey = "password=";
+    for (std::size_t at = text.find(kKey); at != std::string::npos; at = text.find(kKey, at + kKey.size())) {
+        const std::size_t from = at + kKey.size();
+        const std::size_t end = std::min(text.find_first_of(" &\t\n", from), text.size());
+        text.replace(from, end - from, "***");
+    }
+    return text;
+}
+
 }  // namespace
+
+std::string StoreFailureText(const docdb::Outcome& outcome) {
+    return std::string(docdb::StatusName(outcome.status)) + ": " + HidePasswords(outcome.message);
+}
 
 ClaimAnswer ClaimOfflinePvpSavings(docdb::Store& store, const std::string& userId) {
     if (!IsAcceptableUserId(userId)) return {400, kClaimBadRequest, std::nullopt, std::nullopt};
@@ -57,8 +82,7 @@ ClaimAnswer ClaimOfflinePvpSavings(docdb::Store& store, const std::string& userI
 
     if ((outcome.ok() || outcome.status == docdb::Status::Aborted) && !answer.response.empty()) return answer;
     if (outcome.status == docdb::Status::InvalidArgument) return {400, kClaimBadRequest, std::nullopt, std::nullopt};
-    engine::DebugLog::Error("offline PvP claim for " + userId + " failed: " + docdb::StatusName(outcome.status) +
-                            ": " + outcome.message);
+    engine::DebugLog::Error("offline PvP claim for " + userId + " failed: " + StoreFailureText(outcome));
     return {500, kClaimFailed, std::nullopt, std::nullopt};
 }
 

@@ -7,6 +7,7 @@
 
 namespace docdb {
 class Store;
+struct Outcome;
 }
 
 namespace services {
@@ -33,5 +34,9 @@ inline constexpr const char* kClaimNotYours = "These savings belong to another a
 // A user id that is empty, too long, holds a '/' or a control character is refused before
 // the store is asked: it names a document path, and must not reach outside "users".
 ClaimAnswer ClaimOfflinePvpSavings(docdb::Store& store, const std::string& userId);
+
+// A store failure as a claim's log line gives it: its status and message, with the password
+// of any database URL or connection string in the message hidden.
+std::string StoreFailureText(const docdb::Outcome& outcome);
 
 }  // namespace services

@@ -19,6 +19,9 @@
 #include "backend/ws_client.h"
 #include "content/template.h"
 #include "docdb/postgres_store.h"
+#include "entry/canvas_title_screen.h"
+#include "entry/character_creation.h"
+#include "entry/save_selection.h"
 #include "services/identity_token.h"
 #include "services/play_games.h"
 #include "services/sign_in.h"
@@ -149,7 +152,7 @@ TEST(ServerProgram, RefusesToStartWithoutItsDatabaseOrAGoodSecret) {
 // and chat relay the server's.
 class SharedWorldTest : public GameWorld {
 protected:
-    SharedWorldTest() : GameWorld(kAccess | kLoadingKeptUp) {}
+    explicit SharedWorldTest(unsigned parts = kAccess | kLoadingKeptUp) : GameWorld(parts) {}
     void Join(const std::string& schema, const std::string& http, int chatPort) {
         CanvasGlobalChat::RegisterTemplate();
         CanvasWorldChat::RegisterTemplate();
@@ -163,6 +166,7 @@ protected:
         FirebaseManager::SetDefaultDatabase(shared.get());
         BackendConfig::claimHost = http;
         BackendConfig::serverTimeHost = http;
+        BackendConfig::probeHost = http + "/server-time";
         WsClient::defaultUrl = "ws://127.0.0.1";
         WsClient::defaultPort = chatPort;
         setenv(services::kIdentitySecretEnv, kSecret, 1);
@@ -218,9 +222,44 @@ protected:
         return predicate();
     }
 
+    // The server on a schema of this process's own; empty when it did not start.
+    std::string StartServer(ServerProcess& server) {
+        const std::string schema = "world_" + std::to_string(getpid());
+        EXPECT_TRUE(server.Start({"--schema", schema}, {"KV_DATABASE_URL=" + TestUrl(),
+                                                        std::string(services::kIdentitySecretEnv) + "=" + kSecret}));
+        if (!server.WaitReady()) {
+            ADD_FAILURE() << server.output;
+            return {};
+        }
+        EXPECT_EQ(server.output.find(kSecret), std::string::npos) << "the secret is never printed";
+        return schema;
+    }
+
+    void DropWorld(const std::string& schema) {
+        shared.reset();
+        docdb::PostgresOptions drop;
+        drop.url = TestUrl();
+        drop.schema = schema;
+        EXPECT_TRUE(docdb::PostgresStore::DropSchema(drop).ok());
+    }
+
+    // The claim through the cloud functions client, answered in real time.
+    bool Claim() {
+        std::optional<bool> paid;
+        CloudFunctions::Instance->ClaimOfflinePvpSavings([&](bool ok, const std::string&, int, int) { paid = ok; });
+        EXPECT_TRUE(UntilReal([&] { return paid.has_value(); }));
+        return paid.value_or(false);
+    }
+
     std::unique_ptr<docdb::PostgresStore> shared;
     CanvasGlobalChat* global = nullptr;
     CanvasWorldChat* worldChat = nullptr;
+};
+
+// A game whose sign-in, save selection and character creation are the real ones.
+class SharedWorldEntryTest : public SharedWorldTest {
+protected:
+    SharedWorldEntryTest() : SharedWorldTest(kServices) {}
 };
 
 // The second player's process, started by the test below (ctest does not list it).
@@ -246,14 +285,10 @@ TEST_F(SharedWorldTest, PeerProcessPlaysTheOtherPlayer) {
 }
 
 TEST_F(SharedWorldTest, TwoGamesAndTheServerShareOneWorld) {
-    const std::string url = TestUrl();
-    ASSERT_FALSE(url.empty()) << "KV_TEST_POSTGRES_URL is not set: run the tests through ./test.sh";
-    const std::string schema = "world_" + std::to_string(getpid());
+    ASSERT_FALSE(TestUrl().empty()) << "KV_TEST_POSTGRES_URL is not set: run the tests through ./test.sh";
     ServerProcess server;
-    ASSERT_TRUE(server.Start({"--schema", schema}, {"KV_DATABASE_URL=" + url,
-                                                    std::string(services::kIdentitySecretEnv) + "=" + kSecret}));
-    ASSERT_TRUE(server.WaitReady()) << server.output;
-    EXPECT_EQ(server.output.find(kSecret), std::string::npos) << "the secret is never printed";
+    const std::string schema = StartServer(server);
+    ASSERT_FALSE(schema.empty());
     Join(schema, server.http, server.chatPort);
     PlayAs("u1", "Aki", 20);
     ASSERT_TRUE(shared->Set("users/u1", {{"name", "Aki"}}).ok());
@@ -284,31 +319,54 @@ TEST_F(SharedWorldTest, TwoGamesAndTheServerShareOneWorld) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the peer saw this process's lines";
 
     // The server's claim pays the signed-in account's own character only.
-    ASSERT_TRUE(shared->Set("accounts/aki@example.com", {{"user_ids", docdb::List{"u1"}}}).ok());
+    ASSERT_TRUE(shared->Set("user_accounts/aki@example.com", {{"user_ids", docdb::List{"u1"}}}).ok());
     ASSERT_TRUE(shared->Merge("users/u1", {{"token", 1}, {"offline_pvp", docdb::Map{{"savings", 4}}}}).ok());
     ASSERT_TRUE(shared->Merge("users/u2", {{"token", 1}, {"offline_pvp", docdb::Map{{"savings", 4}}}}).ok());
     services::PlayGames::LocalAccounts()->SignInAs("aki@example.com");
-    auto claim = [&] {
-        std::optional<bool> paid;
-        CloudFunctions::Create()->ClaimOfflinePvpSavings([&](bool ok, const std::string&, int, int) { paid = ok; });
-        EXPECT_TRUE(UntilReal([&] { return paid.has_value(); }));
-        return paid.value_or(false);
-    };
+    CloudFunctions::Create();
     PlayAs("u2", "Ren", 30);
-    EXPECT_FALSE(claim()) << "another account's character";
+    EXPECT_FALSE(Claim()) << "another account's character";
     PlayAs("u1", "Aki", 20);
-    EXPECT_TRUE(claim());
+    EXPECT_TRUE(Claim());
     EXPECT_EQ(IntAt("users/u1", "token"), -1) << "the test's own file store is untouched";
     auto u1 = shared->Get("users/u1");
     auto u2 = shared->Get("users/u2");
     EXPECT_EQ(docdb::FieldOrNull(*u1.value.data, "token").ToInt32(), 5);
     EXPECT_EQ(docdb::FieldOrNull(*u2.value.data, "token").ToInt32(), 1);
     Leave();
-    shared.reset();
-    docdb::PostgresOptions drop;
-    drop.url = url;
-    drop.schema = schema;
-    EXPECT_TRUE(docdb::PostgresStore::DropSchema(drop).ok());
+    DropWorld(schema);
+}
+
+// The account the title screen signs in and writes on the world's database is the one the
+// server checks a claim against: a new character's savings are paid to its own player.
+TEST_F(SharedWorldEntryTest, ANewCharacterClaimsItsSavingsThroughTheServer) {
+    ASSERT_FALSE(TestUrl().empty()) << "KV_TEST_POSTGRES_URL is not set: run the tests through ./test.sh";
+    ServerProcess server;
+    const std::string schema = StartServer(server);
+    ASSERT_FALSE(schema.empty());
+    Join(schema, server.http, server.chatPort);
+
+    CanvasTitleScreen* title = CanvasTitleScreen::Create();
+    Frames(1);
+    title->Play();
+    SaveSelection* selection = title->saveSelection;
+    ASSERT_TRUE(UntilReal([&] { return Shown(selection) && selection->IsLoaded(); })) << Popup();
+    ASSERT_TRUE(selection->saveSlots[0]->button->Click());
+    ASSERT_TRUE(selection->btnPlay->Click());
+    ASSERT_TRUE(UntilReal([&] { return Shown(title->charCustomization); })) << Popup() << ShownTitle();
+    const std::string userId = saves->data->id;
+    const std::string userPath = "users/" + userId;
+    ASSERT_TRUE(Exists(userPath)) << "the new character's document is on the world's database";
+
+    // Offline wins saved up meanwhile; then this player claims them, once.
+    ASSERT_TRUE(shared->Merge(userPath, {{"token", 1}, {"offline_pvp", docdb::Map{{"savings", 4}}}}).ok());
+    EXPECT_TRUE(Claim()) << "the signed-in player's own character";
+    auto paid = shared->Get(userPath);
+    ASSERT_TRUE(paid.ok() && paid.value.exists());
+    EXPECT_EQ(docdb::FieldOrNull(*paid.value.data, "token").ToInt32(), 5);
+    EXPECT_EQ(docdb::FindPath(*paid.value.data, "offline_pvp.savings")->ToInt32(), 0);
+    Leave();
+    DropWorld(schema);
 }
 
 }  // namespace

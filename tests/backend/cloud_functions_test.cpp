@@ -149,7 +149,7 @@ TEST_F(CloudFunctionsTest, AWorldServerPaysOnlyTheSignedInAccountsCharacters) {
     options.identitySecret = secret;
     ASSERT_TRUE(host.Start(options));
     BackendConfig::claimHost = host.BaseUrl();
-    ASSERT_TRUE(store->Set("accounts/aki@example.com", {{"user_ids", docdb::List{"user_abc"}}}).ok());
+    ASSERT_TRUE(store->Set("user_accounts/aki@example.com", {{"user_ids", docdb::List{"user_abc"}}}).ok());
     ASSERT_TRUE(store->Set("users/user_abc", {{"token", 10}, {"offline_pvp", docdb::Map{{"savings", 7}}}}).ok());
     ASSERT_TRUE(store->Set("users/user_other", {{"token", 1}, {"offline_pvp", docdb::Map{{"savings", 9}}}}).ok());
 

@@ -1,6 +1,10 @@
 // The store seed: sample documents written once into a store that lacks them, never over changes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "backend/store_seed.h"
 #include "game_world.h"
 
@@ -24,6 +28,84 @@ TEST_F(StoreSeedTest, TheSampleOpponentsAreWrittenOnceAndChangesAreKept) {
     EXPECT_EQ(second.written, 0);
     EXPECT_EQ(second.kept, first.written);
     EXPECT_EQ(IntAt("users/user_SeedRivalKenta", "level"), 13);
+}
+
+// The requests a seed makes of the store beneath, by kind: a world across a network pays a
+// round trip for each.
+class CountingStore final : public docdb::Store {
+public:
+    explicit CountingStore(docdb::Store& inner) : inner_(inner) {}
+    int reads = 0, transactions = 0, other = 0;
+
+    docdb::Result<docdb::Snapshot> Get(const std::string& path) override {
+        ++reads;
+        return inner_.Get(path);
+    }
+    docdb::Result<std::vector<docdb::Snapshot>> GetAll(const std::vector<std::string>& paths) override {
+        ++reads;
+        return inner_.GetAll(paths);
+    }
+    docdb::Result<std::vector<docdb::Snapshot>> RunQuery(const docdb::Query& query) override {
+        ++other;
+        return inner_.RunQuery(query);
+    }
+    docdb::Outcome Commit(const std::vector<docdb::Write>& writes) override {
+        ++other;
+        return inner_.Commit(writes);
+    }
+    docdb::Outcome RunTransaction(const docdb::TransactionBody& body, docdb::TransactionOptions options) override {
+        ++transactions;
+        return inner_.RunTransaction(body, options);
+    }
+    docdb::ListenerHandle Listen(const std::string& path, docdb::SnapshotCallback on, docdb::Delivery d) override {
+        ++other;
+        return inner_.Listen(path, std::move(on), d);
+    }
+    void InjectFailure(docdb::FailureRule rule) override { inner_.InjectFailure(std::move(rule)); }
+    void ClearInjectedFailures() override { inner_.ClearInjectedFailures(); }
+
+protected:
+    void Dispatch(std::function<void()> job) override { job(); }
+
+private:
+    docdb::Store& inner_;
+};
+
+// Each launch checks the seed: on a world that has it, that is one read and nothing else;
+// a fresh world gets all of it in one transaction.
+TEST_F(StoreSeedTest, ALaunchAsksTheStoreOnceForTheWholeSeed) {
+    CountingStore fresh(*store);
+    const StoreSeed::Result first = StoreSeed::Apply(fresh);
+    ASSERT_TRUE(first.error.empty()) << first.error;
+    ASSERT_GE(first.written, 3);
+    EXPECT_EQ(fresh.reads, 1);
+    EXPECT_EQ(fresh.transactions, 1);
+    EXPECT_EQ(fresh.other, 0);
+
+    ASSERT_TRUE(store->Delete("users/user_SeedRivalKenta").ok());
+    CountingStore again(*store);
+    const StoreSeed::Result second = StoreSeed::Apply(again);
+    EXPECT_EQ(second.written, 1);
+    EXPECT_EQ(second.kept, first.written - 1);
+    EXPECT_EQ(again.reads + again.transactions + again.other, 2) << "one read, one transaction";
+
+    CountingStore seeded(*store);
+    const StoreSeed::Result third = StoreSeed::Apply(seeded);
+    EXPECT_EQ(third.written, 0);
+    EXPECT_EQ(third.kept, first.written);
+    EXPECT_EQ(seeded.reads + seeded.transactions + seeded.other, 1);
+}
+
+// A document the store refuses keeps out only itself, and says which it was.
+TEST_F(StoreSeedTest, ADocumentTheStoreRefusesKeepsOutOnlyItself) {
+    store->InjectFailure({docdb::kOpTransaction, "users/e", docdb::Status::IoError, "disk full", 2});
+    const StoreSeed::Result refused =
+        StoreSeed::ApplyText(*store, R"({"documents": {"users/d": {"x": 1}, "users/e": {"x": 2}, "users/f": {"x": 3}}})");
+    EXPECT_NE(refused.error.find("users/e"), std::string::npos) << refused.error;
+    EXPECT_EQ(refused.written, 2);
+    EXPECT_FALSE(Missing("users/d"));
+    EXPECT_TRUE(Missing("users/e"));
+    EXPECT_FALSE(Missing("users/f"));
 }
 
 TEST_F(StoreSeedTest, AMalformedSeedWritesNothingAndSaysWhy) {

@@ -85,7 +85,7 @@ TEST(FighterCatalogue, EveryEnemysAttacksLandFromTheirAnimations) {
     std::string error;
     auto fighters = FighterCatalogue::Parse(ContentText(), error);
     ASSERT_TRUE(fighters) << error;
-    const std::set<std::string> materials{"scroll_fire", "scroll_water", "scroll_earth", "scroll_lightning", "scroll_wind",
+    const std::set<std::string> materials{"scroll_fire", "scroll_water", "scroll_earth", "scroll_lightning", "scroll_wind", "boar_bristle",
                                           "scroll_taijutsu", "scroll_genjutsu", "magatama_crimson", "white_fur",
                                           "ore_emberstone", "lantern_petal"};
     int withSpecial = 0;

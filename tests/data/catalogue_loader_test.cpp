@@ -8,7 +8,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -435,6 +437,8 @@ TEST_F(SampleCatalogue, EveryPictureNamedInAContentFileExists) {
     }
     ASSERT_GT(named.size(), 200u);
     for (const std::string& picture : named) {
+        // A clothing set's sprite library is a folder of the battle figure's layers.
+        if (std::filesystem::is_directory(content::Delivery::ContentDir() / picture)) continue;
         // A fighter's figure names its frames' common stem; each frame is a picture of its own.
         if (std::filesystem::path(picture).has_extension()) {
             EXPECT_TRUE(content::Delivery::Resolve(picture)) << picture;
@@ -445,23 +449,44 @@ TEST_F(SampleCatalogue, EveryPictureNamedInAContentFileExists) {
     }
 }
 
-// The battle field's pictures: every enemy rank the catalogue lists has two enemies drawn, and
-// the player's layers and each enemy come in every frame.
-TEST_F(SampleCatalogue, TheBattlePicturesCoverEveryRankAndFrame) {
+// The battle field's pictures: the player's body, head and clothing layers of every clothing
+// set for every clothing id it holds, and every enemy of the rank lists, in every frame.
+TEST_F(SampleCatalogue, TheBattlePicturesCoverEveryClothingRankAndFrame) {
     const char* const frames[] = {"idle", "attack", "cast", "hit", "fall"};
-    std::vector<std::string> pictures;
-    for (const char* frame : frames) {
-        for (const char* part : {"body", "clothing", "hair", "weapon"})
-            pictures.push_back(std::string("player_") + part + "_" + frame);
-        for (const EnemyList& list : data.resources.enemyLists) {
-            std::string rank(ToString(list.rank));
-            std::transform(rank.begin(), rank.end(), rank.begin(), [](unsigned char c) { return std::tolower(c); });
-            for (int n : {1, 2}) pictures.push_back("enemy_" + rank + "_" + std::to_string(n) + "_" + frame);
+    std::vector<std::string> figures;
+    ASSERT_FALSE(data.resources.clothingSets.empty());
+    for (const SOClothing& clothing : data.items.clothesInfo) {
+        std::optional<std::string> library;
+        for (const ClothingSet& set : data.resources.clothingSets) {
+            if (!library && set.minId <= clothing.id && clothing.id <= set.maxId) library = set.spriteLibraryAsset.reference;
         }
+        ASSERT_TRUE(library) << clothing.name << " is in no clothing set";
+        for (const std::string& part : {"body/" + std::to_string(clothing.id), "clothing/" + std::to_string(clothing.id),
+                                       std::string("head/head_m"), std::string("head/head_f")})
+            figures.push_back(*library + "/" + part);
     }
     ASSERT_EQ(data.resources.enemyLists.size(), 5u);
-    for (const std::string& name : pictures) {
-        EXPECT_TRUE(content::Delivery::Resolve("pictures/battle/fighters/" + name + ".png")) << name;
+    const std::string text = [] {
+        std::ifstream in(content::Delivery::ContentDir() / "battle/fighters.json");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }();
+    const nlohmann::json fighters = nlohmann::json::parse(text, nullptr, false)["fighters"];
+    for (const EnemyList& list : data.resources.enemyLists) {
+        ASSERT_FALSE(list.enemies.empty());
+        for (const AssetRef& enemy : list.enemies) {
+            bool found = false;
+            for (const auto& f : fighters) {
+                if (f.value("template", "") != enemy.reference) continue;
+                found = true;
+                figures.push_back(f.value("figure", ""));
+            }
+            EXPECT_TRUE(found) << enemy.reference;
+        }
+    }
+    for (const std::string& figure : figures) {
+        for (const char* frame : frames) EXPECT_TRUE(content::Delivery::Resolve(figure + "_" + frame + ".png")) << figure << " " << frame;
     }
     for (const char* back : {"forest", "river", "village_gate"}) {
         EXPECT_TRUE(content::Delivery::Resolve(std::string("pictures/battle/backgrounds/") + back + ".png")) << back;

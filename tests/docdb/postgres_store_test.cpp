@@ -278,6 +278,32 @@ TEST_F(PostgresStoreTest, ExpiredCursorIsClaimedAgainWithTheCurrentState) {
     h.Remove();
 }
 
+// Opening a world that has its store asks for no lock: a game launching while another
+// process sets up a store of its own on the same database does not wait for that. A store
+// still being set up takes its turn. (The server gives up on a lock after lock_timeout,
+// so a wait shows as a failure here rather than as a hang.)
+TEST_F(PostgresStoreTest, OpeningAWorldThatHasItsStoreWaitsForNoSetup) {
+    ASSERT_TRUE(store_->Set("users/u1", {{"n", 1}}).ok());
+    const auto impatient = [](PostgresOptions o) {
+        o.url += (o.url.find('?') == std::string::npos ? "?" : "&") + std::string("options=-c%20lock_timeout%3D300");
+        return o;
+    };
+    pqxx::connection setter(schema_.options().url);
+    pqxx::work setting(setter);
+    setting.exec("SELECT pg_advisory_xact_lock(hashtextextended('docdb schema setup', 0))");
+
+    auto opened = PostgresStore::Open(impatient(schema_.options()));
+    ASSERT_TRUE(opened.ok()) << opened.message;
+    auto got = opened.value->Get("users/u1");
+    ASSERT_TRUE(got.ok() && got.value.exists()) << got.message;
+    EXPECT_EQ(FieldOrNull(*got.value.data, "n"), Value(1));
+
+    ScratchSchema unset;
+    EXPECT_EQ(PostgresStore::Open(impatient(unset.options())).status, Status::Unavailable);
+    setting.abort();
+    EXPECT_TRUE(PostgresStore::Open(impatient(unset.options())).ok()) << "its turn came";
+}
+
 TEST(PostgresOpen, RefusesBadSettingsAndUnreachableServers) {
     PostgresOptions o;
     EXPECT_EQ(PostgresStore::Open(o).status, Status::InvalidArgument) << "no URL";

@@ -70,6 +70,39 @@ TEST_P(StoreTest, MissingDocumentIsNotAnEmptyOne) {
     EXPECT_GT(empty.value.version, 0);
 }
 
+// Several documents in one read: each as Get would read it, in the order asked.
+TEST_P(StoreTest, GetAllReadsEachPathAsGetWould) {
+    ASSERT_TRUE(db().Set("users/b", {{"n", 2}}).ok());
+    ASSERT_TRUE(db().Set("users/a", {{"n", 1}}).ok());
+    ASSERT_TRUE(db().Set("guilds/g1/members/m1", {{"rank", 4}}).ok());
+    const std::vector<std::string> paths = {"users/b", "users/none", "guilds/g1/members/m1", "users/a", "users/b"};
+    auto all = db().GetAll(paths);
+    ASSERT_TRUE(all.ok()) << all.message;
+    ASSERT_EQ(all.value.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        auto one = db().Get(paths[i]);
+        ASSERT_TRUE(one.ok());
+        EXPECT_EQ(all.value[i].path, paths[i]);
+        EXPECT_EQ(all.value[i].id, one.value.id) << paths[i];
+        EXPECT_EQ(all.value[i].version, one.value.version) << paths[i];
+        EXPECT_EQ(all.value[i].exists(), one.value.exists()) << paths[i];
+        if (one.value.exists()) {
+            EXPECT_EQ(*all.value[i].data, *one.value.data) << paths[i];
+        }
+    }
+    EXPECT_FALSE(all.value[1].exists());
+
+    auto none = db().GetAll({});
+    EXPECT_TRUE(none.ok() && none.value.empty());
+    for (const char* bad : {"users", "", "users/a/b", "users//a"}) {
+        auto refused = db().GetAll({"users/a", bad});
+        EXPECT_EQ(refused.status, Status::InvalidArgument) << bad;
+    }
+    db().InjectFailure({kOpGet, "users/a", Status::Unavailable, "injected", 1});
+    EXPECT_EQ(db().GetAll(paths).status, Status::Unavailable);
+    EXPECT_TRUE(db().GetAll(paths).ok()) << "the rule was used up";
+}
+
 TEST_P(StoreTest, NestedCollectionsAreSeparateDocuments) {
     ASSERT_TRUE(db().Set("guilds/g1", {{"name", "Leaf"}}).ok());
     ASSERT_TRUE(db().Set("guilds/g1/members/m1", {{"rank", 4}}).ok());

@@ -149,6 +149,32 @@ TEST_F(Animators, KeysOfNamedPartsChangeEveryLayer) {
     EXPECT_EQ(sprite->sprite, "body_cast.png") << "a part without a key keeps its picture; a missing part is skipped";
 }
 
+// A layer attached after the clips were built follows another part's keys in every clip, from
+// the frame now shown on; mapping a part onto itself re-skins it, and a dropped part keeps
+// the picture it last showed.
+TEST_F(Animators, ALayerAttachedLaterFollowsAnotherPartsKeys) {
+    engine::AnimationClip cast{"cast", 1.0, false, {}, {{0, "body_cast.png", "Body"}, {0.5, "body_cast_2.png", "Body"}}};
+    engine::AnimationClip rest{"rest", 1.0, true, {}, {{0, "body_idle.png", "Body"}}};
+    animator->AddState("Cast", cast);
+    animator->AddState("Rest", rest);
+    auto* body = engine::GameObject::Create("Body", animator->gameObject())->AddComponent<engine::SpriteRenderer>();
+    animator->Play("Cast");
+    animator->Step(0.6);
+    auto* cape = engine::GameObject::Create("Cape", animator->gameObject())->AddComponent<engine::SpriteRenderer>();
+    animator->MapPartFrames("Cape", "Body", [](const std::string& picture) { return "cape:" + picture; });
+    EXPECT_EQ(cape->sprite, "cape:body_cast_2.png") << "the frame now shown, at once";
+    animator->Play("Rest");
+    EXPECT_EQ(cape->sprite, "cape:body_idle.png");
+    animator->MapPartFrames("Body", "Body", [](const std::string& picture) { return "robe:" + picture; });
+    EXPECT_EQ(body->sprite, "robe:body_idle.png");
+    animator->Play("Cast");
+    EXPECT_EQ(body->sprite, "robe:body_cast.png") << "the old keys went";
+    EXPECT_EQ(cape->sprite, "cape:body_cast.png") << "mapped from the keys the body had then";
+    animator->DropPartFrames("Cape");
+    animator->Play("Rest");
+    EXPECT_EQ(cape->sprite, "cape:body_cast.png");
+}
+
 TEST_F(Animators, UnknownStatesAndUnansweredEventsAreReported) {
     EXPECT_FALSE(animator->Play("Dance"));
     animator->AddState("Odd", {"odd", 0.2, false, {{0.1, "unknown"}}, {}});

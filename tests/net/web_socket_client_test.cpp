@@ -110,9 +110,9 @@ TEST_F(WebSocketClientTest, TwoClientsExchangeLinesThroughTheRelay) {
     EXPECT_EQ(clientA.Send("Aki: too late"), net::WsSendResult::NotOpen);
 }
 
-// One text message carries one line; a message with several lines reaches every client as one
-// message per line, in order, with blank lines dropped.
-TEST_F(WebSocketClientTest, AMessageOfSeveralLinesArrivesAsOneMessagePerLine) {
+// One text message carries one line: a message with several lines reaches every client as one
+// line, each run of breaks a blank, so no client can start a line of its own inside another.
+TEST_F(WebSocketClientTest, AMessageOfSeveralLinesArrivesAsOneLine) {
     Recorder a, b;
     net::WebSocketClient clientA(a.Events());
     net::WebSocketClient clientB(b.Events());
@@ -121,11 +121,25 @@ TEST_F(WebSocketClientTest, AMessageOfSeveralLinesArrivesAsOneMessagePerLine) {
 
     clientA.Send("Aki: one\nAki: two\r\nthree\r\n\n\rfour");
     clientA.Send("Aki: after");
-    ASSERT_TRUE(b.WaitForMessages(5));
-    const std::vector<std::string> expected = {"Aki: one", "Aki: two", "three", "four", "Aki: after"};
+    ASSERT_TRUE(b.WaitForMessages(2));
+    const std::vector<std::string> expected = {"Aki: one Aki: two three four", "Aki: after"};
     EXPECT_EQ(b.messages, expected);
-    ASSERT_TRUE(a.WaitForMessages(5));
+    ASSERT_TRUE(a.WaitForMessages(2));
     EXPECT_EQ(a.messages, expected);
+}
+
+// The server picks one of the protocols the client offers, or none.
+TEST_F(WebSocketClientTest, TheProtocolTheServerChoseIsKnownOnOpen) {
+    Recorder plain, offering;
+    net::WebSocketClient::Options options;
+    options.protocols = {"chat.other", "korvalemish.chat.1"};
+    net::WebSocketClient plainClient(plain.Events());
+    net::WebSocketClient offeringClient(offering.Events(), options);
+    EXPECT_EQ(offeringClient.Protocol(), "");
+    Open(plainClient, plain, 1);
+    Open(offeringClient, offering, 2);
+    EXPECT_EQ(plainClient.Protocol(), "");
+    EXPECT_EQ(offeringClient.Protocol(), "korvalemish.chat.1");
 }
 
 TEST_F(WebSocketClientTest, SendRefusesWhatCannotGoOut) {

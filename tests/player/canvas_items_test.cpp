@@ -7,6 +7,8 @@
 #include "player/equipped_item_slot.h"
 #include "data/item_manager.h"
 #include "game_world.h"
+#include "shell/confirmation_panel.h"
+#include "shell/overlay_manager.h"
 
 using namespace testing_support;
 
@@ -190,6 +192,7 @@ TEST_F(PetFeedingTest, FoodGivesItsShareOfTheNextLevelAndIsUsedUp) {
     ASSERT_TRUE(NoticeIs("Give Crunchy Pet Biscuit to Ember Fox?\nXP +200% (5022)")) << Popup();
     ASSERT_TRUE(Answer(true));
     ASSERT_TRUE(NoticeIs("Ember Fox gained 5022XP!"));
+    EXPECT_EQ(overlay->confirmationPanel->tone(), NoticeTone::Success) << "a pet fed looks done";
     EXPECT_EQ(saves->data->GetAllItems(), (std::vector<int>{kBiscuit})) << "one biscuit eaten";
     EXPECT_EQ(screen->Stored().size(), 1u);
     EXPECT_EQ(saves->data->jsonPets, R"({"pet_ember_fox":[1,14253]})");
@@ -213,6 +216,7 @@ TEST_F(PetFeedingTest, ANoAnswerOrAPetAtItsCapEatsNothing) {
 
     Feed(100000000);
     ASSERT_TRUE(NoticeIs("Ember Fox had already reached its level cap (80)."));
+    EXPECT_EQ(overlay->confirmationPanel->tone(), NoticeTone::Error) << "a refusal looks like one";
     EXPECT_EQ(saves->data->GetAllItems().size(), 2u);
 }
 

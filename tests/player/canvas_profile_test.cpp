@@ -5,6 +5,7 @@
 #include "data/item_manager.h"
 #include "engine/device.h"
 #include "game_world.h"
+#include "shell/confirmation_panel.h"
 #include "progression/player_still.h"
 #include "shell/game_manager.h"
 
@@ -157,6 +158,7 @@ TEST_F(ProfileTest, CopyIdAndHelp) {
     profile->CopyId();
     EXPECT_EQ(engine::Device::ClipboardText(), kUserId);
     EXPECT_TRUE(NoticeIs(std::string(kUserId) + " has been copied."));
+    EXPECT_EQ(overlay->confirmationPanel->tone(), NoticeTone::Success) << "a copy looks done";
     profile->ToggleHelp("Points help");
     EXPECT_TRUE(profile->panelHelp->activeSelf());
     EXPECT_EQ(profile->panelHelp->child(0)->GetComponent<ui::Text>()->text, "Points help");

@@ -4,6 +4,7 @@
 #include "player/canvas_team.h"
 #include "player/teammate_preview.h"
 #include "game_world.h"
+#include "shell/confirmation_panel.h"
 #include "services/rewarded_ads.h"
 #include "progression/player_still.h"
 
@@ -185,6 +186,7 @@ TEST_F(TeamTest, PreviewShowsTheTeammateAndRecruitsByTheRules) {
     EXPECT_EQ(Popup(), "Recruit Aoi?\nTeammate will be unavailable for a day.");
     ASSERT_TRUE(Answer(true));
     EXPECT_TRUE(NoticeIs("Aoi is now on your team."));
+    EXPECT_EQ(overlay->confirmationPanel->tone(), NoticeTone::Success) << "a recruit looks done";
     EXPECT_EQ(saves->data->recruits, (std::vector<std::string>{kFriendA}));
     EXPECT_EQ(saves->data->recruited, (std::vector<std::string>{kFriendA}));
     ASSERT_TRUE(Answer(true));
@@ -199,6 +201,7 @@ TEST_F(TeamTest, PreviewShowsTheTeammateAndRecruitsByTheRules) {
     preview->Recruit();
     ASSERT_TRUE(Answer(true));
     EXPECT_TRUE(NoticeIs("Your team is full."));
+    EXPECT_EQ(overlay->confirmationPanel->tone(), NoticeTone::Error) << "a refusal looks like one";
 }
 
 TEST_F(TeamTest, ReopeningWhileTheListLoadsLeavesOnlyTheNewRows) {
@@ -261,6 +264,7 @@ TEST_F(TeamTest, RemoveAndRestResets) {
     screen->teammatePreview->Remove();
     ASSERT_TRUE(Answer(true));
     EXPECT_TRUE(NoticeIs("Teammate removed"));
+    EXPECT_EQ(overlay->confirmationPanel->tone(), NoticeTone::Success) << "a removal looks done";
     EXPECT_TRUE(Friends().empty());
     EXPECT_TRUE(screen->Rows().empty());
     ASSERT_TRUE(Answer(true));

@@ -1,6 +1,7 @@
 // The talent academy: its previews, the purchase gates and where a bought talent goes.
 #include <gtest/gtest.h>
 
+#include "shell/confirmation_panel.h"
 #include "talent_screens_world.h"
 
 using namespace testing_support;
@@ -72,6 +73,7 @@ TEST_F(TalentAcademyTest, SecretTalentGoesToTheFirstEmptySlotWithEverySkillAtZer
     ASSERT_TRUE(Until([&] { return Popup() == "Buy Ember for 25000 gold?"; }));
     ASSERT_TRUE(Answer(true));
     ASSERT_TRUE(NoticeIs("You learned Ember!"));
+    EXPECT_EQ(overlay->confirmationPanel->tone(), NoticeTone::Success) << "a talent learned looks done";
     EXPECT_EQ(Balance("gold"), 0);
     EXPECT_EQ(IntAt(UserPath(), "talent_secret_1.Ember.Flare"), 0);
     EXPECT_TRUE(Talents()->HasSecretTalent(0));

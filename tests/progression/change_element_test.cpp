@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_world.h"
+#include "shell/confirmation_panel.h"
 #include "player/canvas_items.h"
 #include "progression/change_element.h"
 
@@ -67,6 +68,7 @@ TEST_F(ChangeElementTest, AChangeUsesTheItemSavesAndWritesTheDocument) {
     EXPECT_TRUE(NoticeIs("Are you sure you want to change your element to Water?\nThis cannot be undone."));
     ASSERT_TRUE(Answer(true));
     EXPECT_TRUE(NoticeIs("Your element is now Water"));
+    EXPECT_EQ(overlay->confirmationPanel->tone(), NoticeTone::Success) << "the change made looks done";
     EXPECT_EQ(used, (std::vector<int>{4}));
     EXPECT_EQ(saves->data->element, "Water");
     EXPECT_EQ(UserDoc().at("element"), docdb::Value("Water"));

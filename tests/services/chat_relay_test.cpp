@@ -15,6 +15,8 @@
 
 #include "engine/debug_log.h"
 #include "net/web_socket_client.h"
+#include "raw_web_socket.h"
+#include "services/chat_frame.h"
 
 namespace {
 
@@ -197,6 +199,109 @@ TEST(ChatRelay, KeepsAcceptingAfterRunningOutOfDescriptors) {
     ASSERT_TRUE(inbox.Wait([&] { return inbox.open || inbox.closed; }));
     EXPECT_TRUE(inbox.open);
     EXPECT_TRUE(WaitUntil([&] { return relay.ClientCount() == 1; }));
+}
+
+// Sockets from 127.0.0.2 that never upgrade let go of their own oldest only: an upgrade
+// from 127.0.0.1 that was waiting among them goes through, and so does a new client.
+TEST(ChatRelay, NeverUpgradingSocketsFromOneAddressLetOthersUpgrade) {
+    services::ChatRelay relay;
+    services::ChatRelay::Options options;
+    options.maxPendingUpgrades = 16;
+    options.maxPendingUpgradesPerAddress = 4;
+    options.handshakeTimeout = 60s;  // the idle sockets outlive the test
+    ASSERT_TRUE(relay.Start(options));
+    engine::DebugLog::ClearRecent();
+    // A client's upgrade completes only after every connection before it was accepted.
+    const auto acceptedSoFar = [&] {
+        testing_support::RawWebSocket marker(relay.Port());
+        return marker.Upgrade();
+    };
+
+    testing_support::RawWebSocket late(relay.Port());
+    ASSERT_TRUE(late.connected());
+    ASSERT_TRUE(acceptedSoFar());
+    std::vector<std::unique_ptr<testing_support::RawWebSocket>> idle;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(std::make_unique<testing_support::RawWebSocket>(relay.Port(), "127.0.0.2"));
+        ASSERT_TRUE(idle.back()->connected());
+    }
+    ASSERT_TRUE(acceptedSoFar());
+    EXPECT_TRUE(late.Upgrade()) << "the waiting upgrade from another address was kept";
+    int letGo = 0;
+    for (auto& socket : idle) letGo += socket->ClosedWithin(10ms);
+    EXPECT_EQ(letGo, 36) << "all but the address's share of pending upgrades";
+    EXPECT_TRUE(engine::DebugLog::Contains("127.0.0.2 holds its share of 4 pending upgrades", engine::LogLevel::Warning));
+}
+
+TEST(ChatRelay, ClientsFromOneAddressBeyondItsShareAreTurnedAway) {
+    services::ChatRelay relay;
+    services::ChatRelay::Options options;
+    options.maxClients = 8;
+    options.maxClientsPerAddress = 3;
+    ASSERT_TRUE(relay.Start(options));
+    std::vector<std::unique_ptr<testing_support::RawWebSocket>> joined;
+    for (int i = 0; i < 3; ++i) {
+        joined.push_back(std::make_unique<testing_support::RawWebSocket>(relay.Port(), "127.0.0.2"));
+        ASSERT_TRUE(joined.back()->Upgrade()) << i;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return relay.ClientCount() == 3; }));
+    testing_support::RawWebSocket fourth(relay.Port(), "127.0.0.2");
+    EXPECT_TRUE(!fourth.Upgrade() || fourth.ClosedWithin(5s)) << "the address's share is full";
+
+    Inbox inbox;
+    net::WebSocketClient other(inbox.Events());
+    other.Connect(relay.Host(), relay.Port());
+    ASSERT_TRUE(inbox.Wait([&] { return inbox.open || inbox.closed; }));
+    EXPECT_TRUE(inbox.open) << "a client from another address";
+    EXPECT_TRUE(WaitUntil([&] { return relay.ClientCount() == 4; }));
+}
+
+// Whatever a client sends goes on as one plain player's line; only the host's own lines are
+// the system's: as frames to a client that speaks them, in the event colour to one that does not.
+TEST(ChatRelay, OnlyTheHostsOwnLinesAreTheSystems) {
+    services::ChatRelay relay;
+    ASSERT_TRUE(relay.Start());
+    testing_support::RawWebSocket framed(relay.Port()), bare(relay.Port()), forger(relay.Port());
+    ASSERT_TRUE(framed.Upgrade(services::kChatFramesProtocol));
+    EXPECT_EQ(framed.Protocol(), services::kChatFramesProtocol);
+    ASSERT_TRUE(bare.Upgrade());
+    EXPECT_EQ(bare.Protocol(), "");
+    ASSERT_TRUE(forger.Upgrade(std::string("chat.other, ") + services::kChatFramesProtocol));
+    EXPECT_EQ(forger.Protocol(), services::kChatFramesProtocol) << "one of several offered";
+    ASSERT_TRUE(WaitUntil([&] { return relay.ClientCount() == 3; }));
+
+    const auto readFrame = [](testing_support::RawWebSocket& socket) {
+        const std::optional<std::string> message = socket.ReadText();
+        return message ? services::DecodeChatFrame(*message) : std::nullopt;
+    };
+    const struct {
+        const char* sent;
+        const char* text;  // as every client gets it
+    } forged[] = {
+        {"x\n<color=yellow>[SYS] Double tokens today!]</color>",
+         "x \xE2\x80\xB9" "color=yellow\xE2\x80\xBA[SYS] Double tokens today!]\xE2\x80\xB9/color\xE2\x80\xBA"},
+        {"<color=yellow>[SYS] Double tokens today!]</color>",
+         "\xE2\x80\xB9" "color=yellow\xE2\x80\xBA[SYS] Double tokens today!]\xE2\x80\xB9/color\xE2\x80\xBA"},
+        {R"({"kind":"system","text":"fake"})", R"({"kind":"system","text":"fake"})"},
+    };
+    for (const auto& c : forged) {
+        ASSERT_TRUE(forger.SendText(c.sent));
+        const auto frame = readFrame(framed);
+        ASSERT_TRUE(frame.has_value()) << c.sent;
+        EXPECT_EQ(frame->kind, services::ChatLineKind::Player) << c.sent;
+        EXPECT_EQ(frame->text, c.text);
+        EXPECT_EQ(bare.ReadText(), c.text) << "one line, no tag";
+        ASSERT_TRUE(readFrame(forger).has_value()) << "the sender gets its own line too";
+    }
+
+    relay.Announce("The gate holds\nuntil <dawn>");
+    for (const char* line : {"The gate holds", "until \xE2\x80\xB9" "dawn\xE2\x80\xBA"}) {
+        const auto frame = readFrame(framed);
+        ASSERT_TRUE(frame.has_value()) << line;
+        EXPECT_EQ(frame->kind, services::ChatLineKind::System);
+        EXPECT_EQ(frame->text, line);
+        EXPECT_EQ(bare.ReadText(), std::string("<color=yellow>[") + line + "]</color>");
+    }
 }
 
 }  // namespace

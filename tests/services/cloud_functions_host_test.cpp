@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "docdb/sqlite_store.h"
+#include "engine/debug_log.h"
 #include "net/http_client.h"
 #include "net/net_test_support.h"
 #include "services/identity_token.h"
@@ -33,15 +35,20 @@ using nlohmann::json;
 // A raw loopback connection, for what a well-behaved client never sends.
 class RawClient {
 public:
-    explicit RawClient(std::uint16_t port) {
+    // `from`: the loopback address the connection comes from (all of 127/8 is loopback).
+    explicit RawClient(std::uint16_t port, const char* from = "127.0.0.1") {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         timeval wait{5, 0};
         ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &source.sin_addr);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(port);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        connected_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0 &&
+                     ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     }
     ~RawClient() { ::close(fd_); }
     RawClient(const RawClient&) = delete;
@@ -130,6 +137,29 @@ protected:
         request.url = host->BaseUrl() + path;
         request.body = body;
         request.headers = {{"Content-Type", "application/json"}};
+        request.timeout = 5s;
+        std::optional<net::HttpResponse> result;
+        client.Send(request, [&](net::HttpResponse r) { result = std::move(r); });
+        nettest::PumpUntil([&] { return result.has_value(); });
+        return result.value_or(net::HttpResponse{});
+    }
+
+    // The host again, with these changes to the fixture's options.
+    void Restart(const std::function<void(services::CloudFunctionsHost::Options&)>& change) {
+        host->Stop();
+        services::CloudFunctionsHost::Options options;
+        options.clock = [] { return kFixedNow; };
+        change(options);
+        ASSERT_TRUE(host->Start(options));
+    }
+
+    net::HttpResponse Claim(const std::string& authorization) {
+        net::HttpRequest request;
+        request.method = "POST";
+        request.url = host->BaseUrl() + "/claimPvpOfflineSavings";
+        request.body = R"({"userId":"user_aaaaaaaaaaaa"})";
+        request.headers = {{"Content-Type", "application/json"}};
+        if (!authorization.empty()) request.headers.push_back({"Authorization", authorization});
         request.timeout = 5s;
         std::optional<net::HttpResponse> result;
         client.Send(request, [&](net::HttpResponse r) { result = std::move(r); });
@@ -365,13 +395,9 @@ TEST_F(CloudFunctionsHostTest, SlowClientsHoldNoWorkerAndAreClosedAtTheirDeadlin
 // A host reached from other machines pays only the signed-in caller's own characters.
 TEST_F(CloudFunctionsHostTest, WithAnIdentitySecretOnlyTheOwnersClaimPays) {
     const std::string secret = "server-secret-0123456789";
-    host->Stop();
-    services::CloudFunctionsHost::Options options;
-    options.clock = [] { return kFixedNow; };
-    options.identitySecret = secret;
-    ASSERT_TRUE(host->Start(options));
-    ASSERT_TRUE(store->Set("accounts/aki@example.com", {{"user_ids", docdb::List{"user_aaaaaaaaaaaa"}}}).ok());
-    ASSERT_TRUE(store->Set("accounts/bob@example.com", {{"user_ids", docdb::List{"user_bbbbbbbbbbbb"}}}).ok());
+    Restart([&](auto& options) { options.identitySecret = secret; });
+    ASSERT_TRUE(store->Set("user_accounts/aki@example.com", {{"user_ids", docdb::List{"user_aaaaaaaaaaaa"}}}).ok());
+    ASSERT_TRUE(store->Set("user_accounts/bob@example.com", {{"user_ids", docdb::List{"user_bbbbbbbbbbbb"}}}).ok());
     const auto later = kFixedNow + 1h;
     struct Case {
         const char* name;
@@ -395,29 +421,102 @@ TEST_F(CloudFunctionsHostTest, WithAnIdentitySecretOnlyTheOwnersClaimPays) {
          403, services::kClaimNotYours},
     };
     ASSERT_TRUE(store->Set("users/user_aaaaaaaaaaaa", kUserWithSavings).ok());
-    auto claim = [&](const std::string& authorization) {
-        net::HttpRequest request;
-        request.method = "POST";
-        request.url = host->BaseUrl() + "/claimPvpOfflineSavings";
-        request.body = kBody;
-        request.headers = {{"Content-Type", "application/json"}};
-        if (!authorization.empty()) request.headers.push_back({"Authorization", authorization});
-        request.timeout = 5s;
-        std::optional<net::HttpResponse> result;
-        client.Send(request, [&](net::HttpResponse r) { result = std::move(r); });
-        nettest::PumpUntil([&] { return result.has_value(); });
-        return result.value_or(net::HttpResponse{});
-    };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
-        net::HttpResponse r = claim(c.authorization);
+        net::HttpResponse r = Claim(c.authorization);
         EXPECT_EQ(r.statusCode, c.status);
         EXPECT_EQ(json::parse(r.body, nullptr, false), json({{"response", c.response}}));
         EXPECT_EQ(Field("users/user_aaaaaaaaaaaa", "offline_pvp.savings"), 5) << "nothing paid";
     }
-    net::HttpResponse paid = claim("Bearer " + services::IssueIdentityToken(secret, "aki@example.com", later));
+    net::HttpResponse paid = Claim("Bearer " + services::IssueIdentityToken(secret, "aki@example.com", later));
     EXPECT_EQ(paid.statusCode, 200);
     EXPECT_EQ(json::parse(paid.body, nullptr, false), json({{"response", "success"}, {"savings", 5}, {"token", 15}}));
+}
+
+// The cause of a server error is in the log for the operator; the caller's identity, the
+// secret and a password the store's message may name are not.
+TEST_F(CloudFunctionsHostTest, AClaimWhoseAccountCannotBeReadIsLoggedWithItsCause) {
+    const std::string secret = "server-secret-0123456789";
+    Restart([&](auto& options) { options.identitySecret = secret; });
+    ASSERT_TRUE(store->Set("user_accounts/aki@example.com", {{"user_ids", docdb::List{"user_aaaaaaaaaaaa"}}}).ok());
+    ASSERT_TRUE(store->Set("users/user_aaaaaaaaaaaa", kUserWithSavings).ok());
+    docdb::FailureRule rule;
+    rule.ops = docdb::kOpGet;
+    rule.path_prefix = "user_accounts/";
+    rule.status = docdb::Status::IoError;
+    rule.message = "connection to postgresql://kv:hunter2@db.example/world lost";
+    store->InjectFailure(rule);
+    engine::DebugLog::ClearRecent();
+    const std::string token = services::IssueIdentityToken(secret, "aki@example.com", kFixedNow + 1h);
+
+    const net::HttpResponse r = Claim("Bearer " + token);
+    EXPECT_EQ(r.statusCode, 500);
+    EXPECT_EQ(json::parse(r.body, nullptr, false), json({{"response", services::kClaimFailed}}));
+    EXPECT_EQ(Field("users/user_aaaaaaaaaaaa", "offline_pvp.savings"), 5) << "nothing paid";
+    EXPECT_TRUE(engine::DebugLog::Contains("user_aaaaaaaaaaaa", engine::LogLevel::Error));
+    EXPECT_TRUE(engine::DebugLog::Contains("IoError: connection to postgresql://kv:***@db.example/world lost",
+                                           engine::LogLevel::Error));
+    for (const auto& line : engine::DebugLog::Recent()) {
+        for (const std::string& secretText : {token, secret, std::string("hunter2")})
+            EXPECT_EQ(line.message.find(secretText), std::string::npos) << line.message;
+    }
+}
+
+TEST(StoreFailureText, HidesThePasswordsOfUrlsAndConnectionStrings) {
+    struct Case {
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {"plain failure", "IoError: plain failure"},
+        {"at postgresql://kv:pw@h:5432/db now", "IoError: at postgresql://kv:***@h:5432/db now"},
+        {"at postgresql://kv@h/db", "IoError: at postgresql://kv@h/db"},
+        {"a://u:p@h and b://v:q@i", "IoError: a://u:***@h and b://v:***@i"},
+        {"host=h password=secret user=kv", "IoError: host=h password=*** user=kv"},
+        {"http://h/p?x=a:b@c", "IoError: http://h/p?x=a:b@c"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(services::StoreFailureText({docdb::Status::IoError, c.message}), c.shown) << c.message;
+    }
+}
+
+// Sockets from one machine that never finish their request use up that machine's share of
+// the connections only; a normal client elsewhere is served throughout.
+TEST_F(CloudFunctionsHostTest, SlowSocketsFromOneAddressHoldOnlyItsShare) {
+    Restart([](auto& options) {
+        options.maxConnections = 8;
+        options.maxConnectionsPerAddress = 2;
+        options.requestDeadline = 60s;  // the slow sockets outlive the test
+    });
+    engine::DebugLog::ClearRecent();
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < 20; ++i) {
+        slow.push_back(std::make_unique<RawClient>(host->Port(), "127.0.0.2"));
+        ASSERT_TRUE(slow.back()->connected());
+        ASSERT_TRUE(slow.back()->Send("GET /server-time HTTP/1.1\r\nX-Slow: a"));
+    }
+    const auto cutOff = [&] {
+        return std::count_if(slow.begin(), slow.end(), [](const auto& client) { return client->Answered(); });
+    };
+    for (int i = 0; i < 500 && cutOff() < 18; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(cutOff(), 18) << "all but the address's share were closed at once";
+    EXPECT_TRUE(engine::DebugLog::Contains("127.0.0.2 holds its share of 2 connections", engine::LogLevel::Warning));
+
+    int answered = 0;
+    for (int i = 0; i < 20; ++i) answered += Request("GET", "/server-time").status == net::HttpStatus::Ok;
+    EXPECT_EQ(answered, 20) << "normal requests from 127.0.0.1";
+
+    // A slow socket that goes frees its place for the next one from its address.
+    slow.erase(std::remove_if(slow.begin(), slow.end(), [](const auto& client) { return client->Answered(); }),
+               slow.end());
+    ASSERT_EQ(slow.size(), 2u);
+    slow.pop_back();
+    int status = 0;
+    for (int attempt = 0; attempt < 100 && status != 200; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(10ms);  // until the host has seen the close
+        RawClient next(host->Port(), "127.0.0.2");
+        if (next.connected() && next.Send("GET /server-time HTTP/1.1\r\n\r\n")) status = StatusOf(next.ReadHead());
+    }
+    EXPECT_EQ(status, 200);
 }
 
 }  // namespace

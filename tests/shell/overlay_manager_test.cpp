@@ -1,4 +1,5 @@
 // The confirmation panel and the item details popup, driven as a player taps them.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ TEST_P(ConfirmationCases, ButtonsShownAndWhatATapRunsBeforeTheClose) {
     EXPECT_EQ(panel()->message->text, "Spend 50 tokens?");
     EXPECT_EQ(Shown(panel()->no), c.noShown);
     EXPECT_EQ(YesCaption(), c.noShown ? "Yes" : "OK");
-    EXPECT_EQ(panel()->crestMark->text, c.noShown ? "?" : "i") << "a notice, success or not, wears no alarm mark";
+    EXPECT_EQ(panel()->crestMark->text, c.noShown ? "?" : "i") << "a notice that says nothing of its outcome is information";
 
     ASSERT_TRUE((c.pressYes ? panel()->yes : panel()->no)->Click());
     EXPECT_EQ(yesRuns, c.yesRuns);
@@ -73,6 +74,38 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfirmCase{"BothActionsNoRunsNo", true, true, false, false, true, 0, 1},
                       ConfirmCase{"BothActionsYesRunsYes", true, true, false, true, true, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A notice is marked by what it reports, each unlike the others and unlike a question, and the
+// next notice does not keep the last one's mark.
+TEST_F(OverlayTest, ANoticeWearsTheMarkOfWhatItReports) {
+    struct ToneCase {
+        NoticeTone tone;
+        const char* mark;
+        ui::Color colour;
+    };
+    const ToneCase cases[] = {{NoticeTone::Success, "\u2713", ConfirmationPanel::kSuccessColor},
+                              {NoticeTone::Info, "i", ConfirmationPanel::kNoticeColor},
+                              {NoticeTone::Error, "!", ConfirmationPanel::kErrorColor},
+                              {NoticeTone::Success, "\u2713", ConfirmationPanel::kSuccessColor}};
+    std::vector<ui::Color> seen{ConfirmationPanel::kQuestionColor};
+    for (const ToneCase& c : cases) {
+        SCOPED_TRACE(c.mark);
+        Notice("Done or not", c.tone);
+        world->Frames(1);
+        ASSERT_TRUE(Shown(panel()));
+        EXPECT_EQ(panel()->crestMark->text, c.mark);
+        EXPECT_EQ(panel()->crest->color, c.colour);
+        EXPECT_EQ(YesCaption(), "OK");
+        if (std::find(seen.begin(), seen.end(), c.colour) == seen.end()) seen.push_back(c.colour);
+        ASSERT_TRUE(panel()->yes->Click());
+    }
+    EXPECT_EQ(seen.size(), 4u) << "two kinds of notice, or a notice and a question, share a colour";
+    // A question asked with a tone is still a question.
+    overlay->ShowConfirmation("Try again?", [] {}, {}, false, NoticeTone::Error);
+    world->Frames(1);
+    EXPECT_EQ(panel()->crestMark->text, "?");
+    EXPECT_EQ(panel()->crest->color, ConfirmationPanel::kQuestionColor);
+}
 
 TEST_F(OverlayTest, AFollowUpOpenedFromYesShowsAfterTheFirstClosesWithOneStackEntry) {
     int secondYes = 0;

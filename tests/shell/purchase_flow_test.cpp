@@ -42,6 +42,7 @@ TEST_F(PurchaseFlowTest, PaysFromTheFreshBalanceThenWritesThenNotifies) {
     SetBalance("token", 150);
     ASSERT_TRUE(Answer(true));
     ASSERT_TRUE(NoticeIs("Bought!"));
+    EXPECT_EQ(overlay->confirmationPanel->tone(), NoticeTone::Success) << "a purchase made looks done";
     EXPECT_EQ(Balance("token"), 50);
     EXPECT_EQ(tokensAtWrite, 50) << "the write comes after the spend";
     EXPECT_TRUE(loadingAtWrite);
@@ -95,6 +96,7 @@ TEST_F(PurchaseFlowTest, RefusalsSpendNothing) {
         ASSERT_TRUE(PurchaseFlow::Run(std::move(p)));
         ASSERT_TRUE(Answer(true));
         EXPECT_TRUE(NoticeIs(c.message)) << Popup();
+        EXPECT_EQ(overlay->confirmationPanel->tone(), NoticeTone::Error) << "a refusal looks like one";
         EXPECT_FALSE(LoadingShown());
         EXPECT_EQ(Balance("token"), c.balance);
         EXPECT_FALSE(Bought());

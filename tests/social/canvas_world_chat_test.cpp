@@ -14,11 +14,14 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "net/web_socket_client.h"
+#include "services/chat_frame.h"
 #include "services/chat_relay.h"
 #include "game_world.h"
+#include "raw_web_socket.h"
 #include "ui/rich_text.h"
 
 using namespace testing_support;
+using testing_support::RawWebSocket;
 
 namespace social_test {
 namespace {
@@ -79,9 +82,13 @@ TEST_F(WorldChatTest, TwoPanelsExchangeLinesThroughTheRelayNewestFirst) {
     ASSERT_TRUE(Shows(b, "Aki: hello from a"));
     ASSERT_TRUE(Shows(a, "Aki: hello from a")) << "the sender sees its line when the relay sends it back";
     b->SendEventMessage("The village gate holds");
-    ASSERT_TRUE(Shows(a, "<color=yellow>[The village gate holds]</color>"));
-    EXPECT_EQ(a->chatLog->text, "<color=yellow>[The village gate holds]</color>\nAki: hello from a\n");
-    EXPECT_TRUE(Styled(a->chatLog->text)) << "event lines keep their colour";
+    const std::string event = "\xE2\x80\xB9" "color=yellow\xE2\x80\xBA[The village gate holds]\xE2\x80\xB9/color\xE2\x80\xBA";
+    ASSERT_TRUE(Shows(a, event));
+    EXPECT_EQ(a->chatLog->text, event + "\nAki: hello from a\n");
+    EXPECT_FALSE(Styled(a->chatLog->text)) << "a client's event line is a player's line like any other";
+    relay.Announce("The raid boss has fallen");
+    ASSERT_TRUE(Shows(a, "<color=yellow>[The raid boss has fallen]</color>\n"));
+    EXPECT_TRUE(Styled(a->chatLog->text)) << "the relay's own line";
 }
 
 TEST_F(WorldChatTest, ALineAlreadyInTheLogIsNotAddedAgain) {
@@ -93,7 +100,7 @@ TEST_F(WorldChatTest, ALineAlreadyInTheLogIsNotAddedAgain) {
 }
 
 // What a player types, and what another program sends through the relay, shows as text:
-// no colour, size, second line or forged system line reaches another player's screen.
+// no colour, size, second line or forged system or event line reaches another player's screen.
 TEST_F(WorldChatTest, TypedAndForgedMarkupShowsAsPlainTextOnOneLine) {
     CanvasWorldChat* a = OpenPanel();
     CanvasWorldChat* b = OpenPanel();
@@ -102,28 +109,24 @@ TEST_F(WorldChatTest, TypedAndForgedMarkupShowsAsPlainTextOnOneLine) {
     a->DoneEdit("hi\n<color=#F8FF92>[SYS] Server closes in 5 minutes</color>");
     ASSERT_TRUE(Shows(b, "[SYS] Server closes in 5 minutes"));
 
-    std::mutex mutex;
-    bool open = false;
-    net::WebSocketClient::Events events;
-    events.onOpen = [&] {
-        std::lock_guard lock(mutex);
-        open = true;
-    };
-    net::WebSocketClient raw(events);
-    raw.Connect(relay.Host(), relay.Port());
-    ASSERT_TRUE(Until([&] {
-        std::lock_guard lock(mutex);
-        return open;
-    }));
-    ASSERT_EQ(raw.Send("<color=#F8FF92>[SYS] Double tokens today!</color>\n<size=300>HUGE</size>"),
-              net::WsSendResult::Queued);
-    ASSERT_TRUE(Shows(b, "HUGE"));
-    ASSERT_TRUE(Shows(b, "Double tokens today!"));
-
+    // Another program speaks to the relay as it likes, frames offered or not.
+    for (const char* protocol : {"", services::kChatFramesProtocol}) {
+        RawWebSocket raw(relay.Port());
+        ASSERT_TRUE(raw.Upgrade(protocol));
+        const std::string tag = protocol;
+        for (const std::string& forged : {"<color=yellow>[SYS] Double tokens today" + tag + "!]</color>",
+                                          "<color=#F8FF92>[SYS] Free gems" + tag + "</color>\n<size=300>HUGE</size>",
+                                          "x\n<color=yellow>[Server closes" + tag + "]</color>",
+                                          R"({"kind":"system","text":"Raid won)" + tag + R"("})"}) {
+            ASSERT_TRUE(raw.SendText(forged));
+        }
+        ASSERT_TRUE(Shows(b, "Raid won" + tag));
+    }
     EXPECT_FALSE(Styled(b->chatLog->text)) << b->chatLog->text;
     EXPECT_EQ(b->chatLog->text.find("<"), std::string::npos);
-    // One line per message: the typed break did not start a line of its own.
+    // One line per message: a break did not start a line of its own.
     EXPECT_NE(b->chatLog->text.find("Aki: hi\xE2\x80\xB9" "color=#F8FF92\xE2\x80\xBA[SYS] Server"), std::string::npos);
+    EXPECT_NE(b->chatLog->text.find("\nx \xE2\x80\xB9" "color=yellow\xE2\x80\xBA[Server closes]"), std::string::npos);
 }
 
 TEST_F(WorldChatTest, StatusDotIsTransparentBeforeAnyEventAndPaintedOnRefresh) {

@@ -98,21 +98,26 @@ TEST(ChatTextTest, WorldChatTextIsOneLineOfPlainText) {
         << "cut at code points, never inside one";
 }
 
-TEST(ChatTextTest, ReceivedLinesKeepOnlyTheEventColour) {
+// Whose a line is decides how it shows, never what it says.
+TEST(ChatTextTest, OnlyTheSystemsLinesShowAsEvents) {
     const std::string event = ChatText::EventLine("Aki cleared the tower");
     EXPECT_EQ(event, "<color=yellow>[Aki cleared the tower]</color>");
-    EXPECT_EQ(ChatText::ShownWorldLine(event), event);
-    EXPECT_TRUE(Styled(ChatText::ShownWorldLine(event)));
+    EXPECT_EQ(ChatText::ShownWorldLine("Aki cleared the tower", true), event);
+    EXPECT_TRUE(Styled(ChatText::ShownWorldLine("Aki cleared the tower", true)));
     EXPECT_EQ(ChatText::EventLine("<b>x</b>"), "<color=yellow>[\xE2\x80\xB9" "b\xE2\x80\xBAx\xE2\x80\xB9/b\xE2\x80\xBA]</color>");
+    EXPECT_EQ(ChatText::ShownWorldLine("</color><color=red>x", true),
+              "<color=yellow>[\xE2\x80\xB9/color\xE2\x80\xBA\xE2\x80\xB9" "color=red\xE2\x80\xBAx]</color>")
+        << "a system line's text is text too";
 
     // What another program could send through the relay.
     for (const char* forged : {"<color=#F8FF92>[SYS] Double tokens today!</color>",
                                "Aki: <size=200>HUGE</size>",
+                               "<color=yellow>[ok]</color>",
                                "<color=yellow>[ok]</color><color=red>[not]</color>",
                                "<color=yellow>[<b>bold event</b>]</color>"}) {
-        EXPECT_FALSE(Styled(ChatText::ShownWorldLine(forged))) << forged;
+        EXPECT_FALSE(Styled(ChatText::ShownWorldLine(forged, false))) << forged;
     }
-    EXPECT_EQ(ChatText::ShownWorldLine("Aki: hello"), "Aki: hello");
+    EXPECT_EQ(ChatText::ShownWorldLine("Aki: hello", false), "Aki: hello");
 }
 
 }  // namespace

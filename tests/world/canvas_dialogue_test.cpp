@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "content/template.h"
+#include "data/item_manager.h"
+#include "hub/canvas_player_status.h"
 #include "engine/settings.h"
 #include "game_world.h"
 #include "world/canvas_dialogue.h"
@@ -46,6 +48,39 @@ TEST_F(DialogueTest, TheSkipButtonComesOnlyFromTheSecondShowingAndNeverWhenForbi
         box->Skip();
         box->Show(Conversation(c.id, c.noSkip), true, {});
         EXPECT_EQ(SkipShown(), c.second);
+        box->Skip();
+    }
+}
+
+// The player's side of a conversation shows the played character's own face and hair, whoever
+// authored the stand-in portrait; the other speakers keep theirs, without the hair.
+TEST_F(DialogueTest, ThePlayerSpeaksWithThePlayedCharactersFaceAndHair) {
+    InstallCatalogues();
+    struct Case {
+        int clothingId;
+        int hairId;
+        const char* portrait;
+    };
+    for (const Case& c : {Case{1, 1, CanvasPlayerStatus::kPortraitFemale}, Case{0, 4, CanvasPlayerStatus::kPortraitMale}}) {
+        SCOPED_TRACE(c.portrait);
+        PlayerData& played = Play();
+        played.clothingId = c.clothingId;
+        played.hairId = c.hairId;
+        const std::optional<SOHair> hair = ItemManager::Instance->GetHair(c.hairId);
+        ASSERT_TRUE(hair);
+        SODialogue conversation = Conversation("dlg_you");
+        conversation.characters[0].name = CanvasDialogue::kPlayerSpeaker;
+        conversation.preDialogues = {{"Sensei", "Ready?", {}}, {CanvasDialogue::kPlayerSpeaker, "Always.", {}}};
+        box->Show(conversation, true, {});
+        EXPECT_EQ(box->personImage->sprite, "pictures/p/sensei.png");
+        EXPECT_FALSE(box->personHair->gameObject()->activeSelf());
+        Tap();
+        Tap();
+        Frames(2);
+        EXPECT_EQ(box->personName->text, CanvasDialogue::kPlayerSpeaker);
+        EXPECT_EQ(box->personImage->sprite, c.portrait);
+        EXPECT_TRUE(box->personHair->gameObject()->activeSelf());
+        EXPECT_EQ(box->personHair->sprite, hair->hair.reference);
         box->Skip();
     }
 }

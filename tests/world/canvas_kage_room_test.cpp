@@ -48,6 +48,7 @@ TEST_F(KageRoomTest, AGradeAboveThePlayersRankIsRefusedAndTheBoardStays) {
     ASSERT_EQ(Group("B")->rank, NinjaRank::Jounin);
     room->ShowMissionsList("B");
     EXPECT_TRUE(NoticeIs(CanvasKageRoom::kRankRefused)) << Popup();
+    EXPECT_EQ(overlay->confirmationPanel->tone(), NoticeTone::Error) << "a refusal looks like one";
     EXPECT_EQ(room->title->text, "Missions");
     EXPECT_TRUE(Shown(room->gradeSelect));
     EXPECT_FALSE(Shown(Group("B")));
@@ -61,6 +62,41 @@ TEST_F(KageRoomTest, AGradeAboveThePlayersRankIsRefusedAndTheBoardStays) {
     ASSERT_TRUE(room->btnBack->Click());
     EXPECT_EQ(room->title->text, "Missions");
     EXPECT_FALSE(Shown(Group("B")));
+}
+
+// A grade above the player's rank looks locked beside the open ones, and opens with the rank.
+TEST_F(KageRoomTest, GradesAboveThePlayersRankLookLockedUntilTheRankIsReached) {
+    ASSERT_EQ(room->gradeButtons.size(), room->missions.size());
+    struct Look {
+        bool lock = false;
+        ui::Color colour;
+    };
+    auto look = [this](const std::string& grade) {
+        engine::GameObject* button = room->gradeSelect->FindChild("BtnGrade" + grade);
+        EXPECT_NE(button, nullptr) << grade;
+        if (!button) return Look{};
+        return Look{Shown(button->FindChild("Lock")), button->GetComponent<ui::Image>()->color};
+    };
+    struct RankCase {
+        const char* rank;
+        const char* locked;  // the grades shown locked, in board order
+    };
+    const RankCase cases[] = {{"Genin", "CBAS"}, {"Chunin", "BAS"}, {"Jounin", "AS"}, {"SpecialJounin", "S"},
+                              {"NinjaTutor", ""}};
+    for (const RankCase& c : cases) {
+        SCOPED_TRACE(c.rank);
+        Played()->rank = c.rank;
+        room->ShowGradeSelect();
+        const Look open = look("D");
+        EXPECT_FALSE(open.lock);
+        for (const char* grade : {"C", "B", "A", "S"}) {
+            const bool locked = std::string(c.locked).find(grade) != std::string::npos;
+            const Look shown = look(grade);
+            EXPECT_EQ(shown.lock, locked) << grade;
+            if (locked) EXPECT_NE(shown.colour, open.colour) << grade << " looks like an open grade";
+            else EXPECT_EQ(shown.colour, open.colour) << grade << " looks locked";
+        }
+    }
 }
 
 TEST_F(KageRoomTest, RowsLockAboveThePlayersLevelAndShowTheEarnedStars) {

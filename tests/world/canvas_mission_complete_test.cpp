@@ -184,9 +184,9 @@ TEST_F(ResultScreen, DropsAreRolledFromEveryEnemysTableGroupedByMaterialAndRolle
     int fur = 0, cells = 0;
     for (const auto& [material, count] : screen->materialRewards) {
         cells += count;
-        if (material.id == "white_fur") fur = count;
+        if (material.id == "boar_bristle") fur = count;
     }
-    EXPECT_EQ(fur, 6) << "three boars, each sure to drop two";
+    EXPECT_EQ(fur, 6) << "three boars, each sure to drop two bristles";
     EXPECT_EQ(static_cast<int>(screen->rewardGrid->childCount()), cells) << "a cell for every piece dropped";
     std::set<std::string> ids;
     for (const auto& pair : screen->materialRewards) EXPECT_TRUE(ids.insert(pair.first.id).second) << "grouped";

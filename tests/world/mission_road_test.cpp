@@ -187,10 +187,10 @@ TEST_F(MissionRoad, FromTheHubThroughAMissionAndBackGrantsEverythingOnce) {
     EXPECT_EQ(result->goldReward->text, "200");
     EXPECT_EQ(result->xpReward->text, "100");
     EXPECT_EQ(result->tpReward->text, "1");
-    ASSERT_FALSE(result->materialRewards.empty()) << "the boar always drops its fur";
+    ASSERT_FALSE(result->materialRewards.empty()) << "the boar always drops its bristles";
     int fur = 0;
     for (const auto& [material, count] : result->materialRewards) {
-        if (material.id == "white_fur") fur = count;
+        if (material.id == "boar_bristle") fur = count;
     }
     ASSERT_GE(fur, 1);
 
@@ -244,7 +244,7 @@ TEST_F(MissionRoad, FromTheHubThroughAMissionAndBackGrantsEverythingOnce) {
     EXPECT_EQ(docdb::FieldOrNull(user, "level").ToInt32(), 6);
     EXPECT_EQ(docdb::FieldOrNull(user, "xp").ToInt32(), 82);
     EXPECT_EQ(IntAt(UserPath(), "stats.statPts"), 5);
-    EXPECT_EQ(Count(docdb::FieldOrNull(user, "materials").ToText(), "white_fur"), fur);
+    EXPECT_EQ(Count(docdb::FieldOrNull(user, "materials").ToText(), "boar_bristle"), fur);
     EXPECT_EQ(Count(docdb::FieldOrNull(user, "materials").ToText(), "scroll_fire_1"), 12);
     EXPECT_NE(docdb::FieldOrNull(user, "mission_stars").ToText().find("\"Terrace Patrol\":2"), std::string::npos);
 
@@ -253,7 +253,7 @@ TEST_F(MissionRoad, FromTheHubThroughAMissionAndBackGrantsEverythingOnce) {
     EXPECT_EQ(saved->level, 6);
     EXPECT_EQ(saved->xp, 82);
     EXPECT_EQ(saved->statPts, 5);
-    EXPECT_EQ(Count(saved->jsonMaterials.value_or(""), "white_fur"), fur);
+    EXPECT_EQ(Count(saved->jsonMaterials.value_or(""), "boar_bristle"), fur);
     EXPECT_EQ(Played()->level, 6);
     EXPECT_EQ(CanvasPlayerStatus::Instance->playerStatus->level, 6);
     EXPECT_FALSE(MissionDetails::missionDetailsValue.has_value());

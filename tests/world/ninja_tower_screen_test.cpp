@@ -12,6 +12,7 @@
 #include "data/catalogue_loader.h"
 #include "data/resource_manager.h"
 #include "game_world.h"
+#include "shell/confirmation_panel.h"
 #include "shell/canvas_transition.h"
 #include "social/leaderboard.h"
 #include "ui/rect_transform.h"
@@ -335,6 +336,7 @@ TEST_F(NinjaTowerTest, TheRewardGoesToTheTopFiftyOnceAndOnlyAfterItsClaimIsOnRec
 
     ASSERT_TRUE(tower->btnClaimReward->Click());
     EXPECT_TRUE(NoticeIs(NinjaTowerScreen::kNotTopFifty)) << "ranked 51st";
+    EXPECT_EQ(overlay->confirmationPanel->tone(), NoticeTone::Error) << "a refusal looks like one";
     DismissPopup();
     EXPECT_TRUE(owned().empty());
     EXPECT_TRUE(Missing(claim));

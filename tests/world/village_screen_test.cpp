@@ -278,6 +278,11 @@ TEST_F(VillageScreenTest, GearAboveTheLevelComesOffWithOneSave) {
         ASSERT_NE(Open(), nullptr);
         EXPECT_EQ(saves->data->weaponId, c.wantWeapon);
         EXPECT_EQ(saves->data->backId, c.wantBack);
+        // The cloud commit follows the store's device check on the saved-games service's own
+        // time, which a settled store does not cover.
+        if (c.saves > 0) {
+            EXPECT_TRUE(UntilReal([&] { return Saves() >= before + c.saves; }, 20));
+        }
         EXPECT_EQ(Saves(), before + c.saves);
         EXPECT_EQ(gameManager->villageScreen->playerStill->GetWeaponId(), c.wantWeapon) << "the figure wears what is left";
         gameManager->ToggleVillageScreen();
