@@ -1,6 +1,8 @@
 // Battle screen: its template, the music, the hand-off to the set-up and the PvP disconnects.
 #include "battle/battle_screen.h"
 
+#include <initializer_list>
+
 #include <string>
 
 #include "backend/firebase_manager.h"
@@ -241,14 +243,22 @@ void BattleScreen::RegisterTemplate() {
         speed->onClick.AddListener([speedControl] { speedControl->FastForward(); });
         speed->gameObject()->SetActive(false);
         screen->battleSystem->canvasBattleSpeed = speedControl;
-        auto* infoHolder = build::Node(&root, "CanvasBattleInfo", {260, 60, 420, 60}, {0, 0});
+        // Below the frame-rate counter, which holds the top-left corner above every screen.
+        auto* infoHolder = build::Node(&root, "CanvasBattleInfo", {260, 100, 420, 60}, {0, 0});
         auto* battleInfo = infoHolder->AddComponent<CanvasBattleInfo>();
         battleInfo->info = build::Label(infoHolder, "Info", {0, 0, 420, 60}, "", 30, TextAlign::MiddleLeft);
         infoHolder->SetActive(false);
         screen->battleSystem->canvasBattleInfo = battleInfo;
         screen->battleSystem->canvasBattleItemSelect = CanvasBattleItemSelect::Create(&root);
-        // Last, so the open preview lies over the fighters' widgets.
+        // Last but the results, so the open preview lies over the fighters' widgets.
         CanvasEffectsPreview::Build(&root);
+        // The result panels end the battle: drawn above every widget of the field, the
+        // overdrive meter and the command menu included.
+        for (engine::Behaviour* result : std::initializer_list<engine::Behaviour*>{
+                 screen->canvasPvpComplete, screen->canvasGuildWarComplete, screen->canvasVillageRaidComplete,
+                 screen->canvasMissionComplete, screen->battleSystem->canvasExpeditionReward}) {
+            if (result) result->gameObject()->SetAsLastSibling();
+        }
         root.SetActive(false);
     });
 }

@@ -5,8 +5,8 @@
 
 #include "battle/enemy_npc.h"
 #include "battle/enemy_npc_dynamic_stats_override.h"
-#include "engine/debug_log.h"
 #include "shell/game_utility.h"
+#include "shell/logger.h"
 
 void EnemyStatScaler::MultiplyWith(EnemyNPC& enemy, const SOStatsOverride& x, bool keepMaxHp) {
     if (!keepMaxHp) enemy.SetMaxHp(x.GetHp(enemy.MaxHp()));
@@ -40,7 +40,8 @@ void EnemyStatScaler::Scale(EnemyNPC& enemy, Characters& entry, const EnemyScali
     if (entry.statsOverride) MultiplyWith(enemy, SOStatsOverride(*entry.statsOverride));
     if (auto* band = enemy.GetComponent<EnemyNPCDynamicStatsOverride>()) {
         MultiplyWith(enemy, band->GetStatsOverride(context.playerLevel), raidBoss);
-        engine::DebugLog::Info(GameUtility::Format("<color=yellow>Dynamic stats override applied for {0}</color>", enemy.name));
+        // The console shows the colour; the engine's log gets the plain line.
+        Logger::Write(GameUtility::Format("<color=yellow>Dynamic stats override applied for {0}</color>", enemy.name));
     }
     if (context.globalOverride && !raidBoss) {
         const std::optional<SOStatsOverride>& global = context.isExpedition ? context.expeditionOverride : context.globalOverride;

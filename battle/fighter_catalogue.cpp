@@ -96,15 +96,22 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
     fighter.canvasEffects = CanvasEffects::Build(hud, 0, -76)->gameObject();
 
     // Tall enough for a two-line name (a level-banded enemy shows its level under it).
-    auto* panel = build::Panel(hud, "CharInfo", {0, 19, 220, 72}, pal::kPanel);
+    // Wide enough for a raid boss's six digits over six on one line each side.
+    auto* panel = build::Panel(hud, "CharInfo", {0, 19, 260, 72}, pal::kPanel);
     auto* info = panel->AddComponent<CanvasCharInfo>();
-    info->name = build::Label(panel, "Name", {0, -15, 210, 40}, "", 20);
+    info->name = build::Label(panel, "Name", {0, -15, 250, 40}, "", 20);
     info->name->autoSize = true;
     info->name->minSize = 14;
-    info->health = build::Label(panel, "Health", {-52, 21, 106, 24}, "", 16);
-    info->chakra = build::Label(panel, "Chakra", {52, 21, 106, 24}, "", 16);
+    info->health = build::Label(panel, "Health", {-63, 21, 126, 24}, "", 16);
+    info->chakra = build::Label(panel, "Chakra", {63, 21, 126, 24}, "", 16);
     info->chakra->color = {0.54f, 0.8f, 1, 1};
-    auto* hidden = build::Panel(panel, "HiddenInfo", {0, 58, 220, 44}, pal::kPanelLight);
+    // A pool is one line: a long one shrinks rather than breaks at its slash.
+    for (ui::Text* pool : {info->health, info->chakra}) {
+        pool->wrap = false;
+        pool->autoSize = true;
+        pool->minSize = 14;
+    }
+    auto* hidden = build::Panel(panel, "HiddenInfo", {0, 58, 260, 44}, pal::kPanelLight);
     info->element = build::Label(hidden, "Element", {-52, 0, 100, 30}, "", 16);
     info->agi = build::Label(hidden, "Agility", {52, 0, 100, 30}, "", 16);
     info->elementIcon = build::Node(hidden, "ElementIcon", {-100, 0, 24, 24})->AddComponent<Image>();

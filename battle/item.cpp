@@ -138,9 +138,11 @@ void Item::ApplyConsumable() {
             info.kind = DamageTextKind::CpUp;
             break;
         case ConsumableType::HpUp: {
-            const int amount = HealAmount(*fighter, consumable.value);
-            fighter->AddHp(amount);
-            info.text = amount < 0 ? GameUtility::Format("-{0}", -amount) : GameUtility::Format("+{0}", amount);
+            // The text tells what the HP bar did: a heal stops at the maximum, a poisoned loss at 0.
+            const int before = fighter->Hp();
+            fighter->AddHp(HealAmount(*fighter, consumable.value));
+            const int changed = fighter->Hp() - before;
+            info.text = changed < 0 ? GameUtility::Format("-{0}", -changed) : GameUtility::Format("+{0}", changed);
             info.kind = DamageTextKind::HpUp;
             break;
         }

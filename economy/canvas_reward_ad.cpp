@@ -8,7 +8,22 @@
 
 namespace {
 engine::Ref<CanvasRewardAd> shown;
+
+struct PlacementText {
+    const char* rewardId;
+    const char* text;
+};
+constexpr PlacementText kPlacements[] = {
+    {"mission_complete_double", "Reward: double gold and XP for this mission"},
+};
 }  // namespace
+
+std::string CanvasRewardAd::RewardText(const std::string& rewardId) {
+    for (const PlacementText& placement : kPlacements) {
+        if (rewardId == placement.rewardId) return placement.text;
+    }
+    return {};
+}
 
 void CanvasRewardAd::Present(const std::string& rewardId, std::function<void(bool)> closed) {
     CanvasRewardAd* panel = shown.get();
@@ -19,7 +34,10 @@ void CanvasRewardAd::Present(const std::string& rewardId, std::function<void(boo
         shown = panel->RefAs(panel);
     }
     panel->closed_ = std::move(closed);
-    if (panel->rewardName) panel->rewardName->text = rewardId;
+    if (panel->rewardName) {
+        panel->rewardName->text = RewardText(rewardId);
+        panel->rewardName->gameObject()->SetActive(!panel->rewardName->text.empty());
+    }
     // Above every screen the game has opened so far.
     panel->gameObject()->SetAsLastSibling();
     panel->gameObject()->SetActive(true);

@@ -16,6 +16,10 @@ public:
 
     ui::Text* rewardName = nullptr;
 
+    // What the player earns for watching, by the advertisement's placement id; an id is a
+    // service's key, never shown, so an unknown one has no line.
+    static std::string RewardText(const std::string& rewardId);
+
     // Shows the panel for the reward; `closed` runs with true when the player closes it.
     static void Present(const std::string& rewardId, std::function<void(bool)> closed);
     void Close();

@@ -10,6 +10,7 @@
 #include "entry/canvas_title_screen.h"
 #include "shell/game_manager.h"
 #include "shell/logger.h"
+#include "shell/overlay_manager.h"
 #include "shell/window_pop_in.h"
 #include "ui/builder.h"
 
@@ -18,9 +19,12 @@ void CanvasQuit::Awake() { engine::RegisterInstance(Instance, this); }
 
 void CanvasQuit::OnDestroy() { engine::UnregisterInstance(Instance, this); }
 
-// The back key opens the dialog and, pressed again, closes it, as a back key does.
+// The back key opens the dialog and, pressed again, closes it, as a back key does; a popup
+// shown above everything takes the key first, as the window the player is looking at.
 void CanvasQuit::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Back)) Show(!IsShown());
+    if (!engine::Input::GetKeyDown(engine::Key::Back)) return;
+    if (OverlayManager::Instance && OverlayManager::Instance->Back()) return;
+    Show(!IsShown());
 }
 
 bool CanvasQuit::IsShown() const { return main && main->activeSelf(); }
@@ -41,9 +45,14 @@ void CanvasQuit::Show(bool flag) {
     // The shade covers every field behind the dialog; none of them keeps the keyboard.
     if (ui::InputField* field = ui::InputField::Focused()) field->ReleaseFocus();
     if (main) PopInWindow(main);
-    bool allowed = !IsBattleUnderWay() && !IsTitleScreenUp();
+    const bool titleScreen = IsTitleScreenUp();
+    const bool battle = IsBattleUnderWay();
+    const bool allowed = !battle && !titleScreen;
     if (btnLogout) btnLogout->interactable = allowed;
     if (btnQuit) btnQuit->interactable = allowed;
+    // Refused buttons come with their reason; on the title screen no village is being left.
+    if (title) title->text = titleScreen ? kTitleScreenTitle : battle ? kBattleTitle : kLeaveTitle;
+    if (message) message->text = titleScreen ? kTitleScreenMessage : battle ? kBattleMessage : kLeaveMessage;
 }
 
 void CanvasQuit::Logout() {
@@ -96,9 +105,10 @@ void CanvasQuit::RegisterTemplate() {
         auto* face = build::Node(dialog->main, "Face", {0, 70, 200, 90}, {0.5f, 0});
         face->AddComponent<Image>()->color = {0, 0, 0, 0};
         auto* faceButton = face->AddComponent<Button>();
-        auto* title = build::Label(dialog->main, "Title", {0, 70, 760, 70}, "Leaving the village?", 46, TextAlign::MiddleCenter, {0.5f, 0});
-        title->color = pal::kGold;
-        build::Label(dialog->main, "Message", {0, -10, 760, 120}, "Your progress is saved before you go.", 32)->color = pal::kText;
+        dialog->title = build::Label(dialog->main, "Title", {0, 70, 760, 70}, kLeaveTitle, 46, TextAlign::MiddleCenter, {0.5f, 0});
+        dialog->title->color = pal::kGold;
+        dialog->message = build::Label(dialog->main, "Message", {0, -10, 760, 120}, kLeaveMessage, 32);
+        dialog->message->color = pal::kText;
         dialog->btnLogout = build::TextButton(dialog->main, "BtnLogout", {-200, -80, 300, 90}, "Log out", pal::kButton, 34, {0.5f, 1});
         dialog->btnQuit = build::TextButton(dialog->main, "BtnQuit", {200, -80, 300, 90}, "Quit", pal::kAccent, 34, {0.5f, 1});
         dialog->btnLogout->onClick.AddListener([dialog] { dialog->Logout(); });

@@ -5,6 +5,7 @@
 
 #include "engine/game_object.h"
 #include "engine/routine.h"
+#include "ui/text.h"
 #include "ui/widgets.h"
 
 // Both actions are refused on the title screen and during a battle; four quick taps on the
@@ -17,8 +18,18 @@ public:
 
     static inline CanvasQuit* Instance = nullptr;
 
+    // What the dialog says: leaving is offered, or refused with its reason.
+    static constexpr const char* kLeaveTitle = "Leaving the village?";
+    static constexpr const char* kLeaveMessage = "Your progress is saved before you go.";
+    static constexpr const char* kTitleScreenTitle = "Not in the village yet";
+    static constexpr const char* kTitleScreenMessage = "Log out and Quit open once your character is in the village.";
+    static constexpr const char* kBattleTitle = "A battle is under way";
+    static constexpr const char* kBattleMessage = "Log out and Quit open again when the battle is over.";
+
     engine::GameObject* bg = nullptr;
     engine::GameObject* main = nullptr;
+    ui::Text* title = nullptr;
+    ui::Text* message = nullptr;
     ui::Button* btnLogout = nullptr;
     ui::Button* btnQuit = nullptr;
     int tapCount = 0;

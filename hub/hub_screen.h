@@ -13,6 +13,10 @@ public:
     void SetLoadHandle(content::DownloadHandle handle) { loadHandle_ = std::move(handle); }
     const content::DownloadHandle& loadHandle() const { return loadHandle_; }
 
+    // Set by the game manager when it opens the screen: its way back leads where the player
+    // came from, the village or the hub.
+    bool openedFromVillage = false;
+
     // Loads the template the reference names, as the content system loads a referenced
     // object: the handle completes at a later frame on the main thread, failed (with the
     // reason as its error) when no such template is registered.

@@ -7,10 +7,13 @@
 #include "data/player_materials.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
+#include "engine/debug_log.h"
+#include "player/level_up_reward_catalogue.h"
 #include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/item_details_popup.h"
+#include "shell/reward_code.h"
 #include "shell/window_pop_in.h"
 #include "ui/builder.h"
 
@@ -114,9 +117,30 @@ void CanvasLevelUp::Awake() {
     };
 }
 
+// The authored rewards, with their codes resolved now that the catalogues are loaded; a code
+// no catalogue knows is logged and left out.
+std::vector<LevelUpReward> CanvasLevelUp::AuthoredRewards() {
+    std::vector<LevelUpReward> rewards;
+    const std::vector<LevelUpRewardCatalogue::Level>* levels = LevelUpRewardCatalogue::Get();
+    if (!levels) return rewards;
+    for (const LevelUpRewardCatalogue::Level& level : *levels) {
+        LevelUpReward reward;
+        reward.level = level.level;
+        reward.gold = level.gold;
+        for (const std::string& code : level.codes) {
+            RewardCode::Resolved resolved = RewardCode::Resolve(code);
+            if (resolved && resolved.reward->entry) reward.rewardEntries.push_back(*resolved.reward->entry);
+            else engine::DebugLog::Warning("level " + std::to_string(level.level) + " reward " + code + ": " + resolved.error);
+        }
+        rewards.push_back(std::move(reward));
+    }
+    return rewards;
+}
+
 void CanvasLevelUp::Show(int newLevel, int newXp) {
     newLevel_ = newLevel;
     newXp_ = newXp;
+    if (levelUpRewards.empty()) levelUpRewards = AuthoredRewards();
     if (levelUpRewardsPanel) {
         levelUpRewardsPanel->levelUpReward.reset();
         for (const LevelUpReward& reward : levelUpRewards) {
@@ -186,18 +210,20 @@ void CanvasLevelUp::RegisterTemplates() {
         root.AddComponent<RectTransform>()->Stretch();
         root.AddComponent<Image>()->color = pal::kShade;
         auto* screen = root.AddComponent<CanvasLevelUp>();
-        screen->levelUpScreen = build::Panel(&root, "LevelUpScreen", {0, -200, 900, 260}, pal::kPanel);
+        // One column: the banner, the stat point line, then the reward panel, whose place the
+        // OK button takes once the rewards are claimed and the panel closes.
+        screen->levelUpScreen = build::Panel(&root, "LevelUpScreen", {0, -300, 900, 220}, pal::kPanel);
         auto* banner = build::Label(screen->levelUpScreen, "Banner", {0, 60, 860, 90}, "LEVEL UP!", 72,
                                     TextAlign::MiddleCenter, {0.5f, 0});
         banner->color = pal::kGold;
         screen->levelContainer = build::Node(screen->levelUpScreen, "LevelContainer", {0, -40, 300, 90}, {0.5f, 1});
         screen->level = build::Label(screen->levelContainer, "Level", {0, 0, 300, 90}, "", 64);
-        screen->statPoint = build::Label(&root, "StatPoint", {0, -40, 900, 50}, "+5 stat points", 34);
-        screen->btnOk = build::TextButton(&root, "BtnOk", {0, -120, 260, 80}, "OK", pal::kAccent, 34, {0.5f, 1});
+        screen->statPoint = build::Label(&root, "StatPoint", {0, -150, 900, 50}, "+5 stat points", 34);
+        screen->btnOk = build::TextButton(&root, "BtnOk", {0, 110, 260, 80}, "OK", pal::kAccent, 34);
         screen->btnOk->onClick.AddListener([screen] { screen->Toggle(); });
         screen->btnOk->gameObject()->SetActive(false);
 
-        auto* panelObject = build::Panel(&root, "LevelUpRewardsPanel", {0, 160, 1100, 380}, pal::kPanel);
+        auto* panelObject = build::Panel(&root, "LevelUpRewardsPanel", {0, 110, 1100, 380}, pal::kPanel);
         build::Label(panelObject, "Title", {0, 40, 900, 56}, "Level rewards", 40, TextAlign::MiddleCenter, {0.5f, 0});
         auto* panel = panelObject->AddComponent<LevelUpRewardsPanel>();
         panel->rewardIconTemplate = kIconTemplate;

@@ -58,9 +58,11 @@ public:
     ui::Text* statPoint = nullptr;
     ui::Button* btnOk = nullptr;
     LevelUpRewardsPanel* levelUpRewardsPanel = nullptr;
+    // Filled from the authored level rewards at the first level-up when left empty.
     std::vector<LevelUpReward> levelUpRewards;
 
     void Show(int newLevel, int newXp);
+    static std::vector<LevelUpReward> AuthoredRewards();
     void Toggle();
     void ShowLevelUpScreen();
 

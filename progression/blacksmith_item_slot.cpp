@@ -70,7 +70,7 @@ const BlacksmithItemSlot::CategoryInfo* BlacksmithItemSlot::FindCategory(const s
 BlacksmithItemSlot* BlacksmithItemSlot::Create(engine::GameObject* parent) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* cell = build::Panel(parent, "BlacksmithItemSlot", {0, 0, 700, 230}, pal::kPanelLight, {0, 0});
+    auto* cell = build::Panel(parent, "BlacksmithItemSlot", {0, 0, kCellWidth, kCellHeight}, pal::kPanelLight, {0, 0});
     cell->GetComponent<Image>()->cornerRadius = 14;
     auto* slot = cell->AddComponent<BlacksmithItemSlot>();
     auto* iconObject = build::Panel(cell, "Icon", {80, 75, 120, 120}, {1, 1, 1, 1}, {0, 0});
@@ -78,12 +78,15 @@ BlacksmithItemSlot* BlacksmithItemSlot::Create(engine::GameObject* parent) {
     slot->icon->preserveAspect = true;
     slot->itemName = build::Label(cell, "ItemName", {380, 30, 420, 44}, "", 30, TextAlign::MiddleLeft, {0, 0});
     slot->itemName->color = pal::kGold;
-    slot->itemDesc = build::Label(cell, "ItemDesc", {380, 80, 420, 56}, "", 20, TextAlign::UpperLeft, {0, 0});
+    // The description holds the type line, the text, the damage and the effects: four lines and
+    // more, shrunk to fit but never below a size a player reads.
+    slot->itemDesc = build::Label(cell, "ItemDesc", {400, 125, 460, 140}, "", 20, TextAlign::UpperLeft, {0, 0});
+    slot->itemDesc->minSize = 15;
     slot->itemLevelReq = build::Label(cell, "ItemLevelReq", {80, 160, 120, 30}, "", 22, TextAlign::MiddleCenter, {0, 0});
     slot->currencyIcon = build::Panel(cell, "CurrencyIcon", {610, 30, 36, 36}, {1, 1, 1, 1}, {0, 0})->GetComponent<Image>();
     slot->currencyIcon->preserveAspect = true;
     slot->itemPrice = build::Label(cell, "ItemPrice", {530, 30, 110, 40}, "", 26, TextAlign::MiddleRight, {0, 0});
-    auto* grid = build::Node(cell, "MaterialGrid", {380, 150, 420, 70}, {0, 0});
+    auto* grid = build::Node(cell, "MaterialGrid", {370, 240, 420, 70}, {0, 0});
     for (int i = 0; i < kMaterialCells; ++i) {
         auto* materialCell = build::Panel(grid, "Material" + std::to_string(i), {-160 + 105.0f * i, 0, 96, 66}, pal::kInk);
         auto* materialIcon = build::Panel(materialCell, "Icon", {-20, 0, 52, 52}, {1, 1, 1, 1});
@@ -93,7 +96,8 @@ BlacksmithItemSlot* BlacksmithItemSlot::Create(engine::GameObject* parent) {
         materialCell->AddComponent<RewardPreview>();
         slot->materialGrid.push_back(materialCell);
     }
-    slot->btnForge = build::TextButton(cell, "BtnForge", {-90, -40, 150, 60}, "Forge", pal::kAccent, 26, {1, 1});
+    // Right of the material grid, on the row's lower edge.
+    slot->btnForge = build::TextButton(cell, "BtnForge", {-56, -40, 96, 60}, "Forge", pal::kAccent, 26, {1, 1});
     engine::Ref<BlacksmithItemSlot> self = slot->RefAs(slot);
     slot->btnForge->onClick.AddListener([self] {
         if (BlacksmithItemSlot* row = self.get()) row->Forge();

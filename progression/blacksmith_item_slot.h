@@ -23,6 +23,8 @@ class BlacksmithItemSlot : public engine::Behaviour {
 public:
     static constexpr const char* kNotEnoughMaterials = "You don't have enough materials to forge this item.";
     static constexpr int kMaterialCells = 4;
+    static constexpr float kCellWidth = 700;
+    static constexpr float kCellHeight = 290;
     static inline const ui::Color kGoldPrice = ui::Color::FromBytes(255, 230, 57, 255);
     static inline const ui::Color kTokenPrice = ui::Color::FromBytes(57, 183, 255, 255);
     static inline const ui::Color kMet{0, 1, 0, 1};

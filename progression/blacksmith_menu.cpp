@@ -63,7 +63,7 @@ BlacksmithMenu* BlacksmithMenu::Create(engine::GameObject* parent) {
     auto* scroll = build::ScrollList(root, "List", {0, 60, 1500, 620}, pal::kInk);
     menu->content = scroll->content;
     menu->scrollView = scroll;
-    menu->cellSize = {700, 230};
+    menu->cellSize = {BlacksmithItemSlot::kCellWidth, BlacksmithItemSlot::kCellHeight};
     menu->columns = 2;
     root->SetActive(true);
     return menu;

@@ -68,7 +68,8 @@ void CanvasTalentAcademy::BuildLayout(engine::GameObject& root) {
         panel->SetActive(false);
         academy->talentSelectionPanels.push_back(panel);
     }
-    academy->skillTree = build::Node(body, "SkillTree", {40, 80, 900, 600});
+    // Centred between the talent list and the detail panel, so the tree's outer columns clear both.
+    academy->skillTree = build::Node(body, "SkillTree", {10, 80, 900, 600});
     academy->talentInfo = build::Panel(body, "TalentInfo", {680, 20, 460, 640}, pal::kPanel);
     academy->previewTalentIcon =
         build::Panel(academy->talentInfo, "Icon", {0, -250, 110, 110}, pal::kButton)->GetComponent<Image>();

@@ -37,13 +37,19 @@ void JutsuEquipWindow::JutsuSlot::RegisterTemplate() {
         frame->color = pal::kPanelLight;
         frame->cornerRadius = 16;
         auto* row = root.AddComponent<JutsuSlot>();
-        auto* iconObject = build::Node(&root, "Icon", {75, 0, 110, 110}, {0, 0.5f});
+        auto* iconObject = build::Node(&root, "Icon", {75, -8, 96, 96}, {0, 0.5f});
         row->icon = iconObject->AddComponent<Image>();
         row->icon->raycastTarget = false;
-        row->jutsuName = build::Label(&root, "JutsuName", {370, 34, 420, 44}, "", 32, TextAlign::MiddleLeft, {0, 0});
+        // Name and description keep left of the CD, CP and DMG column (its captions start 290
+        // from the right edge); a long description shrinks to fit, never below a readable size.
+        row->jutsuName = build::Label(&root, "JutsuName", {355, 34, 390, 44}, "", 32, TextAlign::MiddleLeft, {0, 0});
         row->jutsuName->color = pal::kGold;
-        row->jutsuDesc = build::Label(&root, "JutsuDesc", {370, 92, 420, 64}, "", 22, TextAlign::UpperLeft, {0, 0});
+        row->jutsuName->autoSize = true;
+        row->jutsuName->minSize = 20;
+        row->jutsuDesc = build::Label(&root, "JutsuDesc", {355, 100, 390, 84}, "", 22, TextAlign::UpperLeft, {0, 0});
         row->jutsuDesc->color = pal::kMuted;
+        row->jutsuDesc->autoSize = true;
+        row->jutsuDesc->minSize = 16;
         const char* captions[] = {"CD", "CP", "DMG"};
         Text** values[] = {&row->cooldown, &row->chakra, &row->damage};
         for (int i = 0; i < 3; ++i) {
@@ -53,10 +59,11 @@ void JutsuEquipWindow::JutsuSlot::RegisterTemplate() {
             *values[i] = build::Label(&root, std::string("Value") + captions[i], {-110, y, 160, 34}, "", 24,
                                       TextAlign::MiddleLeft, {1, 0});
         }
-        auto* mark = build::Panel(&root, "Equipped", {75, -18, 120, 30}, pal::kAccent, {0, 1});
+        // The mark sits under the icon, not over it.
+        auto* mark = build::Panel(&root, "Equipped", {75, -15, 120, 26}, pal::kAccent, {0, 1});
         mark->GetComponent<Image>()->raycastTarget = false;
         mark->GetComponent<Image>()->cornerRadius = 10;
-        build::Label(mark, "Text", {0, 0, 120, 30}, "Equipped", 20);
+        build::Label(mark, "Text", {0, 0, 120, 26}, "Equipped", 20);
         mark->SetActive(false);
         row->equipped = mark;
         root.AddComponent<Button>()->onClick.AddListener([row] { row->OnClick(); });

@@ -27,14 +27,16 @@ void CanvasAnnouncement::Show() {
     for (auto& line : announcements) ReplaceEscapedBreaks(line);
     // A configuration without a line (a fresh local back end has none) has nothing to tell:
     // a blank page on every entry would only be one more window to close.
-    const bool blank = announcements.empty() ||
-                       announcements.front().find_first_not_of(" \t\r\n") == std::string::npos;
-    if (blank) {
+    if (!HasNews()) {
         engine::DebugLog::Info("no announcement for this build");
         return;
     }
     if (announcement) announcement->text = announcements.front();
     gameObject()->SetActive(true);
+}
+
+bool CanvasAnnouncement::HasNews() const {
+    return !announcements.empty() && announcements.front().find_first_not_of(" \t\r\n") != std::string::npos;
 }
 
 void CanvasAnnouncement::Close() { gameObject()->SetActive(false); }

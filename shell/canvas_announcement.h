@@ -24,6 +24,8 @@ public:
     // first line leaves the screen closed.
     void Show();
     void Close();
+    // The first line holds something to read.
+    bool HasNews() const;
 
     static void RegisterTemplate();
 };

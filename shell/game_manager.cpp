@@ -122,8 +122,10 @@ void BuildTutorials(engine::GameObject* parent, std::vector<engine::GameObject*>
                                              "Level20Reached"};
     static constexpr const char* kLines[] = {
         "Welcome to the village. Take on missions to grow stronger.",
-        "Back in the village: the Kage room gives missions, and the profile screen spends stat points.",
-        "Level 2: new jutsu wait at the academy.",
+        // Shown on a later visit at level 1, with or without a mission behind the player.
+        "The Kage room gives missions: each one finished brings you closer to the next level.",
+        // The academy's first jutsu beyond the starting ones asks for level 5; stat points come with every level.
+        "Level 2: five new stat points wait on the profile screen.",
         "Level 3: teammates can now join your missions.",
         "Level 20: the Chunin exam is open to you.",
     };

@@ -201,6 +201,8 @@ public:
     void ToggleVillageScreen();
     // Behind the curtain: destroys `old` (may be none), opens the village, shows the status bar.
     void ToVillageScreen(engine::GameObject* old);
+    // The way back of a screen opened from the village or the hub: to where it was opened.
+    void BackFromHubScreen(engine::GameObject* screen, bool toVillage);
     // Behind the curtain: opens the event screen and closes the village.
     void ToEventScreen();
     // Behind the curtain: a new guild screen replaces the old one; the action runs once shown.

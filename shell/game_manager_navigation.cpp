@@ -90,6 +90,11 @@ void GameManager::ToVillageScreen(engine::GameObject* old) {
         {}, {}, CanvasTransition::kSlideTime, CanvasTransition::kHoldTime);
 }
 
+void GameManager::BackFromHubScreen(engine::GameObject* screen, bool toVillage) {
+    if (toVillage) ToVillageScreen(screen);
+    else CloseHubScreen(screen);
+}
+
 void GameManager::ToEventScreen() {
     auto self = RefAs(this);
     canvasTransition->Show(
@@ -100,6 +105,7 @@ void GameManager::ToEventScreen() {
                                     auto* screen = root->GetComponent<EventScreen>();
                                     if (!screen) return engine::DebugLog::Error("event screen asset has no event screen");
                                     screen->SetLoadHandle(std::move(handle));
+                                    screen->openedFromVillage = self->villageScreen != nullptr;
                                     self->eventScreen = screen;
                                     screen->Show();
                                     // Only an open village is closed: the toggle would
@@ -148,6 +154,7 @@ void GameManager::ToNinjaTowerScreen() {
                                     auto* screen = root->GetComponent<NinjaTowerScreen>();
                                     if (!screen) return engine::DebugLog::Error("tower screen asset has no tower screen");
                                     screen->SetLoadHandle(std::move(handle));
+                                    screen->openedFromVillage = self->villageScreen != nullptr;
                                     self->ninjaTowerScreen = screen;
                                     self->ShowNinjaTowerScreen();
                                     // Only an open village is closed: the toggle would

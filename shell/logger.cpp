@@ -58,7 +58,6 @@ Logger* Logger::Create() {
     auto* text = textObj->AddComponent<Text>();
     text->fontSize = 22;
     text->alignment = TextAlign::LowerLeft;
-    text->richText = false;
     text->color = build::palette::kText;
     auto* bar = build::Node(panel, "Scrollbar", {-4, 0, 16, 860}, {1, 0.5f});
     auto* scroll = bar->AddComponent<Scrollbar>();

@@ -60,6 +60,23 @@ void OverlayManager::ForceHideAllWindows() {
 
 void OverlayManager::ForceHideItemDetailsPopUp() { itemDetailsPopup->gameObject()->SetActive(false); }
 
+bool OverlayManager::Back() {
+    if (!CurrentWindow || !CurrentWindow->activeInHierarchy()) return false;
+    if (CurrentWindow == confirmationPanel->gameObject()) {
+        ui::Button* no = confirmationPanel->no;
+        ui::Button* dismiss = no && no->gameObject()->activeSelf() ? no : confirmationPanel->yes;
+        if (!dismiss->Click()) Hide();
+        return true;
+    }
+    if (CurrentWindow == itemDetailsPopup->gameObject()) {
+        if (ItemDetailsPopup::OnClick) ItemDetailsPopup::OnClick();
+        else Hide();
+        return true;
+    }
+    Hide();
+    return true;
+}
+
 void OverlayManager::BackgroundTap() {
     bool popupUp = confirmationPanel->gameObject()->activeSelf() || itemDetailsPopup->gameObject()->activeSelf();
     if (!popupUp) canvasOverlay->SetActive(false);

@@ -41,6 +41,10 @@ public:
     void ForceHideItemDetailsPopUp();
     // A tap on the layer's background: the layer goes when no popup is up.
     void BackgroundTap();
+    // The back key over a shown popup: it closes the popup on top as its own dismissing
+    // control does (No for a question, the one button of a notice, the close of the item
+    // details) and reports true; false when no popup is up, so the key goes on to the rest.
+    bool Back();
 
     // The layer under the parent (a persistent root of its own when parent is null).
     static OverlayManager* Create(engine::GameObject* parent = nullptr);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/utf8.h"
 #include "shell/game_utility.h"
 #include "ui/geometry.h"
 
@@ -29,52 +30,6 @@ bool IsNameCharacter(char c) {
 
 bool IsHexColor(std::string_view color) { return ui::Color::FromSixHexDigits(color).has_value(); }
 
-// One code point from the front of `text`, strictly: overlong forms, surrogates and values
-// above U+10FFFF are not UTF-8. `length` gets the bytes it took (1 for a bad byte).
-std::optional<char32_t> DecodeOne(std::string_view text, std::size_t& length) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    length = 1;
-    if (lead < 0x80) return lead;
-    std::size_t count = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        count = 2, value = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        count = 3, value = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        count = 4, value = lead & 0x07, minimum = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() < count) return std::nullopt;
-    for (std::size_t i = 1; i < count; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-        value = (value << 6) | (byte(i) & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
-    length = count;
-    return value;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Characters that break a line or reorder the text around them on another player's screen.
 bool IsDropped(char32_t c) {
@@ -169,12 +124,12 @@ std::string ChatText::SafeTypedText(std::string_view text, std::size_t maxLength
     text = TrimBlanks(text);
     while (!text.empty() && kept < maxLength) {
         std::size_t length = 1;
-        std::optional<char32_t> c = DecodeOne(text, length);
+        std::optional<char32_t> c = engine::utf8::DecodeOne(text, length);
         text.remove_prefix(length);
         if (!c || IsDropped(*c)) continue;
         if (*c == '<') c = 0x2039;
         else if (*c == '>') c = 0x203A;
-        AppendUtf8(safe, *c);
+        engine::utf8::Append(safe, *c);
         ++kept;
     }
     return std::string(TrimBlanks(safe));

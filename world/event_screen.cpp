@@ -91,7 +91,7 @@ void EventScreen::OnDestroy() {
 }
 
 void EventScreen::BackToVillage() {
-    if (GameManager::Instance) GameManager::Instance->ToVillageScreen(gameObject());
+    if (GameManager::Instance) GameManager::Instance->BackFromHubScreen(gameObject(), openedFromVillage);
 }
 
 void EventScreen::ShowHelp() { Notice(kHelp); }

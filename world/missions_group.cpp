@@ -56,6 +56,8 @@ engine::Routine Mission::ApplyLock() {
     const PlayerData* data = Played();
     const bool open = data && data->level >= missionData->level;
     if (locker) locker->SetActive(!open);
+    // The lock's word stands where the stars were: both at once would be drawn over each other.
+    if (!difficulty.empty()) difficulty.front()->gameObject()->parent()->SetActive(open);
     if (button) button->interactable = open;
 }
 

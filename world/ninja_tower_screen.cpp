@@ -469,7 +469,7 @@ void NinjaTowerScreen::ShowBonusHelp() { Message(kBonusHelp); }
 void NinjaTowerScreen::ShowEnergyHelp() { Message(kEnergyHelp); }
 
 void NinjaTowerScreen::BackToVillage() {
-    if (GameManager::Instance) GameManager::Instance->ToVillageScreen(gameObject());
+    if (GameManager::Instance) GameManager::Instance->BackFromHubScreen(gameObject(), openedFromVillage);
 }
 
 // The manager forgets a tower that goes by any road, so no pointer outlives it.

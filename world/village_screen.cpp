@@ -19,6 +19,7 @@
 #include "progression/canvas_talent_academy.h"
 #include "progression/player_still.h"
 #include "shell/audio_manager.h"
+#include "shell/canvas_announcement.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/logger.h"
@@ -309,8 +310,12 @@ void VillageScreen::ToggleSettings() {
     if (GameManager::Instance) GameManager::Instance->ToggleSettings();
 }
 
+// The tile is the player's own ask: with nothing to read it says so rather than stay still.
 void VillageScreen::ShowAnnouncement() {
-    if (GameManager::Instance) GameManager::Instance->ShowAnnouncement();
+    GameManager* manager = GameManager::Instance;
+    if (!manager) return;
+    if (manager->canvasAnnouncement && !manager->canvasAnnouncement->HasNews()) return Notice(kNoNews);
+    manager->ShowAnnouncement();
 }
 
 void VillageScreen::GoToEvents() {

@@ -58,6 +58,7 @@ public:
     static constexpr const char* kLoseRecruits = "You will lose your recruited teammates.\nEnter guild?";
     static constexpr const char* kUnavailableSuffix = " is temporary closed. Come back soon!";
     static constexpr const char* kComingSoon = "Coming soon.";
+    static constexpr const char* kNoNews = "No news for this build yet.";
     static constexpr const char* kEmailBanReason = "Email ban check";
     static constexpr const char* kRatedKey = "is_game_rated_playstore";
     static constexpr const char* kOverdriveKey = "is_overdrive_enabled";

@@ -2,11 +2,19 @@
 #include <gtest/gtest.h>
 
 #include "game_world.h"
+#include "layout_check.h"
+#include "shell/canvas_settings.h"
+#include "ui/rect_transform.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
+#include "battle/canvas_battle_info.h"
 #include "battle/canvas_effects_preview.h"
+#include "world/canvas_expedition_reward.h"
+#include "world/canvas_mission_complete.h"
 #include "engine/application.h"
 #include "engine/redraw.h"
+#include "guild/canvas_guild_war_complete.h"
+#include "guild/canvas_village_raid_complete.h"
 #include "pvp/canvas_pvp_complete.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_error.h"
@@ -70,6 +78,22 @@ TEST_F(BattleScreenTest, TheEffectPreviewWaitsHiddenOnTheScreen) {
     EXPECT_FALSE(CanvasEffectsPreview::Instance->IsOpen());
 }
 
+// A result ends the battle: nothing of the field, the meters or the command menu is drawn
+// over its panel and buttons.
+TEST_F(BattleScreenTest, ResultPanelsAreDrawnAboveEveryOtherWidget) {
+    engine::GameObject* root = screen->gameObject();
+    const std::vector<engine::GameObject*> results = {
+        screen->canvasPvpComplete->gameObject(), screen->canvasGuildWarComplete->gameObject(),
+        screen->canvasVillageRaidComplete->gameObject(), screen->canvasMissionComplete->gameObject(),
+        screen->battleSystem->canvasExpeditionReward->gameObject()};
+    const std::size_t first = root->childCount() - results.size();
+    for (engine::GameObject* result : results) {
+        EXPECT_GE(static_cast<std::size_t>(result->siblingIndex()), first) << result->name();
+    }
+    ASSERT_NE(root->FindChild("CanvasOverdriveMeter"), nullptr);
+    EXPECT_LT(static_cast<std::size_t>(root->FindChild("CanvasOverdriveMeter")->siblingIndex()), first);
+}
+
 TEST_F(BattleScreenTest, LeavingAPvpBattleBooksOneLoss) {
     struct Case {
         const char* what;
@@ -111,6 +135,30 @@ TEST_F(BattleScreenTest, LeavingAPvpBattleBooksOneLoss) {
     screen->OnApplicationPause(true);
     EXPECT_FALSE(screen->isDisconnected) << "other battles are not affected";
     EXPECT_FALSE(ErrorShown());
+}
+
+// The battle's info line ("Floor: 0", "Boss Turn: 1") and the frame-rate counter share the
+// top-left corner: the line keeps clear of the counter's plate.
+TEST_F(BattleScreenTest, TheInfoLineKeepsClearOfTheFrameRateCounter) {
+    BattleData record;
+    screen->Show(record);
+    engine::GameObject* fps = gameManager->canvasSettings->canvasFpsDisplay;
+    ASSERT_NE(fps, nullptr);
+    fps->SetActive(true);
+    Frames(2);
+    const ui::Text* counter = fps->GetComponentInChildren<ui::Text>();
+    ASSERT_NE(counter, nullptr);
+    for (const char* line : {"Floor: 0", "Boss Turn: 1", "Floor: 120"}) {
+        SCOPED_TRACE(line);
+        BattleSystem::Instance->canvasBattleInfo->SetInfo(line);
+        const ui::Text* info = BattleSystem::Instance->canvasBattleInfo->info;
+        ASSERT_TRUE(Shown(info->gameObject()));
+        const ui::Rect ink = InkRect(*info);
+        const ui::Rect plate = ui::WorldRectOf(fps).Intersect(ink);
+        EXPECT_FALSE(plate.w > 0 && plate.h > 0) << "the line lies on the counter's plate";
+        const ui::Rect both = InkRect(*counter).Intersect(ink);
+        EXPECT_FALSE(both.w > 0 && both.h > 0) << "the line is drawn over \"" << counter->text << "\"";
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game_world.h"
+#include "layout_check.h"
 #include "battle/battle_back.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
@@ -361,17 +362,21 @@ TEST_F(BattleStart, EveryAuthoredBattleSetsUpEveryStage) {
 }
 
 TEST_F(BattleStart, ARaidBossTakesItsNameAndHpFromTheRaidDocument) {
-    ASSERT_TRUE(store->Set("raids/ember_titan", {{"name", "Ember Titan (raid)"}, {"hp", 41000}, {"maxHp", 60000}}).ok());
+    ASSERT_TRUE(store->Set("raids/ember_titan", {{"name", "Ember Titan (raid)"}, {"hp", 186500}, {"maxHp", 250000}}).ok());
     MissionDetails::missionDetailsValue = MissionDetailsValue(MissionData{}, 3);
     ASSERT_TRUE(Start(OneStage({Entry("objects/bosses/raid_ember_titan", EastMid)})));
     ASSERT_EQ(starter->createdFighters().size(), 1u);
     Character* boss = starter->createdFighters()[0];
     EXPECT_TRUE(boss->isRaidBoss);
     ASSERT_TRUE(Until([&] { return boss->name == "Ember Titan (raid)"; }, 10));
-    EXPECT_EQ(boss->Hp(), 41000) << "no difficulty scaling for a raid boss";
-    EXPECT_EQ(boss->MaxHp(), 60000);
+    EXPECT_EQ(boss->Hp(), 186500) << "no difficulty scaling for a raid boss";
+    EXPECT_EQ(boss->MaxHp(), 250000);
     ASSERT_NE(boss->canvasCharInfo, nullptr);
-    EXPECT_EQ(boss->canvasCharInfo->health->text, "41000/60000") << "the info panel shows the HP left";
+    EXPECT_EQ(boss->canvasCharInfo->health->text, "186500/250000") << "the info panel shows the HP left";
+    // Six digits over six stay on one line of the panel.
+    ASSERT_TRUE(boss->canvasCharInfo->health->gameObject()->activeInHierarchy());
+    const std::vector<std::string> faults = TextFaults(boss->canvasCharInfo->gameObject(), {.fits = true, .coveredByPictures = false, .overIcons = false});
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
     Settle();
     EXPECT_FALSE(LoadingShown());
 

@@ -4,6 +4,8 @@
 #include "battle/enemy_npc.h"
 #include "battle/enemy_npc_dynamic_stats_override.h"
 #include "battle/enemy_stat_scaler.h"
+#include "engine/debug_log.h"
+#include "shell/logger.h"
 #include "test_world.h"
 
 namespace {
@@ -95,6 +97,26 @@ TEST_F(Scaling, StepsApplyInOrderEachOnWhatTheLastLeft) {
         engine::Destroy(e->gameObject());
         world.Frames(1);
     }
+}
+
+// The band's line goes to the console with its colour and to the engine's log as plain text.
+TEST_F(Scaling, TheBandsLogLineCarriesNoTagIntoTheEnginesLog) {
+    Logger* console = Logger::Create();
+    ASSERT_NE(console, nullptr);
+    engine::DebugLog::ClearRecent();
+    EnemyNPC* e = Enemy(true);
+    Characters entry;
+    EnemyScalingContext context;
+    context.playerLevel = 20;
+    EnemyStatScaler::Scale(*e, entry, context);
+    const std::string expected = "Dynamic stats override applied for Ditch Bandit";
+    bool logged = false;
+    for (const auto& line : engine::DebugLog::Recent()) {
+        EXPECT_EQ(line.message.find("<color"), std::string::npos) << line.message;
+        logged = logged || line.message == expected;
+    }
+    EXPECT_TRUE(logged);
+    EXPECT_NE(console->logs->PlainText().find(expected), std::string::npos) << console->logs->PlainText();
 }
 
 TEST_F(Scaling, MultiplyingScalesPoolsAgilityAndEveryAttack) {

@@ -147,6 +147,7 @@ struct ConsumableCase {
     DamageTextKind kind;
     // Heal sounds played: one for HP gained, none for a loss, a blocked heal or no text.
     int healSounds;
+    int startHp = 500;
 };
 
 class ConsumableEffectTest : public BattleItemTest, public ::testing::WithParamInterface<ConsumableCase> {};
@@ -154,6 +155,7 @@ class ConsumableEffectTest : public BattleItemTest, public ::testing::WithParamI
 TEST_P(ConsumableEffectTest, AppliesToThePlayerFighter) {
     const ConsumableCase& c = GetParam();
     fighter->effects = c.onFighter;
+    fighter->SetHp(c.startHp);
     const auto& consumable = items->consumablesInfo[static_cast<std::size_t>(c.itemIndex)];
     auto* object = engine::GameObject::Create("Flying");
     Item* item = object->AddComponent<Item>();
@@ -186,6 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {Kind(EffectKind::HealItemValueIncrease, 0.15f), Kind(EffectKind::HealItemValueIncrease, 0.1f),
                         Kind(EffectKind::Poison)},
                        375, 50, "-125", DamageTextKind::HpUp, 0},
+        // The text is what the bar did, not what the item could have done.
+        ConsumableCase{"HealNearTheTop", 0, {}, 1000, 50, "+25", DamageTextKind::HpUp, 1, 975},
+        ConsumableCase{"HealAtTheTop", 0, {}, 1000, 50, "+0", DamageTextKind::HpUp, 0, 1000},
         ConsumableCase{"InjuredHeal", 0, {Kind(EffectKind::InternalInjury)}, 500, 50, "+0", DamageTextKind::HpUp, 0},
         ConsumableCase{"Chakra", 1, {}, 500, 130, "+80", DamageTextKind::CpUp, 0},
         ConsumableCase{"NoBattleUse", 2, {}, 500, 50, "", DamageTextKind::HpUp, 0}),

@@ -29,4 +29,26 @@ TEST_F(RewardAdPanel, ClosingThePanelEarnsOnceAndItComesBackForTheNextAdvertisem
     EXPECT_EQ(reports, (std::vector<bool>{true, false})) << "hidden without its close: no reward";
 }
 
+// The panel names what the advertisement earns in the player's words; the placement id is the
+// service's key and never shows.
+TEST_F(RewardAdPanel, ThePanelNamesTheRewardNotThePlacement) {
+    struct Case {
+        const char* rewardId;
+        bool line;
+    };
+    for (const Case& c : {Case{"mission_complete_double", true}, Case{"placement_nobody_named", false}}) {
+        SCOPED_TRACE(c.rewardId);
+        CanvasRewardAd::Present(c.rewardId, [](bool) {});
+        engine::GameObject* reward = Panel()->FindChild("Box")->FindChild("Reward");
+        ASSERT_NE(reward, nullptr);
+        const std::string& text = reward->GetComponent<ui::Text>()->text;
+        EXPECT_EQ(text.find(c.rewardId), std::string::npos) << text;
+        EXPECT_EQ(Shown(reward), c.line);
+        if (c.line) {
+            EXPECT_NE(text.find("double gold and XP"), std::string::npos) << text;
+        }
+        ASSERT_TRUE(ButtonAt(Panel(), "Box/BtnCloseAd")->Click());
+    }
+}
+
 }  // namespace

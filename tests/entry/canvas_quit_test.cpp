@@ -8,6 +8,7 @@
 #include "entry/canvas_title_screen.h"
 #include "game_world.h"
 #include "shell/logger.h"
+#include "shell/overlay_manager.h"
 #include "ui/builder.h"
 
 using namespace testing_support;
@@ -37,11 +38,44 @@ TEST_F(QuitTest, BackKeyOpensTheDialogWithActionsRefusedOnTheTitleScreen) {
     ASSERT_TRUE(quit->main->activeSelf());
     EXPECT_FALSE(quit->btnLogout->interactable);
     EXPECT_FALSE(quit->btnQuit->interactable);
+    // No village is being left yet: the dialog says why both are refused.
+    auto said = [&](const char* label) { return quit->main->FindChild(label)->GetComponent<ui::Text>()->text; };
+    EXPECT_NE(said("Title"), "Leaving the village?");
+    EXPECT_EQ(said("Title"), CanvasQuit::kTitleScreenTitle);
+    EXPECT_EQ(said("Message"), CanvasQuit::kTitleScreenMessage);
     quit->Show(false);
     title->gameObject()->SetActive(false);
     quit->Show(true);
     EXPECT_TRUE(quit->btnLogout->interactable);
     EXPECT_TRUE(quit->btnQuit->interactable);
+    EXPECT_EQ(said("Title"), "Leaving the village?");
+    EXPECT_EQ(said("Message"), CanvasQuit::kLeaveMessage);
+}
+
+// A popup above everything takes the back key first: it closes as its own dismissing button
+// does, and the dialog stays shut until a later press finds nothing on top.
+TEST_F(QuitTest, BackKeyClosesThePopupOnTopBeforeItOpensTheDialog) {
+    struct Case {
+        const char* name;
+        bool question;
+    };
+    for (const Case& c : {Case{"notice", false}, Case{"question", true}}) {
+        SCOPED_TRACE(c.name);
+        int yes = 0, no = 0;
+        if (c.question) OverlayManager::Instance->ShowConfirmation("Leave the guild?", [&] { ++yes; }, [&] { ++no; });
+        else Notice("Jutsus saved!");
+        world->Frames(2);
+        ASSERT_TRUE(PopupShown());
+        Back();
+        EXPECT_FALSE(PopupShown());
+        EXPECT_FALSE(quit->IsShown()) << "the dialog does not open beneath the popup";
+        EXPECT_EQ(yes, 0);
+        EXPECT_EQ(no, c.question ? 1 : 0) << "a question is answered No";
+        Back();
+        EXPECT_TRUE(quit->IsShown());
+        Back();
+        EXPECT_FALSE(quit->IsShown());
+    }
 }
 
 TEST_F(QuitTest, BackKeyOpensTheDialogAndClosesItAgain) {

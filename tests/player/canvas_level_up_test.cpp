@@ -5,6 +5,8 @@
 #include "data/material_manager.h"
 #include "data/player_materials.h"
 #include "game_world.h"
+#include "ui/pointer.h"
+#include "ui/rect_transform.h"
 
 using namespace testing_support;
 
@@ -97,6 +99,57 @@ TEST_F(LevelUpTest, ALevelWithoutRewardsOffersTheClaimAlone) {
     EXPECT_TRUE(ClaimShown());
     EXPECT_EQ(Icons(), 0u);
     EXPECT_EQ(missionGold, 0);
+}
+
+// The authored rewards of the sample content, and the screen's column as the player meets it:
+// banner, stat line, panel and OK never lie over each other and every shown button takes the
+// press at its centre.
+class LevelUpOnSampleContent : public GameWorld {
+protected:
+    LevelUpOnSampleContent() : GameWorld(kServices | kWallet) {
+        InstallCatalogues();
+        engine::GameObject::Create("Stock")->AddComponent<PlayerMaterials>();
+        Play();
+        SeedUserDocument();
+        screen = CanvasLevelUp::Create(nullptr);
+    }
+    static bool Overlap(const ui::Rect& a, const ui::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
+    static bool TakesThePress(ui::Button* button) {
+        const ui::Rect r = ui::VisibleRect(button->gameObject());
+        return ui::ClickHandlerOf(ui::HitTest({r.x + r.w / 2, r.y + r.h / 2})) == button->gameObject();
+    }
+    CanvasLevelUp* screen = nullptr;
+};
+
+TEST_F(LevelUpOnSampleContent, EveryLevelHasItsRewardsAndTheColumnStaysApart) {
+    for (int level = 2; level <= 100; ++level) {
+        bool found = false;
+        for (const LevelUpReward& reward : CanvasLevelUp::AuthoredRewards()) found = found || reward.level == level;
+        if (!found) ADD_FAILURE() << "no rewards for level " << level;
+        if (!found) break;
+    }
+    screen->Show(5, 0);
+    Advance(3.1);
+    engine::GameObject* panel = screen->levelUpRewardsPanel->gameObject();
+    ASSERT_TRUE(panel->activeSelf());
+    Advance(2.0);
+    ASSERT_TRUE(screen->levelUpRewardsPanel->btnClaim->gameObject()->activeSelf());
+    EXPECT_EQ(screen->levelUpRewardsPanel->grid->childCount(), 4u) << "gold, a scroll, a hair style and a back item";
+    const ui::Rect banner = ui::WorldRectOf(screen->levelUpScreen);
+    const ui::Rect points = ui::WorldRectOf(screen->statPoint->gameObject());
+    const ui::Rect rewards = ui::WorldRectOf(panel);
+    EXPECT_FALSE(Overlap(banner, points));
+    EXPECT_FALSE(Overlap(banner, rewards));
+    EXPECT_FALSE(Overlap(points, rewards)) << "the panel cuts the stat point line";
+    EXPECT_FALSE(screen->statPoint->IsOverflowing());
+    EXPECT_TRUE(TakesThePress(screen->levelUpRewardsPanel->btnClaim));
+    ASSERT_TRUE(screen->levelUpRewardsPanel->btnClaim->Click());
+    ASSERT_TRUE(screen->btnOk->gameObject()->activeSelf());
+    EXPECT_TRUE(TakesThePress(screen->btnOk));
+    EXPECT_TRUE(Overlap(ui::WorldRectOf(screen->btnOk->gameObject()), rewards)) << "OK takes the closed panel's place";
+    EXPECT_EQ(saves->data->GetAllHairs().back(), 2);
 }
 
 }  // namespace

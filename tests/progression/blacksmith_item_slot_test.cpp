@@ -6,6 +6,7 @@
 #include "data/material_stock_codec.h"
 #include "data/player_materials.h"
 #include "game_world.h"
+#include "layout_check.h"
 #include "progression/blacksmith_item_slot.h"
 #include "progression/blacksmith_menu.h"
 #include "progression/paid_grant.h"
@@ -194,6 +195,25 @@ TEST_F(BlacksmithTest, AFullStorageRefusesAConsumableForgeBeforeAnySpend) {
     ASSERT_TRUE(Answer(true));
     EXPECT_TRUE(NoticeIs("Your item storage is full. Please check your items inventory."));
     EXPECT_EQ(Balance("gold"), 500);
+}
+
+// Every forgeable item of the catalogue, in its row: its texts read at a readable size, in their
+// boxes, over no other text.
+class BlacksmithRowText : public GameWorld {};
+
+TEST_F(BlacksmithRowText, EveryForgeableItemReadsInItsRow) {
+    InstallCatalogues();
+    Play();
+    auto* holder = engine::GameObject::Create("Holder");
+    holder->AddComponent<ui::RectTransform>();
+    BlacksmithMenu* menu = BlacksmithMenu::Create(holder);
+    std::vector<std::string> faults;
+    for (const BlacksmithItemSlot::CategoryInfo& category : BlacksmithItemSlot::Categories()) {
+        menu->LoadContent(category.key);
+        Frames(2);
+        for (const std::string& fault : TextFaults(menu->gameObject())) faults.push_back(fault);
+    }
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "data/jutsu_manager.h"
 #include "engine/settings.h"
 #include "game_world.h"
+#include "layout_check.h"
 #include "progression/canvas_jutsu.h"
 #include "progression/equipped_jutsu_slot.h"
 #include "progression/jutsu_equip_window.h"
@@ -283,6 +284,25 @@ TEST_F(JutsuLoadoutTest, UnknownIdsStayInTheirPlaces) {
     screen->Save();
     ASSERT_TRUE(NoticeIs("Jutsus saved!"));
     EXPECT_EQ(saves->data->equippedJutsus[1], "fire-999");
+}
+
+// Every learned jutsu of the catalogue, in its row of the list: name and description stay left
+// of the CD, CP and DMG column, in their boxes and at a readable size.
+class LoadoutRowText : public GameWorld {};
+
+TEST_F(LoadoutRowText, EveryCatalogueJutsuReadsInItsRow) {
+    InstallCatalogues();
+    std::vector<std::string> faults;
+    for (const char* school : {"fire", "water", "lightning", "earth", "wind", "taijutsu", "genjutsu"}) {
+        for (const SOJutsu& jutsu : *JutsuManager::Instance->SchoolList(school)) {
+            auto* row = JutsuEquipWindow::JutsuSlot::Create(nullptr);
+            ASSERT_NE(row, nullptr);
+            row->SetData(jutsu, true);
+            for (const std::string& fault : TextFaults(row->gameObject())) faults.push_back(fault);
+            engine::Destroy(row->gameObject());
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The talent academy: its previews, the purchase gates and where a bought talent goes.
 #include <gtest/gtest.h>
 
+#include "data/catalogue_loader.h"
+#include "layout_check.h"
 #include "shell/confirmation_panel.h"
 #include "talent_screens_world.h"
 
@@ -93,6 +95,28 @@ TEST_F(TalentAcademyTest, ASlotFilledMeanwhileIsRefusedByTheWrite) {
     ASSERT_TRUE(NoticeIs("You already have an active talent."));
     EXPECT_EQ(Balance("token"), 300);
     EXPECT_EQ(IntAt(UserPath(), "talent_extreme.Storm.Spark"), 4);
+}
+
+// The catalogue's talents in the academy: each skill of the tree reads whole beside the open
+// detail panel, none cut by it or by its own button.
+TEST_F(TalentAcademyTest, TheCataloguesSkillTreesReadBesideTheDetailPanel) {
+    CatalogueLoader::Install(CatalogueLoader::LoadSync());
+    std::vector<std::string> faults;
+    int talents = 0;
+    for (const Talent& talent : manager->talents) {
+        SCOPED_TRACE(talent.name);
+        academy->ShowTalentInfo(talent.name);
+        Frames(1);
+        ASSERT_NE(academy->treeWidget, nullptr);
+        ASSERT_TRUE(Shown(academy->talentInfo));
+        ++talents;
+        for (const std::string& fault : TextFaults(academy->skillTree)) faults.push_back(fault);
+        for (const std::string& fault : TextFaults(academy->body, {.fits = true, .coveredByPictures = true, .overIcons = false})) {
+            if (fault.find("/SkillTree/") != std::string::npos) faults.push_back(fault);
+        }
+    }
+    EXPECT_GE(talents, 4);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
 }  // namespace

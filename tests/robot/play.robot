@@ -138,15 +138,12 @@ click    | WorldChatPanel/Close                  |           | hub
 click    | MainHub/Menu/BtnVillage               |           | hub+village+tutorial
 click    | TutorialPostFirstMission/Closing/BtnDone |        | hub+village
 click    | VillageScreen/BtnBack                 |           | hub
-click    | MainHub/Menu/BtnEvents                |           | hub+events+popup
-click    | MainPanel/Yes                         |           | hub+events
-click    | EventScreen/BtnBack                   |           | hub+village
-click    | VillageScreen/BtnBack                 |           | hub
+click    | MainHub/Menu/BtnEvents                |           | hub+events
+click    | EventScreen/BtnBack                   |           | hub
 click    | MainHub/Menu/BtnGuild                 |           | hub+guild
 click    | GuildScreen/BtnBack                   |           | hub
 click    | MainHub/Menu/BtnNinjaTower            |           | hub+tower
-click    | NinjaTowerScreen/BtnBack              |           | hub+village
-click    | VillageScreen/BtnBack                 |           | hub
+click    | NinjaTowerScreen/BtnBack              |           | hub
 
 # A generated battle: the field is set up behind the curtain, then the player leaves it
 # (the first turn may already have opened the command menu).
@@ -203,7 +200,7 @@ click    | MainPanel/Yes                         |           | hub+jutsu
 click    | CanvasJutsu/Window/BtnClose           |           | hub
 
 # The village: the figure, its pages, buildings sliding in and out, an exam from the rank
-# road, a loaded panel, and the event board (closed: the local world runs no event).
+# road, a loaded panel, and the event board (open: the seeded world runs an event).
 click    | MainHub/Menu/BtnVillage               |           | hub+village
 see      | VillageScreen/StillSpot/PlayerStill   |           | hub+village
 click    | VillageScreen/RankProgress            |           | hub+village+exam
@@ -228,10 +225,8 @@ see      | Menu/Page0/BtnKageRoom                |           | hub+village
 click    | VillageScreen/BtnArrowRight           |           | hub+village
 click    | VillageScreen/BtnArrowRight           |           | hub+village
 click    | VillageScreen/BtnArrowRight           |           | hub+village
-click    | Menu/Page3/BtnEventBoard              |           | hub+events+popup
-shows    | MainPanel/Message                     | now over  | -
-click    | MainPanel/Yes                         |           | hub+events
-shows    | EventScreen/Clock/TimeLeft            | 00d 00h 00m | -
+click    | Menu/Page3/BtnEventBoard              |           | hub+events
+shows    | EventScreen/Clock/TimeLeft            | d         | -
 click    | EventScreen/Clock/BtnHelp             |           | hub+events+popup
 shows    | MainPanel/Message                     | Time left | -
 click    | MainPanel/Yes                         |           | hub+events

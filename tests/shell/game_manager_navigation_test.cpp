@@ -1,4 +1,5 @@
 // Hub navigation behind the curtain, the battle hand-off and the once-per-character tutorials.
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include "data/resource_manager.h"
 #include "shell/canvas_loading.h"
 #include "data/battle_data.h"
+#include "data/jutsu_manager.h"
+#include "data/save_manager.h"
 #include "hub/canvas_player_status.h"
 #include "player/rank_progress.h"
 #include "engine/debug_log.h"
@@ -127,6 +130,35 @@ TEST_F(NavigationTest, EventsOpenAndCloseTheVillage) {
     Press(hub->btnEvents);
     EXPECT_TRUE(Shown(gameManager->eventScreen));
     EXPECT_EQ(gameManager->villageScreen, nullptr);
+}
+
+// A screen opened from the hub leads back to the hub, one opened from the village to the village.
+TEST_F(NavigationTest, BackLeadsWhereTheScreenWasOpenedFrom) {
+    struct Case {
+        const char* name;
+        ui::Button* MainHub::*button;
+        std::function<HubScreen*()> open;
+    };
+    const Case cases[] = {
+        {"events", &MainHub::btnEvents, [this] { return gameManager->eventScreen; }},
+        {"tower", &MainHub::btnNinjaTower, [this] { return gameManager->ninjaTowerScreen; }},
+    };
+    for (const Case& c : cases) {
+        for (bool fromVillage : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (fromVillage ? " from the village" : " from the hub"));
+            if (fromVillage) Press(hub->btnVillage);
+            ASSERT_EQ(gameManager->villageScreen != nullptr, fromVillage);
+            Press(hub->*c.button);
+            HubScreen* screen = c.open();
+            ASSERT_TRUE(Shown(screen));
+            Press(screen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
+            EXPECT_EQ(c.open(), nullptr);
+            EXPECT_EQ(gameManager->villageScreen != nullptr, fromVillage);
+            EXPECT_TRUE(StatusBarShown());
+            if (gameManager->villageScreen) Press(gameManager->villageScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
+            ASSERT_EQ(gameManager->villageScreen, nullptr);
+        }
+    }
 }
 
 TEST_F(NavigationTest, GuildReplacesTheOldOneRunsTheActionAndHidesTheStatusBar) {
@@ -307,6 +339,45 @@ TEST_F(TutorialFlowTest, LevelUpTutorialsByLevel) {
         HideAll();
         gameManager->ShowLevelUpTutorial();
         EXPECT_FALSE(TutorialShown(c.tutorial)) << "shown twice";
+    }
+}
+
+// The after-the-first-mission tutorial also shows on a second visit with no mission played, and
+// a level-up tutorial shows the moment the level is reached: neither may promise what is not there.
+TEST_F(TutorialFlowTest, WhatATutorialSaysHoldsWhenItShows) {
+    InstallCatalogues();
+    ASSERT_NE(JutsuManager::Instance, nullptr);
+    auto line = [this](int i) {
+        return gameManager->tutorials.at(i)->FindChild("Closing")->FindChild("Line")->GetComponent<ui::Text>()->text;
+    };
+    // A new jutsu for the academy at this level: one above the starting level-1 ones.
+    auto learnableAt = [](int level) {
+        for (const char* school : {"fire", "water", "lightning", "earth", "wind", "taijutsu", "genjutsu"}) {
+            for (const SOJutsu& jutsu : *JutsuManager::Instance->SchoolList(school)) {
+                if (jutsu.levelRequirement > 1 && jutsu.levelRequirement <= level) return true;
+            }
+        }
+        return false;
+    };
+    PlayerData& data = *SaveManager::Instance->data;
+    data.level = 1;
+    data.xp = 0;
+    gameManager->ShowInitialTutorial();
+    HideAll();
+    gameManager->ShowInitialTutorial();
+    ASSERT_TRUE(TutorialShown(1));
+    for (const char* returnWord : {"Back", "back", "again", "return"}) {
+        EXPECT_EQ(line(1).find(returnWord), std::string::npos) << line(1) << ": no mission was played yet";
+    }
+    for (const auto& [level, tutorial] : {std::pair{2, 2}, std::pair{3, 3}}) {
+        SCOPED_TRACE(level);
+        HideAll();
+        data.level = level;
+        gameManager->ShowLevelUpTutorial();
+        ASSERT_TRUE(TutorialShown(tutorial));
+        if (!learnableAt(level)) {
+            EXPECT_EQ(line(tutorial).find("jutsu"), std::string::npos) << line(tutorial);
+        }
     }
 }
 

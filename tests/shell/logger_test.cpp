@@ -17,6 +17,9 @@ TEST(LoggerTest, TheEnginesLogGetsTheLineWithoutItsTags) {
     ASSERT_FALSE(recent.empty());
     EXPECT_EQ(recent.back().message, "Error code: SYS_1005\n\nConnection Timed Out.");
     EXPECT_NE(logger->logs->text.find("<color=#88FFFB>"), std::string::npos) << "the panel renders the colour";
+    const std::string read = logger->logs->PlainText();
+    EXPECT_NE(read.find("Connection Timed Out."), std::string::npos);
+    EXPECT_EQ(read.find("<color"), std::string::npos) << "the panel shows no tag as text: " << read;
 }
 
 }  // namespace

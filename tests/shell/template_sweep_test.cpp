@@ -42,6 +42,7 @@
 #include "social/mail.h"
 #include "social/mail_content.h"
 #include "game_world.h"
+#include "layout_check.h"
 #include "ui/pointer.h"
 #include "ui/rect_transform.h"
 #include "ui/text.h"
@@ -240,6 +241,9 @@ protected:
         auto fault = [&](const GameObject* o, const std::string& what) {
             faults.push_back(tmpl + ": " + PathOf(o) + ": " + what);
         };
+        // Texts a player cannot read: drawn over one another, or too small (the fit is below).
+        for (const std::string& unread : TextFaults(view, {.fits = false, .coveredByPictures = false, .overIcons = false}))
+            faults.push_back(tmpl + ": " + unread);
         // Buttons in drawing order, to find a label that one drawn later lies over.
         std::vector<GameObject*> order;
         ForEachActive(view, [&](GameObject* o) { order.push_back(o); });

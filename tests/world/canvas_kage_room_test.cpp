@@ -6,6 +6,7 @@
 #include "content/template.h"
 #include "engine/settings.h"
 #include "game_world.h"
+#include "layout_check.h"
 #include "shell/canvas_transition.h"
 #include "world/canvas_dialogue.h"
 #include "world/canvas_kage_room.h"
@@ -116,6 +117,11 @@ TEST_F(KageRoomTest, RowsLockAboveThePlayersLevelAndShowTheEarnedStars) {
     EXPECT_TRUE(Shown(rows[2]->locker));
     EXPECT_EQ(rows[0]->difficulty[1]->color, rows[0]->starActive);
     EXPECT_EQ(rows[0]->difficulty[2]->color, rows[0]->starInactive);
+    // A locked row's word takes the place of its stars, never lies over them.
+    for (const Mission* row : {rows[0], rows[2]}) {
+        const std::vector<std::string> faults = TextFaults(row->gameObject());
+        EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    }
 
     Played()->jsonMissionStars = "";
     room->ShowGradeSelect();

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "backend/store_seed.h"
 #include "content/template.h"
 #include "game_world.h"
 #include "world/event_screen.h"
@@ -23,6 +24,10 @@ protected:
         docdb::Document config{{"maintenance", docdb::Map{{"active", false}}}};
         if (closes) config[EventScreen::kConfigField] = docdb::Timestamp::FromDateTime(*closes);
         EXPECT_TRUE(store->Set(FirebaseManager::kSystemConfigPath, config).ok());
+        return Show();
+    }
+    // The board on the configuration the store holds.
+    EventScreen* Show() {
         engine::GameObject* root = content::Instantiate(EventScreen::kTemplate, nullptr);
         EventScreen* board = root->GetComponent<EventScreen>();
         board->Show();
@@ -92,6 +97,18 @@ TEST_F(EventBoardTest, ABoardWithoutAClosingMomentIsShownAsOver) {
     EventScreen* board = Open(std::nullopt);
     EXPECT_FALSE(board->IsOpen());
     EXPECT_FALSE(Clickable(board));
+}
+
+// A world set up from the sample seed has an event under way, so its first player finds the
+// board open rather than over.
+TEST_F(EventBoardTest, ANewWorldsBoardIsRunning) {
+    const StoreSeed::Result seeded = StoreSeed::Apply(*store);
+    ASSERT_TRUE(seeded.error.empty()) << seeded.error;
+    EventScreen* board = Show();
+    EXPECT_TRUE(board->IsOpen());
+    EXPECT_NE(board->timeLeft->text, EventScreen::kClosedText);
+    EXPECT_TRUE(Clickable(board));
+    EXPECT_FALSE(PopupShown()) << Popup();
 }
 
 TEST_F(EventBoardTest, HelpSaysWhatTheClockMeans) {

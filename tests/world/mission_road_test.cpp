@@ -20,6 +20,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "game_world.h"
+#include "player/level_up_reward_catalogue.h"
 #include "hub/canvas_player_status.h"
 #include "hub/main_hub.h"
 #include "player/canvas_level_up.h"
@@ -239,7 +240,15 @@ TEST_F(MissionRoad, FromTheHubThroughAMissionAndBackGrantsEverythingOnce) {
     for (int i = 0; i < 4; ++i) Settle();
 
     const docdb::Document user = UserDoc();
-    EXPECT_EQ(docdb::FieldOrNull(user, "gold").ToInt32(), goldBefore + 400);
+    // The mission's doubled gold, and the gold of level 6's authored rewards claimed above.
+    int levelGold = 0;
+    if (const auto* levels = LevelUpRewardCatalogue::Get()) {
+        for (const LevelUpRewardCatalogue::Level& level : *levels) {
+            if (level.level == 6) levelGold = level.gold;
+        }
+    }
+    EXPECT_GT(levelGold, 0);
+    EXPECT_EQ(docdb::FieldOrNull(user, "gold").ToInt32(), goldBefore + 400 + levelGold);
     EXPECT_EQ(docdb::FieldOrNull(user, "tp").ToInt32(), tpBefore + 1);
     EXPECT_EQ(docdb::FieldOrNull(user, "level").ToInt32(), 6);
     EXPECT_EQ(docdb::FieldOrNull(user, "xp").ToInt32(), 82);

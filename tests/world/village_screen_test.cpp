@@ -8,6 +8,7 @@
 #include "exams/promotion_exam.h"
 #include "game_world.h"
 #include "progression/player_still.h"
+#include "shell/canvas_announcement.h"
 #include "shell/canvas_loading.h"
 #include "world/canvas_village_interior.h"
 #include "shell/canvas_transition.h"
@@ -125,6 +126,32 @@ TEST_F(VillageScreenTest, EveryBuildingButtonOpensItsInterior) {
         EXPECT_EQ(wallet->SortingOrder(), CanvasVillageInterior::kFundsOrderOpen);
         ASSERT_TRUE(interior->btnClose->Click());
         EXPECT_TRUE(Until([&] { return !interior->gameObject()->activeSelf(); }, 5));
+    }
+}
+
+// The News tile answers every tap: the announcement when there is one, else a notice that says so.
+TEST_F(VillageScreenTest, TheNewsTileAnswersWithOrWithoutNews) {
+    Character();
+    VillageScreen* village = Open();
+    ASSERT_NE(village, nullptr);
+    village->TurnPage(3 - village->curPage);
+    ui::Button* news = ButtonAt(village->menuPages[3], "BtnAnnouncement");
+    ASSERT_NE(news, nullptr);
+    CanvasAnnouncement* screen = gameManager->canvasAnnouncement;
+    for (const std::vector<std::string>& lines :
+         {std::vector<std::string>{}, std::vector<std::string>{"  "}, std::vector<std::string>{"Raids are back."}}) {
+        SCOPED_TRACE(lines.empty() ? std::string("no line") : "\"" + lines.front() + "\"");
+        screen->announcements = lines;
+        ASSERT_TRUE(news->Click());
+        if (screen->HasNews()) {
+            EXPECT_TRUE(Shown(screen));
+            EXPECT_EQ(screen->announcement->text, "Raids are back.");
+            screen->Close();
+        } else {
+            EXPECT_TRUE(NoticeIs(VillageScreen::kNoNews));
+            EXPECT_FALSE(Shown(screen));
+            DismissPopup();
+        }
     }
 }
 
