@@ -157,7 +157,7 @@ void Robot::StartStep() {
 }
 
 void Robot::BeforeFrame(bool quitRequested) {
-    if (done_ || failed_) return;
+    if (done_ || failed_ || idling_) return;
     if (current_ >= script_.steps.size()) {
         done_ = true;
         return;
@@ -262,6 +262,11 @@ void Robot::BeforeFrame(bool quitRequested) {
             return next(Phase::Settling);
         }
         if (step.action == "wait") return next(Phase::Settling);
+        if (step.action == "idle") {
+            Say("  idling: the game runs on its own until it quits");
+            idling_ = true;
+            return;
+        }
         {
             std::string problem;
             if (step.action == "saved") {
@@ -406,6 +411,10 @@ std::optional<std::filesystem::path> Robot::TakeShotRequest() {
 
 int Robot::Finish(bool quitRequested) {
     if (failed_) return 1;
+    if (idling_) {
+        Say("  the game quits while idling");
+        return 0;
+    }
     // The frame that asks to quit is the loop's last, so the quit step is judged here.
     if (quitRequested && current_ + 1 == script_.steps.size() && script_.steps[current_].expectQuit) {
         Say("  the game quits");
