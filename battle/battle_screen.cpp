@@ -70,11 +70,13 @@ void BattleScreen::OnDestroy() {
 }
 
 void BattleScreen::OnEnable() {
+    redrawHold_.emplace();
     if (AudioManager::Instance) AudioManager::Instance->PlayBattleBgm(musicChoice == BattleBgm::Intense1 ? 5 : 1);
     if (canvasPvpComplete) canvasPvpComplete->Hide();
 }
 
 void BattleScreen::OnDisable() {
+    redrawHold_.reset();
     if (canvasPvpComplete) canvasPvpComplete->Hide();
     ClearField();
 }

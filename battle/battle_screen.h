@@ -1,8 +1,11 @@
 // The battle screen: where a battle handed over by the game manager is shown and run.
 #pragma once
 
+#include <optional>
+
 #include "data/battle_data.h"
 #include "engine/game_object.h"
+#include "engine/redraw.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 
@@ -66,6 +69,8 @@ protected:
 private:
     int pauseListener_ = 0;
     int quitListener_ = 0;
+    // Fighters, meters and effects move all the time: the window draws every frame of a battle.
+    std::optional<engine::Redraw::Hold> redrawHold_;
     void BookLoss(bool showError);
     void ClearField();
 };

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "battle/player_ai.h"
 #include "battle/spawn_system.h"
 #include "battle/target_system.h"
+#include "bench/scratch_dir.h"
 #include "content/delivery.h"
 #include "content/template.h"
 #include "data/catalogue_loader.h"
@@ -66,15 +66,12 @@ namespace {
 // One world for the whole run: an engine on a virtual clock, the game manager with its
 // battle screen, a played character and the sample resource lists.
 struct World {
-    std::filesystem::path dir;
+    bench::ScratchDir dir{"kv_bench_battle"};
     std::unique_ptr<engine::Engine> engine;
     GameManager* manager = nullptr;
 
     World() {
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("kv_bench_battle_" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-        engine::Paths::SetDataDir(dir);
+        engine::Paths::SetDataDir(dir.path());
         engine::Settings::Reload();
         engine::DebugLog::SetEcho(false);
         engine = std::make_unique<engine::Engine>();
@@ -91,17 +88,16 @@ struct World {
         manager->battleScreen->battleBack->backRefs = resources->battleBacks;
         engine->PumpFrames(2);
     }
-    ~World() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
 };
 
-// One engine for every benchmark of the program.
+// One engine for every benchmark of the program, made on first use and taken down by main:
+// at exit it would go after the function-local statics (catalogues and the like) that its
+// objects still reach as they are destroyed.
+std::unique_ptr<World> gWorld;
+
 World& TheWorld() {
-    static World world;
-    return world;
+    if (!gWorld) gWorld = std::make_unique<World>();
+    return *gWorld;
 }
 
 // From StartBattle to isEventDone: templates, fighters, overrides, scaling and the background.
@@ -468,4 +464,11 @@ void BM_EnemyTurnDecision(benchmark::State& state) {
 BENCHMARK(BM_EnemyTurnDecision)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gWorld.reset();
+    return 0;
+}

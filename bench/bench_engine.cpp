@@ -1,6 +1,7 @@
 // Frame-loop cost: many live behaviours and running routines in one world.
 #include <benchmark/benchmark.h>
 
+#include "bench/scratch_dir.h"
 #include "engine/debug_log.h"
 #include "engine/engine.h"
 #include "engine/paths.h"
@@ -26,7 +27,8 @@ public:
 
 void BM_FrameLoop(benchmark::State& state) {
     engine::DebugLog::SetEcho(false);
-    engine::Paths::SetDataDir(std::filesystem::temp_directory_path() / "kv_bench_engine");
+    const bench::ScratchDir data("kv_bench_engine");
+    engine::Paths::SetDataDir(data.path());
     engine::Engine eng;
     const int objects = static_cast<int>(state.range(0));
     const int routines = static_cast<int>(state.range(1));

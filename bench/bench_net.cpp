@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/scratch_dir.h"
 #include "docdb/sqlite_store.h"
 #include "engine/main_thread.h"
 #include "net/http_client.h"
@@ -88,8 +89,8 @@ BENCHMARK(BM_RelayFanOut)->Arg(200)->UseManualTime()->Unit(benchmark::kMilliseco
 // local cloud-function host; the "frame loop" here pumps as fast as it can.
 void BM_ServerTimeConcurrentGets(benchmark::State& state) {
     const int requests = static_cast<int>(state.range(0));
-    const auto dir = std::filesystem::temp_directory_path() / ("kv-bench-net-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const bench::ScratchDir scratch("kv-bench-net");
+    const std::filesystem::path& dir = scratch.path();
     docdb::SqliteOptions storeOptions;
     storeOptions.file = dir / "docdb.sqlite";
     auto store = docdb::SqliteStore::Open(storeOptions);
@@ -123,8 +124,6 @@ void BM_ServerTimeConcurrentGets(benchmark::State& state) {
         if (failed) state.SkipWithError("a request failed");
         state.SetItemsProcessed(state.iterations() * requests);
     }
-    store.value.reset();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ServerTimeConcurrentGets)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 

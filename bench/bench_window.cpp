@@ -2,17 +2,31 @@
 // in software (an SDL surface, no display needed) and, when a display is there, in a window at
 // the default and the reference size; an empty frame gives the display's own cost per frame.
 // A battle frame (six fighters, two pets, rain, floating texts; the game's frame loop and the
-// drawing) reports its 99th-percentile frame time.
+// drawing) reports its 99th-percentile frame time. The idle cases start the game itself in a
+// window drawn by the software renderer, let it settle on the title or the village hub and
+// report the share of one core it then uses while nothing happens (cpu_pct).
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/battle_screen.h"
@@ -29,6 +43,7 @@
 #include "data/jutsu_manager.h"
 #include "data/material_manager.h"
 #include "data/resource_manager.h"
+#include "bench/scratch_dir.h"
 
 #include "engine/debug_log.h"
 #include "engine/engine.h"
@@ -120,9 +135,12 @@ void RunDraw(benchmark::State& state, SDL_Renderer* renderer, bool widgets) {
     TextMetrics::Install(nullptr);
 }
 
-void Prepare() {
+// The case's data folder, gone when the case ends.
+[[nodiscard]] std::unique_ptr<bench::ScratchDir> Prepare() {
     engine::DebugLog::SetEcho(false);
-    engine::Paths::SetDataDir(std::filesystem::temp_directory_path() / "kv_bench_window");
+    auto data = std::make_unique<bench::ScratchDir>("kv_bench_window");
+    engine::Paths::SetDataDir(data->path());
+    return data;
 }
 
 int Width(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
@@ -132,7 +150,7 @@ std::string Size(const benchmark::State& state) {
 }
 
 void BM_DrawFrameSoftware(benchmark::State& state) {
-    Prepare();
+    const auto data = Prepare();
     TTF_Init();
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, Width(state), Height(state), 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
@@ -150,7 +168,7 @@ void BM_DrawFrameSoftware(benchmark::State& state) {
 // A hidden window of the benchmark's size with the accelerated renderer, for `run`.
 template <class Run>
 void InWindow(benchmark::State& state, const std::string& what, Run run) {
-    Prepare();
+    const auto data = Prepare();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no display (run under xvfb-run for the window case)");
         return;
@@ -267,7 +285,7 @@ void RunBattle(benchmark::State& state, SDL_Renderer* renderer) {
 }
 
 void BM_BattleFrameSoftware(benchmark::State& state) {
-    Prepare();
+    const auto data = Prepare();
     TTF_Init();
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, Width(state), Height(state), 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
@@ -286,6 +304,103 @@ void BM_BattleFrameWindow(benchmark::State& state) {
     InWindow(state, "battle, ", [&](SDL_Renderer* renderer) { RunBattle(state, renderer); });
 }
 
+// utime + stime of a process, in seconds.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The command name is in parentheses and may hold spaces; the fields after it are plain.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stoull(field);
+        if (i == 15) stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+bool FileHolds(const std::filesystem::path& file, const std::string& what) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find(what) != std::string::npos;
+}
+
+// The game plays `script` (the robot) up to its idle step, then is left alone: each
+// iteration samples its CPU time over kIdleSampleSeconds of wall time.
+void IdleCase(benchmark::State& state, const char* script, const std::string& where) {
+    constexpr double kIdleSampleSeconds = 4;
+    constexpr double kReachSeconds = 300;
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run for the idle case)");
+        return;
+    }
+    const bench::ScratchDir data("kv_bench_idle");
+    const std::filesystem::path log = data.path() / "game.log";
+    std::vector<std::string> args{KV_GAME_BINARY, "--robot", script, "--robot-shots", (data.path() / "shots").string()};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        if (entry.rfind("KV_DATA_DIR=", 0) != 0 && entry.rfind("SDL_RENDER_DRIVER=", 0) != 0) env.push_back(entry);
+    }
+    env.push_back("KV_DATA_DIR=" + (data.path() / "data").string());
+    env.push_back("SDL_RENDER_DRIVER=software");
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    pid_t game = 0;
+    const int spawned = posix_spawn(&game, args[0].c_str(), &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+        state.SkipWithError(("cannot start " + args[0]).c_str());
+        return;
+    }
+    auto stop = [game] {
+        kill(game, SIGTERM);
+        int status = 0;
+        waitpid(game, &status, 0);
+    };
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    bool idle = false;
+    while (!(idle = FileHolds(log, "idling")) && waitpid(game, nullptr, WNOHANG) == 0 &&
+           Clock::now() - start < std::chrono::duration<double>(kReachSeconds))
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (!idle) {
+        stop();
+        std::ifstream in(log);
+        std::fprintf(stderr, "%s\n", std::string(std::istreambuf_iterator<char>(in), {}).c_str());
+        state.SkipWithError(("the game did not reach " + where + " (its output is above)").c_str());
+        return;
+    }
+    // The window's calm before it stops drawing at the display's pace, with room to spare.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    double share = 0;
+    for (auto _ : state) {
+        const double cpu0 = CpuSeconds(game);
+        const auto wall0 = Clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSampleSeconds));
+        const double cpu = CpuSeconds(game) - cpu0;
+        const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
+        share = cpu / wall;
+        state.SetIterationTime(wall);
+    }
+    stop();
+    state.counters["cpu_pct"] = 100 * share;
+    state.SetLabel("the game idling on " + where + ", software renderer");
+}
+
+void BM_IdleTitle(benchmark::State& state) { IdleCase(state, KV_IDLE_TITLE_SCRIPT, "the title"); }
+void BM_IdleHub(benchmark::State& state) { IdleCase(state, KV_IDLE_HUB_SCRIPT, "the hub"); }
+
 void BM_DrawFrameWindow(benchmark::State& state) { WindowCase(state, true); }
 void BM_EmptyFrameWindow(benchmark::State& state) { WindowCase(state, false); }
 }  // namespace
@@ -295,5 +410,7 @@ BENCHMARK(BM_DrawFrameWindow)->Arg(1280)->Arg(1920)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_EmptyFrameWindow)->Arg(1280)->Arg(1920)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BattleFrameSoftware)->Arg(1280)->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(BM_BattleFrameWindow)->Arg(1280)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(BM_IdleTitle)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_IdleHub)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 BENCHMARK_MAIN();

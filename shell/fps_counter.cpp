@@ -1,6 +1,7 @@
 // Frame-rate measurement.
 #include "shell/fps_counter.h"
 
+#include "engine/redraw.h"
 #include "engine/time.h"
 #include "shell/text_format.h"
 
@@ -18,6 +19,9 @@ void FpsCounter::Update() {
     // but it divides zero by zero while the game is paused.
     double dt = engine::Time::unscaledDeltaTime();
     if (dt <= 0) return;
+    // A resting window runs frames only as work arrives and draws none of them: the counter
+    // keeps what it last read, and its own new text does not wake the screen again and again.
+    if (engine::Redraw::Resting()) return;
     timeleft -= dt;
     accum += 1.0 / dt;
     ++frames;

@@ -4,7 +4,8 @@
 #include "engine/game_object.h"
 #include "ui/text.h"
 
-// Sits on the counter's layer; measures only while the layer is shown. Registered as
+// Sits on the counter's layer; measures only while the layer is shown and the window draws
+// at its pace (not while it rests on an unchanged screen). Registered as
 // `Instance` in Awake unless one is registered already. Main thread only.
 class FpsCounter : public engine::Behaviour {
 public:

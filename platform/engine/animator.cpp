@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/debug_log.h"
+#include "engine/redraw.h"
 #include "engine/sprite_renderer.h"
 #include "engine/time.h"
 
@@ -25,6 +26,7 @@ bool Animator::Play(const std::string& state, std::function<void()> onEnd) {
     current_ = state;
     time_ = 0;
     playing_ = true;
+    Redraw::Mark();
     onEnd_ = std::move(onEnd);
     const std::uint64_t generation = generation_;
     ApplyFrame(0);
@@ -126,7 +128,11 @@ void Animator::ApplyFrame(double at) {
         } else if (GameObject* o = gameObject() ? gameObject()->FindDescendant(part) : nullptr) {
             renderer = o->GetComponent<SpriteRenderer>();
         }
-        if (renderer) renderer->sprite = key->sprite;
+        // Only a swapped picture changes the screen: a held frame (an idle loop) draws nothing new.
+        if (renderer && renderer->sprite != key->sprite) {
+            renderer->sprite = key->sprite;
+            Redraw::Mark();
+        }
     }
 }
 

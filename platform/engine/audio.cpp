@@ -25,9 +25,12 @@ private:
     std::vector<int> playing_;
 };
 
+// Never destroyed: an object held by a static (a benchmark's world, a fixture shared by a
+// program's tests) stops its sources when it goes at exit, which may be after every
+// function-local static has gone. The window swaps its own back end out before it closes.
 std::unique_ptr<AudioBackend>& BackendSlot() {
-    static std::unique_ptr<AudioBackend> backend = std::make_unique<RecorderBackend>();
-    return backend;
+    static auto* backend = new std::unique_ptr<AudioBackend>(std::make_unique<RecorderBackend>());
+    return *backend;
 }
 }  // namespace
 

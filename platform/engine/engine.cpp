@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "engine/debug_log.h"
 #include "engine/input.h"
 #include "engine/main_thread.h"
+#include "engine/redraw.h"
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/tween.h"
@@ -26,6 +28,7 @@ Engine::Engine() {
     if (gCurrent) DebugLog::Error("a second Engine was created; the newest one becomes current");
     gCurrent = this;
     Time::Reset();
+    Redraw::Reset();
     MainThread::MarkCurrent();
     MainThread::Clear();
 }
@@ -57,10 +60,12 @@ void Engine::CollectLive(GameObject* o, std::vector<Behaviour*>& out) {
 void Engine::RunFrame(double unscaledDelta) {
     KV_MAIN_THREAD_ONLY("Engine::RunFrame");
     Time::Tick(unscaledDelta);
+    Redraw::BeginFrame();
     MainThread::RunPollers();
     if (inputPump_) inputPump_();
     Input::BeginFrame();
-    MainThread::Drain();
+    // A task's result (a download, a store answer) is what most screens show next.
+    if (MainThread::Drain() > 0) Redraw::Mark();
 
     // The list is moved out for the frame: a frame run from inside a behaviour (a test
     // pumping from a handler) collects its own rather than reusing one being walked.
@@ -69,6 +74,8 @@ void Engine::RunFrame(double unscaledDelta) {
     const bool nested = inBehaviourPasses_;
     const bool reuse = !liveChanged_ && !nested;
     if (!reuse) {
+        // Objects came, went, or were switched on or off.
+        Redraw::Mark();
         live.clear();
         for (std::size_t i = 0; i < roots_.size(); ++i) CollectLive(roots_[i].get(), live);
         liveChanged_ = false;
@@ -106,8 +113,10 @@ void Engine::RunFrame(double unscaledDelta) {
         liveList_.swap(live);
     }
 
+    if (!pendingDestroy_.empty()) Redraw::Mark();
     FlushDestroys();
     if (!pendingScene_.empty()) {
+        Redraw::Mark();
         std::string name;
         name.swap(pendingScene_);
         LoadScene(name);
@@ -145,6 +154,17 @@ bool Engine::PumpUntil(const std::function<bool()>& predicate, double limitSecon
         }
     }
     return true;
+}
+
+double Engine::SecondsUntilDue() const {
+    if (Redraw::Marked() || Redraw::WantedSoon() || liveChanged_ || !pendingDestroy_.empty() || !pendingScene_.empty() ||
+        MainThread::Pending() > 0 || Tweens::Running())
+        return 0;
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& e : routines_) {
+        if (e->owner && e->routine.Valid()) due = std::min(due, e->routine.DueIn());
+    }
+    return due;
 }
 
 int Engine::AddFrameHook(std::function<void()> hook) {

@@ -37,6 +37,12 @@ public:
     // giving up it also waits as much real time (at most 10 s) with the clock held still.
     bool PumpUntil(const std::function<bool()>& predicate, double limitSeconds = 30, double dt = 1.0 / 60);
 
+    // Seconds of real time until the world has something to do that a frame must run for: 0
+    // when a task is queued, a tween runs, the hierarchy or the screen changed, or a routine
+    // waits for the next frame; else the nearest timed wait (infinity when none). What
+    // behaviours do in Update is not known here; a window that waits polls at its own pace.
+    double SecondsUntilDue() const;
+
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 

@@ -13,11 +13,22 @@ std::atomic<std::thread::id> gMainId{};
 std::mutex gPollMutex;
 std::vector<std::pair<int, std::function<void()>>> gPollers;
 int gNextPoller = 1;
+std::mutex gWakerMutex;
+std::function<void()> gWaker;
 }  // namespace
 
 void MainThread::Post(Task task) {
-    std::lock_guard lock(gMutex);
-    gQueue.push_back(std::move(task));
+    {
+        std::lock_guard lock(gMutex);
+        gQueue.push_back(std::move(task));
+    }
+    std::lock_guard lock(gWakerMutex);
+    if (gWaker) gWaker();
+}
+
+void MainThread::SetWaker(std::function<void()> wake) {
+    std::lock_guard lock(gWakerMutex);
+    gWaker = std::move(wake);
 }
 
 std::size_t MainThread::Drain() {

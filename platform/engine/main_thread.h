@@ -16,6 +16,9 @@ public:
     using Task = std::function<void()>;
 
     static void Post(Task task);
+    // Called after every Post, on the posting thread: a window waiting for input wakes up to
+    // run the task. It must be safe from any thread. Empty removes it.
+    static void SetWaker(std::function<void()> wake);
     // Runs every task queued before the call; returns how many ran.
     static std::size_t Drain();
     static std::size_t Pending();

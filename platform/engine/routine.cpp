@@ -1,6 +1,9 @@
 // Routine waits and stepping.
 #include "engine/routine.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/debug_log.h"
 #include "engine/time.h"
 
@@ -95,6 +98,30 @@ bool Routine::Tick(Phase phase) {
     }
     if (!ready) return false;
     return ResumeNow();
+}
+
+double Routine::DueIn() const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (Done()) return kNever;
+    const auto& p = handle_.promise();
+    const auto& w = p.wait;
+    switch (w.kind) {
+        case Kind::None:
+        case Kind::NextFrame:
+        case Kind::EndOfFrame:
+            return 0;
+        case Kind::Seconds:
+            if (Time::timeScale() <= 0) return kNever;
+            return std::max(0.0, (w.target - Time::time()) / Time::timeScale());
+        case Kind::RealSeconds:
+            return std::max(0.0, w.target - Time::realtimeSinceStartup());
+        case Kind::Until:
+        case Kind::While:
+            return kNever;
+        case Kind::Child:
+            return p.child ? p.child->DueIn() : 0;
+    }
+    return 0;
 }
 
 namespace detail {

@@ -130,6 +130,11 @@ public:
     // Advances the routine if what it waits for has come; returns true when it has ended.
     enum class Phase { Update, EndOfFrame };
     bool Tick(Phase phase);
+    // Seconds of real time until what the routine waits for may have come: 0 for the next
+    // frame or its end, the time left of a timed wait (at the current time scale; infinity
+    // while the scale is 0), infinity for a predicate, which a waiting window checks at its
+    // own slow pace.
+    double DueIn() const;
 
 private:
     explicit Routine(Handle h) : handle_(h) {}

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/main_thread.h"
+#include "engine/redraw.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -86,6 +87,8 @@ void Tweens::Step() {
         double t = e->elapsed - e->options.delay;
         if (t < 0) continue;
         double share = e->duration > 0 ? t / e->duration : 1.0;
+        // What a tween moves is on screen.
+        Redraw::Mark();
         if (share < 1.0) {
             if (e->apply) e->apply(ValueAt(*e, share));
             continue;
@@ -103,6 +106,12 @@ void Tweens::Step() {
         }
     }
     std::erase_if(gEntries, [](const auto& e) { return e->dead; });
+}
+
+bool Tweens::Running() {
+    return std::any_of(gEntries.begin(), gEntries.end(), [](const auto& e) {
+        return !e->dead && (!e->owner || e->owner->activeInHierarchy());
+    });
 }
 
 void Tweens::Kill(TweenId id, bool complete) {

@@ -29,6 +29,8 @@ public:
     static void KillAll(GameObject* owner);
     static bool IsRunning(TweenId id);
     static std::size_t Count();
+    // A tween that will move something (its owner active) is alive.
+    static bool Running();
 
     // Called by the engine: a frame's step, and an owner's destruction.
     static void Step();

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "engine/main_thread.h"
+#include "engine/redraw.h"
 
 namespace net {
 
@@ -333,7 +334,11 @@ HttpClient::HttpClient(Options options) : impl_(std::make_shared<Impl>(options))
     impl_->self = impl_;
     if (options.registerPoller) {
         poller_ = engine::MainThread::AddPoller([weak = std::weak_ptr<Impl>(impl_)] {
-            if (auto impl = weak.lock()) impl->Poll();
+            auto impl = weak.lock();
+            if (!impl) return;
+            impl->Poll();
+            // curl moves a transfer on only when polled: a waiting window must not stall it.
+            if (!impl->active.empty() || !impl->queued.empty()) engine::Redraw::Soon();
         });
     }
 }

@@ -10,6 +10,7 @@
 #include "ui/builder.h"
 #include "ui/pointer.h"
 #include "ui/rect_transform.h"
+#include "ui/screen_signature.h"
 
 namespace sdl {
 namespace {
@@ -466,7 +467,7 @@ void CanvasRenderer::DrawFieldText(const ui::InputField& field, const ui::Text* 
     if (textClip.w <= 0 || textClip.h <= 0) return;
     SetClip(textClip);
     ui::Rect caret = DrawText(key, spec, area, alpha, textClip);
-    if (field.focused() && std::fmod(seconds_, 1.0) < 0.55) {
+    if (field.focused() && ui::CaretShownAt(seconds_)) {
         if (placeholder) {
             const int column = Column(spec.alignment);
             caret.x = area.x + (column == 0 ? 0 : column == 1 ? area.w / 2 : area.w);

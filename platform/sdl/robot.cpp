@@ -203,7 +203,7 @@ void Robot::StartStep() {
 }
 
 void Robot::BeforeFrame(bool quitRequested) {
-    if (done_ || failed_) return;
+    if (done_ || failed_ || idling_) return;
     if (current_ >= script_.steps.size()) {
         done_ = true;
         return;
@@ -309,6 +309,11 @@ void Robot::BeforeFrame(bool quitRequested) {
             return next(Phase::Settling);
         }
         if (step.action == "wait") return next(Phase::Settling);
+        if (step.action == "idle") {
+            Say("  idling: the game runs on its own until it quits");
+            idling_ = true;
+            return;
+        }
         {
             std::string problem;
             if (step.action == "saved") {
@@ -459,6 +464,13 @@ int Robot::Finish(bool quitRequested) {
     };
     if (failed_) {
         if (!faults_.empty()) Say("and on the way " + std::to_string(faults_.size()) + " faults:");
+        listFaults();
+        return 1;
+    }
+    if (idling_) {
+        Say("  the game quits while idling");
+        if (faults_.empty()) return 0;
+        Say("FAILED: " + std::to_string(faults_.size()) + " faults were seen before the idling:");
         listFaults();
         return 1;
     }

@@ -52,6 +52,9 @@ public:
     int Finish(bool quitRequested);
 
     bool done() const { return done_; }
+    // The robot plays its steps (not done, failed nor idling): the window then draws every
+    // frame, as its waits and screenshots count frames drawn.
+    bool steering() const { return !done_ && !failed_ && !idling_; }
 
 private:
     enum class Phase { Start, Release, Drag, Typing, KeyWait, Settling, Holding, Shot };
@@ -86,6 +89,7 @@ private:
     std::optional<std::filesystem::path> shot_;
     bool done_ = false;
     bool failed_ = false;
+    bool idling_ = false;
     std::set<std::string> lastSeen_;
     // The key of this text was pressed (keyof); the step waits for it to go.
     engine::Ref<engine::GameObject> pressed_;

@@ -6,7 +6,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -16,12 +18,15 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/main_thread.h"
+#include "engine/redraw.h"
 #include "sdl/canvas_renderer.h"
 #include "sdl/fonts.h"
 #include "sdl/mixer_backend.h"
 #include "sdl/robot.h"
 #include "ui/pointer.h"
 #include "ui/rect_transform.h"
+#include "ui/screen_signature.h"
 #include "ui/widgets.h"
 
 namespace sdl {
@@ -31,6 +36,11 @@ using Clock = std::chrono::steady_clock;
 // A stall (a dragged window, a debugger) must not hand the game one enormous step.
 constexpr double kMaxFrameDelta = 0.25;
 constexpr int kFallbackRefreshRate = 60;
+// After a frame that drew nothing the loop leaves the display's pace: the next frame runs when
+// input or a worker's task arrives, when a routine's timed wait is due, or after kIdlePoll at
+// the latest, for what behaviours watch by themselves (a countdown, a caret). Idle frames so
+// come at a steady rate, which the frame-rate counter then shows without changing.
+constexpr double kIdlePoll = 0.1;
 
 class Window {
 public:
@@ -47,6 +57,8 @@ private:
     void KeyDown(const SDL_KeyboardEvent& key);
     void Render();
     void Pace(Clock::time_point frameStart) const;
+    void WaitForWork(Clock::time_point frameStart);
+    bool Steered() const { return robot_ && robot_->steering(); }
     void SyncDeviceState();
     bool SaveScreenshot(const std::string& path);
     ui::Vec2 ToCanvas(int windowX, int windowY) const;
@@ -64,6 +76,11 @@ private:
     std::unique_ptr<CanvasRenderer> canvas_;
     std::unique_ptr<Robot> robot_;
     ui::Pointer pointer_;
+    ui::RedrawGate gate_;
+    // The event a worker's task pushes to end a wait; set while the loop waits for one.
+    Uint32 wakeEvent_ = 0;
+    std::atomic<bool> waiting_{false};
+    bool drewFrame_ = false;
     Clock::time_point start_;
     int refreshRate_ = kFallbackRefreshRate;
     int framesDrawn_ = 0;
@@ -75,6 +92,9 @@ private:
 };
 
 Window::~Window() {
+    // After this returns no worker is inside the waker, so SDL may go.
+    engine::MainThread::SetWaker({});
+    engine::Redraw::SetResting(false);
     engine_.SetInputPump({});
     engine_.SetRenderer({});
     engine::Device::SetUrlOpener({});
@@ -147,6 +167,15 @@ bool Window::Open() {
     SDL_StopTextInput();
     engine_.SetInputPump([this] { PumpEvents(); });
     engine_.SetRenderer([this] { Render(); });
+    wakeEvent_ = SDL_RegisterEvents(1);
+    if (wakeEvent_ != static_cast<Uint32>(-1)) {
+        engine::MainThread::SetWaker([this] {
+            if (!waiting_.exchange(false)) return;
+            SDL_Event e{};
+            e.type = wakeEvent_;
+            SDL_PushEvent(&e);
+        });
+    }
     if (!options_.robotScript.empty()) {
         robot_ = std::make_unique<Robot>();
         if (!robot_->Load(options_.robotScript, options_.robotShots.empty() ? "." : options_.robotShots)) return false;
@@ -163,8 +192,11 @@ int Window::Run() {
         if (robot_) robot_->BeforeFrame(engine_.quitRequested());
         double dt = std::min(std::chrono::duration<double>(frameStart - last).count(), kMaxFrameDelta);
         last = frameStart;
+        drewFrame_ = false;
         engine_.RunFrame(dt);
         Pace(frameStart);
+        engine::Redraw::SetResting(!drewFrame_);
+        if (!drewFrame_) WaitForWork(frameStart);
     }
     if (robot_) return robot_->Finish(engine_.quitRequested()) != 0 ? 1 : exitCode_;
     return exitCode_;
@@ -175,6 +207,21 @@ void Window::Pace(Clock::time_point frameStart) const {
     int fps = engine_.targetFrameRate() > 0 ? engine_.targetFrameRate() : refreshRate_;
     auto next = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     if (Clock::now() < next) std::this_thread::sleep_until(next);
+}
+
+void Window::WaitForWork(Clock::time_point frameStart) {
+    const double due = std::min(engine_.SecondsUntilDue(), kIdlePoll);
+    const auto until = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due));
+    const auto now = Clock::now();
+    if (until <= now || wakeEvent_ == static_cast<Uint32>(-1)) return;
+    // Set before the queue is looked at: a task posted after the look pushes the wake event.
+    waiting_ = true;
+    if (engine::MainThread::Pending() == 0) {
+        const double ms = std::chrono::duration<double, std::milli>(until - now).count();
+        // Only waits: the event stays queued for the next frame's input pump.
+        SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(ms))));
+    }
+    waiting_ = false;
 }
 
 ui::Vec2 Window::ToCanvas(int windowX, int windowY) const {
@@ -235,6 +282,10 @@ void Window::PumpEvents() {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Cancel();
+            // What the desktop showed of the window may be gone: it is drawn again.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                gate_.Invalidate();
             // A minimised window is the desktop's "sent to the background".
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::Application::NotifyPause(true);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine::Application::NotifyPause(false);
@@ -321,9 +372,15 @@ void Window::SyncDeviceState() {
 }
 
 void Window::Render() {
+    const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    // The gate sees every frame, so its fingerprint is the last one shown. The robot and a
+    // frame count for a screenshot go by frames drawn, so they draw every frame.
+    const bool changed = gate_.ShouldDraw(engine_, seconds);
+    if (!changed && !Steered() && options_.frames == 0) return;
+    drewFrame_ = true;
     bool wantVsync = engine_.targetFrameRate() == 0;
     if (wantVsync != vsync_ && SDL_RenderSetVSync(renderer_, wantVsync ? 1 : 0) == 0) vsync_ = wantVsync;
-    canvas_->Draw(engine_, std::chrono::duration<double>(Clock::now() - start_).count());
+    canvas_->Draw(engine_, seconds);
     ++framesDrawn_;
     if (robot_) {
         if (auto shot = robot_->TakeShotRequest(); shot && !SaveScreenshot(shot->string())) exitCode_ = 1;

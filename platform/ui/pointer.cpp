@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/redraw.h"
 #include "ui/rect_transform.h"
 #include "ui/text.h"
 
@@ -156,6 +157,8 @@ Dropdown* ExpandedDropdown() {
 }
 
 void Pointer::Press(Vec2 point) {
+    // What a press, a release, a wheel turn or a typed key reaches shows it at once.
+    engine::Redraw::Mark();
     Cancel();
     down_ = true;
     pressPoint_ = last_ = point;
@@ -233,6 +236,7 @@ void Pointer::Move(Vec2 point) {
 }
 
 void Pointer::Release(Vec2 point) {
+    engine::Redraw::Mark();
     if (!down_) return;
     Move(point);
     if (DropTarget* target = DropTargetAt(point)) target->onPointerUp.Invoke();
@@ -256,6 +260,7 @@ void Pointer::Release(Vec2 point) {
 }
 
 void Pointer::Wheel(Vec2 point, float steps) {
+    engine::Redraw::Mark();
     for (engine::GameObject* o = HitTest(point); o; o = o->parent()) {
         if (auto* v = Live<ScrollRect>(o)) {
             v->Wheel(steps);
@@ -265,6 +270,7 @@ void Pointer::Wheel(Vec2 point, float steps) {
 }
 
 void Pointer::Cancel() {
+    engine::Redraw::Mark();
     Drop(last_);
     down_ = false;
     dragging_ = false;
@@ -277,14 +283,17 @@ void Pointer::Cancel() {
 }
 
 void Pointer::TypeText(const std::string& utf8) {
+    engine::Redraw::Mark();
     if (InputField* f = InputField::Focused()) f->Type(utf8);
 }
 
 void Pointer::Backspace() {
+    engine::Redraw::Mark();
     if (InputField* f = InputField::Focused()) f->Backspace();
 }
 
 void Pointer::Enter() {
+    engine::Redraw::Mark();
     InputField* f = InputField::Focused();
     if (!f) return;
     if (f->multiLine) f->Type("\n");

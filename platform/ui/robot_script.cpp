@@ -66,12 +66,13 @@ bool ControlInteractable(const engine::GameObject* o) {
 
 const std::set<std::string>& Actions() {
     static const std::set<std::string> actions{"wait", "click", "refused", "clickat", "type", "key",  "keyof", "tap",
-                                               "drag",    "saved", "see", "gone",    "shows",   "dump", "loop", "case",  "end"};
+                                               "drag",    "saved", "see", "gone",    "shows",   "dump", "loop", "case",  "end",
+                                               "idle"};
     return actions;
 }
 
 bool NeedsTarget(const std::string& action) {
-    return action != "wait" && action != "dump";
+    return action != "wait" && action != "dump" && action != "idle";
 }
 
 void Describe(const engine::GameObject* o, int depth, std::vector<std::string>& out) {
@@ -150,6 +151,7 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
         std::vector<std::string> cols = Split(line, '|');
         if (cols.size() != 4 && cols.size() != 5)
             return bad("four columns: action | target | argument | expected (and the expected log lines)");
+        if (!script.steps.empty() && script.steps.back().action == "idle") return bad("nothing comes after idle");
         RobotStep step;
         step.line = lineNo;
         step.action = cols[0];
@@ -187,6 +189,7 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
                 openLoop = -1;
             }
         }
+        if (step.action == "idle" && openLoop >= 0) return bad("idle inside the loop");
         if ((step.action == "type" || step.action == "saved" || step.action == "shows" || step.action == "clickat" ||
              step.action == "drag") &&
             step.argument.empty())

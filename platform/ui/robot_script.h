@@ -48,6 +48,10 @@ namespace ui {
 // has settled; `quit` means the game must have asked to quit; `-` means whatever the step
 // before expected; `*` checks nothing (for finding one's way while writing a script).
 //
+// `idle` (the last step, outside loops) lets the game be: from then on the robot sends and checks nothing,
+// the window runs as it does for a player who looks away, and the run passes when the game
+// quits or is ended from outside (what measures an idle screen's cost).
+//
 // More actions: `key` also takes one letter a to z as its target; `keyof` presses the key of
 // the first letter the target text shows (with the argument `all`, again for every next
 // live target of the path, until none is left); `tap` presses the screen point over the

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/redraw.h"
 #include "ui/press_sound.h"
 #include "ui/rect_transform.h"
 #include "ui/rich_text.h"
@@ -21,7 +22,11 @@ std::size_t LastCharStart(const std::string& s) {
 }
 }  // namespace
 
-void Image::SetFill(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFill(float amount) {
+    // A control that changes through its own calls shows it in the next frame drawn.
+    engine::Redraw::Mark();
+    fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
 
 bool IsInteractable(const engine::GameObject* object, bool ownFlag) {
     if (!ownFlag || !object || !object->activeInHierarchy() || object->destroyPending()) return false;
@@ -78,6 +83,7 @@ bool Button::Click() {
 }
 
 void Toggle::SetIsOn(bool on, bool notify) {
+    engine::Redraw::Mark();
     if (isOn_ == on) return SyncGraphic();
     isOn_ = on;
     SyncGraphic();
@@ -95,6 +101,7 @@ bool Toggle::Click() {
 }
 
 void Slider::SetValue(float v, bool notify) {
+    engine::Redraw::Mark();
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     v = std::clamp(v, lo, hi);
     if (wholeNumbers) v = std::round(v);
@@ -114,6 +121,7 @@ void Slider::SetNormalized(float share) {
 }
 
 void Scrollbar::SetValue(float v, bool notify) {
+    engine::Redraw::Mark();
     v = std::clamp(v, 0.0f, 1.0f);
     if (v == value_) return;
     value_ = v;
@@ -139,6 +147,7 @@ float ScrollRect::verticalNormalizedPosition() const {
 }
 
 void ScrollRect::SetVerticalNormalizedPosition(float share) {
+    engine::Redraw::Mark();
     if (!content) return;
     auto* rt = content->GetComponent<RectTransform>();
     if (!rt) return;
@@ -154,6 +163,7 @@ float ScrollRect::horizontalNormalizedPosition() const {
 }
 
 void ScrollRect::SetHorizontalNormalizedPosition(float share) {
+    engine::Redraw::Mark();
     if (!content) return;
     auto* rt = content->GetComponent<RectTransform>();
     if (!rt) return;
@@ -162,6 +172,7 @@ void ScrollRect::SetHorizontalNormalizedPosition(float share) {
 }
 
 void ScrollRect::ScrollBy(float dx, float dy) {
+    engine::Redraw::Mark();
     if (!content) return;
     auto* rt = content->GetComponent<RectTransform>();
     if (!rt) return;
@@ -171,6 +182,7 @@ void ScrollRect::ScrollBy(float dx, float dy) {
 }
 
 void InputField::SetText(const std::string& value, bool notify) {
+    engine::Redraw::Mark();
     std::string v = value;
     if (characterLimit > 0) {
         std::string cut;
@@ -194,6 +206,7 @@ std::string InputField::DisplayText() const {
 }
 
 void InputField::Focus() {
+    engine::Redraw::Mark();
     if (!IsInteractable(gameObject(), interactable)) return;
     if (gFocused && gFocused != this) gFocused->Blur();
     gFocused = this;
@@ -201,6 +214,7 @@ void InputField::Focus() {
 }
 
 void InputField::Blur() {
+    engine::Redraw::Mark();
     if (!focused_) return;
     focused_ = false;
     if (gFocused == this) gFocused = nullptr;
@@ -213,6 +227,7 @@ void InputField::ReleaseFocus() {
 }
 
 void InputField::Type(const std::string& utf8) {
+    engine::Redraw::Mark();
     if (!IsInteractable(gameObject(), interactable)) return;
     std::string add;
     for (char c : utf8) {
@@ -225,6 +240,7 @@ void InputField::Type(const std::string& utf8) {
 }
 
 void InputField::Backspace() {
+    engine::Redraw::Mark();
     if (!IsInteractable(gameObject(), interactable) || text_.empty()) return;
     SetText(text_.substr(0, LastCharStart(text_)));
 }
@@ -251,6 +267,7 @@ void InputField::OnDestroy() {
 }
 
 void Dropdown::SetValue(int index, bool notify) {
+    engine::Redraw::Mark();
     if (options.empty()) index = 0;
     else index = std::clamp(index, 0, static_cast<int>(options.size()) - 1);
     if (index == value_) return;

@@ -12,6 +12,7 @@
 #include "world/canvas_expedition_reward.h"
 #include "world/canvas_mission_complete.h"
 #include "engine/application.h"
+#include "engine/redraw.h"
 #include "guild/canvas_guild_war_complete.h"
 #include "guild/canvas_village_raid_complete.h"
 #include "pvp/canvas_pvp_complete.h"
@@ -56,6 +57,19 @@ TEST_F(BattleScreenTest, TheRecordsMusicPlaysWhenTheScreenShows) {
     screen->canvasPvpComplete->Show();
     screen->Hide();
     EXPECT_FALSE(screen->canvasPvpComplete->gameObject()->activeSelf());
+}
+
+// Fighters, meters and effects move all the time: the window draws every frame of a battle,
+// also of one shown over another, and rests again once the screen goes.
+TEST_F(BattleScreenTest, TheWindowDrawsEveryFrameWhileTheScreenShows) {
+    EXPECT_FALSE(engine::Redraw::Continuous()) << "before any battle";
+    BattleData record;
+    screen->Show(record);
+    EXPECT_TRUE(engine::Redraw::Continuous());
+    screen->Show(record);
+    EXPECT_TRUE(engine::Redraw::Continuous()) << "a battle shown over a battle";
+    screen->Hide();
+    EXPECT_FALSE(engine::Redraw::Continuous()) << "the screen hidden";
 }
 
 TEST_F(BattleScreenTest, TheEffectPreviewWaitsHiddenOnTheScreen) {

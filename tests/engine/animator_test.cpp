@@ -1,10 +1,12 @@
 // Animators on the virtual clock: events, frames, end callbacks, next states and speed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/animator.h"
+#include "engine/redraw.h"
 #include "engine/sprite_renderer.h"
 #include "engine/time.h"
 #include "test_world.h"
@@ -48,6 +50,28 @@ protected:
     Listener* listener = nullptr;
     engine::Animator* animator = nullptr;
 };
+
+// The window draws a frame when something marked it: a swapped picture does, a held one not.
+TEST_F(Animators, OnlyAStartedClipOrASwappedPictureMarksARedraw) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool marked;
+    } steps[] = {
+        {"the idle loop starts", [&] { animator->Play("Idle"); }, true},
+        {"its one picture held over two loops", [&] { world.Advance(4.2); }, false},
+        {"an attack starts", [&] { animator->Play("Attack"); }, true},
+        {"its first picture held", [&] { world.Advance(0.3); }, false},
+        {"its second picture comes", [&] { world.Advance(0.3); }, true},
+        {"its second picture held", [&] { world.Advance(0.2); }, false},
+    };
+    world.Frames(1);
+    (void)engine::Redraw::Take();
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(engine::Redraw::Take(), step.marked) << step.what;
+    }
+}
 
 TEST_F(Animators, EventsFireOnceInOrderAndTheEndReturnsToTheNextState) {
     int ended = 0;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -252,6 +254,41 @@ TEST(Audio, GroupLevelsScaleWhatPlaysAndTheRecorderKeepsIt) {
     EXPECT_EQ(engine::AudioMixer::Played()[0].volume, 0.0f);
     EXPECT_FLOAT_EQ(engine::AudioMixer::Played()[1].volume, 0.5f);
     EXPECT_NEAR(engine::AudioMixer::DecibelsToGain(-20), 0.1f, 1e-5);
+}
+
+// The half of the next test that runs in a fresh process: a world held by a static made
+// before the audio back end is first used goes at exit after the back end's own static.
+TEST(Audio, PeerProcessStopsItsSourceAtExit) {
+    if (!std::getenv("KV_AUDIO_EXIT_PEER")) GTEST_SKIP() << "started by AStaticWorldStopsItsSourcesAtExit";
+    struct World {
+        testing_support::TempDir dir;
+        std::unique_ptr<engine::Engine> engine;
+    };
+    static World world;
+    engine::Paths::SetDataDir(world.dir.path());
+    world.engine = std::make_unique<engine::Engine>();
+    auto* src = engine::GameObject::Create("speaker")->AddComponent<engine::AudioSource>();
+    src->clip = "sounds/theme.ogg";
+    src->loop = true;
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+}
+
+TEST(Audio, AStaticWorldStopsItsSourcesAtExit) {
+    std::string self = "/proc/self/exe";
+    std::string filter = "--gtest_filter=Audio.PeerProcessStopsItsSourceAtExit";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.emplace_back("KV_AUDIO_EXIT_PEER=1");
+    std::vector<char*> argv{self.data(), filter.data(), nullptr};
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t peer = 0;
+    ASSERT_EQ(posix_spawn(&peer, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(peer, &status, 0), peer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the peer ended with status " << status;
 }
 
 // A muted one-shot is recorded but takes no mixer channel (a burst of muted hits would hold

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/redraw.h"
 #include "net_test_support.h"
 
 namespace {
@@ -81,6 +82,25 @@ TEST_F(HttpClientTest, RoundTripDeliversOnTheMainThreadAfterTheCall) {
     EXPECT_EQ(result->body, request.body);
     EXPECT_EQ(result->Header("x-seen-token"), "abc");
     EXPECT_EQ(client.InFlight(), 0u);
+}
+
+// curl moves a transfer on only when the poller runs, so while one is in flight the poller
+// asks for the next frame soon: a window resting on an unchanged screen must not stall it.
+TEST_F(HttpClientTest, ATransferInFlightAsksForFramesUntilItEnds) {
+    net::HttpClient client;
+    bool done = false;
+    client.Get(server.Url("/slow"), [&](net::HttpResponse) { done = true; });
+    auto pollOnce = [] {
+        engine::Redraw::BeginFrame();
+        engine::MainThread::RunPollers();
+        return engine::Redraw::WantedSoon();
+    };
+    EXPECT_TRUE(pollOnce()) << "waiting for the answer";
+    EXPECT_TRUE(pollOnce()) << "still waiting";
+    gate.Open();
+    PumpUntil([&] { return done; });
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(pollOnce()) << "nothing left to move on";
 }
 
 struct FailureCase {

@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
+#include "engine/redraw.h"
 #include "engine/settings.h"
 #include "game_world.h"
 #include "shell/audio_manager.h"
@@ -246,6 +247,20 @@ TEST_F(SettingsScreen, FpsCounterMeasuresFramesAndRoundsHalvesToEven) {
         counter->lastRate = rate;
         EXPECT_EQ(counter->GetFps(), shown) << rate;
     }
+}
+
+TEST_F(SettingsScreen, FpsCounterHoldsItsReadingWhileTheWindowRests) {
+    FpsCounter* counter = FpsCounter::Instance;
+    ASSERT_NE(counter, nullptr);
+    world->Advance(1.0);
+    ASSERT_EQ(counter->label->text, "FPS: 60");
+    // Resting, frames come ten a second and draw nothing: the reading stays.
+    engine::Redraw::SetResting(true);
+    world->engine().Advance(2.0, 0.1);
+    EXPECT_EQ(counter->label->text, "FPS: 60");
+    engine::Redraw::SetResting(false);
+    world->engine().Advance(1.0, 0.1);
+    EXPECT_EQ(counter->label->text, "FPS: 10");
 }
 
 TEST_F(SettingsScreen, SoundSourcesFollowTheSoundEffectSlider) {

@@ -1,6 +1,9 @@
 // The player robot's script, widget lookup and press judgement, headless.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/camera2d.h"
@@ -117,6 +120,20 @@ TEST(RobotScript, AShowsStepFindsItsTextOrWithABangItsAbsence) {
     for (const Case& c : cases) EXPECT_EQ(RobotScript::Shows(c.text, c.argument), c.fits) << c.text << " / " << c.argument;
 }
 
+// The idle benchmark's scripts are played only by hand or by the benchmark test; a slip in
+// one shows here first.
+TEST(RobotScript, TheIdleBenchmarkScriptsPlayAndEndIdling) {
+    const std::filesystem::path bench = std::filesystem::path(KV_TEST_CONTENT_DIR).parent_path() / "bench";
+    for (const char* name : {"idle_title.robot", "idle_hub.robot"}) {
+        std::ifstream in(bench / name);
+        ASSERT_TRUE(in) << name;
+        std::string error;
+        auto script = RobotScript::Parse(std::string(std::istreambuf_iterator<char>(in), {}), error);
+        ASSERT_TRUE(script) << name << ": " << error;
+        EXPECT_EQ(script->steps.back().action, "idle") << name;
+    }
+}
+
 TEST(RobotScript, RefusesAScriptItCannotPlayAndSaysWhere) {
     struct Case {
         const char* name;
@@ -150,6 +167,8 @@ TEST(RobotScript, RefusesAScriptItCannotPlayAndSaysWhere) {
         {"an end of another loop", "screen hub Hub\nloop | l | 3 | hub\ncase | l | | hub\nend | m | | *\n",
          "outside the loop \"m\""},
         {"nested loops", "screen hub Hub\nloop | l | 3 | hub\nloop | m | 3 | hub\n", "do not nest"},
+        {"a step after idle", "screen hub Hub\nidle | | | *\nwait | | | hub\n", "nothing comes after idle"},
+        {"idle inside a loop", "screen hub Hub\nloop | l | 3 | hub\ncase | l | | hub\nidle | | | *\n", "idle inside"},
         {"a loop named twice",
          "screen hub Hub\nloop | l | 3 | hub\ncase | l | | hub\nend | l | | *\nloop | l | 3 | hub\n", "declared twice"},
     };
