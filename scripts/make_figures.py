@@ -2620,6 +2620,70 @@ def write_smoke_puff():
     save(surface, PICTURES / "battle" / "smoke_puff.png")
 
 
+def write_scenes():
+    """The dialogues' supporting pictures, drawn at the size of the dialogue's picture box."""
+    w, h = 640, 360
+    out = PICTURES / "catalogue" / "scenes"
+
+    def sky(ctx, top, bottom):
+        g = cairo.LinearGradient(0, 0, 0, h)
+        g.add_color_stop_rgb(0, *top)
+        g.add_color_stop_rgb(1, *bottom)
+        ctx.rectangle(0, 0, w, h)
+        ctx.set_source(g)
+        ctx.fill()
+
+    surface, ctx = canvas(w, h)
+    sky(ctx, (0.56, 0.74, 0.90), (0.94, 0.88, 0.72))
+    poly(ctx, [(0, 150), (120, 80), (250, 130), (380, 60), (520, 120), (640, 90), (640, 360), (0, 360)])
+    fill_stroke(ctx, (0.42, 0.56, 0.46), lw=3)
+    # Terraces step down the hill: each a band of paddy water under a green bank.
+    for i in range(7):
+        y = 150 + i * 30
+        sway = 18 * math.sin(i * 1.3)
+        poly(ctx, [(0, y + sway), (160, y - 10), (330, y + 8 + sway), (480, y - 6), (640, y + 10),
+                   (640, y + 30), (0, y + 30)])
+        fill_stroke(ctx, (0.30 + 0.03 * i, 0.58 - 0.02 * i, 0.26), lw=3)
+        ctx.rectangle(0, y + 18, w, 6)
+        ctx.set_source_rgba(0.70, 0.84, 0.92, 0.55)
+        ctx.fill()
+    # Hoof marks across the lower bank: what the patrol is looking for.
+    for x, y in ((210, 318), (250, 330), (292, 316), (334, 328), (376, 314)):
+        ellipse(ctx, x, y, 7, 4)
+        ctx.set_source_rgb(*OUTLINE)
+        ctx.fill()
+    save(surface, out / "rice_terraces.png")
+
+    surface, ctx = canvas(w, h)
+    sky(ctx, (0.12, 0.16, 0.32), (0.52, 0.40, 0.46))
+    ctx.rectangle(0, 250, w, 110)
+    ctx.set_source_rgb(0.14, 0.24, 0.38)
+    ctx.fill()
+    for i in range(6):
+        ctx.move_to(40 + i * 100, 280 + (i % 2) * 30)
+        ctx.rel_line_to(50, 0)
+        ctx.set_source_rgba(0.80, 0.86, 0.96, 0.5)
+        ctx.set_line_width(3)
+        ctx.stroke()
+    poly(ctx, [(380, 360), (420, 240), (520, 210), (640, 230), (640, 360)])
+    fill_stroke(ctx, (0.30, 0.28, 0.30), lw=3)
+    # The light's beam, then the tower over it.
+    poly(ctx, [(486, 92), (120, 40), (120, 150)])
+    ctx.set_source_rgba(1.0, 0.92, 0.60, 0.28)
+    ctx.fill()
+    poly(ctx, [(466, 220), (474, 100), (498, 100), (506, 220)])
+    fill_stroke(ctx, (0.88, 0.86, 0.82), lw=3)
+    for y in (130, 170):
+        ctx.rectangle(470, y, 32, 12)
+        ctx.set_source_rgb(0.72, 0.20, 0.18)
+        ctx.fill()
+    ctx.rectangle(468, 78, 36, 22)
+    fill_stroke(ctx, (1.0, 0.88, 0.46), lw=3)
+    poly(ctx, [(462, 78), (486, 58), (510, 78)])
+    fill_stroke(ctx, (0.34, 0.30, 0.32), lw=3)
+    save(surface, out / "old_lighthouse.png")
+
+
 def main():
     hairs = write_figures()
     write_portraits(hairs)
@@ -2636,6 +2700,7 @@ def main():
     write_catalogue_icons()
     write_reward_icons()
     write_smoke_puff()
+    write_scenes()
 
 
 if __name__ == "__main__":
