@@ -88,16 +88,22 @@ bool MergeExisting(docdb::Map& into, const docdb::Map& changes, const std::strin
     return true;
 }
 
+// The seed's text as JSON, or an error in `r` (logged) when it holds no "documents" map.
+nlohmann::json ParseSeed(std::string_view text, StoreSeed::Result& r) {
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("documents") || !doc["documents"].is_object()) {
+        r.error = "store seed: expected an object with a \"documents\" map";
+        engine::DebugLog::Error(r.error);
+    }
+    return doc;
+}
+
 }  // namespace
 
 StoreSeed::Result StoreSeed::ApplyText(docdb::Store& store, std::string_view text) {
     Result r;
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("documents") || !doc["documents"].is_object()) {
-        r.error = "store seed: expected an object with a \"documents\" map";
-        engine::DebugLog::Error(r.error);
-        return r;
-    }
+    const auto doc = ParseSeed(text, r);
+    if (!r.error.empty()) return r;
     std::vector<std::pair<std::string, docdb::Document>> seed;
     for (const auto& [path, fields] : doc["documents"].items()) {
         if (!fields.is_object()) {
@@ -155,12 +161,8 @@ StoreSeed::Result StoreSeed::ApplyText(docdb::Store& store, std::string_view tex
 
 StoreSeed::Result StoreSeed::UpdateText(docdb::Store& store, std::string_view text) {
     Result r;
-    const auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("documents") || !doc["documents"].is_object()) {
-        r.error = "store seed: expected an object with a \"documents\" map";
-        engine::DebugLog::Error(r.error);
-        return r;
-    }
+    const auto doc = ParseSeed(text, r);
+    if (!r.error.empty()) return r;
     for (const auto& [path, fields] : doc["documents"].items()) {
         if (!fields.is_object()) {
             r.error = "store seed: " + path + " is not a map of fields";
