@@ -48,6 +48,9 @@ void TargetSystem::Tap(float canvasX, float canvasY) {
         engine::DebugLog::Error("target selection: the tapped object is no fighter");
         return;
     }
+    // A fallen fighter still lies on the field while it fades: a blow aimed at it would land
+    // on nothing, so the tap leaves the aim where it was.
+    if (fighter->isDead) return;
     SetCustomTarget(fighter);
     SelectTarget();
 }
@@ -62,6 +65,8 @@ void TargetSystem::ClearSelection() {
 void TargetSystem::SelectTarget() {
     ClearSelection();
     Character* fighter = target_.get();
+    // A fallen target lies on the field while it fades; the turn aims at one still standing.
+    if (fighter && fighter->isDead) fighter = nullptr;
     if (!fighter && SpawnSystem::Instance) fighter = SpawnSystem::Instance->GetAvailableEnemy();
     if (!fighter || !fighter->gameObject() || fighter->gameObject()->destroyPending()) {
         engine::DebugLog::Error("target selection: no enemy left to aim at");

@@ -113,6 +113,26 @@ TEST_F(Targets, ADestroyedTargetCountsAsNoneAndNoEnemyLeftMakesNoPointer) {
     EXPECT_EQ(TargetSystem::pointer.get(), nullptr);
 }
 
+TEST_F(Targets, ATapOnAFallenEnemyLeavesTheAimOnTheLivingOne) {
+    targets->Toggle(true);
+    second->isDead = true;
+    spawn->OnCharacterDeath(second);
+    TapOn(second);
+    EXPECT_EQ(targets->Target(), first);
+    EXPECT_EQ(Marked(), first);
+}
+
+TEST_F(Targets, AnAimedEnemyThatFallsGivesTheNextTurnTheLivingOne) {
+    targets->Toggle(true);
+    TapOn(second);
+    second->isDead = true;
+    spawn->OnCharacterDeath(second);
+    targets->Toggle(false);
+    targets->Toggle(true);
+    EXPECT_EQ(targets->Target(), first);
+    EXPECT_EQ(Marked(), first);
+}
+
 TEST_F(Targets, ATapOnSomethingThatIsNoFighterAimsAtNothing) {
     targets->Toggle(true);
     auto* crate = engine::GameObject::Create("Crate");
