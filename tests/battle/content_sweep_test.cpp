@@ -374,6 +374,41 @@ TEST_F(ContentSweep, EveryPictureABattleItemOrEffectNamesExists) {
     Frames(2);
 }
 
+// Every "battleData" under a node, with where it was found.
+void Battles(const json& node, const std::string& where, std::vector<std::pair<std::string, json>>& out) {
+    if (node.is_object()) {
+        for (const auto& [key, value] : node.items()) {
+            if (key == "battleData" && value.is_object()) out.emplace_back(where, value);
+            else Battles(value, where, out);
+        }
+    } else if (node.is_array()) {
+        for (std::size_t i = 0; i < node.size(); ++i) Battles(node[i], where + "[" + std::to_string(i) + "]", out);
+    }
+}
+
+// Only the first stage brings the player's side onto the field, so an authored battle whose
+// first stage leaves the player out opens with the enemies alone and no turn of the player's
+// ever comes. The daily challenges are left out: the board puts the player in itself.
+TEST(AuthoredBattles, EveryOneOpensWithThePlayerOnItsSide) {
+    std::vector<std::pair<std::string, json>> battles;
+    for (const char* file : {"battle/battles.json", "battle/missions.json", "battle/tp_trainings.json",
+                             "battle/mt_vizodu.json", "catalogues/offline_bosses.json"}) {
+        const json content = ReadContent(file);
+        ASSERT_FALSE(content.is_discarded()) << file;
+        Battles(content, file, battles);
+    }
+    ASSERT_GT(battles.size(), 10u);
+    for (const auto& [where, battle] : battles) {
+        const json& stages = battle.value("stages", json::array());
+        ASSERT_FALSE(stages.empty()) << where;
+        const json& first = stages[0].value("characters", json::array());
+        const bool player = std::any_of(first.begin(), first.end(), [](const json& c) {
+            return c.value("assetRef", "").starts_with("objects/player/") && c.value("position", -1) == 0;
+        });
+        EXPECT_TRUE(player) << where;
+    }
+}
+
 // The width and height a PNG file's header gives; zero for a file that is no PNG.
 struct PngSize {
     std::uint32_t width = 0;
