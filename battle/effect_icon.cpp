@@ -49,8 +49,13 @@ void EffectIcon::RegisterTemplate() {
         self->star = build::Panel(&root, "Star", {-14, -14, 12, 12}, pal::kGold);
         for (Image* part : {self->arrowUp, self->arrowDown}) part->raycastTarget = false;
         self->star->GetComponent<Image>()->raycastTarget = false;
-        self->turns = build::Label(&root, "Turns", {12, 12, 20, 18}, "", 14);
+        // An effect of no set length counts on below zero, so the count may grow to a sign and
+        // three digits: it runs across the corner and shrinks rather than spill out.
+        self->turns = build::Label(&root, "Turns", {4, 12, 32, 18}, "", 14);
         self->turns->color = pal::kText;
+        self->turns->wrap = false;
+        self->turns->autoSize = true;
+        self->turns->minSize = 8;
     });
 }
 

@@ -5,6 +5,7 @@
 #include "content/template.h"
 #include "test_world.h"
 #include "ui/rect_transform.h"
+#include "ui/text.h"
 
 namespace {
 
@@ -62,6 +63,18 @@ TEST_F(Icon, CountsDownAndGoesAtZero) {
     EXPECT_EQ(icon->TurnsShown(), 0) << "a gone icon counts no further";
     world.Frames(1);
     EXPECT_FALSE(alive);
+}
+
+// An effect of no set length counts on below zero for as long as the battle runs, so the count
+// grows a digit and a sign past the two characters of a short effect and must still fit.
+TEST_F(Icon, ALongCountFitsItsCorner) {
+    Effect e;
+    e.name = EffectKind::Bleed;
+    e.turns = 0;
+    EffectIcon* icon = Make(e);
+    for (int i = 0; i < 120; ++i) icon->ReduceTurn();
+    ASSERT_EQ(icon->turns->text, "-120");
+    EXPECT_FALSE(icon->turns->IsOverflowing());
 }
 
 TEST_F(Icon, PulseGrowsAndSettlesBack) {
