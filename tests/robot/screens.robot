@@ -74,6 +74,8 @@ screen  qte           BattleScreen/CanvasQteJutsu
 screen  battleitems   BattleScreen/CanvasBattleItemSelect
 screen  nextstage     BattleScreen/NextStagePointer
 screen  result        BattleScreen/CanvasMissionComplete
+screen  cards         CanvasExpeditionReward/ChooseReward
+screen  advert        GameManager/CanvasRewardAd
 screen  expedition    VillageScreen/CanvasExpedition
 screen  confirm       CanvasExpedition/Body/Confirmation
 overlay loading       CanvasLoading
