@@ -161,6 +161,55 @@ TEST_F(CommandPathTest, DryRunAgreesAndRefusedOrFailedWritesLeaveTheDocument) {
     }
 }
 
+// A plan of its own writing each form of change the path offers, on fields that exist and
+// fields that do not, dotted paths included.
+class EveryWriteForm : public Command {
+public:
+    explicit EveryWriteForm(std::string path) : path_(std::move(path)) {}
+    CommandKind Kind() const override { return CommandKind::Reward; }
+    std::vector<std::string> Reads() const override { return {path_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>&) const override {
+        CommandChange change;
+        change.Increment(path_, "tp", 3);
+        change.Increment(path_, "guild_data.crystal", -2);
+        change.Union(path_, "titles", {"Genin", "Chunin"});
+        change.Mark(path_, "claimed.raid_7", true);
+        change.Set("claims/" + path_.substr(path_.find('/') + 1), {{"raid_7", true}});
+        return change;
+    }
+
+private:
+    std::string path_;
+};
+
+TEST_F(CommandPathTest, EveryWriteFormLandsInOneCommitAndPathsAreChecked) {
+    const std::string userId = "user_Forms";
+    PlayAs(userId);
+    ASSERT_TRUE(store->Set("users/" + userId, {{"device_id", engine::Device::Identifier()}, {"tp", 7},
+                                               {"guild_data", docdb::Map{{"crystal", 5}, {"rank", 2}}},
+                                               {"titles", docdb::List{"Genin"}}})
+                    .ok());
+    EXPECT_EQ(Post(std::make_shared<const EveryWriteForm>("users/" + userId)).status, CommandResult::Status::Done);
+    const docdb::Document stored = Fields("users/" + userId);
+    EXPECT_EQ(docdb::FieldOrNull(stored, "tp").ToInt32(), 10);
+    EXPECT_EQ(docdb::FindPath(stored, "guild_data.crystal")->ToInt32(), 3);
+    EXPECT_EQ(docdb::FindPath(stored, "guild_data.rank")->ToInt32(), 2) << "a dotted write keeps its siblings";
+    EXPECT_EQ(docdb::FieldOrNull(stored, "titles"), (docdb::Value{docdb::List{"Genin", "Chunin"}}));
+    EXPECT_TRUE(docdb::FindPath(stored, "claimed.raid_7")->ToBool());
+    EXPECT_TRUE(docdb::FieldOrNull(Fields("claims/" + userId), "raid_7").ToBool());
+
+    const struct {
+        const char* path;
+        bool document;
+    } paths[] = {{"users/a", true}, {"guilds/g/members/m", true}, {"users", false}, {"users/", false},
+                 {"/a", false},     {"users/a/b", false},         {"", false},      {"users//a", false}};
+    for (const auto& p : paths) EXPECT_EQ(CommandPath::IsDocumentPath(p.path), p.document) << p.path;
+    // A command naming no document is not sent, and fails as a write would.
+    const CommandResult unsent = Post(std::make_shared<const EveryWriteForm>("users/"));
+    EXPECT_EQ(unsent.status, CommandResult::Status::Failed);
+    EXPECT_EQ(ShownCode(), CodeOf(Describe(CommandKind::Reward).error));
+}
+
 constexpr int kPeers = 4;
 // Each round is a player of its own, so the peers meet on every round's document at once.
 constexpr int kRounds = 12;
