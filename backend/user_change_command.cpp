@@ -26,6 +26,11 @@ std::int64_t UserChangeCommand::StoredBalance(const docdb::Document& stored, con
     return value ? value->ToInt64() : 0;
 }
 
+docdb::Document UserChangeCommand::WrittenBalances(const docdb::Document& result) {
+    const docdb::Map* balances = docdb::FieldOrNull(result, kBalances).if_map();
+    return balances ? *balances : docdb::Document{};
+}
+
 std::vector<std::string> UserChangeCommand::Reads() const { return {path_}; }
 
 CommandPlan UserChangeCommand::Plan(const std::vector<docdb::Snapshot>& read) const {

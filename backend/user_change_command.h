@@ -35,6 +35,8 @@ public:
     // the token amount added (0 when the token balance was not touched).
     static constexpr const char* kBalances = "balances";
     static constexpr const char* kTokenChange = "token_change";
+    // The balances map of a result; empty for any other answer.
+    static docdb::Document WrittenBalances(const docdb::Document& result);
 
     UserChangeCommand(CommandKind kind, std::string userId, Planner planner);
 

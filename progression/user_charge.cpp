@@ -29,8 +29,7 @@ void Post(Planner planner, Written onWritten, Refused onRefused, std::string rea
             if (onFailed) onFailed();
             return;
         }
-        const docdb::Map* found = docdb::FieldOrNull(answer.result, UserChangeCommand::kBalances).if_map();
-        const docdb::Document balances = found ? *found : docdb::Document{};
+        const docdb::Document balances = UserChangeCommand::WrittenBalances(answer.result);
         const std::int64_t tokenChange = docdb::FieldOrNull(answer.result, UserChangeCommand::kTokenChange).ToInt64();
         const docdb::Value* token = docdb::FindField(balances, "token");
         if (CanvasFunds* funds = CanvasFunds::Instance) {

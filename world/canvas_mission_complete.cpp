@@ -331,14 +331,13 @@ void CanvasMissionComplete::Grant(const MissionRewardPlan& plan) {
     CommandPath::Post(command, [self, plan, failed, command](const CommandResult& answer) {
         if (GameManager::Instance) GameManager::Instance->HideLoading();
         if (answer.status == CommandResult::Status::Refused) {
-            // A reward only adds, so a refusal is a stored balance out of range: a failed write.
+            // The mission's own reward only adds; a refusal is a feature's rule taking more than
+            // the balance holds, which the player can only take again, as after a failed write.
             CommandPath::ReportFailure(*command, {docdb::Status::Aborted, answer.reason});
         }
         if (answer.status != CommandResult::Status::Done) return failed();
         if (!self || self->stage_ != Stage::Granting) return;
-        const docdb::Map* balances = docdb::FieldOrNull(answer.result, UserChangeCommand::kBalances).if_map();
-        const docdb::Document none;
-        const docdb::Document& written = balances ? *balances : none;
+        const docdb::Document written = UserChangeCommand::WrittenBalances(answer.result);
         const docdb::Value* tp = docdb::FindField(written, "tp");
         const docdb::Value* gold = docdb::FindField(written, "gold");
         self->Apply(plan, tp ? tp->ToInt32() : -1, gold ? gold->ToInt32() : -1);

@@ -73,7 +73,7 @@ const KindCase* CaseNamed(const std::string& name) {
 
 bool Granted(const KindCase& c, const CommandResult& answer) {
     return answer.status == CommandResult::Status::Done &&
-           docdb::FindPath(answer.result, std::string(UserChangeCommand::kBalances) + "." + c.field);
+           docdb::FindField(UserChangeCommand::WrittenBalances(answer.result), c.field);
 }
 
 class CommandWorld : public GameWorld {

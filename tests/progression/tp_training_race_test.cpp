@@ -35,7 +35,7 @@ TEST_F(TpTrainingRacePeer, PeerProcessWinsEveryRoundsTraining) {
         std::optional<bool> paid;
         CommandPath::Post(UserChangeCommand::Reward(RoundUser(round), {{"tp", 3}}, {}, mission.OnRewardWrite),
                           [&](const CommandResult& answer) {
-                              paid = docdb::FindPath(answer.result, std::string(UserChangeCommand::kBalances) + ".tp");
+                              paid = UserChangeCommand::WrittenBalances(answer.result).contains("tp");
                           });
         ASSERT_TRUE(UntilReal([&] { return paid.has_value(); }));
         EXPECT_FALSE(ErrorShown()) << ShownTitle();
