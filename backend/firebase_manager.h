@@ -318,20 +318,6 @@ public:
     // A refusal or a failure shows FBFS_CantUpdateUser and calls nothing back.
     void ChangeOwnUserCounter(const std::string& what, CounterPlan plan, IntCallback onWritten);
 
-    // A reward of several fields at once (firebase_manager_rewards.cpp): after the device
-    // check, one transaction adds each of `add` to its integer balance field of the own
-    // document (a balance never goes below 0 nor above the int range) and merges `set`
-    // beside it, so either every field of the reward is written or none. onWritten gets the
-    // balances written, in the order of `add`; a failure shows FBFS_CantUpdateUser and runs
-    // onFailed instead. The loading overlay of the device check is hidden either way.
-    // `adjust` (may be empty) runs in the transaction with the stored document before the
-    // write and may change what is added and merged (a reward limited by what the document
-    // already records); it runs on a store thread, possibly again, on fresh copies each time.
-    using Balances = std::vector<std::pair<std::string, int>>;
-    using RewardAdjust = std::function<void(const docdb::Document& stored, Balances& add, docdb::Document& set)>;
-    void GrantUserReward(Balances add, docdb::Document set, std::function<void(Balances)> onWritten,
-                         Action onFailed, RewardAdjust adjust = {});
-
     // The played character's name; empty without one.
     static std::string OwnName();
     // ==== End of the configuration, log, leaderboard, PvP, shop and mail operations =========
@@ -512,5 +498,7 @@ protected:
                               const docdb::Outcome& outcome);
 
 private:
+    // The command path is the access layer's write path and reports as its operations do.
+    friend class CommandPath;
     static inline docdb::Store* defaultDatabase_ = nullptr;
 };

@@ -246,7 +246,7 @@ void AcademyMenu::RefreshCustomCurrency() {
             if (GameManager::Instance) GameManager::Instance->HideLoading();
             AcademyMenu* open = self.get();
             if (!open || !open->customCurrency) return;
-            const std::int64_t crystals = user_charge::StoredBalance(document.value_or(docdb::Document{}), "guild_data.crystal");
+            const std::int64_t crystals = UserChangeCommand::StoredBalance(document.value_or(docdb::Document{}), "guild_data.crystal");
             open->customCurrency->text = TextFormat::Format("{0:N0}", crystals);
         });
     } else if (metadataFilter == kPeltFlag) {

@@ -7,7 +7,9 @@
 #include <memory>
 #include <utility>
 
+#include "backend/command_path.h"
 #include "backend/firebase_manager.h"
+#include "backend/user_change_command.h"
 #include "data/raw_data.h"
 #include "data/save_manager.h"
 #include "data/user_document_codec.h"
@@ -103,16 +105,28 @@ void PaidGrant::Run(Request request, Done done) {
     auto shared = std::make_shared<const Request>(std::move(request));
     if (GameManager::Instance) GameManager::Instance->ShowLoading("");
     access->VerifyDeviceId([shared, done = std::move(done)] {
-        FirebaseManager* verified = FirebaseManager::Instance;
-        if (!verified) return;
-        // A failed read ends on the access layer's error screen and calls nothing back.
-        verified->LoadUserDocument([shared, done](std::optional<docdb::Document> document) {
-            const docdb::Document fresh = document.value_or(docdb::Document{});
-            if (user_charge::StoredBalance(fresh, shared->currency) < shared->price) {
-                Notify(shared->notEnough, NoticeTone::Error);
-                return Call(done, Result::Short);
+        // The dry run of the spend alone turns a short balance away before the grant is
+        // planned on the character; the commit checks the balance again in its own plan.
+        UserChangeCommand::Change spend;
+        spend.add = {{shared->currency, -static_cast<std::int64_t>(shared->price)}};
+        spend.shortMessage = shared->notEnough;
+        auto command = std::make_shared<const UserChangeCommand>(
+            CommandKind::Purchase, FirebaseManager::OwnUserId(),
+            [spend](const docdb::Document&) -> UserChangeCommand::Decision { return spend; });
+        CommandPath::Check(command, [shared, done](const CommandResult& answer) {
+            switch (answer.status) {
+                case CommandResult::Status::Refused:
+                    Notify(answer.reason, NoticeTone::Error);
+                    return Call(done, Result::Short);
+                case CommandResult::Status::Failed:
+                    // A failed read ends on the error screen and calls nothing back.
+                    engine::DebugLog::Error("Read of " + FirebaseManager::OwnUserPath() + " failed: " +
+                                            docdb::StatusName(answer.outcome.status) + ": " + answer.outcome.message);
+                    if (GameManager::Instance) GameManager::Instance->ShowError(ErrorCode::FBFS_CantGetUser, "", "");
+                    return;
+                case CommandResult::Status::Done:
+                    return Commit(shared, done);
             }
-            Commit(shared, done);
         });
     });
 }

@@ -1,39 +1,24 @@
 // A spend and what it buys, written to the own user document in one store transaction.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <utility>
-#include <variant>
-#include <vector>
 
+#include "backend/user_change_command.h"
 #include "docdb/value.h"
 #include "shell/confirmation_panel.h"
 
-// The progression screens sell things whose grant lives in the same user document as the
-// balance (talents, TP): the price and the grant are one write, so a failed write takes
-// nothing, and a grant never lands without its price. The change is planned from the
-// document as the transaction reads it, so a refund or a new total is never computed from
-// a balance read earlier. Main thread only; the plan runs on a store thread and must touch
-// only what it captured.
+// The progression and village screens sell things whose grant lives in the same user
+// document as the balance (talents, TP): each sale is a purchase command (UserChangeCommand)
+// on the command path, and this is its screen side: the funds bar and the token log after
+// the commit, and the notices. Main thread only; the plan runs on a store thread and must
+// touch only what it captured.
 namespace user_charge {
 
-struct Change {
-    // Integer fields (or dotted paths, "guild_data.crystal") added to (negative: a spend). A spend the stored balance does not
-    // cover refuses the whole change with `shortMessage`.
-    std::vector<std::pair<std::string, std::int64_t>> add;
-    // Fields merged in the same write (the field-deletion marker removes one).
-    docdb::Document merge;
-    std::string shortMessage;
-};
-
-// The balance at a field or dotted field path of the document; 0 when it is missing.
-std::int64_t StoredBalance(const docdb::Document& stored, const std::string& field);
-
+using Change = UserChangeCommand::Change;
 // A change, or a refusal text (nothing is written).
-using Plan = std::variant<Change, std::string>;
-using Planner = std::function<Plan(const docdb::Document& stored)>;
+using Plan = UserChangeCommand::Decision;
+using Planner = UserChangeCommand::Planner;
 // The written values of the added fields.
 using Written = std::function<void(const docdb::Document& balances)>;
 using Refused = std::function<void(const std::string& message)>;

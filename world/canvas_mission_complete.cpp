@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/command_path.h"
 #include "backend/firebase_manager.h"
+#include "backend/user_change_command.h"
 #include "battle/battle_system.h"
 #include "battle/fighter_catalogue.h"
 #include "battle/spawn_system.h"
@@ -316,7 +318,7 @@ void CanvasMissionComplete::Grant(const MissionRewardPlan& plan) {
         engine::DebugLog::Error("no access layer to write the mission reward");
         return failed();
     }
-    FirebaseManager::Balances add;
+    UserChangeCommand::Balances add;
     if (plan.gold > 0) add.emplace_back("gold", plan.gold);
     if (plan.tp > 0) add.emplace_back("tp", plan.tp);
     docdb::Document set{{"level", plan.level}, {"xp", plan.xp}, {"stats", docdb::Map{{"statPts", plan.statPts}}}};
@@ -324,17 +326,22 @@ void CanvasMissionComplete::Grant(const MissionRewardPlan& plan) {
     if (plan.jsonMissionStars) set["mission_stars"] = *plan.jsonMissionStars;
     if (plan.jsonPets) set["pets"] = *plan.jsonPets;
     if (GameManager::Instance) GameManager::Instance->ShowLoading(kLoadingText);
-    access->GrantUserReward(std::move(add), std::move(set),
-                            [self, plan](FirebaseManager::Balances written) {
-                                if (!self || self->stage_ != Stage::Granting) return;
-                                int tp = -1, gold = -1;
-                                for (const auto& [field, balance] : written) {
-                                    if (field == "tp") tp = balance;
-                                    if (field == "gold") gold = balance;
-                                }
-                                self->Apply(plan, tp, gold);
-                            },
-                            failed, missionData ? missionData->OnRewardWrite : MissionData::RewardWrite{});
+    auto command = UserChangeCommand::Reward(FirebaseManager::OwnUserId(), std::move(add), std::move(set),
+                                             missionData ? missionData->OnRewardWrite : MissionData::RewardWrite{});
+    CommandPath::Post(command, [self, plan, failed, command](const CommandResult& answer) {
+        if (GameManager::Instance) GameManager::Instance->HideLoading();
+        if (answer.status == CommandResult::Status::Refused) {
+            // The mission's own reward only adds; a refusal is a feature's rule taking more than
+            // the balance holds, which the player can only take again, as after a failed write.
+            CommandPath::ReportFailure(*command, {docdb::Status::Aborted, answer.reason});
+        }
+        if (answer.status != CommandResult::Status::Done) return failed();
+        if (!self || self->stage_ != Stage::Granting) return;
+        const docdb::Document written = UserChangeCommand::WrittenBalances(answer.result);
+        const docdb::Value* tp = docdb::FindField(written, "tp");
+        const docdb::Value* gold = docdb::FindField(written, "gold");
+        self->Apply(plan, tp ? tp->ToInt32() : -1, gold ? gold->ToInt32() : -1);
+    });
 }
 
 void CanvasMissionComplete::Apply(const MissionRewardPlan& plan, int tpBalance, int goldBalance) {

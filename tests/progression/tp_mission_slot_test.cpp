@@ -1,6 +1,8 @@
 // A TP training: the way into its battle, and its TP paid once a server day by the result.
 #include <gtest/gtest.h>
 
+#include "backend/command_path.h"
+#include "backend/user_change_command.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
 #include "game_world.h"
@@ -94,22 +96,19 @@ TEST_F(TpTrainingResult, TwoProcessesWinningOnOneDayArePaidOnce) {
     auto opened = docdb::SqliteStore::Open(std::move(options));
     ASSERT_TRUE(opened.ok()) << opened.message;
     std::unique_ptr<docdb::SqliteStore> otherStore = std::move(opened.value);
-    auto* other = engine::GameObject::Create("OtherProcess")->AddComponent<FirebaseManager>();
-    other->firestoreDb = otherStore.get();
     const MissionData mission = TpMissionSlot::Limited(Training(3), "tp_terrace_drill", "2026-12-30");
     const int before = Balance("tp");
     int done = 0;
-    for (FirebaseManager* session : {FirebaseManager::Instance, other}) {
+    for (docdb::Store* session : {static_cast<docdb::Store*>(store.get()), static_cast<docdb::Store*>(otherStore.get())}) {
         for (int i = 0; i < 3; ++i) {
-            session->GrantUserReward({{"tp", 3}}, {}, [&](FirebaseManager::Balances) { ++done; }, [&] { ++done; },
-                                     mission.OnRewardWrite);
+            CommandPath::Commit(*session,
+                                UserChangeCommand::Reward(FirebaseManager::OwnUserId(), {{"tp", 3}}, {}, mission.OnRewardWrite),
+                                [&](const CommandResult&) { ++done; });
         }
     }
     ASSERT_TRUE(UntilReal([&] { return done == 6; }));
     EXPECT_EQ(Balance("tp"), before + 3);
     EXPECT_EQ(PaidOn(), "2026-12-30");
-    engine::Destroy(other->gameObject());
-    Frames(1);
 }
 
 class TpSlot : public GameWorld {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game_world.h"
+#include "backend/command_path.h"
+#include "backend/user_change_command.h"
 #include "progression/tp_mission_slot.h"
 
 using namespace testing_support;
@@ -31,12 +33,10 @@ TEST_F(TpTrainingRacePeer, PeerProcessWinsEveryRoundsTraining) {
     for (int round = 0; round < kRounds; ++round) {
         PlayAs(RoundUser(round));
         std::optional<bool> paid;
-        access->GrantUserReward({{"tp", 3}}, {},
-                                [&](FirebaseManager::Balances written) {
-                                    paid = std::any_of(written.begin(), written.end(),
-                                                       [](const auto& b) { return b.first == "tp"; });
-                                },
-                                [&] { paid = false; }, mission.OnRewardWrite);
+        CommandPath::Post(UserChangeCommand::Reward(RoundUser(round), {{"tp", 3}}, {}, mission.OnRewardWrite),
+                          [&](const CommandResult& answer) {
+                              paid = UserChangeCommand::WrittenBalances(answer.result).contains("tp");
+                          });
         ASSERT_TRUE(UntilReal([&] { return paid.has_value(); }));
         EXPECT_FALSE(ErrorShown()) << ShownTitle();
         if (*paid) peer->Report("paid " + std::to_string(round));

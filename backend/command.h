@@ -1,0 +1,80 @@
+// The kinds of change that other processes see, and what a command of each kind is.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "docdb/store.h"
+#include "docdb/value.h"
+#include "shell/error_code.h"
+
+// Every kind has one row in the table below; a new kind adds its row there and its command
+// class, and the command path needs nothing else.
+enum class CommandKind {
+    // A spend and what it buys, on the own user document (talents, TP, forge, pets, hires).
+    Purchase,
+    // A battle's reward on the own user document, with any once-a-day rule it carries.
+    Reward,
+};
+
+struct CommandKindInfo {
+    CommandKind kind;
+    std::string_view name;
+    // Shown when the write fails (not when the plan refuses: the caller says why).
+    ErrorCode error;
+    // Whether the own user document must be bound to this device before the write.
+    bool deviceCheck;
+    // The failure log line starts with this and the first document read.
+    std::string_view logLine;
+};
+
+std::span<const CommandKindInfo> CommandKinds();
+const CommandKindInfo& Describe(CommandKind kind);
+
+// The plan says no; nothing is written and `reason` is what the player is told.
+struct CommandRefusal {
+    std::string reason;
+};
+
+// The plan's writes, committed together, and what the caller is told once they are.
+struct CommandChange {
+    struct Write {
+        enum class Op { Set, Merge };
+        Op op = Op::Merge;
+        std::string path;
+        docdb::Document data;
+    };
+    std::vector<Write> writes;
+    docdb::Document result;
+
+    void Set(std::string path, docdb::Document data);
+    void Merge(std::string path, docdb::Document data);
+    // Dotted field paths ("guild_data.crystal") become nested maps, which a merge joins field
+    // by field, so the rest of the parent map stays as stored.
+    void Increment(std::string path, const std::string& fieldPath, std::int64_t amount);
+    void Union(std::string path, const std::string& fieldPath, docdb::List elements);
+    // A claim: the plan has refused already when the mark was there.
+    void Mark(std::string path, const std::string& fieldPath, docdb::Value mark);
+};
+
+// A failure outcome ends the attempt as a failed write would (a document the command cannot
+// do without is missing).
+using CommandPlan = std::variant<CommandChange, CommandRefusal, docdb::Outcome>;
+
+// A command holds its parameters only. Its plan is a pure function of the documents it
+// names: it runs on a store thread inside the transaction, again on every retry, and on the
+// dry run, so it must touch nothing but its arguments and the command's own constants.
+class Command {
+public:
+    virtual ~Command() = default;
+    virtual CommandKind Kind() const = 0;
+    // The document paths Plan reads, in the order it receives their snapshots.
+    virtual std::vector<std::string> Reads() const = 0;
+    virtual CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const = 0;
+};
+
+// Puts `value` at a dotted field path of `write`, creating the parent maps.
+void PutPath(docdb::Document& write, std::string_view fieldPath, docdb::Value value);

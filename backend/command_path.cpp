@@ -1,0 +1,154 @@
+// The one place where commands meet the store.
+#include "backend/command_path.h"
+
+#include <optional>
+#include <utility>
+
+#include "backend/firebase_manager.h"
+#include "engine/main_thread.h"
+
+namespace {
+
+// What one attempt planned; reset by every attempt, as the body may run again.
+struct Attempt {
+    std::optional<CommandRefusal> refusal;
+    docdb::Document result;
+};
+
+// Reads the command's documents and plans; the plan's writes go into `t` only when `write`.
+docdb::Outcome ReadAndPlan(docdb::Transaction& t, const Command& command, Attempt& attempt, bool write) {
+    attempt = Attempt{};
+    std::vector<docdb::Snapshot> read;
+    for (const std::string& path : command.Reads()) {
+        docdb::Result<docdb::Snapshot> snapshot = t.Get(path);
+        if (!snapshot.ok()) return snapshot.outcome();
+        read.push_back(std::move(snapshot.value));
+    }
+    CommandPlan plan = command.Plan(read);
+    if (auto* refusal = std::get_if<CommandRefusal>(&plan)) {
+        attempt.refusal = std::move(*refusal);
+        return {docdb::Status::Aborted, "refused: " + attempt.refusal->reason};
+    }
+    if (auto* failure = std::get_if<docdb::Outcome>(&plan)) return *failure;
+    CommandChange& change = std::get<CommandChange>(plan);
+    attempt.result = std::move(change.result);
+    if (!write) return {};
+    for (CommandChange::Write& w : change.writes) {
+        if (w.op == CommandChange::Write::Op::Set) t.Set(std::move(w.path), std::move(w.data));
+        else t.Merge(std::move(w.path), std::move(w.data));
+    }
+    return {};
+}
+
+CommandResult Answer(const Attempt& attempt, const docdb::Outcome& outcome) {
+    CommandResult answer;
+    if (attempt.refusal) {
+        answer.status = CommandResult::Status::Refused;
+        answer.reason = attempt.refusal->reason;
+    } else if (!outcome.ok()) {
+        answer.status = CommandResult::Status::Failed;
+        answer.reason = outcome.message;
+        answer.outcome = outcome;
+    } else {
+        answer.status = CommandResult::Status::Done;
+        answer.result = attempt.result;
+    }
+    return answer;
+}
+
+std::string What(const Command& command) {
+    const std::vector<std::string> reads = command.Reads();
+    return std::string(Describe(command.Kind()).logLine) + " " + (reads.empty() ? std::string() : reads.front());
+}
+
+// Why the command cannot be sent at all, or nothing.
+std::optional<docdb::Outcome> Unsendable(const Command& command) {
+    FirebaseManager* access = FirebaseManager::Instance;
+    if (!access || !access->firestoreDb) return docdb::Outcome{docdb::Status::Unavailable, "no database handle"};
+    for (const std::string& path : command.Reads()) {
+        if (!CommandPath::IsDocumentPath(path))
+            return docdb::Outcome{docdb::Status::InvalidArgument, "no document at \"" + path + "\""};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void CommandPath::ReportFailure(const Command& command, const docdb::Outcome& outcome) {
+    FirebaseManager::ReportFailure(Describe(command.Kind()).error, What(command), outcome);
+}
+
+bool CommandPath::IsDocumentPath(const std::string& path) {
+    std::size_t segments = 0;
+    for (std::size_t start = 0;; ++segments) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view segment = std::string_view(path).substr(start, slash - start);
+        if (!FirebaseManager::IsDocumentId(segment)) return false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return segments % 2 == 1;
+}
+
+void CommandPath::Commit(docdb::Store& store, std::shared_ptr<const Command> command, CommandDone done) {
+    auto attempt = std::make_shared<Attempt>();
+    auto body = [command, attempt](docdb::Transaction& t) { return ReadAndPlan(t, *command, *attempt, true); };
+    auto finish = [attempt, done = std::move(done)](const docdb::Outcome& outcome) {
+        if (done) done(Answer(*attempt, outcome));
+    };
+    docdb::TransactionOptions options;
+    options.max_attempts = kMaxAttempts;
+    store.RunTransactionAsync(std::move(body), std::move(finish), options);
+}
+
+void CommandPath::Post(std::shared_ptr<const Command> command, CommandDone done, DeviceCheck check) {
+    if (std::optional<docdb::Outcome> unsendable = Unsendable(*command)) {
+        engine::MainThread::Post([command, done = std::move(done), outcome = *unsendable] {
+            CommandPath::ReportFailure(*command, outcome);
+            CommandResult answer;
+            answer.reason = outcome.message;
+            answer.outcome = outcome;
+            if (done) done(answer);
+        });
+        return;
+    }
+    auto commit = [command, done = std::move(done)] {
+        FirebaseManager* access = FirebaseManager::Instance;
+        if (!access || !access->firestoreDb) return;
+        Commit(*access->firestoreDb, command, [command, done](const CommandResult& answer) {
+            if (answer.status == CommandResult::Status::Failed) CommandPath::ReportFailure(*command, answer.outcome);
+            if (done) done(answer);
+        });
+    };
+    if (check == DeviceCheck::ByKind && Describe(command->Kind()).deviceCheck) {
+        FirebaseManager::Instance->VerifyDeviceId(std::move(commit));
+    } else {
+        commit();
+    }
+}
+
+void CommandPath::Check(std::shared_ptr<const Command> command, CommandDone done) {
+    if (std::optional<docdb::Outcome> unsendable = Unsendable(*command)) {
+        engine::MainThread::Post([done = std::move(done), outcome = *unsendable] {
+            CommandResult answer;
+            answer.reason = outcome.message;
+            answer.outcome = outcome;
+            if (done) done(answer);
+        });
+        return;
+    }
+    auto attempt = std::make_shared<Attempt>();
+    auto planned = std::make_shared<bool>(false);
+    // The body always aborts, so the dry run cannot write even when the plan would.
+    auto body = [command, attempt, planned](docdb::Transaction& t) -> docdb::Outcome {
+        *planned = false;
+        docdb::Outcome outcome = ReadAndPlan(t, *command, *attempt, false);
+        if (!outcome.ok()) return outcome;
+        *planned = true;
+        return {docdb::Status::Aborted, "dry run"};
+    };
+    auto finish = [attempt, planned, done = std::move(done)](const docdb::Outcome& outcome) {
+        if (done) done(Answer(*attempt, *planned ? docdb::Outcome{} : outcome));
+    };
+    FirebaseManager::Instance->firestoreDb->RunTransactionAsync(std::move(body), std::move(finish));
+}

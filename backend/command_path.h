@@ -1,0 +1,55 @@
+// Posting a command: the device check, one store transaction that reads and plans, the
+// commit, and the answer on the main thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backend/command.h"
+#include "docdb/store.h"
+
+struct CommandResult {
+    enum class Status { Done, Refused, Failed };
+    Status status = Status::Failed;
+    // The refusal's reason, or the failed request's message.
+    std::string reason;
+    // What the plan told the caller (for a dry run, what it would tell).
+    docdb::Document result;
+    // The store's outcome of a failed request.
+    docdb::Outcome outcome;
+};
+using CommandDone = std::function<void(const CommandResult&)>;
+
+// Only the access layer's store handle is used. Every answer runs on the main thread, never
+// inside the call that started it. Main thread only.
+class CommandPath {
+public:
+    enum class DeviceCheck {
+        ByKind,
+        // The caller verified the device in the same action just before (one overlay, one read).
+        MadeAlready,
+    };
+
+    // A failed write is logged with the kind's log line and shows the kind's error code
+    // before `done` runs; a failed device check shows its own error and answers nothing.
+    // The loading overlay the device check shows is left to `done` to hide.
+    static void Post(std::shared_ptr<const Command> command, CommandDone done,
+                     DeviceCheck check = DeviceCheck::ByKind);
+
+    // The dry run: reads and plans as Post would, writes nothing and shows nothing. Done says
+    // the command would be carried out, Refused why not (a button greys with that reason).
+    static void Check(std::shared_ptr<const Command> command, CommandDone done);
+
+    // The transaction alone on `store`: no device check, nothing shown.
+    static void Commit(docdb::Store& store, std::shared_ptr<const Command> command, CommandDone done);
+
+    // Logs the failure with the kind's log line and shows the kind's error code, as Post does
+    // for a failed write (for a caller that treats a refusal as one).
+    static void ReportFailure(const Command& command, const docdb::Outcome& outcome);
+
+    // "collection/id" pairs of well-formed ids: a command naming anything else is not sent.
+    static bool IsDocumentPath(const std::string& path);
+
+    static constexpr int kMaxAttempts = 32;
+};

@@ -1,0 +1,61 @@
+// The plan of a purchase or a reward on the own user document.
+#include "backend/user_change_command.h"
+
+#include <algorithm>
+#include <limits>
+
+UserChangeCommand::UserChangeCommand(CommandKind kind, std::string userId, Planner planner)
+    : kind_(kind), path_("users/" + userId), planner_(std::move(planner)) {}
+
+std::shared_ptr<const UserChangeCommand> UserChangeCommand::Reward(std::string userId, Balances add,
+                                                                  docdb::Document set, RewardAdjust adjust) {
+    auto planner = [add = std::move(add), set = std::move(set), adjust = std::move(adjust)](
+                       const docdb::Document& stored) -> Decision {
+        Balances adding = add;
+        Change change;
+        change.merge = set;
+        if (adjust) adjust(stored, adding, change.merge);
+        for (const auto& [field, amount] : adding) change.add.emplace_back(field, amount);
+        return change;
+    };
+    return std::make_shared<const UserChangeCommand>(CommandKind::Reward, std::move(userId), std::move(planner));
+}
+
+std::int64_t UserChangeCommand::StoredBalance(const docdb::Document& stored, const std::string& field) {
+    const docdb::Value* value = docdb::FindPath(stored, field);
+    return value ? value->ToInt64() : 0;
+}
+
+docdb::Document UserChangeCommand::WrittenBalances(const docdb::Document& result) {
+    const docdb::Map* balances = docdb::FieldOrNull(result, kBalances).if_map();
+    return balances ? *balances : docdb::Document{};
+}
+
+std::vector<std::string> UserChangeCommand::Reads() const { return {path_}; }
+
+CommandPlan UserChangeCommand::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 1 || !read.front().exists())
+        return docdb::Outcome{docdb::Status::NotFound, "the own user document is missing"};
+    const docdb::Document& stored = *read.front().data;
+    Decision decision = planner_ ? planner_(stored) : Decision{Change{}};
+    if (auto* refusal = std::get_if<std::string>(&decision)) return CommandRefusal{*refusal};
+    Change& change = std::get<Change>(decision);
+    docdb::Document write = std::move(change.merge);
+    docdb::Map balances;
+    std::int64_t tokenChange = 0;
+    for (const auto& [field, amount] : change.add) {
+        std::int64_t sum = StoredBalance(stored, field) + amount;
+        if (amount < 0 && sum < 0) {
+            return CommandRefusal{change.shortMessage.empty() ? "the " + field + " balance does not cover the price"
+                                                              : change.shortMessage};
+        }
+        sum = std::min<std::int64_t>(sum, std::numeric_limits<int>::max());
+        PutPath(write, field, static_cast<int>(sum));
+        if (field == "token") tokenChange = amount;
+        balances[field] = static_cast<int>(sum);
+    }
+    CommandChange planned;
+    planned.Merge(path_, std::move(write));
+    planned.result = {{kBalances, std::move(balances)}, {kTokenChange, tokenChange}};
+    return planned;
+}

@@ -1,0 +1,260 @@
+// Every command kind on the command path: granted once when raced from several processes,
+// refused and failed without a trace, and the dry run telling what the real run does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backend/command_path.h"
+#include "backend/user_change_command.h"
+#include "game_world.h"
+
+using namespace testing_support;
+
+namespace {
+
+using Make = std::function<std::shared_ptr<const Command>(const std::string& userId)>;
+
+// One row per kind. `once` is granted on the seeded user document and only once: the same
+// command again grants nothing. `refused` is turned away on the seeded document with `why`.
+// A grant is an answer whose balances hold `field`; the document then holds `granted` there.
+struct KindCase {
+    CommandKind kind;
+    docdb::Document seed;
+    Make once;
+    Make refused;
+    std::string why;
+    std::string field;
+    int granted;
+};
+
+// A once-a-day reward records its day beside the balance and pays nothing more that day.
+void OncePerDay(const docdb::Document& stored, UserChangeCommand::Balances& add, docdb::Document& set) {
+    if (docdb::FindPath(stored, "paid.drill")) {
+        add.clear();
+        return;
+    }
+    set["paid"] = docdb::Map{{"drill", "2026-12-31"}};
+}
+
+std::shared_ptr<const Command> Purchase(const std::string& userId, int price) {
+    return std::make_shared<const UserChangeCommand>(
+        CommandKind::Purchase, userId, [price](const docdb::Document&) -> UserChangeCommand::Decision {
+            UserChangeCommand::Change change;
+            change.add = {{"gold", -price}};
+            change.merge = {{"talent_extreme", "Storm"}};
+            change.shortMessage = "Insufficient gold.";
+            return change;
+        });
+}
+
+const KindCase kCases[] = {
+    {CommandKind::Purchase, {{"gold", 100}, {"tp", 7}}, [](const std::string& id) { return Purchase(id, 100); },
+     [](const std::string& id) { return Purchase(id, 101); }, "Insufficient gold.", "gold", 0},
+    {CommandKind::Reward, {{"gold", 100}, {"tp", 7}},
+     [](const std::string& id) { return UserChangeCommand::Reward(id, {{"tp", 3}}, {}, OncePerDay); },
+     [](const std::string& id) { return UserChangeCommand::Reward(id, {{"tp", 3}, {"gold", -101}}, {}); },
+     "the gold balance does not cover the price", "tp", 10},
+};
+
+const KindCase* CaseOf(CommandKind kind) {
+    const auto it = std::find_if(std::begin(kCases), std::end(kCases), [kind](const KindCase& c) { return c.kind == kind; });
+    return it == std::end(kCases) ? nullptr : &*it;
+}
+
+const KindCase* CaseNamed(const std::string& name) {
+    for (const CommandKindInfo& row : CommandKinds()) {
+        if (row.name == name) return CaseOf(row.kind);
+    }
+    return nullptr;
+}
+
+bool Granted(const KindCase& c, const CommandResult& answer) {
+    return answer.status == CommandResult::Status::Done &&
+           docdb::FindField(UserChangeCommand::WrittenBalances(answer.result), c.field);
+}
+
+class CommandWorld : public GameWorld {
+public:
+    CommandWorld() : GameWorld(kAccess) {}
+
+    void Seed(const std::string& userId, const KindCase& c, const std::string& device) {
+        docdb::Document doc = c.seed;
+        doc["device_id"] = device;
+        ASSERT_TRUE(store->Set("users/" + userId, doc).ok());
+    }
+    CommandResult Await(const std::function<void(CommandDone)>& start) {
+        std::optional<CommandResult> answer;
+        start([&](const CommandResult& r) { answer = r; });
+        EXPECT_TRUE(UntilReal([&] { return answer.has_value(); }));
+        return answer.value_or(CommandResult{});
+    }
+    CommandResult Post(std::shared_ptr<const Command> command) {
+        return Await([&](CommandDone done) { CommandPath::Post(command, std::move(done)); });
+    }
+    CommandResult Check(std::shared_ptr<const Command> command) {
+        return Await([&](CommandDone done) { CommandPath::Check(command, std::move(done)); });
+    }
+    void ExpectSame(const CommandResult& dry, const CommandResult& real) {
+        EXPECT_EQ(dry.status, real.status);
+        EXPECT_EQ(dry.reason, real.reason);
+        EXPECT_EQ(dry.result, real.result);
+    }
+};
+
+class CommandPathTest : public CommandWorld {};
+
+TEST_F(CommandPathTest, EveryKindHasOneRowAndACase) {
+    for (const CommandKindInfo& row : CommandKinds()) {
+        SCOPED_TRACE(std::string(row.name));
+        EXPECT_EQ(&Describe(row.kind), &row);
+        EXPECT_FALSE(row.logLine.empty());
+        EXPECT_EQ(std::count_if(CommandKinds().begin(), CommandKinds().end(),
+                                [&](const CommandKindInfo& other) { return other.name == row.name; }),
+                  1);
+        EXPECT_TRUE(CaseOf(row.kind)) << "no case in this test's table";
+    }
+}
+
+// For every kind: the dry run answers as the real run then does (a grant, a second grant
+// that grants nothing, a refusal) and writes nothing; a refusal and a failed write leave
+// the document as it was and say why, the failure on the error screen with the kind's code.
+TEST_F(CommandPathTest, DryRunAgreesAndRefusedOrFailedWritesLeaveTheDocument) {
+    const std::string userId = "user_Command";
+    const std::string path = "users/" + userId;
+    for (const KindCase& c : kCases) {
+        const CommandKindInfo& row = Describe(c.kind);
+        SCOPED_TRACE(std::string(row.name));
+        PlayAs(userId);
+        Seed(userId, c, engine::Device::Identifier());
+        const docdb::Document seeded = Fields(path);
+
+        const CommandResult refusedDry = Check(c.refused(userId));
+        const CommandResult refused = Post(c.refused(userId));
+        EXPECT_EQ(refused.status, CommandResult::Status::Refused);
+        EXPECT_EQ(refused.reason, c.why);
+        ExpectSame(refusedDry, refused);
+        EXPECT_EQ(Fields(path), seeded);
+        EXPECT_FALSE(ErrorShown()) << ShownTitle();
+
+        store->InjectFailure(FailNext(docdb::kOpTransaction, path));
+        const CommandResult failed = Post(c.once(userId));
+        EXPECT_EQ(failed.status, CommandResult::Status::Failed);
+        EXPECT_NE(failed.reason.find("injected failure"), std::string::npos) << failed.reason;
+        EXPECT_EQ(Fields(path), seeded);
+        EXPECT_EQ(ShownCode(), CodeOf(row.error));
+        gameManager->canvasError->gameObject()->SetActive(false);
+
+        for (int time = 0; time < 2; ++time) {
+            SCOPED_TRACE(time == 0 ? "first" : "again");
+            const docdb::Document before = Fields(path);
+            const CommandResult dry = Check(c.once(userId));
+            EXPECT_EQ(Fields(path), before) << "the dry run writes nothing";
+            const CommandResult real = Post(c.once(userId));
+            ExpectSame(dry, real);
+            EXPECT_EQ(Granted(c, real), time == 0);
+            EXPECT_EQ(docdb::FindPath(Fields(path), c.field)->ToInt32(), c.granted);
+        }
+        EXPECT_FALSE(ErrorShown()) << ShownTitle();
+    }
+}
+
+// A plan of its own writing each form of change the path offers, on fields that exist and
+// fields that do not, dotted paths included.
+class EveryWriteForm : public Command {
+public:
+    explicit EveryWriteForm(std::string path) : path_(std::move(path)) {}
+    CommandKind Kind() const override { return CommandKind::Reward; }
+    std::vector<std::string> Reads() const override { return {path_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>&) const override {
+        CommandChange change;
+        change.Increment(path_, "tp", 3);
+        change.Increment(path_, "guild_data.crystal", -2);
+        change.Union(path_, "titles", {"Genin", "Chunin"});
+        change.Mark(path_, "claimed.raid_7", true);
+        change.Set("claims/" + path_.substr(path_.find('/') + 1), {{"raid_7", true}});
+        return change;
+    }
+
+private:
+    std::string path_;
+};
+
+TEST_F(CommandPathTest, EveryWriteFormLandsInOneCommitAndPathsAreChecked) {
+    const std::string userId = "user_Forms";
+    PlayAs(userId);
+    ASSERT_TRUE(store->Set("users/" + userId, {{"device_id", engine::Device::Identifier()}, {"tp", 7},
+                                               {"guild_data", docdb::Map{{"crystal", 5}, {"rank", 2}}},
+                                               {"titles", docdb::List{"Genin"}}})
+                    .ok());
+    EXPECT_EQ(Post(std::make_shared<const EveryWriteForm>("users/" + userId)).status, CommandResult::Status::Done);
+    const docdb::Document stored = Fields("users/" + userId);
+    EXPECT_EQ(docdb::FieldOrNull(stored, "tp").ToInt32(), 10);
+    EXPECT_EQ(docdb::FindPath(stored, "guild_data.crystal")->ToInt32(), 3);
+    EXPECT_EQ(docdb::FindPath(stored, "guild_data.rank")->ToInt32(), 2) << "a dotted write keeps its siblings";
+    EXPECT_EQ(docdb::FieldOrNull(stored, "titles"), (docdb::Value{docdb::List{"Genin", "Chunin"}}));
+    EXPECT_TRUE(docdb::FindPath(stored, "claimed.raid_7")->ToBool());
+    EXPECT_TRUE(docdb::FieldOrNull(Fields("claims/" + userId), "raid_7").ToBool());
+
+    const struct {
+        const char* path;
+        bool document;
+    } paths[] = {{"users/a", true}, {"guilds/g/members/m", true}, {"users", false}, {"users/", false},
+                 {"/a", false},     {"users/a/b", false},         {"", false},      {"users//a", false}};
+    for (const auto& p : paths) EXPECT_EQ(CommandPath::IsDocumentPath(p.path), p.document) << p.path;
+    // A command naming no document is not sent, and fails as a write would.
+    const CommandResult unsent = Post(std::make_shared<const EveryWriteForm>("users/"));
+    EXPECT_EQ(unsent.status, CommandResult::Status::Failed);
+    EXPECT_EQ(ShownCode(), CodeOf(Describe(CommandKind::Reward).error));
+}
+
+constexpr int kPeers = 4;
+// Each round is a player of its own, so the peers meet on every round's document at once.
+constexpr int kRounds = 12;
+
+std::string RoundUser(int round) { return "user_Cmd" + std::to_string(round); }
+
+class CommandRacePeer : public CommandWorld {};
+
+TEST_F(CommandRacePeer, PeerProcessPostsEveryRoundsCommand) {
+    Peer* peer = JoinPeers();
+    if (!peer) GTEST_SKIP() << "only run as a peer of a command race";
+    const KindCase* c = CaseNamed(peer->script());
+    ASSERT_TRUE(c) << peer->script();
+    peer->Ready();
+    for (int round = 0; round < kRounds; ++round) {
+        PlayAs(RoundUser(round));
+        const CommandResult answer = Post(c->once(RoundUser(round)));
+        EXPECT_NE(answer.status, CommandResult::Status::Failed) << answer.reason;
+        EXPECT_FALSE(ErrorShown()) << ShownTitle();
+        if (Granted(*c, answer)) peer->Report("granted " + std::to_string(round));
+    }
+}
+
+class CommandRace : public SharedStoreRace {};
+
+TEST_P(CommandRace, EveryKindRacedFromSeveralProcessesGrantsOnce) {
+    for (const CommandKindInfo& row : CommandKinds()) {
+        SCOPED_TRACE(std::string(row.name));
+        const KindCase* c = CaseOf(row.kind);
+        ASSERT_TRUE(c);
+        for (int round = 0; round < kRounds; ++round) {
+            docdb::Document doc = c->seed;
+            doc["device_id"] = Peer::kDeviceId;
+            ASSERT_TRUE(db().Set("users/" + RoundUser(round), doc).ok());
+        }
+        const auto peers = Race("CommandRacePeer.PeerProcessPostsEveryRoundsCommand", kPeers, std::string(row.name));
+        for (int round = 0; round < kRounds; ++round) {
+            EXPECT_EQ(CountReports(peers, "granted " + std::to_string(round)), 1) << "round " << round;
+            const docdb::Result<docdb::Snapshot> stored = db().Get("users/" + RoundUser(round));
+            ASSERT_TRUE(stored.ok() && stored.value.exists());
+            EXPECT_EQ(docdb::FindPath(*stored.value.data, c->field)->ToInt32(), c->granted) << "round " << round;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, CommandRace, kBothStores, SharedKindParamName);
+
+}  // namespace
