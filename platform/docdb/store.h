@@ -218,7 +218,9 @@ public:
 using TransactionBody = std::function<Outcome(Transaction&)>;
 
 struct TransactionOptions {
-    int max_attempts = 8;
+    // A guild's or a raid's document is written by many players at once; a handful of
+    // attempts ran out under such load and failed a plain increment.
+    int max_attempts = 32;
 };
 
 using SnapshotCallback = std::function<void(const Result<Snapshot>&)>;
