@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "docdb/sqlite_store.h"
+#include "loopback_socket.h"
 #include "engine/debug_log.h"
 #include "net/http_client.h"
 #include "net/net_test_support.h"
@@ -36,34 +35,20 @@ using nlohmann::json;
 class RawClient {
 public:
     // `from`: the loopback address the connection comes from (all of 127/8 is loopback).
-    explicit RawClient(std::uint16_t port, const char* from = "127.0.0.1") {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    explicit RawClient(std::uint16_t port, const char* from = "127.0.0.1")
+        : fd_(testing_support::ConnectFromLoopback(port, from)) {
         timeval wait{5, 0};
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        sockaddr_in source{};
-        source.sin_family = AF_INET;
-        ::inet_pton(AF_INET, from, &source.sin_addr);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        connected_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0 &&
-                     ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        if (fd_ >= 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     }
-    ~RawClient() { ::close(fd_); }
+    ~RawClient() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
 
-    bool connected() const { return connected_; }
+    bool connected() const { return fd_ >= 0; }
     // False once the host has stopped taking bytes.
-    bool Send(std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (n <= 0) return false;
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return true;
-    }
+    bool Send(std::string_view bytes) { return testing_support::SendAllBytes(fd_, bytes); }
     // True when the host has answered or hung up: something to read, or the end.
     bool Answered() {
         char byte;
@@ -90,7 +75,6 @@ public:
 
 private:
     int fd_ = -1;
-    bool connected_ = false;
 };
 
 // "HTTP/1.1 413 ..." -> 413; 0 when there is no status line.

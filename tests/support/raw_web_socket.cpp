@@ -1,8 +1,6 @@
 // The hand-written WebSocket test client.
 #include "raw_web_socket.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <cctype>
 #include <cstring>
 #include <random>
+
+#include "loopback_socket.h"
 
 namespace testing_support {
 
@@ -34,32 +34,15 @@ std::string HeaderValue(const std::string& head, std::string_view name) {
 
 }  // namespace
 
-RawWebSocket::RawWebSocket(std::uint16_t port, const char* from) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd_ < 0) return;
-    sockaddr_in source{};
-    source.sin_family = AF_INET;
-    ::inet_pton(AF_INET, from, &source.sin_addr);
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    target.sin_port = htons(port);
-    connected_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0 &&
-                 ::connect(fd_, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
+RawWebSocket::RawWebSocket(std::uint16_t port, const char* from) : fd_(ConnectFromLoopback(port, from)) {
+    connected_ = fd_ >= 0;
 }
 
 RawWebSocket::~RawWebSocket() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool RawWebSocket::SendAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
+bool RawWebSocket::SendAll(std::string_view bytes) { return SendAllBytes(fd_, bytes); }
 
 bool RawWebSocket::Fill(std::chrono::milliseconds wait) {
     if (ended_) return false;
