@@ -10,12 +10,6 @@
 namespace ui {
 namespace {
 
-template <class T>
-T* Live(const engine::GameObject* o) {
-    T* c = o->GetComponent<T>();
-    return c && c->IsActiveAndEnabled() ? c : nullptr;
-}
-
 // The control's own flag, or nothing when the object holds no control.
 const bool* ControlFlag(const engine::GameObject* o) {
     if (auto* b = Live<Button>(o)) return &b->interactable;

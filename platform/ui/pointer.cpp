@@ -12,12 +12,6 @@
 
 namespace ui {
 namespace {
-template <class T>
-T* Live(const engine::GameObject* o) {
-    T* c = o->GetComponent<T>();
-    return c && c->IsActiveAndEnabled() ? c : nullptr;
-}
-
 bool HasClickControl(const engine::GameObject* o) {
     return Live<Button>(o) || Live<Toggle>(o) || Live<InputField>(o) || Live<Dropdown>(o);
 }

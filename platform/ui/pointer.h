@@ -12,6 +12,14 @@
 
 namespace ui {
 
+// The object's component of type T, or null when it has none or it is switched off or hidden:
+// only such a component takes the pointer or counts as shown.
+template <class T>
+T* Live(const engine::GameObject* o) {
+    T* c = o->GetComponent<T>();
+    return c && c->IsActiveAndEnabled() ? c : nullptr;
+}
+
 // The part of the object's rectangle that the scroll views above it leave visible.
 Rect VisibleRect(const engine::GameObject* object);
 

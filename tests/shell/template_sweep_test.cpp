@@ -50,6 +50,7 @@
 #include "ui/widgets.h"
 
 using namespace testing_support;
+using ui::Live;
 
 namespace {
 
@@ -80,12 +81,6 @@ void RegisterEveryTemplate() {
     Leaderboard::RegisterTemplate();
     Mail::RegisterTemplate();
     MailContent::RegisterTemplate();
-}
-
-template <class T>
-T* Live(const GameObject* o) {
-    T* c = o->GetComponent<T>();
-    return c && c->IsActiveAndEnabled() ? c : nullptr;
 }
 
 bool IsControl(const GameObject* o) {

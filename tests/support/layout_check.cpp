@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ui/pointer.h"
 #include "ui/rect_transform.h"
 #include "ui/widgets.h"
 
@@ -11,12 +12,7 @@ namespace testing_support {
 namespace {
 
 using engine::GameObject;
-
-template <class T>
-T* Live(const GameObject* o) {
-    T* c = o->GetComponent<T>();
-    return c && c->IsActiveAndEnabled() ? c : nullptr;
-}
+using ui::Live;
 
 void InDrawingOrder(const GameObject* o, std::vector<const GameObject*>& out) {
     if (!o->activeInHierarchy()) return;
