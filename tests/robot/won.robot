@@ -1,9 +1,10 @@
 # The fights a new character cannot win, won by a strong one: strong.seed.json makes the
 # character of the folder a level-80 special jounin of fire, its points spent on HP, on
 # chakra for a few casts of Phoenix Ash Cyclone (its third jutsu slot) and on strength, the
-# Ashen Oath Blade, which grows with its bearer, in hand. The won paths are three scripts that run side by side
-# (won, wonadventure, wonraid), so none runs much past three minutes. Each turn casts the
-# cyclone when it is ready, its hand seals typed in full, and attacks otherwise.
+# Ashen Oath Blade, which grows with its bearer, in hand. The won paths are three scripts
+# that run side by side (won, wonadventure, wonraid), so none runs much past three minutes.
+# Each turn casts the cyclone when it is ready, its hand seals typed in full, and attacks
+# otherwise.
 # This one: a tower floor and an offline hunt. Each fight's loop ends on the result screen,
 # which only a won fight shows (a defeat leads straight to the village), so a lost fight
 # fails its loop.
