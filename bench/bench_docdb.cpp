@@ -15,7 +15,10 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <pqxx/pqxx>
 
@@ -359,32 +362,46 @@ std::int64_t MonotonicNanos() {
         .count();
 }
 
+constexpr int kWrites = 1000;
+constexpr auto kPeriod = std::chrono::microseconds(5000);
+
+std::string& SelfPath() {
+    static std::string path;
+    return path;
+}
+
+// The writer is this program run again (fork and then exec): a child that ran on after a bare
+// fork of this many-threaded process could inherit a lock another thread held at that
+// instant, SQLite's allocator lock among them, and wait for it for good. It starts when a byte
+// arrives on the pipe whose ends are `go`.
+pid_t SpawnWriter(std::vector<std::string> args, int go[2]) {
+    args.insert(args.begin(), {SelfPath(), "--writer", std::to_string(go[0])});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) std::abort();
+    if (pid == 0) {
+        close(go[1]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(go[0]);
+    return pid;
+}
+
 // A writer process commits successive versions of one document at 200 writes/s, each
 // stamped with the monotonic clock (shared by processes on one machine) just before the
 // commit; this process measures commit-to-callback time on the store thread and, with a
 // main loop draining every millisecond, on the main thread.
-// `open` opens a store on the place of this run, in this process and in the writer.
-void ListenerLatency(benchmark::State& state, const std::function<std::unique_ptr<Store>()>& open) {
-    constexpr int kWrites = 1000;
-    constexpr auto kPeriod = std::chrono::microseconds(5000);
+// `open` opens a store on the place of this run in this process; `writer` is the place as
+// the writer process's arguments (see WriterMain).
+void ListenerLatency(benchmark::State& state, const std::function<std::unique_ptr<Store>()>& open,
+                     std::vector<std::string> writer) {
     {
         int go[2];
         if (pipe(go) != 0) std::abort();
-        pid_t writer = fork();
-        if (writer == 0) {
-            close(go[1]);
-            char c;
-            if (read(go[0], &c, 1) != 1) _exit(2);
-            auto store = open();
-            auto next = std::chrono::steady_clock::now();
-            for (int i = 1; i <= kWrites; ++i) {
-                next += kPeriod;
-                std::this_thread::sleep_until(next);
-                store->Set("pvp_rooms/bench", {{"seq", i}, {"sent_ns", MonotonicNanos()}});
-            }
-            _exit(0);
-        }
-        close(go[0]);
+        const pid_t writerPid = SpawnWriter(std::move(writer), go);
 
         auto store = open();
         std::mutex mutex;
@@ -414,7 +431,7 @@ void ListenerLatency(benchmark::State& state, const std::function<std::unique_pt
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         int status = 0;
-        waitpid(writer, &status, 0);
+        waitpid(writerPid, &status, 0);
         h1.Remove();
         h2.Remove();
         store.reset();
@@ -436,7 +453,8 @@ void ListenerLatency(benchmark::State& state, const std::function<std::unique_pt
 void BM_ListenerLatencyAcrossProcesses(benchmark::State& state) {
     for (auto _ : state) {
         auto dir = FreshDir();
-        ListenerLatency(state, [&]() -> std::unique_ptr<Store> { return Open(dir / "store.sqlite"); });
+        ListenerLatency(state, [&]() -> std::unique_ptr<Store> { return Open(dir / "store.sqlite"); },
+                        {"store-sqlite", (dir / "store.sqlite").string()});
         std::filesystem::remove_all(dir);
     }
 }
@@ -716,8 +734,6 @@ BENCHMARK(BM_PgQuery50)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // a log and notifies in one statement; this process, woken by the notification, reads the
 // log past its cursor and decodes every version, as a watcher does.
 void RawListenerLatency(benchmark::State& state, const PgPlace& place) {
-    constexpr int kWrites = 1000;
-    constexpr auto kPeriod = std::chrono::microseconds(5000);
     const std::string path = "pvp_rooms/bench";
     {
         pqxx::nontransaction n(*place.raw);
@@ -734,26 +750,7 @@ void RawListenerLatency(benchmark::State& state, const PgPlace& place) {
 
     int go[2];
     if (pipe(go) != 0) std::abort();
-    pid_t writer = fork();
-    if (writer == 0) {
-        close(go[1]);
-        char c;
-        if (read(go[0], &c, 1) != 1) _exit(2);
-        pqxx::connection w(place.options.url);
-        pqxx::nontransaction(w).exec("SET search_path TO " + place.rawOptions.schema);
-        w.prepare("put",
-                  "WITH u AS (UPDATE docs SET body = $2, version = version + 1 WHERE path = $1), "
-                  "l AS (INSERT INTO log(path, body) VALUES($1, $2)) SELECT pg_notify('raw_bench', '')");
-        auto next = std::chrono::steady_clock::now();
-        for (int i = 1; i <= kWrites; ++i) {
-            next += kPeriod;
-            std::this_thread::sleep_until(next);
-            pqxx::nontransaction n(w);
-            n.exec_prepared("put", path, EncodeDocument({{"seq", i}, {"sent_ns", MonotonicNanos()}}));
-        }
-        _exit(0);
-    }
-    close(go[0]);
+    const pid_t writer = SpawnWriter({"raw-pg", place.options.url, place.rawOptions.schema}, go);
     if (write(go[1], "g", 1) != 1) std::abort();
     close(go[1]);
     std::vector<double> got;
@@ -785,7 +782,7 @@ void RawListenerLatency(benchmark::State& state, const PgPlace& place) {
 void BM_PgListenerLatencyAcrossProcesses(benchmark::State& state) {
     for (auto _ : state) {
         PgPlace place;
-        ListenerLatency(state, [&] { return place.Open(); });
+        ListenerLatency(state, [&] { return place.Open(); }, {"store-pg", place.options.url, place.options.schema});
         RawListenerLatency(state, place);
     }
 }
@@ -812,6 +809,61 @@ void BM_PgLaunch(benchmark::State& state) {
 }
 BENCHMARK(BM_PgLaunch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The writer process of the listener figures: `--writer FD KIND PLACE...`. It waits for a
+// byte on FD, then commits kWrites versions of one document at kPeriod, each stamped with the
+// monotonic clock just before its commit.
+int WriterMain(int argc, char** argv) {
+    if (argc < 5) return 2;
+    const int go = std::atoi(argv[2]);
+    const std::string kind = argv[3];
+    char c;
+    if (read(go, &c, 1) != 1) return 2;
+    close(go);
+    const std::string path = "pvp_rooms/bench";
+    auto next = std::chrono::steady_clock::now();
+    if (kind == "raw-pg" && argc >= 6) {
+        pqxx::connection w(argv[4]);
+        pqxx::nontransaction(w).exec("SET search_path TO " + std::string(argv[5]));
+        w.prepare("put",
+                  "WITH u AS (UPDATE docs SET body = $2, version = version + 1 WHERE path = $1), "
+                  "l AS (INSERT INTO log(path, body) VALUES($1, $2)) SELECT pg_notify('raw_bench', '')");
+        for (int i = 1; i <= kWrites; ++i) {
+            next += kPeriod;
+            std::this_thread::sleep_until(next);
+            pqxx::nontransaction n(w);
+            n.exec_prepared("put", path, EncodeDocument({{"seq", i}, {"sent_ns", MonotonicNanos()}}));
+        }
+        return 0;
+    }
+    std::unique_ptr<Store> store;
+    if (kind == "store-sqlite") {
+        store = Open(argv[4]);
+    } else if (kind == "store-pg" && argc >= 6) {
+        PostgresOptions options;
+        options.url = argv[4];
+        options.schema = argv[5];
+        auto opened = PostgresStore::Open(options);
+        if (!opened.ok()) return 3;
+        store = std::move(opened.value);
+    } else {
+        return 2;
+    }
+    for (int i = 1; i <= kWrites; ++i) {
+        next += kPeriod;
+        std::this_thread::sleep_until(next);
+        store->Set(path, {{"seq", i}, {"sent_ns", MonotonicNanos()}});
+    }
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "--writer") return WriterMain(argc, argv);
+    SelfPath() = std::filesystem::read_symlink("/proc/self/exe").string();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
