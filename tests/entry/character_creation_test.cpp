@@ -88,6 +88,9 @@ TEST_F(CreationTest, EveryElementsDetailsFitTheirBox) {
 }
 
 TEST_F(CreationTest, TakenNameIsRefusedExactlyAndAFreeOneIsStored) {
+    // The introduction's first lines end first: the wait below is for its last lines, which
+    // come only once the name is stored.
+    EndDialogue();
     SeedUserDocument();
     ASSERT_TRUE(store->Set("users/someone_else", {{"name", "Hayate"}}).ok());
     panel->SelectElement("Earth");
