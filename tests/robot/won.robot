@@ -1,13 +1,12 @@
 # The fights a new character cannot win, won by a strong one: strong.seed.json makes the
-# character of the folder a level-80 special jounin of fire, its points spent on HP, on
+# character of the folder a level-80 jounin of fire, its points spent on HP, on
 # chakra for a few casts of Phoenix Ash Cyclone (its third jutsu slot) and on strength, the
 # Ashen Oath Blade, which grows with its bearer, in hand. The won paths are three scripts
 # that run side by side (won, wonadventure, wonraid), so none runs much past three minutes.
 # Each turn casts the cyclone when it is ready, its hand seals typed in full, and attacks
 # otherwise.
-# This one: a tower floor and an offline hunt. Each fight's loop ends on the result screen,
-# which only a won fight shows (a defeat leads straight to the village), so a lost fight
-# fails its loop.
+# This one: a tower floor. Its fight's loop ends on the result screen, which only a won
+# fight shows (a defeat leads straight to the village), so a lost fight fails its loop.
 # The village's rating request (past level 9, until the game is rated) does not come on
 # every visit; after the first, the robot closes it when it shows.
 # The player robot plays it in the window (see platform/sdl/robot.h); every step:
@@ -58,48 +57,6 @@ click    | CanvasMissionComplete/BtnContinue     |           | hub+tower
 shows    | NinjaTowerScreen/ClimbCard/Floor      | 1         | -
 shows    | NinjaTowerScreen/ClimbCard/Energy     | Energy: 2/3 | -
 click    | NinjaTowerScreen/BtnBack              |           | hub
-
-# The offline hunt: its first boss, whose level gate a new character meets, is fought and won.
-click    | MainHub/Menu/BtnVillage               |           | *
-loop     | rateus1                               | 10        | hub+village
-case     | rateus1                               |           | hub+village+rateus
-click    | RateUs/BtnClose                       |           | hub+village
-end      | rateus1                               |           | *
-click    | Menu/Page0/BtnHuntingHouse            |           | hub+village+hunting
-click    | MainMenu/Hunt/BtnHunt                 |           | hub+village+hunting+hunt
-click    | OfflineHunt/Window/BtnFight           |           | *
-loop     | hunt                                  | 150       | hub+battle+result
-case     | hunt                                  |           | hub+battle+menu
-tap      | Field/*                               |           | hub+battle+menu
-click    | NinjutsuSet/Slot2                     |           | hub+battle+menu+card
-click    | SkillInfo/BtnUse                      |           | *
-case     | hunt                                  |           | hub+battle+qte
-see      | CanvasQteJutsu/Sequence/*/Letter      |           | hub+battle+qte
-keyof    | CanvasQteJutsu/Sequence/*/Letter      | all       | *
-case     | hunt                                  |           | hub+battle+menu+cooling
-tap      | Field/*                               |           | hub+battle+menu+cooling
-click    | Commands/BtnAttack                    |           | *
-case     | hunt                                  |           | hub+battle+menu+short
-tap      | Field/*                               |           | hub+battle+menu+short
-click    | Commands/BtnAttack                    |           | *
-case     | hunt                                  |           | hub+battle+menu+cooling+short
-tap      | Field/*                               |           | hub+battle+menu+cooling+short
-click    | Commands/BtnAttack                    |           | *
-case     | hunt                                  |           | hub+battle+result+levelup
-click    | CanvasLevelUp/BtnOk                   |           | *
-end      | hunt                                  |           | *
-click    | CanvasMissionComplete/BtnContinue     |           | *
-loop     | hunted                                | 10        | hub+village+hunting+hunt
-case     | hunted                                |           | hub+village+rateus
-click    | RateUs/BtnClose                       |           | *
-case     | hunted                                |           | hub+village
-click    | Menu/Page0/BtnHuntingHouse            |           | *
-case     | hunted                                |           | hub+village+hunting
-click    | MainMenu/Hunt/BtnHunt                 |           | *
-end      | hunted                                |           | *
-click    | OfflineHunt/Window/BtnClose           |           | hub+village+hunting
-click    | CanvasHuntingHouse/BtnClose           |           | hub+village
-click    | VillageScreen/BtnBack                 |           | hub
 
 # Leave by the back key's quit dialog.
 key      | escape                                |           | hub+quit

@@ -1,5 +1,5 @@
 # The fights a new character cannot win, won by a strong one: strong.seed.json makes the
-# character of the folder a level-80 special jounin of fire, its points spent on HP, on
+# character of the folder a level-80 jounin of fire, its points spent on HP, on
 # chakra for a few casts of Phoenix Ash Cyclone (its third jutsu slot) and on strength, the
 # Ashen Oath Blade, which grows with its bearer, in hand. The won paths are three scripts
 # that run side by side (won, wonadventure, wonraid), so none runs much past three minutes.
