@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "backend/command_path.h"
 #include "backend/user_change_command.h"
@@ -17,18 +19,29 @@ namespace {
 
 using Make = std::function<std::shared_ptr<const Command>(const std::string& userId)>;
 
-// One row per kind. `once` is granted on the seeded user document and only once: the same
-// command again grants nothing. `refused` is turned away on the seeded document with `why`.
-// A grant is an answer whose balances hold `field`; the document then holds `granted` there.
+// One row per kind. `once` is granted on the seeded documents and only once: the same
+// command again grants nothing. `refused` is turned away on the seeded documents with `why`.
+// Seeded paths and `doc` name the round's user as "{user}"; the user document also gets the
+// device. A grant is an answer `grants` accepts (by default one whose balances hold `field`);
+// `doc` then holds `granted` at `field`.
 struct KindCase {
     CommandKind kind;
-    docdb::Document seed;
+    std::vector<std::pair<std::string, docdb::Document>> seed;
     Make once;
     Make refused;
     std::string why;
     std::string field;
     int granted;
+    std::string doc = "users/{user}";
+    std::function<bool(const CommandResult&)> grants = {};
 };
+
+std::string ForUser(std::string path, const std::string& userId) {
+    const std::string mark = "{user}";
+    for (std::size_t at = path.find(mark); at != std::string::npos; at = path.find(mark, at + userId.size()))
+        path.replace(at, mark.size(), userId);
+    return path;
+}
 
 // A once-a-day reward records its day beside the balance and pays nothing more that day.
 void OncePerDay(const docdb::Document& stored, UserChangeCommand::Balances& add, docdb::Document& set) {
@@ -51,9 +64,9 @@ std::shared_ptr<const Command> Purchase(const std::string& userId, int price) {
 }
 
 const KindCase kCases[] = {
-    {CommandKind::Purchase, {{"gold", 100}, {"tp", 7}}, [](const std::string& id) { return Purchase(id, 100); },
+    {CommandKind::Purchase, {{"users/{user}", {{"gold", 100}, {"tp", 7}}}}, [](const std::string& id) { return Purchase(id, 100); },
      [](const std::string& id) { return Purchase(id, 101); }, "Insufficient gold.", "gold", 0},
-    {CommandKind::Reward, {{"gold", 100}, {"tp", 7}},
+    {CommandKind::Reward, {{"users/{user}", {{"gold", 100}, {"tp", 7}}}},
      [](const std::string& id) { return UserChangeCommand::Reward(id, {{"tp", 3}}, {}, OncePerDay); },
      [](const std::string& id) { return UserChangeCommand::Reward(id, {{"tp", 3}, {"gold", -101}}, {}); },
      "the gold balance does not cover the price", "tp", 10},
@@ -72,8 +85,14 @@ const KindCase* CaseNamed(const std::string& name) {
 }
 
 bool Granted(const KindCase& c, const CommandResult& answer) {
-    return answer.status == CommandResult::Status::Done &&
-           docdb::FindField(UserChangeCommand::WrittenBalances(answer.result), c.field);
+    if (answer.status != CommandResult::Status::Done) return false;
+    if (c.grants) return c.grants(answer);
+    return docdb::FindField(UserChangeCommand::WrittenBalances(answer.result), c.field);
+}
+
+int GrantedField(const docdb::Document& stored, const KindCase& c) {
+    const docdb::Value* value = docdb::FindPath(stored, c.field);
+    return value ? value->ToInt32() : -1;
 }
 
 class CommandWorld : public GameWorld {
@@ -81,9 +100,17 @@ public:
     CommandWorld() : GameWorld(kAccess) {}
 
     void Seed(const std::string& userId, const KindCase& c, const std::string& device) {
-        docdb::Document doc = c.seed;
-        doc["device_id"] = device;
-        ASSERT_TRUE(store->Set("users/" + userId, doc).ok());
+        for (const auto& [path, seeded] : c.seed) {
+            docdb::Document doc = seeded;
+            if (path == "users/{user}") doc["device_id"] = device;
+            ASSERT_TRUE(store->Set(ForUser(path, userId), doc).ok());
+        }
+    }
+    // Every seeded document as it is stored now.
+    std::vector<docdb::Document> Seeded(const std::string& userId, const KindCase& c) {
+        std::vector<docdb::Document> docs;
+        for (const auto& seeded : c.seed) docs.push_back(Fields(ForUser(seeded.first, userId)));
+        return docs;
     }
     CommandResult Await(const std::function<void(CommandDone)>& start) {
         std::optional<CommandResult> answer;
@@ -123,39 +150,39 @@ TEST_F(CommandPathTest, EveryKindHasOneRowAndACase) {
 // the document as it was and say why, the failure on the error screen with the kind's code.
 TEST_F(CommandPathTest, DryRunAgreesAndRefusedOrFailedWritesLeaveTheDocument) {
     const std::string userId = "user_Command";
-    const std::string path = "users/" + userId;
     for (const KindCase& c : kCases) {
         const CommandKindInfo& row = Describe(c.kind);
         SCOPED_TRACE(std::string(row.name));
+        const std::string path = ForUser(c.doc, userId);
         PlayAs(userId);
         Seed(userId, c, engine::Device::Identifier());
-        const docdb::Document seeded = Fields(path);
+        const std::vector<docdb::Document> seeded = Seeded(userId, c);
 
         const CommandResult refusedDry = Check(c.refused(userId));
         const CommandResult refused = Post(c.refused(userId));
         EXPECT_EQ(refused.status, CommandResult::Status::Refused);
         EXPECT_EQ(refused.reason, c.why);
         ExpectSame(refusedDry, refused);
-        EXPECT_EQ(Fields(path), seeded);
+        EXPECT_EQ(Seeded(userId, c), seeded);
         EXPECT_FALSE(ErrorShown()) << ShownTitle();
 
-        store->InjectFailure(FailNext(docdb::kOpTransaction, path));
+        store->InjectFailure(FailNext(docdb::kOpTransaction));
         const CommandResult failed = Post(c.once(userId));
         EXPECT_EQ(failed.status, CommandResult::Status::Failed);
         EXPECT_NE(failed.reason.find("injected failure"), std::string::npos) << failed.reason;
-        EXPECT_EQ(Fields(path), seeded);
+        EXPECT_EQ(Seeded(userId, c), seeded);
         EXPECT_EQ(ShownCode(), CodeOf(row.error));
         gameManager->canvasError->gameObject()->SetActive(false);
 
         for (int time = 0; time < 2; ++time) {
             SCOPED_TRACE(time == 0 ? "first" : "again");
-            const docdb::Document before = Fields(path);
+            const std::vector<docdb::Document> before = Seeded(userId, c);
             const CommandResult dry = Check(c.once(userId));
-            EXPECT_EQ(Fields(path), before) << "the dry run writes nothing";
+            EXPECT_EQ(Seeded(userId, c), before) << "the dry run writes nothing";
             const CommandResult real = Post(c.once(userId));
             ExpectSame(dry, real);
             EXPECT_EQ(Granted(c, real), time == 0);
-            EXPECT_EQ(docdb::FindPath(Fields(path), c.field)->ToInt32(), c.granted);
+            EXPECT_EQ(GrantedField(Fields(path), c), c.granted);
         }
         EXPECT_FALSE(ErrorShown()) << ShownTitle();
     }
@@ -241,16 +268,18 @@ TEST_P(CommandRace, EveryKindRacedFromSeveralProcessesGrantsOnce) {
         const KindCase* c = CaseOf(row.kind);
         ASSERT_TRUE(c);
         for (int round = 0; round < kRounds; ++round) {
-            docdb::Document doc = c->seed;
-            doc["device_id"] = Peer::kDeviceId;
-            ASSERT_TRUE(db().Set("users/" + RoundUser(round), doc).ok());
+            for (const auto& [path, seeded] : c->seed) {
+                docdb::Document doc = seeded;
+                if (path == "users/{user}") doc["device_id"] = Peer::kDeviceId;
+                ASSERT_TRUE(db().Set(ForUser(path, RoundUser(round)), doc).ok());
+            }
         }
         const auto peers = Race("CommandRacePeer.PeerProcessPostsEveryRoundsCommand", kPeers, std::string(row.name));
         for (int round = 0; round < kRounds; ++round) {
             EXPECT_EQ(CountReports(peers, "granted " + std::to_string(round)), 1) << "round " << round;
-            const docdb::Result<docdb::Snapshot> stored = db().Get("users/" + RoundUser(round));
+            const docdb::Result<docdb::Snapshot> stored = db().Get(ForUser(c->doc, RoundUser(round)));
             ASSERT_TRUE(stored.ok() && stored.value.exists());
-            EXPECT_EQ(docdb::FindPath(*stored.value.data, c->field)->ToInt32(), c->granted) << "round " << round;
+            EXPECT_EQ(GrantedField(*stored.value.data, *c), c->granted) << "round " << round;
         }
     }
 }
