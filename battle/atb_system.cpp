@@ -64,7 +64,7 @@ void ATBSystem::StartAllAtbMeters() {
 }
 
 void ATBSystem::Update() {
-    if (isPausedx || GameUtility::playerFallen) return;
+    if (isPausedx || GameUtility::PlayerFighterDown) return;
     if (!SpawnSystem::Instance || SpawnSystem::Instance->GetEnemyCount() == 0) return;
     FillMeters(engine::Time::deltaTime());
 }

@@ -55,7 +55,7 @@ std::optional<std::string> BattleCommandRules::SelectTaijutsu(const Character& f
 }
 
 std::optional<std::string> BattleCommandRules::CastJutsu(const Character& fighter, const SOJutsu& jutsu) {
-    if (GameUtility::IsSpecialClassJutsu(jutsu.id)) return std::nullopt;
+    if (GameUtility::IsSignalJutsu(jutsu.id)) return std::nullopt;
     const int cost = JutsuCost(jutsu, fighter);
     if (fighter.cp < cost) return NotEnoughChakra(cost, fighter.cp);
     if (fighter.HasEffect(EffectKind::Restriction)) return kRestricted;

@@ -77,7 +77,7 @@ void BattleSystem::OnDisable() {
     CanvasExpedition::currentStage = 0;
     if (targetSystem) targetSystem->Toggle(false);
     if (rainEffect) rainEffect->SetActive(false);
-    GameUtility::ClearLowRankDivision();
+    GameUtility::ClearDivisionBelowSpecialJounin();
 }
 
 void BattleSystem::Enable(const std::vector<Character*>& created) {

@@ -78,7 +78,7 @@ bool Character::IsResisted(const Effect& effect) {
 
 void Character::ReceiveEffects(const Effect& effect, bool applyAsTurnStart) {
     if (effect.isResisted) return ShowEffectResisted(effect.name);
-    effects.push_back(Effect::Received(effect, GameUtility::RandomKey(4)));
+    effects.push_back(Effect::Received(effect, GameUtility::RandomAlphanumeric(4)));
     if (CanvasEffects* bar = EffectBarOf(*this)) bar->AddEffect(effects.back());
     if (effect.applyImmediately) ApplyEffects(applyAsTurnStart);
 }

@@ -98,7 +98,7 @@ void EnemyNPCRaidBoss::SettleRaid() {
     // Both ends of a battle (or one reached twice) come here; only the first settles.
     if (settlementStarted_) return;
     settlementStarted_ = true;
-    if (battleKey_.empty()) battleKey_ = GameUtility::RandomKey(20);
+    if (battleKey_.empty()) battleKey_ = GameUtility::RandomAlphanumeric(20);
     FirebaseManager* access = FirebaseManager::Instance;
     if (!access || !access->firestoreDb || !FirebaseManager::IsDocumentId(documentName)) {
         engine::DebugLog::Error("Raid settlement without a database or a raid document: " + documentName);

@@ -34,7 +34,7 @@ LivePvpSystem* Live() { return GameUtility::IsOnlinePvp() ? LivePvpSystem::Insta
 void Player::Awake() {
     engine::RegisterInstance(Instance, this);
     if (tag.empty()) tag = GameUtility::TagPlayer;
-    if (IsHumanPlayer()) GameUtility::playerFallen = false;
+    if (IsHumanPlayer()) GameUtility::PlayerFighterDown = false;
     if (atbMeter) {
         if (auto* meter = atbMeter->GetComponent<CanvasATBMeter>()) {
             meter->owner = this;
@@ -320,7 +320,7 @@ engine::Routine Player::DeathRoutine() {
     } else {
         ResumeScheduler();
         if (IsHumanPlayer()) {
-            GameUtility::playerFallen = true;
+            GameUtility::PlayerFighterDown = true;
             AudioManager::Cue(Sfx::Defeat);
         }
         SetBodyPartsHidden(false);

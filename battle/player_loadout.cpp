@@ -70,7 +70,7 @@ Effect LastingEffect(EffectKind kind, float percentage) {
     effect.isAilment = false;
     effect.applyImmediately = true;
     effect.undispersable = true;
-    effect.id = GameUtility::RandomKey(4);
+    effect.id = GameUtility::RandomAlphanumeric(4);
     effect.turnsLeft = kLastingTurns;
     effect.isResisted = false;
     return effect;

@@ -77,7 +77,7 @@ void SkillInfo::SetData(const TalentSkill& s) {
 
 void SkillInfo::ShowType() {
     if (!type) return;
-    if (jutsu && GameUtility::IsSpecialClassJutsu(jutsu->id)) {
+    if (jutsu && GameUtility::IsSignalJutsu(jutsu->id)) {
         type->text = kSpecialClass;
         type->color = {0, 1, 1, 1};
         return;
@@ -133,7 +133,7 @@ void SkillInfo::UseJutsu() {
     if (!jutsu || !fighter) return;
     if (auto refusal = BattleCommandRules::CastJutsu(*fighter, *jutsu)) return Refuse(*refusal);
     const SOJutsu cast = *jutsu;
-    if (GameUtility::IsSpecialClassJutsu(cast.id)) fighter->isSpecialClassJutsuUsed = true;
+    if (GameUtility::IsSignalJutsu(cast.id)) fighter->isSpecialClassJutsuUsed = true;
     fighter->CastJutsu(cast);
     Close();
 }

@@ -267,7 +267,7 @@ void BM_WholeBattle3v3AtSpeed3(benchmark::State& state) {
         engine::Time::setTimeScale(1);
         Player::screens = {};
         Player::OnPlayerDeath = nullptr;
-        GameUtility::playerFallen = false;
+        GameUtility::PlayerFighterDown = false;
         state.ResumeTiming();
     }
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);

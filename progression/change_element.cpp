@@ -94,7 +94,7 @@ void ChangeElement::OnDropDownValueChanged(int index) {
     auto counters = BattleSystem::GetElementalCounters(chosenElement);
     const std::string strong = counters ? std::string(counters->first) : std::string();
     const std::string weak = counters ? std::string(counters->second) : std::string();
-    elementDesc->text = GameUtility::GetElementDescription(chosenElement) + "\n" + "<color=green>++ Strong vs " +
+    elementDesc->text = GameUtility::ElementDescription(chosenElement) + "\n" + "<color=green>++ Strong vs " +
                         strong + "</color>\n" + "<color=red>-- Weak vs " + weak + "</color>\n";
 }
 

@@ -13,7 +13,7 @@ std::string LivePvpSystem::IdOf(const Character* fighter) const {
 }
 
 void LivePvpSystem::Send(const std::string& signal, docdb::Map fields) {
-    fields["random_key"] = docdb::Value(GameUtility::RandomKey(12));
+    fields["random_key"] = docdb::Value(GameUtility::RandomAlphanumeric(12));
     if (writeSignal) return writeSignal(signal, std::move(fields));
     engine::DebugLog::Info("live pvp signal " + signal + " (no room joined)");
 }

@@ -185,11 +185,8 @@ public:
     }
     // The game's shared random source (engine::Random::Shared), seeded once from the system;
     // tests reseed it for repeatable draws. Every chance roll of the game draws from it or
-    // from a source handed to a battle; only RandomKey uses the cryptographic source.
+    // from a source handed to a battle; only RandomAlphanumeric uses the cryptographic source.
     static engine::Random& Random();
-    // n characters of IdentifierAlphabet from the cryptographic source (effect ids, signal
-    // keys); the same as RandomAlphanumeric.
-    static std::string RandomKey(int n) { return RandomAlphanumeric(n); }
     // Shows the object at scale zero and grows it to full size in 0.5 s (ease out-back), then
     // runs the action (may be empty).
     static void PopIn(engine::GameObject* object, std::function<void()> onDone = {});
@@ -228,19 +225,6 @@ public:
     // a resource manager or any enemy reference the stages hold no enemies (logged).
     static BattleData GenerateBattleData(NinjaRank rank, int stages, bool isExpedition,
                                          const std::vector<AssetRef>* enemies = nullptr);
-
-    // ---- The same operations under the names the battle, world and progression code uses
-
-    static std::string SplitWords(std::string_view text) { return SplitCamelCase(text); }
-    static int XpForNextLevel(int level) { return XpForLevel(level); }
-    static std::string GetElementDescription(std::string_view element) { return ElementDescription(element); }
-    static void ClearLowRankDivision() { ClearDivisionBelowSpecialJounin(); }
-    static bool IsPlayerTagged(const BattleFighter* fighter) { return IsPlayer(fighter); }
-    static bool IsPlayerEnemyLive(const BattleFighter* fighter) { return IsLiveEnemy(fighter); }
-    static bool IsPlayerAi(const BattleFighter* fighter) { return IsAiTeammate(fighter); }
-    static int AddCpCostEffects(int cost, const BattleFighter& fighter) { return ApplyCpCostEffects(cost, fighter); }
-    static int FreezeDamage(const BattleFighter& fighter) { return GetFreezeHp(fighter); }
-    static inline bool& playerFallen = PlayerFighterDown;
 
     // ---- The signed-in account (game_utility_account.cpp) ---------------------------------
 
@@ -298,19 +282,4 @@ public:
     // The source's name in log lines: "firestore server (firefly)", or a public service's host
     // name followed by " (terra)" or " (willow)".
     static std::string TimeSourceLabel(int index);
-
-    // ---- More operations under the names the battle, world and progression code uses ----
-
-    static bool IsSpecialClassJutsu(std::string_view jutsuId) { return IsSignalJutsu(jutsuId); }
-    static std::optional<DivisionType> ParseDivisionType(std::string_view name) { return ParseDivision(name); }
-    static void GetTimeSince(DateTime date, std::function<void(TimeSpan)> callback) {
-        GetTimeDifference(date, std::move(callback));
-    }
-    static void WriteMetadataTime(const std::string& field, double hours, std::function<void()> callback) {
-        SaveServerTimeToMetadata(field, hours, std::move(callback));
-    }
-    static void WriteMetadataTimeAndReload(const std::string& field, int hours,
-                                           std::function<void(docdb::Document)> callback) {
-        SaveServerTimeAndReloadUser(field, hours, std::move(callback));
-    }
 };

@@ -35,7 +35,7 @@ void HideLoading() {
     if (GameManager::Instance) GameManager::Instance->HideLoading();
 }
 
-std::string Title(NinjaRank rank) { return GameUtility::SplitWords(ToString(rank)); }
+std::string Title(NinjaRank rank) { return GameUtility::SplitCamelCase(ToString(rank)); }
 
 std::string WaitMessage(const std::string& timeLeft) {
     return "You can only go into expedition once every 18 hours.\nTime Left <color=yellow>" + timeLeft + "</color>";
@@ -156,7 +156,7 @@ void CanvasExpedition::GetDateTimeDifferenceSinceLastExpedition(std::function<vo
             engine::DebugLog::Error("expedition: the user document holds no last expedition time");
             return HideLoading();
         }
-        GameUtility::GetTimeSince(stamp->ToDateTime(), callback);
+        GameUtility::GetTimeDifference(stamp->ToDateTime(), callback);
     };
     access->LoadUserDocument([measure, callback](std::optional<docdb::Document> document) {
         if (!document) return HideLoading();
@@ -173,7 +173,7 @@ void CanvasExpedition::GetDateTimeDifferenceSinceLastExpedition(std::function<vo
                                                      GameManager::Instance->ShowError(ErrorCode::FBFS_CantUpdateUser, "", "");
                                                  return;
                                              }
-                                             GameUtility::GetTimeSince(*last, callback);
+                                             GameUtility::GetTimeDifference(*last, callback);
                                          });
         });
     });

@@ -256,7 +256,7 @@ MissionRewardPlan CanvasMissionComplete::Plan(const PlayerData& data, int level,
         if (level < LevelCap(data.rank)) {
             plan.xpGained = gained;
             plan.xp = xp + gained;
-            const int required = GameUtility::XpForNextLevel(level);
+            const int required = GameUtility::XpForLevel(level);
             if (plan.xp >= required) {
                 plan.levelUp = level + 1;
                 plan.requiredXp = required;

@@ -43,7 +43,7 @@ void EventScreen::OnEnable() {
             if (GameManager::Instance) GameManager::Instance->HideLoading();
             return screen->ShowTimeLeft(std::chrono::microseconds(0));
         }
-        GameUtility::GetTimeSince(std::chrono::time_point_cast<std::chrono::microseconds>(*closes),
+        GameUtility::GetTimeDifference(std::chrono::time_point_cast<std::chrono::microseconds>(*closes),
                                   [self, reading](GameUtility::TimeSpan span) {
                                       EventScreen* shown = self.get();
                                       if (!shown || reading != shown->reading_) return;

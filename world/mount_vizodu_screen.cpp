@@ -84,7 +84,7 @@ void MountVizoduScreen::LoadEnergy() {
         if (!screen || read != screen->energyRead_ || !user) return;
         const std::optional<GameUtility::DateTime> stored = StoredRefresh(*user);
         if (!stored) return screen->ShowEnergy(Energy(std::nullopt, {}));
-        GameUtility::GetTimeSince(*stored, [self, read, stored](GameUtility::TimeSpan span) {
+        GameUtility::GetTimeDifference(*stored, [self, read, stored](GameUtility::TimeSpan span) {
             MountVizoduScreen* shown = self.get();
             if (!shown || read != shown->energyRead_) return;
             shown->ShowEnergy(Energy(stored, *stored + span));

@@ -192,7 +192,7 @@ void NinjaTowerScreen::LoadTowerState() {
             NinjaTowerScreen* shown = current();
             if (!shown) return;
             shown->floorCount_ = floors;
-            GameUtility::GetTimeSince(ends.value_or(GameUtility::DateTime{}), [current, ends](GameUtility::TimeSpan span) {
+            GameUtility::GetTimeDifference(ends.value_or(GameUtility::DateTime{}), [current, ends](GameUtility::TimeSpan span) {
                 NinjaTowerScreen* timed = current();
                 if (!timed) return;
                 const GameUtility::DateTime serverNow = ends.value_or(GameUtility::DateTime{}) + span;

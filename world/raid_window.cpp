@@ -109,14 +109,14 @@ void RaidWindow::GetDateTimeDifferenceSinceLastRaid(std::function<void(GameUtili
             engine::DebugLog::Warning("The user document holds no readable last_raid");
             return;
         }
-        GameUtility::GetTimeSince(GameUtility::TimestampToDateTime(*last), callback);
+        GameUtility::GetTimeDifference(GameUtility::TimestampToDateTime(*last), callback);
     };
     access->LoadUserDocument([since](std::optional<docdb::Document> user) {
         if (!user) return;
         const docdb::Map* metadata = docdb::FieldOrNull(*user, "metadata").if_map();
         if (metadata && docdb::FieldOrNull(*metadata, "last_raid").if_timestamp()) return since(*user);
         // A first raider: the free attack is there at once.
-        GameUtility::WriteMetadataTimeAndReload("last_raid", -24, [since](docdb::Document reread) { since(reread); });
+        GameUtility::SaveServerTimeAndReloadUser("last_raid", -24, [since](docdb::Document reread) { since(reread); });
     });
 }
 
@@ -207,7 +207,7 @@ void RaidWindow::BeginRaidBattle() {
         BattleSystem::missionData = self->mission;
         if (self->tokenAttack) return;
         self->attacksLeft = std::max(0, self->attacksLeft - 1);
-        GameUtility::WriteMetadataTime("last_raid", 0, {});
+        GameUtility::SaveServerTimeToMetadata("last_raid", 0, {});
         if (NotificationManager::Instance) {
             NotificationManager::Instance->CreateNotification(
                 NotificationManager::Kind::Raid,

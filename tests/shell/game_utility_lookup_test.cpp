@@ -337,11 +337,11 @@ TEST(GameUtilityLookupTest, EventCurrencySpriteComesFromTheMiscellaneousPictures
 
 TEST(GameUtilityLookupTest, RandomKeysUseTheIdentifierAlphabet) {
     for (int n : {0, 1, 12, 64}) {
-        const std::string key = GameUtility::RandomKey(n);
+        const std::string key = GameUtility::RandomAlphanumeric(n);
         ASSERT_EQ(key.size(), static_cast<std::size_t>(n));
         for (char c : key) EXPECT_NE(GameUtility::IdentifierAlphabet.find(c), std::string_view::npos);
     }
-    EXPECT_NE(GameUtility::RandomKey(12), GameUtility::RandomKey(12));
+    EXPECT_NE(GameUtility::RandomAlphanumeric(12), GameUtility::RandomAlphanumeric(12));
 }
 
 TEST(GameUtilityLookupTest, TheSharedSourceIsTheEngineOne) {
