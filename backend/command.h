@@ -9,7 +9,7 @@
 
 #include "docdb/store.h"
 #include "docdb/value.h"
-#include "shell/error_code.h"
+#include "data/error_code.h"
 
 // Every kind has one row in the table below; a new kind adds its row there and its command
 // class, and the command path needs nothing else.

@@ -16,8 +16,8 @@
 #include "engine/game_object.h"
 #include "engine/routine.h"
 #include "services/account_document.h"
-#include "shell/error_code.h"
-#include "shell/guild_position.h"
+#include "data/error_code.h"
+#include "data/guild_position.h"
 
 // Used by the user document and account operations (section at the end of the public part).
 class PlayerData;

@@ -7,7 +7,7 @@
 
 #include "data/asset_ref.h"
 #include "data/so_stats_override.h"
-#include "shell/ninja_rank.h"
+#include "data/ninja_rank.h"
 
 // The six places of the field; the first three are the player's (west) side.
 enum SpawnPosition : int { WestMid = 0, WestTop = 1, WestBot = 2, EastMid = 3, EastTop = 4, EastBot = 5 };

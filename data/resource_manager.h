@@ -11,8 +11,8 @@
 #include "data/effect.h"
 #include "data/so_jutsu.h"
 #include "engine/game_object.h"
-#include "shell/division_type.h"
-#include "shell/ninja_rank.h"
+#include "data/division_type.h"
+#include "data/ninja_rank.h"
 #include "ui/geometry.h"
 
 struct EnemyList {

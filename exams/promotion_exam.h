@@ -2,7 +2,7 @@
 #pragma once
 
 #include "hub/hub_screen.h"
-#include "shell/ninja_rank.h"
+#include "data/ninja_rank.h"
 
 // Created by the village from its template with the handle of that load, which it releases
 // when it closes, so the exam's asset goes with it. Until the exams are held, each screen is

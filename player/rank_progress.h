@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/game_object.h"
-#include "shell/ninja_rank.h"
+#include "data/ninja_rank.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 

@@ -16,7 +16,7 @@
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
 #include "shell/logger.h"
-#include "shell/ninja_rank.h"
+#include "data/ninja_rank.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
 #include "ui/rect_transform.h"

@@ -10,7 +10,7 @@
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
-#include "shell/ninja_rank.h"
+#include "data/ninja_rank.h"
 #include "shell/overlay_manager.h"
 #include "shell/text_format.h"
 #include "ui/builder.h"

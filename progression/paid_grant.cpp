@@ -17,7 +17,7 @@
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
 #include "progression/user_charge.h"
-#include "shell/error_code.h"
+#include "data/error_code.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 

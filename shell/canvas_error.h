@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/game_object.h"
-#include "shell/error_code.h"
+#include "data/error_code.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 

@@ -5,7 +5,7 @@
 #include "engine/debug_log.h"
 #include "engine/time.h"
 #include "engine/tween.h"
-#include "shell/error_code.h"
+#include "data/error_code.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
 

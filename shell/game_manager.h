@@ -10,7 +10,7 @@
 #include "data/so_stats_override.h"
 #include "docdb/value.h"
 #include "engine/game_object.h"
-#include "shell/error_code.h"
+#include "data/error_code.h"
 #include "shell/game_utility.h"
 
 class CanvasAnnouncement;

@@ -16,9 +16,9 @@
 
 #include "docdb/value.h"
 #include "engine/random.h"
-#include "shell/division_type.h"
-#include "shell/guild_position.h"
-#include "shell/ninja_rank.h"
+#include "data/division_type.h"
+#include "data/guild_position.h"
+#include "data/ninja_rank.h"
 #include "shell/text_format.h"
 #include "ui/geometry.h"
 

@@ -7,7 +7,7 @@
 #include "social/mail_claim.h"
 #include "docdb/value.h"
 #include "engine/game_object.h"
-#include "shell/error_code.h"
+#include "data/error_code.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 

@@ -14,7 +14,7 @@
 #include "engine/debug_log.h"
 #include "engine/routine.h"
 #include "shell/canvas_transition.h"
-#include "shell/error_code.h"
+#include "data/error_code.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shell/game_utility.h"
-#include "shell/ninja_rank.h"
+#include "data/ninja_rank.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 #include "world/canvas_village_interior.h"

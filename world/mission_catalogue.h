@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/ninja_rank.h"
+#include "data/ninja_rank.h"
 #include "world/mission_data.h"
 
 // The missions of one grade's board.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
-#include "shell/ninja_rank.h"
+#include "data/ninja_rank.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 #include "world/mission_data.h"

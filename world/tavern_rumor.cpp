@@ -6,7 +6,7 @@
 #include "backend/firebase_manager.h"
 #include "docdb/store.h"
 #include "engine/debug_log.h"
-#include "shell/error_code.h"
+#include "data/error_code.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "social/chat_text.h"

@@ -12,7 +12,7 @@
 #include "docdb/value.h"
 #include "engine/game_object.h"
 #include "hub/hub_screen.h"
-#include "shell/ninja_rank.h"
+#include "data/ninja_rank.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 

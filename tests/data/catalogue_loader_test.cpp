@@ -19,7 +19,7 @@
 #include "content/delivery.h"
 #include "data/catalogue_loader.h"
 #include "progression/talent_manager.h"
-#include "shell/ninja_rank.h"
+#include "data/ninja_rank.h"
 #include "engine/debug_log.h"
 #include "shell/game_utility.h"
 #include "test_world.h"

@@ -10,7 +10,7 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "game_world.h"
-#include "shell/error_code.h"
+#include "data/error_code.h"
 #include "ui/rich_text.h"
 
 using namespace testing_support;

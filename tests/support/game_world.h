@@ -37,7 +37,7 @@
 #include "shell/canvas_loading.h"
 #include "shell/canvas_maintenance.h"
 #include "shell/confirmation_panel.h"
-#include "shell/error_code.h"
+#include "data/error_code.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"

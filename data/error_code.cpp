@@ -1,5 +1,5 @@
 // Names of the error codes.
-#include "shell/error_code.h"
+#include "data/error_code.h"
 
 #include <array>
 #include <utility>
