@@ -6,7 +6,7 @@
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
-#include "shell/game_manager.h"
+#include "data/game_shell.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ void FirebaseManager::ReportFailure(std::optional<ErrorCode> code, const std::st
                                     const docdb::Outcome& outcome) {
     engine::DebugLog::Error(what + " failed: " + docdb::StatusName(outcome.status) + ": " + outcome.message);
     if (!code) return;
-    if (GameManager::Instance) GameManager::Instance->ShowError(*code, "", "");
+    if (GameShell::Instance()) GameShell::Instance()->ShowError(*code, "", "");
     else engine::DebugLog::Error("No game manager to show error " + std::string(ErrorCodeName(*code)));
 }
 

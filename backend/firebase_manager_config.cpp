@@ -10,7 +10,7 @@
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
-#include "shell/game_manager.h"
+#include "data/game_shell.h"
 #include "shell/game_utility.h"
 #include "shell/text_format.h"
 
@@ -38,7 +38,7 @@ void FirebaseManager::FetchSystemConfig(DocumentCallback callback) {
 
 void FirebaseManager::IsStoreBillingEnabled(BoolCallback callback) {
     FetchSystemConfig([callback = std::move(callback)](std::optional<docdb::Document> config) {
-        if (GameManager::Instance) GameManager::Instance->HideLoading();
+        if (GameShell::Instance()) GameShell::Instance()->HideLoading();
         callback(config && docdb::FieldOrNull(*config, "enable_google_play_billing").ToBool());
     });
 }

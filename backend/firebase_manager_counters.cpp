@@ -7,7 +7,7 @@
 #include "backend/firebase_manager.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
-#include "shell/game_manager.h"
+#include "data/game_shell.h"
 #include "shell/game_utility.h"
 
 namespace {
@@ -63,7 +63,7 @@ void FirebaseManager::AddTp(int amount, IntCallback callback) {
     VerifyDeviceId([self, amount, callback = std::move(callback)] {
         if (!self) return;
         self->AddToUserBalance("tp", amount, [callback](int balance) {
-            if (GameManager::Instance) GameManager::Instance->HideLoading();
+            if (GameShell::Instance()) GameShell::Instance()->HideLoading();
             if (callback) callback(balance);
         });
     });

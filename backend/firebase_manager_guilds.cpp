@@ -8,12 +8,12 @@
 #include "engine/main_thread.h"
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
-#include "shell/game_manager.h"
+#include "data/game_shell.h"
 #include "shell/game_utility.h"
 
 namespace {
 
-std::string NameColorOf(const GameManager* manager) { return manager ? manager->nameColor : std::string(); }
+std::string NameColorOf(const GameShell* manager) { return manager ? manager->NameColor() : std::string(); }
 
 docdb::Outcome NoDatabase() { return {docdb::Status::Unavailable, "no database handle"}; }
 
@@ -102,7 +102,7 @@ bool FirebaseManager::IsNameColor(std::string_view color) {
 }
 
 std::string FirebaseManager::OwnNameColor() {
-    std::string color = NameColorOf(GameManager::Instance);
+    std::string color = NameColorOf(GameShell::Instance());
     return IsNameColor(color) ? color : std::string(kDefaultNameColor);
 }
 

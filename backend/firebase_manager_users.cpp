@@ -12,13 +12,13 @@
 #include "engine/device.h"
 #include "engine/main_thread.h"
 #include "services/play_games.h"
-#include "shell/game_manager.h"
+#include "data/game_shell.h"
 #include "shell/game_utility.h"
 #include "shell/logger.h"
 
 namespace {
 
-void Ban(GameManager* manager, const std::string& reason) {
+void Ban(GameShell* manager, const std::string& reason) {
     if (manager) return manager->BanPlayer(reason);
     engine::DebugLog::Error("No game manager to ban the player (" + reason + ")");
 }
@@ -47,13 +47,13 @@ void FirebaseManager::FailUnsent(std::optional<ErrorCode> code, const std::strin
 
 bool FirebaseManager::BanIfFlagged(const docdb::Document& document) {
     if (!docdb::FieldOrNull(document, "is_banned").ToBool()) return false;
-    Ban(GameManager::Instance, "ban check on GetUserData");
+    Ban(GameShell::Instance(), "ban check on GetUserData");
     return true;
 }
 
 void FirebaseManager::ShowDeviceChanged() {
-    if (GameManager::Instance)
-        GameManager::Instance->ShowError(ErrorCode::SYS_SINGLE_SESSION_VIOLATION, kDeviceChangedTitle, "");
+    if (GameShell::Instance())
+        GameShell::Instance()->ShowError(ErrorCode::SYS_SINGLE_SESSION_VIOLATION, kDeviceChangedTitle, "");
     else engine::DebugLog::Error("No game manager to show the single-device error");
 }
 
@@ -148,7 +148,7 @@ void FirebaseManager::DeleteUserDocument(const PlayerData& player, Action onDone
 }
 
 void FirebaseManager::VerifyDeviceId(Action onVerified) {
-    if (GameManager::Instance) GameManager::Instance->ShowLoading(kVerifyingText);
+    if (GameShell::Instance()) GameShell::Instance()->ShowLoading(kVerifyingText);
     ReadBoundUserDocument(ErrorCode::FBFS_CantGetUser, [onVerified = std::move(onVerified)](const docdb::Document&) {
         if (onVerified) onVerified();
     });

@@ -8,7 +8,7 @@
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "services/play_games.h"
-#include "shell/game_manager.h"
+#include "data/game_shell.h"
 #include "shell/game_utility.h"
 #include "shell/logger.h"
 
@@ -42,7 +42,7 @@ void CloudSaveStore::Reset() {
 
 void CloudSaveStore::Fail(const char* title, const std::string& what) {
     engine::DebugLog::Error("Cloud save: " + what);
-    if (GameManager::Instance) GameManager::Instance->ShowError(ErrorCode::SYS_InternalError, title, "");
+    if (GameShell::Instance()) GameShell::Instance()->ShowError(ErrorCode::SYS_InternalError, title, "");
 }
 
 const char* CloudSaveStore::TitleFor(services::SavedGameStatus status, bool committing) {
@@ -135,5 +135,5 @@ void CloudSaveStore::CommitCompletion() {
     }
     // Called through a copy: the action may replace or clear the one stored.
     if (std::function<void()> action = SaveManager::onSaveSuccess) action();
-    if (!SaveManager::onSaveSuccess && GameManager::Instance) GameManager::Instance->HideLoading();
+    if (!SaveManager::onSaveSuccess && GameShell::Instance()) GameShell::Instance()->HideLoading();
 }

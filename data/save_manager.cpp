@@ -6,12 +6,12 @@
 #include "data/local_save_store.h"
 #include "data/raw_data.h"
 #include "engine/debug_log.h"
-#include "shell/game_manager.h"
+#include "data/game_shell.h"
 
 namespace {
 
 // The game manager loads the server state into its run-time state.
-void LoadServerState(GameManager* manager, SaveManager::Action onSuccess) {
+void LoadServerState(GameShell* manager, SaveManager::Action onSuccess) {
     if (!manager) return engine::DebugLog::Error("No game manager to load the user document");
     manager->LoadFirestoreData(std::move(onSuccess));
 }
@@ -63,7 +63,7 @@ void SaveManager::LoadSlot(int slot, Action onLoaded) {
     LocalSaveStore::SlotRead read = LocalSaveStore::ReadSlotState(slot);
     switch (read.state) {
         case LocalSaveStore::SlotState::Corrupt:
-            if (GameManager::Instance) GameManager::Instance->ShowError(ErrorCode::SYS_InternalError, kDamagedSlotTitle, "");
+            if (GameShell::Instance()) GameShell::Instance()->ShowError(ErrorCode::SYS_InternalError, kDamagedSlotTitle, "");
             return;
         case LocalSaveStore::SlotState::Empty: LocalSaveStore::CreateCharacter(slot); break;
         case LocalSaveStore::SlotState::Character: data = std::move(read.data); break;
@@ -82,9 +82,9 @@ void SaveManager::EnsureUserDocument(Action onSuccess) {
     }
     RawData record(*data);
     access->CheckUserExists(data->id, [record, onSuccess = std::move(onSuccess)](bool exists) {
-        if (exists) return LoadServerState(GameManager::Instance, onSuccess);
+        if (exists) return LoadServerState(GameShell::Instance(), onSuccess);
         if (FirebaseManager* layer = AccessLayer("the user document creation"))
-            layer->CreateUserDocument(record, [onSuccess] { LoadServerState(GameManager::Instance, onSuccess); });
+            layer->CreateUserDocument(record, [onSuccess] { LoadServerState(GameShell::Instance(), onSuccess); });
     });
 }
 

@@ -37,6 +37,7 @@ void GameManager::Awake() {
         return;
     }
     engine::DontDestroyOnLoad(gameObject());
+    GameShell::Register(this);
     vipCards.clear();
     SetFps(targetFps);
     playerCallout = -1;
@@ -45,7 +46,10 @@ void GameManager::Awake() {
     battleTester = nullptr;
 }
 
-void GameManager::OnDestroy() { engine::UnregisterInstance(Instance, this); }
+void GameManager::OnDestroy() {
+    GameShell::Unregister(this);
+    engine::UnregisterInstance(Instance, this);
+}
 
 void GameManager::ShowLoadingWith(const std::string& text, float opacity) {
     canvasLoading->SetDesc(text.empty() ? std::string(GameUtility::DefaultLoadingText) : text);

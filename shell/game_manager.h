@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "content/delivery.h"
+#include "data/error_code.h"
+#include "data/game_shell.h"
 #include "data/so_stats_override.h"
 #include "docdb/value.h"
 #include "engine/game_object.h"
-#include "data/error_code.h"
 #include "shell/game_utility.h"
 
 class CanvasAnnouncement;
@@ -34,7 +35,7 @@ struct ItemDetails;
 // built later removes itself. The screens below are children of its object, in drawing
 // order announcement, popups, loading overlay, maintenance notice, error screen, so a fatal
 // screen always covers the rest. Main thread only.
-class GameManager : public engine::Behaviour {
+class GameManager : public engine::Behaviour, public GameShell {
 public:
     static constexpr const char* kTemplate = "GameManager";
     static constexpr float kLoadingBgOpacity = 0.7f;
@@ -54,7 +55,7 @@ public:
     // The loading overlay on a black background of opacity 0.7; an empty text reads
     // "Communicating with server...". Showing it again while up only changes text and
     // background, so its time-out keeps running.
-    void ShowLoading(const std::string& text = "");
+    void ShowLoading(const std::string& text = "") override;
     // The same on a fully transparent background.
     void ShowLoadingNoDarkBg(const std::string& text = "");
     // Timed: shows the overlay, runs whileLoading after half the duration, hides the overlay
@@ -62,9 +63,9 @@ public:
     // wait runs on unscaled time like the overlay's time-out.
     void ShowLoading(double duration, std::function<void()> whileLoading, std::function<void()> afterLoading,
                      const std::string& text = "");
-    void HideLoading();
+    void HideLoading() override;
     // Fills the error screen and shows it; there is no way back into the game from it.
-    void ShowError(ErrorCode code, const std::string& title, const std::string& message);
+    void ShowError(ErrorCode code, const std::string& title, const std::string& message) override;
     void ShowAnnouncement();
     // Appends a system line ("[SYS] " and the text, in the game's yellow) to the global chat
     // document. The write is not awaited and a failed one is not reported: a lost notice is
@@ -115,6 +116,7 @@ public:
     // From the user document: "callout" (-1 when none), "name_color_active" (six hex digits).
     int playerCallout = -1;
     std::string nameColor;
+    std::string NameColor() const override { return nameColor; }
     // Index of the probe address in the connectivity list; the title screen moves it.
     int dnsIndex = 0;
     // Server-time source forced by the configuration, -1 when none.
@@ -151,13 +153,13 @@ public:
     bool CanPlay();
     // Loads the own user document into the run-time state, then runs the action when the
     // play gate passes.
-    void LoadFirestoreData(Action action);
+    void LoadFirestoreData(Action action) override;
     // Reads the own user document again for the VIP cards only, then runs the action.
     void RefreshPlayerData(Action action);
     bool IsVip() const;
     // The banned error and {"is_banned": true} in the own user document, once per run. The
     // reason is for the caller's reading only.
-    void BanPlayer(const std::string& reason);
+    void BanPlayer(const std::string& reason) override;
     // The same after 4 to 9 seconds; a second call while one is pending is ignored.
     void BanPlayerTimed(const std::string& reason);
     void ShowNoInternet();
