@@ -172,15 +172,30 @@ TEST_F(RaidBossSettlement, TheBossFallsThenThePlayerFallsAndTheBattleSettlesOnce
     EXPECT_EQ(IntAt("raids/titan/leaderboard/" + std::string(kUserId), "score"), 800);
 }
 
+// A failed write tells of the update; a raid document gone before the settlement read it
+// tells of the read.
 TEST_F(RaidBossSettlement, AFailedSettlementWriteShowsItsCodeAndHidesTheOverlay) {
-    EnemyNPCRaidBoss* boss = Boss();
-    boss->Hurt(500, false, DamageEffectivity::None, Element::Fire);
-    store->InjectFailure(FailNext(docdb::kOpTransaction, "raids/titan"));
-    boss->ReduceEnemyHp([] {});
-    ASSERT_TRUE(Until([&] { return ErrorShown(); }));
-    EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantUpdateBossRaidData));
-    EXPECT_FALSE(LoadingShown());
-    EXPECT_EQ(IntAt("raids/titan", "hp"), 50000);
+    const struct {
+        const char* what;
+        bool deleted;
+        ErrorCode code;
+    } cases[] = {{"a failed write", false, ErrorCode::FBFS_CantUpdateBossRaidData},
+                 {"no raid document", true, ErrorCode::FBFS_CantGetBossRaidData}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnemyNPCRaidBoss* boss = Boss();
+        boss->Hurt(500, false, DamageEffectivity::None, Element::Fire);
+        if (c.deleted) ASSERT_TRUE(store->Delete("raids/titan").ok());
+        else store->InjectFailure(FailNext(docdb::kOpTransaction, "raids/titan"));
+        boss->ReduceEnemyHp([] {});
+        ASSERT_TRUE(Until([&] { return ErrorShown(); }));
+        EXPECT_EQ(ShownCode(), CodeOf(c.code));
+        EXPECT_FALSE(LoadingShown());
+        EXPECT_EQ(IntAt("raids/titan", "hp"), c.deleted ? -1 : 50000);
+        EXPECT_EQ(IntAt("raids/titan/leaderboard/" + std::string(kUserId), "score"), -1);
+        gameManager->canvasError->gameObject()->SetActive(false);
+        engine::Destroy(boss->gameObject());
+    }
 }
 
 }  // namespace
