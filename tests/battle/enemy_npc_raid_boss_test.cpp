@@ -87,6 +87,7 @@ TEST_F(RaidBossSettlement, DamageIsBoundedByTheSharedHpAndCountsOncePerBattle) {
         const auto answer = Run(*store, s);
         EXPECT_EQ(answer.verdict, c.verdict);
         EXPECT_EQ(answer.damage, c.wantDamage);
+        EXPECT_EQ(answer.hpLeft, c.wantHp);
         EXPECT_EQ(IntAt("raids/titan", "hp"), c.wantHp);
         EXPECT_EQ(std::max(0, IntAt("raids/titan/leaderboard/" + std::string(kUserId), "score")), scoreBefore + c.wantDamage);
         // The same battle once more writes nothing.
