@@ -10,6 +10,10 @@ namespace {
 constexpr std::array kKinds{
     CommandKindInfo{CommandKind::Purchase, "purchase", ErrorCode::FBFS_CantUpdateUser, true, "Purchase write of"},
     CommandKindInfo{CommandKind::Reward, "reward", ErrorCode::FBFS_CantUpdateUser, true, "Reward write of"},
+    CommandKindInfo{CommandKind::RaidSettlement, "raid_settlement", ErrorCode::FBFS_CantUpdateBossRaidData, true,
+                    "Raid settlement of", ErrorCode::FBFS_CantGetBossRaidData},
+    CommandKindInfo{CommandKind::RaidClaim, "raid_claim", ErrorCode::FBFS_CantUpdateRaidDataLeaderboard, true,
+                    "Reward claim of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

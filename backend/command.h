@@ -1,6 +1,7 @@
 // The kinds of change that other processes see, and what a command of each kind is.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ enum class CommandKind {
     Purchase,
     // A battle's reward on the own user document, with any once-a-day rule it carries.
     Reward,
+    // A raid battle's damage on the shared raid document and the attacker's leaderboard entry.
+    RaidSettlement,
+    // A finished raid's reward tier, paid to a player of its top places once.
+    RaidClaim,
 };
 
 struct CommandKindInfo {
@@ -29,6 +34,9 @@ struct CommandKindInfo {
     bool deviceCheck;
     // The failure log line starts with this and the first document read.
     std::string_view logLine;
+    // Shown instead of `error` when the plan finds a document it needs missing (a NotFound
+    // outcome), for a kind whose players are told a read failed rather than a write.
+    std::optional<ErrorCode> missingError = std::nullopt;
 };
 
 std::span<const CommandKindInfo> CommandKinds();

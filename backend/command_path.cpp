@@ -75,7 +75,9 @@ std::optional<docdb::Outcome> Unsendable(const Command& command) {
 }  // namespace
 
 void CommandPath::ReportFailure(const Command& command, const docdb::Outcome& outcome) {
-    FirebaseManager::ReportFailure(Describe(command.Kind()).error, What(command), outcome);
+    const CommandKindInfo& kind = Describe(command.Kind());
+    const bool missing = outcome.status == docdb::Status::NotFound && kind.missingError;
+    FirebaseManager::ReportFailure(missing ? *kind.missingError : kind.error, What(command), outcome);
 }
 
 bool CommandPath::IsDocumentPath(const std::string& path) {

@@ -44,8 +44,9 @@ public:
     // The transaction alone on `store`: no device check, nothing shown.
     static void Commit(docdb::Store& store, std::shared_ptr<const Command> command, CommandDone done);
 
-    // Logs the failure with the kind's log line and shows the kind's error code, as Post does
-    // for a failed write (for a caller that treats a refusal as one).
+    // Logs the failure with the kind's log line and shows the kind's error code (its missing
+    // document's code for a NotFound outcome), as Post does for a failed write (for a caller
+    // that treats a refusal as one).
     static void ReportFailure(const Command& command, const docdb::Outcome& outcome);
 
     // "collection/id" pairs of well-formed ids: a command naming anything else is not sent.

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "backend/firebase_manager.h"
-#include "engine/debug_log.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
@@ -21,44 +20,54 @@ bool IsHexColor(std::string_view text) { return ui::Color::FromSixHexDigits(text
 
 }  // namespace
 
-// ---- The transaction ---------------------------------------------------------------------------
+// ---- The command -------------------------------------------------------------------------------
 
-docdb::Outcome RaidSettlement::Run(docdb::Transaction& t, Answer& answer) const {
-    answer = {};
-    const std::string raidPath = RaidPath(raid);
-    const std::string markerPath = raidPath + "/settlements/" + battleKey;
-    docdb::Result<docdb::Snapshot> read = t.Get(raidPath);
-    if (!read.ok()) return read.outcome();
-    if (!read.value.exists()) return {docdb::Status::NotFound, "the raid document is missing"};
-    docdb::Result<docdb::Snapshot> marker = t.Get(markerPath);
-    if (!marker.ok()) return marker.outcome();
-    const docdb::Document& doc = *read.value.data;
+namespace {
+
+constexpr const char* kVerdict = "verdict";
+constexpr const char* kDamage = "damage";
+constexpr const char* kHpLeft = "hp_left";
+
+std::string MarkerPath(const RaidSettlement& s) { return RaidPath(s.raid) + "/settlements/" + s.battleKey; }
+
+}  // namespace
+
+RaidSettlement::Answer RaidSettlement::AnswerOf(const docdb::Document& result) {
+    Answer answer;
+    const int verdict = docdb::FieldOrNull(result, kVerdict).ToInt32();
+    if (verdict >= 0 && verdict <= static_cast<int>(Verdict::FallenOnServerOnly)) answer.verdict = static_cast<Verdict>(verdict);
+    answer.damage = docdb::FieldOrNull(result, kDamage).ToInt32();
+    answer.hpLeft = docdb::FieldOrNull(result, kHpLeft).ToInt32();
+    return answer;
+}
+
+std::vector<std::string> RaidSettlement::Reads() const { return {RaidPath(raid), MarkerPath(*this)}; }
+
+CommandPlan RaidSettlement::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 2 || !read[0].exists()) return docdb::Outcome{docdb::Status::NotFound, "the raid document is missing"};
+    const docdb::Document& doc = *read[0].data;
+    const docdb::Snapshot& marker = read[1];
     const std::int64_t hp = docdb::FieldOrNull(doc, "hp").ToInt64();
-    answer.hpLeft = static_cast<int>(std::clamp<std::int64_t>(hp, 0, std::numeric_limits<int>::max()));
-    if (marker.value.exists()) {
-        answer.verdict = Verdict::AlreadySettled;
-        answer.damage = docdb::FieldOrNull(*marker.value.data, "damage").ToInt32();
-        return {};
-    }
-    if (docdb::FieldOrNull(doc, "maxHp").ToInt64() != maxHp) {
-        answer.verdict = Verdict::MaxHpDiffers;
-        return {};
-    }
+    CommandChange change;
+    auto answer = [&change](Verdict verdict, std::int64_t damage, std::int64_t hpLeft) {
+        change.result = {{kVerdict, static_cast<int>(verdict)},
+                         {kDamage, static_cast<int>(damage)},
+                         {kHpLeft, static_cast<int>(std::clamp<std::int64_t>(hpLeft, 0, std::numeric_limits<int>::max()))}};
+        return change;
+    };
+    if (marker.exists()) return answer(Verdict::AlreadySettled, docdb::FieldOrNull(*marker.data, "damage").ToInt32(), hp);
+    if (docdb::FieldOrNull(doc, "maxHp").ToInt64() != maxHp) return answer(Verdict::MaxHpDiffers, 0, hp);
     // Others brought the boss down while this battle still saw it standing: the battle's
     // damage met no HP, and nothing is written.
-    if (hp < 1 && !bossFallenLocally && damage > 0) {
-        answer.verdict = Verdict::FallenOnServerOnly;
-        return {};
-    }
+    if (hp < 1 && !bossFallenLocally && damage > 0) return answer(Verdict::FallenOnServerOnly, 0, hp);
     const std::int64_t bounded = std::clamp<std::int64_t>(damage, 0, std::max<std::int64_t>(hp, 0));
-    answer.damage = static_cast<int>(bounded);
-    answer.hpLeft = static_cast<int>(std::max<std::int64_t>(hp, 0) - bounded);
     const std::string color = IsHexColor(nameColor) ? nameColor : "FFFFFF";
-    t.Update(raidPath, {{"hp", docdb::Increment(-bounded)}});
-    t.Merge(raidPath + "/leaderboard/" + userId,
-            {{"score", docdb::Increment(bounded)}, {"name", name}, {"name_color", color}});
-    t.Set(markerPath, {{"damage", bounded}, {"user", userId}});
-    return {};
+    const std::string raidPath = RaidPath(raid);
+    change.Increment(raidPath, "hp", -bounded);
+    change.Merge(raidPath + "/leaderboard/" + userId,
+                 {{"score", docdb::Increment(bounded)}, {"name", name}, {"name_color", color}});
+    change.Set(MarkerPath(*this), {{"damage", bounded}, {"user", userId}});
+    return answer(Verdict::Settled, bounded, std::max<std::int64_t>(hp, 0) - bounded);
 }
 
 // ---- The battle's ends -------------------------------------------------------------------------
@@ -99,12 +108,6 @@ void EnemyNPCRaidBoss::SettleRaid() {
     if (settlementStarted_) return;
     settlementStarted_ = true;
     if (battleKey_.empty()) battleKey_ = GameUtility::RandomAlphanumeric(20);
-    FirebaseManager* access = FirebaseManager::Instance;
-    if (!access || !access->firestoreDb || !FirebaseManager::IsDocumentId(documentName)) {
-        engine::DebugLog::Error("Raid settlement without a database or a raid document: " + documentName);
-        if (GameManager::Instance) GameManager::Instance->ShowError(ErrorCode::FBFS_CantUpdateBossRaidData, "", "");
-        return;
-    }
     auto request = std::make_shared<RaidSettlement>();
     request->raid = documentName;
     request->userId = FirebaseManager::OwnUserId();
@@ -115,36 +118,21 @@ void EnemyNPCRaidBoss::SettleRaid() {
     request->maxHp = MaxHp();
     request->bossFallenLocally = isDead || Hp() < 1;
     engine::Ref<EnemyNPCRaidBoss> self = RefAs(this);
-    access->VerifyDeviceId([self, request] {
-        FirebaseManager* layer = FirebaseManager::Instance;
-        if (!self || !layer || !layer->firestoreDb) return;
-        if (GameManager::Instance) GameManager::Instance->ShowLoading();
-        auto answer = std::make_shared<RaidSettlement::Answer>();
-        docdb::TransactionOptions options;
-        options.max_attempts = 64;  // every attacker of the boss writes this one document
-        layer->firestoreDb->RunTransactionAsync(
-            [request, answer](docdb::Transaction& t) { return request->Run(t, *answer); },
-            [self, answer](const docdb::Outcome& outcome) {
-                if (self) {
-                    self->OnSettled(outcome, *answer);
-                } else if (GameManager::Instance) {
-                    GameManager::Instance->HideLoading();
-                }
-            },
-            options);
+    CommandPath::Post(std::move(request), [self](const CommandResult& result) {
+        if (self) {
+            self->OnSettled(result);
+        } else if (GameManager::Instance) {
+            GameManager::Instance->HideLoading();
+        }
     });
 }
 
-void EnemyNPCRaidBoss::OnSettled(const docdb::Outcome& outcome, const RaidSettlement::Answer& answer) {
+void EnemyNPCRaidBoss::OnSettled(const CommandResult& result) {
     GameManager* manager = GameManager::Instance;
     if (manager) manager->HideLoading();
-    if (!outcome.ok()) {
-        engine::DebugLog::Error("Raid settlement of " + documentName + " failed: " + outcome.message);
-        const ErrorCode code = outcome.status == docdb::Status::NotFound ? ErrorCode::FBFS_CantGetBossRaidData
-                                                                        : ErrorCode::FBFS_CantUpdateBossRaidData;
-        if (manager) manager->ShowError(code, "", "");
-        return;
-    }
+    // The path showed the failure's code already.
+    if (result.status != CommandResult::Status::Done) return;
+    const RaidSettlement::Answer answer = RaidSettlement::AnswerOf(result.result);
     switch (answer.verdict) {
         case RaidSettlement::Verdict::MaxHpDiffers:
             if (manager) manager->ShowError(ErrorCode::SYS_InternalError, kDataErrorTitle, "");

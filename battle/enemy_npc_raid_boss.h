@@ -4,12 +4,17 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "backend/command.h"
+#include "backend/command_path.h"
 #include "battle/enemy_npc.h"
 #include "docdb/store.h"
 
-// What one battle settles with the raid document, and what the store answered.
-struct RaidSettlement {
+// What one battle settles with the raid document: the raid's "hp" falls by the bounded
+// damage and the entry's "score" grows by it, both as increments, and a marker under
+// "settlements" names the battle, so a battle reached twice (or retried) counts once.
+struct RaidSettlement : Command {
     std::string raid;       // document id in "raids"
     std::string userId;     // the attacker's leaderboard entry
     std::string battleKey;  // one per battle: a second settlement of it writes nothing
@@ -19,6 +24,8 @@ struct RaidSettlement {
     int maxHp = 0;
     bool bossFallenLocally = false;
 
+    // Every verdict but Settled writes nothing; none is a refusal, as each ends the battle
+    // its own way.
     enum class Verdict { Settled, AlreadySettled, MaxHpDiffers, FallenOnServerOnly };
     struct Answer {
         Verdict verdict = Verdict::Settled;
@@ -26,12 +33,13 @@ struct RaidSettlement {
         int damage = 0;
         int hpLeft = 0;
     };
+    // The answer a command result holds.
+    static Answer AnswerOf(const docdb::Document& result);
 
-    // The settlement as one store transaction: the raid's "hp" falls by the bounded damage
-    // and the entry's "score" grows by it, both as increments, and a marker under
-    // "settlements" names the battle, so a battle reached twice (or retried) counts once.
-    // The body may run several times; it only fills `answer` and buffers writes.
-    docdb::Outcome Run(docdb::Transaction& t, Answer& answer) const;
+    CommandKind Kind() const override { return CommandKind::RaidSettlement; }
+    // The raid document, then the battle's marker.
+    std::vector<std::string> Reads() const override;
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
 };
 
 // The set-up reads the boss's raid document before the battle ("name", "hp", "maxHp") and
@@ -60,7 +68,7 @@ public:
     void ReduceEnemyHp(std::function<void()> onDone);
     void OnBossDeath(Character* boss);
     engine::Routine DeathRoutine();
-    // After the device check, one transaction settles the battle (see RaidSettlement).
+    // Posts the battle's RaidSettlement on the command path.
     void SettleRaid();
     // "Raid finished ..." with the settled damage and its share of the maximum HP, and the
     // global chat line.
@@ -80,7 +88,7 @@ protected:
     void OnEnable() override;
 
 private:
-    void OnSettled(const docdb::Outcome& outcome, const RaidSettlement::Answer& answer);
+    void OnSettled(const CommandResult& result);
 
     bool settlementStarted_ = false;
     bool deathSubscribed_ = false;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "backend/command_path.h"
 #include "backend/firebase_manager.h"
 #include "data/wallet.h"
 #include "engine/debug_log.h"
@@ -76,9 +77,9 @@ void RaidHistory::ClaimRewards() {
         if (GameManager::Instance) GameManager::Instance->ShowLoading();
         docdb::Query query(FirebaseManager::DocumentPath(GameUtility::RaidsCollection, raid) + "/leaderboard");
         query.OrderBy("score", docdb::Direction::Descending).Limit(RaidRewardClaim::kPaidPlaces);
+        // A transaction reads documents, not queries: the place is taken from this read.
         layer->firestoreDb->QueryAsync(std::move(query), [self, raid, fail](const docdb::Result<std::vector<docdb::Snapshot>>& found) {
-            FirebaseManager* again = FirebaseManager::Instance;
-            if (!self || !again || !again->firestoreDb) return;
+            if (!self) return;
             if (!found.ok()) return fail("Leaderboard read of " + raid, found.outcome());
             auto claim = std::make_shared<RaidRewardClaim>();
             claim->raid = raid;
@@ -86,27 +87,27 @@ void RaidHistory::ClaimRewards() {
             for (std::size_t i = 0; i < found.value.size(); ++i) {
                 if (found.value[i].id == claim->userId) claim->place = static_cast<int>(i) + 1;
             }
-            auto answer = std::make_shared<RaidRewardClaim::Answer>();
-            docdb::TransactionOptions options;
-            options.max_attempts = 32;
-            again->firestoreDb->RunTransactionAsync(
-                [claim, answer](docdb::Transaction& t) { return claim->Run(t, *answer); },
-                [self, raid, answer, fail](const docdb::Outcome& outcome) {
-                    if (!outcome.ok()) return fail("Reward claim of " + raid, outcome);
+            // The device was verified at the press, before the query.
+            CommandPath::Post(
+                std::move(claim),
+                [self](const CommandResult& result) {
                     if (self) self->claiming_ = false;
                     if (GameManager::Instance) GameManager::Instance->HideLoading();
+                    // The path showed the failure's code already.
+                    if (result.status != CommandResult::Status::Done) return;
+                    const RaidRewardClaim::Answer answer = RaidRewardClaim::AnswerOf(result.result);
                     using V = RaidRewardClaim::Verdict;
-                    switch (answer->verdict) {
+                    switch (answer.verdict) {
                         case V::Claimed:
-                            if (CanvasFunds::Instance) CanvasFunds::Instance->SetToken(answer->balance);
-                            return ClaimNotice(GameUtility::Format(RaidRewardClaim::kClaimed, answer->tokens), NoticeTone::Success);
+                            if (CanvasFunds::Instance) CanvasFunds::Instance->SetToken(answer.balance);
+                            return ClaimNotice(GameUtility::Format(RaidRewardClaim::kClaimed, answer.tokens), NoticeTone::Success);
                         case V::AlreadyClaimed: return ClaimNotice(RaidRewardClaim::kAlreadyClaimed, NoticeTone::Error);
                         case V::NotInTop: return ClaimNotice(RaidRewardClaim::kNotInTop, NoticeTone::Error);
                         case V::StillRunning: return ClaimNotice(RaidRewardClaim::kStillRunning);
                         case V::NoRewards: return ClaimNotice(RaidRewardClaim::kNoRewards);
                     }
                 },
-                options);
+                CommandPath::DeviceCheck::MadeAlready);
         });
     });
 }

@@ -1,4 +1,4 @@
-// The raid reward claim's transaction.
+// The raid reward claim's plan.
 #include "world/raid_reward_claim.h"
 
 #include <algorithm>
@@ -15,44 +15,55 @@ std::string RaidRewardClaim::TierOf(int place) {
     return "top40to50";
 }
 
-docdb::Outcome RaidRewardClaim::Run(docdb::Transaction& t, Answer& answer) const {
-    answer = {};
-    const std::string raidPath = FirebaseManager::DocumentPath(GameUtility::RaidsCollection, raid);
-    const std::string entryPath = raidPath + "/leaderboard/" + userId;
-    const std::string userPath = FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, userId);
-    const std::string tier = TierOf(place);
-    docdb::Result<docdb::Snapshot> raidDoc = t.Get(raidPath);
-    if (!raidDoc.ok()) return raidDoc.outcome();
-    docdb::Result<docdb::Snapshot> entry = t.Get(entryPath);
-    if (!entry.ok()) return entry.outcome();
-    docdb::Result<docdb::Snapshot> user = t.Get(userPath);
-    if (!user.ok()) return user.outcome();
-    if (!raidDoc.value.exists()) return {docdb::Status::NotFound, "the raid document is missing"};
-    if (!user.value.exists()) return {docdb::Status::NotFound, "the own user document is missing"};
-    if (docdb::FieldOrNull(*raidDoc.value.data, "active").ToBool()) {
-        answer.verdict = Verdict::StillRunning;
-        return {};
-    }
-    if (tier.empty() || !entry.value.exists()) {
-        answer.verdict = Verdict::NotInTop;
-        return {};
-    }
-    if (docdb::FieldOrNull(*entry.value.data, "rewards_claimed").ToBool()) {
-        answer.verdict = Verdict::AlreadyClaimed;
-        return {};
-    }
-    docdb::Result<docdb::Snapshot> rewards = t.Get(raidPath + "/rewards/" + tier);
-    if (!rewards.ok()) return rewards.outcome();
-    const int tokens = rewards.value.exists() ? std::max(0, docdb::FieldOrNull(*rewards.value.data, "token").ToInt32()) : 0;
-    if (tokens == 0) {
-        answer.verdict = Verdict::NoRewards;
-        return {};
-    }
-    const std::int64_t balance = std::min<std::int64_t>(
-        docdb::FieldOrNull(*user.value.data, "token").ToInt64() + tokens, std::numeric_limits<int>::max());
-    answer.tokens = tokens;
-    answer.balance = static_cast<int>(balance);
-    t.Merge(entryPath, {{"rewards_claimed", true}});
-    t.Merge(userPath, {{"token", answer.balance}});
-    return {};
+namespace {
+
+constexpr const char* kVerdict = "verdict";
+constexpr const char* kTokens = "tokens";
+constexpr const char* kBalance = "balance";
+
+std::string RaidPath(const std::string& raid) { return FirebaseManager::DocumentPath(GameUtility::RaidsCollection, raid); }
+
+}  // namespace
+
+RaidRewardClaim::Answer RaidRewardClaim::AnswerOf(const docdb::Document& result) {
+    Answer answer;
+    const int verdict = docdb::FieldOrNull(result, kVerdict).ToInt32();
+    if (verdict >= 0 && verdict <= static_cast<int>(Verdict::NoRewards)) answer.verdict = static_cast<Verdict>(verdict);
+    answer.tokens = docdb::FieldOrNull(result, kTokens).ToInt32();
+    answer.balance = docdb::FieldOrNull(result, kBalance).ToInt32();
+    return answer;
+}
+
+std::vector<std::string> RaidRewardClaim::Reads() const {
+    const std::string raidPath = RaidPath(raid);
+    std::vector<std::string> reads{raidPath, raidPath + "/leaderboard/" + userId,
+                                   FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, userId)};
+    if (const std::string tier = TierOf(place); !tier.empty()) reads.push_back(raidPath + "/rewards/" + tier);
+    return reads;
+}
+
+CommandPlan RaidRewardClaim::Plan(const std::vector<docdb::Snapshot>& read) const {
+    const std::vector<std::string> paths = Reads();
+    if (read.size() != paths.size()) return docdb::Outcome{docdb::Status::InvalidArgument, "the claim's reads do not match"};
+    const docdb::Snapshot& raidDoc = read[0];
+    const docdb::Snapshot& entry = read[1];
+    const docdb::Snapshot& user = read[2];
+    if (!raidDoc.exists()) return docdb::Outcome{docdb::Status::NotFound, "the raid document is missing"};
+    if (!user.exists()) return docdb::Outcome{docdb::Status::NotFound, "the own user document is missing"};
+    CommandChange change;
+    auto answer = [&change](Verdict verdict, int tokens = 0, int balance = 0) {
+        change.result = {{kVerdict, static_cast<int>(verdict)}, {kTokens, tokens}, {kBalance, balance}};
+        return change;
+    };
+    if (docdb::FieldOrNull(*raidDoc.data, "active").ToBool()) return answer(Verdict::StillRunning);
+    if (paths.size() < 4 || !entry.exists()) return answer(Verdict::NotInTop);
+    if (docdb::FieldOrNull(*entry.data, "rewards_claimed").ToBool()) return answer(Verdict::AlreadyClaimed);
+    const docdb::Snapshot& rewards = read[3];
+    const int tokens = rewards.exists() ? std::max(0, docdb::FieldOrNull(*rewards.data, "token").ToInt32()) : 0;
+    if (tokens == 0) return answer(Verdict::NoRewards);
+    const int balance = static_cast<int>(std::min<std::int64_t>(
+        docdb::FieldOrNull(*user.data, "token").ToInt64() + tokens, std::numeric_limits<int>::max()));
+    change.Mark(paths[1], "rewards_claimed", true);
+    change.Merge(paths[2], {{"token", balance}});
+    return answer(Verdict::Claimed, tokens, balance);
 }

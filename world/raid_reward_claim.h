@@ -2,14 +2,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "docdb/store.h"
+#include "backend/command.h"
 
 // A finished raid pays its leaderboard's top 50 by tier: places 1 to 10 "top10", 11 to 20
 // "top20", 21 to 30 "top30" and 31 to 50 "top40to50". The tier's tokens reach the user
-// document in the same transaction that marks the leaderboard entry "rewards_claimed", so a
+// document in the same commit that marks the leaderboard entry "rewards_claimed", so a
 // claim pressed twice, or from two processes, pays once.
-struct RaidRewardClaim {
+struct RaidRewardClaim : Command {
     static constexpr int kPaidPlaces = 50;
     static constexpr const char* kClaimed = "Rewards claimed: {0} tokens.";
     static constexpr const char* kAlreadyClaimed = "You have already claimed the rewards of this raid.";
@@ -19,17 +20,25 @@ struct RaidRewardClaim {
 
     std::string raid;    // document id in "raids"
     std::string userId;  // the claimer, whose user document and entry are written
-    int place = 0;       // 1 based, from the leaderboard read before
+    // 1 based, from the leaderboard query made just before: a transaction reads documents
+    // only, so the place is the one thing the commit does not check again.
+    int place = 0;
 
+    // Every verdict but Claimed writes nothing.
     enum class Verdict { Claimed, AlreadyClaimed, NotInTop, StillRunning, NoRewards };
     struct Answer {
         Verdict verdict = Verdict::Claimed;
         int tokens = 0;
         int balance = 0;
     };
+    // The answer a command result holds.
+    static Answer AnswerOf(const docdb::Document& result);
 
     // The tier document of a place; empty outside the paid places.
     static std::string TierOf(int place);
-    // The body may run several times; it only fills `answer` and buffers writes.
-    docdb::Outcome Run(docdb::Transaction& t, Answer& answer) const;
+
+    CommandKind Kind() const override { return CommandKind::RaidClaim; }
+    // The raid, the entry, the user document and, for a paid place, its tier.
+    std::vector<std::string> Reads() const override;
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
 };

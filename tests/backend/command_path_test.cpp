@@ -11,7 +11,9 @@
 
 #include "backend/command_path.h"
 #include "backend/user_change_command.h"
+#include "battle/enemy_npc_raid_boss.h"
 #include "game_world.h"
+#include "world/raid_reward_claim.h"
 
 using namespace testing_support;
 
@@ -20,7 +22,9 @@ namespace {
 using Make = std::function<std::shared_ptr<const Command>(const std::string& userId)>;
 
 // One row per kind. `once` is granted on the seeded documents and only once: the same
-// command again grants nothing. `refused` is turned away on the seeded documents with `why`.
+// command again grants nothing. `refused` is turned away on the seeded documents with `why`;
+// a kind whose no is a verdict in its result leaves `why` empty, and `refused` is then
+// answered without a grant.
 // Seeded paths and `doc` name the round's user as "{user}"; the user document also gets the
 // device. A grant is an answer `grants` accepts (by default one whose balances hold `field`);
 // `doc` then holds `granted` at `field`.
@@ -63,6 +67,29 @@ std::shared_ptr<const Command> Purchase(const std::string& userId, int price) {
         });
 }
 
+// One battle of 100 damage on the round's own raid; a maximum HP other than the stored one
+// is turned away.
+std::shared_ptr<const Command> Settlement(const std::string& userId, int maxHp) {
+    auto s = std::make_shared<RaidSettlement>();
+    s->raid = "r_" + userId;
+    s->userId = userId;
+    s->battleKey = "b1";
+    s->name = "Aki";
+    s->nameColor = "E0A030";
+    s->damage = 100;
+    s->maxHp = maxHp;
+    return s;
+}
+
+// A claim of the round's own finished raid from a place; 51 is outside the paid places.
+std::shared_ptr<const Command> Claim(const std::string& userId, int place) {
+    auto claim = std::make_shared<RaidRewardClaim>();
+    claim->raid = "c_" + userId;
+    claim->userId = userId;
+    claim->place = place;
+    return claim;
+}
+
 const KindCase kCases[] = {
     {CommandKind::Purchase, {{"users/{user}", {{"gold", 100}, {"tp", 7}}}}, [](const std::string& id) { return Purchase(id, 100); },
      [](const std::string& id) { return Purchase(id, 101); }, "Insufficient gold.", "gold", 0},
@@ -70,6 +97,18 @@ const KindCase kCases[] = {
      [](const std::string& id) { return UserChangeCommand::Reward(id, {{"tp", 3}}, {}, OncePerDay); },
      [](const std::string& id) { return UserChangeCommand::Reward(id, {{"tp", 3}, {"gold", -101}}, {}); },
      "the gold balance does not cover the price", "tp", 10},
+    {CommandKind::RaidSettlement, {{"users/{user}", {{"token", 0}}}, {"raids/r_{user}", {{"hp", 1000}, {"maxHp", 5000}}}},
+     [](const std::string& id) { return Settlement(id, 5000); }, [](const std::string& id) { return Settlement(id, 4999); }, "",
+     "hp", 900, "raids/r_{user}",
+     [](const CommandResult& r) { return RaidSettlement::AnswerOf(r.result).verdict == RaidSettlement::Verdict::Settled; }},
+    {CommandKind::RaidClaim,
+     {{"users/{user}", {{"token", 10}}},
+      {"raids/c_{user}", {{"active", false}}},
+      {"raids/c_{user}/leaderboard/{user}", {{"score", 5}}},
+      {"raids/c_{user}/rewards/top10", {{"token", 250}}}},
+     [](const std::string& id) { return Claim(id, 1); }, [](const std::string& id) { return Claim(id, 51); }, "", "token", 260,
+     "users/{user}",
+     [](const CommandResult& r) { return RaidRewardClaim::AnswerOf(r.result).verdict == RaidRewardClaim::Verdict::Claimed; }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -160,8 +199,13 @@ TEST_F(CommandPathTest, DryRunAgreesAndRefusedOrFailedWritesLeaveTheDocument) {
 
         const CommandResult refusedDry = Check(c.refused(userId));
         const CommandResult refused = Post(c.refused(userId));
-        EXPECT_EQ(refused.status, CommandResult::Status::Refused);
-        EXPECT_EQ(refused.reason, c.why);
+        if (c.why.empty()) {
+            EXPECT_EQ(refused.status, CommandResult::Status::Done);
+            EXPECT_FALSE(Granted(c, refused));
+        } else {
+            EXPECT_EQ(refused.status, CommandResult::Status::Refused);
+            EXPECT_EQ(refused.reason, c.why);
+        }
         ExpectSame(refusedDry, refused);
         EXPECT_EQ(Seeded(userId, c), seeded);
         EXPECT_FALSE(ErrorShown()) << ShownTitle();

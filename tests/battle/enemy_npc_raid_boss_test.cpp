@@ -1,10 +1,14 @@
 // The raid boss's settlement: bounded damage, increments from two processes, once per battle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
+#include "backend/command_path.h"
 #include "battle/enemy_npc_raid_boss.h"
 #include "game_world.h"
 
@@ -31,13 +35,22 @@ protected:
         s.maxHp = 2000000;
         return s;
     }
-    static RaidSettlement::Answer Run(docdb::Store& db, const RaidSettlement& s) {
-        RaidSettlement::Answer answer;
-        docdb::TransactionOptions options;
-        options.max_attempts = 200;
-        EXPECT_TRUE(db.RunTransaction([&](docdb::Transaction& t) { return s.Run(t, answer); }, options).ok());
-        return answer;
+    // The settlements' commits, started together on their stores; their answers once all came.
+    std::vector<RaidSettlement::Answer> Commit(const std::vector<std::pair<docdb::Store*, RaidSettlement>>& settlements) {
+        std::vector<std::optional<CommandResult>> results(settlements.size());
+        for (std::size_t i = 0; i < settlements.size(); ++i) {
+            CommandPath::Commit(*settlements[i].first, std::make_shared<const RaidSettlement>(settlements[i].second),
+                                [&results, i](const CommandResult& r) { results[i] = r; });
+        }
+        EXPECT_TRUE(UntilReal([&] { return std::all_of(results.begin(), results.end(), [](const auto& r) { return r.has_value(); }); }));
+        std::vector<RaidSettlement::Answer> answers;
+        for (const auto& r : results) {
+            EXPECT_TRUE(r && r->status == CommandResult::Status::Done) << (r ? r->reason : "no answer");
+            answers.push_back(RaidSettlement::AnswerOf(r ? r->result : docdb::Document{}));
+        }
+        return answers;
     }
+    RaidSettlement::Answer Run(docdb::Store& db, const RaidSettlement& s) { return Commit({{&db, s}}).front(); }
     EnemyNPCRaidBoss* Boss(int hp = 50000, int maxHp = 2000000) {
         auto* boss = engine::GameObject::Create("Boss")->AddComponent<EnemyNPCRaidBoss>();
         boss->documentName = "titan";
@@ -74,6 +87,7 @@ TEST_F(RaidBossSettlement, DamageIsBoundedByTheSharedHpAndCountsOncePerBattle) {
         const auto answer = Run(*store, s);
         EXPECT_EQ(answer.verdict, c.verdict);
         EXPECT_EQ(answer.damage, c.wantDamage);
+        EXPECT_EQ(answer.hpLeft, c.wantHp);
         EXPECT_EQ(IntAt("raids/titan", "hp"), c.wantHp);
         EXPECT_EQ(std::max(0, IntAt("raids/titan/leaderboard/" + std::string(kUserId), "score")), scoreBefore + c.wantDamage);
         // The same battle once more writes nothing.
@@ -101,16 +115,16 @@ TEST_F(RaidBossSettlement, TwoProcessesAddUpToTheirSettledDamage) {
     ASSERT_TRUE(store->Merge("raids/titan", {{"hp", 3000}}).ok());
     auto other = OpenStore(storeFile);
     constexpr int kBattles = 20;
-    std::int64_t settled[2] = {0, 0};
-    auto attack = [&](docdb::Store& db, int who) {
-        for (int i = 0; i < kBattles; ++i) {
-            settled[who] += Run(db, Request("p" + std::to_string(who) + "_" + std::to_string(i), 97, "user_P" + std::to_string(who))).damage;
+    std::vector<std::pair<docdb::Store*, RaidSettlement>> battles;
+    for (int i = 0; i < kBattles; ++i) {
+        for (int who = 0; who < 2; ++who) {
+            battles.emplace_back(who == 0 ? store.get() : other.get(),
+                                 Request("p" + std::to_string(who) + "_" + std::to_string(i), 97, "user_P" + std::to_string(who)));
         }
-    };
-    std::thread first(attack, std::ref(*store), 0);
-    std::thread second(attack, std::ref(*other), 1);
-    first.join();
-    second.join();
+    }
+    const std::vector<RaidSettlement::Answer> answers = Commit(battles);
+    std::int64_t settled[2] = {0, 0};
+    for (std::size_t i = 0; i < answers.size(); ++i) settled[i % 2] += answers[i].damage;
     EXPECT_EQ(settled[0] + settled[1], 3000) << "40 battles of 97 bring 3000 HP to 0, the last one bounded";
     EXPECT_EQ(IntAt("raids/titan", "hp"), 0);
     EXPECT_EQ(IntAt("raids/titan/leaderboard/user_P0", "score"), settled[0]);
@@ -159,15 +173,30 @@ TEST_F(RaidBossSettlement, TheBossFallsThenThePlayerFallsAndTheBattleSettlesOnce
     EXPECT_EQ(IntAt("raids/titan/leaderboard/" + std::string(kUserId), "score"), 800);
 }
 
+// A failed write tells of the update; a raid document gone before the settlement read it
+// tells of the read.
 TEST_F(RaidBossSettlement, AFailedSettlementWriteShowsItsCodeAndHidesTheOverlay) {
-    EnemyNPCRaidBoss* boss = Boss();
-    boss->Hurt(500, false, DamageEffectivity::None, Element::Fire);
-    store->InjectFailure(FailNext(docdb::kOpTransaction, "raids/titan"));
-    boss->ReduceEnemyHp([] {});
-    ASSERT_TRUE(Until([&] { return ErrorShown(); }));
-    EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantUpdateBossRaidData));
-    EXPECT_FALSE(LoadingShown());
-    EXPECT_EQ(IntAt("raids/titan", "hp"), 50000);
+    const struct {
+        const char* what;
+        bool deleted;
+        ErrorCode code;
+    } cases[] = {{"a failed write", false, ErrorCode::FBFS_CantUpdateBossRaidData},
+                 {"no raid document", true, ErrorCode::FBFS_CantGetBossRaidData}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnemyNPCRaidBoss* boss = Boss();
+        boss->Hurt(500, false, DamageEffectivity::None, Element::Fire);
+        if (c.deleted) ASSERT_TRUE(store->Delete("raids/titan").ok());
+        else store->InjectFailure(FailNext(docdb::kOpTransaction, "raids/titan"));
+        boss->ReduceEnemyHp([] {});
+        ASSERT_TRUE(Until([&] { return ErrorShown(); }));
+        EXPECT_EQ(ShownCode(), CodeOf(c.code));
+        EXPECT_FALSE(LoadingShown());
+        EXPECT_EQ(IntAt("raids/titan", "hp"), c.deleted ? -1 : 50000);
+        EXPECT_EQ(IntAt("raids/titan/leaderboard/" + std::string(kUserId), "score"), -1);
+        gameManager->canvasError->gameObject()->SetActive(false);
+        engine::Destroy(boss->gameObject());
+    }
 }
 
 }  // namespace

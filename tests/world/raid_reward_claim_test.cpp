@@ -1,8 +1,13 @@
 // A past raid's reward claim: the tier by place, and one payment however often it is claimed.
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "backend/command_path.h"
 #include "game_world.h"
 #include "world/raid_reward_claim.h"
 
@@ -19,17 +24,25 @@ protected:
         ASSERT_TRUE(store->Set("raids/kyuubi/leaderboard/u1", {{"score", 900}, {"name", "Aki"}}).ok());
         ASSERT_TRUE(store->Set("users/u1", {{"token", 10}}).ok());
     }
-    static RaidRewardClaim::Answer Claim(docdb::Store& db, int place) {
-        RaidRewardClaim claim;
-        claim.raid = "kyuubi";
-        claim.userId = "u1";
-        claim.place = place;
-        RaidRewardClaim::Answer answer;
-        docdb::TransactionOptions options;
-        options.max_attempts = 100;
-        EXPECT_TRUE(db.RunTransaction([&](docdb::Transaction& t) { return claim.Run(t, answer); }, options).ok());
-        return answer;
+    // The claims' commits, started together on their stores; their answers once all came.
+    std::vector<RaidRewardClaim::Answer> Claim(const std::vector<std::pair<docdb::Store*, int>>& claims) {
+        std::vector<std::optional<CommandResult>> results(claims.size());
+        for (std::size_t i = 0; i < claims.size(); ++i) {
+            auto claim = std::make_shared<RaidRewardClaim>();
+            claim->raid = "kyuubi";
+            claim->userId = "u1";
+            claim->place = claims[i].second;
+            CommandPath::Commit(*claims[i].first, std::move(claim), [&results, i](const CommandResult& r) { results[i] = r; });
+        }
+        EXPECT_TRUE(UntilReal([&] { return std::all_of(results.begin(), results.end(), [](const auto& r) { return r.has_value(); }); }));
+        std::vector<RaidRewardClaim::Answer> answers;
+        for (const auto& r : results) {
+            EXPECT_TRUE(r && r->status == CommandResult::Status::Done) << (r ? r->reason : "no answer");
+            answers.push_back(RaidRewardClaim::AnswerOf(r ? r->result : docdb::Document{}));
+        }
+        return answers;
     }
+    RaidRewardClaim::Answer Claim(docdb::Store& db, int place) { return Claim({{&db, place}}).front(); }
 };
 
 TEST_F(RaidRewardClaimTest, EachPlaceHasItsTier) {
@@ -50,11 +63,7 @@ TEST_F(RaidRewardClaimTest, ARunningRaidAPlaceOutsideTheTopOrATierWithoutTokensP
 // Two processes claim the same reward at the same moment: it is paid once.
 TEST_F(RaidRewardClaimTest, TwoProcessesClaimingTogetherArePaidOnce) {
     auto other = OpenStore(storeFile);
-    RaidRewardClaim::Answer answers[2];
-    std::thread first([&] { answers[0] = Claim(*store, 15); });
-    std::thread second([&] { answers[1] = Claim(*other, 15); });
-    first.join();
-    second.join();
+    const std::vector<RaidRewardClaim::Answer> answers = Claim({{store.get(), 15}, {other.get(), 15}});
     const int paid = (answers[0].verdict == RaidRewardClaim::Verdict::Claimed) + (answers[1].verdict == RaidRewardClaim::Verdict::Claimed);
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(IntAt("users/u1", "token"), 260);
