@@ -9,6 +9,7 @@
 #include "engine/main_thread.h"
 #include "data/game_shell.h"
 #include "shell/game_utility.h"
+#include "shell/server_time.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ void FirebaseManager::CheckDailyReset(DailyResetCallback callback) {
             if (auto stored = LastDailyResetOf(*document))
                 return callback(GameUtility::TimestampToDateTime(*stored), true);
         }
-        GameUtility::GetServerTime([self, callback](GameUtility::DateTime now) {
+        ServerTime::Get([self, callback](GameUtility::DateTime now) {
             if (!self || !self->firestoreDb) return;
             // The first write is a transaction: two clients entering together store one time,
             // and the later one reads it back as stored.

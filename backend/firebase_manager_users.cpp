@@ -15,6 +15,7 @@
 #include "data/game_shell.h"
 #include "shell/game_utility.h"
 #include "shell/logger.h"
+#include "shell/server_time.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void FirebaseManager::CreateUserDocument(const RawData& record, Action onSuccess
     const std::string userId = record.id.value_or(std::string());
     if (!IsDocumentId(userId)) return FailUnsent(ErrorCode::FBFS_CantCreateUser, "Creation of user " + userId);
     auto self = RefAs(this);
-    GameUtility::GetServerTime([self, record, userId, onSuccess = std::move(onSuccess)](GameUtility::DateTime now) {
+    ServerTime::Get([self, record, userId, onSuccess = std::move(onSuccess)](GameUtility::DateTime now) {
         if (!self) return;
         docdb::Document document =
             UserDocumentCodec::NewDocument(record, engine::Device::Identifier(), docdb::Timestamp::FromDateTime(now));

@@ -21,6 +21,7 @@
 #include "shell/logger.h"
 #include "shell/overlay_manager.h"
 #include "entry/save_selection.h"
+#include "shell/server_time.h"
 #include "shell/window_pop_in.h"
 
 namespace {
@@ -62,7 +63,7 @@ void CanvasTitleScreen::OnEnable() {
     }
     if (engine::Settings::HasKey(kTimeServerKey)) {
         int index = engine::Settings::GetInt(kTimeServerKey);
-        GameUtility::TimeServerIndex = index;
+        ServerTime::SourceIndex = index;
         if (timeServerSelection) timeServerSelection->SetValue(index, false);
         Logger::Write(GameUtility::Format("time server loaded: {0}", index));
     }
@@ -102,7 +103,7 @@ void CanvasTitleScreen::OnTosToggle(bool on) {
 
 void CanvasTitleScreen::OnChangeTimeServer(int index) {
     engine::Settings::SetInt(kTimeServerKey, index);
-    GameUtility::TimeServerIndex = index;
+    ServerTime::SourceIndex = index;
     Logger::Write(GameUtility::Format("time server set: {0}", index));
 }
 
@@ -198,7 +199,7 @@ void CanvasTitleScreen::EnterGame() {
 
 void CanvasTitleScreen::AfterResetCheck(GameUtility::DateTime resetTime, bool stored, bool newCharacter) {
     auto self = RefAs(this);
-    GameUtility::GetServerTime([self, resetTime, stored, newCharacter](GameUtility::DateTime now) {
+    ServerTime::Get([self, resetTime, stored, newCharacter](GameUtility::DateTime now) {
         CanvasTitleScreen* screen = self.get();
         if (!screen || !GameManager::Instance || !FirebaseManager::Instance) return;
         GameUtility::DateTime banUntil = GameManager::Instance->temporaryBanUntil;

@@ -7,6 +7,7 @@
 #include "content/template.h"
 #include "progression/academy_menu.h"
 #include "shell/game_manager.h"
+#include "shell/server_time.h"
 #include "shell/text_format.h"
 #include "ui/builder.h"
 
@@ -40,7 +41,7 @@ std::string CanvasAcademy::TimeLeftText(GameUtility::TimeSpan span) {
 
 void ZovaTimeLeft::OnEnable() {
     engine::Ref<ZovaTimeLeft> self = RefAs(this);
-    GameUtility::GetServerTime([self](DateTime now) {
+    ServerTime::Get([self](DateTime now) {
         ZovaTimeLeft* shown = self.get();
         if (!shown || !shown->timeLeft) return;
         shown->timeLeft->text = CanvasAcademy::TimeLeftText(CanvasAcademy::MonthEnd(now) - now);
@@ -112,7 +113,7 @@ void CanvasAcademy::OnEnable() {
                 end = GameUtility::TimestampToDateTime(*when);
             }
         }
-        GameUtility::GetServerTime([self, forced, end](DateTime now) {
+        ServerTime::Get([self, forced, end](DateTime now) {
             if (GameManager::Instance) GameManager::Instance->HideLoading();
             if (CanvasAcademy* open = self.get(); open && open->gameObject()->activeInHierarchy()) {
                 open->ShowZovaWindow(now, forced, end);

@@ -18,6 +18,7 @@
 #include "shell/logger.h"
 #include "data/ninja_rank.h"
 #include "shell/overlay_manager.h"
+#include "shell/server_time.h"
 #include "ui/builder.h"
 #include "ui/rect_transform.h"
 
@@ -157,7 +158,7 @@ void CanvasSecretKinjutsuRitual::FetchServerTime(const std::string& text,
     const int id = ++fetch_;
     if (GameManager::Instance) GameManager::Instance->ShowLoading(text);
     auto self = RefAs(this);
-    GameUtility::GetServerTime([self, id, then = std::move(then)](GameUtility::DateTime now) {
+    ServerTime::Get([self, id, then = std::move(then)](GameUtility::DateTime now) {
         // An answer after the wait gave up, or after a newer request, is not this one's.
         if (!self || self->fetch_ != id) return;
         ++self->fetch_;

@@ -8,6 +8,7 @@
 #include "content/template.h"
 #include "progression/tp_mission_slot.h"
 #include "progression/tp_training_catalogue.h"
+#include "shell/server_time.h"
 #include "ui/builder.h"
 
 std::string CanvasTpTraining::DayOf(GameUtility::DateTime when) {
@@ -47,7 +48,7 @@ void CanvasTpTraining::BuildSlots() {
 void CanvasTpTraining::ReadDay() {
     const int generation = ++generation_;
     auto self = RefAs(this);
-    GameUtility::GetServerTime([self, generation](GameUtility::DateTime now) {
+    ServerTime::Get([self, generation](GameUtility::DateTime now) {
         if (!self || self->generation_ != generation || !FirebaseManager::Instance) return;
         const std::string day = DayOf(now);
         FirebaseManager::Instance->LoadUserDocument([self, generation, day](std::optional<docdb::Document> user) {

@@ -231,10 +231,7 @@ public:
     // The e-mail address of the signed-in games platform account; empty when none is.
     static std::string GetPlayerEmail();
 
-    // ---- Server time and clocks (game_utility_time.cpp) ----------------------------------
-    // Decisions that depend on the date ask GetServerTime, never the device clock. The fetches
-    // return at once and call back on the main thread; after the retries run out (or with no
-    // valid source) no callback follows, so callers must not wait on one without a time-out.
+    // ---- Clocks (game_utility_time.cpp); server time itself is ServerTime's --------------
 
     // A UTC date-time; server time values hold whole seconds.
     using DateTime = std::chrono::sys_time<std::chrono::microseconds>;
@@ -242,26 +239,6 @@ public:
     using TimeSpan = std::chrono::microseconds;
     using DateTimeCallback = std::function<void(DateTime)>;
 
-    // The source of server time: 0 the server-time cloud function, 1 the public time service
-    // "terra", 2 the public time service "willow". The title screen sets it from the stored
-    // setting "time_server"; the game manager's forced index overrides it at the next request.
-    static inline int TimeServerIndex = 0;
-    // Consecutive failed server-time requests, shared by every request in flight; only a
-    // success resets it. Above 9, a failure gives up instead of retrying.
-    static inline int ServerTimeFailures = 0;
-
-    static void GetServerTime(DateTimeCallback onGetDateTime);
-    // The same as GetServerTime (the guild screens call it by this name).
-    static void RequestServerTime(DateTimeCallback onGetDateTime);
-    // Calls back with server time minus lastTime (negative when lastTime is in the future).
-    static void GetTimeDifference(DateTime lastTime, std::function<void(TimeSpan)> onGetTimeDiff);
-    // Writes server time + hoursDiff hours into the own user document at "metadata" -> field
-    // (a merge: other metadata fields stay), then calls onUpdateServerTime (may be empty).
-    static void SaveServerTimeToMetadata(const std::string& field, double hoursDiff,
-                                         std::function<void()> onUpdateServerTime);
-    // SaveServerTimeToMetadata, then reads the own user document again and hands its fields on.
-    static void SaveServerTimeAndReloadUser(const std::string& field, int hoursDiff,
-                                            std::function<void(docdb::Document)> onFinish);
     // Merges the active character's public summary into its user document, then calls
     // onSuccess (may be empty) with curDateTime.
     static void UploadOnlineProfile(DateTime curDateTime, DateTimeCallback onSuccess = {});
@@ -279,7 +256,4 @@ public:
     static std::string FormatDateTime(DateTime value);
     // "03d 07h 09m": a countdown's days, hours and minutes, whichever its sign.
     static std::string CountdownText(std::chrono::microseconds left);
-    // The source's name in log lines: "firestore server (firefly)", or a public service's host
-    // name followed by " (terra)" or " (willow)".
-    static std::string TimeSourceLabel(int index);
 };

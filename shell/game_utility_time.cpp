@@ -1,88 +1,18 @@
-// Game utility: server time from its three sources with retries, and the clock helpers.
+// Game utility: the online profile's upload and the clock helpers.
 #include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
-#include <nlohmann/json.hpp>
-
-#include "backend/backend_config.h"
-#include "backend/cloud_functions.h"
 #include "backend/firebase_manager.h"
 #include "data/save_manager.h"
-#include "engine/main_thread.h"
-#include "net/http_client.h"
 #include "services/play_games.h"
-#include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/logger.h"
 
 namespace {
 
 using namespace std::chrono;
-
-constexpr milliseconds kPublicTimeTimeout{5'000};
-constexpr int kMaxServerTimeFailures = 9;
-
-// The game manager's forced source index, -1 when nothing is forced.
-int ForcedIndex(const GameManager* manager) { return manager ? manager->forceTimeServer : -1; }
-
-struct PublicSource {
-    const std::string* host;
-    const char* path;
-    const char* field;
-};
-
-PublicSource PublicSourceOf(int index) {
-    if (index == 1) return {&BackendConfig::terraHost, "/api/Time/current/zone?timeZone=Etc/UTC", "dateTime"};
-    return {&BackendConfig::willowHost, "/api/timezone/Etc/UTC", "datetime"};
-}
-
-std::string HostName(std::string_view url) {
-    if (auto scheme = url.find("://"); scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
-    url = url.substr(0, url.find_first_of("/?#"));
-    if (auto at = url.rfind('@'); at != std::string_view::npos) url.remove_prefix(at + 1);
-    if (!url.empty() && url.front() == '[') return std::string(url.substr(0, url.find(']') + 1));
-    return std::string(url.substr(0, url.find(':')));
-}
-
-void FailureStep(int index, const std::string& error, GameUtility::DateTimeCallback onGetDateTime) {
-    ++GameUtility::ServerTimeFailures;
-    Logger::Write(error);
-    if (GameUtility::ServerTimeFailures > kMaxServerTimeFailures) {
-        Logger::Write("Failed to fetch server time from " + GameUtility::TimeSourceLabel(index) + ".");
-        return;
-    }
-    Logger::Write(GameUtility::Format("Retrying request from firestore server ({0})...", GameUtility::ServerTimeFailures));
-    GameUtility::GetServerTime(std::move(onGetDateTime));
-}
-
-void FetchPublicTime(net::HttpClient& client, int index, std::function<void(GameUtility::DateTime)> succeed,
-                     std::function<void(const std::string&)> fail) {
-    PublicSource source = PublicSourceOf(index);
-    net::HttpRequest request;
-    request.url = *source.host + source.path;
-    request.connectTimeout = kPublicTimeTimeout;
-    request.timeout = kPublicTimeTimeout;
-    std::string field = source.field;
-    client.Send(std::move(request), [field, succeed = std::move(succeed),
-                                     fail = std::move(fail)](net::HttpResponse response) {
-        if (!response) {
-            std::string error = std::string("time service request failed: ") + net::ToString(response.status);
-            if (response.statusCode) error += " " + std::to_string(response.statusCode);
-            if (!response.message.empty()) error += ": " + response.message;
-            return fail(error);
-        }
-        auto json = nlohmann::json::parse(response.body, nullptr, false);
-        if (!json.is_object()) return fail("time service answer is not a JSON object");
-        auto value = json.find(field);
-        if (value == json.end() || !value->is_string()) return fail("time service answer has no \"" + field + "\" text");
-        auto parsed = GameUtility::ParseDateTimeText(value->get<std::string>());
-        if (!parsed) return fail("time service date \"" + value->get<std::string>() + "\" is not a date-time");
-        succeed(*parsed);
-    });
-}
 
 // ---- Date-time text ------------------------------------------------------------------
 
@@ -209,69 +139,6 @@ std::optional<GameUtility::DateTime> Build(int year, int month, int day, const C
 }
 
 }  // namespace
-
-// ---- Sources -------------------------------------------------------------------------
-
-std::string GameUtility::TimeSourceLabel(int index) {
-    if (index == 1) return HostName(BackendConfig::terraHost) + " (terra)";
-    if (index == 2) return HostName(BackendConfig::willowHost) + " (willow)";
-    return "firestore server (firefly)";
-}
-
-void GameUtility::GetServerTime(DateTimeCallback onGetDateTime) {
-    if (int forced = ForcedIndex(GameManager::Instance); forced != -1) TimeServerIndex = forced;
-    const int index = TimeServerIndex;
-    if (index < 0 || index > 2) return;
-
-    auto succeed = [onGetDateTime](DateTime when) {
-        if (onGetDateTime) onGetDateTime(WholeSeconds(when));
-        ServerTimeFailures = 0;
-    };
-    auto fail = [index, onGetDateTime](const std::string& error) { FailureStep(index, error, onGetDateTime); };
-
-    CloudFunctions* client = CloudFunctions::Instance;
-    if (!client) {
-        // Failing later rather than inside the call keeps the retries on the frame loop.
-        engine::MainThread::Post([fail = std::move(fail)] { fail("no cloud functions client"); });
-        return;
-    }
-    if (index == 0) return client->GetServerTime(std::move(succeed), std::move(fail));
-    FetchPublicTime(client->http(), index, std::move(succeed), std::move(fail));
-}
-
-void GameUtility::RequestServerTime(DateTimeCallback onGetDateTime) { GetServerTime(std::move(onGetDateTime)); }
-
-void GameUtility::GetTimeDifference(DateTime lastTime, std::function<void(TimeSpan)> onGetTimeDiff) {
-    GetServerTime([lastTime, onGetTimeDiff = std::move(onGetTimeDiff)](DateTime now) {
-        if (onGetTimeDiff) onGetTimeDiff(now - lastTime);
-    });
-}
-
-// ---- Server time written into the user document -------------------------------------
-
-void GameUtility::SaveServerTimeToMetadata(const std::string& field, double hoursDiff,
-                                           std::function<void()> onUpdateServerTime) {
-    GetServerTime([field, hoursDiff, onUpdateServerTime = std::move(onUpdateServerTime)](DateTime now) {
-        FirebaseManager* access = FirebaseManager::Instance;
-        if (!access) {
-            Logger::Write("No access layer to store " + field);
-            return;
-        }
-        DateTime when = now + round<microseconds>(duration<double, std::ratio<3600>>(hoursDiff));
-        docdb::Map metadata{{field, docdb::Timestamp::FromDateTime(when)}};
-        access->UpdateUserDocument({{"metadata", std::move(metadata)}}, onUpdateServerTime);
-    });
-}
-
-void GameUtility::SaveServerTimeAndReloadUser(const std::string& field, int hoursDiff,
-                                              std::function<void(docdb::Document)> onFinish) {
-    SaveServerTimeToMetadata(field, hoursDiff, [onFinish = std::move(onFinish)] {
-        if (!FirebaseManager::Instance) return;
-        FirebaseManager::Instance->LoadUserDocument([onFinish](std::optional<docdb::Document> document) {
-            if (onFinish) onFinish(document.value_or(docdb::Document{}));
-        });
-    });
-}
 
 void GameUtility::UploadOnlineProfile(DateTime curDateTime, DateTimeCallback onSuccess) {
     SaveManager* saves = SaveManager::Instance;

@@ -17,6 +17,7 @@
 #include "data/error_code.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
+#include "shell/server_time.h"
 #include "ui/builder.h"
 #include "world/canvas_expedition_reward.h"
 #include "world/canvas_node_map.h"
@@ -156,13 +157,13 @@ void CanvasExpedition::GetDateTimeDifferenceSinceLastExpedition(std::function<vo
             engine::DebugLog::Error("expedition: the user document holds no last expedition time");
             return HideLoading();
         }
-        GameUtility::GetTimeDifference(stamp->ToDateTime(), callback);
+        ServerTime::Since(stamp->ToDateTime(), callback);
     };
     access->LoadUserDocument([measure, callback](std::optional<docdb::Document> document) {
         if (!document) return HideLoading();
         if (docdb::FindPath(*document, std::string("metadata.") + kTimeField)) return measure(*document);
         // A first expedition: counted as started a day ago (server time), so it is open at once.
-        GameUtility::GetServerTime([callback](GameUtility::DateTime now) {
+        ServerTime::Get([callback](GameUtility::DateTime now) {
             FirebaseManager* access = FirebaseManager::Instance;
             if (!access || !access->firestoreDb) return HideLoading();
             ExpeditionLedger::FirstVisit(*access->firestoreDb, FirebaseManager::OwnUserPath(), now,
@@ -173,7 +174,7 @@ void CanvasExpedition::GetDateTimeDifferenceSinceLastExpedition(std::function<vo
                                                      GameManager::Instance->ShowError(ErrorCode::FBFS_CantUpdateUser, "", "");
                                                  return;
                                              }
-                                             GameUtility::GetTimeDifference(*last, callback);
+                                             ServerTime::Since(*last, callback);
                                          });
         });
     });
@@ -201,7 +202,7 @@ engine::Routine CanvasExpedition::StartBattle() {
     if (GameManager::Instance) GameManager::Instance->ShowLoading(kGenerating);
     co_await engine::Seconds{0.1};
     engine::Ref<CanvasExpedition> self = RefAs(this);
-    GameUtility::GetServerTime([self](GameUtility::DateTime now) {
+    ServerTime::Get([self](GameUtility::DateTime now) {
         FirebaseManager* checking = FirebaseManager::Instance;
         if (!self || !checking) return HideLoading();
         // A device that no longer holds the account starts nothing; the check tells the player.

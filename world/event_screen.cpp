@@ -7,6 +7,7 @@
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
+#include "shell/server_time.h"
 #include "ui/builder.h"
 #include "world/village_ui_panel.h"
 
@@ -43,7 +44,7 @@ void EventScreen::OnEnable() {
             if (GameManager::Instance) GameManager::Instance->HideLoading();
             return screen->ShowTimeLeft(std::chrono::microseconds(0));
         }
-        GameUtility::GetTimeDifference(std::chrono::time_point_cast<std::chrono::microseconds>(*closes),
+        ServerTime::Since(std::chrono::time_point_cast<std::chrono::microseconds>(*closes),
                                   [self, reading](GameUtility::TimeSpan span) {
                                       EventScreen* shown = self.get();
                                       if (!shown || reading != shown->reading_) return;

@@ -21,6 +21,7 @@
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
+#include "shell/server_time.h"
 #include "ui/builder.h"
 #include "world/canvas_mission_complete.h"
 #include "world/mission_details.h"
@@ -84,7 +85,7 @@ void MountVizoduScreen::LoadEnergy() {
         if (!screen || read != screen->energyRead_ || !user) return;
         const std::optional<GameUtility::DateTime> stored = StoredRefresh(*user);
         if (!stored) return screen->ShowEnergy(Energy(std::nullopt, {}));
-        GameUtility::GetTimeDifference(*stored, [self, read, stored](GameUtility::TimeSpan span) {
+        ServerTime::Since(*stored, [self, read, stored](GameUtility::TimeSpan span) {
             MountVizoduScreen* shown = self.get();
             if (!shown || read != shown->energyRead_) return;
             shown->ShowEnergy(Energy(stored, *stored + span));
@@ -134,7 +135,7 @@ void MountVizoduScreen::FreeSearch() {
     access->VerifyDeviceId([self] {
         if (!self) return;
         if (GameManager::Instance) GameManager::Instance->ShowLoading(kSearching);
-        GameUtility::GetServerTime([self](GameUtility::DateTime now) {
+        ServerTime::Get([self](GameUtility::DateTime now) {
             if (!self) return;
             const auto next = now + std::chrono::duration_cast<GameUtility::TimeSpan>(
                                         std::chrono::duration<double, std::ratio<3600>>(kRefreshHours));

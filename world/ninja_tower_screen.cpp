@@ -22,6 +22,7 @@
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
+#include "shell/server_time.h"
 #include "shell/text_format.h"
 #include "social/leaderboard.h"
 #include "ui/builder.h"
@@ -192,7 +193,7 @@ void NinjaTowerScreen::LoadTowerState() {
             NinjaTowerScreen* shown = current();
             if (!shown) return;
             shown->floorCount_ = floors;
-            GameUtility::GetTimeDifference(ends.value_or(GameUtility::DateTime{}), [current, ends](GameUtility::TimeSpan span) {
+            ServerTime::Since(ends.value_or(GameUtility::DateTime{}), [current, ends](GameUtility::TimeSpan span) {
                 NinjaTowerScreen* timed = current();
                 if (!timed) return;
                 const GameUtility::DateTime serverNow = ends.value_or(GameUtility::DateTime{}) + span;
@@ -264,7 +265,7 @@ void NinjaTowerScreen::EnterFloor() {
     ShowEnergy();
     // The day is the server's at the moment of the attempt, never the device's.
     engine::Ref<NinjaTowerScreen> self = RefAs(this);
-    GameUtility::GetServerTime([self](GameUtility::DateTime now) {
+    ServerTime::Get([self](GameUtility::DateTime now) {
         if (self && self->busy_) self->SpendEnergy(FirebaseManager::NinjaTowerDay(now));
     });
 }

@@ -17,6 +17,7 @@
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
+#include "shell/server_time.h"
 #include "social/chat_text.h"
 #include "social/leaderboard.h"
 #include "ui/geometry.h"
@@ -109,14 +110,14 @@ void RaidWindow::GetDateTimeDifferenceSinceLastRaid(std::function<void(GameUtili
             engine::DebugLog::Warning("The user document holds no readable last_raid");
             return;
         }
-        GameUtility::GetTimeDifference(GameUtility::TimestampToDateTime(*last), callback);
+        ServerTime::Since(GameUtility::TimestampToDateTime(*last), callback);
     };
     access->LoadUserDocument([since](std::optional<docdb::Document> user) {
         if (!user) return;
         const docdb::Map* metadata = docdb::FieldOrNull(*user, "metadata").if_map();
         if (metadata && docdb::FieldOrNull(*metadata, "last_raid").if_timestamp()) return since(*user);
         // A first raider: the free attack is there at once.
-        GameUtility::SaveServerTimeAndReloadUser("last_raid", -24, [since](docdb::Document reread) { since(reread); });
+        ServerTime::SaveAndReloadUser("last_raid", -24, [since](docdb::Document reread) { since(reread); });
     });
 }
 
@@ -207,7 +208,7 @@ void RaidWindow::BeginRaidBattle() {
         BattleSystem::missionData = self->mission;
         if (self->tokenAttack) return;
         self->attacksLeft = std::max(0, self->attacksLeft - 1);
-        GameUtility::SaveServerTimeToMetadata("last_raid", 0, {});
+        ServerTime::SaveToMetadata("last_raid", 0, {});
         if (NotificationManager::Instance) {
             NotificationManager::Instance->CreateNotification(
                 NotificationManager::Kind::Raid,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_world.h"
+#include "shell/server_time.h"
 
 using namespace testing_support;
 
@@ -229,7 +230,7 @@ void Enter(FirebaseManager& client, Entry& entry) {
             entry.finished = true;
             return;
         }
-        GameUtility::GetServerTime([&client, &entry, stored](GameUtility::DateTime now) {
+        ServerTime::Get([&client, &entry, stored](GameUtility::DateTime now) {
             auto hours = std::chrono::duration_cast<std::chrono::hours>(now > stored ? now - stored : stored - now);
             if (hours.count() < 18) {
                 entry.finished = true;

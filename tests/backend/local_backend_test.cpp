@@ -21,6 +21,7 @@
 #include "engine/settings.h"
 #include "services/cloud_functions_host.h"
 #include "shell/game_utility.h"
+#include "shell/server_time.h"
 #include "test_world.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
         world.reset();
         LocalBackend::Stop();
         engine::MainThread::Clear();
-        GameUtility::ServerTimeFailures = 0;
+        ServerTime::Failures = 0;
     }
 
     // Loopback stand-ins for the public time services, so nothing leaves the machine.
@@ -74,7 +75,7 @@ TEST_F(LocalBackendTest, OpensTheDefaultFileAndServesTheCloudFunctionsOnIt) {
         token = t;
     });
     std::optional<GameUtility::DateTime> now;
-    GameUtility::GetServerTime([&](GameUtility::DateTime t) { now = t; });
+    ServerTime::Get([&](GameUtility::DateTime t) { now = t; });
     EXPECT_TRUE(world->Until([&] { return claimed.has_value() && now.has_value(); }));
     EXPECT_FALSE(*claimed) << "no played character, no user id";
 }

@@ -14,6 +14,7 @@
 #include "entry/save_selection.h"
 #include "engine/audio.h"
 #include "shell/audio_manager.h"
+#include "shell/server_time.h"
 #include "ui/rect_transform.h"
 
 using namespace testing_support;
@@ -51,7 +52,7 @@ TEST_F(TitleScreenTest, StoredSettingsAreRestoredWithoutWritingThemAgain) {
     engine::Settings::SetInt(CanvasTitleScreen::kTosKey, 1);
     CanvasTitleScreen* title = Make();
     EXPECT_EQ(title->timeServerSelection->value(), 2);
-    EXPECT_EQ(GameUtility::TimeServerIndex, 2);
+    EXPECT_EQ(ServerTime::SourceIndex, 2);
     EXPECT_TRUE(engine::DebugLog::Contains("time server loaded: 2"));
     EXPECT_FALSE(engine::DebugLog::Contains("time server set"));
     EXPECT_TRUE(title->tglTosAgree->isOn());

@@ -36,6 +36,7 @@
 #include "shell/overlay_manager.h"
 #include "entry/save_selection.h"
 #include "shell/scenes.h"
+#include "shell/server_time.h"
 #include "test_world.h"
 #include "world/village_screen.h"
 
@@ -96,8 +97,8 @@ protected:
         BackendConfig::Clear();
         BackendConfig::serverTimeHost = host->BaseUrl();
         BackendConfig::probeHost = host->BaseUrl() + "/server-time";
-        GameUtility::TimeServerIndex = 0;
-        GameUtility::ServerTimeFailures = 0;
+        ServerTime::SourceIndex = 0;
+        ServerTime::Failures = 0;
         services::PlayGames::Reset();
         services::NotificationService::Reset();
         services::PurchaseService::Reset();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "progression/canvas_secret_kinjutsu_ritual.h"
+#include "shell/server_time.h"
 #include "talent_screens_world.h"
 
 using namespace testing_support;
@@ -220,7 +221,7 @@ TEST_F(SecretRitualTest, EveryFailureLeavesBalancesItemsAndSaveAsTheyWere) {
 // No answer ever comes from a source of server time that does not exist: the screen stops
 // waiting, says so, and a ritual without a server time takes nothing.
 TEST_F(SecretRitualTest, WithoutAServerTimeTheWaitEndsSaysSoAndNothingIsTaken) {
-    GameUtility::TimeServerIndex = 7;
+    ServerTime::SourceIndex = 7;
     ritual->Open();
     ASSERT_TRUE(NoticeIs("The server time could not be fetched. Please try again."));
     EXPECT_FALSE(LoadingShown());

@@ -9,6 +9,7 @@
 #include "engine/debug_log.h"
 #include "loopback_server.h"
 #include "services/cloud_functions_host.h"
+#include "shell/server_time.h"
 
 using namespace testing_support;
 
@@ -68,7 +69,7 @@ protected:
     // Every server time delivered to the callbacks of Fetch.
     std::vector<GameUtility::DateTime> got;
     void Fetch() {
-        GameUtility::GetServerTime([this](GameUtility::DateTime t) { got.push_back(t); });
+        ServerTime::Get([this](GameUtility::DateTime t) { got.push_back(t); });
     }
     bool WaitForGiveUp(int failureLines) {
         return Until([&] { return static_cast<int>(LogLines("Failed to fetch server time").size()) >= failureLines; });
@@ -95,13 +96,13 @@ class ServerTimeSourceTest : public ServerTimeTest, public ::testing::WithParamI
 TEST_P(ServerTimeSourceTest, AsksOnlyTheChosenSourceAndDropsFractions) {
     const SourceCase& c = GetParam();
     HostCloudFunctions(Utc(2024, 3, 1, 23, 59, 59, 987000));
-    GameUtility::TimeServerIndex = c.index;
-    GameUtility::ServerTimeFailures = 5;
+    ServerTime::SourceIndex = c.index;
+    ServerTime::Failures = 5;
     Fetch();
     EXPECT_TRUE(got.empty()) << "never inside the call";
     EXPECT_TRUE(Until([&] { return !got.empty(); }));
     EXPECT_EQ(got, std::vector<GameUtility::DateTime>{c.expected});
-    EXPECT_EQ(GameUtility::ServerTimeFailures, 0) << "a success resets the count";
+    EXPECT_EQ(ServerTime::Failures, 0) << "a success resets the count";
     EXPECT_EQ(terraHits, c.index == 1 ? 1 : 0);
     EXPECT_EQ(willowHits, c.index == 2 ? 1 : 0);
 }
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, ServerTimeSourceTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServerTimeTest, NineFailuresThenASuccess) {
-    GameUtility::TimeServerIndex = 1;
+    ServerTime::SourceIndex = 1;
     terraFailures = 9;
     Fetch();
     EXPECT_TRUE(Until([&] { return !got.empty(); }));
@@ -121,7 +122,7 @@ TEST_F(ServerTimeTest, NineFailuresThenASuccess) {
     EXPECT_EQ(got.size(), 1u) << "called once";
     EXPECT_EQ(LogLines("Retrying request"), RetryLines(1, 9));
     EXPECT_TRUE(LogLines("Failed to fetch").empty());
-    EXPECT_EQ(GameUtility::ServerTimeFailures, 0);
+    EXPECT_EQ(ServerTime::Failures, 0);
     EXPECT_EQ(terraHits, 10) << "retried at once on the same source";
     EXPECT_EQ(willowHits, 0);
 }
@@ -132,7 +133,7 @@ TEST_F(ServerTimeTest, TenFailuresGiveUpAndLaterFailuresGiveUpAtOnce) {
     EXPECT_EQ(LogLines("Retrying request"), RetryLines(1, 9));
     EXPECT_EQ(LogLines("Failed to fetch"),
               std::vector<std::string>{"Failed to fetch server time from firestore server (firefly)."});
-    EXPECT_EQ(GameUtility::ServerTimeFailures, 10);
+    EXPECT_EQ(ServerTime::Failures, 10);
 
     auto errorsBefore = LogLines("server time request failed").size();
     Fetch();
@@ -142,10 +143,10 @@ TEST_F(ServerTimeTest, TenFailuresGiveUpAndLaterFailuresGiveUpAtOnce) {
     EXPECT_TRUE(got.empty());
 
     // A later success from any source starts the count again.
-    GameUtility::TimeServerIndex = 2;
+    ServerTime::SourceIndex = 2;
     Fetch();
     EXPECT_TRUE(Until([&] { return !got.empty(); }));
-    EXPECT_EQ(GameUtility::ServerTimeFailures, 0);
+    EXPECT_EQ(ServerTime::Failures, 0);
 }
 
 struct LabelCase {
@@ -158,8 +159,8 @@ class ServerTimeLabelTest : public ServerTimeTest, public ::testing::WithParamIn
 TEST_P(ServerTimeLabelTest, GivingUpNamesTheSource) {
     BackendConfig::terraHost = dead.BaseUrl();
     BackendConfig::willowHost = dead.BaseUrl() + "/";
-    GameUtility::TimeServerIndex = GetParam().index;
-    GameUtility::ServerTimeFailures = 9;
+    ServerTime::SourceIndex = GetParam().index;
+    ServerTime::Failures = 9;
     Fetch();
     EXPECT_TRUE(WaitForGiveUp(1));
     EXPECT_EQ(LogLines("Failed to fetch"), std::vector<std::string>{GetParam().line});
@@ -173,22 +174,22 @@ INSTANTIATE_TEST_SUITE_P(Labels, ServerTimeLabelTest,
 
 TEST_F(ServerTimeTest, AnIndexOutsideTheSourcesAsksNothing) {
     for (int index : {3, -1, 100}) {
-        GameUtility::TimeServerIndex = index;
+        ServerTime::SourceIndex = index;
         Fetch();
     }
     Until([] { return false; }, 0.5);
     EXPECT_TRUE(got.empty());
     EXPECT_EQ(terraHits + willowHits, 0);
     EXPECT_TRUE(LogLines("server time").empty());
-    EXPECT_EQ(GameUtility::ServerTimeFailures, 0);
+    EXPECT_EQ(ServerTime::Failures, 0);
 }
 
 TEST_F(ServerTimeTest, ForcedIndexFromTheGameManagerStaysInForce) {
-    GameUtility::TimeServerIndex = 1;
+    ServerTime::SourceIndex = 1;
     gameManager->forceTimeServer = 2;
     Fetch();
     EXPECT_TRUE(Until([&] { return got.size() == 1; }));
-    EXPECT_EQ(GameUtility::TimeServerIndex, 2);
+    EXPECT_EQ(ServerTime::SourceIndex, 2);
     gameManager->forceTimeServer = -1;
     Fetch();
     EXPECT_TRUE(Until([&] { return got.size() == 2; }));
@@ -206,7 +207,7 @@ TEST_F(ServerTimeTest, ATimedOutPublicServiceIsRetriedWithoutHoldingTheFrameLoop
     });
     slow.Start();
     BackendConfig::willowHost = slow.BaseUrl();
-    GameUtility::TimeServerIndex = 2;
+    ServerTime::SourceIndex = 2;
     Fetch();
     EXPECT_TRUE(UntilReal([&] { return !got.empty(); }, 20));
     gate.Open();
@@ -226,9 +227,9 @@ struct SpanCase {
 class TimeDifferenceTest : public ServerTimeTest, public ::testing::WithParamInterface<SpanCase> {};
 
 TEST_P(TimeDifferenceTest, IsServerTimeMinusLastTime) {
-    GameUtility::TimeServerIndex = 2;
+    ServerTime::SourceIndex = 2;
     std::optional<GameUtility::TimeSpan> span;
-    GameUtility::GetTimeDifference(Utc(2024, 3, 2) + GetParam().lastTimeAfterServer,
+    ServerTime::Since(Utc(2024, 3, 2) + GetParam().lastTimeAfterServer,
                                    [&](GameUtility::TimeSpan s) { span = s; });
     EXPECT_TRUE(Until([&] { return span.has_value(); }));
     EXPECT_EQ(*span, GetParam().expected);
@@ -241,20 +242,12 @@ INSTANTIATE_TEST_SUITE_P(Spans, TimeDifferenceTest,
                                            SpanCase{"Same", {}, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ServerTimeTest, RequestServerTimeIsGetServerTime) {
-    GameUtility::TimeServerIndex = 1;
-    std::optional<GameUtility::DateTime> when;
-    GameUtility::RequestServerTime([&](GameUtility::DateTime t) { when = t; });
-    EXPECT_TRUE(Until([&] { return when.has_value(); }));
-    EXPECT_EQ(*when, Utc(2024, 3, 1, 23, 59, 59));
-}
-
-TEST_F(ServerTimeTest, SaveServerTimeToMetadataKeepsTheOtherFields) {
+TEST_F(ServerTimeTest, SaveToMetadataKeepsTheOtherFields) {
     PlayAs("user_abc");
     ASSERT_TRUE(store->Set("users/user_abc", {{"metadata", docdb::Map{{"reward_rolls", 5}}}}).ok());
     HostCloudFunctions(Utc(2024, 3, 1, 10, 30, 0, 400000));
     bool updated = false;
-    GameUtility::SaveServerTimeToMetadata("last_mt_vizodu_hunt", 24, [&] { updated = true; });
+    ServerTime::SaveToMetadata("last_mt_vizodu_hunt", 24, [&] { updated = true; });
     EXPECT_TRUE(Until([&] { return updated; }));
     const docdb::Document doc = *store->Get("users/user_abc").value.data;
     const docdb::Value* stored = docdb::FindPath(doc, "metadata.last_mt_vizodu_hunt");
@@ -263,7 +256,7 @@ TEST_F(ServerTimeTest, SaveServerTimeToMetadataKeepsTheOtherFields) {
     EXPECT_EQ(docdb::FindPath(doc, "metadata.reward_rolls")->ToInt32(), 5);
 
     std::optional<docdb::Document> reloaded;
-    GameUtility::SaveServerTimeAndReloadUser("last_used", -2, [&](docdb::Document fields) { reloaded = fields; });
+    ServerTime::SaveAndReloadUser("last_used", -2, [&](docdb::Document fields) { reloaded = fields; });
     EXPECT_TRUE(Until([&] { return reloaded.has_value(); }));
     EXPECT_EQ(docdb::FindPath(*reloaded, "metadata.last_used")->ToDateTime(), Utc(2024, 3, 1, 8, 30, 0));
     EXPECT_TRUE(docdb::FindPath(*reloaded, "metadata.last_mt_vizodu_hunt"));
@@ -273,7 +266,7 @@ TEST_F(ServerTimeTest, FractionalHoursAndAFailedWrite) {
     PlayAs("user_abc");
     HostCloudFunctions(Utc(2024, 3, 1, 10, 0, 0));
     bool updated = false;
-    GameUtility::SaveServerTimeToMetadata("next", 1.5, [&] { updated = true; });
+    ServerTime::SaveToMetadata("next", 1.5, [&] { updated = true; });
     EXPECT_TRUE(Until([&] { return updated; }));
     EXPECT_EQ(docdb::FindPath(*store->Get("users/user_abc").value.data, "metadata.next")->ToDateTime(),
               Utc(2024, 3, 1, 11, 30, 0));
@@ -282,7 +275,7 @@ TEST_F(ServerTimeTest, FractionalHoursAndAFailedWrite) {
     rule.ops = docdb::kOpMerge;
     store->InjectFailure(rule);
     updated = false;
-    GameUtility::SaveServerTimeToMetadata("next", 1, [&] { updated = true; });
+    ServerTime::SaveToMetadata("next", 1, [&] { updated = true; });
     EXPECT_TRUE(Until([&] { return ErrorShown(); }));
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantUpdateUser));
     EXPECT_FALSE(updated);

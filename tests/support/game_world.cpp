@@ -59,6 +59,7 @@
 #include "shell/logger.h"
 #include "shell/overlay_manager.h"
 #include "player/rank_progress.h"
+#include "shell/server_time.h"
 #include "social/canvas_world_chat.h"
 #include "social/mail.h"
 #include "social/mail_content.h"
@@ -188,8 +189,8 @@ void RestoreGameStatics() {
     FirebaseManager::lastGuildName.clear();
     FirebaseManager::SetDefaultDatabase(nullptr);
     GameUtility::PlayerFighterDown = false;
-    GameUtility::ServerTimeFailures = 0;
-    GameUtility::TimeServerIndex = 0;
+    ServerTime::Failures = 0;
+    ServerTime::SourceIndex = 0;
     GuildStatus::GuildId.clear();
     GuildStatus::GuildName.clear();
     ItemDetailsPopup::OnClick = nullptr;
