@@ -1,8 +1,7 @@
-// Claiming a mail: what its attachment grants, and the one transaction that grants it.
+// Claiming a mail: what its attachment grants, and the one command that grants it.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +9,6 @@
 
 #include "backend/command_path.h"
 #include "data/player_data.h"
-#include "docdb/store.h"
 #include "docdb/value.h"
 
 // The attachment "kind:value" of a mail, worked out against the played character before
