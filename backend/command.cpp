@@ -14,6 +14,15 @@ constexpr std::array kKinds{
                     "Raid settlement of", ErrorCode::FBFS_CantGetBossRaidData},
     CommandKindInfo{CommandKind::RaidClaim, "raid_claim", ErrorCode::FBFS_CantUpdateRaidDataLeaderboard, true,
                     "Reward claim of"},
+    CommandKindInfo{CommandKind::ExpeditionFirstVisit, "expedition_first_visit", ErrorCode::FBFS_CantUpdateUser, false,
+                    "Expedition first visit write of"},
+    CommandKindInfo{CommandKind::ExpeditionStart, "expedition_start", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Expedition start write of"},
+    // The reward card says itself that it could not be saved and stays to be taken again.
+    CommandKindInfo{CommandKind::ExpeditionClaim, "expedition_claim", std::nullopt, true, "Expedition claim write of"},
+    // Reading a plain mail needs no device check; a gift's plan checks the device itself, in
+    // the transaction, after the mail view's own check.
+    CommandKindInfo{CommandKind::MailClaim, "mail_claim", ErrorCode::FBFS_CantUpdateUser, false, "Mail claim write of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {
@@ -48,6 +57,10 @@ void CommandChange::Set(std::string path, docdb::Document data) {
 
 void CommandChange::Merge(std::string path, docdb::Document data) {
     writes.push_back({Write::Op::Merge, std::move(path), std::move(data)});
+}
+
+void CommandChange::Update(std::string path, docdb::Document fields) {
+    writes.push_back({Write::Op::Update, std::move(path), std::move(fields)});
 }
 
 void CommandChange::Increment(std::string path, const std::string& fieldPath, std::int64_t amount) {

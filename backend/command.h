@@ -23,13 +23,22 @@ enum class CommandKind {
     RaidSettlement,
     // A finished raid's reward tier, paid to a player of its top places once.
     RaidClaim,
+    // The expedition's day-ago start written on the first visit of a document that has none.
+    ExpeditionFirstVisit,
+    // The expedition's start, spending the attempt for 18 hours and replacing the run.
+    ExpeditionStart,
+    // One grant of one stage of the expedition's run in progress.
+    ExpeditionClaim,
+    // A mail's removal from the mailbox with what its attachment grants.
+    MailClaim,
 };
 
 struct CommandKindInfo {
     CommandKind kind;
     std::string_view name;
-    // Shown when the write fails (not when the plan refuses: the caller says why).
-    ErrorCode error;
+    // Shown when the write fails (not when the plan refuses: the caller says why); none when
+    // the caller tells the player itself and the failure is only logged.
+    std::optional<ErrorCode> error;
     // Whether the own user document must be bound to this device before the write.
     bool deviceCheck;
     // The failure log line starts with this and the first document read.
@@ -42,15 +51,17 @@ struct CommandKindInfo {
 std::span<const CommandKindInfo> CommandKinds();
 const CommandKindInfo& Describe(CommandKind kind);
 
-// The plan says no; nothing is written and `reason` is what the player is told.
+// The plan says no; nothing is written and `reason` is what the player is told. `result`
+// carries what the refusal rests on when the caller needs it (the start that is too recent).
 struct CommandRefusal {
     std::string reason;
+    docdb::Document result = {};
 };
 
 // The plan's writes, committed together, and what the caller is told once they are.
 struct CommandChange {
     struct Write {
-        enum class Op { Set, Merge };
+        enum class Op { Set, Merge, Update };
         Op op = Op::Merge;
         std::string path;
         docdb::Document data;
@@ -60,6 +71,9 @@ struct CommandChange {
 
     void Set(std::string path, docdb::Document data);
     void Merge(std::string path, docdb::Document data);
+    // Keys are dotted field paths and each value replaces what is at its path wholesale, a
+    // map included (a merge would keep the old map's other fields); the document must exist.
+    void Update(std::string path, docdb::Document fields);
     // Dotted field paths ("guild_data.crystal") become nested maps, which a merge joins field
     // by field, so the rest of the parent map stays as stored.
     void Increment(std::string path, const std::string& fieldPath, std::int64_t amount);

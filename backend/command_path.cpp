@@ -27,6 +27,7 @@ docdb::Outcome ReadAndPlan(docdb::Transaction& t, const Command& command, Attemp
     CommandPlan plan = command.Plan(read);
     if (auto* refusal = std::get_if<CommandRefusal>(&plan)) {
         attempt.refusal = std::move(*refusal);
+        attempt.result = std::move(attempt.refusal->result);
         return {docdb::Status::Aborted, "refused: " + attempt.refusal->reason};
     }
     if (auto* failure = std::get_if<docdb::Outcome>(&plan)) return *failure;
@@ -34,8 +35,11 @@ docdb::Outcome ReadAndPlan(docdb::Transaction& t, const Command& command, Attemp
     attempt.result = std::move(change.result);
     if (!write) return {};
     for (CommandChange::Write& w : change.writes) {
-        if (w.op == CommandChange::Write::Op::Set) t.Set(std::move(w.path), std::move(w.data));
-        else t.Merge(std::move(w.path), std::move(w.data));
+        switch (w.op) {
+            case CommandChange::Write::Op::Set: t.Set(std::move(w.path), std::move(w.data)); break;
+            case CommandChange::Write::Op::Merge: t.Merge(std::move(w.path), std::move(w.data)); break;
+            case CommandChange::Write::Op::Update: t.Update(std::move(w.path), std::move(w.data)); break;
+        }
     }
     return {};
 }
@@ -45,6 +49,7 @@ CommandResult Answer(const Attempt& attempt, const docdb::Outcome& outcome) {
     if (attempt.refusal) {
         answer.status = CommandResult::Status::Refused;
         answer.reason = attempt.refusal->reason;
+        answer.result = attempt.result;
     } else if (!outcome.ok()) {
         answer.status = CommandResult::Status::Failed;
         answer.reason = outcome.message;

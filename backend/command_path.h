@@ -14,7 +14,7 @@ struct CommandResult {
     Status status = Status::Failed;
     // The refusal's reason, or the failed request's message.
     std::string reason;
-    // What the plan told the caller (for a dry run, what it would tell).
+    // What the plan told the caller (for a dry run, what it would tell), a refusal's included.
     docdb::Document result;
     // The store's outcome of a failed request.
     docdb::Outcome outcome;

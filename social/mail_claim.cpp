@@ -11,13 +11,13 @@
 
 
 #include "backend/firebase_manager.h"
+#include "backend/user_change_command.h"
 #include "data/item_manager.h"
 #include "data/jutsu_manager.h"
 #include "data/material_manager.h"
 #include "data/material_stock_codec.h"
 #include "data/raw_data.h"
 #include "data/user_document_codec.h"
-#include "engine/main_thread.h"
 #include "shell/game_utility.h"
 
 namespace {
@@ -321,96 +321,86 @@ MailClaim::Request MailClaim::RequestFor(const std::string& userId, const std::s
 
 namespace {
 
-// The transaction body and what it found; shared with the completion, reset on every
-// attempt, as the body may run more than once.
-docdb::TransactionBody ClaimBody(const MailClaim::Request& request, std::shared_ptr<MailClaim::Outcome> found) {
-    return [request, found](docdb::Transaction& t) -> docdb::Outcome {
-        *found = {};
-        const std::string path = FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, request.userId);
-        auto got = t.Get(path);
-        if (!got.ok()) return got.outcome();
-        if (!got.value.exists()) {
-            found->result = MailClaim::Result::MissingUser;
-            return {docdb::Status::NotFound, "the user document is missing"};
-        }
-        const docdb::Document& user = *got.value.data;
-        if (!request.deviceId.empty() && docdb::FieldOrNull(user, "device_id").ToText() != request.deviceId) {
-            found->result = MailClaim::Result::WrongDevice;
-            return {docdb::Status::Aborted, "the user document is bound to another device"};
-        }
-        docdb::List kept;
-        bool present = false;
-        const docdb::Value wanted(request.mail);
-        if (const docdb::List* box = docdb::FieldOrNull(user, "mailbox").if_list()) {
-            for (const docdb::Value& mail : *box) {
-                if (docdb::Equivalent(mail, wanted)) present = true;
-                else kept.push_back(mail);
-            }
-        }
-        if (!present) {
-            found->result = MailClaim::Result::AlreadyClaimed;
-            return {docdb::Status::Aborted, "the mail is no longer in the mailbox"};
-        }
-
-        docdb::Document write = request.fields;
-        write["mailbox"] = std::move(kept);
-        const bool gold = request.kind == MailGrant::Kind::Gold;
-        const bool token = request.kind == MailGrant::Kind::Token;
-        if (gold || token) {
-            // The wallet's rule: a negative amount the balance does not cover is refused,
-            // nothing is written and the mail stays; a balance never goes below 0.
-            const char* field = gold ? "gold" : "token";
-            const std::int64_t stored = docdb::FieldOrNull(user, field).ToInt64();
-            const std::int64_t sum = stored + request.amount;
-            if (request.amount < 0 && sum < 0) {
-                found->result = MailClaim::Result::Failed;
-                return {docdb::Status::Aborted, "the " + std::string(field) + " balance " + std::to_string(stored) +
-                                                    " does not cover " + std::to_string(-std::int64_t{request.amount})};
-            }
-            found->balance = static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()));
-            write[field] = found->balance;
-        }
-        t.Merge(path, std::move(write));
-        if (token && (request.amount > MailClaim::kTokenLogThreshold || request.amount < -MailClaim::kTokenLogThreshold)) {
-            docdb::Map entry{
-                {"event", MailClaim::kTokenReason}, {"value", request.amount}, {"balance", found->balance},
-                {"date", docdb::Timestamp::Now()},  {"type", "token_activity"},
-            };
-            t.Merge(FirebaseManager::DocumentPath(FirebaseManager::kUserLogsCollection, request.userId),
-                    {{"user_id", request.userId},
-                     {"name", request.playerName},
-                     {"logs", docdb::ArrayUnion({std::move(entry)})}});
-        }
-        found->result = MailClaim::Result::Claimed;
-        return {};
-    };
-}
-
-MailClaim::Outcome Finish(const docdb::Outcome& committed, MailClaim::Outcome found) {
-    if (committed.ok()) return found;
-    // A body that found the mail gone (or the device wrong) said so; anything else is a
-    // failed request, and its commit wrote nothing.
-    if (found.result == MailClaim::Result::Claimed) found.result = MailClaim::Result::Failed;
-    found.message = std::string(docdb::StatusName(committed.status)) + ": " + committed.message;
-    return found;
-}
+constexpr const char* kBalanceField = "balance";
 
 }  // namespace
 
-MailClaim::Outcome MailClaim::Run(docdb::Store& store, const Request& request) {
-    if (!FirebaseManager::IsDocumentId(request.userId)) return {Result::Failed, "not a user id", 0};
-    auto found = std::make_shared<Outcome>();
-    const docdb::Outcome committed = store.RunTransaction(ClaimBody(request, found));
-    return Finish(committed, *found);
+MailClaim::MailClaim(Request request) : request_(std::move(request)) {}
+
+std::vector<std::string> MailClaim::Reads() const {
+    return {FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, request_.userId)};
 }
 
-void MailClaim::RunAsync(docdb::Store& store, Request request, std::function<void(Outcome)> done) {
-    if (!FirebaseManager::IsDocumentId(request.userId)) {
-        engine::MainThread::Post([done = std::move(done)] { done({Result::Failed, "not a user id", 0}); });
-        return;
+CommandPlan MailClaim::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 1 || !read.front().exists())
+        return docdb::Outcome{docdb::Status::NotFound, "the user document is missing"};
+    const std::string path = Reads().front();
+    const docdb::Document& user = *read.front().data;
+    if (!request_.deviceId.empty() && docdb::FieldOrNull(user, "device_id").ToText() != request_.deviceId)
+        return CommandRefusal{kOtherDevice};
+    docdb::List kept;
+    bool present = false;
+    const docdb::Value wanted(request_.mail);
+    if (const docdb::List* box = docdb::FieldOrNull(user, "mailbox").if_list()) {
+        for (const docdb::Value& mail : *box) {
+            if (docdb::Equivalent(mail, wanted)) present = true;
+            else kept.push_back(mail);
+        }
     }
-    auto found = std::make_shared<Outcome>();
-    store.RunTransactionAsync(ClaimBody(request, found), [found, done = std::move(done)](const docdb::Outcome& committed) {
-        done(Finish(committed, *found));
-    });
+    if (!present) return CommandRefusal{kGone};
+
+    docdb::Document write = request_.fields;
+    write["mailbox"] = std::move(kept);
+    const bool gold = request_.kind == MailGrant::Kind::Gold;
+    const bool token = request_.kind == MailGrant::Kind::Token;
+    CommandChange change;
+    docdb::Map balances;
+    int balance = 0;
+    if (gold || token) {
+        // The wallet's rule: a negative amount the balance does not cover is refused,
+        // nothing is written and the mail stays; a balance never goes below 0.
+        const char* field = gold ? "gold" : "token";
+        const std::int64_t stored = docdb::FieldOrNull(user, field).ToInt64();
+        const std::int64_t sum = stored + request_.amount;
+        if (request_.amount < 0 && sum < 0) {
+            return CommandRefusal{"the " + std::string(field) + " balance " + std::to_string(stored) + " does not cover " +
+                                  std::to_string(-std::int64_t{request_.amount})};
+        }
+        balance = static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()));
+        write[field] = balance;
+        balances[field] = balance;
+    }
+    change.Merge(path, std::move(write));
+    if (token && (request_.amount > kTokenLogThreshold || request_.amount < -kTokenLogThreshold)) {
+        docdb::Map entry{
+            {"event", kTokenReason}, {"value", request_.amount}, {"balance", balance},
+            {"date", docdb::Timestamp::Now()}, {"type", "token_activity"},
+        };
+        change.Merge(FirebaseManager::DocumentPath(FirebaseManager::kUserLogsCollection, request_.userId),
+                     {{"user_id", request_.userId},
+                      {"name", request_.playerName},
+                      {"logs", docdb::ArrayUnion({std::move(entry)})}});
+    }
+    change.result = {{UserChangeCommand::kBalances, std::move(balances)}, {kBalanceField, balance}};
+    return change;
+}
+
+MailClaim::Outcome MailClaim::OutcomeOf(const CommandResult& answer) {
+    Outcome outcome;
+    outcome.message = answer.reason;
+    switch (answer.status) {
+        case CommandResult::Status::Done:
+            outcome.result = Result::Claimed;
+            outcome.balance = docdb::FieldOrNull(answer.result, kBalanceField).ToInt32();
+            break;
+        case CommandResult::Status::Refused:
+            outcome.result = answer.reason == kGone          ? Result::AlreadyClaimed
+                             : answer.reason == kOtherDevice ? Result::WrongDevice
+                                                             : Result::Failed;
+            break;
+        case CommandResult::Status::Failed:
+            outcome.result = Result::Failed;
+            break;
+    }
+    return outcome;
 }

@@ -1,14 +1,14 @@
-// Claiming a mail: what its attachment grants, and the one transaction that grants it.
+// Claiming a mail: what its attachment grants, and the one command that grants it.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "backend/command_path.h"
 #include "data/player_data.h"
-#include "docdb/store.h"
 #include "docdb/value.h"
 
 // The attachment "kind:value" of a mail, worked out against the played character before
@@ -39,19 +39,22 @@ struct MailGrant {
     static std::string_view KindText(Kind kind);
 };
 
-// One claim as the store runs it: in one transaction of the user document it checks that
-// the mail is still there (an equal map in "mailbox") and that the document is bound to this
-// device, then removes the mail and writes the grant (fields, the balance with the amount
-// added, and for tokens of 50 or more the log entry in "users_logs") in the same commit. Two
-// clicks, two processes or two store handles claiming one mail grant it once; a commit that
-// fails grants nothing and leaves the mail.
-class MailClaim {
+// One claim as a command of the user document: it checks that the mail is still there (an
+// equal map in "mailbox") and that the document is bound to this device, then removes the
+// mail and writes the grant (fields, the balance with the amount added, and for tokens of 50
+// or more the log entry in "users_logs") in the same commit. Two clicks, two processes or two
+// store handles claiming one mail grant it once; a commit that fails grants nothing and
+// leaves the mail.
+class MailClaim : public Command {
 public:
     static constexpr const char* kAlreadyClaimed = "This mail has already been claimed.";
     static constexpr const char* kTokenReason = "Mail open";
     static constexpr int kTokenLogThreshold = 49;
+    // The refusals the caller tells apart (any other one is a balance the amount does not cover).
+    static constexpr const char* kGone = "the mail is no longer in the mailbox";
+    static constexpr const char* kOtherDevice = "the user document is bound to another device";
 
-    enum class Result { Claimed, AlreadyClaimed, WrongDevice, MissingUser, Failed };
+    enum class Result { Claimed, AlreadyClaimed, WrongDevice, Failed };
 
     struct Request {
         std::string userId;
@@ -73,9 +76,14 @@ public:
 
     static Request RequestFor(const std::string& userId, const std::string& playerName, const std::string& deviceId,
                               const docdb::Map& mail, const MailGrant& grant);
+    // What the command path's answer means for the claim.
+    static Outcome OutcomeOf(const CommandResult& answer);
 
-    // Blocking, from any thread (tests and tools).
-    static Outcome Run(docdb::Store& store, const Request& request);
-    // The transaction runs on a store thread; `done` on the main thread.
-    static void RunAsync(docdb::Store& store, Request request, std::function<void(Outcome)> done);
+    explicit MailClaim(Request request);
+    CommandKind Kind() const override { return CommandKind::MailClaim; }
+    std::vector<std::string> Reads() const override;
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    Request request_;
 };

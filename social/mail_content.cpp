@@ -96,27 +96,33 @@ void MailContent::Claim() {
     FirebaseManager* access = FirebaseManager::Instance;
     if (!access) return Fail(ErrorCode::FBFS_CantUpdateUser, "");
     auto self = RefAs(this);
+    // A device that no longer holds the account claims nothing; the check tells the player.
     access->VerifyDeviceId([self, grant = std::move(grant)] {
         if (self) self->Commit(grant);
     });
 }
 
 void MailContent::Commit(MailGrant grant) {
-    FirebaseManager* access = FirebaseManager::Instance;
     SaveManager* saves = SaveManager::Instance;
-    docdb::Store* db = access ? access->firestoreDb : nullptr;
-    if (!db || !saves || !saves->data) return Fail(ErrorCode::FBFS_CantUpdateUser, "");
-    MailClaim::Request request =
-        MailClaim::RequestFor(saves->data->id, saves->data->name, engine::Device::Identifier(), mail, grant);
+    if (!FirebaseManager::Instance || !saves || !saves->data) return Fail(ErrorCode::FBFS_CantUpdateUser, "");
+    auto claim = std::make_shared<const MailClaim>(
+        MailClaim::RequestFor(saves->data->id, saves->data->name, engine::Device::Identifier(), mail, grant));
     auto self = RefAs(this);
-    MailClaim::RunAsync(*db, std::move(request), [self, grant = std::move(grant)](MailClaim::Outcome outcome) {
-        if (self) self->OnCommitted(grant, outcome);
+    CommandPath::Post(std::move(claim), [self, grant = std::move(grant)](const CommandResult& answer) {
+        if (!self) return;
+        // A failed write has shown its error on the way back; the mail stays to be claimed.
+        if (answer.status == CommandResult::Status::Failed) return self->Reopen();
+        self->OnCommitted(grant, MailClaim::OutcomeOf(answer));
     });
 }
 
-void MailContent::Fail(ErrorCode code, const std::string& title) {
+void MailContent::Reopen() {
     busy_ = false;
     if (btnClaim) btnClaim->interactable = true;
+}
+
+void MailContent::Fail(ErrorCode code, const std::string& title) {
+    Reopen();
     if (GameManager::Instance) GameManager::Instance->ShowError(code, title, "");
     else engine::DebugLog::Error("No game manager to show a failed mail claim");
 }
@@ -140,7 +146,6 @@ void MailContent::OnCommitted(const MailGrant& grant, const MailClaim::Outcome& 
         case MailClaim::Result::WrongDevice:
             engine::DebugLog::Warning("Mail claim refused: " + outcome.message);
             return Fail(ErrorCode::SYS_SINGLE_SESSION_VIOLATION, FirebaseManager::kDeviceChangedTitle);
-        case MailClaim::Result::MissingUser:
         case MailClaim::Result::Failed:
             engine::DebugLog::Error("Mail claim failed: " + outcome.message);
             return Fail(ErrorCode::FBFS_CantUpdateUser, "");

@@ -12,7 +12,7 @@
 #include "ui/widgets.h"
 
 // Shown by the mailbox screen over its list. Reading (OK) and claiming both remove the mail
-// in one store transaction with whatever it grants (MailClaim), so a gift is granted once
+// in one command with whatever it grants (MailClaim), so a gift is granted once
 // and never in part; the claim button is off while its panel pops in and while a claim is
 // under way. Main thread only.
 class MailContent : public engine::Behaviour {
@@ -48,10 +48,12 @@ protected:
     void OnEnable() override;
 
 private:
-    // Runs the claim transaction for the shown mail; `grant` is Kind::None for reading.
+    // Posts the claim command for the shown mail; `grant` is Kind::None for reading.
     void Commit(MailGrant grant);
     void OnCommitted(const MailGrant& grant, const MailClaim::Outcome& outcome);
     void GrantCommitted(const MailGrant& grant, int balance);
+    // The claim button back on, for another try.
+    void Reopen();
     void Fail(ErrorCode code, const std::string& title);
 
     bool busy_ = false;

@@ -14,7 +14,6 @@
 #include "engine/debug_log.h"
 #include "engine/routine.h"
 #include "shell/canvas_transition.h"
-#include "data/error_code.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "shell/server_time.h"
@@ -164,18 +163,14 @@ void CanvasExpedition::GetDateTimeDifferenceSinceLastExpedition(std::function<vo
         if (docdb::FindPath(*document, std::string("metadata.") + kTimeField)) return measure(*document);
         // A first expedition: counted as started a day ago (server time), so it is open at once.
         ServerTime::Get([callback](GameUtility::DateTime now) {
-            FirebaseManager* access = FirebaseManager::Instance;
-            if (!access || !access->firestoreDb) return HideLoading();
-            ExpeditionLedger::FirstVisit(*access->firestoreDb, FirebaseManager::OwnUserPath(), now,
-                                         [callback](std::optional<GameUtility::DateTime> last) {
-                                             if (!last) {
-                                                 HideLoading();
-                                                 if (GameManager::Instance)
-                                                     GameManager::Instance->ShowError(ErrorCode::FBFS_CantUpdateUser, "", "");
-                                                 return;
-                                             }
-                                             ServerTime::Since(*last, callback);
-                                         });
+            if (!FirebaseManager::Instance) return HideLoading();
+            auto visit = std::make_shared<const ExpeditionFirstVisit>(FirebaseManager::OwnUserPath(), now);
+            // A failed write shows its error on the way back.
+            CommandPath::Post(std::move(visit), [callback](const CommandResult& answer) {
+                const std::optional<GameUtility::DateTime> last = ExpeditionLedger::Started(answer);
+                if (!last) return HideLoading();
+                ServerTime::Since(*last, callback);
+            });
         });
     });
 }
@@ -203,32 +198,26 @@ engine::Routine CanvasExpedition::StartBattle() {
     co_await engine::Seconds{0.1};
     engine::Ref<CanvasExpedition> self = RefAs(this);
     ServerTime::Get([self](GameUtility::DateTime now) {
-        FirebaseManager* checking = FirebaseManager::Instance;
-        if (!self || !checking) return HideLoading();
-        // A device that no longer holds the account starts nothing; the check tells the player.
-        checking->VerifyDeviceId([self, now] {
-            FirebaseManager* access = FirebaseManager::Instance;
-            if (!self || !access || !access->firestoreDb) return HideLoading();
-            ExpeditionLedger::Start(
-                *access->firestoreDb, FirebaseManager::OwnUserPath(), now,
-                [self, now](const ExpeditionLedger::StartResult& result) {
-                    CanvasExpedition* office = self.get();
-                    if (result.answer == ExpeditionLedger::Answer::Done) {
-                        if (office) return office->Launch(result.started);
-                        return HideLoading();
-                    }
-                    HideLoading();
-                    if (office) office->starting_ = false;
-                    if (result.answer == ExpeditionLedger::Answer::Refused) {
-                        // Started meanwhile (another device session or process): the attempt is spent.
-                        if (!office) return;
-                        office->SetExpeditionAttacks(now - result.started);
-                        return Popup(WaitMessage(office->timeLeftText), NoticeTone::Error);
-                    }
-                    engine::DebugLog::Error("expedition start failed: " + result.message);
-                    if (GameManager::Instance) GameManager::Instance->ShowError(ErrorCode::FBFS_CantUpdateUser, "", "");
-                });
-        });
+        if (!self || !FirebaseManager::Instance) return HideLoading();
+        // A device that no longer holds the account starts nothing; the check tells the player,
+        // as a failed write shows its error on the way back.
+        CommandPath::Post(std::make_shared<const ExpeditionStart>(FirebaseManager::OwnUserPath(), now),
+                          [self, now](const CommandResult& answer) {
+                              CanvasExpedition* office = self.get();
+                              const std::optional<GameUtility::DateTime> started = ExpeditionLedger::Started(answer);
+                              if (answer.status == CommandResult::Status::Done && started) {
+                                  if (office) return office->Launch(*started);
+                                  return HideLoading();
+                              }
+                              HideLoading();
+                              if (office) office->starting_ = false;
+                              if (answer.status == CommandResult::Status::Refused && started) {
+                                  // Started meanwhile (another device session or process): the attempt is spent.
+                                  if (!office) return;
+                                  office->SetExpeditionAttacks(now - *started);
+                                  return Popup(WaitMessage(office->timeLeftText), NoticeTone::Error);
+                              }
+                          });
     });
 }
 

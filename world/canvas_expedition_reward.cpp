@@ -211,11 +211,11 @@ void CanvasExpeditionReward::DoubleReward() {
     ExpeditionReward::Grant grant = ExpeditionReward::SelectedReward;
     if (!grant) return FinishChoice();
     engine::Ref<CanvasExpeditionReward> self = RefAs(this);
-    grant([self](ExpeditionLedger::Answer answer) {
+    grant([self](CommandResult::Status answer) {
         CanvasExpeditionReward* panel = self.get();
         if (!panel) return;
         // Nothing was written: the doubled grant may be asked for again.
-        if (answer == ExpeditionLedger::Answer::Failed) return panel->AskDoubleReward();
+        if (answer == CommandResult::Status::Failed) return panel->AskDoubleReward();
         panel->FinishChoice();
     });
 }

@@ -1,13 +1,17 @@
-// The expedition's start and grant transactions.
+// The expedition's start and grant commands.
 #include "world/expedition_ledger.h"
 
 #include <algorithm>
 #include <limits>
-#include <memory>
+
+#include "backend/user_change_command.h"
 
 namespace {
 
 using DateTime = ExpeditionLedger::DateTime;
+
+const std::string kLastPath = std::string("metadata.") + ExpeditionLedger::kLastField;
+const std::string kRunStartedPath = std::string(ExpeditionLedger::kRunField) + ".started";
 
 const docdb::Timestamp* TimestampAt(const docdb::Document& document, std::string_view path) {
     const docdb::Value* value = docdb::FindPath(document, path);
@@ -18,112 +22,84 @@ bool SameTime(const docdb::Timestamp* stored, DateTime when) {
     return stored && stored->ToDateTime() == docdb::Timestamp::FromDateTime(when).ToDateTime();
 }
 
+const docdb::Document* OwnUser(const std::vector<docdb::Snapshot>& read) {
+    return read.size() == 1 && read.front().exists() ? &*read.front().data : nullptr;
+}
+
+docdb::Outcome MissingUser() { return {docdb::Status::NotFound, "the own user document is missing"}; }
+
 }  // namespace
 
+std::optional<DateTime> ExpeditionLedger::Started(const CommandResult& answer) {
+    if (answer.status == CommandResult::Status::Failed) return std::nullopt;
+    const docdb::Timestamp* started = docdb::FieldOrNull(answer.result, kStartedField).if_timestamp();
+    return started ? std::optional<DateTime>(started->ToDateTime()) : std::nullopt;
+}
+
 int ExpeditionLedger::ClaimsTaken(const docdb::Document& user, DateTime runStarted, int stage) {
-    if (!SameTime(TimestampAt(user, std::string(kRunField) + ".started"), runStarted)) return 0;
+    if (!SameTime(TimestampAt(user, kRunStartedPath), runStarted)) return 0;
     const docdb::Value* taken = docdb::FindPath(user, std::string(kRunField) + ".claims." + std::to_string(stage));
     return taken && taken->if_int() ? static_cast<int>(std::clamp<std::int64_t>(*taken->if_int(), 0, kGrantsPerStage)) : 0;
 }
 
-void ExpeditionLedger::FirstVisit(docdb::Store& store, std::string userPath, DateTime now,
-                                  std::function<void(std::optional<DateTime>)> done) {
-    auto last = std::make_shared<std::optional<DateTime>>();
-    auto body = [userPath, now, last](docdb::Transaction& t) -> docdb::Outcome {
-        last->reset();
-        docdb::Result<docdb::Snapshot> read = t.Get(userPath);
-        if (!read.ok()) return read.outcome();
-        if (!read.value.exists()) return {docdb::Status::NotFound, "the own user document is missing"};
-        if (const docdb::Timestamp* stored = TimestampAt(*read.value.data, std::string("metadata.") + kLastField)) {
-            *last = stored->ToDateTime();
-            return {};
-        }
-        const docdb::Timestamp stamp = docdb::Timestamp::FromDateTime(now - std::chrono::hours(24));
-        t.Update(userPath, {{std::string("metadata.") + kLastField, stamp}});
-        *last = stamp.ToDateTime();
-        return {};
-    };
-    store.RunTransactionAsync(std::move(body), [last, done = std::move(done)](const docdb::Outcome& outcome) {
-        if (!outcome.ok()) last->reset();
-        if (done) done(*last);
-    });
+ExpeditionFirstVisit::ExpeditionFirstVisit(std::string userPath, DateTime now)
+    : userPath_(std::move(userPath)), now_(now) {}
+
+CommandPlan ExpeditionFirstVisit::Plan(const std::vector<docdb::Snapshot>& read) const {
+    const docdb::Document* user = OwnUser(read);
+    if (!user) return MissingUser();
+    CommandChange change;
+    if (const docdb::Timestamp* stored = TimestampAt(*user, kLastPath)) {
+        change.result = {{ExpeditionLedger::kStartedField, *stored}, {ExpeditionLedger::kWrittenField, false}};
+        return change;
+    }
+    const docdb::Timestamp stamp = docdb::Timestamp::FromDateTime(now_ - std::chrono::hours(24));
+    change.Update(userPath_, {{kLastPath, stamp}});
+    change.result = {{ExpeditionLedger::kStartedField, stamp}, {ExpeditionLedger::kWrittenField, true}};
+    return change;
 }
 
-void ExpeditionLedger::Start(docdb::Store& store, std::string userPath, DateTime now,
-                             std::function<void(StartResult)> done) {
-    auto result = std::make_shared<StartResult>();
-    auto body = [userPath, now, result](docdb::Transaction& t) -> docdb::Outcome {
-        *result = {};
-        docdb::Result<docdb::Snapshot> read = t.Get(userPath);
-        if (!read.ok()) return read.outcome();
-        if (!read.value.exists()) return {docdb::Status::NotFound, "the own user document is missing"};
-        const docdb::Timestamp* last = TimestampAt(*read.value.data, std::string("metadata.") + kLastField);
-        if (last && now - last->ToDateTime() < std::chrono::hours(kCooldownHours)) {
-            result->answer = Answer::Refused;
-            result->started = last->ToDateTime();
-            return {docdb::Status::Aborted, "the last expedition started less than 18 hours ago"};
-        }
-        const docdb::Timestamp stamp = docdb::Timestamp::FromDateTime(now);
-        // A dotted update replaces the whole run, so an older run's claims go with it.
-        t.Update(userPath, {{std::string("metadata.") + kLastField, stamp},
-                            {kRunField, docdb::Map{{"started", stamp}, {"claims", docdb::Map{}}}}});
-        result->answer = Answer::Done;
-        result->started = stamp.ToDateTime();
-        return {};
-    };
-    store.RunTransactionAsync(std::move(body), [result, done = std::move(done)](const docdb::Outcome& outcome) {
-        if (result->answer != Answer::Refused && !outcome.ok()) {
-            result->answer = Answer::Failed;
-            result->message = outcome.message;
-        }
-        if (done) done(*result);
-    });
+ExpeditionStart::ExpeditionStart(std::string userPath, DateTime now) : userPath_(std::move(userPath)), now_(now) {}
+
+CommandPlan ExpeditionStart::Plan(const std::vector<docdb::Snapshot>& read) const {
+    const docdb::Document* user = OwnUser(read);
+    if (!user) return MissingUser();
+    const docdb::Timestamp* last = TimestampAt(*user, kLastPath);
+    if (last && now_ - last->ToDateTime() < std::chrono::hours(ExpeditionLedger::kCooldownHours)) {
+        return CommandRefusal{"the last expedition started less than 18 hours ago",
+                              {{ExpeditionLedger::kStartedField, *last}}};
+    }
+    const docdb::Timestamp stamp = docdb::Timestamp::FromDateTime(now_);
+    CommandChange change;
+    // The run is replaced whole, so an older run's claims go with it.
+    change.Update(userPath_, {{kLastPath, stamp},
+                              {ExpeditionLedger::kRunField, docdb::Map{{"started", stamp}, {"claims", docdb::Map{}}}}});
+    change.result = {{ExpeditionLedger::kStartedField, stamp}};
+    return change;
 }
 
-void ExpeditionLedger::Claim(docdb::Store& store, std::string userPath, DateTime runStarted, int stage, int grant,
-                             Balances add, std::function<void(ClaimResult)> done) {
-    auto result = std::make_shared<ClaimResult>();
-    auto body = [userPath, runStarted, stage, grant, add, result](docdb::Transaction& t) -> docdb::Outcome {
-        *result = {};
-        if (stage < 1 || grant < 0 || grant >= kGrantsPerStage) {
-            result->answer = Answer::Refused;
-            return {docdb::Status::InvalidArgument, "no such stage grant"};
-        }
-        docdb::Result<docdb::Snapshot> read = t.Get(userPath);
-        if (!read.ok()) return read.outcome();
-        if (!read.value.exists()) return {docdb::Status::NotFound, "the own user document is missing"};
-        const docdb::Document& user = *read.value.data;
-        if (!SameTime(TimestampAt(user, std::string(kRunField) + ".started"), runStarted)) {
-            result->answer = Answer::Refused;
-            return {docdb::Status::Aborted, "the expedition is no longer the one in progress"};
-        }
-        if (ClaimsTaken(user, runStarted, stage) != grant) {
-            result->answer = Answer::Refused;
-            return {docdb::Status::Aborted, "this reward was claimed already"};
-        }
-        docdb::Document fields{{std::string(kRunField) + ".claims." + std::to_string(stage), grant + 1}};
-        for (const auto& [field, amount] : add) {
-            const std::int64_t stored = docdb::FieldOrNull(user, field).ToInt64();
-            const std::int64_t sum = std::clamp<std::int64_t>(stored + std::max(amount, 0), 0,
-                                                              std::numeric_limits<int>::max());
-            result->balances.emplace_back(field, static_cast<int>(sum));
-            fields[field] = static_cast<int>(sum);
-        }
-        t.Update(userPath, std::move(fields));
-        result->answer = Answer::Done;
-        return {};
-    };
-    docdb::TransactionOptions options;
-    options.max_attempts = 32;
-    store.RunTransactionAsync(
-        std::move(body),
-        [result, done = std::move(done)](const docdb::Outcome& outcome) {
-            if (result->answer != Answer::Refused && !outcome.ok()) {
-                result->answer = Answer::Failed;
-                result->balances.clear();
-                result->message = outcome.message;
-            }
-            if (done) done(*result);
-        },
-        options);
+ExpeditionClaim::ExpeditionClaim(std::string userPath, DateTime runStarted, int stage, int grant, Balances add)
+    : userPath_(std::move(userPath)), runStarted_(runStarted), stage_(stage), grant_(grant), add_(std::move(add)) {}
+
+CommandPlan ExpeditionClaim::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (stage_ < 1 || grant_ < 0 || grant_ >= ExpeditionLedger::kGrantsPerStage) return CommandRefusal{"no such stage grant"};
+    const docdb::Document* user = OwnUser(read);
+    if (!user) return MissingUser();
+    if (!SameTime(TimestampAt(*user, kRunStartedPath), runStarted_))
+        return CommandRefusal{"the expedition is no longer the one in progress"};
+    if (ExpeditionLedger::ClaimsTaken(*user, runStarted_, stage_) != grant_)
+        return CommandRefusal{"this reward was claimed already"};
+    docdb::Document fields{{std::string(ExpeditionLedger::kRunField) + ".claims." + std::to_string(stage_), grant_ + 1}};
+    docdb::Map balances;
+    for (const auto& [field, amount] : add_) {
+        const std::int64_t stored = docdb::FieldOrNull(*user, field).ToInt64();
+        const std::int64_t sum =
+            std::clamp<std::int64_t>(stored + std::max(amount, 0), 0, std::numeric_limits<int>::max());
+        balances[field] = static_cast<int>(sum);
+        fields[field] = static_cast<int>(sum);
+    }
+    CommandChange change;
+    change.Update(userPath_, std::move(fields));
+    change.result = {{UserChangeCommand::kBalances, std::move(balances)}};
+    return change;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend/firebase_manager.h"
+#include "backend/user_change_command.h"
 #include "battle/battle_system.h"
 #include "content/template.h"
 #include "data/material_manager.h"
@@ -128,16 +129,16 @@ ExpeditionReward::Grant ExpeditionReward::MakeGrant() const {
     const auto run = CanvasExpeditionReward::runStarted;
     // The grants this card has written: the card, then at most the doubled one.
     auto written = std::make_shared<int>(0);
-    return [type, amount, stage, run, written](std::function<void(ExpeditionLedger::Answer)> after) {
-        auto finish = [after](ExpeditionLedger::Answer answer) {
+    return [type, amount, stage, run, written](std::function<void(CommandResult::Status)> after) {
+        auto finish = [after](CommandResult::Status answer) {
             if (after) after(answer);
         };
         FirebaseManager* access = FirebaseManager::Instance;
         if (!access || !access->firestoreDb || !run) {
             engine::DebugLog::Error("expedition reward without a run in progress");
-            return finish(ExpeditionLedger::Answer::Refused);
+            return finish(CommandResult::Status::Refused);
         }
-        ExpeditionLedger::Balances add;
+        ExpeditionClaim::Balances add;
         std::optional<SOMaterial> scroll;
         if (type == Type::Gold) add.emplace_back("gold", amount);
         if (type == Type::Token) add.emplace_back("token", amount);
@@ -147,44 +148,40 @@ ExpeditionReward::Grant ExpeditionReward::MakeGrant() const {
             if (!scroll || !PlayerMaterials::Instance) {
                 engine::DebugLog::Error("expedition reward: no scroll of the catalogue, or no material stock, to grant");
                 Notice(kClaimFailed, false);
-                return finish(ExpeditionLedger::Answer::Failed);
+                return finish(CommandResult::Status::Failed);
             }
         }
         if (GameManager::Instance) GameManager::Instance->ShowLoading("");
         const int grant = *written;
         // A device that no longer holds the account claims nothing; the check tells the player.
-        access->VerifyDeviceId([=]() mutable {
-            FirebaseManager* verified = FirebaseManager::Instance;
-            if (!verified || !verified->firestoreDb) return finish(ExpeditionLedger::Answer::Refused);
-            ExpeditionLedger::Claim(
-                *verified->firestoreDb, FirebaseManager::OwnUserPath(), *run, stage, grant, std::move(add),
-                [type, amount, scroll, grant, written, finish](const ExpeditionLedger::ClaimResult& result) {
-                    if (GameManager::Instance) GameManager::Instance->HideLoading();
-                    if (result.answer == ExpeditionLedger::Answer::Refused) {
-                        engine::DebugLog::Info("expedition reward not granted: " + result.message);
-                        return finish(result.answer);
-                    }
-                    if (result.answer == ExpeditionLedger::Answer::Failed) {
-                        engine::DebugLog::Error("expedition reward write failed: " + result.message);
-                        Notice(kClaimFailed, false);
-                        return finish(result.answer);
-                    }
-                    *written = grant + 1;
-                    for (const auto& [field, balance] : result.balances) {
-                        if (!CanvasFunds::Instance) break;
-                        if (field == "gold") CanvasFunds::Instance->SetGoldText(balance);
-                        if (field == "token") CanvasFunds::Instance->SetToken(balance);
-                    }
-                    std::string text;
-                    if (type == Type::Gold) text = GameUtility::Format("You got {0} gold.", amount);
-                    if (type == Type::Token) text = GameUtility::Format("You got {0} token.", amount);
-                    if (type == Type::Scroll) {
-                        if (PlayerMaterials::Instance) PlayerMaterials::Instance->AddRewards({{*scroll, kScrollQuantity}});
-                        text = "You got 2x " + scroll->name + ".";
-                    }
-                    Notice(text, true);
-                    finish(result.answer);
-                });
+        auto claim = std::make_shared<const ExpeditionClaim>(FirebaseManager::OwnUserPath(), *run, stage, grant,
+                                                             std::move(add));
+        CommandPath::Post(std::move(claim), [type, amount, scroll, grant, written, finish](const CommandResult& result) {
+            if (GameManager::Instance) GameManager::Instance->HideLoading();
+            if (result.status == CommandResult::Status::Refused) {
+                engine::DebugLog::Info("expedition reward not granted: " + result.reason);
+                return finish(result.status);
+            }
+            // The failed write is logged on the way back; the card says it could not be saved.
+            if (result.status == CommandResult::Status::Failed) {
+                Notice(kClaimFailed, false);
+                return finish(result.status);
+            }
+            *written = grant + 1;
+            for (const auto& [field, balance] : UserChangeCommand::WrittenBalances(result.result)) {
+                if (!CanvasFunds::Instance) break;
+                if (field == "gold") CanvasFunds::Instance->SetGoldText(balance.ToInt32());
+                if (field == "token") CanvasFunds::Instance->SetToken(balance.ToInt32());
+            }
+            std::string text;
+            if (type == Type::Gold) text = GameUtility::Format("You got {0} gold.", amount);
+            if (type == Type::Token) text = GameUtility::Format("You got {0} token.", amount);
+            if (type == Type::Scroll) {
+                if (PlayerMaterials::Instance) PlayerMaterials::Instance->AddRewards({{*scroll, kScrollQuantity}});
+                text = "You got 2x " + scroll->name + ".";
+            }
+            Notice(text, true);
+            finish(result.status);
         });
     };
 }
@@ -196,20 +193,20 @@ void ExpeditionReward::Select() {
     SelectedReward = grant;
     const std::string picture = image ? image->sprite : std::string();
     const int shown = itemQty ? GameUtility::ParseFirstNumber(itemQty->text).value_or(0) : 0;
-    grant([picture, shown](ExpeditionLedger::Answer answer) {
+    grant([picture, shown](CommandResult::Status answer) {
         CanvasExpeditionReward* panel = CanvasExpeditionReward::Instance;
         switch (answer) {
-            case ExpeditionLedger::Answer::Done:
+            case CommandResult::Status::Done:
                 if (auto select = OnSelectReward) select(picture, shown);
                 return;
-            case ExpeditionLedger::Answer::Refused:
+            case CommandResult::Status::Refused:
                 // Granted already (another press or process): the deal ends without a new line.
                 if (panel) {
                     panel->CloseDeal();
                     panel->FinishChoice();
                 }
                 return;
-            case ExpeditionLedger::Answer::Failed:
+            case CommandResult::Status::Failed:
                 // Nothing was written: the cards stay to be taken again.
                 taken = false;
                 SelectedReward = nullptr;

@@ -19,7 +19,7 @@ class ExpeditionReward : public engine::Behaviour {
 public:
     enum class ExpeditionRewardType { Gold = 0, Token = 1, Scroll = 2 };
     // A grant of the card taken last; `after` learns what became of it.
-    using Grant = std::function<void(std::function<void(ExpeditionLedger::Answer)> after)>;
+    using Grant = std::function<void(std::function<void(CommandResult::Status)> after)>;
 
     static constexpr const char* kGoldTemplate = "ExpeditionCardGold";
     static constexpr const char* kTokenTemplate = "ExpeditionCardToken";

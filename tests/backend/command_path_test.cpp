@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "backend/user_change_command.h"
 #include "battle/enemy_npc_raid_boss.h"
 #include "game_world.h"
+#include "social/mail_claim.h"
+#include "world/expedition_ledger.h"
 #include "world/raid_reward_claim.h"
 
 using namespace testing_support;
@@ -22,9 +25,9 @@ namespace {
 using Make = std::function<std::shared_ptr<const Command>(const std::string& userId)>;
 
 // One row per kind. `once` is granted on the seeded documents and only once: the same
-// command again grants nothing. `refused` is turned away on the seeded documents with `why`;
-// a kind whose no is a verdict in its result leaves `why` empty, and `refused` is then
-// answered without a grant.
+// command again grants nothing. `refused` (none for a kind whose plan never refuses) is
+// turned away on the seeded documents with `why`; a kind whose no is a verdict in its result
+// leaves `why` empty, and `refused` is then answered without a grant.
 // Seeded paths and `doc` name the round's user as "{user}"; the user document also gets the
 // device. A grant is an answer `grants` accepts (by default one whose balances hold `field`);
 // `doc` then holds `granted` at `field`.
@@ -90,6 +93,21 @@ std::shared_ptr<const Command> Claim(const std::string& userId, int place) {
     return claim;
 }
 
+const GameUtility::DateTime kNoon = Utc(2026, 12, 31, 12);
+
+docdb::Timestamp At(GameUtility::DateTime when) { return docdb::Timestamp::FromDateTime(when); }
+
+std::shared_ptr<const Command> ExpeditionCard(const std::string& userId, GameUtility::DateTime run) {
+    return std::make_shared<const ExpeditionClaim>("users/" + userId, run, 1, 0, ExpeditionClaim::Balances{{"gold", 10}});
+}
+
+docdb::Map Gift(const std::string& title) { return {{"title", title}, {"item", "gold:10"}}; }
+
+std::shared_ptr<const Command> GoldMail(const std::string& userId, const std::string& title) {
+    MailClaim::Request request{userId, "Aki", engine::Device::Identifier(), Gift(title), MailGrant::Kind::Gold, 10, {}};
+    return std::make_shared<const MailClaim>(std::move(request));
+}
+
 const KindCase kCases[] = {
     {CommandKind::Purchase, {{"users/{user}", {{"gold", 100}, {"tp", 7}}}}, [](const std::string& id) { return Purchase(id, 100); },
      [](const std::string& id) { return Purchase(id, 101); }, "Insufficient gold.", "gold", 0},
@@ -109,6 +127,29 @@ const KindCase kCases[] = {
      [](const std::string& id) { return Claim(id, 1); }, [](const std::string& id) { return Claim(id, 51); }, "", "token", 260,
      "users/{user}",
      [](const CommandResult& r) { return RaidRewardClaim::AnswerOf(r.result).verdict == RaidRewardClaim::Verdict::Claimed; }},
+    // A first visit keeps the rest of the metadata beside the start it writes.
+    {CommandKind::ExpeditionFirstVisit, {{"users/{user}", {{"gold", 100}, {"metadata", docdb::Map{{"ninja_tower_energy", 3}}}}}},
+     [](const std::string& id) { return std::make_shared<const ExpeditionFirstVisit>("users/" + id, kNoon); }, {}, "",
+     "metadata.ninja_tower_energy", 3, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, ExpeditionLedger::kWrittenField).ToBool(); }},
+    // The old run's claims go with the run the start replaces.
+    {CommandKind::ExpeditionStart,
+     {{"users/{user}",
+       {{"gold", 100},
+        {"metadata", docdb::Map{{"last_expedition", At(kNoon - std::chrono::hours(20))}}},
+        {"expedition_run", docdb::Map{{"started", At(kNoon - std::chrono::hours(20))}, {"claims", docdb::Map{{"1", 2}}}}}}}},
+     [](const std::string& id) { return std::make_shared<const ExpeditionStart>("users/" + id, kNoon); },
+     [](const std::string& id) { return std::make_shared<const ExpeditionStart>("users/" + id, kNoon - std::chrono::hours(10)); },
+     "the last expedition started less than 18 hours ago", "expedition_run.claims.1", -1, "users/{user}",
+     [](const CommandResult&) { return true; }},
+    {CommandKind::ExpeditionClaim,
+     {{"users/{user}", {{"gold", 100}, {"expedition_run", docdb::Map{{"started", At(kNoon)}, {"claims", docdb::Map{}}}}}}},
+     [](const std::string& id) { return ExpeditionCard(id, kNoon); },
+     [](const std::string& id) { return ExpeditionCard(id, kNoon - std::chrono::hours(1)); },
+     "the expedition is no longer the one in progress", "gold", 110},
+    {CommandKind::MailClaim, {{"users/{user}", {{"gold", 100}, {"mailbox", docdb::List{Gift("Gift")}}}}},
+     [](const std::string& id) { return GoldMail(id, "Gift"); }, [](const std::string& id) { return GoldMail(id, "Other"); },
+     MailClaim::kGone, "gold", 110},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -197,25 +238,28 @@ TEST_F(CommandPathTest, DryRunAgreesAndRefusedOrFailedWritesLeaveTheDocument) {
         Seed(userId, c, engine::Device::Identifier());
         const std::vector<docdb::Document> seeded = Seeded(userId, c);
 
-        const CommandResult refusedDry = Check(c.refused(userId));
-        const CommandResult refused = Post(c.refused(userId));
-        if (c.why.empty()) {
-            EXPECT_EQ(refused.status, CommandResult::Status::Done);
-            EXPECT_FALSE(Granted(c, refused));
-        } else {
-            EXPECT_EQ(refused.status, CommandResult::Status::Refused);
-            EXPECT_EQ(refused.reason, c.why);
+        if (c.refused) {
+            const CommandResult refusedDry = Check(c.refused(userId));
+            const CommandResult refused = Post(c.refused(userId));
+            if (c.why.empty()) {
+                EXPECT_EQ(refused.status, CommandResult::Status::Done);
+                EXPECT_FALSE(Granted(c, refused));
+            } else {
+                EXPECT_EQ(refused.status, CommandResult::Status::Refused);
+                EXPECT_EQ(refused.reason, c.why);
+            }
+            ExpectSame(refusedDry, refused);
+            EXPECT_EQ(Seeded(userId, c), seeded);
+            EXPECT_FALSE(ErrorShown()) << ShownTitle();
         }
-        ExpectSame(refusedDry, refused);
-        EXPECT_EQ(Seeded(userId, c), seeded);
-        EXPECT_FALSE(ErrorShown()) << ShownTitle();
 
         store->InjectFailure(FailNext(docdb::kOpTransaction));
         const CommandResult failed = Post(c.once(userId));
         EXPECT_EQ(failed.status, CommandResult::Status::Failed);
         EXPECT_NE(failed.reason.find("injected failure"), std::string::npos) << failed.reason;
         EXPECT_EQ(Seeded(userId, c), seeded);
-        EXPECT_EQ(ShownCode(), CodeOf(row.error));
+        if (row.error) EXPECT_EQ(ShownCode(), CodeOf(*row.error));
+        else EXPECT_FALSE(ErrorShown()) << "the caller tells the player itself";
         gameManager->canvasError->gameObject()->SetActive(false);
 
         for (int time = 0; time < 2; ++time) {
@@ -278,7 +322,7 @@ TEST_F(CommandPathTest, EveryWriteFormLandsInOneCommitAndPathsAreChecked) {
     // A command naming no document is not sent, and fails as a write would.
     const CommandResult unsent = Post(std::make_shared<const EveryWriteForm>("users/"));
     EXPECT_EQ(unsent.status, CommandResult::Status::Failed);
-    EXPECT_EQ(ShownCode(), CodeOf(Describe(CommandKind::Reward).error));
+    EXPECT_EQ(ShownCode(), CodeOf(*Describe(CommandKind::Reward).error));
 }
 
 constexpr int kPeers = 4;

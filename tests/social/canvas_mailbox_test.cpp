@@ -6,9 +6,9 @@
 
 #include <ostream>
 
-#include <atomic>
+#include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "content/template.h"
@@ -436,25 +436,15 @@ TEST_F(MailboxTest, TwoStoreHandlesRacingForOneMailGrantItOnce) {
         const Map gift = MailOf("Gift " + std::to_string(round), "x", "gold:10");
         SeedUser({gift});
         const MailGrant grant = MailGrant::Plan("gold:10", *SaveManager::Instance->data);
-        const MailClaim::Request request =
-            MailClaim::RequestFor("u1", "Aki", engine::Device::Identifier(), gift, grant);
-        std::atomic<int> go{0};
-        MailClaim::Outcome first, second;
-        std::thread a([&] {
-            ++go;
-            while (go < 2) std::this_thread::yield();
-            first = MailClaim::Run(*store, request);
-        });
-        std::thread b([&] {
-            ++go;
-            while (go < 2) std::this_thread::yield();
-            second = MailClaim::Run(*other, request);
-        });
-        a.join();
-        b.join();
-        const int claimed = (first.result == MailClaim::Result::Claimed) + (second.result == MailClaim::Result::Claimed);
+        auto claim = std::make_shared<const MailClaim>(
+            MailClaim::RequestFor("u1", "Aki", engine::Device::Identifier(), gift, grant));
+        std::optional<MailClaim::Outcome> first, second;
+        CommandPath::Commit(*store, claim, [&](const CommandResult& r) { first = MailClaim::OutcomeOf(r); });
+        CommandPath::Commit(*other, claim, [&](const CommandResult& r) { second = MailClaim::OutcomeOf(r); });
+        ASSERT_TRUE(UntilReal([&] { return first && second; }));
+        const int claimed = (first->result == MailClaim::Result::Claimed) + (second->result == MailClaim::Result::Claimed);
         EXPECT_EQ(claimed, 1) << "round " << round;
-        EXPECT_TRUE(first.result == MailClaim::Result::AlreadyClaimed || second.result == MailClaim::Result::AlreadyClaimed);
+        EXPECT_TRUE(first->result == MailClaim::Result::AlreadyClaimed || second->result == MailClaim::Result::AlreadyClaimed);
         EXPECT_EQ(IntAt(kUser, "gold"), 110) << "round " << round;
         EXPECT_TRUE(Mailbox().empty());
     }

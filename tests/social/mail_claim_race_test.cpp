@@ -1,6 +1,7 @@
 // Mail claims raced by several game processes on one store.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 #include "game_world.h"
@@ -31,8 +32,9 @@ TEST_F(MailClaimRacePeer, PeerProcessClaimsEveryMail) {
         const MailGrant grant = MailGrant::Plan("gold:10", player);
         ASSERT_EQ(grant.kind, MailGrant::Kind::Gold);
         std::optional<MailClaim::Outcome> outcome;
-        MailClaim::RunAsync(*sharedStore, MailClaim::RequestFor(kUser, "Aki", Peer::kDeviceId, mail, grant),
-                            [&](MailClaim::Outcome o) { outcome = o; });
+        CommandPath::Commit(*sharedStore,
+                            std::make_shared<const MailClaim>(MailClaim::RequestFor(kUser, "Aki", Peer::kDeviceId, mail, grant)),
+                            [&](const CommandResult& r) { outcome = MailClaim::OutcomeOf(r); });
         ASSERT_TRUE(UntilReal([&] { return outcome.has_value(); }));
         ASSERT_NE(outcome->result, MailClaim::Result::Failed) << outcome->message;
         if (outcome->result == MailClaim::Result::Claimed) peer->Report("claimed " + std::to_string(i));

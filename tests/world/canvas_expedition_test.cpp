@@ -360,11 +360,12 @@ TEST_F(ExpeditionRoad, AnExpeditionLeftByQuittingEndsAndGrantsNothingTwice) {
     DismissPopup();
 
     // The left run's card claimed again (a late tap, a second process) writes nothing.
-    std::optional<ExpeditionLedger::Answer> again;
-    ExpeditionLedger::Claim(*store, UserPath(), now, 1, 0, {{"gold", amount}},
-                            [&](const ExpeditionLedger::ClaimResult& r) { again = r.answer; });
+    std::optional<CommandResult::Status> again;
+    CommandPath::Commit(*store,
+                        std::make_shared<const ExpeditionClaim>(UserPath(), now, 1, 0, ExpeditionClaim::Balances{{"gold", amount}}),
+                        [&](const CommandResult& r) { again = r.status; });
     ASSERT_TRUE(UntilReal([&] { return again.has_value(); }));
-    EXPECT_EQ(*again, ExpeditionLedger::Answer::Refused);
+    EXPECT_EQ(*again, CommandResult::Status::Refused);
     for (int i = 0; i < 3; ++i) Settle();
     EXPECT_EQ(Balance("gold"), gold + amount);
     EXPECT_EQ(LastStart(), now);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 #include "game_world.h"
@@ -13,24 +14,25 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using Verdict = ExpeditionLedger::Answer;
+using Verdict = CommandResult::Status;
 
 class ExpeditionLedgerTest : public GameWorld {
 protected:
     void SetUp() override { ASSERT_TRUE(store->Set(UserPath(), {{"gold", 1000}, {"token", 5}}).ok()); }
 
-    ExpeditionLedger::StartResult Start(docdb::Store& on, GameUtility::DateTime at) {
-        std::optional<ExpeditionLedger::StartResult> got;
-        ExpeditionLedger::Start(on, UserPath(), at, [&](const ExpeditionLedger::StartResult& r) { got = r; });
+    CommandResult Commit(docdb::Store& on, std::shared_ptr<const Command> command) {
+        std::optional<CommandResult> got;
+        CommandPath::Commit(on, std::move(command), [&](const CommandResult& r) { got = r; });
         EXPECT_TRUE(UntilReal([&] { return got.has_value(); }));
-        return got.value_or(ExpeditionLedger::StartResult{});
+        return got.value_or(CommandResult{});
+    }
+    CommandResult Start(docdb::Store& on, GameUtility::DateTime at) {
+        return Commit(on, std::make_shared<const ExpeditionStart>(UserPath(), at));
     }
     Verdict Claim(docdb::Store& on, GameUtility::DateTime run, int stage, int grant, int gold) {
-        std::optional<Verdict> got;
-        ExpeditionLedger::Claim(on, UserPath(), run, stage, grant, {{"gold", gold}},
-                                [&](const ExpeditionLedger::ClaimResult& r) { got = r.answer; });
-        EXPECT_TRUE(UntilReal([&] { return got.has_value(); }));
-        return got.value_or(Verdict::Failed);
+        return Commit(on, std::make_shared<const ExpeditionClaim>(UserPath(), run, stage, grant,
+                                                                  ExpeditionClaim::Balances{{"gold", gold}}))
+            .status;
     }
     int Gold() { return docdb::FieldOrNull(UserDoc(), "gold").ToInt32(); }
 
@@ -56,16 +58,17 @@ TEST_F(ExpeditionLedgerTest, AStartSpendsTheAttemptForEighteenHoursOfServerTime)
                                                                            docdb::Timestamp::FromDateTime(noon - *c.lastStartAgo)}}}})
                             .ok());
         }
-        const ExpeditionLedger::StartResult got = Start(*store, noon);
-        EXPECT_EQ(got.answer, c.expected);
+        const CommandResult got = Start(*store, noon);
+        EXPECT_EQ(got.status, c.expected);
         const docdb::Document user = UserDoc();
         const docdb::Value* last = docdb::FindPath(user, "metadata.last_expedition");
         ASSERT_EQ(last != nullptr, c.lastStartAgo.has_value() || c.expected == Verdict::Done);
         if (c.expected == Verdict::Done) {
             EXPECT_EQ(last->if_timestamp()->ToDateTime(), noon);
-            EXPECT_EQ(got.started, noon);
+            EXPECT_EQ(ExpeditionLedger::Started(got), noon);
         } else {
             EXPECT_EQ(last->if_timestamp()->ToDateTime(), noon - *c.lastStartAgo) << "a refusal writes nothing";
+            EXPECT_EQ(ExpeditionLedger::Started(got), noon - *c.lastStartAgo) << "and tells the last start";
         }
     }
 }
@@ -88,11 +91,10 @@ TEST_F(ExpeditionLedgerTest, AFirstVisitCountsADayAgoButNeverPushesBackAStart) {
                                                     docdb::Timestamp::FromDateTime(noon - *c.lastStartAgo)}})
                             .ok());
         }
-        std::optional<std::optional<GameUtility::DateTime>> got;
-        ExpeditionLedger::FirstVisit(*store, UserPath(), noon, [&](std::optional<GameUtility::DateTime> last) { got = last; });
-        ASSERT_TRUE(UntilReal([&] { return got.has_value(); }));
-        ASSERT_TRUE(got->has_value());
-        EXPECT_EQ(**got, noon - c.expectedAgo);
+        const std::optional<GameUtility::DateTime> got =
+            ExpeditionLedger::Started(Commit(*store, std::make_shared<const ExpeditionFirstVisit>(UserPath(), noon)));
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(*got, noon - c.expectedAgo);
         EXPECT_EQ(IntAt(UserPath(), "metadata.ninja_tower_energy"), 3) << "the other metadata stays";
         const docdb::Document user = UserDoc();
         const docdb::Value* last = docdb::FindPath(user, "metadata.last_expedition");
@@ -102,7 +104,7 @@ TEST_F(ExpeditionLedgerTest, AFirstVisitCountsADayAgoButNeverPushesBackAStart) {
 }
 
 TEST_F(ExpeditionLedgerTest, EachStageGrantsItsCardAndOneDoubledGrantOnce) {
-    ASSERT_EQ(Start(*store, noon).answer, Verdict::Done);
+    ASSERT_EQ(Start(*store, noon).status, Verdict::Done);
     struct Step {
         const char* name;
         int stage, grant;
@@ -128,17 +130,17 @@ TEST_F(ExpeditionLedgerTest, EachStageGrantsItsCardAndOneDoubledGrantOnce) {
 }
 
 TEST_F(ExpeditionLedgerTest, ARunLeftUnfinishedEndsWhenTheNextOneStarts) {
-    ASSERT_EQ(Start(*store, noon).answer, Verdict::Done);
+    ASSERT_EQ(Start(*store, noon).status, Verdict::Done);
     ASSERT_EQ(Claim(*store, noon, 1, 0, 100), Verdict::Done);
     const GameUtility::DateTime nextDay = noon + 18h;
-    ASSERT_EQ(Start(*store, nextDay).answer, Verdict::Done);
+    ASSERT_EQ(Start(*store, nextDay).status, Verdict::Done);
     EXPECT_EQ(Claim(*store, noon, 2, 0, 100), Verdict::Refused) << "the old run's stages grant nothing more";
     EXPECT_EQ(Claim(*store, nextDay, 1, 0, 100), Verdict::Done) << "the new run starts with nothing claimed";
     EXPECT_EQ(Gold(), 1200);
 }
 
 TEST_F(ExpeditionLedgerTest, AFailedWriteGrantsNothingAndTheRewardStaysClaimable) {
-    ASSERT_EQ(Start(*store, noon).answer, Verdict::Done);
+    ASSERT_EQ(Start(*store, noon).status, Verdict::Done);
     store->InjectFailure(FailNext(docdb::kOpTransaction, UserPath()));
     EXPECT_EQ(Claim(*store, noon, 1, 0, 100), Verdict::Failed);
     EXPECT_EQ(Gold(), 1000);
@@ -147,8 +149,8 @@ TEST_F(ExpeditionLedgerTest, AFailedWriteGrantsNothingAndTheRewardStaysClaimable
     EXPECT_EQ(Gold(), 1100);
 
     store->InjectFailure(FailNext(docdb::kOpTransaction, UserPath()));
-    const ExpeditionLedger::StartResult failed = Start(*store, noon + 20h);
-    EXPECT_EQ(failed.answer, Verdict::Failed);
+    const CommandResult failed = Start(*store, noon + 20h);
+    EXPECT_EQ(failed.status, Verdict::Failed);
     EXPECT_EQ(Claim(*store, noon, 2, 0, 100), Verdict::Done) << "a failed start leaves the running one as it was";
 }
 
@@ -156,8 +158,9 @@ TEST_F(ExpeditionLedgerTest, AFailedWriteGrantsNothingAndTheRewardStaysClaimable
 TEST_F(ExpeditionLedgerTest, TwoProcessesRacingStartOnceAndGrantOnce) {
     std::unique_ptr<docdb::SqliteStore> other = OpenStore(storeFile);
     std::optional<Verdict> a, b;
-    ExpeditionLedger::Start(*store, UserPath(), noon, [&](const ExpeditionLedger::StartResult& r) { a = r.answer; });
-    ExpeditionLedger::Start(*other, UserPath(), noon + 1min, [&](const ExpeditionLedger::StartResult& r) { b = r.answer; });
+    auto keep = [](std::optional<Verdict>& into) { return [&into](const CommandResult& r) { into = r.status; }; };
+    CommandPath::Commit(*store, std::make_shared<const ExpeditionStart>(UserPath(), noon), keep(a));
+    CommandPath::Commit(*other, std::make_shared<const ExpeditionStart>(UserPath(), noon + 1min), keep(b));
     ASSERT_TRUE(UntilReal([&] { return a && b; }));
     EXPECT_EQ((*a == Verdict::Done) + (*b == Verdict::Done), 1);
     EXPECT_EQ((*a == Verdict::Refused) + (*b == Verdict::Refused), 1);
@@ -166,11 +169,11 @@ TEST_F(ExpeditionLedgerTest, TwoProcessesRacingStartOnceAndGrantOnce) {
     for (int stage = 1; stage <= 10; ++stage) {
         a.reset();
         b.reset();
-        auto keep = [](std::optional<Verdict>& into) {
-            return [&into](const ExpeditionLedger::ClaimResult& r) { into = r.answer; };
+        auto claim = [&](GameUtility::DateTime of) {
+            return std::make_shared<const ExpeditionClaim>(UserPath(), of, stage, 0, ExpeditionClaim::Balances{{"gold", 10}});
         };
-        ExpeditionLedger::Claim(*store, UserPath(), run, stage, 0, {{"gold", 10}}, keep(a));
-        ExpeditionLedger::Claim(*other, UserPath(), run, stage, 0, {{"gold", 10}}, keep(b));
+        CommandPath::Commit(*store, claim(run), keep(a));
+        CommandPath::Commit(*other, claim(run), keep(b));
         ASSERT_TRUE(UntilReal([&] { return a && b; }));
         EXPECT_EQ((*a == Verdict::Done) + (*b == Verdict::Done), 1) << "stage " << stage;
     }

@@ -1,6 +1,7 @@
 // The expedition's start and its reward cards raced by several game processes on one store.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 #include "game_world.h"
@@ -23,18 +24,23 @@ class ExpeditionRacePeer : public GameWorld {};
 TEST_F(ExpeditionRacePeer, PeerProcessStartsAndTakesEveryCard) {
     Peer* peer = JoinPeers();
     if (!peer) GTEST_SKIP() << "only run as a peer of an expedition race";
-    using Verdict = ExpeditionLedger::Answer;
+    using Verdict = CommandResult::Status;
     peer->Ready();
     for (int round = 0; round < kRounds; ++round) {
-        std::optional<ExpeditionLedger::StartResult> start;
-        ExpeditionLedger::Start(*sharedStore, RoundPath(round), kNoon, [&](const ExpeditionLedger::StartResult& r) { start = r; });
+        std::optional<CommandResult> start;
+        CommandPath::Commit(*sharedStore, std::make_shared<const ExpeditionStart>(RoundPath(round), kNoon),
+                            [&](const CommandResult& r) { start = r; });
         ASSERT_TRUE(UntilReal([&] { return start.has_value(); }));
-        ASSERT_NE(start->answer, Verdict::Failed) << start->message;
-        if (start->answer == Verdict::Done) peer->Report("started " + std::to_string(round));
+        ASSERT_NE(start->status, Verdict::Failed) << start->reason;
+        if (start->status == Verdict::Done) peer->Report("started " + std::to_string(round));
+        const std::optional<GameUtility::DateTime> started = ExpeditionLedger::Started(*start);
+        ASSERT_TRUE(started.has_value());
         for (int stage = 1; stage <= kStages; ++stage) {
             std::optional<Verdict> card;
-            ExpeditionLedger::Claim(*sharedStore, RoundPath(round), start->started, stage, 0, {{"gold", 10}},
-                                    [&](const ExpeditionLedger::ClaimResult& r) { card = r.answer; });
+            CommandPath::Commit(*sharedStore,
+                                std::make_shared<const ExpeditionClaim>(RoundPath(round), *started, stage, 0,
+                                                                        ExpeditionClaim::Balances{{"gold", 10}}),
+                                [&](const CommandResult& r) { card = r.status; });
             ASSERT_TRUE(UntilReal([&] { return card.has_value(); }));
             ASSERT_NE(*card, Verdict::Failed);
             if (*card == Verdict::Done) peer->Report("card " + std::to_string(round) + " " + std::to_string(stage));
