@@ -12,7 +12,7 @@
 #include "engine/main_thread.h"
 #include "data/game_shell.h"
 #include "shell/game_utility.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
 #include "data/game_shell.h"
+#include "data/text_format.h"
 #include "shell/game_utility.h"
 
 namespace {
@@ -55,7 +56,7 @@ std::string OwnInvasionEntryPath() {
 // its stores.
 docdb::Document GuildListEntry(docdb::Document fields) {
     if (!docdb::FieldOrNull(fields, "is_restricted").ToBool()) return fields;
-    fields["name"] = GameUtility::Format(FirebaseManager::kRestrictedNameFormat,
+    fields["name"] = TextFormat::Format(FirebaseManager::kRestrictedNameFormat,
                                          docdb::FieldOrNull(fields, "name").ToText());
     fields["desc"] = FirebaseManager::kRestrictedDesc;
     fields["warfund"] = FirebaseManager::kHiddenNumber;

@@ -9,7 +9,7 @@
 #include "engine/settings.h"
 #include "net/web_socket_client.h"
 #include "shell/overlay_manager.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 
 WsClient::WsClient() = default;
 

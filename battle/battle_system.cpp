@@ -18,6 +18,7 @@
 #include "battle/target_system.h"
 #include "hub/canvas_player_status.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "data/wallet.h"
 #include "economy/ad_manager.h"
 #include "engine/debug_log.h"
@@ -96,7 +97,7 @@ void BattleSystem::Enable(const std::vector<Character*>& created) {
         CanvasExpedition::currentStage = BattleStarter::currentStage + 1;
         if (canvasBattleInfo) {
             canvasBattleInfo->SetInfo(
-                GameUtility::Format("Area: {0}/{1}", CanvasExpedition::currentStage, CanvasExpedition::stages));
+                TextFormat::Format("Area: {0}/{1}", CanvasExpedition::currentStage, CanvasExpedition::stages));
         }
     }
     SetEnabled(true);

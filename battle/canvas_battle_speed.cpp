@@ -1,6 +1,7 @@
 // The battle speed control.
 #include "battle/canvas_battle_speed.h"
 
+#include "data/text_format.h"
 #include "engine/time.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
@@ -29,6 +30,6 @@ void CanvasBattleSpeed::SetSpeed(int index) {
     if (index < 0 || index >= static_cast<int>(speeds.size())) index = 0;
     speedIndex = index;
     const float factor = speeds[static_cast<std::size_t>(index)];
-    if (timeText) timeText->text = GameUtility::Format("{0}x", factor);
+    if (timeText) timeText->text = TextFormat::Format("{0}x", factor);
     engine::Time::setTimeScale(factor);
 }

@@ -3,6 +3,7 @@
 
 #include "battle/character.h"
 #include "data/resource_manager.h"
+#include "data/text_format.h"
 #include "shell/game_utility.h"
 
 void CanvasCharInfo::SetData(Character* c) {
@@ -16,17 +17,17 @@ void CanvasCharInfo::SetData(Character* c) {
     if (elementIcon && ResourceManager::Instance) {
         if (auto icon = ResourceManager::Instance->GetElementIcon(elementName)) elementIcon->sprite = icon->reference;
     }
-    if (agi) agi->text = GameUtility::Format("{0:F2}", c->agi);
+    if (agi) agi->text = TextFormat::Format("{0:F2}", c->agi);
 }
 
 void CanvasCharInfo::UpdateHp(int value) {
-    if (health) health->text = GameUtility::Format("{0}/{1}", value, character ? character->MaxHp() : 0);
+    if (health) health->text = TextFormat::Format("{0}/{1}", value, character ? character->MaxHp() : 0);
 }
 
 void CanvasCharInfo::UpdateCp(int value) {
     if (!chakra) return;
     const int max = character ? character->maxCp : 0;
-    chakra->text = max == 0 ? std::string("???") : GameUtility::Format("{0}/{1}", value, max);
+    chakra->text = max == 0 ? std::string("???") : TextFormat::Format("{0}/{1}", value, max);
 }
 
 void CanvasCharInfo::SetCustomName(const std::string& text) {

@@ -6,6 +6,7 @@
 #include "battle/target_system.h"
 #include "content/template.h"
 #include "data/resource_manager.h"
+#include "data/text_format.h"
 #include "shell/game_utility.h"
 #include "ui/builder.h"
 #include "ui/rect_transform.h"
@@ -39,12 +40,12 @@ std::string EffectSlot::TextOf(const Effect& e) {
     const std::string_view kind = EffectKindName(e.name);
     std::string text;
     if (e.constantValue < 1) {
-        text = GameUtility::Format("{0} ({1}%) ({2} {3})", kind, GameUtility::RoundToInt(static_cast<double>(e.percentage) * 100),
+        text = TextFormat::Format("{0} ({1}%) ({2} {3})", kind, TextFormat::RoundToInt(static_cast<double>(e.percentage) * 100),
                                    e.turnsLeft, unit);
     } else if (e.name == EffectKind::TitanMode) {
-        text = GameUtility::Format("{0} ({1} {2})", kind, e.turnsLeft, unit);
+        text = TextFormat::Format("{0} ({1} {2})", kind, e.turnsLeft, unit);
     } else {
-        text = GameUtility::Format("{0} ({1}) ({2} {3})", kind, e.constantValue, e.turnsLeft, unit);
+        text = TextFormat::Format("{0} ({1}) ({2} {3})", kind, e.constantValue, e.turnsLeft, unit);
     }
     if (e.undispersable) text += " <color=yellow>Undisp.</color>";
     return text;

@@ -16,6 +16,7 @@
 #include "battle/enemy_npc_raid_boss.h"
 #include "battle/player.h"
 #include "battle/player_ai.h"
+#include "data/text_format.h"
 #include "shell/audio_manager.h"
 #include "shell/game_utility.h"
 
@@ -204,9 +205,9 @@ int Character::AbsorbDamage(int damage, bool dryRun) {
     if (damage == 0) return 0;
     const Effect* absorb = FirstEffect(EffectKind::DamageAbsorb);
     if (!absorb) return damage;
-    const int heal = GameUtility::RoundToInt(static_cast<double>(absorb->percentage) * damage);
+    const int heal = TextFormat::RoundToInt(static_cast<double>(absorb->percentage) * damage);
     if (!dryRun) AddHp(heal);
-    SpawnEffectText(GameUtility::Format("Damage Absorb {0}", heal), DamageTextKind::HpUp);
+    SpawnEffectText(TextFormat::Format("Damage Absorb {0}", heal), DamageTextKind::HpUp);
     return damage - heal;
 }
 
@@ -231,7 +232,7 @@ void Character::ReboundDamage(int damage) {
     const double reduction = attacker->statsMod ? attacker->statsMod->Effective().damageReduction : 0.0;
     const int rebound = ClampInt(damage - static_cast<std::int64_t>(reduction * damage), 0, kHitCap);
     attacker->CutHp(rebound);
-    attacker->SpawnEffectText(GameUtility::Format("Damage Rebound {0}", rebound), DamageTextKind::Damage);
+    attacker->SpawnEffectText(TextFormat::Format("Damage Rebound {0}", rebound), DamageTextKind::Damage);
 }
 
 int Character::ShieldDamageWithCp(int damage, bool dryRun) {

@@ -7,12 +7,13 @@
 #include "battle/battle_system.h"
 #include "battle/canvas_effects.h"
 #include "battle/character.h"
+#include "data/text_format.h"
 #include "shell/game_utility.h"
 
 namespace {
 constexpr int kCap = Character::kHitCap;
 
-int Rounded(double value) { return GameUtility::RoundToInt(value); }
+int Rounded(double value) { return TextFormat::RoundToInt(value); }
 
 int Clamp(std::int64_t value, std::int64_t low, std::int64_t high) {
     return static_cast<int>(std::clamp(value, low, std::max(low, high)));
@@ -84,7 +85,7 @@ void Character::ReceiveEffects(const Effect& effect, bool applyAsTurnStart) {
 }
 
 void Character::ShowEffectResisted(EffectKind kind) {
-    SpawnEffectText(GameUtility::Format("{0} Resisted", EffectKindName(kind)), DamageTextKind::Damage);
+    SpawnEffectText(TextFormat::Format("{0} Resisted", EffectKindName(kind)), DamageTextKind::Damage);
 }
 
 // ---- Removal ----------------------------------------------------------------------------------
@@ -286,7 +287,7 @@ void Character::PassBehaviour(const Effect& e, bool turnStart, PassValues& w) {
             } else {
                 const Effect* first = FirstEffect(EffectKind::Freeze);
                 const int amount = static_cast<int>(std::floor(static_cast<double>(first ? first->percentage : 0) * maxHpValue));
-                SpawnEffectText(GameUtility::Format("Frozen (-{0})", amount), DamageTextKind::Damage);
+                SpawnEffectText(TextFormat::Format("Frozen (-{0})", amount), DamageTextKind::Damage);
                 CutHp(amount);
             }
             break;
@@ -318,7 +319,7 @@ void Character::PassBehaviour(const Effect& e, bool turnStart, PassValues& w) {
                 SpawnEffectText("CP Burn Immune", DamageTextKind::Damage);
             } else {
                 const int amount = Rounded(pct * (tag == "EnemyNPC" ? maxHpValue : maxCp));
-                SpawnEffectText(GameUtility::Format("CP Burn ({0})", amount), DamageTextKind::Damage);
+                SpawnEffectText(TextFormat::Format("CP Burn ({0})", amount), DamageTextKind::Damage);
                 AddCp(-amount);
             }
             break;
@@ -374,7 +375,7 @@ void Character::ProcessInstantEffects() {
         if (drainer && drainer->isPet) drainer = drainer->master;
         const int pool = tag.find("Player") != std::string::npos ? maxCp : maxHpValue;
         const int amount = Clamp(Rounded(e->percentage * pool), 0, drainer && drainer != this ? drainer->maxCp : 0);
-        SpawnEffectText(GameUtility::Format("CP Drain {0}", amount), DamageTextKind::Damage);
+        SpawnEffectText(TextFormat::Format("CP Drain {0}", amount), DamageTextKind::Damage);
         RemoveFirstEffectOfKind(EffectKind::CpDrain);
         AddCp(-amount);
         if (drainer && drainer != this) {
@@ -393,7 +394,7 @@ void Character::ProcessInstantEffects() {
         }
         const int amount = kind == EffectKind::HpDrain ? Clamp(Rounded(e->percentage * maxHpValue), 0, kCap)
                                                        : Clamp(e->constantValue, 0, kCap);
-        SpawnEffectText(GameUtility::Format("HP Drain {0}", amount), DamageTextKind::Damage);
+        SpawnEffectText(TextFormat::Format("HP Drain {0}", amount), DamageTextKind::Damage);
         RemoveFirstEffectOfKind(kind);
         ChangeHp(-amount);
         FeedDrainer(amount);
@@ -405,13 +406,13 @@ void Character::ProcessInstantEffects() {
             SpawnEffectText("HP Reduction Immune", DamageTextKind::Damage);
         } else {
             const int amount = Rounded(e->percentage * maxHpValue);
-            SpawnEffectText(GameUtility::Format("HP Reduction ({0})", amount), DamageTextKind::Damage);
+            SpawnEffectText(TextFormat::Format("HP Reduction ({0})", amount), DamageTextKind::Damage);
             CutHp(amount);
         }
     }
     if (isDead) return;
     if (auto e = take(EffectKind::PierceHp)) {
-        SpawnEffectText(GameUtility::Format("Pierce ({0})", e->constantValue), DamageTextKind::Damage);
+        SpawnEffectText(TextFormat::Format("Pierce ({0})", e->constantValue), DamageTextKind::Damage);
         RemoveFirstEffectOfKind(EffectKind::PierceHp);
         ChangeHp(-e->constantValue);
     }
@@ -424,7 +425,7 @@ void Character::ProcessInstantEffects() {
     }
     if (isDead) return;
     if (auto e = take(EffectKind::CoolDown)) {
-        SpawnEffectText(GameUtility::Format("CD -({0})", e->constantValue), DamageTextKind::Damage);
+        SpawnEffectText(TextFormat::Format("CD -({0})", e->constantValue), DamageTextKind::Damage);
         RemoveFirstEffectOfKind(EffectKind::CoolDown);
         LowerCooldowns(e->constantValue);
     }
@@ -454,7 +455,7 @@ void Character::ProcessInstantEffects() {
             return;
         }
         const int amount = Rounded(e->percentage * (tag == "EnemyNPC" ? maxHpValue : maxCp));
-        SpawnEffectText(GameUtility::Format("CP Reduction ({0})", amount), DamageTextKind::Damage);
+        SpawnEffectText(TextFormat::Format("CP Reduction ({0})", amount), DamageTextKind::Damage);
         AddCp(-amount);
     }
     if (auto e = take(EffectKind::CutCpFixed)) {
@@ -462,7 +463,7 @@ void Character::ProcessInstantEffects() {
         if (isRaidBoss) {
             SpawnEffectText("CP Reduction Immune", DamageTextKind::Damage);
         } else {
-            SpawnEffectText(GameUtility::Format("CP Reduction ({0})", e->constantValue), DamageTextKind::Damage);
+            SpawnEffectText(TextFormat::Format("CP Reduction ({0})", e->constantValue), DamageTextKind::Damage);
             AddCp(-e->constantValue);
         }
     }

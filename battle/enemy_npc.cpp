@@ -17,6 +17,7 @@
 #include "battle/player.h"
 #include "battle/spawn_system.h"
 #include "data/material_manager.h"
+#include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "engine/hit_area.h"
 #include "shell/audio_manager.h"
@@ -62,7 +63,7 @@ engine::Routine EnemyNPC::SetUp() {
     if (GetComponent<EnemyNPCDynamicStatsOverride>()) {
         const int playerLevel = Player::Instance ? Player::Instance->level : level;
         if (canvasCharInfo && canvasCharInfo->name) {
-            canvasCharInfo->name->text = GameUtility::Format("{0}\nLv. {1}", name, playerLevel);
+            canvasCharInfo->name->text = TextFormat::Format("{0}\nLv. {1}", name, playerLevel);
         }
     }
 }
@@ -329,7 +330,7 @@ void EnemyNPC::Die() {
             if (listener) listener(this);
         }
     } catch (const std::exception& error) {
-        engine::DebugLog::Error(GameUtility::Format("enemy {0} die exception {1}", name, std::string(error.what())));
+        engine::DebugLog::Error(TextFormat::Format("enemy {0} die exception {1}", name, std::string(error.what())));
     }
 }
 
@@ -358,6 +359,6 @@ std::vector<SOMaterial> RollMaterialDrops(const std::vector<MaterialDrop>& table
 void EnemyNPC::ShowBossTurn() {
     if (!isRaidBoss) return;
     if (BattleSystem::Instance && BattleSystem::Instance->canvasBattleInfo) {
-        BattleSystem::Instance->canvasBattleInfo->SetInfo(GameUtility::Format("Boss Turn: {0}", turnCounter));
+        BattleSystem::Instance->canvasBattleInfo->SetInfo(TextFormat::Format("Boss Turn: {0}", turnCounter));
     }
 }

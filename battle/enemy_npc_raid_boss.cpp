@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "backend/firebase_manager.h"
+#include "data/text_format.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
@@ -164,7 +165,7 @@ void EnemyNPCRaidBoss::ShowRaidResult() {
     if (manager && manager->overlayManager) {
         engine::Ref<EnemyNPCRaidBoss> self = RefAs(this);
         manager->overlayManager->ShowConfirmation(
-            GameUtility::Format(kResultText, total, share),
+            TextFormat::Format(kResultText, total, share),
             [self] {
                 if (self) self->InvokeRaidFinished();
             },
@@ -172,8 +173,8 @@ void EnemyNPCRaidBoss::ShowRaidResult() {
     }
     std::string color = FirebaseManager::OwnNameColor();
     if (!IsHexColor(color)) color = "FFFFFF";
-    const std::string who = GameUtility::Format("<color=#{0}>{1}</color>", color, FirebaseManager::OwnName());
-    if (manager) manager->PostSystemChatMessage(GameUtility::Format(kChatText, who, total, share));
+    const std::string who = TextFormat::Format("<color=#{0}>{1}</color>", color, FirebaseManager::OwnName());
+    if (manager) manager->PostSystemChatMessage(TextFormat::Format(kChatText, who, total, share));
 }
 
 void EnemyNPCRaidBoss::InvokeRaidFinished() {

@@ -5,6 +5,7 @@
 
 #include "battle/enemy_npc.h"
 #include "battle/enemy_npc_dynamic_stats_override.h"
+#include "data/text_format.h"
 #include "shell/game_utility.h"
 #include "shell/logger.h"
 
@@ -41,7 +42,7 @@ void EnemyStatScaler::Scale(EnemyNPC& enemy, Characters& entry, const EnemyScali
     if (auto* band = enemy.GetComponent<EnemyNPCDynamicStatsOverride>()) {
         MultiplyWith(enemy, band->GetStatsOverride(context.playerLevel), raidBoss);
         // The console shows the colour; the engine's log gets the plain line.
-        Logger::Write(GameUtility::Format("<color=yellow>Dynamic stats override applied for {0}</color>", enemy.name));
+        Logger::Write(TextFormat::Format("<color=yellow>Dynamic stats override applied for {0}</color>", enemy.name));
     }
     if (context.globalOverride && !raidBoss) {
         const std::optional<SOStatsOverride>& global = context.isExpedition ? context.expeditionOverride : context.globalOverride;

@@ -10,6 +10,7 @@
 #include "battle/battle_system.h"
 #include "battle/player.h"
 #include "content/template.h"
+#include "data/text_format.h"
 #include "engine/animator.h"
 #include "engine/transform2d.h"
 #include "engine/tween.h"
@@ -134,7 +135,7 @@ void Item::ApplyConsumable() {
     switch (consumable.itemType) {
         case ConsumableType::CpUp:
             fighter->AddCp(consumable.value);
-            info.text = GameUtility::Format("+{0}", consumable.value);
+            info.text = TextFormat::Format("+{0}", consumable.value);
             info.kind = DamageTextKind::CpUp;
             break;
         case ConsumableType::HpUp: {
@@ -142,7 +143,7 @@ void Item::ApplyConsumable() {
             const int before = fighter->Hp();
             fighter->AddHp(HealAmount(*fighter, consumable.value));
             const int changed = fighter->Hp() - before;
-            info.text = changed < 0 ? GameUtility::Format("-{0}", -changed) : GameUtility::Format("+{0}", changed);
+            info.text = changed < 0 ? TextFormat::Format("-{0}", -changed) : TextFormat::Format("+{0}", changed);
             info.kind = DamageTextKind::HpUp;
             break;
         }

@@ -12,6 +12,7 @@
 #include "battle/spawn_system.h"
 #include "battle/target_system.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "engine/transform2d.h"
 #include "pvp/live_pvp_system.h"
 #include "shell/game_utility.h"
@@ -304,7 +305,7 @@ bool Jutsu::TryGenjutsuRebound(const Effect& effect, Character* target) {
     if (!genjutsu || effect.target != EffectTarget::Enemy || !target || !target->HasEffect(EffectKind::CalmMind)) return false;
     if (Player* c = GetCaster()) c->AddEffect(effect, false);
     // The live room shows the rebound on both sides once its signal exists; locally the word.
-    if (!LiveBattle()) ShowWord(target, GameUtility::Format("Genjutsu Rebound ({0})", std::string(EffectKindName(effect.name))));
+    if (!LiveBattle()) ShowWord(target, TextFormat::Format("Genjutsu Rebound ({0})", std::string(EffectKindName(effect.name))));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "battle/character.h"
 #include "battle/spawn_system.h"
 #include "battle/target_system.h"
+#include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "shell/audio_manager.h"
 #include "shell/game_utility.h"
@@ -150,7 +151,7 @@ void Pet::SetData(const std::vector<int>& properties, Character* owner, content:
         }
     }
     WireMeter();
-    if (label) label->text = GameUtility::Format("Lv. {0} {1}", level_, name);
+    if (label) label->text = TextFormat::Format("Lv. {0} {1}", level_, name);
     for (std::size_t i = 0; i < attackInfos.size(); ++i) attackInfos[i].isLocked = static_cast<int>(i) > unlockedSkillIndex_;
     TickCooldowns();
     JoinRunningScheduler();

@@ -11,6 +11,7 @@
 #include "battle/player.h"
 #include "content/template.h"
 #include "data/jutsu_manager.h"
+#include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "hub/hub_screen.h"
 #include "pvp/live_pvp_system.h"
@@ -105,7 +106,7 @@ engine::Routine Player::CastWatch(unsigned serial, unsigned long resumesAtStart,
 }
 
 void Player::AbandonCast(const std::string& what) {
-    engine::DebugLog::Warning(GameUtility::Format("{0} by {1} did not end within {2} s; the battle goes on",
+    engine::DebugLog::Warning(TextFormat::Format("{0} by {1} did not end within {2} s; the battle goes on",
                                                   what, name, static_cast<int>(kCastTimeLimit)));
     if (loadRoutine_) StopRoutine(loadRoutine_);
     loadRoutine_ = 0;
@@ -246,7 +247,7 @@ void Player::TakeTaijutsuRecoil() {
     double factor = 0.05;
     if (const Effect* expert = FirstEffect(EffectKind::TaijutsuExpert)) factor = 0.05 - expert->percentage * 0.05;
     const int recoil = static_cast<int>(std::floor(factor * MaxHp()));
-    SpawnEffectText(GameUtility::Format("Taijutsu Damage ({0})", recoil), DamageTextKind::Damage);
+    SpawnEffectText(TextFormat::Format("Taijutsu Damage ({0})", recoil), DamageTextKind::Damage);
     CutHp(recoil);
     // A recoil that fells the caster ends the cast there.
     if (isDead) return;

@@ -9,7 +9,7 @@
 #include "engine/debug_log.h"
 #include "services/play_games.h"
 #include "data/game_shell.h"
-#include "shell/game_utility.h"
+#include "data/text_format.h"
 #include "shell/logger.h"
 
 namespace {
@@ -116,7 +116,7 @@ void CloudSaveStore::CommitOpened(const services::SavedGameMetadata& metadata, b
     if (writePending && pendingSave) LocalSaveStore::WriteSlot(slots, RawData(*pendingSave), LocalSaveStore::kActiveSlot);
 
     services::SavedGameMetadataUpdate update;
-    update.description = GameUtility::Format(kDescriptionFormat, Logger::LocalTimeText());
+    update.description = TextFormat::Format(kDescriptionFormat, Logger::LocalTimeText());
     std::string bytes = ToAscii(RawDataSlotCodec::Write(RawDataSlot(slots)));
     client.CommitUpdate(metadata, update, std::move(bytes),
                         [slots](services::SavedGameStatus status, const services::SavedGameMetadata&) {

@@ -3,6 +3,7 @@
 
 #include "data/raw_data_codec.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "shell/game_utility.h"
 
@@ -49,5 +50,5 @@ void LocalSaveStore::CreateCharacter(int slot) {
     }
     manager->data = GameUtility::NewPlayerData();
     WriteSlot(RawData(*manager->data), slot);
-    engine::DebugLog::Info(GameUtility::Format("New save data created on slot # {0}", slot));
+    engine::DebugLog::Info(TextFormat::Format("New save data created on slot # {0}", slot));
 }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "shell/game_utility.h"
+#include "data/text_format.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ int Interpolate(int levelMin, int levelMax, int level, int low, int high) {
         share = std::clamp(share, 0.0f, 1.0f);
     }
     float value = static_cast<float>(low) + share * static_cast<float>(high - low);
-    return GameUtility::RoundToInt(value);
+    return TextFormat::RoundToInt(value);
 }
 
 }  // namespace

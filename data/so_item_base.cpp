@@ -9,6 +9,7 @@
 #include "data/so_gear.h"
 #include "data/so_hair.h"
 #include "data/so_weapon.h"
+#include "data/text_format.h"
 #include "shell/game_utility.h"
 
 namespace {
@@ -16,28 +17,28 @@ namespace {
 // The value of an effect part: the fixed amount when it has one, else the percentage.
 std::string EffectValueText(const Effect& effect, bool progressive) {
     if (progressive) return "(x)%";
-    if (effect.constantValue > 0) return GameUtility::Format("{0}", effect.constantValue);
-    return GameUtility::Format("{0}%", effect.percentage * 100.0f);
+    if (effect.constantValue > 0) return TextFormat::Format("{0}", effect.constantValue);
+    return TextFormat::Format("{0}%", effect.percentage * 100.0f);
 }
 
 std::string ChanceNote(const Effect& effect) {
     float chance = effect.chance * 100.0f;
     if (!(chance > 0.0f && chance < 100.0f)) return {};
-    return GameUtility::Format(" <color={0}>({1}% chance)</color>", SOItemBase::CHANCE_COLOR, chance);
+    return TextFormat::Format(" <color={0}>({1}% chance)</color>", SOItemBase::CHANCE_COLOR, chance);
 }
 
 std::string EffectPart(const Effect& effect, bool progressive) {
     std::string_view mode = effect.applicationCondition == ApplicationCondition::DefaultOrPassive
                                 ? "<color=#93E07E>PASSIVE</color>"
                                 : "<color=#FF6482>ACTIVE</color>";
-    return GameUtility::Format(" <color={0}>{1} +{2}{3}</color> ({4}),", SOItemBase::EFFECT_COLOR,
+    return TextFormat::Format(" <color={0}>{1} +{2}{3}</color> ({4}),", SOItemBase::EFFECT_COLOR,
                                EffectKindName(effect.name), EffectValueText(effect, progressive),
                                ChanceNote(effect), mode);
 }
 
 void AppendResistance(std::string& text, std::string_view element, float value) {
     if (value == 0.0f) return;
-    text += GameUtility::Format(" <color={0}>{1} Resist +{2}%</color>,", SOItemBase::EFFECT_COLOR,
+    text += TextFormat::Format(" <color={0}>{1} Resist +{2}%</color>,", SOItemBase::EFFECT_COLOR,
                                 element, value * 100.0f);
 }
 
@@ -57,14 +58,14 @@ std::string SOItemBase::KindNameOf(const SOItemBase* item) {
 // The damage line and the resistances belong to the exact kinds weapon and clothing, which
 // is why they are tested here by type rather than by an override of each kind.
 std::string SOItemBase::GetTooltipText() const {
-    std::string text = GameUtility::Format("<color={0}>{1} Lv. {2}</color>\n{3}", GameUtility::ColorYellow,
+    std::string text = TextFormat::Format("<color={0}>{1} Lv. {2}</color>\n{3}", GameUtility::ColorYellow,
                                            GetKindName(), levelRequirement, desc);
     if (name == UnequipName) return text;
 
     bool progressive = false;
     if (typeid(*this) == typeid(SOWeapon)) {
         const auto& weapon = static_cast<const SOWeapon&>(*this);
-        text += GameUtility::Format("\n<color={0}>Damage: {1}~{2}</color>", GameUtility::ColorOrange,
+        text += TextFormat::Format("\n<color={0}>Damage: {1}~{2}</color>", GameUtility::ColorOrange,
                                     weapon.GetMinDamage(), weapon.GetMaxDamage());
         progressive = weapon.progressiveStats.enabled;
     }

@@ -3,15 +3,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/text_format.h"
 #include "shell/game_utility.h"
 
 std::string SOJutsu::GetTooltipText() const {
-    std::string text = GameUtility::Format("<color={0}>Lv. {1}</color>\n{2}", GameUtility::ColorYellow,
+    std::string text = TextFormat::Format("<color={0}>Lv. {1}</color>\n{2}", GameUtility::ColorYellow,
                                            levelRequirement, desc);
-    text += GameUtility::Format("\n\n<color={0}>Damage: {1}~{2}</color>", GameUtility::ColorOrange, minDamage,
+    text += TextFormat::Format("\n\n<color={0}>Damage: {1}~{2}</color>", GameUtility::ColorOrange, minDamage,
                                 maxDamage);
-    text += GameUtility::Format("\nCooldown: {0}", coolDown);
-    text += GameUtility::Format("\nCP: {0}", cpCost);
+    text += TextFormat::Format("\nCooldown: {0}", coolDown);
+    text += TextFormat::Format("\nCP: {0}", cpCost);
     return text;
 }
 

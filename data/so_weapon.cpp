@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "shell/game_utility.h"
 
 namespace {
@@ -29,10 +30,10 @@ int SOWeapon::ActiveLevel() {
 }
 
 int SOWeapon::GetProgressiveDamage() const {
-    float low = static_cast<float>(GameUtility::RoundToInt(progressiveStats.damage.x));
-    float high = static_cast<float>(GameUtility::RoundToInt(progressiveStats.damage.y));
+    float low = static_cast<float>(TextFormat::RoundToInt(progressiveStats.damage.x));
+    float high = static_cast<float>(TextFormat::RoundToInt(progressiveStats.damage.y));
     float centre = low + LevelFactor(ActiveLevel()) * (high - low);
-    return GameUtility::RoundToInt(centre);
+    return TextFormat::RoundToInt(centre);
 }
 
 int SOWeapon::GetMinDamage() const {

@@ -10,6 +10,7 @@
 #include "hub/canvas_player_status.h"
 #include "data/player_data.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "data/wallet.h"
 #include "engine/device.h"
 #include "engine/settings.h"
@@ -65,7 +66,7 @@ void CanvasTitleScreen::OnEnable() {
         int index = engine::Settings::GetInt(kTimeServerKey);
         ServerTime::SourceIndex = index;
         if (timeServerSelection) timeServerSelection->SetValue(index, false);
-        Logger::Write(GameUtility::Format("time server loaded: {0}", index));
+        Logger::Write(TextFormat::Format("time server loaded: {0}", index));
     }
 }
 
@@ -104,7 +105,7 @@ void CanvasTitleScreen::OnTosToggle(bool on) {
 void CanvasTitleScreen::OnChangeTimeServer(int index) {
     engine::Settings::SetInt(kTimeServerKey, index);
     ServerTime::SourceIndex = index;
-    Logger::Write(GameUtility::Format("time server set: {0}", index));
+    Logger::Write(TextFormat::Format("time server set: {0}", index));
 }
 
 void CanvasTitleScreen::ShowTimeserverHelp() {
@@ -120,7 +121,7 @@ void CanvasTitleScreen::Play() { Probe(0); }
 
 void CanvasTitleScreen::Probe(int attempt) {
     if (!GameManager::Instance) return;
-    ShowLoading(GameUtility::Format("Connecting to DNS {0}...", attempt + 1));
+    ShowLoading(TextFormat::Format("Connecting to DNS {0}...", attempt + 1));
     auto self = RefAs(this);
     GameManager::Instance->ProbeConnection([self, attempt](bool reachable) {
         if (!self || !GameManager::Instance) return;
@@ -205,7 +206,7 @@ void CanvasTitleScreen::AfterResetCheck(GameUtility::DateTime resetTime, bool st
         GameUtility::DateTime banUntil = GameManager::Instance->temporaryBanUntil;
         if (banUntil != GameUtility::DateTime::min() && banUntil > now) {
             GameManager::Instance->ShowError(ErrorCode::SYS_PlayerBanned,
-                                             GameUtility::Format(kBannedTitleFormat, GameUtility::FormatDateTime(banUntil)),
+                                             TextFormat::Format(kBannedTitleFormat, GameUtility::FormatDateTime(banUntil)),
                                              kBannedMessage);
             HideLoading();
             return;
@@ -213,7 +214,7 @@ void CanvasTitleScreen::AfterResetCheck(GameUtility::DateTime resetTime, bool st
         auto hours = std::chrono::duration_cast<std::chrono::hours>(now - resetTime).count();
         if (hours < 0) hours = -hours;
         Logger::Write("Last daily reset: " + GameUtility::FormatDateTime(resetTime));
-        Logger::Write(GameUtility::Format("Hours left before daily reset triggers: {0}", kDailyResetHours - hours));
+        Logger::Write(TextFormat::Format("Hours left before daily reset triggers: {0}", kDailyResetHours - hours));
         if (!stored) {
             // CheckDailyReset has just stored the first reset time for this client.
             screen->DailyReset(now, true);

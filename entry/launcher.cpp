@@ -5,7 +5,7 @@
 
 #include "content/template.h"
 #include "engine/device.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "ui/builder.h"
 
 void Launcher::Start() {

@@ -17,7 +17,7 @@
 #include "engine/debug_log.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "ui/builder.h"
 
 namespace {

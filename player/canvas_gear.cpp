@@ -8,6 +8,7 @@
 #include "data/so_accessory.h"
 #include "data/so_back.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "progression/player_still.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
@@ -194,7 +195,7 @@ void CanvasGear::OnItem(const ItemSlot::Entry& item, const std::string& key) {
     const PlayerData* data = Played();
     if (!item || !data) return;
     if (data->level < item->levelRequirement) {
-        return Notice("Level requirement not met.\n" + GameUtility::Format("Required: {0}", item->levelRequirement), NoticeTone::Error);
+        return Notice("Level requirement not met.\n" + TextFormat::Format("Required: {0}", item->levelRequirement), NoticeTone::Error);
     }
     if (btnSave) btnSave->gameObject()->SetActive(true);
     const std::optional<GearTab> tab = GearTabOf(key);

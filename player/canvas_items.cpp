@@ -22,7 +22,7 @@
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "shell/purchase_flow.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "ui/builder.h"
 
 namespace {
@@ -104,14 +104,14 @@ void CanvasItems::Refresh() {
         LayOutCells();
     }
     if (storageCapacity)
-        storageCapacity->text = GameUtility::Format("Storage Capacity: {0}/{1}", storedConsumables.size(), capacity);
+        storageCapacity->text = TextFormat::Format("Storage Capacity: {0}/{1}", storedConsumables.size(), capacity);
 }
 
 void CanvasItems::OnItemClicked(const SOConsumable& item) {
     const PlayerData* data = Played();
     if (!data) return;
     if (data->level < item.levelRequirement) {
-        return Notice("Level requirement not met.\n" + GameUtility::Format("Required: {0}", item.levelRequirement), NoticeTone::Error);
+        return Notice("Level requirement not met.\n" + TextFormat::Format("Required: {0}", item.levelRequirement), NoticeTone::Error);
     }
     if (item.metadata.empty()) return Equip(item);
     std::optional<nlohmann::ordered_json> metadata = GameUtility::ParseJsonMap(item.metadata);
@@ -284,7 +284,7 @@ void CanvasItems::IncreaseCapacity() {
         const int now = self->capacity;
         SaveManager::Instance->SaveGame([self, now, done] {
             if (self) self->Refresh();
-            done(GameUtility::Format("Item storage capacity increased to {0}.", now));
+            done(TextFormat::Format("Item storage capacity increased to {0}.", now));
         });
     };
     PurchaseFlow::Run(std::move(purchase));

@@ -7,6 +7,7 @@
 #include "data/player_materials.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "player/level_up_reward_catalogue.h"
 #include "shell/audio_manager.h"
@@ -68,7 +69,7 @@ engine::Routine LevelUpRewardsPanel::ListRewards() {
         std::string goldSprite =
             resources && !resources->miscSprites.empty() ? resources->miscSprites[0].reference : std::string();
         if (engine::GameObject* icon = NewIcon(goldSprite))
-            AttachDetails(icon, goldSprite, "Gold", GameUtility::Format("{0} pcs of gold.", reward.gold));
+            AttachDetails(icon, goldSprite, "Gold", TextFormat::Format("{0} pcs of gold.", reward.gold));
         if (addMissionGold) addMissionGold(reward.gold);
         co_await engine::Seconds{kIconDelay};
 

@@ -14,6 +14,7 @@
 #include "data/item_manager.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "engine/device.h"
 #include "engine/routine.h"
 #include "progression/player_still.h"
@@ -28,12 +29,12 @@ namespace {
 // value x 100 to two decimals, ties to even, in the default number form.
 std::string Percent(float value) {
     double scaled = static_cast<double>(value * 100.0f);
-    return GameUtility::Format("{0}", static_cast<float>(std::nearbyint(scaled * 100.0) / 100.0));
+    return TextFormat::Format("{0}", static_cast<float>(std::nearbyint(scaled * 100.0) / 100.0));
 }
 
 std::string BonusSuffix(float bonus) {
     if (bonus == 0) return "";
-    return GameUtility::Format(" <color={0}>(+{1}%)</color>", GameUtility::ColorBlue, bonus * 100.0f);
+    return TextFormat::Format(" <color={0}>(+{1}%)</color>", GameUtility::ColorBlue, bonus * 100.0f);
 }
 
 // A combat row in percent, with the equipment's bonus when there is one.
@@ -145,12 +146,12 @@ void CanvasProfile::Refresh() {
     if (!data || !playerStatus) return;
     CharacterStats derived(std::string(CharacterStats::KindPlayer), data);
     if (tfNewName) tfNewName->SetText(playerStatus->name, false);
-    if (level) level->text = GameUtility::Format("Level: {0}", playerStatus->level);
-    if (id) id->text = GameUtility::Format("ID: {0}", data->id);
+    if (level) level->text = TextFormat::Format("Level: {0}", playerStatus->level);
+    if (id) id->text = TextFormat::Format("ID: {0}", data->id);
     if (playerName) playerName->text = playerStatus->name;
     SetHp(derived.hp, derived.maxHp);
     SetCp(derived.cp, derived.maxCp);
-    if (xp) xp->text = GameUtility::Format("XP: {0}/{1}", playerStatus->xp, GameUtility::XpForLevel(playerStatus->level));
+    if (xp) xp->text = TextFormat::Format("XP: {0}/{1}", playerStatus->xp, GameUtility::XpForLevel(playerStatus->level));
     SetStatPoints(playerStatus->statPts);
     if (element) {
         element->sprite = GetElementIcon(playerStatus->element);
@@ -201,13 +202,13 @@ std::string CanvasProfile::GetElementIcon(const std::string& elementName) const 
 void CanvasProfile::SetHp(int current, int maximum) {
     currentHp = current;
     maxHp = maximum;
-    if (hp) hp->text = GameUtility::Format("HP: {0}/{1}", current, maximum);
+    if (hp) hp->text = TextFormat::Format("HP: {0}/{1}", current, maximum);
 }
 
 void CanvasProfile::SetCp(int current, int maximum) {
     currentCp = current;
     maxCp = maximum;
-    if (cp) cp->text = GameUtility::Format("CP: {0}/{1}", current, maximum);
+    if (cp) cp->text = TextFormat::Format("CP: {0}/{1}", current, maximum);
 }
 
 void CanvasProfile::SetDamage(float value) {
@@ -240,14 +241,14 @@ void CanvasProfile::SetResistance(float resistance, float toughness) {
 void CanvasProfile::SetAgility(float value) {
     agilityValue = value;
     if (!agi) return;
-    agi->text = GameUtility::Format("Agility: {0}", static_cast<float>(std::nearbyint(static_cast<double>(value) * 100.0) / 100.0));
+    agi->text = TextFormat::Format("Agility: {0}", static_cast<float>(std::nearbyint(static_cast<double>(value) * 100.0) / 100.0));
     if (agilityBonus != 0)
-        agi->text += GameUtility::Format(" <color={0}>(+{1:F2})</color>", GameUtility::ColorBlue, agilityBonus);
+        agi->text += TextFormat::Format(" <color={0}>(+{1:F2})</color>", GameUtility::ColorBlue, agilityBonus);
 }
 
 void CanvasProfile::SetStatPoints(int points) {
     statPoints = points;
-    if (statPts) statPts->text = GameUtility::Format("Stat points: {0}", points);
+    if (statPts) statPts->text = TextFormat::Format("Stat points: {0}", points);
 }
 
 void CanvasProfile::ShowSaveButtons(bool shown) {

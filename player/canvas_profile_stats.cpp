@@ -7,6 +7,7 @@
 #include "data/character_stats.h"
 #include "data/element.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "engine/routine.h"
 #include "shell/canvas_error.h"
 #include "shell/game_manager.h"
@@ -81,7 +82,7 @@ bool CanvasProfile::AddStep(StatKey key) {
         }
         case StatKey::Flex: {
             if (allocFlex >= PlayerStatus::MaxFlexPoints) {
-                Notice(GameUtility::Format("Max Flexibility points reached: {0}", PlayerStatus::MaxFlexPoints), NoticeTone::Error);
+                Notice(TextFormat::Format("Max Flexibility points reached: {0}", PlayerStatus::MaxFlexPoints), NoticeTone::Error);
                 return false;
             }
             ++allocFlex;
@@ -101,7 +102,7 @@ bool CanvasProfile::AddStep(StatKey key) {
         }
         case StatKey::Res: {
             if (allocRes >= PlayerStatus::MaxResPoints) {
-                Notice(GameUtility::Format("Max Res & Prot points reached: {0}", PlayerStatus::MaxResPoints), NoticeTone::Error);
+                Notice(TextFormat::Format("Max Res & Prot points reached: {0}", PlayerStatus::MaxResPoints), NoticeTone::Error);
                 return false;
             }
             ++allocRes;
@@ -110,7 +111,7 @@ bool CanvasProfile::AddStep(StatKey key) {
         }
         case StatKey::Agi: {
             if (allocAgi >= PlayerStatus::MaxAgiPoints) {
-                Notice(GameUtility::Format("Max AGI points reached: {0}", PlayerStatus::MaxAgiPoints), NoticeTone::Error);
+                Notice(TextFormat::Format("Max AGI points reached: {0}", PlayerStatus::MaxAgiPoints), NoticeTone::Error);
                 return false;
             }
             ++allocAgi;

@@ -9,6 +9,7 @@
 #include "content/template.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "player/teammate_preview.h"
 #include "engine/audio.h"
 #include "engine/debug_log.h"
@@ -125,10 +126,10 @@ void TeammateSlot::RegisterTemplate() {
 // ---- Search result -----------------------------------------------------------------------
 
 void SearchResult::SetData(const docdb::Document& document, const std::string& userId) {
-    if (playerName) playerName->text = GameUtility::Format("Name: {0}", docdb::FieldOrNull(document, "name").ToText());
-    if (playerLevel) playerLevel->text = GameUtility::Format("Level: {0}", docdb::FieldOrNull(document, "level").ToText());
+    if (playerName) playerName->text = TextFormat::Format("Name: {0}", docdb::FieldOrNull(document, "name").ToText());
+    if (playerLevel) playerLevel->text = TextFormat::Format("Level: {0}", docdb::FieldOrNull(document, "level").ToText());
     if (playerElement)
-        playerElement->text = GameUtility::Format("Element: {0}", docdb::FieldOrNull(document, "element").ToText());
+        playerElement->text = TextFormat::Format("Element: {0}", docdb::FieldOrNull(document, "element").ToText());
     if (playerId) playerId->text = userId;
     gameObject()->SetActive(true);
 }
@@ -192,7 +193,7 @@ bool CanvasTeam::IsListed(const std::string& userId) const {
 }
 
 void CanvasTeam::SetFriendsCount(int maximum) {
-    if (friendsCount) friendsCount->text = GameUtility::Format("{0}/{1}", friendIds.size(), maximum);
+    if (friendsCount) friendsCount->text = TextFormat::Format("{0}/{1}", friendIds.size(), maximum);
 }
 
 void CanvasTeam::LoadTeam(std::function<void()> then) {
@@ -316,7 +317,7 @@ void CanvasTeam::AddMoreSlots() {
                 self->friendsMax = raised;
                 self->SetFriendsCount(raised);
             }
-            done(GameUtility::Format("Friend limit increased to {0}.", raised));
+            done(TextFormat::Format("Friend limit increased to {0}.", raised));
         });
     };
     PurchaseFlow::Run(std::move(purchase));

@@ -8,6 +8,7 @@
 #include "data/so_gear.h"
 #include "data/so_hair.h"
 #include "data/so_weapon.h"
+#include "data/text_format.h"
 #include "data/wallet.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
@@ -73,7 +74,7 @@ void ItemSlot::Sell() {
     OverlayManager* overlay = OverlayManager::Instance;
     if (!overlay) return;
     auto self = RefAs(this);
-    overlay->ShowConfirmation(GameUtility::Format("Sell {0} for {1} gold?", item->name, price), [self, item, price] {
+    overlay->ShowConfirmation(TextFormat::Format("Sell {0} for {1} gold?", item->name, price), [self, item, price] {
         PlayerData* played = Played();
         SaveManager* saves = SaveManager::Instance;
         if (!played || !saves) return;
@@ -83,7 +84,7 @@ void ItemSlot::Sell() {
             if (!wallet) return;
             wallet->AddGold(price, [self, item, price] {
                 if (GameManager::Instance) GameManager::Instance->HideLoading();
-                Notice(GameUtility::Format("You have sold {0} for {1} gold.", item->name, price), NoticeTone::Success);
+                Notice(TextFormat::Format("You have sold {0} for {1} gold.", item->name, price), NoticeTone::Success);
                 if (self && self->RefreshWindow) self->RefreshWindow();
             });
         });

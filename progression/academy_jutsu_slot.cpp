@@ -3,7 +3,7 @@
 
 #include "data/material_manager.h"
 #include "data/resource_manager.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "ui/builder.h"
 
 namespace Academy {

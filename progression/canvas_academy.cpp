@@ -8,7 +8,7 @@
 #include "progression/academy_menu.h"
 #include "shell/game_manager.h"
 #include "shell/server_time.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "ui/builder.h"
 
 namespace {

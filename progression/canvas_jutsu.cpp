@@ -10,6 +10,7 @@
 #include "content/template.h"
 #include "data/jutsu_manager.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "engine/settings.h"
 #include "progression/equipped_jutsu_slot.h"
@@ -66,7 +67,7 @@ std::optional<std::string> NextStronger(const std::string& metadata) {
 }  // namespace
 
 std::string CanvasJutsu::PresetNameKey(const std::string& characterId, int index) {
-    return GameUtility::Format("{0}_preset_{1}_name", characterId, index);
+    return TextFormat::Format("{0}_preset_{1}_name", characterId, index);
 }
 
 void CanvasJutsu::Awake() {
@@ -150,7 +151,7 @@ void CanvasJutsu::FillPresetDropdown() {
     for (int i = 0; i < presetCount; ++i) {
         const std::string key = PresetNameKey(characterId, i);
         dDPresets->options.push_back(engine::Settings::HasKey(key) ? engine::Settings::GetString(key)
-                                                                   : GameUtility::Format("Preset {0}", i + 1));
+                                                                   : TextFormat::Format("Preset {0}", i + 1));
     }
     // The save is outside input as far as this index goes: a hand-edited one must not point
     // past the three presets.
@@ -170,7 +171,7 @@ void CanvasJutsu::HandleEquipRequest(const SOJutsu& jutsu) {
     const PlayerData* data = Played();
     if (!data) return;
     if (data->level < jutsu.levelRequirement) {
-        Notice("Level requirement not met.\n" + GameUtility::Format("Required: {0}", jutsu.levelRequirement), NoticeTone::Error);
+        Notice("Level requirement not met.\n" + TextFormat::Format("Required: {0}", jutsu.levelRequirement), NoticeTone::Error);
         return;
     }
     RemoveSupersededJutsu(jutsu);
@@ -274,7 +275,7 @@ void CanvasJutsu::RenamePreset() {
     ShowPresetCaption();
     engine::Settings::SetString(PresetNameKey(data ? data->id : std::string(), index), name);
     engine::Settings::Save();
-    Notice(GameUtility::Format("Preset #{0} has been renamed to {1}", index + 1, name), NoticeTone::Success);
+    Notice(TextFormat::Format("Preset #{0} has been renamed to {1}", index + 1, name), NoticeTone::Success);
     if (presetRenameDialogue) presetRenameDialogue->SetActive(false);
 }
 
@@ -371,7 +372,7 @@ void CanvasJutsu::RegisterTemplate() {
 
         auto* presetsObject = build::Panel(window, "DdPresets", {-430, 680, 400, 64}, pal::kPanelLight, {1, 0});
         screen->dDPresets = presetsObject->AddComponent<Dropdown>();
-        for (int i = 0; i < presetCount; ++i) screen->dDPresets->options.push_back(GameUtility::Format("Preset {0}", i + 1));
+        for (int i = 0; i < presetCount; ++i) screen->dDPresets->options.push_back(TextFormat::Format("Preset {0}", i + 1));
         build::Label(presetsObject, "Caption", {0, 0, 400, 64}, "Preset", 28);
         screen->dDPresets->onValueChanged.AddListener([screen](int index) { screen->OnDdPresetChanged(index); });
         build::TextButton(window, "BtnRename", {-130, 680, 180, 64}, "Rename", pal::kButton, 28, {1, 0})

@@ -20,7 +20,7 @@
 #include "shell/item_details_popup.h"
 #include "shell/overlay_manager.h"
 #include "shell/reward_preview.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "ui/builder.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "shell/game_manager.h"
 #include "shell/logger.h"
 #include "data/ninja_rank.h"
+#include "data/text_format.h"
 #include "shell/overlay_manager.h"
 #include "shell/server_time.h"
 #include "ui/builder.h"
@@ -69,7 +70,7 @@ std::optional<int> CanvasSecretKinjutsuRitual::OfferDays(int qty) {
 
 std::string CanvasSecretKinjutsuRitual::RemainingText(std::int64_t secondsLeft) {
     const std::int64_t left = std::max<std::int64_t>(secondsLeft, 0);
-    return GameUtility::Format("{0}d {1}hh {2}mm", left / kDaySeconds, left % kDaySeconds / 3600, left % 3600 / 60);
+    return TextFormat::Format("{0}d {1}hh {2}mm", left / kDaySeconds, left % kDaySeconds / 3600, left % 3600 / 60);
 }
 
 std::int64_t CanvasSecretKinjutsuRitual::ExtendedEnd(std::int64_t storedEnd, std::int64_t serverSeconds, int days) {
@@ -200,7 +201,7 @@ void CanvasSecretKinjutsuRitual::BeginRitual(int qty) {
 
 void CanvasSecretKinjutsuRitual::AddDays(int qty, int days) {
     auto self = RefAs(this);
-    Ask(GameUtility::Format("Awaken for additional {0} days?", days), [self, qty, days] {
+    Ask(TextFormat::Format("Awaken for additional {0} days?", days), [self, qty, days] {
         CanvasSecretKinjutsuRitual* screen = self.get();
         if (!screen) return;
         if (screen->chakraAwaken && screen->chakraAwaken->activeSelf()) return screen->ApplyAwakening(qty, days);
@@ -264,9 +265,9 @@ PaidGrant::Request CanvasSecretKinjutsuRitual::GanPurchase(int qty) {
     PaidGrant::Request request;
     request.currency = "token";
     request.price = qty * kGanPrice;
-    request.reason = GameUtility::Format("Buy {0} ninja gans", qty);
+    request.reason = TextFormat::Format("Buy {0} ninja gans", qty);
     request.notEnough = kTokensShort;
-    request.notice = GameUtility::Format("You have successfully bought {0} Ninja Gans!", qty);
+    request.notice = TextFormat::Format("You have successfully bought {0} Ninja Gans!", qty);
     request.apply = [qty](PlayerData& data) { ChangeGan(data, qty); };
     return request;
 }
@@ -274,7 +275,7 @@ PaidGrant::Request CanvasSecretKinjutsuRitual::GanPurchase(int qty) {
 void CanvasSecretKinjutsuRitual::BuyGans(int qty) {
     if (qty <= 0) return;
     auto self = RefAs(this);
-    Ask(GameUtility::Format("Do you want to buy {0}x Ninja Gan?", qty), [self, qty] {
+    Ask(TextFormat::Format("Do you want to buy {0}x Ninja Gan?", qty), [self, qty] {
         const PlayerData* played = Played();
         std::optional<int> held = played ? HeldGan(*played) : std::nullopt;
         if (!held) return user_charge::Notice(kStockDamaged);
@@ -371,12 +372,12 @@ CanvasSecretKinjutsuRitual* CanvasSecretKinjutsuRitual::Create(engine::GameObjec
         const int qty = offers[k];
         const int days = *OfferDays(qty);
         auto* ritual = build::TextButton(side, "BtnRitual" + std::to_string(qty), {-190, -150.0f + k * 110, 360, 90},
-                                         GameUtility::Format("{0} days ({1} Gan)", days, qty), pal::kAccent, 28);
+                                         TextFormat::Format("{0} days ({1} Gan)", days, qty), pal::kAccent, 28);
         ritual->onClick.AddListener([self, qty] {
             if (self) self->BeginRitual(qty);
         });
         auto* buy = build::TextButton(side, "BtnBuy" + std::to_string(qty), {200, -150.0f + k * 110, 340, 90},
-                                      GameUtility::Format("Buy {0} ({1})", qty, qty * kGanPrice), pal::kButton, 28);
+                                      TextFormat::Format("Buy {0} ({1})", qty, qty * kGanPrice), pal::kButton, 28);
         buy->onClick.AddListener([self, qty] {
             if (self) self->BuyGans(qty);
         });

@@ -12,7 +12,7 @@
 #include "shell/game_utility.h"
 #include "data/ninja_rank.h"
 #include "shell/overlay_manager.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "ui/builder.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "battle/battle_system.h"
 #include "content/template.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "hub/canvas_player_status.h"
 #include "player/canvas_items.h"
 #include "shell/game_manager.h"
@@ -104,12 +105,12 @@ void ChangeElement::OnChangeButtonClick() {
     // The button sits on the details panel: without a shown choice there is nothing to change to.
     if (!player || !overlay || !panel || !panel->activeSelf() || chosenElement.empty()) return;
     if (player->element == chosenElement) {
-        overlay->ShowConfirmation(GameUtility::Format("This ({0}) is your current element.", chosenElement), {}, {}, false, NoticeTone::Error);
+        overlay->ShowConfirmation(TextFormat::Format("This ({0}) is your current element.", chosenElement), {}, {}, false, NoticeTone::Error);
         return;
     }
     engine::Ref<ChangeElement> self = RefAs(this);
     overlay->ShowConfirmation(
-        GameUtility::Format("Are you sure you want to change your element to {0}?", chosenElement) +
+        TextFormat::Format("Are you sure you want to change your element to {0}?", chosenElement) +
             "\nThis cannot be undone.",
         [self] {
             if (ChangeElement* screen = self.get()) screen->Change();
@@ -130,7 +131,7 @@ void ChangeElement::Change() {
         if (GameManager::Instance) GameManager::Instance->HideLoading();
         if (!OverlayManager::Instance) return;
         OverlayManager::Instance->ShowConfirmation(
-            GameUtility::Format("Your element is now {0}", element),
+            TextFormat::Format("Your element is now {0}", element),
             [self] {
                 if (ChangeElement* screen = self.get()) screen->Close();
             },

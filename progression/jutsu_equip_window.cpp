@@ -2,6 +2,7 @@
 #include "progression/jutsu_equip_window.h"
 
 #include "content/template.h"
+#include "data/text_format.h"
 #include "shell/game_utility.h"
 #include "ui/builder.h"
 
@@ -16,7 +17,7 @@ void JutsuEquipWindow::JutsuSlot::SetData(const SOJutsu& jutsu, bool isEquipped)
     if (jutsuDesc) jutsuDesc->text = jutsu.desc;
     if (cooldown) cooldown->text = std::to_string(jutsu.coolDown);
     if (chakra) chakra->text = std::to_string(jutsu.cpCost);
-    if (damage) damage->text = GameUtility::Format("{0}~{1}", jutsu.minDamage, jutsu.maxDamage);
+    if (damage) damage->text = TextFormat::Format("{0}~{1}", jutsu.minDamage, jutsu.maxDamage);
     if (equipped) equipped->SetActive(isEquipped);
 }
 

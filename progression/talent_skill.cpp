@@ -8,7 +8,7 @@
 #include "progression/player_talent.h"
 #include "progression/talent_manager.h"
 #include "shell/game_utility.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 
 namespace {
 
@@ -85,10 +85,10 @@ std::string TalentSkill::GetTooltip(int skillLevel, int characterLevel) const {
     text += "\n\nType: ";
     text += isPassive ? "<color=" + std::string(GameUtility::ColorGreen) + ">Passive</color>"
                       : "<color=" + std::string(GameUtility::ColorRed) + ">Active</color>";
-    text += GameUtility::Format("\n<color={0}>Damage: {1}</color>", GameUtility::ColorRed, GetDamage(characterLevel, skillLevel));
-    text += GameUtility::Format("\n<color={0}>CP Cost: {1}</color>", GameUtility::ColorBlue,
+    text += TextFormat::Format("\n<color={0}>Damage: {1}</color>", GameUtility::ColorRed, GetDamage(characterLevel, skillLevel));
+    text += TextFormat::Format("\n<color={0}>CP Cost: {1}</color>", GameUtility::ColorBlue,
                                 CalculateCp(characterLevel, skillLevel));
-    text += GameUtility::Format("\nCooldown: {0}", Cooldown());
+    text += TextFormat::Format("\nCooldown: {0}", Cooldown());
     return text;
 }
 

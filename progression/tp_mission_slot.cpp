@@ -9,7 +9,7 @@
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "ui/builder.h"
 #include "world/canvas_mission_complete.h"
 #include "world/mission_details.h"

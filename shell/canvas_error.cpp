@@ -5,7 +5,7 @@
 #include "engine/device.h"
 #include "shell/game_utility.h"
 #include "shell/logger.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "ui/builder.h"
 
 std::string CanvasError::CodeText(ErrorCode code, const std::string& title) {

@@ -3,7 +3,7 @@
 
 #include "engine/redraw.h"
 #include "engine/time.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 
 void FpsCounter::Awake() {
     engine::RegisterInstance(Instance, this);

@@ -14,7 +14,7 @@
 #include "shell/canvas_settings.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "world/event_screen.h"
 #include "world/ninja_tower_screen.h"
 #include "world/village_screen.h"

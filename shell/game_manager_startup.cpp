@@ -21,7 +21,7 @@
 #include "shell/canvas_settings.h"
 #include "shell/game_manager.h"
 #include "shell/logger.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include "data/division_type.h"
 #include "data/guild_position.h"
 #include "data/ninja_rank.h"
-#include "shell/text_format.h"
 #include "ui/geometry.h"
 
 class PlayerData;
@@ -59,13 +58,6 @@ public:
     static constexpr std::string_view IdentifierAlphabet =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
 
-    // Composite formatting of display texts; see TextFormat for the specs understood.
-    template <class... Args>
-    static std::string Format(std::string_view format, const Args&... args) {
-        return TextFormat::Format(format, args...);
-    }
-    // Interpolated integer values round halves to the even integer.
-    static int RoundToInt(double value) { return TextFormat::RoundToInt(value); }
     // "<color=" + colour + ">" + text + "</color>".
     static std::string Colored(std::string_view colour, std::string_view text);
 

@@ -7,6 +7,7 @@
 
 #include "data/element.h"
 #include "data/stat_formula_constants.h"
+#include "data/text_format.h"
 #include "shell/game_utility.h"
 
 namespace {
@@ -199,45 +200,45 @@ std::string GameUtility::ElementDescription(std::string_view element) {
     if (kind == Element::Fire) {
         return "Starts with +10% damage\n"
                "+10% damage when using fire jutsus\n" +
-               Format("+{0} damage per stat point\n", percent * c.fireDamageLightningCritFactor) +
-               Format("+{0} AGI per stat point\n", c.agilityPerPoint) +
-               Format("+{0} HP per stat point\n", hp) +
+               TextFormat::Format("+{0} damage per stat point\n", percent * c.fireDamageLightningCritFactor) +
+               TextFormat::Format("+{0} AGI per stat point\n", c.agilityPerPoint) +
+               TextFormat::Format("+{0} HP per stat point\n", hp) +
                "<color=#FFA500>Innate ability</color>: Combustion (20% chance to increase "
                "damage by 50%)";
     }
     if (kind == Element::Water) {
         return "Starts with +10% purification chance\n"
                "+10% damage when using water jutsus\n" +
-               Format("+{0} CP per stat point\n", c.earthHpWaterCpFactor * hp) +
-               Format("+{0} purify per stat point\n", percent * c.waterPurifyFactor) +
-               Format("+{0} AGI per stat point\n", c.agilityPerPoint) +
-               Format("+{0} HP per stat point\n", hp) +
+               TextFormat::Format("+{0} CP per stat point\n", c.earthHpWaterCpFactor * hp) +
+               TextFormat::Format("+{0} purify per stat point\n", percent * c.waterPurifyFactor) +
+               TextFormat::Format("+{0} AGI per stat point\n", c.agilityPerPoint) +
+               TextFormat::Format("+{0} HP per stat point\n", hp) +
                "<color=#FFA500>Innate ability</color>: Excitation (15% chance to use skill "
                "without consuming CP).";
     }
     if (kind == Element::Wind) {
         return "Starts with +10% dodge chance\n"
                "+10% damage when using wind jutsus\n" +
-               Format("+{0} AGI per stat point\n", c.agilityPerPoint + c.windAgilityBonus) +
-               Format("+{0} HP per stat point\n", c.hpCpPerPoint - c.windHpPenalty) +
+               TextFormat::Format("+{0} AGI per stat point\n", c.agilityPerPoint + c.windAgilityBonus) +
+               TextFormat::Format("+{0} HP per stat point\n", c.hpCpPerPoint - c.windHpPenalty) +
                "<color=#FFA500>Innate ability</color>: Breeze (5% chance to reduce resting "
                "skills cooldown by 1).";
     }
     if (kind == Element::Lightning) {
         return "Starts with +10% critical hit chance\n"
                "+10% damage when using lightning jutsus\n" +
-               Format("+{0} crit chance per stat point\n",
+               TextFormat::Format("+{0} crit chance per stat point\n",
                       percent * c.fireDamageLightningCritFactor) +
-               Format("+{0} AGI per stat point\n", c.agilityPerPoint) +
-               Format("+{0} HP per stat point\n", hp) +
+               TextFormat::Format("+{0} AGI per stat point\n", c.agilityPerPoint) +
+               TextFormat::Format("+{0} HP per stat point\n", hp) +
                "<color=#FFA500>Innate ability</color>: Engross (10% chance to ignore 40% of "
                "target's dodge rate and land a 100% chance critical attack)";
     }
     if (kind == Element::Earth) {
         return "Starts with +10% protection and resistance\n"
                "+10% damage when using earth jutsus\n" +
-               Format("+{0} HP per stat point\n", c.earthHpWaterCpFactor * hp) +
-               Format("+{0} AGI per stat point\n", c.agilityPerPoint - c.earthAgilityPenalty) +
+               TextFormat::Format("+{0} HP per stat point\n", c.earthHpWaterCpFactor * hp) +
+               TextFormat::Format("+{0} AGI per stat point\n", c.agilityPerPoint - c.earthAgilityPenalty) +
                "<color=#FFA500>Innate ability</color>: Harden (8% chance to rebound 20% of "
                "damage received).";
     }

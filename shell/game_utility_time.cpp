@@ -7,6 +7,7 @@
 #include "backend/firebase_manager.h"
 #include "data/save_manager.h"
 #include "services/play_games.h"
+#include "data/text_format.h"
 #include "shell/game_utility.h"
 #include "shell/logger.h"
 
@@ -180,7 +181,7 @@ std::string GameUtility::FormatDateTime(DateTime value) {
     auto day = floor<days>(whole);
     year_month_day date{day};
     hh_mm_ss clock{whole - day};
-    return Format("{0:D4}-{1:D2}-{2:D2} {3:D2}:{4:D2}:{5:D2}", static_cast<int>(date.year()),
+    return TextFormat::Format("{0:D4}-{1:D2}-{2:D2} {3:D2}:{4:D2}:{5:D2}", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), clock.hours().count(),
                   clock.minutes().count(), clock.seconds().count());
 }

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "engine/debug_log.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "ui/builder.h"
 #include "ui/rich_text.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "data/resource_manager.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 
 namespace {
 struct Prefix {

@@ -9,7 +9,7 @@
 #include "data/save_manager.h"
 #include "engine/time.h"
 #include "shell/overlay_manager.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "ui/builder.h"
 #include "ui/rect_transform.h"
 #include "ui/rich_text.h"

@@ -17,6 +17,7 @@
 #include "data/material_manager.h"
 #include "data/material_stock_codec.h"
 #include "data/raw_data.h"
+#include "data/text_format.h"
 #include "data/user_document_codec.h"
 #include "shell/game_utility.h"
 
@@ -140,7 +141,7 @@ MailGrant PlanBalance(const Attachment& a, const PlayerData&) {
     MailGrant grant;
     grant.kind = a.kind;
     grant.amount = *amount;
-    grant.message = GameUtility::Format(a.kind == Kind::Gold ? "You received {0} gold!" : "You received {0} tokens!",
+    grant.message = TextFormat::Format(a.kind == Kind::Gold ? "You received {0} gold!" : "You received {0} tokens!",
                                         *amount);
     return grant;
 }
@@ -209,7 +210,7 @@ MailGrant PlanScrolls(const Attachment& a, const PlayerData& player) {
     const int n = *count;
     return CharacterGrant(
         Kind::Scrolls,
-        GameUtility::Format("You got {0}x scrolls for each element including genjutsu and taijutsu.", n), player,
+        TextFormat::Format("You got {0}x scrolls for each element including genjutsu and taijutsu.", n), player,
         [scrolls, n](PlayerData& p) {
             for (const SOMaterial& scroll : scrolls) {
                 if (std::optional<std::string> next = AddToStock(p.jsonMaterials, scroll, n))
@@ -239,7 +240,7 @@ MailGrant PlanRestoreLevel(const Attachment& a, const PlayerData& player) {
     const int target = *level;
     MailGrant grant = CharacterGrant(
         Kind::RestoreLevel,
-        GameUtility::Format("You are now level {0}. Dont forget to assign your stat points.", target), player,
+        TextFormat::Format("You are now level {0}. Dont forget to assign your stat points.", target), player,
         [target](PlayerData& p) { RestoreLevel(p, target); }, true);
     PlayerData after = player;
     RestoreLevel(after, target);

@@ -8,6 +8,7 @@
 #include "battle/to_battle.h"
 #include "data/content_catalogue.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "docdb/value.h"
 #include "engine/debug_log.h"
 #include "progression/user_charge.h"
@@ -66,7 +67,7 @@ void ChallengeSlot::Click() {
     if (!data || done() || starting_) return;
     OverlayManager* overlay = OverlayManager::Instance;
     if (data->level < challenge.enemyBaseLevel) {
-        if (overlay) overlay->ShowConfirmation(GameUtility::Format(kLevelRequired, challenge.enemyBaseLevel), {}, {}, false, NoticeTone::Error);
+        if (overlay) overlay->ShowConfirmation(TextFormat::Format(kLevelRequired, challenge.enemyBaseLevel), {}, {}, false, NoticeTone::Error);
         return;
     }
     auto self = RefAs(this);

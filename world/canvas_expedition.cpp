@@ -11,6 +11,7 @@
 #include "battle/to_battle.h"
 #include "content/template.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "engine/routine.h"
 #include "shell/canvas_transition.h"
@@ -179,9 +180,9 @@ void CanvasExpedition::SetExpeditionAttacks(GameUtility::TimeSpan sinceLast) {
     using namespace std::chrono;
     const auto h = duration_cast<hours>(sinceLast).count();
     const auto min = duration_cast<minutes>(sinceLast).count() % 60;
-    timeLeftText = GameUtility::Format("{0}h : {1}m", 17 - h, 59 - min);
+    timeLeftText = TextFormat::Format("{0}h : {1}m", 17 - h, 59 - min);
     attacksLeft = h > 17 ? 1 : 0;
-    if (attacksLeftLabel) attacksLeftLabel->text = GameUtility::Format("{0}/1", attacksLeft);
+    if (attacksLeftLabel) attacksLeftLabel->text = TextFormat::Format("{0}/1", attacksLeft);
     if (timeLeftLabel) timeLeftLabel->text = attacksLeft > 0 ? "Ready to set out" : "Next in " + timeLeftText;
 }
 
@@ -229,7 +230,7 @@ void CanvasExpedition::Launch(GameUtility::DateTime started) {
         *record = GameUtility::GenerateBattleData(rank, stages, true);
         if (CanvasExpedition* office = self.get()) {
             office->attacksLeft = std::max(office->attacksLeft - 1, 0);
-            if (office->attacksLeftLabel) office->attacksLeftLabel->text = GameUtility::Format("{0}/1", office->attacksLeft);
+            if (office->attacksLeftLabel) office->attacksLeftLabel->text = TextFormat::Format("{0}/1", office->attacksLeft);
         }
         if (NotificationManager::Instance) {
             NotificationManager::Instance->CreateNotification(NotificationManager::Kind::Expedition,

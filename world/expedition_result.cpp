@@ -3,6 +3,7 @@
 
 #include "battle/battle_system.h"
 #include "content/template.h"
+#include "data/text_format.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
@@ -26,7 +27,7 @@ void RewardResultItem::SetData(const std::string& picture, int total) {
         icon->sprite = picture;
         icon->preserveAspect = true;
     }
-    if (label) label->text = GameUtility::Format("x{0}", total);
+    if (label) label->text = TextFormat::Format("x{0}", total);
 }
 
 void ExpeditionResult::OnEnable() {

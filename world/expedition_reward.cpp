@@ -11,6 +11,7 @@
 #include "content/template.h"
 #include "data/material_manager.h"
 #include "data/player_materials.h"
+#include "data/text_format.h"
 #include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "shell/game_manager.h"
@@ -119,7 +120,7 @@ void ExpeditionReward::RollQuantity() {
             quantity = kScrollQuantity;
             return;
     }
-    if (itemQty) itemQty->text = GameUtility::Format("x{0}", quantity);
+    if (itemQty) itemQty->text = TextFormat::Format("x{0}", quantity);
 }
 
 ExpeditionReward::Grant ExpeditionReward::MakeGrant() const {
@@ -174,8 +175,8 @@ ExpeditionReward::Grant ExpeditionReward::MakeGrant() const {
                 if (field == "token") CanvasFunds::Instance->SetToken(balance.ToInt32());
             }
             std::string text;
-            if (type == Type::Gold) text = GameUtility::Format("You got {0} gold.", amount);
-            if (type == Type::Token) text = GameUtility::Format("You got {0} token.", amount);
+            if (type == Type::Gold) text = TextFormat::Format("You got {0} gold.", amount);
+            if (type == Type::Token) text = TextFormat::Format("You got {0} token.", amount);
             if (type == Type::Scroll) {
                 if (PlayerMaterials::Instance) PlayerMaterials::Instance->AddRewards({{*scroll, kScrollQuantity}});
                 text = "You got 2x " + scroll->name + ".";

@@ -15,7 +15,7 @@
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "ui/builder.h"
 #include "world/missions_group.h"
 

@@ -7,7 +7,7 @@
 
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "ui/builder.h"
 #include "world/mission_star_reward.h"
 

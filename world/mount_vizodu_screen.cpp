@@ -15,6 +15,7 @@
 #include "content/template.h"
 #include "data/battle_data_codec.h"
 #include "data/json_record.h"
+#include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
 #include "progression/user_charge.h"
@@ -53,7 +54,7 @@ MountVizoduScreen::EnergyView MountVizoduScreen::Energy(std::optional<GameUtilit
     view.clockShown = seconds < 1;
     const auto hours = std::chrono::duration_cast<std::chrono::hours>(span).count();
     const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(span).count() % 60;
-    view.refresh = GameUtility::Format(kRefreshFormat, static_cast<int>(std::llabs(hours)), static_cast<int>(std::llabs(minutes)));
+    view.refresh = TextFormat::Format(kRefreshFormat, static_cast<int>(std::llabs(hours)), static_cast<int>(std::llabs(minutes)));
     return view;
 }
 

@@ -23,7 +23,7 @@
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "shell/server_time.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "social/leaderboard.h"
 #include "ui/builder.h"
 #include "world/canvas_mission_complete.h"

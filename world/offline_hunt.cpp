@@ -11,6 +11,7 @@
 #include "battle/to_battle.h"
 #include "data/material_manager.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "hub/hub_screen.h"
@@ -239,7 +240,7 @@ void OfflineHunt::Fight() {
     PlayerData* played = Played();
     const int level = played ? played->level : 0;
     if (level < selectedBoss->levelRequirement) {
-        Notice(GameUtility::Format(kLevelRequired, selectedBoss->levelRequirement), NoticeTone::Error);
+        Notice(TextFormat::Format(kLevelRequired, selectedBoss->levelRequirement), NoticeTone::Error);
         return;
     }
     starting_ = true;

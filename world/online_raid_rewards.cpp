@@ -7,6 +7,7 @@
 #include "data/item_manager.h"
 #include "data/jutsu_manager.h"
 #include "data/resource_manager.h"
+#include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
@@ -47,7 +48,7 @@ std::vector<ItemDetails> OnlineRaidRewards::TierRewards(const docdb::Document& t
         if (ResourceManager::Instance && ResourceManager::Instance->miscSprites.size() > 1) {
             icon = ResourceManager::Instance->miscSprites[1].reference;
         }
-        const std::string label = GameUtility::Format("{0} tokens", tokens);
+        const std::string label = TextFormat::Format("{0} tokens", tokens);
         out.push_back(Details(icon, label, label));
     }
     return out;

@@ -7,6 +7,7 @@
 
 #include "backend/command_path.h"
 #include "backend/firebase_manager.h"
+#include "data/text_format.h"
 #include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "shell/game_manager.h"
@@ -100,7 +101,7 @@ void RaidHistory::ClaimRewards() {
                     switch (answer.verdict) {
                         case V::Claimed:
                             if (CanvasFunds::Instance) CanvasFunds::Instance->SetToken(answer.balance);
-                            return ClaimNotice(GameUtility::Format(RaidRewardClaim::kClaimed, answer.tokens), NoticeTone::Success);
+                            return ClaimNotice(TextFormat::Format(RaidRewardClaim::kClaimed, answer.tokens), NoticeTone::Success);
                         case V::AlreadyClaimed: return ClaimNotice(RaidRewardClaim::kAlreadyClaimed, NoticeTone::Error);
                         case V::NotInTop: return ClaimNotice(RaidRewardClaim::kNotInTop, NoticeTone::Error);
                         case V::StillRunning: return ClaimNotice(RaidRewardClaim::kStillRunning);

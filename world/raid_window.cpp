@@ -12,6 +12,7 @@
 #include "battle/to_battle.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "shell/canvas_transition.h"
@@ -47,7 +48,7 @@ void RaidWindow::OnEnable() {
     engine::Ref<RaidWindow> self = RefAs(this);
     if (FirebaseManager::Instance && !raidBossDocumentName.empty()) {
         FirebaseManager::Instance->LoadRaidScore(raidBossDocumentName, [self](int score) {
-            if (self && self->damageDealt) self->damageDealt->SetText(GameUtility::Format("Your total damage dealt: {0}", score));
+            if (self && self->damageDealt) self->damageDealt->SetText(TextFormat::Format("Your total damage dealt: {0}", score));
         });
     }
     GameUtility::PopIn(gameObject(), [self] {
@@ -94,7 +95,7 @@ void RaidWindow::SetData(const std::string& documentName, MissionData raidMissio
     if (bossIcon) bossIcon->sprite = icon;
     const int level = Played() ? Played()->level : 1;
     // The boss's name comes from the shared document: shown as typed, never as tags.
-    if (bossName) bossName->SetText(GameUtility::Format("Lv.{0} {1}", level, ChatText::SafeTypedText(name, 60)));
+    if (bossName) bossName->SetText(TextFormat::Format("Lv.{0} {1}", level, ChatText::SafeTypedText(name, 60)));
     bossHpValue = hp;
     OnlineRaidRewards::activeBossDocumentName = documentName;
     if (bossHp) bossHp->SetText(HpText(hp, maxHp));
@@ -128,9 +129,9 @@ void RaidWindow::SetAttacksLeft(GameUtility::TimeSpan sinceLastRaid) {
     const auto min = std::chrono::duration_cast<std::chrono::minutes>(span).count() % 60;
     const long long hoursLeft = std::max<long long>(0, kHoursBetweenFreeAttacks - 1 - h);
     const long long minutesLeft = h >= kHoursBetweenFreeAttacks ? 0 : 59 - min;
-    timeLeftText = GameUtility::Format("{0}h : {1}m", hoursLeft, minutesLeft);
+    timeLeftText = TextFormat::Format("{0}h : {1}m", hoursLeft, minutesLeft);
     attacksLeft = h > kHoursBetweenFreeAttacks - 1 ? 1 : 0;
-    if (attacksLeftLabel) attacksLeftLabel->SetText(GameUtility::Format("{0}/1", attacksLeft));
+    if (attacksLeftLabel) attacksLeftLabel->SetText(TextFormat::Format("{0}/1", attacksLeft));
     if (timeLeftLabel) timeLeftLabel->SetText(attacksLeft > 0 ? "" : "Next free attack: " + timeLeftText);
     if (attacksLeft > 0) {
         tokenAttack = false;
@@ -149,7 +150,7 @@ void RaidWindow::StartRaid() {
     const int used = data ? data->bossRaidTokenAttack : 0;
     const std::string question = "You can only attack once every 12 hours.\nTime Left <color=yellow>" + timeLeftText +
                                  "</color>\n" +
-                                 GameUtility::Format("Spend 75 Tokens to attack again? (Remaining: {0})",
+                                 TextFormat::Format("Spend 75 Tokens to attack again? (Remaining: {0})",
                                                      std::max(0, kTokenAttackLimit - used));
     engine::Ref<RaidWindow> self = RefAs(this);
     if (Manager() && Manager()->overlayManager) {

@@ -7,6 +7,7 @@
 #include "docdb/store.h"
 #include "engine/debug_log.h"
 #include "data/error_code.h"
+#include "data/text_format.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "social/chat_text.h"
@@ -25,7 +26,7 @@ void ShowReadError(ErrorCode code, const std::string& what, const docdb::Outcome
 std::string TavernRumor::PlainName(std::string_view name) { return ChatText::SafeTypedText(name, kMaxNameLength); }
 
 std::string TavernRumor::TowerRumor(std::string_view name, int floor, int season) {
-    return kQuote + GameUtility::Format(kTowerRumor, PlainName(name), floor, season) + kQuote;
+    return kQuote + TextFormat::Format(kTowerRumor, PlainName(name), floor, season) + kQuote;
 }
 
 std::optional<std::string> TavernRumor::RaidRumor(std::string_view bossName, const std::vector<Damage>& top) {
@@ -36,7 +37,7 @@ std::optional<std::string> TavernRumor::RaidRumor(std::string_view bossName, con
     text += kRaidAttacked;
     text += PlainName(top[0].name);
     text += kRaidMost;
-    text += GameUtility::Format(kRaidFollowers, top[0].score, PlainName(top[1].name), PlainName(top[2].name));
+    text += TextFormat::Format(kRaidFollowers, top[0].score, PlainName(top[1].name), PlainName(top[2].name));
     text += kRaidHeroes;
     text += kQuote;
     return text;

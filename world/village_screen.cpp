@@ -24,7 +24,7 @@
 #include "shell/game_utility.h"
 #include "shell/logger.h"
 #include "shell/overlay_manager.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "ui/builder.h"
 #include "world/canvas_kage_room.h"
 #include "world/canvas_village_interior.h"

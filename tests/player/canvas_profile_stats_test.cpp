@@ -5,6 +5,7 @@
 #include "hub/canvas_player_status.h"
 #include "player/canvas_profile.h"
 #include "data/character_stats.h"
+#include "data/text_format.h"
 #include "game_world.h"
 
 using namespace testing_support;
@@ -87,11 +88,11 @@ TEST_F(StatAllocationTest, ElementsChangeTheGainPerPoint) {
         CharacterStats base(std::string(CharacterStats::KindPlayer), nullptr);
         Open();
         ASSERT_TRUE(Plus("BtnPlusHp")->Click());
-        EXPECT_EQ(profile->hp->text, GameUtility::Format("HP: {0}/{1}", base.hp + hpGain, base.maxHp + hpGain));
+        EXPECT_EQ(profile->hp->text, TextFormat::Format("HP: {0}/{1}", base.hp + hpGain, base.maxHp + hpGain));
         const float agilityBefore = base.agility;
         ASSERT_TRUE(Plus("BtnPlusAgi")->Click());
         EXPECT_EQ(profile->agi->text,
-                  GameUtility::Format("Agility: {0}", static_cast<float>(std::nearbyint(
+                  TextFormat::Format("Agility: {0}", static_cast<float>(std::nearbyint(
                                                           (agilityBefore + std::stof(agiGain)) * 100.0) / 100.0)));
         EXPECT_EQ(profile->StatPoints(), 3);
         EXPECT_TRUE(profile->btnSaveStats->gameObject()->activeSelf());
@@ -171,7 +172,7 @@ TEST_F(StatAllocationTest, RevertDropsUnsavedPoints) {
     Open();
     for (const char* key : {"hp", "con", "agi"}) profile->AddPoint(key);
     EXPECT_EQ(profile->StatPoints(), 7);
-    const std::string hpBefore = GameUtility::Format("HP: {0}/{0}", CharacterStats(std::string(CharacterStats::KindPlayer), nullptr).maxHp);
+    const std::string hpBefore = TextFormat::Format("HP: {0}/{0}", CharacterStats(std::string(CharacterStats::KindPlayer), nullptr).maxHp);
     profile->btnRevertStats->Click();
     world->Frames(1);
     EXPECT_EQ(profile->StatPoints(), 10);

@@ -26,7 +26,7 @@
 #include "shell/canvas_settings.h"
 #include "shell/canvas_transition.h"
 #include "hub/main_hub.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 #include "shell/tutorial.h"
 #include "world/event_screen.h"
 #include "world/ninja_tower_screen.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "shell/game_utility.h"
-#include "shell/text_format.h"
+#include "data/text_format.h"
 
 namespace {
 
@@ -41,7 +41,6 @@ TEST(GameUtilityFormatTest, Placeholders) {
         {"right aligned", TextFormat::Format("[{0,5}]", 42), "[   42]"},
         {"left aligned", TextFormat::Format("[{0,-5}]", 42), "[42   ]"},
         {"aligned spec", TextFormat::Format("[{0,6:F1}]", 3.14159), "[   3.1]"},
-        {"via GameUtility", GameUtility::Format("{0:N0} gold", 25000), "25,000 gold"},
     });
 }
 
@@ -116,7 +115,7 @@ TEST(GameUtilityFormatTest, RoundToIntTakesHalvesToEven) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextFormat::RoundToInt(c.value), c.want) << c.value;
-        EXPECT_EQ(GameUtility::RoundToInt(c.value), c.want) << c.value;
+        EXPECT_EQ(TextFormat::RoundToInt(c.value), c.want) << c.value;
     }
 }
 
@@ -141,7 +140,7 @@ TEST(GameUtilityFormatTest, RoundToDecimalsTakesHalvesToEven) {
 TEST(GameUtilityFormatTest, RichTextColourTags) {
     ExpectAll({
         {"colored",
-         GameUtility::Colored(GameUtility::ColorLilac, GameUtility::Format("{0} Gold", 500)),
+         GameUtility::Colored(GameUtility::ColorLilac, TextFormat::Format("{0} Gold", 500)),
          "<color=#C1AAFF>500 Gold</color>"},
         {"yellow", GameUtility::Colored(GameUtility::ColorYellow, ""), "<color=#F8FF92></color>"},
         {"leader", GameUtility::GuildPositionColored(GuildPosition::Leader, "Kai"),

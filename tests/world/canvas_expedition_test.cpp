@@ -15,6 +15,7 @@
 #include "data/catalogue_loader.h"
 #include "data/resource_manager.h"
 #include "data/player_materials.h"
+#include "data/text_format.h"
 #include "engine/random.h"
 #include "game_world.h"
 #include "hub/main_hub.h"
@@ -225,14 +226,14 @@ TEST_F(ExpeditionRoad, AStageRewardIsGrantedOnceAndDoubledOnceWhateverIsPressed)
     ASSERT_TRUE(goldCard->button->Click());
     goldCard->button->Click();
     Card(ExpeditionReward::ExpeditionRewardType::Token)->button->Click();
-    ASSERT_TRUE(NoticeIs(GameUtility::Format("You got {0} gold.", amount)));
+    ASSERT_TRUE(NoticeIs(TextFormat::Format("You got {0} gold.", amount)));
     EXPECT_EQ(Balance("gold"), gold + amount);
     EXPECT_FALSE(Shown(Reward()->chooseReward));
 
     ASSERT_TRUE(PressYes());
     ASSERT_TRUE(NoticeIs(CanvasExpeditionReward::kDoubleQuestion));
     ASSERT_TRUE(PressYes());
-    ASSERT_TRUE(NoticeIs(GameUtility::Format("You got {0} gold.", amount)));
+    ASSERT_TRUE(NoticeIs(TextFormat::Format("You got {0} gold.", amount)));
     EXPECT_EQ(Balance("gold"), gold + 2 * amount);
     ASSERT_TRUE(PressYes());
     Settle();
@@ -266,7 +267,7 @@ TEST_F(ExpeditionRoad, AFailedWriteLeavesTheCardsToBeTakenAgain) {
     EXPECT_TRUE(Reward()->totals.empty());
     DismissPopup();
     ASSERT_TRUE(card->button->Click());
-    ASSERT_TRUE(NoticeIs(GameUtility::Format("You got {0} token.", amount)));
+    ASSERT_TRUE(NoticeIs(TextFormat::Format("You got {0} token.", amount)));
     EXPECT_EQ(Balance("token"), tokens + amount);
 }
 
@@ -307,7 +308,7 @@ TEST_F(ExpeditionRoad, TheLastStageEndsWithTheTotalsAndOneWayBack) {
         ExpeditionReward* card = Card(ExpeditionReward::ExpeditionRewardType::Token);
         taken += card->quantity;
         ASSERT_TRUE(card->button->Click());
-        ASSERT_TRUE(NoticeIs(GameUtility::Format("You got {0} token.", card->quantity)));
+        ASSERT_TRUE(NoticeIs(TextFormat::Format("You got {0} token.", card->quantity)));
         ASSERT_TRUE(PressYes());
         ASSERT_TRUE(Answer(false)) << "no advertisement";
         Settle();
@@ -316,7 +317,7 @@ TEST_F(ExpeditionRoad, TheLastStageEndsWithTheTotalsAndOneWayBack) {
     ExpeditionResult* result = Reward()->expeditionResult;
     ASSERT_TRUE(Until([&] { return Shown(result); }, 10));
     ASSERT_EQ(result->Lines().size(), 1u) << "one line per reward picture";
-    EXPECT_EQ(result->Lines()[0]->label->text, GameUtility::Format("x{0}", taken));
+    EXPECT_EQ(result->Lines()[0]->label->text, TextFormat::Format("x{0}", taken));
     EXPECT_EQ(Balance("token"), tokens + taken);
 
     ASSERT_TRUE(result->btnBackToVillage->Click());
@@ -341,7 +342,7 @@ TEST_F(ExpeditionRoad, AnExpeditionLeftByQuittingEndsAndGrantsNothingTwice) {
     ExpeditionReward* card = Card(ExpeditionReward::ExpeditionRewardType::Gold);
     const int amount = card->quantity;
     ASSERT_TRUE(card->button->Click());
-    ASSERT_TRUE(NoticeIs(GameUtility::Format("You got {0} gold.", amount)));
+    ASSERT_TRUE(NoticeIs(TextFormat::Format("You got {0} gold.", amount)));
 
     // The game is closed on the popup and started again: the battle and the run's memory are gone.
     DismissPopup();

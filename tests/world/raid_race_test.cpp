@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/enemy_npc_raid_boss.h"
+#include "data/text_format.h"
 #include "game_world.h"
 #include "shell/game_utility.h"
 #include "world/raid_history.h"
@@ -74,7 +75,7 @@ TEST_F(RaidSettlementRacePeer, PeerProcessClaimsThePastRaidsRewards) {
         PlayAs(Attacker(round));
         peer->Ready();
         history->ClaimRewards();
-        const std::string paid = GameUtility::Format(RaidRewardClaim::kClaimed, 250);
+        const std::string paid = TextFormat::Format(RaidRewardClaim::kClaimed, 250);
         ASSERT_TRUE(UntilReal([&] { return Popup() == paid || Popup() == RaidRewardClaim::kAlreadyClaimed || ErrorShown(); }))
             << "round " << round;
         EXPECT_FALSE(ErrorShown()) << ShownTitle();

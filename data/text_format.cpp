@@ -1,5 +1,5 @@
 // Composite formatting of display texts and half-to-even rounding.
-#include "shell/text_format.h"
+#include "data/text_format.h"
 
 #include <algorithm>
 #include <charconv>
