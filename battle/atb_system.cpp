@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "battle/battle_questions.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_atb_meter.h"
 #include "battle/character.h"
@@ -37,7 +38,7 @@ float ATBSystem::FillRate(float agility, float maxAgility) {
 }
 
 void ATBSystem::StartAllAtbMeters() {
-    if (GameUtility::IsOnlinePvp()) {
+    if (BattleQuestions::IsOnlinePvp()) {
         if (LivePvpSystem::Instance) LivePvpSystem::Instance->SendTurnChangeSignal(Player::Instance, false, 0, 0);
         return;
     }
@@ -64,7 +65,7 @@ void ATBSystem::StartAllAtbMeters() {
 }
 
 void ATBSystem::Update() {
-    if (isPausedx || GameUtility::PlayerFighterDown) return;
+    if (isPausedx || BattleQuestions::PlayerFighterDown) return;
     if (!SpawnSystem::Instance || SpawnSystem::Instance->GetEnemyCount() == 0) return;
     FillMeters(engine::Time::deltaTime());
 }
@@ -104,7 +105,7 @@ void ATBSystem::Resume() {
 engine::Routine ATBSystem::ResumeAfterDuration() {
     co_await engine::Seconds{duration};
     if (!TryCastTitanMode()) {
-        if (GameUtility::IsOnlinePvp()) {
+        if (BattleQuestions::IsOnlinePvp()) {
             if (LivePvpSystem::Instance) LivePvpSystem::Instance->SendTurnChangeSignal(Player::Instance, false, 0, 0);
         } else {
             ResumeMeters();
@@ -164,7 +165,7 @@ bool ATBSystem::TryCastTitanMode() {
     if (!fighter || fighter->Hp() <= 0 || fighter->isPet || fighter->tag == GameUtility::TagPlayerEnemyLive) return false;
     Character* enemy = spawn ? spawn->GetAvailableEnemy() : nullptr;
     if (!enemy) return false;
-    if (fighter->tag == GameUtility::TagPlayer) {
+    if (fighter->tag == BattleQuestions::TagPlayer) {
         TargetSystem* targets = BattleSystem::Instance->targetSystem;
         if (targets && !targets->Target()) targets->SetCustomTarget(enemy);
     } else if (auto* ai = dynamic_cast<PlayerAi*>(fighter)) {
@@ -182,7 +183,7 @@ bool ATBSystem::TryCastTitanMode() {
     fighter->spawnSusanoo = false;
     // The live room has no signal for the form yet; a local cast would wait for the other
     // side's load for ever, so the turn passes as any other.
-    if (GameUtility::IsOnlinePvp()) return false;
+    if (BattleQuestions::IsOnlinePvp()) return false;
     const int form = titan->constantValue;
     if (!fighter->CastSusanoo(form)) return false;
     DamagePopupInfo info;

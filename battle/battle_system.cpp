@@ -8,6 +8,7 @@
 
 #include "backend/firebase_manager.h"
 #include "battle/atb_system.h"
+#include "battle/battle_questions.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
 #include "battle/canvas_battle_info.h"
@@ -52,7 +53,7 @@ void BattleSystem::Awake() { engine::RegisterInstance(Instance, this); }
 
 void BattleSystem::OnDestroy() {
     engine::UnregisterInstance(Instance, this);
-    if (GameUtility::RunningBattle == (battleData ? &*battleData : nullptr)) GameUtility::RunningBattle = nullptr;
+    if (BattleQuestions::RunningBattle == (battleData ? &*battleData : nullptr)) BattleQuestions::RunningBattle = nullptr;
 }
 
 void BattleSystem::OnEnable() {
@@ -87,7 +88,7 @@ void BattleSystem::Enable(const std::vector<Character*>& created) {
     for (Character* c : created) {
         if (c && std::find(fighters.begin(), fighters.end(), c) == fighters.end()) fighters.push_back(c);
     }
-    GameUtility::RunningBattle = battleData ? &*battleData : nullptr;
+    BattleQuestions::RunningBattle = battleData ? &*battleData : nullptr;
     left_ = false;
     if (spawnSystem) spawnSystem->Spawn(created);
     // The command menu takes the player's jutsu and talents once per battle, at its first stage.
@@ -115,7 +116,7 @@ void BattleSystem::SpawnDodgeEffect(Character*) { ++dodgeEffectsSpawned; }
 void BattleSystem::Clear() {
     fighters.clear();
     currentTurn = nullptr;
-    if (GameUtility::RunningBattle == (battleData ? &*battleData : nullptr)) GameUtility::RunningBattle = nullptr;
+    if (BattleQuestions::RunningBattle == (battleData ? &*battleData : nullptr)) BattleQuestions::RunningBattle = nullptr;
 }
 
 // ---- Elements -------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "battle/battle_command_rules.h"
 #include "battle/atb_system.h"
+#include "battle/battle_questions.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_battle_item_select.h"
 #include "battle/canvas_battle_speed.h"
@@ -149,7 +150,7 @@ void CanvasBattlePlayerMenu::Charge() {
 }
 
 void CanvasBattlePlayerMenu::Items() {
-    if (auto refusal = BattleCommandRules::Items(GameUtility::IsOnlinePvp())) return Refuse(*refusal);
+    if (auto refusal = BattleCommandRules::Items(BattleQuestions::IsOnlinePvp())) return Refuse(*refusal);
     CanvasBattleItemSelect* picker = BattleSystem::Instance ? BattleSystem::Instance->canvasBattleItemSelect : nullptr;
     if (!picker) return;
     picker->Toggle();

@@ -1,6 +1,7 @@
 // The battle speed control.
 #include "battle/canvas_battle_speed.h"
 
+#include "battle/battle_questions.h"
 #include "data/text_format.h"
 #include "engine/time.h"
 #include "shell/game_manager.h"
@@ -10,7 +11,7 @@ void CanvasBattleSpeed::Show(bool show) { gameObject()->SetActive(show); }
 
 void CanvasBattleSpeed::OnEnable() {
     const bool vip = GameManager::Instance && GameManager::Instance->IsVip();
-    if (GameUtility::IsOnlinePvp() || !vip) return gameObject()->SetActive(false);
+    if (BattleQuestions::IsOnlinePvp() || !vip) return gameObject()->SetActive(false);
     SetSpeed(speedIndex);
 }
 

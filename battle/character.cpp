@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "battle/atb_system.h"
+#include "battle/battle_questions.h"
 #include "battle/battle_system.h"
 #include "battle/battle_text_spawns_monitor.h"
 #include "battle/canvas_damage.h"
@@ -181,7 +182,7 @@ void Character::SetBodyPartsHidden(bool hidden) {
 }
 
 bool Character::IsPlayerLike() const {
-    return tag == GameUtility::TagPlayer || tag == GameUtility::TagPlayerEnemyLive || dynamic_cast<const PlayerAi*>(this);
+    return tag == BattleQuestions::TagPlayer || tag == GameUtility::TagPlayerEnemyLive || dynamic_cast<const PlayerAi*>(this);
 }
 
 const Effect* Character::FirstEffect(EffectKind kind) const {

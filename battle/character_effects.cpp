@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "battle/battle_questions.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_effects.h"
 #include "battle/character.h"
@@ -59,7 +60,7 @@ bool Character::RollChance(double chance) {
 
 void Character::AddEffect(Effect effect, bool applyAsTurnStart) {
     if (!effect.isInnateAbility && !RollChance(effect.chance)) return;
-    if (effect.name == EffectKind::TitanMode && !GameUtility::IsOnlinePvp()) {
+    if (effect.name == EffectKind::TitanMode && !BattleQuestions::IsOnlinePvp()) {
         std::vector<Effect> other;
         for (const Effect& e : effects) {
             if (e.name == EffectKind::TitanMode && e.constantValue != effect.constantValue) other.push_back(e);

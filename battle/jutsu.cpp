@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "battle/atb_system.h"
+#include "battle/battle_questions.h"
 #include "battle/battle_system.h"
 #include "battle/player.h"
 #include "battle/player_ai.h"
@@ -21,7 +22,7 @@ namespace {
 // The talent skills that count as body techniques for the taijutsu bonuses.
 constexpr std::array<std::string_view, 3> kBodyTechniqueTalents{"Soul Punch", "Eight Extremities Fist", "Ultimate Dance"};
 
-bool LiveBattle() { return GameUtility::IsOnlinePvp(); }
+bool LiveBattle() { return BattleQuestions::IsOnlinePvp(); }
 
 engine::Random& BattleRandom() {
     return BattleSystem::Instance && BattleSystem::Instance->random ? *BattleSystem::Instance->random : engine::Random::Shared();
@@ -74,7 +75,7 @@ Character* Jutsu::KnownCaster() const { return casterRef_.get(); }
 Character* Jutsu::HitTarget() const {
     Player* c = GetCaster();
     if (!c) return nullptr;
-    if (c->tag == GameUtility::TagPlayer) {
+    if (c->tag == BattleQuestions::TagPlayer) {
         // With nothing picked the first enemy on the field is taken, as the target system does.
         TargetSystem* targets = BattleSystem::Instance ? BattleSystem::Instance->targetSystem : nullptr;
         Character* picked = targets ? targets->Target() : c->currentTarget;
@@ -175,7 +176,7 @@ void Jutsu::ResolveHit() {
             return;
         }
         target->Dodge();
-        if (jutsuInfo && jutsuInfo->qteEnabled && c->tag == GameUtility::TagPlayer && c->isOverdrive) ResetOverdrive(c);
+        if (jutsuInfo && jutsuInfo->qteEnabled && c->tag == BattleQuestions::TagPlayer && c->isOverdrive) ResetOverdrive(c);
         return;
     }
     CheckJutsuEffect(target);
@@ -225,7 +226,7 @@ std::pair<float, bool> Jutsu::CalculateJutsuDamage() {
         const SaveManager* save = SaveManager::Instance;
         if (save && save->data && jutsuInfo->GetIdPrefixCapitalized() == save->data->element) d = d * 0.1f + d;
         if (jutsuInfo->qteEnabled) {
-            if (c && c->tag == GameUtility::TagPlayer && c->isOverdrive) {
+            if (c && c->tag == BattleQuestions::TagPlayer && c->isOverdrive) {
                 ResetOverdrive(c);
                 d = d + d;
             }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle/atb_system.h"
+#include "battle/battle_questions.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_atb_meter.h"
 #include "battle/canvas_pet_command.h"
@@ -192,7 +193,7 @@ void Pet::HandleMeterFull() {
 
 void Pet::TickCooldowns() {
     for (PetAttackInfo& a : attackInfos) a.curCooldown = std::clamp(a.curCooldown - 1, 0, std::max(0, a.cooldown));
-    if (master && master->tag == GameUtility::TagPlayer && CanvasPetCommand::Instance) {
+    if (master && master->tag == BattleQuestions::TagPlayer && CanvasPetCommand::Instance) {
         CanvasPetCommand::Instance->pet = this;
         CanvasPetCommand::Instance->SetSkillData(attackInfos);
     }

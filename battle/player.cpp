@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "battle/atb_system.h"
+#include "battle/battle_questions.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_atb_meter.h"
 #include "battle/canvas_battle_speed.h"
@@ -26,15 +27,15 @@
 namespace {
 ATBSystem* Scheduler() { return BattleSystem::Instance ? BattleSystem::Instance->atbSystem : nullptr; }
 TargetSystem* Targets() { return BattleSystem::Instance ? BattleSystem::Instance->targetSystem : nullptr; }
-LivePvpSystem* Live() { return GameUtility::IsOnlinePvp() ? LivePvpSystem::Instance : nullptr; }
+LivePvpSystem* Live() { return BattleQuestions::IsOnlinePvp() ? LivePvpSystem::Instance : nullptr; }
 }  // namespace
 
 // ---- Creation and lifecycle -------------------------------------------------------------------
 
 void Player::Awake() {
     engine::RegisterInstance(Instance, this);
-    if (tag.empty()) tag = GameUtility::TagPlayer;
-    if (IsHumanPlayer()) GameUtility::PlayerFighterDown = false;
+    if (tag.empty()) tag = BattleQuestions::TagPlayer;
+    if (IsHumanPlayer()) BattleQuestions::PlayerFighterDown = false;
     if (atbMeter) {
         if (auto* meter = atbMeter->GetComponent<CanvasATBMeter>()) {
             meter->owner = this;
@@ -320,7 +321,7 @@ engine::Routine Player::DeathRoutine() {
     } else {
         ResumeScheduler();
         if (IsHumanPlayer()) {
-            GameUtility::PlayerFighterDown = true;
+            BattleQuestions::PlayerFighterDown = true;
             AudioManager::Cue(Sfx::Defeat);
         }
         SetBodyPartsHidden(false);

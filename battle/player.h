@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/battle_questions.h"
 #include "battle/character.h"
 #include "battle/settlement_bonuses.h"
 #include "content/delivery.h"
@@ -306,7 +307,7 @@ private:
     Character* AttackTarget();
     void UpdateStatusPanel();
     void ResumeScheduler();
-    bool IsHumanPlayer() const { return tag == GameUtility::TagPlayer; }
+    bool IsHumanPlayer() const { return tag == BattleQuestions::TagPlayer; }
 
     // Loadout helpers (player_loadout.cpp).
     enum class GearPlace { Weapon, BackItem, Hair };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/atb_system.h"
+#include "battle/battle_questions.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_battle_speed.h"
 #include "battle/jutsu.h"
@@ -19,7 +20,7 @@
 #include "shell/game_manager.h"
 
 namespace {
-LivePvpSystem* Live() { return GameUtility::IsOnlinePvp() ? LivePvpSystem::Instance : nullptr; }
+LivePvpSystem* Live() { return BattleQuestions::IsOnlinePvp() ? LivePvpSystem::Instance : nullptr; }
 
 void ShowSpeedControl(bool show) {
     if (BattleSystem::Instance && BattleSystem::Instance->canvasBattleSpeed) BattleSystem::Instance->canvasBattleSpeed->Show(show);
@@ -93,7 +94,7 @@ bool Player::CastSusanoo(int form) {
 void Player::WatchCast(std::string what) {
     ++castSerial_;
     ATBSystem* atb = BattleSystem::Instance ? BattleSystem::Instance->atbSystem : nullptr;
-    if (!atb || GameUtility::IsOnlinePvp()) return;
+    if (!atb || BattleQuestions::IsOnlinePvp()) return;
     StartRoutine(CastWatch(castSerial_, atb->resumeRequests(), std::move(what)));
 }
 

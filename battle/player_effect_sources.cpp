@@ -1,5 +1,6 @@
 // Effects a player-like fighter carries from its gear, passive talents and element, applied at
 // the moment each names (turn start, weapon hit, charge, cast, damage taken, dodge).
+#include "battle/battle_questions.h"
 #include "battle/player.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ void Player::CheckEffects() {
     RollElementalPerk();
     ApplyGearEffects(ApplicationCondition::DefaultOrPassive, nullptr);
     ApplyPassiveTalentEffects(ApplicationCondition::DefaultOrPassive, nullptr);
-    if (GameUtility::IsOnlinePvp() && playerTurnCount == 0) AddLivePvpOpeningPerk();
+    if (BattleQuestions::IsOnlinePvp() && playerTurnCount == 0) AddLivePvpOpeningPerk();
     ApplyEffects(true);
 }
 
@@ -115,7 +116,7 @@ void Player::ApplyTalentSkillEffects(std::vector<TalentSkill> skills, Applicatio
 
 void Player::ApplyEffectsByCondition(std::vector<Effect> list, ApplicationCondition condition, Character* customTarget) {
     const SpawnSystem* spawn = SpawnSystem::Instance;
-    const bool live = GameUtility::IsOnlinePvp();
+    const bool live = BattleQuestions::IsOnlinePvp();
     // A fighter's enemies are the other side: the east for the player's side, the west for an
     // AI fighter placed against the player.
     const bool west = SpawnSystem::IsWest(position);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "backend/firebase_manager.h"
+#include "battle/battle_questions.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_char_info.h"
 #include "battle/canvas_health_meter.h"
@@ -108,7 +109,7 @@ void Player::OnEnable() {
     AlignEffectsPreview();
     if (data) ApplyClothingFromData(*data);
     SetUpOverdrive();
-    if (!GameUtility::IsOnlinePvp()) CheckEffects();
+    if (!BattleQuestions::IsOnlinePvp()) CheckEffects();
     if (const GameManager* manager = GameManager::Instance) {
         SetCallout(manager->playerCallout);
         SetNameColor(manager->nameColor);
@@ -224,7 +225,7 @@ void Player::RemoveItem(int id) {
 // ---- The pet ---------------------------------------------------------------------------------
 
 void Player::SpawnActivePet() {
-    if (!IsHumanPlayer() || GameUtility::IsOnlinePvp()) return;
+    if (!IsHumanPlayer() || BattleQuestions::IsOnlinePvp()) return;
     const PlayerData* data = Played();
     if (!data || data->activePet.empty()) return;
     const std::string petId = data->activePet;

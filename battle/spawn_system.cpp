@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "battle/atb_system.h"
+#include "battle/battle_questions.h"
 #include "battle/battle_system.h"
 #include "battle/character.h"
 #include "battle/enemy_npc.h"
@@ -113,7 +114,7 @@ Character* SpawnSystem::GetRandomCharacterWest() const { return GetRandomCharact
 Character* SpawnSystem::GetRandomCharacterEast() const { return GetRandomAvailableEnemy(); }
 
 Character* SpawnSystem::GetAvailablePlayer() const {
-    return RandomWhere([](const Character* c) { return c->tag == GameUtility::TagPlayer; });
+    return RandomWhere([](const Character* c) { return c->tag == BattleQuestions::TagPlayer; });
 }
 
 Character* SpawnSystem::GetPet(int instanceId) const {

@@ -13,6 +13,8 @@
 
 #include "battle/atb_system.h"
 #include "battle/battle_back.h"
+#include "battle/battle_generator.h"
+#include "battle/battle_questions.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
 #include "battle/battle_system.h"
@@ -110,7 +112,7 @@ void BM_StartBattleToSetUpDone(benchmark::State& state) {
     for (auto _ : state) {
         const auto firstFrame = engine::Time::frameCount();
         world.manager->canvasTransition->isEventDone = false;
-        world.manager->StartBattle(GameUtility::GenerateBattleData(NinjaRank::Genin, 3, false));
+        world.manager->StartBattle(BattleGenerator::GenerateBattleData(NinjaRank::Genin, 3, false));
         const bool done = world.engine->PumpUntil(
             [&] { return world.manager->canvasTransition->isEventDone && starter->setupDone(); }, 30, 1.0 / 60);
         if (!done || starter->createdFighters().size() < 3) state.SkipWithError("the set-up did not finish");
@@ -267,7 +269,7 @@ void BM_WholeBattle3v3AtSpeed3(benchmark::State& state) {
         engine::Time::setTimeScale(1);
         Player::screens = {};
         Player::OnPlayerDeath = nullptr;
-        GameUtility::PlayerFighterDown = false;
+        BattleQuestions::PlayerFighterDown = false;
         state.ResumeTiming();
     }
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "battle/battle_generator.h"
 #include "social/canvas_global_chat.h"
 #include "social/canvas_mailbox.h"
 #include "social/canvas_world_chat.h"
@@ -122,7 +123,7 @@ void MainHub::RegisterTemplate() {
                                                       : NinjaRank::Genin;
             m->canvasTransition->ShowAndWaitForEvent(
                 [m, rank] {
-                    m->StartBattle(GameUtility::GenerateBattleData(rank, 3, false));
+                    m->StartBattle(BattleGenerator::GenerateBattleData(rank, 3, false));
                     // A refused start shows its error; the curtain must not wait for a set-up.
                     if (!m->battleScreen->gameObject()->activeSelf()) m->canvasTransition->isEventDone = true;
                 },

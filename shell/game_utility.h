@@ -107,9 +107,6 @@ public:
     static constexpr std::string_view ApplicationId = "com.zelmarquintovaryth.korvalemish";
     // At most this many recruited teammates in a team.
     static constexpr int MaxTeamCount = 2;
-    // Set when the player's own fighter falls in battle, cleared when a player fighter is
-    // created; while set the action-time scheduler advances no meter.
-    static inline bool PlayerFighterDown = false;
 
     // ---- Enumerations and lookups (game_utility_lookup.cpp) -----------------------------
 
@@ -191,32 +188,6 @@ public:
     static constexpr std::string_view EmailBlacklistBanReason = "Email detected in email blacklist wildcard: ";
     // The save model of a brand-new character.
     static PlayerData NewPlayerData();
-
-    // ---- Battle questions and generated battles (game_utility_battle.cpp) -------------
-
-    // Tag of the player's own fighter.
-    static constexpr std::string_view TagPlayer = "Player";
-    // The battle the battle system is running; set by it while a battle is up, not owned.
-    static inline const BattleData* RunningBattle = nullptr;
-
-    // Each is false for no fighter.
-    static bool IsAiTeammate(const BattleFighter* fighter);
-    static bool IsPlayer(const BattleFighter* fighter);
-    static bool IsLiveEnemy(const BattleFighter* fighter);
-    static bool IsPlayerLike(const BattleFighter* fighter);
-    // The running battle's isOnlinePvp flag; false while none runs.
-    static bool IsOnlinePvp();
-    // floor(percentage x maximum HP) of the first Freeze effect; -1 without one.
-    static int GetFreezeHp(const BattleFighter& fighter);
-    // The cost plus ceil(percentage x cost) for every CpCost effect, each from the cost given.
-    static int ApplyCpCostEffects(int cpCost, const BattleFighter& fighter);
-    // A battle of random stages against the rank's enemies (or those given), drawn from the
-    // game's random source: the same seed gives the same battle on every platform. Stages 0 and 1
-    // share a background, then every further pair draws a new one; stage 0 alone holds the
-    // player (position 0); each stage holds 2 or 3 enemies at positions 3 onwards. Without
-    // a resource manager or any enemy reference the stages hold no enemies (logged).
-    static BattleData GenerateBattleData(NinjaRank rank, int stages, bool isExpedition,
-                                         const std::vector<AssetRef>* enemies = nullptr);
 
     // ---- The signed-in account (game_utility_account.cpp) ---------------------------------
 

@@ -7,6 +7,7 @@
 
 #include "backend/firebase_manager.h"
 #include "backend/notification_manager.h"
+#include "battle/battle_generator.h"
 #include "battle/battle_screen.h"
 #include "battle/to_battle.h"
 #include "content/template.h"
@@ -227,7 +228,7 @@ void CanvasExpedition::Launch(GameUtility::DateTime started) {
     engine::Ref<CanvasExpedition> self = RefAs(this);
     const NinjaRank rank = selectedRank;
     auto begin = [self, record, rank] {
-        *record = GameUtility::GenerateBattleData(rank, stages, true);
+        *record = BattleGenerator::GenerateBattleData(rank, stages, true);
         if (CanvasExpedition* office = self.get()) {
             office->attacksLeft = std::max(office->attacksLeft - 1, 0);
             if (office->attacksLeftLabel) office->attacksLeftLabel->text = TextFormat::Format("{0}/1", office->attacksLeft);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "backend/firebase_manager.h"
+#include "battle/battle_generator.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_battle_info.h"
@@ -106,7 +107,7 @@ float NinjaTowerScreen::StrengthOf(int floorCount) {
 }
 
 BattleData NinjaTowerScreen::BuildFloorBattle(int floorCount, engine::Random& random) {
-    BattleData battle = GameUtility::GenerateBattleData(NinjaRank::Jounin, 2, false);
+    BattleData battle = BattleGenerator::GenerateBattleData(NinjaRank::Jounin, 2, false);
     battle.isNinjaTower = true;
     const ResourceManager* resources = ResourceManager::Instance;
     if (floorCount != 0 && floorCount % kBossEvery == 0) {

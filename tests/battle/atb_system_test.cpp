@@ -1,6 +1,7 @@
 // The action-time scheduler: fill rates, turns in roster order, the resume wait and removals.
 #include <gtest/gtest.h>
 
+#include "battle/battle_questions.h"
 #include "battle_field.h"
 #include "battle/player_ai.h"
 #include "data/jutsu_manager.h"
@@ -99,10 +100,10 @@ TEST_F(Atb, MetersStandStillWithoutEnemiesOrWhenThePlayerFell) {
     auto* enemy = Fighter("Enemy", "EnemyNPC", EastMid, 100);
     spawn->Spawn({enemy});
     atb->StartAllAtbMeters();
-    GameUtility::PlayerFighterDown = true;
+    BattleQuestions::PlayerFighterDown = true;
     world.Advance(2);
     EXPECT_TRUE(turns.empty());
-    GameUtility::PlayerFighterDown = false;
+    BattleQuestions::PlayerFighterDown = false;
     world.Advance(1);
     EXPECT_EQ(turns.size(), 1u);
 }
@@ -222,7 +223,7 @@ TEST_F(Atb, ATitanFormTheCatalogueLacksLetsTheMetersRunOn) {
         }
         engine::DebugLog::ClearRecent();
         Player* hero = battle_test::MakePlayer();
-        hero->tag = GameUtility::TagPlayer;
+        hero->tag = BattleQuestions::TagPlayer;
         hero->effects.push_back(battle_test::MakeEffect(EffectKind::TitanMode, 0, 9));
         hero->spawnSusanoo = true;
         Character* enemy = Fighter("E", "EnemyNPC", EastMid, 10);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_questions.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_battle_player_menu.h"
@@ -67,7 +68,7 @@ protected:
         auto* hero = engine::GameObject::Create("Hero", screen->field);
         hero->AddComponent<engine::Transform2D>();
         player = hero->AddComponent<Player>();
-        player->tag = GameUtility::TagPlayer;
+        player->tag = BattleQuestions::TagPlayer;
         player->SetMaxHp(100);
         player->SetHp(100);
         player->maxCp = 100;
@@ -85,7 +86,7 @@ protected:
     }
     ~BattleMenu() override {
         BattleSystem::battleData.reset();
-        GameUtility::RunningBattle = nullptr;
+        BattleQuestions::RunningBattle = nullptr;
     }
 
     // The battle's start and the player's first turn, as the controller and the fighter run them.
@@ -160,7 +161,7 @@ TEST_F(BattleMenu, ARefusedCommandSaysWhyAndChangesNothing) {
             BattleData live;
             live.isOnlinePvp = true;
             BattleSystem::battleData = live;
-            GameUtility::RunningBattle = &*BattleSystem::battleData;
+            BattleQuestions::RunningBattle = &*BattleSystem::battleData;
         }
         if (command == "attack") Command("BtnAttack")->Click();
         if (command == "charge") Command("BtnCharge")->Click();
@@ -181,7 +182,7 @@ TEST_F(BattleMenu, ARefusedCommandSaysWhyAndChangesNothing) {
             ButtonAt(menu->skillInfo->gameObject(), "BtnUse")->interactable = true;
             ButtonAt(menu->skillInfo->gameObject(), "BtnUse")->Click();
         }
-        GameUtility::RunningBattle = nullptr;
+        BattleQuestions::RunningBattle = nullptr;
         BattleSystem::battleData.reset();
         Frames(1);
         EXPECT_EQ(Popup(), c.message);

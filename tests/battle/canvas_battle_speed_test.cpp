@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_questions.h"
 #include "game_world.h"
 #include "battle/canvas_battle_info.h"
 #include "battle/canvas_battle_speed.h"
@@ -75,7 +76,7 @@ protected:
         control->timeText = object->AddComponent<ui::Text>();
     }
     void TearDown() override {
-        GameUtility::RunningBattle = nullptr;
+        BattleQuestions::RunningBattle = nullptr;
         CanvasBattleSpeed::speedIndex = 0;
         engine::Time::setTimeScale(1);
     }
@@ -126,12 +127,12 @@ TEST_F(BattleSpeed, LiveBattlesAndPlayersWithoutVipNeverSeeIt) {
     CanvasBattleSpeed::speedIndex = 4;
     BattleData live;
     live.isOnlinePvp = true;
-    GameUtility::RunningBattle = &live;
+    BattleQuestions::RunningBattle = &live;
     control->Show(true);
     EXPECT_FALSE(control->gameObject()->activeSelf());
     EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 1);
 
-    GameUtility::RunningBattle = nullptr;
+    BattleQuestions::RunningBattle = nullptr;
     gameManager->vipCards.clear();
     control->Show(true);
     EXPECT_FALSE(control->gameObject()->activeSelf());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/battle_back.h"
+#include "battle/battle_questions.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
 #include "battle/canvas_health_meter.h"
@@ -47,7 +48,7 @@ protected:
     ~PlayerFighter() override {
         Player::screens = {};
         Player::OnPlayerDeath = nullptr;
-        GameUtility::PlayerFighterDown = false;
+        BattleQuestions::PlayerFighterDown = false;
     }
 
     Player* MakePlayer(int hp = 1000, int maxCp = 95) { return battle_test::MakePlayer(hp, maxCp); }
@@ -322,7 +323,7 @@ TEST_F(PlayerFighter, AFallReachedTwiceInOneFrameIsSettledOnce) {
     EXPECT_TRUE(p->isDead);
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(defeats, 1);
-    EXPECT_TRUE(GameUtility::PlayerFighterDown);
+    EXPECT_TRUE(BattleQuestions::PlayerFighterDown);
     // A later hit on the fallen fighter changes nothing.
     p->CutHp(10);
     world.Advance(2);
@@ -348,7 +349,7 @@ TEST_F(PlayerFighter, UnyieldingSaintRevivesOnceThenThePlayerFallsForGood) {
     EXPECT_EQ(p->reviveUsed, 1);
     EXPECT_TRUE(p->effects.empty()) << "the revival clears the debuffs";
     EXPECT_EQ(defeats, 0);
-    EXPECT_FALSE(GameUtility::PlayerFighterDown);
+    EXPECT_FALSE(BattleQuestions::PlayerFighterDown);
     const bool defied = std::any_of(p->shownTexts.begin(), p->shownTexts.end(),
                                     [](const DamagePopupInfo& t) { return t.text == "Death defied"; });
     EXPECT_TRUE(defied);
@@ -441,7 +442,7 @@ protected:
         Player::screens = {};
         Player::OnPlayerDeath = nullptr;
         BattleSystem::battleData.reset();
-        GameUtility::PlayerFighterDown = false;
+        BattleQuestions::PlayerFighterDown = false;
         FighterCatalogue::Reset();
         StatsOverrideLibrary::Reset();
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/atb_system.h"
+#include "battle/battle_questions.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_atb_meter.h"
 #include "battle/enemy_npc.h"
@@ -92,12 +93,12 @@ public:
         system->spawnSystem = spawn;
         atb = root->AddComponent<ATBSystem>();
         system->atbSystem = atb;
-        GameUtility::PlayerFighterDown = false;
+        BattleQuestions::PlayerFighterDown = false;
     }
     ~Field() {
         BattleSystem::battleData.reset();
         BattleSystem::OnBattleFinish = nullptr;
-        GameUtility::PlayerFighterDown = false;
+        BattleQuestions::PlayerFighterDown = false;
     }
 
     // A fighter with a meter; its turns are appended to `turns` by name.

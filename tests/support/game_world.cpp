@@ -39,6 +39,7 @@
 #include "guild/guild_war_info.h"
 #include "hub/canvas_player_status.h"
 #include "battle/battle_item_select.h"
+#include "battle/battle_questions.h"
 #include "player/canvas_items.h"
 #include "progression/canvas_jutsu.h"
 #include "progression/jutsu_equip_window.h"
@@ -188,7 +189,7 @@ void RestoreGameStatics() {
     PetCatalogue::Reset();
     FirebaseManager::lastGuildName.clear();
     FirebaseManager::SetDefaultDatabase(nullptr);
-    GameUtility::PlayerFighterDown = false;
+    BattleQuestions::PlayerFighterDown = false;
     ServerTime::Failures = 0;
     ServerTime::SourceIndex = 0;
     GuildStatus::GuildId.clear();

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "battle/battle_generator.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
 #include "battle/battle_system.h"
@@ -193,7 +194,7 @@ TEST_F(ExpeditionRoad, EveryRankHasAStagePoolOfKnownEnemies) {
         const auto pool = ResourceManager::Instance->GetEnemyList(rank);
         ASSERT_TRUE(pool && !pool->empty());
         for (const AssetRef& enemy : *pool) EXPECT_NE(FighterCatalogue::Find(enemy.reference), nullptr) << enemy.reference;
-        const BattleData record = GameUtility::GenerateBattleData(rank, CanvasExpedition::stages, true);
+        const BattleData record = BattleGenerator::GenerateBattleData(rank, CanvasExpedition::stages, true);
         ASSERT_EQ(record.stages.size(), 10u);
         for (std::size_t i = 0; i < record.stages.size(); ++i) {
             const std::size_t fighters = record.stages[i].characters.size() - (i == 0 ? 1 : 0);

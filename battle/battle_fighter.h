@@ -1,4 +1,4 @@
-// What the game utility's battle questions read of a fighter, until the battle engine owns it.
+// What the battle questions read of a fighter.
 #pragma once
 
 #include <string>

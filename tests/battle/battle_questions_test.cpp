@@ -6,9 +6,11 @@
 #include <set>
 #include <sstream>
 
+#include "battle/battle_fighter.h"
+#include "battle/battle_generator.h"
+#include "battle/battle_questions.h"
 #include "data/battle_data.h"
 #include "data/resource_manager.h"
-#include "shell/battle_fighter.h"
 #include "shell/game_utility.h"
 #include "test_world.h"
 
@@ -30,30 +32,30 @@ TEST(BattleQuestions, EachFighterHasOneIdentity) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fighter.tag);
-        EXPECT_EQ(GameUtility::IsPlayer(&c.fighter), c.player);
-        EXPECT_EQ(GameUtility::IsAiTeammate(&c.fighter), c.ai);
-        EXPECT_EQ(GameUtility::IsLiveEnemy(&c.fighter), c.live);
+        EXPECT_EQ(BattleQuestions::IsPlayer(&c.fighter), c.player);
+        EXPECT_EQ(BattleQuestions::IsAiTeammate(&c.fighter), c.ai);
+        EXPECT_EQ(BattleQuestions::IsLiveEnemy(&c.fighter), c.live);
         EXPECT_LE(int(c.player) + int(c.ai) + int(c.live), 1);
-        EXPECT_EQ(GameUtility::IsPlayerLike(&c.fighter), c.player || c.ai || c.live);
+        EXPECT_EQ(BattleQuestions::IsPlayerLike(&c.fighter), c.player || c.ai || c.live);
     }
-    EXPECT_FALSE(GameUtility::IsPlayerLike(nullptr));
-    EXPECT_FALSE(GameUtility::IsOnlinePvp());
+    EXPECT_FALSE(BattleQuestions::IsPlayerLike(nullptr));
+    EXPECT_FALSE(BattleQuestions::IsOnlinePvp());
     BattleData live;
     live.isOnlinePvp = true;
-    GameUtility::RunningBattle = &live;
-    EXPECT_TRUE(GameUtility::IsOnlinePvp());
-    GameUtility::RunningBattle = nullptr;
+    BattleQuestions::RunningBattle = &live;
+    EXPECT_TRUE(BattleQuestions::IsOnlinePvp());
+    BattleQuestions::RunningBattle = nullptr;
 }
 
 TEST(BattleQuestions, EffectCalculations) {
     BattleFighter f;
     f.maxHp = 999;
-    EXPECT_EQ(GameUtility::GetFreezeHp(f), -1);
+    EXPECT_EQ(BattleQuestions::GetFreezeHp(f), -1);
     f.effects = {{EffectKind::CpCost, {}, 0, 0.25f}, {EffectKind::Freeze, {}, 0, 0.1f},
                  {EffectKind::CpCost, {}, 0, 0.25f}, {EffectKind::Freeze, {}, 0, 0.5f}};
-    EXPECT_EQ(GameUtility::GetFreezeHp(f), 99);
-    EXPECT_EQ(GameUtility::ApplyCpCostEffects(10, f), 16);
-    EXPECT_EQ(GameUtility::ApplyCpCostEffects(0, f), 0);
+    EXPECT_EQ(BattleQuestions::GetFreezeHp(f), 99);
+    EXPECT_EQ(BattleQuestions::ApplyCpCostEffects(10, f), 16);
+    EXPECT_EQ(BattleQuestions::ApplyCpCostEffects(0, f), 0);
 }
 
 class RandomBattle : public ::testing::Test {
@@ -84,15 +86,15 @@ TEST_F(RandomBattle, SameSeedSameBattleAndGolden) {
     std::string all;
     for (int stages : {1, 5}) {
         GameUtility::Random().seed(20240301);
-        BattleData first = GameUtility::GenerateBattleData(NinjaRank::Genin, stages, true);
+        BattleData first = BattleGenerator::GenerateBattleData(NinjaRank::Genin, stages, true);
         GameUtility::Random().seed(20240301);
-        BattleData second = GameUtility::GenerateBattleData(NinjaRank::Genin, stages, true);
+        BattleData second = BattleGenerator::GenerateBattleData(NinjaRank::Genin, stages, true);
         EXPECT_EQ(first, second);
         all += Describe(first);
     }
     // From the source tree, wherever the test runs (ctest starts it in the build's tests folder).
     const auto golden =
-        std::filesystem::path(KV_TEST_CONTENT_DIR).parent_path() / "tests" / "shell" / "golden" / "random_battle_seed20240301.txt";
+        std::filesystem::path(KV_TEST_CONTENT_DIR).parent_path() / "tests" / "battle" / "golden" / "random_battle_seed20240301.txt";
     if (std::getenv("KV_UPDATE_GOLDEN")) {
         std::ofstream(golden) << all;
     }
@@ -106,7 +108,7 @@ TEST_F(RandomBattle, SameSeedSameBattleAndGolden) {
 TEST_F(RandomBattle, StagesBackgroundsAndPlaces) {
     for (int seed = 0; seed < 40; ++seed) {
         GameUtility::Random().seed(seed);
-        BattleData b = GameUtility::GenerateBattleData(NinjaRank::Genin, 5, false);
+        BattleData b = BattleGenerator::GenerateBattleData(NinjaRank::Genin, 5, false);
         ASSERT_EQ(b.stages.size(), 5u);
         EXPECT_FALSE(b.isOfflinePvp || b.isOnlinePvp || b.isExpedition);
         EXPECT_EQ(b.stages[0].overrideBattleBackId, b.stages[1].overrideBattleBackId);
@@ -131,16 +133,16 @@ TEST_F(RandomBattle, StagesBackgroundsAndPlaces) {
 
 TEST_F(RandomBattle, OneReferenceFillsEveryPlaceAndOneStageOneBackground) {
     GameUtility::Random().seed(7);
-    BattleData b = GameUtility::GenerateBattleData(NinjaRank::Chunin, 1, true);
+    BattleData b = BattleGenerator::GenerateBattleData(NinjaRank::Chunin, 1, true);
     ASSERT_EQ(b.stages.size(), 1u);
     EXPECT_EQ(b.stages[0].overrideBattleBackId, b.battleBackId);
     for (std::size_t k = 1; k < b.stages[0].characters.size(); ++k)
         EXPECT_EQ(b.stages[0].characters[k].assetRef.reference, "only_one");
     std::vector<AssetRef> given{{"given"}};
-    b = GameUtility::GenerateBattleData(NinjaRank::Jounin, 2, false, &given);
+    b = BattleGenerator::GenerateBattleData(NinjaRank::Jounin, 2, false, &given);
     EXPECT_EQ(b.stages[1].characters[0].assetRef.reference, "given");
     // A rank without a list gives stages without enemies rather than a crash.
-    b = GameUtility::GenerateBattleData(NinjaRank::NinjaTutor, 2, false);
+    b = BattleGenerator::GenerateBattleData(NinjaRank::NinjaTutor, 2, false);
     EXPECT_EQ(b.stages[0].characters.size(), 1u);
     EXPECT_TRUE(b.stages[1].characters.empty());
 }

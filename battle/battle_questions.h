@@ -1,0 +1,32 @@
+// Questions about the fighters and the battle that is running, asked across the battle code.
+#pragma once
+
+#include <string_view>
+
+#include "battle/battle_fighter.h"
+
+struct BattleData;
+
+// Main thread only.
+class BattleQuestions {
+public:
+    // Tag of the player's own fighter.
+    static constexpr std::string_view TagPlayer = "Player";
+    // The battle the battle system is running; set by it while a battle is up, not owned.
+    static inline const BattleData* RunningBattle = nullptr;
+    // Set when the player's own fighter falls in battle, cleared when a player fighter is
+    // created; while set the action-time scheduler advances no meter.
+    static inline bool PlayerFighterDown = false;
+
+    // Each is false for no fighter.
+    static bool IsAiTeammate(const BattleFighter* fighter);
+    static bool IsPlayer(const BattleFighter* fighter);
+    static bool IsLiveEnemy(const BattleFighter* fighter);
+    static bool IsPlayerLike(const BattleFighter* fighter);
+    // The running battle's isOnlinePvp flag; false while none runs.
+    static bool IsOnlinePvp();
+    // floor(percentage x maximum HP) of the first Freeze effect; -1 without one.
+    static int GetFreezeHp(const BattleFighter& fighter);
+    // The cost plus ceil(percentage x cost) for every CpCost effect, each from the cost given.
+    static int ApplyCpCostEffects(int cpCost, const BattleFighter& fighter);
+};
