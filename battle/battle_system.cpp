@@ -51,6 +51,15 @@ constexpr std::array kCounters{
 
 void BattleSystem::Awake() { engine::RegisterInstance(Instance, this); }
 
+engine::Random& BattleSystem::SharedCosmeticRandom() {
+    static engine::Random cosmetic;
+    return cosmetic;
+}
+
+engine::Random& BattleSystem::CosmeticRandom() {
+    return Instance && Instance->cosmeticRandom ? *Instance->cosmeticRandom : SharedCosmeticRandom();
+}
+
 void BattleSystem::OnDestroy() {
     engine::UnregisterInstance(Instance, this);
     if (BattleQuestions::RunningBattle == (battleData ? &*battleData : nullptr)) BattleQuestions::RunningBattle = nullptr;

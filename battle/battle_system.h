@@ -49,6 +49,12 @@ public:
     std::string rewardIdMissionComplete = "mission_complete_double";
     // Every chance roll of the battle draws from here; a test hands in a seeded source.
     engine::Random* random = &engine::Random::Shared();
+    // Picks that change only what is shown (a flickering picture, a quick-time token's colour)
+    // draw from here, so showing more or less of a battle never shifts its chance rolls.
+    engine::Random* cosmeticRandom = &SharedCosmeticRandom();
+    // The running battle's cosmetic source; the program's own while no battle runs.
+    static engine::Random& CosmeticRandom();
+    static engine::Random& SharedCosmeticRandom();
     // The fighter whose turn it is (whose meter filled last): rebounds and drains go to it.
     Character* currentTurn = nullptr;
     Character* WhosTurn() const { return currentTurn; }

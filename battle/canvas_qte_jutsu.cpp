@@ -150,8 +150,7 @@ void CanvasQteJutsu::SpawnToken() {
 }
 
 engine::Random& CanvasQteJutsu::random() {
-    return BattleSystem::Instance && BattleSystem::Instance->random ? *BattleSystem::Instance->random
-                                                                    : engine::Random::Shared();
+    return BattleSystem::CosmeticRandom();
 }
 
 void CanvasQteJutsu::StartTimer(float seconds) {

@@ -154,8 +154,7 @@ void CanvasQteTalent::OnDestroy() {
 }
 
 engine::Random& CanvasQteTalent::random() {
-    return BattleSystem::Instance && BattleSystem::Instance->random ? *BattleSystem::Instance->random
-                                                                    : engine::Random::Shared();
+    return BattleSystem::CosmeticRandom();
 }
 
 TokenSlot* CanvasQteTalent::SlotOf(TokenColor color) const {

@@ -4,13 +4,6 @@
 #include "battle/battle_system.h"
 #include "engine/time.h"
 
-namespace {
-engine::Random& Source() {
-    return BattleSystem::Instance && BattleSystem::Instance->random ? *BattleSystem::Instance->random
-                                                                    : engine::Random::Shared();
-}
-}  // namespace
-
 void RandomSprite::Start() { spriteRenderer = GetComponent<engine::SpriteRenderer>(); }
 
 void RandomSprite::PickSprite() {
@@ -18,7 +11,7 @@ void RandomSprite::PickSprite() {
     bool another = false;
     for (const auto& s : sprites) another = another || s != spriteRenderer->sprite;
     if (!another) return;
-    engine::Random& random = Source();
+    engine::Random& random = BattleSystem::CosmeticRandom();
     std::string next;
     do {
         next = sprites[random.Index(sprites.size())];
@@ -30,7 +23,7 @@ void RandomSprite::Update() {
     if (elapsed > frequency) {
         PickSprite();
         elapsed = 0;
-        if (randomFrequency) frequency = static_cast<float>(Source().Range(0.0, randomFrequencyDelay));
+        if (randomFrequency) frequency = static_cast<float>(BattleSystem::CosmeticRandom().Range(0.0, randomFrequencyDelay));
     }
     elapsed += static_cast<float>(engine::Time::deltaTime());
 }

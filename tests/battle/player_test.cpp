@@ -477,6 +477,7 @@ protected:
     // Runs one battle to its end; the log names every turn and what each fighter showed.
     std::string Fight(std::uint64_t seed, const std::string& first, const std::string& second) {
         engine::Random::Shared().Seed(seed);
+        BattleSystem::SharedCosmeticRandom().Seed(seed);
         Player* hero = Begin(first, second);
         if (!hero) return {};
         BattleScreen* screen = gameManager->battleScreen;
@@ -565,7 +566,7 @@ void CompareWithGolden(const std::string& log, const std::string& name) {
 
 bool Mentions(const std::string& log, const std::string& what) { return log.find(what) != std::string::npos; }
 
-constexpr std::uint64_t kWinSeed = 2;
+constexpr std::uint64_t kWinSeed = 4;
 constexpr std::uint64_t kLossSeed = 6;
 
 TEST_F(HeadlessBattle, ASeedDecidesTheBattleAndTheSameSeedRepeatsIt) {
@@ -670,6 +671,7 @@ TEST_F(HeadlessBattle, TheTitanJutsuRaisesItsFormThatStrikesAndTheBattleGoesOn) 
     const SOJutsu* form = JutsuManager::Instance->GetSusanooData(1);
     ASSERT_NE(form, nullptr);
     engine::Random::Shared().Seed(kWinSeed);
+    BattleSystem::SharedCosmeticRandom().Seed(kWinSeed);
     engine::DebugLog::ClearRecent();
     Player* hero = Begin("objects/enemies/jounin_0", "objects/enemies/genin_2");
     ASSERT_NE(hero, nullptr);
@@ -743,6 +745,7 @@ TEST_F(HeadlessBattle, ACastThatNeverEndsIsGivenUpAndTheBattleGoesOn) {
     const std::optional<SOJutsu> spark = JutsuManager::Instance->GetJutsuById("fire-0");
     ASSERT_TRUE(spark && spark->qteEnabled);
     engine::Random::Shared().Seed(kWinSeed);
+    BattleSystem::SharedCosmeticRandom().Seed(kWinSeed);
     engine::DebugLog::ClearRecent();
     Player* hero = Begin("objects/enemies/jounin_0", "objects/enemies/genin_2");
     ASSERT_NE(hero, nullptr);

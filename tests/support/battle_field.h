@@ -89,6 +89,7 @@ public:
         root = engine::GameObject::Create("Battle");
         system = root->AddComponent<BattleSystem>();
         system->random = &random;
+        system->cosmeticRandom = &cosmetic;
         spawn = root->AddComponent<SpawnSystem>();
         system->spawnSystem = spawn;
         atb = root->AddComponent<ATBSystem>();
@@ -125,6 +126,7 @@ public:
 
     testing_support::TestWorld world;
     engine::Random random{11};
+    engine::Random cosmetic{12};
     engine::GameObject* root = nullptr;
     BattleSystem* system = nullptr;
     SpawnSystem* spawn = nullptr;
