@@ -20,7 +20,7 @@ BattleData BattleGenerator::GenerateBattleData(NinjaRank rank, int stages, bool 
     BattleData battle;
     battle.battleBackId = resources ? resources->GetRandomBattleBackId() : 0;
     battle.expeditionRank = rank;
-    battle.isExpedition = isExpedition;
+    if (isExpedition) battle.mode = BattleMode::Expedition;
     int sinceBackground = 0;
     for (int j = 0; j < stages; ++j) {
         BattleStage stage;

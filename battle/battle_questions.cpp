@@ -16,7 +16,7 @@ bool BattleQuestions::IsPlayerLike(const BattleFighter* fighter) {
     return IsAiTeammate(fighter) || IsPlayer(fighter) || IsLiveEnemy(fighter);
 }
 
-bool BattleQuestions::IsOnlinePvp() { return RunningBattle && RunningBattle->isOnlinePvp; }
+bool BattleQuestions::IsOnlinePvp() { return RunningBattle && RunningBattle->Is(BattleMode::OnlinePvp); }
 
 int BattleQuestions::GetFreezeHp(const BattleFighter& fighter) {
     for (const Effect& effect : fighter.effects) {

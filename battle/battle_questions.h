@@ -23,7 +23,7 @@ public:
     static bool IsPlayer(const BattleFighter* fighter);
     static bool IsLiveEnemy(const BattleFighter* fighter);
     static bool IsPlayerLike(const BattleFighter* fighter);
-    // The running battle's isOnlinePvp flag; false while none runs.
+    // Whether the running battle is a live match; false while none runs.
     static bool IsOnlinePvp();
     // floor(percentage x maximum HP) of the first Freeze effect; -1 without one.
     static int GetFreezeHp(const BattleFighter& fighter);

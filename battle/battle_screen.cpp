@@ -117,14 +117,14 @@ void BattleScreen::ShowMissionComplete() {
 
 void BattleScreen::BookLoss(bool showError) {
     const auto& data = BattleSystem::battleData;
-    if (!data || (!data->isOfflinePvp && !data->isOnlinePvp)) return;
+    if (!data || (!data->Is(BattleMode::OfflinePvp) && !data->Is(BattleMode::OnlinePvp))) return;
     FirebaseManager* access = FirebaseManager::Instance;
     if (access) {
-        if (data->isOfflinePvp) access->AddOfflinePvpLoss({});
+        if (data->Is(BattleMode::OfflinePvp)) access->AddOfflinePvpLoss({});
         else access->AddOnlinePvpLoss({});
     }
     if (showError && GameManager::Instance) {
-        GameManager::Instance->ShowError(data->isOfflinePvp ? ErrorCode::SYS_OFFLINE_PVP_BATTLE_DISCONNECT
+        GameManager::Instance->ShowError(data->Is(BattleMode::OfflinePvp) ? ErrorCode::SYS_OFFLINE_PVP_BATTLE_DISCONNECT
                                                             : ErrorCode::SYS_ONLINE_PVP_BATTLE_DISCONNECT,
                                          kDisconnectedTitle, "");
     }
@@ -133,7 +133,7 @@ void BattleScreen::BookLoss(bool showError) {
 void BattleScreen::OnApplicationPause(bool paused) {
     if (!paused || isDisconnected || !gameObject()->activeInHierarchy()) return;
     const auto& data = BattleSystem::battleData;
-    if (!data || (!data->isOfflinePvp && !data->isOnlinePvp)) return;
+    if (!data || (!data->Is(BattleMode::OfflinePvp) && !data->Is(BattleMode::OnlinePvp))) return;
     BookLoss(true);
     isDisconnected = true;
 }

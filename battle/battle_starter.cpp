@@ -123,7 +123,7 @@ engine::Routine BattleStarter::SetupCharacters(int stage) {
         Fail("failed to load character asset: the battle has no stage " + std::to_string(stage));
         co_return Finish(kNoBackground);
     }
-    const bool onlinePvp = starterBattleData->isOnlinePvp;
+    const bool onlinePvp = starterBattleData->Is(BattleMode::OnlinePvp);
 
     // 1-2. Recruits of the player's team, inserted after the player.
     std::vector<std::string> recruits;
@@ -161,7 +161,7 @@ engine::Routine BattleStarter::SetupCharacters(int stage) {
     }
 
     // 3. Guild war defenders of the attacked guild.
-    if (starterBattleData->isGuildWar) {
+    if (starterBattleData->Is(BattleMode::GuildWar)) {
         std::optional<docdb::Document> guild;
         bool answered = false;
         if (FirebaseManager::Instance && GuildWarInfo::Instance) {
@@ -235,7 +235,7 @@ engine::Routine BattleStarter::SetupCharacters(int stage) {
             continue;
         }
         if (auto* ai = dynamic_cast<PlayerAi*>(fighter)) {
-            if (fighter->tag == "PlayerEnemyNPC" && starterBattleData->isOfflinePvp) ai->userId = CanvasArena::opponentUserId;
+            if (fighter->tag == "PlayerEnemyNPC" && starterBattleData->Is(BattleMode::OfflinePvp)) ai->userId = CanvasArena::opponentUserId;
             if (fighter->tag == "PlayerAllyNPC" && !idQueue.empty()) {
                 ai->userId = idQueue.front();
                 idQueue.pop_front();
@@ -287,7 +287,7 @@ engine::Routine BattleStarter::SetupCharacters(int stage) {
             if (MissionDetails::missionDetailsValue) context.difficulty = MissionDetails::missionDetailsValue->difficulty;
             context.loadedOverride = loaded;
             context.playerLevel = playerLevel;
-            context.isExpedition = starterBattleData->isExpedition;
+            context.isExpedition = starterBattleData->Is(BattleMode::Expedition);
             if (GameManager::Instance) {
                 context.globalOverride = GameManager::Instance->globalEnemyStatsOverride;
                 context.expeditionOverride = GameManager::Instance->expeditionEnemyStatsOverride;

@@ -102,7 +102,7 @@ void BattleSystem::Enable(const std::vector<Character*>& created) {
     if (spawnSystem) spawnSystem->Spawn(created);
     // The command menu takes the player's jutsu and talents once per battle, at its first stage.
     if (BattleStarter::currentStage == 0 && CanvasBattlePlayerMenu::Instance) CanvasBattlePlayerMenu::Instance->SetUpForBattle();
-    if (battleData && battleData->isExpedition) {
+    if (battleData && battleData->Is(BattleMode::Expedition)) {
         // Taken from the stage being set up, so a stage set up again does not count twice.
         CanvasExpedition::currentStage = BattleStarter::currentStage + 1;
         if (canvasBattleInfo) {
@@ -151,7 +151,7 @@ std::pair<int, DamageEffectivity> BattleSystem::CalculateElementalDamageEffectiv
 void BattleSystem::BattleFinish() {
     if (canvasBattleSpeed) canvasBattleSpeed->Show(false);
     const bool next = BattleStarter::ShowNextStagePointer ? BattleStarter::ShowNextStagePointer() : false;
-    if (battleData && battleData->isExpedition && canvasExpeditionReward) canvasExpeditionReward->ShowRewards(next);
+    if (battleData && battleData->Is(BattleMode::Expedition) && canvasExpeditionReward) canvasExpeditionReward->ShowRewards(next);
     if (atbSystem) {
         atbSystem->ResetMeterFills();
         atbSystem->Pause();
@@ -183,25 +183,25 @@ void BattleSystem::FinishBattle() {
 void BattleSystem::ShowResult() {
     BattleScreen* screen = GameManager::Instance ? GameManager::Instance->battleScreen : nullptr;
     const BattleData record = battleData ? *battleData : BattleData{};
-    if (record.isExpedition) {
+    if (record.Is(BattleMode::Expedition)) {
         shownResult = Result::Expedition;
         // The reward panel is already open.
         const SaveManager* saves = SaveManager::Instance;
         const std::string name = saves && saves->data ? saves->data->name : "";
         if (GameManager::Instance)
             GameManager::Instance->PostSystemChatMessage(name + " returned from an expedition and completed all stages!");
-    } else if (record.isVillageRaid) {
+    } else if (record.Is(BattleMode::VillageRaid)) {
         shownResult = Result::VillageRaid;
         if (screen) screen->ShowVillageRaidComplete();
-    } else if (record.isGuildWar) {
+    } else if (record.Is(BattleMode::GuildWar)) {
         shownResult = Result::GuildWar;
         if (screen) screen->ShowGuildWarComplete();
-    } else if (record.isVillageInvasion) {
+    } else if (record.Is(BattleMode::VillageInvasion)) {
         shownResult = Result::VillageInvasion;
         ReportInvasionKills();
     } else {
         shownResult = Result::Mission;
-        if (record.isGuildBandits) DefeatBandits();
+        if (record.Is(BattleMode::GuildBandits)) DefeatBandits();
         if (screen) screen->ShowMissionComplete();
     }
 }
@@ -290,14 +290,14 @@ void BattleSystem::BackToVillage() {
         auto markDone = [manager] {
             if (manager->canvasTransition) manager->canvasTransition->isEventDone = true;
         };
-        if (record.isOfflinePvp) {
+        if (record.Is(BattleMode::OfflinePvp)) {
             if (manager->villageScreen) manager->villageScreen->gameObject()->SetActive(true);
             else manager->ToggleVillageScreen();
             markDone();
-        } else if (record.isGuildWar) {
+        } else if (record.Is(BattleMode::GuildWar)) {
             manager->ShowGuildScreen(true, false);
             markDone();
-        } else if (record.isNinjaTower) {
+        } else if (record.Is(BattleMode::NinjaTower)) {
             manager->ShowNinjaTowerScreen();
         } else {
             manager->ToggleVillageScreen();

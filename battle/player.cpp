@@ -70,7 +70,7 @@ void Player::Awake() {
 void Player::OnDisable() {
     // Disabling stops the fighter's routines, the death routine among them.
     deathRoutine = 0;
-    const bool guildWar = BattleSystem::battleData && BattleSystem::battleData->isGuildWar;
+    const bool guildWar = BattleSystem::battleData && BattleSystem::battleData->Is(BattleMode::GuildWar);
     if (guildWar && CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->LoadStatus();
 }
 

@@ -23,7 +23,7 @@ void ToBattle::GoToBattle(const MissionData& copy) {
     auto covered = [record] {
         GameManager* m = GameManager::Instance;
         if (!m) return;
-        const bool lobby = record.isOnlinePvp && LivePvpSystem::Instance && LivePvpSystem::Instance->useLobby;
+        const bool lobby = record.Is(BattleMode::OnlinePvp) && LivePvpSystem::Instance && LivePvpSystem::Instance->useLobby;
         if (lobby) {
             if (m->villageScreen) m->villageScreen->gameObject()->SetActive(false);
         } else {

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "data/asset_ref.h"
-#include "data/so_stats_override.h"
+#include "data/battle_mode.h"
 #include "data/ninja_rank.h"
+#include "data/so_stats_override.h"
 
 // The six places of the field; the first three are the player's (west) side.
 enum SpawnPosition : int { WestMid = 0, WestTop = 1, WestBot = 2, EastMid = 3, EastTop = 4, EastBot = 5 };
@@ -55,17 +56,10 @@ struct BattleData {
     // The music index as authored: 1 is the intense track, any other value the default one.
     int bgm = 0;
     std::vector<BattleStage> stages;
-    bool isOfflinePvp = false;
-    bool isOnlinePvp = false;
-    bool isOnlineRaid = false;
-    bool isGuildWar = false;
-    bool isGuildBandits = false;
-    bool isGuildDungeon = false;
-    bool isVillageInvasion = false;
-    bool isExpedition = false;
+    BattleMode mode = BattleMode::Mission;
     NinjaRank expeditionRank = NinjaRank::Genin;
-    bool isVillageRaid = false;
-    bool isNinjaTower = false;
+
+    bool Is(BattleMode kind) const { return mode == kind; }
 
     BattleBgm Music() const { return bgm == static_cast<int>(BattleBgm::Intense1) ? BattleBgm::Intense1 : BattleBgm::Default; }
     // Entries on the east side over all stages (a village invasion's kill count).

@@ -62,18 +62,23 @@ CodecResult<BattleData> BattleDataCodec::Read(const Json& value, const std::stri
         .Field("restorePlayerStatsEveryStage", battle.restorePlayerStatsEveryStage)
         .Enum("effect", battle.effect, 2, ParseEffect)
         .Enum("expeditionRank", battle.expeditionRank, 5, GameUtility::ParseRank)
-        .Field("isExpedition", battle.isExpedition)
-        .Field("isOfflinePvp", battle.isOfflinePvp)
-        .Field("isOnlinePvp", battle.isOnlinePvp)
-        .Field("isOnlineRaid", battle.isOnlineRaid)
-        .Field("isGuildWar", battle.isGuildWar)
-        .Field("isGuildBandits", battle.isGuildBandits)
-        .Field("isGuildDungeon", battle.isGuildDungeon)
-        .Field("isVillageInvasion", battle.isVillageInvasion)
-        .Field("isVillageRaid", battle.isVillageRaid)
-        .Field("isNinjaTower", battle.isNinjaTower)
         .List("stages", battle.stages, ReadStage)
         .Field("bgm", battle.bgm);
+    // The kind is stored as one flag a kind; a record that raises two is not one battle.
+    std::string raised;
+    for (const BattleModeInfo& kind : kBattleModes) {
+        if (kind.flag.empty()) continue;
+        bool set = false;
+        reader.Field(kind.flag, set);
+        if (!set) continue;
+        if (!raised.empty()) {
+            reader.Fail(CodecStatus::WrongType, reader.Member(std::string(kind.flag)) + " and " +
+                                                    reader.Member(raised) + " cannot both be set");
+            break;
+        }
+        raised = kind.flag;
+        battle.mode = kind.mode;
+    }
     if (reader.ok() && battle.battleBackId < 0) {
         reader.Fail(CodecStatus::WrongType, reader.Member("battleBackId") + " must not be negative");
     }

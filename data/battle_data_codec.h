@@ -8,9 +8,10 @@
 #include "data/entry_reader.h"
 
 // A battle is an object: "battleBackId", "restorePlayerStatsEveryStage", "effect" ("None",
-// "Rain"), "bgm", "stages", the kind flags ("isOfflinePvp", "isOnlinePvp", "isOnlineRaid",
-// "isGuildWar", "isGuildBandits", "isGuildDungeon", "isVillageInvasion", "isExpedition",
-// "isVillageRaid", "isNinjaTower") and "expeditionRank" (rank name). Each stage holds
+// "Rain"), "bgm", "stages", the kind flags, at most one of them set ("isOfflinePvp",
+// "isOnlinePvp", "isOnlineRaid", "isGuildWar", "isGuildBandits", "isGuildDungeon",
+// "isVillageInvasion", "isExpedition", "isVillageRaid", "isNinjaTower") and "expeditionRank"
+// (rank name). Each stage holds
 // "overrideBattleBackId" and "characters" ({"assetRef", "position", "statsOverrideRef" (a
 // key of the stats overrides), "statsOverride" ({"hpMultiplier", "cpMultiplier",
 // "agiMultiplier", "damageMultiplier"})}).

@@ -109,7 +109,7 @@ void CanvasMissionComplete::OnDisable() {
 
 void CanvasMissionComplete::LoadMaterialRewards() {
     const BattleData& battle = missionData->battleData;
-    if (battle.isNinjaTower || battle.isOfflinePvp || battle.isVillageInvasion) return;
+    if (battle.Is(BattleMode::NinjaTower) || battle.Is(BattleMode::OfflinePvp) || battle.Is(BattleMode::VillageInvasion)) return;
     // Rolled afresh each time the screen opens: the list and its cells start empty.
     materialRewards.clear();
     if (rewardGrid) {
@@ -243,7 +243,7 @@ MissionRewardPlan CanvasMissionComplete::Plan(const PlayerData& data, int level,
     if (story && mission.IsStoryResult() && value) {
         plan.jsonMissionStars = RaisedStars(data.jsonMissionStars, mission.name, value->difficulty);
     }
-    if (!battle.isNinjaTower && !battle.isOfflinePvp && !materials.empty()) {
+    if (!battle.Is(BattleMode::NinjaTower) && !battle.Is(BattleMode::OfflinePvp) && !materials.empty()) {
         if (std::optional<MaterialStock> stock = MaterialStock::Read(data.jsonMaterials)) {
             for (const auto& [material, count] : materials) stock->Add(MaterialTypeKey(material.type), material.id, count);
             plan.jsonMaterials = stock->Write();
@@ -386,7 +386,7 @@ engine::Routine CanvasMissionComplete::ReturnRoutine() {
     GameManager* manager = GameManager::Instance;
     engine::GameObject* persistent = persistentScreen.get();
     const bool guild = persistent && persistent->name().find("GuildScreen") != std::string::npos;
-    const bool dungeon = missionData && missionData->battleData.isGuildDungeon;
+    const bool dungeon = missionData && missionData->battleData.Is(BattleMode::GuildDungeon);
     auto self = RefAs(this);
     if (guild && dungeon && manager && manager->canvasTransition) {
         manager->canvasTransition->Show(
@@ -442,7 +442,7 @@ void CanvasMissionComplete::ReturnToPersistentScreen() {
 // runs in the store, so floors won from two processes all count. It is queued before the
 // tower screen's own read, which therefore sees it.
 void CanvasMissionComplete::CreditTowerFloor() {
-    if (!missionData || !missionData->battleData.isNinjaTower || std::exchange(floorCredited_, true)) return;
+    if (!missionData || !missionData->battleData.Is(BattleMode::NinjaTower) || std::exchange(floorCredited_, true)) return;
     GameManager* manager = GameManager::Instance;
     FirebaseManager* access = FirebaseManager::Instance;
     if (!manager || !manager->ninjaTowerScreen || !access) {

@@ -55,7 +55,7 @@ std::vector<HuntingHouseEnemyRecord> CanvasOnlineRaid::DefaultRaidEnemies() {
     stage.characters.push_back(Characters(player, WestMid));
     stage.characters.push_back(Characters(AssetRef{"objects/bosses/raid_ember_titan"}, EastMid));
     titan.missionData.battleData.stages.push_back(stage);
-    titan.missionData.battleData.isOnlineRaid = true;
+    titan.missionData.battleData.mode = BattleMode::OnlineRaid;
     titan.missionData.battleData.bgm = 1;
     return {titan};
 }

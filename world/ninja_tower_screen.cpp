@@ -108,7 +108,7 @@ float NinjaTowerScreen::StrengthOf(int floorCount) {
 
 BattleData NinjaTowerScreen::BuildFloorBattle(int floorCount, engine::Random& random) {
     BattleData battle = BattleGenerator::GenerateBattleData(NinjaRank::Jounin, 2, false);
-    battle.isNinjaTower = true;
+    battle.mode = BattleMode::NinjaTower;
     const ResourceManager* resources = ResourceManager::Instance;
     if (floorCount != 0 && floorCount % kBossEvery == 0) {
         BattleStage boss;

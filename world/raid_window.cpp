@@ -82,7 +82,7 @@ void RaidWindow::SetData(const std::string& documentName, MissionData raidMissio
     raidBossDocumentName = documentName;
     mission = std::move(raidMission);
     mission.battleData.battleBackId = battleBackId;
-    mission.battleData.isOnlineRaid = true;
+    mission.battleData.mode = BattleMode::OnlineRaid;
     const ResourceManager* resources = ResourceManager::Instance;
     if (bg) {
         bg->sprite.clear();

@@ -41,7 +41,7 @@ TEST(BattleQuestions, EachFighterHasOneIdentity) {
     EXPECT_FALSE(BattleQuestions::IsPlayerLike(nullptr));
     EXPECT_FALSE(BattleQuestions::IsOnlinePvp());
     BattleData live;
-    live.isOnlinePvp = true;
+    live.mode = BattleMode::OnlinePvp;
     BattleQuestions::RunningBattle = &live;
     EXPECT_TRUE(BattleQuestions::IsOnlinePvp());
     BattleQuestions::RunningBattle = nullptr;
@@ -70,7 +70,7 @@ protected:
     static std::string Describe(const BattleData& b) {
         std::ostringstream out;
         out << "back " << b.battleBackId << " rank " << ToString(b.expeditionRank) << " expedition "
-            << b.isExpedition << "\n";
+            << b.Is(BattleMode::Expedition) << "\n";
         for (const BattleStage& s : b.stages) {
             out << "stage back " << s.overrideBattleBackId << ":";
             for (const Characters& c : s.characters) out << " " << c.position << "=" << c.assetRef.reference;
@@ -110,7 +110,7 @@ TEST_F(RandomBattle, StagesBackgroundsAndPlaces) {
         GameUtility::Random().seed(seed);
         BattleData b = BattleGenerator::GenerateBattleData(NinjaRank::Genin, 5, false);
         ASSERT_EQ(b.stages.size(), 5u);
-        EXPECT_FALSE(b.isOfflinePvp || b.isOnlinePvp || b.isExpedition);
+        EXPECT_FALSE(b.Is(BattleMode::OfflinePvp) || b.Is(BattleMode::OnlinePvp) || b.Is(BattleMode::Expedition));
         EXPECT_EQ(b.stages[0].overrideBattleBackId, b.stages[1].overrideBattleBackId);
         EXPECT_EQ(b.stages[2].overrideBattleBackId, b.stages[3].overrideBattleBackId);
         EXPECT_EQ(b.battleBackId, b.stages[4].overrideBattleBackId);

@@ -106,8 +106,7 @@ TEST_F(BattleScreenTest, LeavingAPvpBattleBooksOneLoss) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BattleData record;
-        record.isOfflinePvp = c.offline;
-        record.isOnlinePvp = c.online;
+        record.mode = c.offline ? BattleMode::OfflinePvp : BattleMode::OnlinePvp;
         screen->isDisconnected = false;
         gameManager->canvasError->gameObject()->SetActive(false);
         screen->Show(record);

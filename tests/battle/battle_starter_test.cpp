@@ -215,7 +215,7 @@ TEST_F(BattleStart, RecruitsStandAfterThePlayerInReverseTeamOrder) {
     EXPECT_TRUE(starter->recruitsAdded);
 
     BattleData live = record;
-    live.isOnlinePvp = true;
+    live.mode = BattleMode::OnlinePvp;
     ASSERT_TRUE(Start(live));
     EXPECT_EQ(starter->starterBattleData->stages[0].characters.size(), 2u) << "a live battle adds no recruits";
 }
@@ -236,7 +236,7 @@ TEST_F(BattleStart, StageBackgroundsAndTheLiveBattlesOwn) {
         SCOPED_TRACE(c.what);
         BattleData record = OneStage({Entry("objects/enemies/genin_0", EastMid)}, c.battleBack);
         record.stages[0].overrideBattleBackId = c.stageBack;
-        record.isOnlinePvp = c.onlinePvp;
+        if (c.onlinePvp) record.mode = BattleMode::OnlinePvp;
         starter->battleBack->loadedBackRef.reset();
         ASSERT_TRUE(Start(record));
         ASSERT_TRUE(starter->battleBack->loadedBackRef.has_value());
@@ -291,7 +291,7 @@ TEST_F(BattleStart, GuildWarDefendersWithStaminaTakeTheEastPlacesInSlotOrder) {
     war->targetGuildId = "g_target";
     starter->assetRefPlayerEnemyNpcs = {{"objects/enemies/chunin_0"}, {"objects/enemies/chunin_1"}, {"objects/enemies/chunin_2"}};
     BattleData record = OneStage({Entry("objects/player/main", WestMid)});
-    record.isGuildWar = true;
+    record.mode = BattleMode::GuildWar;
     ASSERT_TRUE(Start(record));
     std::vector<std::pair<std::string, int>> order;
     for (const Characters& c : starter->starterBattleData->stages[0].characters) order.emplace_back(c.assetRef.reference, c.position);

@@ -95,11 +95,11 @@ TEST_F(Controller, TheResultMatchesTheBattlesKind) {
     };
     const Case cases[] = {
         {"a mission", [](BattleData&) {}, BattleSystem::Result::Mission},
-        {"guild bandits", [](BattleData& b) { b.isGuildBandits = true; }, BattleSystem::Result::Mission},
-        {"an expedition", [](BattleData& b) { b.isExpedition = b.isGuildWar = true; }, BattleSystem::Result::Expedition},
-        {"a village raid", [](BattleData& b) { b.isVillageRaid = b.isGuildWar = true; }, BattleSystem::Result::VillageRaid},
-        {"a guild war", [](BattleData& b) { b.isGuildWar = b.isVillageInvasion = true; }, BattleSystem::Result::GuildWar},
-        {"a village invasion", [](BattleData& b) { b.isVillageInvasion = true; }, BattleSystem::Result::VillageInvasion},
+        {"guild bandits", [](BattleData& b) { b.mode = BattleMode::GuildBandits; }, BattleSystem::Result::Mission},
+        {"an expedition", [](BattleData& b) { b.mode = BattleMode::Expedition; }, BattleSystem::Result::Expedition},
+        {"a village raid", [](BattleData& b) { b.mode = BattleMode::VillageRaid; }, BattleSystem::Result::VillageRaid},
+        {"a guild war", [](BattleData& b) { b.mode = BattleMode::GuildWar; }, BattleSystem::Result::GuildWar},
+        {"a village invasion", [](BattleData& b) { b.mode = BattleMode::VillageInvasion; }, BattleSystem::Result::VillageInvasion},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,7 +115,7 @@ TEST_F(Controller, TheResultMatchesTheBattlesKind) {
 
 TEST_F(Controller, AVillageInvasionCountsTheEnemiesOfEveryStage) {
     BattleData record;
-    record.isVillageInvasion = true;
+    record.mode = BattleMode::VillageInvasion;
     record.stages.push_back({-1, {Characters({}, WestMid), Characters({}, EastMid), Characters({}, EastTop), Characters({}, EastBot)}});
     record.stages.push_back({-1, {Characters({}, EastMid)}});
     BattleSystem::battleData = record;

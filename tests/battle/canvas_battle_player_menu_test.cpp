@@ -159,7 +159,7 @@ TEST_F(BattleMenu, ARefusedCommandSaysWhyAndChangesNothing) {
         const std::string command = c.command;
         if (command == "items live") {
             BattleData live;
-            live.isOnlinePvp = true;
+            live.mode = BattleMode::OnlinePvp;
             BattleSystem::battleData = live;
             BattleQuestions::RunningBattle = &*BattleSystem::battleData;
         }

@@ -126,7 +126,7 @@ TEST_F(BattleSpeed, TheFactorHoldsOnlyWhileShownAndCarriesToTheNextBattle) {
 TEST_F(BattleSpeed, LiveBattlesAndPlayersWithoutVipNeverSeeIt) {
     CanvasBattleSpeed::speedIndex = 4;
     BattleData live;
-    live.isOnlinePvp = true;
+    live.mode = BattleMode::OnlinePvp;
     BattleQuestions::RunningBattle = &live;
     control->Show(true);
     EXPECT_FALSE(control->gameObject()->activeSelf());

@@ -9,7 +9,7 @@ namespace {
 
 TEST(BattleRecord, ReadsKindFlagsStagesAndOverrides) {
     const auto json = Json::parse(R"({"battleBackId": 2, "restorePlayerStatsEveryStage": true, "effect": "Rain",
-        "bgm": 1, "isGuildWar": true, "isNinjaTower": true, "expeditionRank": "Jounin",
+        "bgm": 1, "isGuildWar": false, "isNinjaTower": true, "expeditionRank": "Jounin",
         "stages": [{"overrideBattleBackId": -1, "characters": [
             {"assetRef": "objects/enemies/genin_0", "position": 3, "statsOverrideRef": "elite"},
             {"assetRef": "objects/enemies/genin_1", "position": 4,
@@ -19,8 +19,7 @@ TEST(BattleRecord, ReadsKindFlagsStagesAndOverrides) {
     const BattleData& b = read.value;
     EXPECT_TRUE(b.restorePlayerStatsEveryStage);
     EXPECT_EQ(b.effect, BattleBackEffect::Rain);
-    EXPECT_TRUE(b.isGuildWar && b.isNinjaTower);
-    EXPECT_FALSE(b.isOnlineRaid || b.isVillageRaid || b.isGuildBandits);
+    EXPECT_EQ(b.mode, BattleMode::NinjaTower);
     EXPECT_EQ(b.expeditionRank, NinjaRank::Jounin);
     const auto& chars = b.stages.at(0).characters;
     EXPECT_EQ(chars[0].statsOverrideRef.key, "elite");
@@ -29,10 +28,12 @@ TEST(BattleRecord, ReadsKindFlagsStagesAndOverrides) {
     EXPECT_EQ(*chars[1].statsOverride, (SOStatsOverride{2, 1, 1, 1.5f}));
 }
 
+// A record is one kind of battle: two kind flags raised at once are refused.
 TEST(BattleRecord, RefusesWhatABattleCannotUse) {
     for (const char* text : {R"({"battleBackId": -1})", R"({"effect": "Snow"})",
                              R"({"stages": [{"characters": [{"assetRef": "x", "position": 6}]}]})",
-                             R"({"stages": [{"characters": [{"assetRef": "x", "position": 3, "statsOverride": {"hpMultiplier": -1}}]}]})"}) {
+                             R"({"stages": [{"characters": [{"assetRef": "x", "position": 3, "statsOverride": {"hpMultiplier": -1}}]}]})",
+                             R"({"isGuildWar": true, "isVillageInvasion": true})"}) {
         EXPECT_FALSE(BattleDataCodec::Read(Json::parse(text), "bad")) << text;
     }
 }

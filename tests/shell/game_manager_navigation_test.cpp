@@ -233,7 +233,7 @@ BattleData SampleBattle() {
     BattleData record;
     record.battleBackId = 3;
     record.bgm = 2;
-    record.isExpedition = true;
+    record.mode = BattleMode::Expedition;
     BattleStage stage;
     stage.characters.push_back({AssetRef{"objects/enemies/genin_0"}, 3});
     record.stages.push_back(stage);

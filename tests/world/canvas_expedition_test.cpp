@@ -210,7 +210,7 @@ TEST_F(ExpeditionRoad, AStageRewardIsGrantedOnceAndDoubledOnceWhateverIsPressed)
     const int gold = Balance("gold");
     BattleScreen* screen = Start(office);
     ASSERT_TRUE(BattleSystem::battleData);
-    EXPECT_TRUE(BattleSystem::battleData->isExpedition);
+    EXPECT_TRUE(BattleSystem::battleData->Is(BattleMode::Expedition));
     EXPECT_EQ(BattleSystem::battleData->stages.size(), 10u);
     EXPECT_EQ(LastStart(), now) << "the start is stamped with the server's time";
     EXPECT_EQ(screen->battleSystem->canvasBattleInfo->info->text, "Area: 1/10");

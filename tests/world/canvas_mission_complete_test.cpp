@@ -131,7 +131,7 @@ TEST(MissionRewardPlan, MaterialsJoinTheStockAndThePetLearnsUpToItsLevelCap) {
     EXPECT_FALSE(CanvasMissionComplete::Plan(data, 20, 0, 0, mission, MissionDetailsValue(mission, 1), {}, std::nullopt).jsonPets)
         << "no pet fought";
     MissionData tower = mission;
-    tower.battleData.isNinjaTower = true;
+    tower.battleData.mode = BattleMode::NinjaTower;
     EXPECT_FALSE(CanvasMissionComplete::Plan(data, 20, 0, 0, tower, MissionDetailsValue(tower, 1), {{fur, 1}}, {}).jsonMaterials);
     data.jsonMaterials = "[damaged";
     EXPECT_FALSE(CanvasMissionComplete::Plan(data, 20, 0, 0, mission, MissionDetailsValue(mission, 1), {{fur, 1}}, {}).jsonMaterials);
@@ -198,7 +198,7 @@ TEST_F(ResultScreen, DropsAreRolledFromEveryEnemysTableGroupedByMaterialAndRolle
     Frames(1);
     EXPECT_EQ(static_cast<int>(screen->rewardGrid->childCount()), again) << "a new roll replaces the old one";
 
-    hunt.battleData.isNinjaTower = true;
+    hunt.battleData.mode = BattleMode::NinjaTower;
     screen->Hide();
     screen->SetData(hunt);
     screen->Show();

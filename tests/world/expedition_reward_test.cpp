@@ -26,7 +26,7 @@ protected:
     // Deals a card of the template in a battle of the rank.
     ExpeditionReward* Deal(const char* name, NinjaRank rank) {
         BattleData record;
-        record.isExpedition = true;
+        record.mode = BattleMode::Expedition;
         record.expeditionRank = rank;
         BattleSystem::battleData = record;
         engine::GameObject* card = content::Instantiate(name, root);

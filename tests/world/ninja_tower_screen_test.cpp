@@ -228,7 +228,7 @@ TEST_F(NinjaTowerTest, EachAttemptSpendsTheDaysEnergyAndTheLastOneAsksForTokens)
         EXPECT_EQ(IntAt(UserPath(), "metadata.ninja_tower_energy_day"), Today());
         if (c.battle) {
             EXPECT_EQ(BattleSystem::missionData->name, NinjaTowerScreen::kMissionName);
-            EXPECT_TRUE(BattleSystem::battleData->isNinjaTower);
+            EXPECT_TRUE(BattleSystem::battleData->Is(BattleMode::NinjaTower));
             EXPECT_EQ(BattleSystem::Instance->canvasBattleInfo->info->text, "Floor: 0");
             Retreat(tower);
             EXPECT_EQ(StoredFloor(), -1) << "a lost floor is not credited";
@@ -301,7 +301,7 @@ TEST_F(NinjaTowerTest, AWonFloorCountsOnceAndTheFifthBringsTheBosses) {
         SCOPED_TRACE(c.floors);
         const BattleData battle = NinjaTowerScreen::BuildFloorBattle(c.floors, seeded);
         ASSERT_EQ(battle.stages.size(), c.stages);
-        EXPECT_TRUE(battle.isNinjaTower);
+        EXPECT_TRUE(battle.Is(BattleMode::NinjaTower));
         EXPECT_GE(battle.battleBackId, 34);
         EXPECT_LE(battle.battleBackId, 39);
         EXPECT_LT(static_cast<std::size_t>(battle.battleBackId), resources->battleBacks.size()) << "a picture of its own";
