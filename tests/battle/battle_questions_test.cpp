@@ -11,6 +11,7 @@
 #include "battle/battle_questions.h"
 #include "data/battle_data.h"
 #include "data/resource_manager.h"
+#include "golden_file.h"
 #include "shell/game_utility.h"
 #include "test_world.h"
 
@@ -92,17 +93,7 @@ TEST_F(RandomBattle, SameSeedSameBattleAndGolden) {
         EXPECT_EQ(first, second);
         all += Describe(first);
     }
-    // From the source tree, wherever the test runs (ctest starts it in the build's tests folder).
-    const auto golden =
-        std::filesystem::path(KV_TEST_CONTENT_DIR).parent_path() / "tests" / "battle" / "golden" / "random_battle_seed20240301.txt";
-    if (std::getenv("KV_UPDATE_GOLDEN")) {
-        std::ofstream(golden) << all;
-    }
-    std::ifstream in(golden);
-    ASSERT_TRUE(in) << "missing " << golden << " (run once with KV_UPDATE_GOLDEN=1)";
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(all, expected.str());
+    testing_support::ExpectGolden(all, "battle/golden/random_battle_seed20240301.txt");
 }
 
 TEST_F(RandomBattle, StagesBackgroundsAndPlaces) {

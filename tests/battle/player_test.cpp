@@ -23,6 +23,7 @@
 #include "battle/stats_override_library.h"
 #include "world/canvas_mission_complete.h"
 #include "game_world.h"
+#include "golden_file.h"
 #include "battle/target_system.h"
 #include "content/delivery.h"
 #include "data/jutsu_manager.h"
@@ -551,17 +552,7 @@ protected:
 };
 
 void CompareWithGolden(const std::string& log, const std::string& name) {
-    // From the source tree, wherever the test runs (ctest starts it in the build's tests folder).
-    const auto golden = std::filesystem::path(KV_TEST_CONTENT_DIR).parent_path() / "tests" / "battle" / "golden" / name;
-    if (std::getenv("KV_UPDATE_GOLDEN")) {
-        std::filesystem::create_directories(golden.parent_path());
-        std::ofstream(golden) << log;
-    }
-    std::ifstream in(golden);
-    ASSERT_TRUE(in) << "missing " << golden << " (run once with KV_UPDATE_GOLDEN=1)";
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(log, expected.str());
+    testing_support::ExpectGolden(log, "battle/golden/" + name);
 }
 
 bool Mentions(const std::string& log, const std::string& what) { return log.find(what) != std::string::npos; }
