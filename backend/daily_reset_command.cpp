@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "shell/game_utility.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ bool daily_reset::Written(const CommandResult& answer) {
 
 std::optional<daily_reset::DateTime> daily_reset::Stored(const CommandResult& answer) {
     const docdb::Timestamp* stored = docdb::FieldOrNull(answer.result, kStoredField).if_timestamp();
-    return stored ? std::optional<DateTime>(GameUtility::TimestampToDateTime(*stored)) : std::nullopt;
+    return stored ? std::optional<DateTime>(stored->ToDateTime()) : std::nullopt;
 }
 
 DailyResetFirst::DailyResetFirst(std::string userPath, daily_reset::DateTime now)
@@ -57,7 +56,7 @@ CommandPlan DailyResetClaim::Plan(const std::vector<docdb::Snapshot>& read) cons
     const docdb::Document* user = OwnUser(read);
     if (!user) return MissingUser();
     const docdb::Timestamp* stored = StoredReset(*user);
-    const bool unchanged = stored ? seen_ && GameUtility::TimestampToDateTime(*stored) == *seen_ : !seen_;
+    const bool unchanged = stored ? seen_ && stored->ToDateTime() == *seen_ : !seen_;
     if (unchanged) return Write(userPath_, now_);
     CommandChange kept;
     kept.result = {{daily_reset::kWrittenField, false}};
