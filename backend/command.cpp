@@ -23,6 +23,16 @@ constexpr std::array kKinds{
     // Reading a plain mail needs no device check; a gift's plan checks the device itself, in
     // the transaction, after the mail view's own check.
     CommandKindInfo{CommandKind::MailClaim, "mail_claim", ErrorCode::FBFS_CantUpdateUser, false, "Mail claim write of"},
+    // The counters' callers bind the device themselves, each with the read of its own kind.
+    CommandKindInfo{CommandKind::Counter, "counter", ErrorCode::FBFS_CantUpdateUser, false, "Balance write of"},
+    // Entering the game writes the reset time with no device check of its own.
+    CommandKindInfo{CommandKind::DailyResetFirst, "daily_reset_first", ErrorCode::FBFS_CantUpdateUser, false,
+                    "Daily reset of"},
+    CommandKindInfo{CommandKind::DailyResetClaim, "daily_reset_claim", ErrorCode::FBFS_CantUpdateUser, false,
+                    "Daily reset claim of"},
+    CommandKindInfo{CommandKind::TowerEnergy, "tower_energy", ErrorCode::FBFS_CantUpdateUser, false,
+                    "Tower energy spend of"},
+    CommandKindInfo{CommandKind::TowerClaim, "tower_claim", ErrorCode::FBFS_CantUpdateUser, false, "Tower reward claim"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

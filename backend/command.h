@@ -31,6 +31,16 @@ enum class CommandKind {
     ExpeditionClaim,
     // A mail's removal from the mailbox with what its attachment grants.
     MailClaim,
+    // A balance or counter of the own user document (gold, tokens, TP, event currencies).
+    Counter,
+    // The first daily reset time, written only while the own user document holds none.
+    DailyResetFirst,
+    // The next daily reset time, written only while the stored one is the one last seen.
+    DailyResetClaim,
+    // One ninja tower energy of the server day, spent from the own user document.
+    TowerEnergy,
+    // A tower season's top-50 reward, recorded once per player.
+    TowerClaim,
 };
 
 struct CommandKindInfo {

@@ -66,15 +66,30 @@ std::string What(const Command& command) {
     return std::string(Describe(command.Kind()).logLine) + " " + (reads.empty() ? std::string() : reads.front());
 }
 
-// Why the command cannot be sent at all, or nothing.
-std::optional<docdb::Outcome> Unsendable(const Command& command) {
-    FirebaseManager* access = FirebaseManager::Instance;
-    if (!access || !access->firestoreDb) return docdb::Outcome{docdb::Status::Unavailable, "no database handle"};
+// Why the command cannot be sent on `store` at all, or nothing.
+std::optional<docdb::Outcome> Unsendable(const docdb::Store* store, const Command& command) {
+    if (!store) return docdb::Outcome{docdb::Status::Unavailable, "no database handle"};
     for (const std::string& path : command.Reads()) {
         if (!CommandPath::IsDocumentPath(path))
             return docdb::Outcome{docdb::Status::InvalidArgument, "no document at \"" + path + "\""};
     }
     return std::nullopt;
+}
+
+docdb::Store* AccessStore() {
+    FirebaseManager* access = FirebaseManager::Instance;
+    return access ? access->firestoreDb : nullptr;
+}
+
+// Answers an unsendable command as a failed write.
+void Unsent(std::shared_ptr<const Command> command, CommandDone done, docdb::Outcome outcome) {
+    engine::MainThread::Post([command = std::move(command), done = std::move(done), outcome = std::move(outcome)] {
+        CommandPath::ReportFailure(*command, outcome);
+        CommandResult answer;
+        answer.reason = outcome.message;
+        answer.outcome = outcome;
+        if (done) done(answer);
+    });
 }
 
 }  // namespace
@@ -108,24 +123,22 @@ void CommandPath::Commit(docdb::Store& store, std::shared_ptr<const Command> com
     store.RunTransactionAsync(std::move(body), std::move(finish), options);
 }
 
+void CommandPath::PostOn(docdb::Store* store, std::shared_ptr<const Command> command, CommandDone done) {
+    if (std::optional<docdb::Outcome> unsendable = Unsendable(store, *command)) {
+        return Unsent(std::move(command), std::move(done), *unsendable);
+    }
+    Commit(*store, command, [command, done = std::move(done)](const CommandResult& answer) {
+        if (answer.status == CommandResult::Status::Failed) CommandPath::ReportFailure(*command, answer.outcome);
+        if (done) done(answer);
+    });
+}
+
 void CommandPath::Post(std::shared_ptr<const Command> command, CommandDone done, DeviceCheck check) {
-    if (std::optional<docdb::Outcome> unsendable = Unsendable(*command)) {
-        engine::MainThread::Post([command, done = std::move(done), outcome = *unsendable] {
-            CommandPath::ReportFailure(*command, outcome);
-            CommandResult answer;
-            answer.reason = outcome.message;
-            answer.outcome = outcome;
-            if (done) done(answer);
-        });
-        return;
+    if (std::optional<docdb::Outcome> unsendable = Unsendable(AccessStore(), *command)) {
+        return Unsent(std::move(command), std::move(done), *unsendable);
     }
     auto commit = [command, done = std::move(done)] {
-        FirebaseManager* access = FirebaseManager::Instance;
-        if (!access || !access->firestoreDb) return;
-        Commit(*access->firestoreDb, command, [command, done](const CommandResult& answer) {
-            if (answer.status == CommandResult::Status::Failed) CommandPath::ReportFailure(*command, answer.outcome);
-            if (done) done(answer);
-        });
+        if (docdb::Store* store = AccessStore()) PostOn(store, command, done);
     };
     if (check == DeviceCheck::ByKind && Describe(command->Kind()).deviceCheck) {
         FirebaseManager::Instance->VerifyDeviceId(std::move(commit));
@@ -135,7 +148,7 @@ void CommandPath::Post(std::shared_ptr<const Command> command, CommandDone done,
 }
 
 void CommandPath::Check(std::shared_ptr<const Command> command, CommandDone done) {
-    if (std::optional<docdb::Outcome> unsendable = Unsendable(*command)) {
+    if (std::optional<docdb::Outcome> unsendable = Unsendable(AccessStore(), *command)) {
         engine::MainThread::Post([done = std::move(done), outcome = *unsendable] {
             CommandResult answer;
             answer.reason = outcome.message;

@@ -41,6 +41,10 @@ public:
     // the command would be carried out, Refused why not (a button greys with that reason).
     static void Check(std::shared_ptr<const Command> command, CommandDone done);
 
+    // Post's transaction on `store` (an access layer's own handle: a second process's in a
+    // test), the kind's device check left to the caller; none fails as a missing handle.
+    static void PostOn(docdb::Store* store, std::shared_ptr<const Command> command, CommandDone done);
+
     // The transaction alone on `store`: no device check, nothing shown.
     static void Commit(docdb::Store& store, std::shared_ptr<const Command> command, CommandDone done);
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/user_change_command.h"
 #include "docdb/store.h"
 #include "docdb/value.h"
 #include "engine/game_object.h"
@@ -306,17 +307,16 @@ public:
     void RemoveMail(const docdb::Map& mail, Action onDone = {});
 
     // The wallet's write: adds `amount` to the own document's integer field `field` in one
-    // transaction (read and write together, so two changes racing from two processes both
-    // count), and hands over the balance written. A change that would take the balance below
+    // command (UserChangeCommand::Balance), so two changes racing from two processes both
+    // count, and hands over the balance written. A change that would take the balance below
     // 0 (when `amount` is negative) writes nothing and fails, as does a missing own document.
     // Failures show FBFS_CantUpdateUser.
     void AddToUserBalance(const std::string& field, int amount, IntCallback onWritten);
-    // What a counter change writes to the own document, planned from the document as the
-    // transaction reads it, and the number it hands over; none refuses the change.
-    using CounterPlan = std::function<std::optional<std::pair<docdb::Document, int>>(const docdb::Document&)>;
-    // One transaction of the own document: read, plan, write; the number reaches `onWritten`.
-    // A refusal or a failure shows FBFS_CantUpdateUser and calls nothing back.
-    void ChangeOwnUserCounter(const std::string& what, CounterPlan plan, IntCallback onWritten);
+    // Posts a counter command of the own document (UserChangeCommand::Counter) on this access
+    // layer's store and hands its count to `onWritten`. A refusal or a failure shows
+    // FBFS_CantUpdateUser and calls nothing back.
+    void ChangeOwnUserCounter(UserChangeCommand::CounterPlan plan, IntCallback onWritten);
+    void PostOwnUserCounter(std::shared_ptr<const UserChangeCommand> command, IntCallback onWritten);
 
     // The played character's name; empty without one.
     static std::string OwnName();

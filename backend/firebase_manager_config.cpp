@@ -1,15 +1,14 @@
 // Access layer: configuration, activity logs, leaderboards, PvP, shop, purchases, mail and the
 // wallet's balance write.
 #include <algorithm>
-#include <limits>
 #include <memory>
 #include <utility>
 
 #include "backend/firebase_manager.h"
+#include "backend/command_path.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
-#include "engine/main_thread.h"
 #include "data/game_shell.h"
 #include "shell/game_utility.h"
 #include "data/text_format.h"
@@ -238,52 +237,22 @@ void FirebaseManager::RemoveMail(const docdb::Map& mail, Action onDone) {
 
 // ---- The wallet's balance write --------------------------------------------------------
 
-namespace {
-
-// What one balance transaction wrote; reset by every attempt, as the body may run again.
-struct BalanceWrite {
-    int balance = 0;
-};
-
-}  // namespace
-
 void FirebaseManager::AddToUserBalance(const std::string& field, int amount, IntCallback onWritten) {
-    auto plan = [field, amount](const docdb::Document& stored) -> std::optional<std::pair<docdb::Document, int>> {
-        const std::int64_t sum = docdb::FieldOrNull(stored, field).ToInt64() + amount;
-        if (amount < 0 && sum < 0) return std::nullopt;
-        const int balance = static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()));
-        return std::pair{docdb::Document{{field, balance}}, balance};
-    };
-    ChangeOwnUserCounter("Balance write of " + OwnUserPath() + " " + field, std::move(plan), std::move(onWritten));
+    PostOwnUserCounter(UserChangeCommand::Balance(OwnUserId(), field, amount), std::move(onWritten));
 }
 
-void FirebaseManager::ChangeOwnUserCounter(const std::string& what, CounterPlan plan, IntCallback onWritten) {
-    std::string path = OwnUserPath();
-    auto written = std::make_shared<BalanceWrite>();
-    auto done = [what, written, onWritten = std::move(onWritten)](const docdb::Outcome& outcome) {
-        if (!outcome.ok()) return ReportFailure(ErrorCode::FBFS_CantUpdateUser, what, outcome);
-        if (onWritten) onWritten(written->balance);
-    };
-    if (!firestoreDb || !IsDocumentId(OwnUserId())) {
-        docdb::Outcome refused{docdb::Status::Unavailable, firestoreDb ? "no played character" : "no database handle"};
-        engine::MainThread::Post([done = std::move(done), refused] { done(refused); });
-        return;
-    }
-    // The body runs on a store thread and touches only what it captured.
-    auto body = [path, plan = std::move(plan), written](docdb::Transaction& t) -> docdb::Outcome {
-        written->balance = 0;
-        docdb::Result<docdb::Snapshot> read = t.Get(path);
-        if (!read.ok()) return read.outcome();
-        if (!read.value.exists()) return {docdb::Status::NotFound, "the own user document is missing"};
-        auto change = plan(*read.value.data);
-        if (!change) return {docdb::Status::Aborted, "the stored balance does not cover the change"};
-        written->balance = change->second;
-        t.Merge(path, std::move(change->first));
-        return {};
-    };
-    // A balance is one small document that other devices rarely touch; the extra attempts
-    // only matter when a burst of changes from two processes keeps overtaking this one.
-    docdb::TransactionOptions options;
-    options.max_attempts = 32;
-    firestoreDb->RunTransactionAsync(std::move(body), std::move(done), options);
+void FirebaseManager::ChangeOwnUserCounter(UserChangeCommand::CounterPlan plan, IntCallback onWritten) {
+    PostOwnUserCounter(UserChangeCommand::Counter(OwnUserId(), std::move(plan)), std::move(onWritten));
+}
+
+void FirebaseManager::PostOwnUserCounter(std::shared_ptr<const UserChangeCommand> command, IntCallback onWritten) {
+    CommandPath::PostOn(firestoreDb, command, [command, onWritten = std::move(onWritten)](const CommandResult& answer) {
+        // A counter's callers have no refusal of their own to tell: it shows as a failed write.
+        if (answer.status == CommandResult::Status::Refused) {
+            return CommandPath::ReportFailure(*command, {docdb::Status::Aborted, answer.reason});
+        }
+        if (answer.status == CommandResult::Status::Done && onWritten) {
+            onWritten(docdb::FieldOrNull(answer.result, UserChangeCommand::kCount).ToInt32());
+        }
+    });
 }

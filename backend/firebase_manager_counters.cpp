@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "backend/firebase_manager.h"
+#include "backend/command_path.h"
+#include "backend/daily_reset_command.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
 #include "data/game_shell.h"
@@ -38,21 +40,6 @@ std::pair<std::string, int> LimitedEventCoinOf(const docdb::Document& document) 
     return {docdb::FieldOrNull(*coin, "event_name").ToText(), docdb::FieldOrNull(*coin, "amount").ToInt32()};
 }
 
-std::optional<docdb::Timestamp> LastDailyResetOf(const docdb::Document& document) {
-    if (const docdb::Timestamp* stored = docdb::FieldOrNull(document, "last_daily_reset").if_timestamp()) return *stored;
-    return std::nullopt;
-}
-
-// What a daily-reset transaction found; reset at the start of every attempt, as the body
-// may run more than once.
-struct DailyResetOutcome {
-    docdb::Timestamp stored;
-    bool hadStored = false;
-    bool wrote = false;
-};
-
-docdb::Outcome MissingOwnDocument() { return {docdb::Status::NotFound, "the own user document is missing"}; }
-
 }  // namespace
 
 // ---- Talent points and currencies ----------------------------------------------------
@@ -84,7 +71,6 @@ void FirebaseManager::AddCurrency(const std::string& currency, int amount, IntCa
                               // Added to the stored count in one transaction, so two grants racing
                               // (two results, two processes) both count.
                               self->ChangeOwnUserCounter(
-                                  "Currency write of " + currency,
                                   [currency, amount](const docdb::Document& stored)
                                       -> std::optional<std::pair<docdb::Document, int>> {
                                       const int balance = Clamped(
@@ -117,7 +103,7 @@ void FirebaseManager::AddLimitedEventCoin(const std::string& eventName, int amou
                 };
                 return std::pair{docdb::Document{{"metadata", std::move(metadata)}}, coins};
             };
-            self->ChangeOwnUserCounter("Event coin write of " + eventName, std::move(plan), callback);
+            self->ChangeOwnUserCounter(std::move(plan), callback);
         });
 }
 
@@ -180,36 +166,18 @@ void FirebaseManager::CheckDailyReset(DailyResetCallback callback) {
     auto self = RefAs(this);
     LoadUserDocument([self, callback = std::move(callback)](std::optional<docdb::Document> document) {
         if (document) {
-            if (auto stored = LastDailyResetOf(*document))
+            if (const docdb::Timestamp* stored = docdb::FieldOrNull(*document, daily_reset::kField).if_timestamp())
                 return callback(GameUtility::TimestampToDateTime(*stored), true);
         }
         ServerTime::Get([self, callback](GameUtility::DateTime now) {
             if (!self || !self->firestoreDb) return;
-            // The first write is a transaction: two clients entering together store one time,
-            // and the later one reads it back as stored.
-            auto outcome = std::make_shared<DailyResetOutcome>();
-            const std::string path = OwnUserPath();
-            const docdb::Timestamp stamp = docdb::Timestamp::FromDateTime(now);
-            self->firestoreDb->RunTransactionAsync(
-                [outcome, path, stamp](docdb::Transaction& t) -> docdb::Outcome {
-                    *outcome = {};
-                    auto got = t.Get(path);
-                    if (!got.ok()) return got.outcome();
-                    if (!got.value.exists()) return MissingOwnDocument();
-                    if (auto stored = LastDailyResetOf(*got.value.data)) {
-                        outcome->stored = *stored;
-                        outcome->hadStored = true;
-                        return {};
-                    }
-                    t.Merge(path, {{"last_daily_reset", stamp}});
-                    outcome->wrote = true;
-                    return {};
-                },
-                [outcome, path, now, callback](const docdb::Outcome& result) {
-                    if (!result.ok()) return ReportFailure(ErrorCode::FBFS_CantUpdateUser, "Daily reset of " + path, result);
-                    if (outcome->hadStored) return callback(GameUtility::TimestampToDateTime(outcome->stored), true);
-                    callback(now, false);
-                });
+            // Two clients entering together store one time, and the later one reads it back.
+            CommandPath::PostOn(self->firestoreDb, std::make_shared<const DailyResetFirst>(OwnUserPath(), now),
+                                [now, callback](const CommandResult& answer) {
+                                    if (answer.status != CommandResult::Status::Done) return;
+                                    if (auto stored = daily_reset::Stored(answer)) return callback(*stored, true);
+                                    callback(now, false);
+                                });
         });
     });
 }
@@ -222,33 +190,10 @@ void FirebaseManager::SetLastDailyReset(docdb::Timestamp::DateTime when, DailyRe
 
 void FirebaseManager::ClaimDailyReset(std::optional<docdb::Timestamp::DateTime> seen, docdb::Timestamp::DateTime now,
                                       BoolCallback callback) {
-    const std::string path = OwnUserPath();
-    auto done = [path](const docdb::Outcome& result) {
-        ReportFailure(ErrorCode::FBFS_CantUpdateUser, "Daily reset claim of " + path, result);
-    };
-    if (!firestoreDb) {
-        engine::MainThread::Post([done] { done({docdb::Status::Unavailable, "no database handle"}); });
-        return;
-    }
-    auto outcome = std::make_shared<DailyResetOutcome>();
-    const docdb::Timestamp stamp = docdb::Timestamp::FromDateTime(now);
-    firestoreDb->RunTransactionAsync(
-        [outcome, path, seen, stamp](docdb::Transaction& t) -> docdb::Outcome {
-            *outcome = {};
-            auto got = t.Get(path);
-            if (!got.ok()) return got.outcome();
-            if (!got.value.exists()) return MissingOwnDocument();
-            std::optional<docdb::Timestamp> stored = LastDailyResetOf(*got.value.data);
-            bool unchanged = stored ? seen && GameUtility::TimestampToDateTime(*stored) == *seen : !seen;
-            if (!unchanged) return {};
-            t.Merge(path, {{"last_daily_reset", stamp}});
-            outcome->wrote = true;
-            return {};
-        },
-        [outcome, done, callback = std::move(callback)](const docdb::Outcome& result) {
-            if (!result.ok()) return done(result);
-            callback(outcome->wrote);
-        });
+    CommandPath::PostOn(firestoreDb, std::make_shared<const DailyResetClaim>(OwnUserPath(), seen, now),
+                        [callback = std::move(callback)](const CommandResult& answer) {
+                            if (answer.status == CommandResult::Status::Done) callback(daily_reset::Written(answer));
+                        });
 }
 
 // ---- PvP counters --------------------------------------------------------------------

@@ -1,24 +1,16 @@
-// Access layer: the ninja tower's daily energy and the once-only claim of a season's reward.
+// Access layer: the ninja tower's daily energy and the once-only claim of a season's reward,
+// and the commands that write them.
 #include <chrono>
 #include <memory>
 #include <utility>
 
+#include "backend/tower_commands.h"
+
 #include "backend/firebase_manager.h"
-#include "engine/main_thread.h"
 
 namespace {
 
 constexpr std::chrono::hours kServerDayOffset{8};
-
-// What one transaction found; reset by every attempt, as the body may run again.
-struct TowerWrite {
-    int energy = 0;
-    bool done = false;
-};
-
-docdb::Outcome Unavailable(const FirebaseManager& access) {
-    return {docdb::Status::Unavailable, access.firestoreDb ? "no played character" : "no database handle"};
-}
 
 }  // namespace
 
@@ -35,71 +27,52 @@ int FirebaseManager::NinjaTowerEnergyOf(const docdb::Document& user, int day) {
     return left < 0 ? 0 : left > kNinjaTowerDailyEnergy ? kNinjaTowerDailyEnergy : static_cast<int>(left);
 }
 
+TowerEnergySpend::TowerEnergySpend(std::string userPath, int day) : userPath_(std::move(userPath)), day_(day) {}
+
+CommandPlan TowerEnergySpend::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 1 || !read.front().exists())
+        return docdb::Outcome{docdb::Status::NotFound, "the own user document is missing"};
+    const int energy = FirebaseManager::NinjaTowerEnergyOf(*read.front().data, day_);
+    if (energy < 1) return CommandRefusal{kNoEnergy};
+    CommandChange change;
+    change.Merge(userPath_, {{"metadata", docdb::Map{{FirebaseManager::kNinjaTowerEnergyField, energy - 1},
+                                                     {FirebaseManager::kNinjaTowerEnergyDayField, day_}}}});
+    change.result = {{kEnergyField, energy - 1}};
+    return change;
+}
+
+TowerRewardClaim::TowerRewardClaim(int tower, std::string userId, std::string item)
+    : path_("ninja_tower/" + std::to_string(tower) + "/claims/" + userId), userId_(std::move(userId)), item_(std::move(item)) {}
+
+CommandPlan TowerRewardClaim::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() == 1 && read.front().exists()) return CommandRefusal{kClaimed};
+    CommandChange change;
+    change.Set(path_, {{"user_id", userId_}, {"item", item_}});
+    return change;
+}
+
 void FirebaseManager::SpendNinjaTowerEnergy(int day, IntCallback onSpent, Action onEmpty, Action onFailed) {
-    const std::string path = OwnUserPath();
-    auto written = std::make_shared<TowerWrite>();
-    auto done = [path, written, onSpent = std::move(onSpent), onEmpty = std::move(onEmpty),
-                 onFailed = std::move(onFailed)](const docdb::Outcome& outcome) {
-        if (!outcome.ok()) {
-            ReportFailure(ErrorCode::FBFS_CantUpdateUser, "Tower energy spend of " + path, outcome);
-            if (onFailed) onFailed();
-            return;
-        }
-        if (!written->done) {
-            if (onEmpty) onEmpty();
-            return;
-        }
-        if (onSpent) onSpent(written->energy);
-    };
-    if (!firestoreDb || !IsDocumentId(OwnUserId())) {
-        engine::MainThread::Post([done = std::move(done), refused = Unavailable(*this)] { done(refused); });
-        return;
-    }
-    // The body runs on a store thread and touches only what it captured.
-    auto body = [path, day, written](docdb::Transaction& t) -> docdb::Outcome {
-        *written = {};
-        docdb::Result<docdb::Snapshot> read = t.Get(path);
-        if (!read.ok()) return read.outcome();
-        if (!read.value.exists()) return {docdb::Status::NotFound, "the own user document is missing"};
-        const int energy = NinjaTowerEnergyOf(*read.value.data, day);
-        if (energy < 1) return {};
-        written->energy = energy - 1;
-        written->done = true;
-        t.Merge(path, {{"metadata", docdb::Map{{kNinjaTowerEnergyField, written->energy}, {kNinjaTowerEnergyDayField, day}}}});
-        return {};
-    };
-    docdb::TransactionOptions options;
-    options.max_attempts = 32;
-    firestoreDb->RunTransactionAsync(std::move(body), std::move(done), options);
+    CommandPath::PostOn(firestoreDb, std::make_shared<const TowerEnergySpend>(OwnUserPath(), day),
+                        [onSpent = std::move(onSpent), onEmpty = std::move(onEmpty),
+                         onFailed = std::move(onFailed)](const CommandResult& answer) {
+                            if (answer.status == CommandResult::Status::Failed) {
+                                if (onFailed) onFailed();
+                            } else if (answer.status == CommandResult::Status::Refused) {
+                                if (onEmpty) onEmpty();
+                            } else if (onSpent) {
+                                onSpent(docdb::FieldOrNull(answer.result, TowerEnergySpend::kEnergyField).ToInt32());
+                            }
+                        });
 }
 
 void FirebaseManager::ClaimNinjaTowerReward(int tower, const std::string& item, BoolCallback onClaimed,
                                             Action onFailed) {
-    const std::string user = OwnUserId();
-    const std::string path = "ninja_tower/" + std::to_string(tower) + "/claims/" + user;
-    auto written = std::make_shared<TowerWrite>();
-    auto done = [path, written, onClaimed = std::move(onClaimed), onFailed = std::move(onFailed)](const docdb::Outcome& outcome) {
-        if (!outcome.ok()) {
-            ReportFailure(ErrorCode::FBFS_CantUpdateUser, "Tower reward claim " + path, outcome);
-            if (onFailed) onFailed();
-            return;
-        }
-        if (onClaimed) onClaimed(written->done);
-    };
-    if (!firestoreDb || !IsDocumentId(user)) {
-        engine::MainThread::Post([done = std::move(done), refused = Unavailable(*this)] { done(refused); });
-        return;
-    }
-    auto body = [path, user, item, written](docdb::Transaction& t) -> docdb::Outcome {
-        *written = {};
-        docdb::Result<docdb::Snapshot> read = t.Get(path);
-        if (!read.ok()) return read.outcome();
-        if (read.value.exists()) return {};
-        written->done = true;
-        t.Set(path, {{"user_id", user}, {"item", item}});
-        return {};
-    };
-    docdb::TransactionOptions options;
-    options.max_attempts = 32;
-    firestoreDb->RunTransactionAsync(std::move(body), std::move(done), options);
+    CommandPath::PostOn(firestoreDb, std::make_shared<const TowerRewardClaim>(tower, OwnUserId(), item),
+                        [onClaimed = std::move(onClaimed), onFailed = std::move(onFailed)](const CommandResult& answer) {
+                            if (answer.status == CommandResult::Status::Failed) {
+                                if (onFailed) onFailed();
+                            } else if (onClaimed) {
+                                onClaimed(answer.status == CommandResult::Status::Done);
+                            }
+                        });
 }

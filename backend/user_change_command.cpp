@@ -21,6 +21,29 @@ std::shared_ptr<const UserChangeCommand> UserChangeCommand::Reward(std::string u
     return std::make_shared<const UserChangeCommand>(CommandKind::Reward, std::move(userId), std::move(planner));
 }
 
+std::shared_ptr<const UserChangeCommand> UserChangeCommand::Counter(std::string userId, CounterPlan plan) {
+    auto planner = [plan = std::move(plan)](const docdb::Document& stored) -> Decision {
+        auto counted = plan(stored);
+        if (!counted) return std::string(kUncovered);
+        Change change;
+        change.merge = std::move(counted->first);
+        change.result = {{kCount, counted->second}};
+        return change;
+    };
+    return std::make_shared<const UserChangeCommand>(CommandKind::Counter, std::move(userId), std::move(planner));
+}
+
+std::shared_ptr<const UserChangeCommand> UserChangeCommand::Balance(std::string userId, std::string field, int amount) {
+    return Counter(std::move(userId),
+                   [field = std::move(field), amount](const docdb::Document& stored)
+                       -> std::optional<std::pair<docdb::Document, int>> {
+                       const std::int64_t sum = docdb::FieldOrNull(stored, field).ToInt64() + amount;
+                       if (amount < 0 && sum < 0) return std::nullopt;
+                       const int balance = static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()));
+                       return std::pair{docdb::Document{{field, balance}}, balance};
+                   });
+}
+
 std::int64_t UserChangeCommand::StoredBalance(const docdb::Document& stored, const std::string& field) {
     const docdb::Value* value = docdb::FindPath(stored, field);
     return value ? value->ToInt64() : 0;
@@ -56,6 +79,8 @@ CommandPlan UserChangeCommand::Plan(const std::vector<docdb::Snapshot>& read) co
     }
     CommandChange planned;
     planned.Merge(path_, std::move(write));
-    planned.result = {{kBalances, std::move(balances)}, {kTokenChange, tokenChange}};
+    planned.result = std::move(change.result);
+    planned.result[kBalances] = std::move(balances);
+    planned.result[kTokenChange] = tokenChange;
     return planned;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -25,6 +26,8 @@ public:
         // Fields merged in the same write (the field-deletion marker removes one).
         docdb::Document merge;
         std::string shortMessage;
+        // Put into the answer beside the balances (a count kept where `add` cannot name it).
+        docdb::Document result;
     };
     // A change, or a refusal text (nothing is written).
     using Decision = std::variant<Change, std::string>;
@@ -47,6 +50,17 @@ public:
     using RewardAdjust = std::function<void(const docdb::Document& stored, Balances& add, docdb::Document& set)>;
     static std::shared_ptr<const UserChangeCommand> Reward(std::string userId, Balances add, docdb::Document set,
                                                            RewardAdjust adjust = {});
+
+    // A counter of the own document (a balance, a currency, an event's coins): `plan` sees the
+    // stored document and answers what to merge and the number the caller is handed (the
+    // result's kCount), or none to refuse with kUncovered.
+    using CounterPlan = std::function<std::optional<std::pair<docdb::Document, int>>(const docdb::Document&)>;
+    static constexpr const char* kCount = "count";
+    static constexpr const char* kUncovered = "the stored balance does not cover the change";
+    static std::shared_ptr<const UserChangeCommand> Counter(std::string userId, CounterPlan plan);
+    // Adds `amount` to the integer field `field` (a sum above the int range is kept at its
+    // top); a spend the stored balance does not cover is refused. The count is the balance.
+    static std::shared_ptr<const UserChangeCommand> Balance(std::string userId, std::string field, int amount);
 
     // The balance at a field or dotted field path of the document; 0 when it is missing.
     static std::int64_t StoredBalance(const docdb::Document& stored, const std::string& field);

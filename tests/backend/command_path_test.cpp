@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "backend/command_path.h"
+#include "backend/daily_reset_command.h"
+#include "backend/tower_commands.h"
 #include "backend/user_change_command.h"
 #include "battle/enemy_npc_raid_boss.h"
 #include "game_world.h"
@@ -101,6 +103,8 @@ std::shared_ptr<const Command> ExpeditionCard(const std::string& userId, GameUti
     return std::make_shared<const ExpeditionClaim>("users/" + userId, run, 1, 0, ExpeditionClaim::Balances{{"gold", 10}});
 }
 
+constexpr int kTowerDay = 20817;
+
 docdb::Map Gift(const std::string& title) { return {{"title", title}, {"item", "gold:10"}}; }
 
 std::shared_ptr<const Command> GoldMail(const std::string& userId, const std::string& title) {
@@ -150,6 +154,31 @@ const KindCase kCases[] = {
     {CommandKind::MailClaim, {{"users/{user}", {{"gold", 100}, {"mailbox", docdb::List{Gift("Gift")}}}}},
      [](const std::string& id) { return GoldMail(id, "Gift"); }, [](const std::string& id) { return GoldMail(id, "Other"); },
      MailClaim::kGone, "gold", 110},
+    {CommandKind::Counter, {{"users/{user}", {{"gold", 100}}}},
+     [](const std::string& id) { return UserChangeCommand::Balance(id, "gold", -100); },
+     [](const std::string& id) { return UserChangeCommand::Balance(id, "gold", -101); }, UserChangeCommand::kUncovered, "gold", 0,
+     "users/{user}", [](const CommandResult& r) { return docdb::FieldOrNull(r.result, UserChangeCommand::kCount).ToInt32() == 0; }},
+    {CommandKind::DailyResetFirst, {{"users/{user}", {{"gold", 100}}}},
+     [](const std::string& id) { return std::make_shared<const DailyResetFirst>("users/" + id, kNoon); }, {}, "", "gold", 100,
+     "users/{user}", daily_reset::Written},
+    // A claim made from a reset time another client has replaced writes nothing.
+    {CommandKind::DailyResetClaim, {{"users/{user}", {{"gold", 100}, {daily_reset::kField, At(kNoon - std::chrono::hours(24))}}}},
+     [](const std::string& id) {
+         return std::make_shared<const DailyResetClaim>("users/" + id, kNoon - std::chrono::hours(24), kNoon);
+     },
+     [](const std::string& id) {
+         return std::make_shared<const DailyResetClaim>("users/" + id, kNoon - std::chrono::hours(48), kNoon);
+     },
+     "", "gold", 100, "users/{user}", daily_reset::Written},
+    {CommandKind::TowerEnergy,
+     {{"users/{user}", {{"metadata", docdb::Map{{FirebaseManager::kNinjaTowerEnergyField, 1},
+                                                {FirebaseManager::kNinjaTowerEnergyDayField, kTowerDay}}}}}},
+     [](const std::string& id) { return std::make_shared<const TowerEnergySpend>("users/" + id, kTowerDay); }, {}, "",
+     "metadata.ninja_tower_energy", 0, "users/{user}", [](const CommandResult&) { return true; }},
+    // The item is a number here only so that the claim's document shows it as one.
+    {CommandKind::TowerClaim, {{"users/{user}", {{"token", 0}}}},
+     [](const std::string& id) { return std::make_shared<const TowerRewardClaim>(1, id, "7"); }, {}, "", "item", 7,
+     "ninja_tower/1/claims/{user}", [](const CommandResult&) { return true; }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {

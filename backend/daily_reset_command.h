@@ -1,0 +1,51 @@
+// The daily reset time of the own user document, written so that two clients entering
+// together run the reset once between them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/command_path.h"
+#include "docdb/value.h"
+
+// Both commands answer Done whether or not they wrote: kWrittenField says which, and the
+// first one's kStoredField is the time the document held already.
+namespace daily_reset {
+using DateTime = docdb::Timestamp::DateTime;
+inline constexpr const char* kField = "last_daily_reset";
+inline constexpr const char* kWrittenField = "written";
+inline constexpr const char* kStoredField = "stored";
+
+bool Written(const CommandResult& answer);
+// The stored time a first write found; none when it wrote its own.
+std::optional<DateTime> Stored(const CommandResult& answer);
+}  // namespace daily_reset
+
+// Writes `now` while the document holds no reset time; a client that loses that race is
+// answered with the winner's time.
+class DailyResetFirst : public Command {
+public:
+    DailyResetFirst(std::string userPath, daily_reset::DateTime now);
+    CommandKind Kind() const override { return CommandKind::DailyResetFirst; }
+    std::vector<std::string> Reads() const override { return {userPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string userPath_;
+    docdb::Timestamp now_;
+};
+
+// Writes `now` only while the stored reset time is still `seen` (none: no time stored).
+class DailyResetClaim : public Command {
+public:
+    DailyResetClaim(std::string userPath, std::optional<daily_reset::DateTime> seen, daily_reset::DateTime now);
+    CommandKind Kind() const override { return CommandKind::DailyResetClaim; }
+    std::vector<std::string> Reads() const override { return {userPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string userPath_;
+    std::optional<daily_reset::DateTime> seen_;
+    docdb::Timestamp now_;
+};

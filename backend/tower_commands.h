@@ -1,0 +1,40 @@
+// The ninja tower's writes: a day's energy spent and a season's reward recorded once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "backend/command_path.h"
+
+// Spends one energy of server day `day` from the own user document ("metadata" ->
+// ninja_tower_energy and ninja_tower_energy_day); refused with kNoEnergy when none is left.
+// The answer's kEnergyField is what is left.
+class TowerEnergySpend : public Command {
+public:
+    static constexpr const char* kNoEnergy = "no tower energy is left today";
+    static constexpr const char* kEnergyField = "energy";
+    TowerEnergySpend(std::string userPath, int day);
+    CommandKind Kind() const override { return CommandKind::TowerEnergy; }
+    std::vector<std::string> Reads() const override { return {userPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string userPath_;
+    int day_;
+};
+
+// Records the player's claim of tower `tower`'s season reward at "ninja_tower"/(tower)/
+// "claims"/(user id); refused with kClaimed when a claim is there already.
+class TowerRewardClaim : public Command {
+public:
+    static constexpr const char* kClaimed = "the reward was claimed already";
+    TowerRewardClaim(int tower, std::string userId, std::string item);
+    CommandKind Kind() const override { return CommandKind::TowerClaim; }
+    std::vector<std::string> Reads() const override { return {path_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string path_;
+    std::string userId_;
+    std::string item_;
+};
