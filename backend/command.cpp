@@ -23,6 +23,14 @@ constexpr std::array kKinds{
     // Reading a plain mail needs no device check; a gift's plan checks the device itself, in
     // the transaction, after the mail view's own check.
     CommandKindInfo{CommandKind::MailClaim, "mail_claim", ErrorCode::FBFS_CantUpdateUser, false, "Mail claim write of"},
+    // A failed join is only logged: the joining screen goes on as after a join, as it always did.
+    CommandKindInfo{CommandKind::GuildJoin, "guild_join", std::nullopt, false, "Member update of"},
+    CommandKindInfo{CommandKind::GuildPosition, "guild_position", ErrorCode::FBFS_CantUpdateUser, false,
+                    "Position write of"},
+    CommandKindInfo{CommandKind::GuildSettings, "guild_settings", ErrorCode::FBFS_CantEditGuild, false,
+                    "Settings write of"},
+    CommandKindInfo{CommandKind::GuildDungeonKills, "guild_dungeon_kills", ErrorCode::FBFS_CantAccessGuildDungeon,
+                    false, "Kills at"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

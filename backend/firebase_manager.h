@@ -354,6 +354,9 @@ public:
     // Guild documents "guilds"/{guild id}.
     void CreateGuild(const std::string& icon, const std::string& name, const std::string& description,
                      bool isPrivate, const std::string& passcode, TextCallback callback);
+    // The guild's commands (guild/guild_operations.h) carry out these four, rules included; a
+    // refusal is logged and, but for AddGuildMember, runs no action. Settings and positions
+    // are changed by the own player, as its guild's leader or a co-leader.
     void UpdateGuildSettings(const std::string& icon, const std::string& guildId, const std::string& name,
                              const std::string& description, bool isPrivate, const std::string& passcode,
                              Action onDone = {});
@@ -363,6 +366,7 @@ public:
                                Action onDone = {});
     void DeleteGuild(const std::string& guildId, Action onDone = {});
     // These four run the action when the write ends, after a failure as after success.
+    // Never beyond the guild's "max_members"; the action runs whatever the outcome.
     void AddGuildMember(const std::string& guildId, const std::string& userId, Action onDone = {});
     void RemoveGuildMember(const std::string& guildId, const std::string& userId, Action onDone = {});
     void AddGuildActivity(const std::string& guildId, const std::string& line, Action onDone = {});
@@ -423,7 +427,7 @@ public:
     void AddGuildDungeonMonsters(const std::string& dungeonId, int amount, Action onDone = {});
     void AddDungeonCrystals(const std::string& dungeonId, int amount, Action onDone = {});
     void AppendGuildDungeonLog(const std::string& dungeonId, const std::string& line, Action onDone = {});
-    // One transaction: the count is added by increment, and "guild_name" (GuildStatus::GuildName)
+    // One command: the count is added by increment, and "guild_name" (GuildStatus::GuildName)
     // is written only with the entry's first kills, so members adding at once lose none.
     void AddMonstersSlain(const std::string& dungeonId, const std::string& guildId, int count, Action onDone = {});
     // No callback when the leaderboard is empty.

@@ -6,6 +6,7 @@
 #include "backend/firebase_manager.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
+#include "guild/guild_operations.h"
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
 #include "data/game_shell.h"
@@ -31,6 +32,19 @@ void UpdateThenAct(docdb::Store* db, std::string path, docdb::Document fields, F
         return;
     }
     db->UpdateAsync(std::move(path), std::move(fields), std::move(done));
+}
+
+void LogRefusal(const std::string& what, const CommandResult& answer) {
+    if (answer.status == CommandResult::Status::Refused) engine::DebugLog::Info(what + " refused: " + answer.reason);
+}
+
+// The command path has shown a failed write already; a refusal is only logged, as a screen
+// offering one of these changes greys its button with the dry run's reason beforehand.
+CommandDone DoneIfWritten(FirebaseManager::Action onDone) {
+    return [onDone = std::move(onDone)](const CommandResult& answer) {
+        LogRefusal("Guild change", answer);
+        if (answer.status == CommandResult::Status::Done && onDone) onDone();
+    };
 }
 
 std::string GuildPath(const std::string& guildId) {
@@ -148,10 +162,8 @@ void FirebaseManager::CreateGuild(const std::string& icon, const std::string& na
 void FirebaseManager::UpdateGuildSettings(const std::string& icon, const std::string& guildId, const std::string& name,
                                           const std::string& description, bool isPrivate, const std::string& passcode,
                                           Action onDone) {
-    SaveGuildDocument(guildId,
-                      {{"icon", icon}, {"name", name}, {"desc", description}, {"passcode", passcode},
-                       {"is_private", isPrivate}},
-                      std::move(onDone));
+    if (!IsDocumentId(guildId)) return FailUnsent(ErrorCode::FBFS_CantEditGuild, "Write of guild " + guildId);
+    GuildOperations::SaveSettings(guildId, {icon, name, description, isPrivate, passcode}, DoneIfWritten(std::move(onDone)));
 }
 
 void FirebaseManager::SaveGuildDocument(const std::string& guildId, docdb::Document fields, Action onDone) {
@@ -178,11 +190,14 @@ void FirebaseManager::DeleteGuild(const std::string& guildId, Action onDone) {
 }
 
 void FirebaseManager::AddGuildMember(const std::string& guildId, const std::string& userId, Action onDone) {
-    if (!IsDocumentId(guildId)) {
+    if (!IsDocumentId(guildId) || !IsDocumentId(userId)) {
         LogUnsent("Member update of guild " + guildId);
         return engine::MainThread::Post([onDone = std::move(onDone)] { if (onDone) onDone(); });
     }
-    UpdateThenAct(firestoreDb, GuildPath(guildId), {{"members", docdb::ArrayUnion({userId})}}, std::move(onDone));
+    GuildOperations::Join(guildId, userId, [onDone = std::move(onDone)](const CommandResult& answer) {
+        LogRefusal("Join of guild", answer);
+        if (onDone) onDone();
+    });
 }
 
 void FirebaseManager::RemoveGuildMember(const std::string& guildId, const std::string& userId, Action onDone) {
@@ -345,7 +360,8 @@ void FirebaseManager::SetUserGuild(const std::string& guildId, GuildPosition pos
 }
 
 void FirebaseManager::SetMemberGuildPosition(const std::string& userId, int position, Action onDone) {
-    MergeUserDocumentById({{"guild_data", docdb::Map{{"position", position}}}}, userId, std::move(onDone));
+    if (!IsDocumentId(userId)) return FailUnsent(ErrorCode::FBFS_CantUpdateUser, "Write of user " + userId);
+    GuildOperations::SetPosition(userId, position, DoneIfWritten(std::move(onDone)));
 }
 
 void FirebaseManager::AddGuildProvisions(int amount, Action onDone) {
@@ -471,26 +487,7 @@ void FirebaseManager::AddMonstersSlain(const std::string& dungeonId, const std::
                                        Action onDone) {
     if (!IsDocumentId(dungeonId) || !IsDocumentId(guildId))
         return FailUnsent(ErrorCode::FBFS_CantAccessGuildDungeon, "Kills of guild " + guildId + " in " + dungeonId);
-    std::string path = DocumentPath(kGuildDungeonsCollection, dungeonId, kLeaderboardCollection, guildId);
-    auto done = [path, onDone = std::move(onDone)](const docdb::Outcome& outcome) {
-        if (!outcome.ok()) return ReportFailure(ErrorCode::FBFS_CantAccessGuildDungeon, "Kills at " + path, outcome);
-        if (onDone) onDone();
-    };
-    if (!firestoreDb) {
-        engine::MainThread::Post([done = std::move(done)] { done(NoDatabase()); });
-        return;
-    }
-    // The body runs on a store thread, on copies only; it may run more than once.
-    firestoreDb->RunTransactionAsync(
-        [path, count, guildName = GuildStatus::GuildName](docdb::Transaction& t) -> docdb::Outcome {
-            auto entry = t.Get(path);
-            if (!entry.ok()) return entry.outcome();
-            docdb::Document write{{"monsters_slain", docdb::Increment(count)}};
-            if (!entry.value.exists()) write.emplace("guild_name", guildName);
-            t.Merge(path, std::move(write));
-            return {};
-        },
-        std::move(done));
+    GuildOperations::AddMonstersSlain(dungeonId, guildId, count, DoneIfWritten(std::move(onDone)));
 }
 
 void FirebaseManager::LoadGuildDungeonTopSlayer(const std::string& dungeonId, TextCallback callback) {
