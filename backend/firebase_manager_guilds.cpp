@@ -6,7 +6,6 @@
 #include "backend/firebase_manager.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
-#include "guild/guild_operations.h"
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
 #include "data/game_shell.h"
@@ -32,19 +31,6 @@ void UpdateThenAct(docdb::Store* db, std::string path, docdb::Document fields, F
         return;
     }
     db->UpdateAsync(std::move(path), std::move(fields), std::move(done));
-}
-
-void LogRefusal(const std::string& what, const CommandResult& answer) {
-    if (answer.status == CommandResult::Status::Refused) engine::DebugLog::Info(what + " refused: " + answer.reason);
-}
-
-// The command path has shown a failed write already; a refusal is only logged, as a screen
-// offering one of these changes greys its button with the dry run's reason beforehand.
-CommandDone DoneIfWritten(FirebaseManager::Action onDone) {
-    return [onDone = std::move(onDone)](const CommandResult& answer) {
-        LogRefusal("Guild change", answer);
-        if (answer.status == CommandResult::Status::Done && onDone) onDone();
-    };
 }
 
 std::string GuildPath(const std::string& guildId) {
@@ -159,13 +145,6 @@ void FirebaseManager::CreateGuild(const std::string& icon, const std::string& na
                 });
 }
 
-void FirebaseManager::UpdateGuildSettings(const std::string& icon, const std::string& guildId, const std::string& name,
-                                          const std::string& description, bool isPrivate, const std::string& passcode,
-                                          Action onDone) {
-    if (!IsDocumentId(guildId)) return FailUnsent(ErrorCode::FBFS_CantEditGuild, "Write of guild " + guildId);
-    GuildOperations::SaveSettings(guildId, {icon, name, description, isPrivate, passcode}, DoneIfWritten(std::move(onDone)));
-}
-
 void FirebaseManager::SaveGuildDocument(const std::string& guildId, docdb::Document fields, Action onDone) {
     if (!IsDocumentId(guildId)) return FailUnsent(ErrorCode::FBFS_CantEditGuild, "Write of guild " + guildId);
     MergeDocument(GuildPath(guildId), std::move(fields), ErrorCode::FBFS_CantEditGuild, std::move(onDone));
@@ -187,17 +166,6 @@ void FirebaseManager::UpdateGuildSettlement(int amount, const std::string& guild
 void FirebaseManager::DeleteGuild(const std::string& guildId, Action onDone) {
     if (!IsDocumentId(guildId)) return FailUnsent(ErrorCode::FBFS_CantDeleteGuild, "Delete of guild " + guildId);
     DeleteDocument(GuildPath(guildId), ErrorCode::FBFS_CantDeleteGuild, std::move(onDone));
-}
-
-void FirebaseManager::AddGuildMember(const std::string& guildId, const std::string& userId, Action onDone) {
-    if (!IsDocumentId(guildId) || !IsDocumentId(userId)) {
-        LogUnsent("Member update of guild " + guildId);
-        return engine::MainThread::Post([onDone = std::move(onDone)] { if (onDone) onDone(); });
-    }
-    GuildOperations::Join(guildId, userId, [onDone = std::move(onDone)](const CommandResult& answer) {
-        LogRefusal("Join of guild", answer);
-        if (onDone) onDone();
-    });
 }
 
 void FirebaseManager::RemoveGuildMember(const std::string& guildId, const std::string& userId, Action onDone) {
@@ -359,11 +327,6 @@ void FirebaseManager::SetUserGuild(const std::string& guildId, GuildPosition pos
                        std::move(onDone));
 }
 
-void FirebaseManager::SetMemberGuildPosition(const std::string& userId, int position, Action onDone) {
-    if (!IsDocumentId(userId)) return FailUnsent(ErrorCode::FBFS_CantUpdateUser, "Write of user " + userId);
-    GuildOperations::SetPosition(userId, position, DoneIfWritten(std::move(onDone)));
-}
-
 void FirebaseManager::AddGuildProvisions(int amount, Action onDone) {
     StartIncrement(OwnUserPath(), "guild_data.provisions", amount, std::move(onDone));
 }
@@ -481,13 +444,6 @@ void FirebaseManager::AppendGuildDungeonLog(const std::string& dungeonId, const 
         return FailUnsent(ErrorCode::FBFS_CantAccessGuildDungeon, "Write of dungeon " + dungeonId);
     MergeDocument(DungeonPath(dungeonId), {{"z_logs", docdb::ArrayUnion({line})}},
                   ErrorCode::FBFS_CantAccessGuildDungeon, std::move(onDone));
-}
-
-void FirebaseManager::AddMonstersSlain(const std::string& dungeonId, const std::string& guildId, int count,
-                                       Action onDone) {
-    if (!IsDocumentId(dungeonId) || !IsDocumentId(guildId))
-        return FailUnsent(ErrorCode::FBFS_CantAccessGuildDungeon, "Kills of guild " + guildId + " in " + dungeonId);
-    GuildOperations::AddMonstersSlain(dungeonId, guildId, count, DoneIfWritten(std::move(onDone)));
 }
 
 void FirebaseManager::LoadGuildDungeonTopSlayer(const std::string& dungeonId, TextCallback callback) {

@@ -112,9 +112,10 @@ private:
     int count_;
 };
 
-// Posting the guild's commands; the access layer's guild functions of the same names are
-// thin callers of these. Ids that are not document ids are never sent: `done` gets a failed
-// answer. Main thread only.
+// Posting the guild's commands. `done` gets every answer: a refusal with its reason, a failed
+// write after the kind's error has shown (a failed join is only logged, and the joining
+// screen goes on as it always did). Ids that are not document ids are never sent and fail
+// the same way. Main thread only.
 class GuildOperations {
 public:
     static void Join(const std::string& guildId, const std::string& userId, CommandDone done);
