@@ -33,6 +33,14 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::TowerEnergy, "tower_energy", ErrorCode::FBFS_CantUpdateUser, false,
                     "Tower energy spend of"},
     CommandKindInfo{CommandKind::TowerClaim, "tower_claim", ErrorCode::FBFS_CantUpdateUser, false, "Tower reward claim"},
+    // A failed join is only logged: the joining screen goes on as after a join, as it always did.
+    CommandKindInfo{CommandKind::GuildJoin, "guild_join", std::nullopt, false, "Member update of"},
+    CommandKindInfo{CommandKind::GuildPosition, "guild_position", ErrorCode::FBFS_CantUpdateUser, false,
+                    "Position write of"},
+    CommandKindInfo{CommandKind::GuildSettings, "guild_settings", ErrorCode::FBFS_CantEditGuild, false,
+                    "Settings write of"},
+    CommandKindInfo{CommandKind::GuildDungeonKills, "guild_dungeon_kills", ErrorCode::FBFS_CantAccessGuildDungeon,
+                    false, "Kills at"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

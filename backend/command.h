@@ -41,6 +41,14 @@ enum class CommandKind {
     TowerEnergy,
     // A tower season's top-50 reward, recorded once per player.
     TowerClaim,
+    // A member's place in a guild's member list, within the guild's stored capacity.
+    GuildJoin,
+    // A member's guild position, set by a leader or co-leader of the same guild.
+    GuildPosition,
+    // A guild's icon, name, text and privacy, edited by its leader or a co-leader.
+    GuildSettings,
+    // A guild's kills on a guild dungeon's leaderboard.
+    GuildDungeonKills,
 };
 
 struct CommandKindInfo {

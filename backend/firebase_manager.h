@@ -351,19 +351,16 @@ public:
     static constexpr const char* kHiddenNumber = "?";
     static constexpr const char* kDefaultNameColor = "FFFFFF";
 
-    // Guild documents "guilds"/{guild id}.
+    // Guild documents "guilds"/{guild id}. Settings, joins, positions and dungeon kills are
+    // the guild's own commands (guild/guild_operations.h), which check their rules.
     void CreateGuild(const std::string& icon, const std::string& name, const std::string& description,
                      bool isPrivate, const std::string& passcode, TextCallback callback);
-    void UpdateGuildSettings(const std::string& icon, const std::string& guildId, const std::string& name,
-                             const std::string& description, bool isPrivate, const std::string& passcode,
-                             Action onDone = {});
     void SaveGuildDocument(const std::string& guildId, docdb::Document fields, Action onDone = {});
     void ResetGuildSettlements(const std::string& guildId, Action onDone = {});
     void UpdateGuildSettlement(int amount, const std::string& guildId, const std::string& settlement,
                                Action onDone = {});
     void DeleteGuild(const std::string& guildId, Action onDone = {});
-    // These four run the action when the write ends, after a failure as after success.
-    void AddGuildMember(const std::string& guildId, const std::string& userId, Action onDone = {});
+    // These three run the action when the write ends, after a failure as after success.
     void RemoveGuildMember(const std::string& guildId, const std::string& userId, Action onDone = {});
     void AddGuildActivity(const std::string& guildId, const std::string& line, Action onDone = {});
     void ClearGuildActivities(const std::string& guildId, Action onDone = {});
@@ -395,7 +392,6 @@ public:
 
     // The member's guild record in "users"/{id} ("guild", "guild_data") and its log.
     void SetUserGuild(const std::string& guildId, GuildPosition position, Action onDone = {});
-    void SetMemberGuildPosition(const std::string& userId, int position, Action onDone = {});
     void AddGuildProvisions(int amount, Action onDone = {});
     void AddGuildOnigiri(int amount, Action onDone = {});
     void AddProvisionsContribution(int amount, Action onDone = {});
@@ -423,9 +419,6 @@ public:
     void AddGuildDungeonMonsters(const std::string& dungeonId, int amount, Action onDone = {});
     void AddDungeonCrystals(const std::string& dungeonId, int amount, Action onDone = {});
     void AppendGuildDungeonLog(const std::string& dungeonId, const std::string& line, Action onDone = {});
-    // One transaction: the count is added by increment, and "guild_name" (GuildStatus::GuildName)
-    // is written only with the entry's first kills, so members adding at once lose none.
-    void AddMonstersSlain(const std::string& dungeonId, const std::string& guildId, int count, Action onDone = {});
     // No callback when the leaderboard is empty.
     void LoadGuildDungeonTopSlayer(const std::string& dungeonId, TextCallback callback);
     void GetGuildDungeonLeaderboard(const std::string& dungeonId, NamedNumberListCallback callback);

@@ -145,15 +145,6 @@ void FirebaseManager::CreateGuild(const std::string& icon, const std::string& na
                 });
 }
 
-void FirebaseManager::UpdateGuildSettings(const std::string& icon, const std::string& guildId, const std::string& name,
-                                          const std::string& description, bool isPrivate, const std::string& passcode,
-                                          Action onDone) {
-    SaveGuildDocument(guildId,
-                      {{"icon", icon}, {"name", name}, {"desc", description}, {"passcode", passcode},
-                       {"is_private", isPrivate}},
-                      std::move(onDone));
-}
-
 void FirebaseManager::SaveGuildDocument(const std::string& guildId, docdb::Document fields, Action onDone) {
     if (!IsDocumentId(guildId)) return FailUnsent(ErrorCode::FBFS_CantEditGuild, "Write of guild " + guildId);
     MergeDocument(GuildPath(guildId), std::move(fields), ErrorCode::FBFS_CantEditGuild, std::move(onDone));
@@ -175,14 +166,6 @@ void FirebaseManager::UpdateGuildSettlement(int amount, const std::string& guild
 void FirebaseManager::DeleteGuild(const std::string& guildId, Action onDone) {
     if (!IsDocumentId(guildId)) return FailUnsent(ErrorCode::FBFS_CantDeleteGuild, "Delete of guild " + guildId);
     DeleteDocument(GuildPath(guildId), ErrorCode::FBFS_CantDeleteGuild, std::move(onDone));
-}
-
-void FirebaseManager::AddGuildMember(const std::string& guildId, const std::string& userId, Action onDone) {
-    if (!IsDocumentId(guildId)) {
-        LogUnsent("Member update of guild " + guildId);
-        return engine::MainThread::Post([onDone = std::move(onDone)] { if (onDone) onDone(); });
-    }
-    UpdateThenAct(firestoreDb, GuildPath(guildId), {{"members", docdb::ArrayUnion({userId})}}, std::move(onDone));
 }
 
 void FirebaseManager::RemoveGuildMember(const std::string& guildId, const std::string& userId, Action onDone) {
@@ -344,10 +327,6 @@ void FirebaseManager::SetUserGuild(const std::string& guildId, GuildPosition pos
                        std::move(onDone));
 }
 
-void FirebaseManager::SetMemberGuildPosition(const std::string& userId, int position, Action onDone) {
-    MergeUserDocumentById({{"guild_data", docdb::Map{{"position", position}}}}, userId, std::move(onDone));
-}
-
 void FirebaseManager::AddGuildProvisions(int amount, Action onDone) {
     StartIncrement(OwnUserPath(), "guild_data.provisions", amount, std::move(onDone));
 }
@@ -465,32 +444,6 @@ void FirebaseManager::AppendGuildDungeonLog(const std::string& dungeonId, const 
         return FailUnsent(ErrorCode::FBFS_CantAccessGuildDungeon, "Write of dungeon " + dungeonId);
     MergeDocument(DungeonPath(dungeonId), {{"z_logs", docdb::ArrayUnion({line})}},
                   ErrorCode::FBFS_CantAccessGuildDungeon, std::move(onDone));
-}
-
-void FirebaseManager::AddMonstersSlain(const std::string& dungeonId, const std::string& guildId, int count,
-                                       Action onDone) {
-    if (!IsDocumentId(dungeonId) || !IsDocumentId(guildId))
-        return FailUnsent(ErrorCode::FBFS_CantAccessGuildDungeon, "Kills of guild " + guildId + " in " + dungeonId);
-    std::string path = DocumentPath(kGuildDungeonsCollection, dungeonId, kLeaderboardCollection, guildId);
-    auto done = [path, onDone = std::move(onDone)](const docdb::Outcome& outcome) {
-        if (!outcome.ok()) return ReportFailure(ErrorCode::FBFS_CantAccessGuildDungeon, "Kills at " + path, outcome);
-        if (onDone) onDone();
-    };
-    if (!firestoreDb) {
-        engine::MainThread::Post([done = std::move(done)] { done(NoDatabase()); });
-        return;
-    }
-    // The body runs on a store thread, on copies only; it may run more than once.
-    firestoreDb->RunTransactionAsync(
-        [path, count, guildName = GuildStatus::GuildName](docdb::Transaction& t) -> docdb::Outcome {
-            auto entry = t.Get(path);
-            if (!entry.ok()) return entry.outcome();
-            docdb::Document write{{"monsters_slain", docdb::Increment(count)}};
-            if (!entry.value.exists()) write.emplace("guild_name", guildName);
-            t.Merge(path, std::move(write));
-            return {};
-        },
-        std::move(done));
 }
 
 void FirebaseManager::LoadGuildDungeonTopSlayer(const std::string& dungeonId, TextCallback callback) {

@@ -16,6 +16,7 @@
 #include "backend/user_change_command.h"
 #include "battle/enemy_npc_raid_boss.h"
 #include "game_world.h"
+#include "guild/guild_operations.h"
 #include "social/mail_claim.h"
 #include "world/expedition_ledger.h"
 #include "world/raid_reward_claim.h"
@@ -30,7 +31,8 @@ using Make = std::function<std::shared_ptr<const Command>(const std::string& use
 // command again grants nothing. `refused` (none for a kind whose plan never refuses) is
 // turned away on the seeded documents with `why`; a kind whose no is a verdict in its result
 // leaves `why` empty, and `refused` is then answered without a grant.
-// Seeded paths and `doc` name the round's user as "{user}"; the user document also gets the
+// Seeded paths, seeded top-level texts and `doc` name the round's user as "{user}" (a member
+// record naming its guild); the user document also gets the
 // device. A grant is an answer `grants` accepts (by default one whose balances hold `field`);
 // `doc` then holds `granted` at `field`.
 struct KindCase {
@@ -50,6 +52,13 @@ std::string ForUser(std::string path, const std::string& userId) {
     for (std::size_t at = path.find(mark); at != std::string::npos; at = path.find(mark, at + userId.size()))
         path.replace(at, mark.size(), userId);
     return path;
+}
+
+docdb::Document ForUser(docdb::Document doc, const std::string& userId) {
+    for (auto& [field, value] : doc) {
+        if (const std::string* text = value.if_text()) value = ForUser(*text, userId);
+    }
+    return doc;
 }
 
 // A once-a-day reward records its day beside the balance and pays nothing more that day.
@@ -179,6 +188,44 @@ const KindCase kCases[] = {
     {CommandKind::TowerClaim, {{"users/{user}", {{"token", 0}}}},
      [](const std::string& id) { return std::make_shared<const TowerRewardClaim>(1, id, "7"); }, {}, "", "item", 7,
      "ninja_tower/1/claims/{user}", [](const CommandResult&) { return true; }},
+    // A join takes a seat of the guild's stored capacity once; a full guild takes nobody. The
+    // capacity itself stays as stored.
+    {CommandKind::GuildJoin,
+     {{"guilds/g_{user}", {{"max_members", 3}, {"members", docdb::List{"user_Other"}}}},
+      {"guilds/full_{user}", {{"max_members", 1}, {"members", docdb::List{"user_Other"}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildJoin>("g_" + id, id); },
+     [](const std::string& id) { return std::make_shared<const GuildJoin>("full_" + id, id); },
+     guild_refusal::kGuildFull, "max_members", 3, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // The played one is a co-leader of g1: a member of g1 is made an elder once, and a member
+    // of another guild is out of reach.
+    {CommandKind::GuildPosition,
+     {{"users/{user}", {{"guild", "g1"}, {"guild_data", docdb::Map{{"position", 3}}}}},
+      {"users/m_{user}", {{"guild", "g1"}, {"guild_data", docdb::Map{{"position", 0}, {"crystal", 4}}}}},
+      {"users/x_{user}", {{"guild", "g2"}, {"guild_data", docdb::Map{{"position", 0}}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildPositionChange>("m_" + id, 2); },
+     [](const std::string& id) { return std::make_shared<const GuildPositionChange>("x_" + id, 2); },
+     guild_refusal::kNotYourGuild, "guild_data.position", 2, "users/m_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // The played one leads the guild its record names; settings already stored change nothing,
+    // and another guild's settings are not the player's to edit.
+    {CommandKind::GuildSettings,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 4}}}}},
+      {"guilds/g_{user}", {{"name", "Leaf"}, {"icon", "icon_1"}, {"is_private", false}, {"members", docdb::List{"user_Other"}}}},
+      {"guilds/o_{user}", {{"name", "Oak"}, {"is_private", false}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildSettingsChange>("g_" + id, GuildSettingsFields{"icon_2", "Leaf", "", true, ""});
+     },
+     [](const std::string& id) {
+         return std::make_shared<const GuildSettingsChange>("o_" + id, GuildSettingsFields{"icon_2", "Oak", "", true, ""});
+     },
+     guild_refusal::kNotInGuild, "is_private", 1, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // Only the first kills name the entry (a name reads as 0 here); every kill counts.
+    {CommandKind::GuildDungeonKills, {{"guild_dungeons/d_{user}", {{"name", "Cavern"}}}},
+     [](const std::string& id) { return std::make_shared<const GuildDungeonKills>("d_" + id, "g1", "Leaf", 5); }, {}, "",
+     "guild_name", 0, "guild_dungeons/d_{user}/leaderboard/g1",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildNamedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -210,7 +257,7 @@ public:
 
     void Seed(const std::string& userId, const KindCase& c, const std::string& device) {
         for (const auto& [path, seeded] : c.seed) {
-            docdb::Document doc = seeded;
+            docdb::Document doc = ForUser(seeded, userId);
             if (path == "users/{user}") doc["device_id"] = device;
             ASSERT_TRUE(store->Set(ForUser(path, userId), doc).ok());
         }
@@ -386,7 +433,7 @@ TEST_P(CommandRace, EveryKindRacedFromSeveralProcessesGrantsOnce) {
         ASSERT_TRUE(c);
         for (int round = 0; round < kRounds; ++round) {
             for (const auto& [path, seeded] : c->seed) {
-                docdb::Document doc = seeded;
+                docdb::Document doc = ForUser(seeded, RoundUser(round));
                 if (path == "users/{user}") doc["device_id"] = Peer::kDeviceId;
                 ASSERT_TRUE(db().Set(ForUser(path, RoundUser(round)), doc).ok());
             }

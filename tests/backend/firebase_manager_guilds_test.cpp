@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "guild/guild_operations.h"
 #include "guild/guild_war_info.h"
 #include "game_world.h"
 
@@ -75,13 +76,18 @@ void Seed(docdb::Store& store) {
                                         {"defender_player_1", Map{{"user_id", "u2"}, {"stamina", 100}}},
                                         {"z_activities", List{"a"}}})
                     .ok());
+    // u1, the played one, leads g1; u2 is a member.
     ASSERT_TRUE(store.Set("users/u1", {{"name", "Aki"},
                                        {"device_id", engine::Device::Identifier()},
+                                       {"guild", "g1"},
                                        {"guild_data", Map{{"provisions", 20}, {"onigiri", 3}, {"crystal", 1},
-                                                          {"provisions_contribution", 7}, {"war_points", 2}}},
+                                                          {"provisions_contribution", 7}, {"war_points", 2},
+                                                          {"position", 4}}},
                                        {"metadata", Map{{"village_invasion_energy", 1}}}})
                     .ok());
-    ASSERT_TRUE(store.Set("users/u2", {{"name", "Ren"}, {"guild_data", Map{{"provisions_contribution", 9}, {"war_points", 8}}}})
+    ASSERT_TRUE(store.Set("users/u2", {{"name", "Ren"},
+                                       {"guild", "g1"},
+                                       {"guild_data", Map{{"provisions_contribution", 9}, {"war_points", 8}}}})
                     .ok());
     ASSERT_TRUE(store.Set("guild_dungeons/d1", {{"name", "Cavern"}, {"tier", 1}, {"monsters", 10}, {"crystals", 30}}).ok());
     ASSERT_TRUE(store.Set("guild_dungeons/d2", {{"name", "Abyss"}, {"tier", 3}}).ok());
@@ -95,6 +101,11 @@ void Seed(docdb::Store& store) {
 
 auto Act(bool& called) {
     return [&called] { called = true; };
+}
+
+// The guild's commands answer every outcome; the operation's callback is a write that went through.
+auto Written(bool& called) {
+    return [&called](const CommandResult& r) { called = r.status == CommandResult::Status::Done; };
 }
 
 std::vector<OpCase> Cases() {
@@ -119,8 +130,8 @@ std::vector<OpCase> Cases() {
                                  {"members", List{"u1"}}}));
          }},
         {"UpdateGuildSettings",
-         [](FirebaseManager& f, bool& c) { f.UpdateGuildSettings("icon_9", "g1", "Leaf2", "New", false, "", Act(c)); },
-         docdb::kOpMerge, "guilds/g1", F::ErrorScreen, E::FBFS_CantEditGuild,
+         [](FirebaseManager&, bool& c) { GuildOperations::SaveSettings("g1", {"icon_9", "Leaf2", "New", false, ""}, Written(c)); },
+         docdb::kOpTransaction, "guilds/g1", F::ErrorScreen, E::FBFS_CantEditGuild,
          [](docdb::Store& s) {
              const Document g = Doc(s, "guilds/g1");
              EXPECT_EQ(docdb::FieldOrNull(g, "name").ToText(), "Leaf2");
@@ -144,7 +155,10 @@ std::vector<OpCase> Cases() {
         {"DeleteGuild", [](FirebaseManager& f, bool& c) { f.DeleteGuild("g1", Act(c)); }, docdb::kOpDelete, "guilds/g1",
          F::ErrorScreen, E::FBFS_CantDeleteGuild,
          [](docdb::Store& s) { EXPECT_FALSE(s.Get("guilds/g1").value.exists()); }},
-        {"AddGuildMember", [](FirebaseManager& f, bool& c) { f.AddGuildMember("g1", "u2", Act(c)); }, docdb::kOpUpdate,
+        // A failed join is logged and the joining screen goes on.
+        {"AddGuildMember",
+         [](FirebaseManager&, bool& c) { GuildOperations::Join("g1", "u2", [&c](const CommandResult&) { c = true; }); },
+         docdb::kOpTransaction,
          "guilds/g1", F::ActsAnyway, E::FBFS_CantEditGuild,
          [](docdb::Store& s) { EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "members"), docdb::Value(List{"u1", "u2"})); }},
         {"RemoveGuildMember", [](FirebaseManager& f, bool& c) { f.RemoveGuildMember("g1", "u1", Act(c)); },
@@ -220,8 +234,8 @@ std::vector<OpCase> Cases() {
              EXPECT_EQ(At(s, "users/u1", "guild_data.position"), 4);
              EXPECT_EQ(At(s, "users/u1", "guild_data.onigiri"), 3) << "the rest of the record stays";
          }},
-        {"SetMemberGuildPosition", [](FirebaseManager& f, bool& c) { f.SetMemberGuildPosition("u2", 2, Act(c)); },
-         docdb::kOpMerge, "users/u2", F::ErrorScreen, E::FBFS_CantUpdateUser,
+        {"SetMemberGuildPosition", [](FirebaseManager&, bool& c) { GuildOperations::SetPosition("u2", 2, Written(c)); },
+         docdb::kOpTransaction, "users/u2", F::ErrorScreen, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u2", "guild_data.position"), 2); }},
         {"AddGuildProvisions", [](FirebaseManager& f, bool& c) { f.AddGuildProvisions(-3, Act(c)); }, docdb::kOpUpdate,
          "users/u1", F::Silent, E::FBFS_CantUpdateUser,
@@ -322,7 +336,7 @@ std::vector<OpCase> Cases() {
          [](docdb::Store& s) {
              EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guild_dungeons/d1"), "z_logs"), docdb::Value(List{"Leaf mined|@|k1"}));
          }},
-        {"AddMonstersSlain", [](FirebaseManager& f, bool& c) { f.AddMonstersSlain("d1", "g1", 5, Act(c)); },
+        {"AddMonstersSlain", [](FirebaseManager&, bool& c) { GuildOperations::AddMonstersSlain("d1", "g1", 5, Written(c)); },
          docdb::kOpTransaction, "guild_dungeons/d1", F::ErrorScreen, E::FBFS_CantAccessGuildDungeon,
          [](docdb::Store& s) {
              EXPECT_EQ(Doc(s, "guild_dungeons/d1/leaderboard/g1"), (Document{{"monsters_slain", 5}, {"guild_name", "Leaf"}}));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "guild/guild_operations.h"
 #include "guild/guild_war_info.h"
 #include "shell/game_utility.h"
 #include "game_world.h"
@@ -185,8 +186,10 @@ TEST_F(GuildRulesTest, CountersFromTwoProcessesAddUp) {
             layer->IncrementGuildProvisions(2, "g1", [&actions] { ++actions; });
             layer->AddGuildWarFund(-1, "g1", [&actions] { ++actions; });
             layer->AddGuildDungeonMonsters("d1", -1, [&actions] { ++actions; });
-            layer->AddMonstersSlain("d1", "g1", 1, [&actions] { ++actions; });
         }
+        GuildOperations::AddMonstersSlain("d1", "g1", 1, [&actions](const CommandResult&) { ++actions; });
+        CommandPath::Commit(*other, std::make_shared<const GuildDungeonKills>("d1", "g1", "Leaf", 1),
+                            [&actions](const CommandResult&) { ++actions; });
     }
     EXPECT_TRUE(Until([&] { return actions == 2 * kEach * 4; }, 600));
     Settle();
@@ -203,11 +206,11 @@ TEST_F(GuildRulesTest, CountersFromTwoProcessesAddUp) {
 TEST_F(GuildRulesTest, FirstKillsNameTheEntryAndLaterKillsKeepTheStoredName) {
     GuildStatus::GuildName = "Leaf";
     bool done = false;
-    access->AddMonstersSlain("d1", "g1", 3, [&] { done = true; });
+    GuildOperations::AddMonstersSlain("d1", "g1", 3, [&](const CommandResult& r) { done = r.status == CommandResult::Status::Done; });
     EXPECT_TRUE(Until([&] { return done; }));
     GuildStatus::GuildName = "Leaf Renamed";
     done = false;
-    access->AddMonstersSlain("d1", "g1", 4, [&] { done = true; });
+    GuildOperations::AddMonstersSlain("d1", "g1", 4, [&](const CommandResult& r) { done = r.status == CommandResult::Status::Done; });
     EXPECT_TRUE(Until([&] { return done; }));
     EXPECT_EQ(Fields("guild_dungeons/d1/leaderboard/g1"), (Document{{"monsters_slain", 7}, {"guild_name", "Leaf"}}));
 }
@@ -273,7 +276,7 @@ TEST_F(GuildRulesTest, MemberRecordKeepsItsOtherFieldsAndTakesPositionsAsNumbers
     access->SetUserGuild("g1", GuildPosition::Leader, [&] { ++done; });
     access->AddGuildWarPoints(30, [&] { ++done; });
     EXPECT_TRUE(Until([&] { return done == 3; }));
-    access->SetMemberGuildPosition("u1", 2, [&] { ++done; });
+    GuildOperations::SetPosition("u1", 2, [&](const CommandResult& r) { done += r.status == CommandResult::Status::Done; });
     EXPECT_TRUE(Until([&] { return done == 4; }));
     Settle();
     const Document user = Fields("users/u1");

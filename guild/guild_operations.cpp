@@ -1,0 +1,169 @@
+// The guild's commands and the rule of who may carry them out.
+#include "guild/guild_operations.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "backend/firebase_manager.h"
+#include "guild/guild_status.h"
+
+namespace {
+
+std::string UserPath(const std::string& userId) {
+    return FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, userId);
+}
+
+bool IsPosition(int number) {
+    return number >= static_cast<int>(GuildPosition::Member) && number <= static_cast<int>(GuildPosition::Leader);
+}
+
+// A number that names no position counts as the lowest, so a broken record grants no right.
+GuildPosition StoredPosition(const docdb::Document& user) {
+    const docdb::Value* stored = docdb::FindPath(user, "guild_data.position");
+    const int number = stored ? stored->ToInt32() : 0;
+    return IsPosition(number) ? static_cast<GuildPosition>(number) : GuildPosition::Member;
+}
+
+std::string StoredGuild(const docdb::Document& user) { return docdb::FieldOrNull(user, "guild").ToText(); }
+
+docdb::Outcome Missing(const std::string& what) { return {docdb::Status::NotFound, what + " is missing"}; }
+
+CommandChange Unchanged() {
+    CommandChange change;
+    change.result = {{kGuildChangedField, false}};
+    return change;
+}
+
+}  // namespace
+
+// ---- Rights ------------------------------------------------------------------------------
+
+bool GuildRights::MayEditSettings(GuildPosition actor) {
+    return actor == GuildPosition::Leader || actor == GuildPosition::CoLeader;
+}
+
+bool GuildRights::MayChangePositions(GuildPosition actor) { return MayEditSettings(actor); }
+
+bool GuildRights::MaySetPosition(GuildPosition actor, GuildPosition from, GuildPosition to) {
+    if (actor == GuildPosition::Leader) return true;
+    return actor == GuildPosition::CoLeader && from < GuildPosition::CoLeader && to < GuildPosition::CoLeader;
+}
+
+// ---- Commands ----------------------------------------------------------------------------
+
+GuildJoin::GuildJoin(std::string guildId, std::string userId)
+    : guildPath_(FirebaseManager::DocumentPath(FirebaseManager::kGuildsCollection, guildId)),
+      userId_(std::move(userId)) {}
+
+CommandPlan GuildJoin::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (!FirebaseManager::IsDocumentId(userId_)) return docdb::Outcome{docdb::Status::InvalidArgument, "no user id"};
+    if (read.size() != 1 || !read.front().exists()) return Missing("the guild document");
+    const docdb::Document& guild = *read.front().data;
+    const docdb::List* members = docdb::FieldOrNull(guild, "members").if_list();
+    const std::size_t count = members ? members->size() : 0;
+    if (members && std::find(members->begin(), members->end(), docdb::Value(userId_)) != members->end())
+        return CommandRefusal{guild_refusal::kAlreadyMember};
+    const docdb::Value* capacity = docdb::FindField(guild, "max_members");
+    const std::int64_t seats = capacity ? capacity->ToInt64() : FirebaseManager::kGuildMaxMembers;
+    if (static_cast<std::int64_t>(count) >= seats) return CommandRefusal{guild_refusal::kGuildFull};
+    CommandChange change;
+    change.Union(guildPath_, "members", {userId_});
+    change.result = {{kGuildChangedField, true}};
+    return change;
+}
+
+GuildPositionChange::GuildPositionChange(std::string memberId, int position)
+    : memberPath_(UserPath(memberId)), actorPath_(FirebaseManager::OwnUserPath()), position_(position) {}
+
+std::vector<std::string> GuildPositionChange::Reads() const {
+    if (memberPath_ == actorPath_) return {memberPath_};
+    return {memberPath_, actorPath_};
+}
+
+CommandPlan GuildPositionChange::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.empty() || !read[0].exists()) return Missing("the member's user document");
+    const docdb::Snapshot& actorRead = read.size() > 1 ? read[1] : read[0];
+    if (!actorRead.exists()) return Missing("the own user document");
+    const docdb::Document& member = *read[0].data;
+    const docdb::Document& actor = *actorRead.data;
+    const std::string guild = StoredGuild(actor);
+    if (guild.empty()) return CommandRefusal{guild_refusal::kNotInGuild};
+    if (StoredGuild(member) != guild) return CommandRefusal{guild_refusal::kNotYourGuild};
+    const GuildPosition actorPosition = StoredPosition(actor);
+    if (!GuildRights::MayChangePositions(actorPosition)) return CommandRefusal{guild_refusal::kNoPositionRight};
+    if (!IsPosition(position_)) return CommandRefusal{guild_refusal::kNoSuchPosition};
+    const GuildPosition from = StoredPosition(member);
+    const GuildPosition to = static_cast<GuildPosition>(position_);
+    if (!GuildRights::MaySetPosition(actorPosition, from, to)) return CommandRefusal{guild_refusal::kLeaderOnly};
+    const docdb::Value* stored = docdb::FindPath(member, "guild_data.position");
+    if (stored && stored->ToInt32() == position_) return Unchanged();
+    CommandChange change;
+    change.Merge(memberPath_, {{"guild_data", docdb::Map{{"position", position_}}}});
+    change.result = {{kGuildChangedField, true}};
+    return change;
+}
+
+GuildSettingsChange::GuildSettingsChange(std::string guildId, GuildSettingsFields settings)
+    : guildId_(std::move(guildId)),
+      guildPath_(FirebaseManager::DocumentPath(FirebaseManager::kGuildsCollection, guildId_)),
+      actorPath_(FirebaseManager::OwnUserPath()),
+      fields_{{"icon", std::move(settings.icon)},
+              {"name", std::move(settings.name)},
+              {"desc", std::move(settings.description)},
+              {"passcode", std::move(settings.passcode)},
+              {"is_private", settings.isPrivate}} {}
+
+CommandPlan GuildSettingsChange::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
+    if (!read[1].exists()) return Missing("the own user document");
+    const docdb::Document& guild = *read[0].data;
+    const docdb::Document& actor = *read[1].data;
+    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
+    if (!GuildRights::MayEditSettings(StoredPosition(actor))) return CommandRefusal{guild_refusal::kNoSettingsRight};
+    const bool same = std::all_of(fields_.begin(), fields_.end(), [&guild](const auto& field) {
+        const docdb::Value* stored = docdb::FindField(guild, field.first);
+        return stored && *stored == field.second;
+    });
+    if (same) return Unchanged();
+    CommandChange change;
+    change.Merge(guildPath_, fields_);
+    change.result = {{kGuildChangedField, true}};
+    return change;
+}
+
+GuildDungeonKills::GuildDungeonKills(const std::string& dungeonId, const std::string& guildId, std::string guildName,
+                                     int count)
+    : entryPath_(FirebaseManager::DocumentPath(FirebaseManager::kGuildDungeonsCollection, dungeonId,
+                                               FirebaseManager::kLeaderboardCollection, guildId)),
+      guildName_(std::move(guildName)),
+      count_(count) {}
+
+CommandPlan GuildDungeonKills::Plan(const std::vector<docdb::Snapshot>& read) const {
+    const bool first = read.empty() || !read.front().exists();
+    docdb::Document write{{"monsters_slain", docdb::Increment(count_)}};
+    if (first) write.emplace("guild_name", guildName_);
+    CommandChange change;
+    change.Merge(entryPath_, std::move(write));
+    change.result = {{kGuildNamedField, first}};
+    return change;
+}
+
+// ---- Posting -----------------------------------------------------------------------------
+
+void GuildOperations::Join(const std::string& guildId, const std::string& userId, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildJoin>(guildId, userId), std::move(done));
+}
+
+void GuildOperations::SetPosition(const std::string& memberId, int position, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildPositionChange>(memberId, position), std::move(done));
+}
+
+void GuildOperations::SaveSettings(const std::string& guildId, GuildSettingsFields settings, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildSettingsChange>(guildId, std::move(settings)), std::move(done));
+}
+
+void GuildOperations::AddMonstersSlain(const std::string& dungeonId, const std::string& guildId, int count,
+                                       CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildDungeonKills>(dungeonId, guildId, GuildStatus::GuildName, count),
+                      std::move(done));
+}

@@ -1,0 +1,126 @@
+// The guild's own changes as commands: joining, positions, settings and dungeon kills, each
+// checking its rule against the documents as the transaction reads them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/command_path.h"
+#include "data/guild_position.h"
+#include "docdb/value.h"
+
+// Who may do what in a guild, by the position the member's own record stores
+// ("users"/{id} -> "guild_data" -> "position"; "guild" names the guild). The screens that
+// show the buttons and the commands that carry them out ask the same functions, so a button
+// a member sees is one the command lets through.
+struct GuildRights {
+    // The leader and the co-leaders edit the settings.
+    static bool MayEditSettings(GuildPosition actor);
+    // The leader and the co-leaders change positions at all.
+    static bool MayChangePositions(GuildPosition actor);
+    // A co-leader moves members among the positions below co-leader only; the leader moves
+    // anyone, themselves included (handing the lead over), to any position.
+    static bool MaySetPosition(GuildPosition actor, GuildPosition from, GuildPosition to);
+};
+
+// The texts a refusal gives; the dry run greys a button with the same.
+namespace guild_refusal {
+inline constexpr const char* kGuildFull = "This guild is full.";
+inline constexpr const char* kAlreadyMember = "You are already a member of this guild.";
+inline constexpr const char* kNotInGuild = "You are not a member of this guild.";
+inline constexpr const char* kNotYourGuild = "This player is not a member of your guild.";
+inline constexpr const char* kNoSettingsRight = "Only the leader and co-leaders can edit the guild settings.";
+inline constexpr const char* kNoPositionRight = "Only the leader and co-leaders can change positions.";
+inline constexpr const char* kLeaderOnly = "Only the leader can change this position.";
+inline constexpr const char* kNoSuchPosition = "There is no such guild position.";
+}  // namespace guild_refusal
+
+// "changed" in a result: whether the command wrote anything (a position already held or
+// settings already stored are done without a write); "named" for dungeon kills: whether they
+// were the guild's first on that dungeon and named its entry.
+inline constexpr const char* kGuildChangedField = "changed";
+inline constexpr const char* kGuildNamedField = "named";
+
+// `userId` joins the guild's "members" unless it is there already or the list holds the
+// guild's "max_members" (FirebaseManager::kGuildMaxMembers for a guild that stores none).
+class GuildJoin : public Command {
+public:
+    GuildJoin(std::string guildId, std::string userId);
+    CommandKind Kind() const override { return CommandKind::GuildJoin; }
+    std::vector<std::string> Reads() const override { return {guildPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string guildPath_;
+    std::string userId_;
+};
+
+// The signed-in player, as the actor, sets a member of their own guild to `position`. The
+// actor is taken when the command is made, never from the caller.
+class GuildPositionChange : public Command {
+public:
+    GuildPositionChange(std::string memberId, int position);
+    CommandKind Kind() const override { return CommandKind::GuildPosition; }
+    // The member's record first, so the failure log names it; the actor's second (once when
+    // the actor sets their own).
+    std::vector<std::string> Reads() const override;
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string memberPath_;
+    std::string actorPath_;
+    int position_;
+};
+
+// The guild's settings as the edit screen writes them.
+struct GuildSettingsFields {
+    std::string icon;
+    std::string name;
+    std::string description;
+    bool isPrivate = false;
+    std::string passcode;
+};
+
+// The signed-in player, as the actor, saves the settings of the guild their record names.
+class GuildSettingsChange : public Command {
+public:
+    GuildSettingsChange(std::string guildId, GuildSettingsFields settings);
+    CommandKind Kind() const override { return CommandKind::GuildSettings; }
+    std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string guildId_;
+    std::string guildPath_;
+    std::string actorPath_;
+    docdb::Document fields_;
+};
+
+// Adds `count` to the guild's "monsters_slain" on the dungeon's leaderboard; the first kills
+// name the entry with `guildName`, later ones keep the stored name.
+class GuildDungeonKills : public Command {
+public:
+    GuildDungeonKills(const std::string& dungeonId, const std::string& guildId, std::string guildName, int count);
+    CommandKind Kind() const override { return CommandKind::GuildDungeonKills; }
+    std::vector<std::string> Reads() const override { return {entryPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string entryPath_;
+    std::string guildName_;
+    int count_;
+};
+
+// Posting the guild's commands. `done` gets every answer: a refusal with its reason, a failed
+// write after the kind's error has shown (a failed join is only logged, and the joining
+// screen goes on as it always did). Ids that are not document ids are never sent and fail
+// the same way. Main thread only.
+class GuildOperations {
+public:
+    static void Join(const std::string& guildId, const std::string& userId, CommandDone done);
+    static void SetPosition(const std::string& memberId, int position, CommandDone done);
+    static void SaveSettings(const std::string& guildId, GuildSettingsFields settings, CommandDone done);
+    // The guild's name is the one the guild screens last saw (GuildStatus::GuildName).
+    static void AddMonstersSlain(const std::string& dungeonId, const std::string& guildId, int count, CommandDone done);
+};

@@ -1,0 +1,224 @@
+// Who may change positions and settings, how a join meets the guild's capacity, and joins of
+// the last seat raced by several game processes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "guild/guild_operations.h"
+#include "game_world.h"
+
+using namespace testing_support;
+
+namespace {
+
+using docdb::Document;
+using docdb::List;
+using docdb::Map;
+using P = GuildPosition;
+
+constexpr const char* kActor = "user_Actor";
+
+Document Member(const std::string& guild, P position) {
+    return {{"guild", guild}, {"guild_data", Map{{"position", static_cast<int>(position)}, {"crystal", 4}}}};
+}
+
+class GuildOperationsTest : public GameWorld {
+protected:
+    GuildOperationsTest() : GameWorld(kAccess) {}
+    void SetUp() override { PlayAs(kActor); }
+
+    CommandResult Await(const std::function<void(CommandDone)>& start) {
+        std::optional<CommandResult> answer;
+        start([&](const CommandResult& r) { answer = r; });
+        EXPECT_TRUE(UntilReal([&] { return answer.has_value(); }));
+        return answer.value_or(CommandResult{});
+    }
+    // The dry run first, which must agree with the real run that follows.
+    CommandResult PostChecked(const std::shared_ptr<const Command>& command) {
+        const CommandResult dry = Await([&](CommandDone done) { CommandPath::Check(command, std::move(done)); });
+        const CommandResult real = Await([&](CommandDone done) { CommandPath::Post(command, std::move(done)); });
+        EXPECT_EQ(dry.status, real.status);
+        EXPECT_EQ(dry.reason, real.reason);
+        return real;
+    }
+};
+
+// The rule by the actor's stored position: only the leader and co-leaders change positions;
+// a co-leader only among the positions below co-leader; nobody reaches into another guild.
+TEST_F(GuildOperationsTest, PositionChangesFollowTheActorsStoredPosition) {
+    const struct {
+        const char* name;
+        P actor;
+        P from;
+        int to;
+        const char* memberGuild;
+        const char* refusal;  // null: done
+    } cases[] = {
+        {"leader promotes to co-leader", P::Leader, P::Member, 3, "g1", nullptr},
+        {"leader demotes a co-leader", P::Leader, P::CoLeader, 0, "g1", nullptr},
+        {"leader hands over the lead", P::Leader, P::CoLeader, 4, "g1", nullptr},
+        {"co-leader makes an elder", P::CoLeader, P::Elite, 2, "g1", nullptr},
+        {"co-leader demotes an elder", P::CoLeader, P::Elder, 0, "g1", nullptr},
+        {"co-leader makes a co-leader", P::CoLeader, P::Elder, 3, "g1", guild_refusal::kLeaderOnly},
+        {"co-leader demotes a co-leader", P::CoLeader, P::CoLeader, 2, "g1", guild_refusal::kLeaderOnly},
+        {"co-leader demotes the leader", P::CoLeader, P::Leader, 0, "g1", guild_refusal::kLeaderOnly},
+        {"elder", P::Elder, P::Member, 1, "g1", guild_refusal::kNoPositionRight},
+        {"elite", P::Elite, P::Member, 1, "g1", guild_refusal::kNoPositionRight},
+        {"member", P::Member, P::Member, 1, "g1", guild_refusal::kNoPositionRight},
+        {"leader of another guild", P::Leader, P::Member, 1, "g2", guild_refusal::kNotYourGuild},
+        {"no such position", P::Leader, P::Member, 5, "g1", guild_refusal::kNoSuchPosition},
+        {"negative position", P::Leader, P::Member, -1, "g1", guild_refusal::kNoSuchPosition},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store->Set(std::string("users/") + kActor, Member("g1", c.actor)).ok());
+        ASSERT_TRUE(store->Set("users/user_Target", Member(c.memberGuild, c.from)).ok());
+        const Document before = Fields("users/user_Target");
+        const CommandResult answer = PostChecked(std::make_shared<const GuildPositionChange>("user_Target", c.to));
+        if (c.refusal) {
+            EXPECT_EQ(answer.status, CommandResult::Status::Refused);
+            EXPECT_EQ(answer.reason, c.refusal);
+            EXPECT_EQ(Fields("users/user_Target"), before);
+        } else {
+            EXPECT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
+            EXPECT_EQ(IntAt("users/user_Target", "guild_data.position"), c.to);
+            EXPECT_EQ(IntAt("users/user_Target", "guild_data.crystal"), 4) << "the rest of the record stays";
+        }
+    }
+    EXPECT_FALSE(ErrorShown()) << ShownTitle();
+}
+
+// The actor is always the played character: a member who is not a leader cannot promote
+// themselves, and a player in no guild changes nobody.
+TEST_F(GuildOperationsTest, TheActorIsThePlayedCharacter) {
+    ASSERT_TRUE(store->Set(std::string("users/") + kActor, Member("g1", P::Elder)).ok());
+    ASSERT_TRUE(store->Set("users/user_Leader", Member("g1", P::Leader)).ok());
+    EXPECT_EQ(PostChecked(std::make_shared<const GuildPositionChange>(kActor, 4)).reason, guild_refusal::kNoPositionRight);
+    EXPECT_EQ(IntAt(std::string("users/") + kActor, "guild_data.position"), 2);
+
+    ASSERT_TRUE(store->Set(std::string("users/") + kActor, {{"name", "Aki"}}).ok());
+    EXPECT_EQ(PostChecked(std::make_shared<const GuildPositionChange>("user_Leader", 0)).reason, guild_refusal::kNotInGuild);
+    EXPECT_EQ(IntAt("users/user_Leader", "guild_data.position"), 4);
+}
+
+TEST_F(GuildOperationsTest, SettingsAreTheLeadersAndCoLeadersOfTheirOwnGuild) {
+    const GuildSettingsFields edit{"icon_9", "Leaf2", "New", true, "1234"};
+    const struct {
+        const char* name;
+        P actor;
+        const char* actorGuild;
+        const char* refusal;
+    } cases[] = {
+        {"leader", P::Leader, "g1", nullptr},
+        {"co-leader", P::CoLeader, "g1", nullptr},
+        {"elder", P::Elder, "g1", guild_refusal::kNoSettingsRight},
+        {"elite", P::Elite, "g1", guild_refusal::kNoSettingsRight},
+        {"member", P::Member, "g1", guild_refusal::kNoSettingsRight},
+        {"leader of another guild", P::Leader, "g2", guild_refusal::kNotInGuild},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store->Set(std::string("users/") + kActor, Member(c.actorGuild, c.actor)).ok());
+        ASSERT_TRUE(store->Set("guilds/g1", {{"name", "Leaf"}, {"icon", "icon_1"}, {"desc", "Old"}, {"passcode", ""},
+                                             {"is_private", false}, {"members", List{kActor}}, {"max_members", 15}})
+                        .ok());
+        const Document before = Fields("guilds/g1");
+        const CommandResult answer = PostChecked(std::make_shared<const GuildSettingsChange>("g1", edit));
+        const Document after = Fields("guilds/g1");
+        if (c.refusal) {
+            EXPECT_EQ(answer.status, CommandResult::Status::Refused);
+            EXPECT_EQ(answer.reason, c.refusal);
+            EXPECT_EQ(after, before);
+        } else {
+            EXPECT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
+            EXPECT_EQ(after, (Document{{"name", "Leaf2"}, {"icon", "icon_9"}, {"desc", "New"}, {"passcode", "1234"},
+                                       {"is_private", true}, {"members", List{kActor}}, {"max_members", 15}}));
+        }
+    }
+}
+
+// A guild written before it stored a capacity holds the creation's number of members.
+TEST_F(GuildOperationsTest, AJoinMeetsTheStoredCapacityOrTheCreationsOne) {
+    const struct {
+        const char* name;
+        Document guild;
+        const char* refusal;
+    } cases[] = {
+        {"a seat left", {{"max_members", 2}, {"members", List{"user_A"}}}, nullptr},
+        {"full", {{"max_members", 2}, {"members", List{"user_A", "user_B"}}}, guild_refusal::kGuildFull},
+        {"over capacity already", {{"max_members", 1}, {"members", List{"user_A", "user_B"}}}, guild_refusal::kGuildFull},
+        {"a member already", {{"max_members", 2}, {"members", List{"user_A", "user_New"}}}, guild_refusal::kAlreadyMember},
+        {"no capacity stored, seats left", {{"members", List{"user_A"}}}, nullptr},
+        {"no capacity stored, full", {{"members", List(FirebaseManager::kGuildMaxMembers, docdb::Value("user_A"))}},
+         guild_refusal::kGuildFull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store->Set("guilds/g1", c.guild).ok());
+        const CommandResult answer = PostChecked(std::make_shared<const GuildJoin>("g1", "user_New"));
+        const Document after = Fields("guilds/g1");
+        if (c.refusal) {
+            EXPECT_EQ(answer.status, CommandResult::Status::Refused);
+            EXPECT_EQ(answer.reason, c.refusal);
+            EXPECT_EQ(after, c.guild);
+        } else {
+            EXPECT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
+            List members = *docdb::FieldOrNull(c.guild, "members").if_list();
+            members.emplace_back("user_New");
+            EXPECT_EQ(docdb::FieldOrNull(after, "members"), docdb::Value(members));
+        }
+    }
+    // A missing guild is a failed write, logged only: the joining screen goes on.
+    EXPECT_EQ(PostChecked(std::make_shared<const GuildJoin>("g_missing", "user_New")).status, CommandResult::Status::Failed);
+    EXPECT_FALSE(Doc("guilds/g_missing"));
+    EXPECT_FALSE(ErrorShown()) << ShownTitle();
+}
+
+constexpr int kPeers = 4;
+constexpr int kRounds = 10;
+constexpr int kSeats = 3;
+
+std::string SeatGuild(int round) { return "g_Seat" + std::to_string(round); }
+
+class GuildJoinRacePeer : public GameWorld {};
+
+TEST_F(GuildJoinRacePeer, PeerProcessJoinsEveryRoundsGuild) {
+    Peer* peer = JoinPeers();
+    if (!peer) GTEST_SKIP() << "only run as a peer of a guild join race";
+    const std::string userId = "user_Joiner" + std::to_string(peer->index());
+    peer->Ready();
+    for (int round = 0; round < kRounds; ++round) {
+        std::optional<CommandResult> answer;
+        CommandPath::Commit(*sharedStore, std::make_shared<const GuildJoin>(SeatGuild(round), userId),
+                            [&](const CommandResult& r) { answer = r; });
+        ASSERT_TRUE(UntilReal([&] { return answer.has_value(); }));
+        ASSERT_NE(answer->status, CommandResult::Status::Failed) << answer->reason;
+        if (answer->status == CommandResult::Status::Done) peer->Report("joined " + std::to_string(round));
+        else EXPECT_EQ(answer->reason, guild_refusal::kGuildFull);
+    }
+}
+
+class GuildJoinRace : public SharedStoreRace {};
+
+// Players on several processes join guilds with one seat left: each seat is taken once, and
+// no guild ever holds more members than its capacity.
+TEST_P(GuildJoinRace, TheLastSeatIsTakenOnce) {
+    for (int round = 0; round < kRounds; ++round) {
+        ASSERT_TRUE(db().Set("guilds/" + SeatGuild(round), {{"max_members", kSeats}, {"members", List{"user_A", "user_B"}}}).ok());
+    }
+    const auto peers = Race("GuildJoinRacePeer.PeerProcessJoinsEveryRoundsGuild", kPeers);
+    for (int round = 0; round < kRounds; ++round) {
+        EXPECT_EQ(CountReports(peers, "joined " + std::to_string(round)), 1) << "round " << round;
+        const docdb::Result<docdb::Snapshot> guild = db().Get("guilds/" + SeatGuild(round));
+        ASSERT_TRUE(guild.ok() && guild.value.exists());
+        const docdb::List* members = docdb::FieldOrNull(*guild.value.data, "members").if_list();
+        ASSERT_NE(members, nullptr);
+        EXPECT_EQ(members->size(), static_cast<std::size_t>(kSeats)) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, GuildJoinRace, kBothStores, SharedKindParamName);
+
+}  // namespace
