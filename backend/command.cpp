@@ -41,6 +41,9 @@ constexpr std::array kKinds{
                     "Settings write of"},
     CommandKindInfo{CommandKind::GuildDungeonKills, "guild_dungeon_kills", ErrorCode::FBFS_CantAccessGuildDungeon,
                     false, "Kills at"},
+    // A lost post is only missing from the next snapshot: it is logged, never shown.
+    CommandKindInfo{CommandKind::ChatLine, "chat_line", std::nullopt, false, "Chat line of"},
+    CommandKindInfo{CommandKind::ChatClear, "chat_clear", ErrorCode::FBFS_CantGetPvpRoom, false, "Global chat clear of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

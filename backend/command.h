@@ -49,6 +49,10 @@ enum class CommandKind {
     GuildSettings,
     // A guild's kills on a guild dungeon's leaderboard.
     GuildDungeonKills,
+    // A line posted to the global chat's log.
+    ChatLine,
+    // The global chat's log, grown past its limit, replaced by the clear line.
+    ChatClear,
 };
 
 struct CommandKindInfo {

@@ -28,7 +28,6 @@
 #include "shell/overlay_manager.h"
 #include "shell/reward_preview.h"
 #include "social/canvas_global_chat.h"
-#include "social/chat_text.h"
 #include "ui/builder.h"
 
 void GameManager::Awake() {
@@ -85,13 +84,7 @@ void GameManager::ShowError(ErrorCode code, const std::string& title, const std:
 
 void GameManager::ShowAnnouncement() { canvasAnnouncement->Show(); }
 
-void GameManager::PostSystemChatMessage(const std::string& text) {
-    docdb::Store* db = FirebaseManager::Instance ? FirebaseManager::Instance->firestoreDb : nullptr;
-    if (!db) return engine::DebugLog::Warning("No database for the system chat line: " + text);
-    // A merge, as the chat's own posts do, so the first line also creates the document.
-    db->MergeAsync(FirebaseManager::DocumentPath(CanvasGlobalChat::collection, CanvasGlobalChat::document),
-                   {{"chat_log", docdb::ArrayUnion({ChatText::SystemLine(text, ChatText::NewKey())})}});
-}
+void GameManager::PostSystemChatMessage(const std::string& text) { CanvasGlobalChat::PostSystemLine(text); }
 
 void GameManager::SetFps(int fps) {
     targetFps = fps;

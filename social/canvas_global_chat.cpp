@@ -2,14 +2,17 @@
 #include "social/canvas_global_chat.h"
 
 #include <algorithm>
+#include <memory>
 
-#include "social/chat_text.h"
+#include "backend/command_path.h"
 #include "backend/firebase_manager.h"
 #include "content/template.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
+#include "social/chat_commands.h"
+#include "social/chat_text.h"
 #include "ui/builder.h"
 #include "ui/rect_transform.h"
 
@@ -80,15 +83,10 @@ void CanvasGlobalChat::OnSnapshot(const docdb::Snapshot& snapshot) {
     const docdb::List& lines = stored ? *stored : empty;
 
     if (lines.size() > kLogLimit) {
-        docdb::Store* db = FirebaseManager::Instance ? FirebaseManager::Instance->firestoreDb : nullptr;
-        if (!db) return engine::DebugLog::Error("Global chat clear without a database");
-        db->UpdateAsync(FirebaseManager::DocumentPath(collection, document),
-                        {{"chat_log", docdb::List{std::string(ChatText::kClearLine)}}},
-                        [](const docdb::Outcome& outcome) {
-                            if (outcome.ok()) return;
-                            engine::DebugLog::Error("Global chat clear failed: " + outcome.message);
-                            if (GameManager::Instance) GameManager::Instance->ShowError(ErrorCode::FBFS_CantGetPvpRoom, "", "");
-                        });
+        // A failed clear shows its error on the way back; one another client made first is
+        // refused and changes nothing.
+        CommandPath::Post(std::make_shared<const ChatClear>(FirebaseManager::DocumentPath(collection, document), kLogLimit),
+                          {});
         return;
     }
 
@@ -142,17 +140,19 @@ void CanvasGlobalChat::SendMessage() {
 
     const std::string line =
         ChatText::PlayerLine(FirebaseManager::OwnNameColor(), player->name, message, ChatText::NewKey());
-    // A merge, not an update, so the first post also creates the room's document; the
-    // outcome is not awaited: a lost post is simply missing from the next snapshot.
-    if (docdb::Store* db = FirebaseManager::Instance ? FirebaseManager::Instance->firestoreDb : nullptr) {
-        db->MergeAsync(FirebaseManager::DocumentPath(collection, document),
-                       {{"chat_log", docdb::ArrayUnion({line})}});
-    }
+    Post(line);
     sendPauseLeft_ = sendPauseLength_;
     sendPauseRunning_ = true;
     sendPauseRoutine_ = StartRoutine(SendPauseRoutine());
     if (chatInput) chatInput->SetText("");
 }
+
+void CanvasGlobalChat::Post(const std::string& line) {
+    // The outcome is not awaited: a lost post is simply missing from the next snapshot.
+    CommandPath::Post(std::make_shared<const ChatPost>(FirebaseManager::DocumentPath(collection, document), line), {});
+}
+
+void CanvasGlobalChat::PostSystemLine(const std::string& text) { Post(ChatText::SystemLine(text, ChatText::NewKey())); }
 
 engine::Routine CanvasGlobalChat::SendPauseRoutine() {
     while (sendPauseLeft_ >= 1) {

@@ -38,6 +38,9 @@ public:
 
     // Posts the input's text (the send control).
     void SendMessage();
+    // A line from the game itself (a return from an expedition, a finished raid), marked as
+    // the system's.
+    static void PostSystemLine(const std::string& text);
     void ShowChat();
     void HideChat();
     // The panel's close control: sent back and switched off, so nothing of it stays over the
@@ -61,6 +64,7 @@ protected:
     void OnDisable() override;
 
 private:
+    static void Post(const std::string& line);
     void StartBubble(const std::string& text);
     void ClearLog();
     engine::Routine BubbleRoutine();

@@ -17,6 +17,7 @@
 #include "battle/enemy_npc_raid_boss.h"
 #include "game_world.h"
 #include "guild/guild_operations.h"
+#include "social/chat_commands.h"
 #include "social/mail_claim.h"
 #include "world/expedition_ledger.h"
 #include "world/raid_reward_claim.h"
@@ -226,6 +227,17 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildDungeonKills>("d_" + id, "g1", "Leaf", 5); }, {}, "",
      "guild_name", 0, "guild_dungeons/d_{user}/leaderboard/g1",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildNamedField).ToBool(); }},
+    // A line is added once, however many clients post it; the log is a list, so the stored
+    // check reads 0 and the grant is the plan's "added".
+    {CommandKind::ChatLine, {{"system/chat_{user}", {{"chat_log", docdb::List{"a|@|k0"}}}}},
+     [](const std::string& id) { return std::make_shared<const ChatPost>("system/chat_" + id, "hi|@|k1"); }, {}, "",
+     "chat_log", 0, "system/chat_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kChatAddedField).ToBool(); }},
+    // A log past its limit is cleared once; the clients that read it too find it cleared.
+    {CommandKind::ChatClear, {{"system/clear_{user}", {{"chat_log", docdb::List{"a|@|k0", "b|@|k1", "c|@|k2"}}}}},
+     [](const std::string& id) { return std::make_shared<const ChatClear>("system/clear_" + id, 2); },
+     [](const std::string& id) { return std::make_shared<const ChatClear>("system/clear_" + id, 5); },
+     ChatClear::kWithinLimit, "chat_log", 0, "system/clear_{user}", [](const CommandResult&) { return true; }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {

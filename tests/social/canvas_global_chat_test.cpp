@@ -193,7 +193,7 @@ TEST_F(GlobalChatTest, AThousandLinesShowAndTheThousandAndFirstClearsTheLog) {
 
 TEST_F(GlobalChatTest, AFailedClearShowsItsErrorCode) {
     ASSERT_TRUE(store->Set(kChatPath, {{"chat_log", Lines(1001)}}).ok());
-    store->InjectFailure(FailNext(docdb::kOpUpdate, kChatPath));
+    store->InjectFailure(FailNext(docdb::kOpTransaction, kChatPath));
     OpenPanel();
     EXPECT_TRUE(Until([&] { return ErrorShown(); }));
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantGetPvpRoom));
