@@ -76,11 +76,6 @@ std::optional<docdb::Outcome> Unsendable(const docdb::Store* store, const Comman
     return std::nullopt;
 }
 
-docdb::Store* AccessStore() {
-    FirebaseManager* access = FirebaseManager::Instance;
-    return access ? access->firestoreDb : nullptr;
-}
-
 // Answers an unsendable command as a failed write.
 void Unsent(std::shared_ptr<const Command> command, CommandDone done, docdb::Outcome outcome) {
     engine::MainThread::Post([command = std::move(command), done = std::move(done), outcome = std::move(outcome)] {
@@ -93,6 +88,11 @@ void Unsent(std::shared_ptr<const Command> command, CommandDone done, docdb::Out
 }
 
 }  // namespace
+
+docdb::Store* CommandPath::AccessStore() {
+    FirebaseManager* access = FirebaseManager::Instance;
+    return access ? access->firestoreDb : nullptr;
+}
 
 void CommandPath::ReportFailure(const Command& command, const docdb::Outcome& outcome) {
     const CommandKindInfo& kind = Describe(command.Kind());

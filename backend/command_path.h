@@ -57,4 +57,8 @@ public:
     static bool IsDocumentPath(const std::string& path);
 
     static constexpr int kMaxAttempts = 32;
+
+private:
+    // The access layer's store handle, which only it and this path hold.
+    static docdb::Store* AccessStore();
 };

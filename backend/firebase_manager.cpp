@@ -102,6 +102,22 @@ void FirebaseManager::ReportFailure(std::optional<ErrorCode> code, const std::st
     else engine::DebugLog::Error("No game manager to show error " + std::string(ErrorCodeName(*code)));
 }
 
+void FirebaseManager::GetAsync(std::string path, docdb::SnapshotCallback done) {
+    if (!firestoreDb) {
+        engine::MainThread::Post([done = std::move(done)] { done(docdb::Result<docdb::Snapshot>::Fail(NoDatabase())); });
+        return;
+    }
+    firestoreDb->GetAsync(std::move(path), std::move(done));
+}
+
+void FirebaseManager::QueryAsync(docdb::Query query, docdb::QueryCallback done) {
+    if (!firestoreDb) {
+        engine::MainThread::Post([done = std::move(done)] { done(docdb::Result<std::vector<docdb::Snapshot>>::Fail(NoDatabase())); });
+        return;
+    }
+    firestoreDb->QueryAsync(std::move(query), std::move(done));
+}
+
 void FirebaseManager::ReadDocument(std::string path, std::optional<ErrorCode> code, SnapshotCallback onRead) {
     std::string what = "Read of " + path;
     auto done = [code, what = std::move(what), onRead = std::move(onRead)](docdb::Result<docdb::Snapshot> result) {

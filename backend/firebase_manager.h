@@ -65,9 +65,16 @@ public:
     // first page.
     static inline std::string lastGuildName;
 
-    // The game's one database handle, taken from DefaultDatabase() when the object is
-    // created; null when none was installed (every request then fails). Not owned.
-    docdb::Store* firestoreDb = nullptr;
+    // ---- Reads for the screens. The store handle stays with the access layer and the
+    // command path, so every write goes through one of them.
+    bool HasStore() const { return firestoreDb != nullptr; }
+    // The answer comes on the main thread; without a handle, an Unavailable failure.
+    void GetAsync(std::string path, docdb::SnapshotCallback done);
+    void QueryAsync(docdb::Query query, docdb::QueryCallback done);
+    // Installs the handle: the game's default database when the object is created, or a
+    // test's own store (a second connection, another process's file).
+    void UseStore(docdb::Store* store) { firestoreDb = store; }
+    const docdb::Store* InstalledStore() const { return firestoreDb; }
     // Live document listeners by document id (not collection).
     std::map<std::string, docdb::ListenerHandle> listeners;
     // The query that continues the guild list after lastGuildName.
@@ -494,4 +501,7 @@ private:
     // The command path is the access layer's write path and reports as its operations do.
     friend class CommandPath;
     static inline docdb::Store* defaultDatabase_ = nullptr;
+    // The game's one database handle, taken from DefaultDatabase() when the object is
+    // created; null when none was installed (every request then fails). Not owned.
+    docdb::Store* firestoreDb = nullptr;
 };

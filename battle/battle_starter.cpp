@@ -333,7 +333,7 @@ void BattleStarter::Finish(int backgroundIndex) {
 
 void BattleStarter::LoadRaidBoss(EnemyNPCRaidBoss* boss) {
     GameManager* manager = GameManager::Instance;
-    docdb::Store* db = FirebaseManager::Instance ? FirebaseManager::Instance->firestoreDb : nullptr;
+    FirebaseManager* db = FirebaseManager::Instance && FirebaseManager::Instance->HasStore() ? FirebaseManager::Instance : nullptr;
     if (!db || boss->documentName.empty()) return;
     if (manager) manager->ShowLoading("");
     engine::Ref<Character> ref = boss->RefAs<Character>(boss);

@@ -37,7 +37,7 @@ void Call(const PaidGrant::Done& done, Result result) {
 
 void Commit(std::shared_ptr<const Request> request, PaidGrant::Done done) {
     PlayerData* played = Played();
-    if (!FirebaseManager::Instance || !FirebaseManager::Instance->firestoreDb || !played) {
+    if (!FirebaseManager::Instance || !FirebaseManager::Instance->HasStore() || !played) {
         if (GameManager::Instance) GameManager::Instance->HideLoading();
         engine::DebugLog::Error("The purchase \"" + request->reason + "\" is not made: no store or character");
         return Call(done, Result::Failed);

@@ -74,7 +74,7 @@ void CanvasOnlineRaid::OnDisable() {
 }
 
 void CanvasOnlineRaid::Raid() {
-    docdb::Store* db = FirebaseManager::Instance ? FirebaseManager::Instance->firestoreDb : nullptr;
+    FirebaseManager* db = FirebaseManager::Instance && FirebaseManager::Instance->HasStore() ? FirebaseManager::Instance : nullptr;
     if (!db) return;
     if (Manager()) Manager()->ShowLoading();
     const std::uint64_t run = ++run_;

@@ -135,7 +135,7 @@ ExpeditionReward::Grant ExpeditionReward::MakeGrant() const {
             if (after) after(answer);
         };
         FirebaseManager* access = FirebaseManager::Instance;
-        if (!access || !access->firestoreDb || !run) {
+        if (!access || !access->HasStore() || !run) {
             engine::DebugLog::Error("expedition reward without a run in progress");
             return finish(CommandResult::Status::Refused);
         }

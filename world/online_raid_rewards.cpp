@@ -91,7 +91,7 @@ void OnlineRaidRewards::OnDisable() {
 }
 
 void OnlineRaidRewards::LoadRewardTier(std::size_t tier, std::function<void()> then) {
-    docdb::Store* db = FirebaseManager::Instance ? FirebaseManager::Instance->firestoreDb : nullptr;
+    FirebaseManager* db = FirebaseManager::Instance && FirebaseManager::Instance->HasStore() ? FirebaseManager::Instance : nullptr;
     if (!db || tier >= kTiers.size() || !FirebaseManager::IsDocumentId(activeBossDocumentName)) {
         if (then) then();
         return;

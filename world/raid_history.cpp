@@ -60,7 +60,7 @@ void RaidHistory::ClaimRewards() {
         return ClaimNotice("Choose a past raid first.", NoticeTone::Error);
     }
     FirebaseManager* access = FirebaseManager::Instance;
-    if (!access || !access->firestoreDb || claiming_) return;
+    if (!access || !access->HasStore() || claiming_) return;
     claiming_ = true;
     const std::string raid = raidBossDocNames[static_cast<std::size_t>(chosenIndex - 1)];
     engine::Ref<RaidHistory> self = RefAs(this);
@@ -74,12 +74,12 @@ void RaidHistory::ClaimRewards() {
     };
     access->VerifyDeviceId([self, raid, fail] {
         FirebaseManager* layer = FirebaseManager::Instance;
-        if (!self || !layer || !layer->firestoreDb) return;
+        if (!self || !layer || !layer->HasStore()) return;
         if (GameManager::Instance) GameManager::Instance->ShowLoading();
         docdb::Query query(FirebaseManager::DocumentPath(GameUtility::RaidsCollection, raid) + "/leaderboard");
         query.OrderBy("score", docdb::Direction::Descending).Limit(RaidRewardClaim::kPaidPlaces);
         // A transaction reads documents, not queries: the place is taken from this read.
-        layer->firestoreDb->QueryAsync(std::move(query), [self, raid, fail](const docdb::Result<std::vector<docdb::Snapshot>>& found) {
+        layer->QueryAsync(std::move(query), [self, raid, fail](const docdb::Result<std::vector<docdb::Snapshot>>& found) {
             if (!self) return;
             if (!found.ok()) return fail("Leaderboard read of " + raid, found.outcome());
             auto claim = std::make_shared<RaidRewardClaim>();

@@ -232,7 +232,7 @@ LeaderboardLine RaidWindow::DisplayLine(const docdb::Document& entry) {
 
 void RaidWindow::LoadLeaderboard(const std::string& documentName, Leaderboard* board) {
     FirebaseManager* access = FirebaseManager::Instance;
-    docdb::Store* db = access ? access->firestoreDb : nullptr;
+    FirebaseManager* db = access && access->HasStore() ? access : nullptr;
     if (!db || !board || !FirebaseManager::IsDocumentId(documentName)) {
         if (Manager()) Manager()->ShowError(ErrorCode::FBFS_CantGetBossRaidDataLeaderboard, "", "");
         return;
@@ -285,7 +285,7 @@ void RaidWindow::ShowLeaderboard() {
 
 void RaidWindow::ShowRewards() {
     FirebaseManager* access = FirebaseManager::Instance;
-    docdb::Store* db = access ? access->firestoreDb : nullptr;
+    FirebaseManager* db = access && access->HasStore() ? access : nullptr;
     if (!db || !rewards || !FirebaseManager::IsDocumentId(raidBossDocumentName)) return;
     if (Manager()) Manager()->ShowLoading();
     engine::Ref<RaidWindow> self = RefAs(this);

@@ -104,12 +104,12 @@ void TavernRumor::TellCustom(ui::Text* label) {
 
 void TavernRumor::TellRaid(ui::Text* label) {
     FirebaseManager* access = FirebaseManager::Instance;
-    if (!access || !access->firestoreDb || !label) return;
+    if (!access || !access->HasStore() || !label) return;
     engine::Ref<TavernRumor> self = RefAs(this);
     const std::uint64_t shown = shown_;
     docdb::Query bosses(kRaidsCollection);
     bosses.Limit(kRaidsRead);
-    access->firestoreDb->QueryAsync(bosses, [self, shown, label](const docdb::Result<std::vector<docdb::Snapshot>>& found) {
+    access->QueryAsync(bosses, [self, shown, label](const docdb::Result<std::vector<docdb::Snapshot>>& found) {
         if (!found.ok()) return ShowReadError(ErrorCode::FBFS_CantGetBossRaidData, "Query of raids", found.outcome());
         TavernRumor* rumor = self.get();
         if (!rumor || !rumor->Current(shown)) return;
@@ -125,10 +125,10 @@ void TavernRumor::TellRaid(ui::Text* label) {
         if (named.empty()) return;
         const auto& [id, bossName] = named[GameUtility::Random().Index(named.size())];
         FirebaseManager* access = FirebaseManager::Instance;
-        if (!access || !access->firestoreDb) return;
+        if (!access || !access->HasStore()) return;
         docdb::Query top(FirebaseManager::DocumentPath(kRaidsCollection, id) + "/leaderboard");
         top.OrderBy("score", docdb::Direction::Descending).Limit(3);
-        access->firestoreDb->QueryAsync(
+        access->QueryAsync(
             top, [self, shown, label, id, boss = bossName](const docdb::Result<std::vector<docdb::Snapshot>>& entries) {
                 if (!entries.ok()) {
                     return ShowReadError(ErrorCode::FBFS_CantGetBossRaidDataLeaderboard, "Query of the leaderboard of " + id,

@@ -162,7 +162,7 @@ protected:
         auto opened = docdb::PostgresStore::Open(options);
         ASSERT_TRUE(opened.ok()) << opened.message;
         shared = std::move(opened.value);
-        access->firestoreDb = shared.get();
+        access->UseStore(shared.get());
         FirebaseManager::SetDefaultDatabase(shared.get());
         BackendConfig::claimHost = http;
         BackendConfig::serverTimeHost = http;
@@ -176,7 +176,7 @@ protected:
         if (global) engine::Destroy(global->gameObject());
         if (worldChat) engine::Destroy(worldChat->gameObject());
         Frames(2);
-        access->firestoreDb = store.get();
+        access->UseStore(store.get());
         FirebaseManager::SetDefaultDatabase(store.get());
         WsClient::defaultUrl.clear();
         WsClient::defaultPort = 0;

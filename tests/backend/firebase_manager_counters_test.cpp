@@ -37,7 +37,7 @@ public:
         EXPECT_TRUE(opened.ok());
         secondStore = std::move(opened.value);
         auto* client = engine::GameObject::Create("SecondClient")->AddComponent<FirebaseManager>();
-        client->firestoreDb = secondStore.get();
+        client->UseStore(secondStore.get());
         return client;
     }
     ~CountersTest() override { world.reset(); }

@@ -150,13 +150,13 @@ public:
 
 TEST_F(AccessLayerTest, RegistersOnceAndTakesTheDefaultHandle) {
     EXPECT_EQ(FirebaseManager::Instance, access);
-    EXPECT_EQ(access->firestoreDb, store.get());
+    EXPECT_EQ(access->InstalledStore(), store.get());
     EXPECT_TRUE(access->gameObject()->persistent());
     EXPECT_EQ(FirebaseManager::Create(), access) << "Create keeps the registered one";
 
     auto* later = engine::GameObject::Create("Second")->AddComponent<ShapeProbe>();
     EXPECT_EQ(FirebaseManager::Instance, access) << "a later object leaves the registration";
-    EXPECT_EQ(later->firestoreDb, store.get()) << "but still takes the handle";
+    EXPECT_EQ(later->InstalledStore(), store.get()) << "but still takes the handle";
 }
 
 TEST_F(AccessLayerTest, UpdateOfAMissingDocumentIsAFailedRequest) {
@@ -194,7 +194,7 @@ TEST_F(AccessLayerTest, RequestsWithoutFailureCheckOnlyLog) {
 TEST_F(AccessLayerTest, WithoutADatabaseEveryRequestTakesItsFailurePath) {
     FirebaseManager::SetDefaultDatabase(nullptr);
     auto* bare = engine::GameObject::Create("Bare")->AddComponent<ShapeProbe>();
-    ASSERT_EQ(bare->firestoreDb, nullptr);
+    ASSERT_EQ(bare->InstalledStore(), nullptr);
     bool called = false;
     bare->ReadDocument("users/u1", ErrorCode::FBFS_CantGetUser, [&](const docdb::Snapshot&) { called = true; });
     EXPECT_FALSE(ErrorShown()) << "not inside the call";

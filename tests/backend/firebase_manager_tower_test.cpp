@@ -21,7 +21,7 @@ public:
     FirebaseManager* SecondClient() {
         secondStore = OpenStore(storeFile);
         auto* client = engine::GameObject::Create("SecondClient")->AddComponent<FirebaseManager>();
-        client->firestoreDb = secondStore.get();
+        client->UseStore(secondStore.get());
         return client;
     }
 

@@ -62,7 +62,7 @@ TEST_F(LocalBackendTest, OpensTheDefaultFileAndServesTheCloudFunctionsOnIt) {
 
     EXPECT_EQ(FirebaseManager::DefaultDatabase(), &backend->store());
     FirebaseManager* access = FirebaseManager::Create();
-    EXPECT_EQ(access->firestoreDb, &backend->store());
+    EXPECT_EQ(access->InstalledStore(), &backend->store());
 
     // The host answers on the same store the access layer writes.
     ASSERT_TRUE(backend->store().Set("users/user_abc", {{"token", 1}, {"offline_pvp", docdb::Map{{"savings", 2}}}}).ok());

@@ -176,7 +176,7 @@ protected:
         ASSERT_TRUE(opened.ok()) << opened.message;
         otherStore = std::move(opened.value);
         other = engine::GameObject::Create("OtherProcess")->AddComponent<FirebaseManager>();
-        other->firestoreDb = otherStore.get();
+        other->UseStore(otherStore.get());
     }
     void TearDown() override {
         world.reset();

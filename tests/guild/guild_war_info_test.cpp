@@ -39,7 +39,7 @@ protected:
     void OtherProcess(std::unique_ptr<docdb::SqliteStore>& other, FirebaseManager*& layer) {
         other = OpenStore(storeFile);
         layer = engine::GameObject::Create("OtherAccess")->AddComponent<FirebaseManager>();
-        layer->firestoreDb = other.get();
+        layer->UseStore(other.get());
     }
 };
 

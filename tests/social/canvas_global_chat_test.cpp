@@ -243,7 +243,7 @@ TEST_F(GlobalChatTest, PeerProcessPlaysTheOtherPlayer) {
     const char* file = std::getenv(kPeerStoreVariable);
     if (!file) GTEST_SKIP() << "only run as the peer of a two-process test";
     auto shared = OpenStore(file);
-    access->firestoreDb = shared.get();
+    access->UseStore(shared.get());
     PlayAs("u2", "Ren", 30);
     OpenPanel();
     ASSERT_TRUE(Until([&] { return LogShows("Aki</color>: hi from aki"); }, 600));
@@ -251,7 +251,7 @@ TEST_F(GlobalChatTest, PeerProcessPlaysTheOtherPlayer) {
     ASSERT_TRUE(Until([&] { return LogShows("Ren</color>: hi from ren"); }, 600));
     engine::Destroy(chat->gameObject());
     Frames(1);
-    access->firestoreDb = store.get();
+    access->UseStore(store.get());
 }
 
 TEST_F(GlobalChatTest, TwoPlayersInTwoProcessesSeeEachOthersLines) {

@@ -286,7 +286,7 @@ Peer* GameWorld::JoinPeers() {
     sharedStore = peer->OpenStore();
     if (!sharedStore) return nullptr;
     FirebaseManager::SetDefaultDatabase(sharedStore.get());
-    if (access) access->firestoreDb = sharedStore.get();
+    if (access) access->UseStore(sharedStore.get());
     std::ofstream(world->dataDir() / "device_id", std::ios::trunc) << Peer::kDeviceId;
     engine::Device::Reset();
     EXPECT_EQ(engine::Device::Identifier(), Peer::kDeviceId);
