@@ -61,6 +61,12 @@ const CommandKindInfo& Describe(CommandKind kind) {
     return it != kKinds.end() ? *it : kKinds.front();
 }
 
+const docdb::Document* OwnUserRead(const std::vector<docdb::Snapshot>& read) {
+    return read.size() == 1 && read.front().exists() ? &*read.front().data : nullptr;
+}
+
+docdb::Outcome MissingOwnUser() { return {docdb::Status::NotFound, "the own user document is missing"}; }
+
 void PutPath(docdb::Document& write, std::string_view fieldPath, docdb::Value value) {
     const std::size_t dot = fieldPath.find('.');
     if (dot == std::string_view::npos) {

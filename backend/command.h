@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
+#include "data/error_code.h"
 #include "docdb/store.h"
 #include "docdb/value.h"
-#include "data/error_code.h"
 
 // Every kind has one row in the table below; a new kind adds its row there and its command
 // class, and the command path needs nothing else.
@@ -119,6 +119,11 @@ public:
     virtual std::vector<std::string> Reads() const = 0;
     virtual CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const = 0;
 };
+
+// The one document a plan of the own user document reads, or nothing when it is missing.
+const docdb::Document* OwnUserRead(const std::vector<docdb::Snapshot>& read);
+// The failure of a plan whose own user document is missing.
+docdb::Outcome MissingOwnUser();
 
 // Puts `value` at a dotted field path of `write`, creating the parent maps.
 void PutPath(docdb::Document& write, std::string_view fieldPath, docdb::Value value);

@@ -3,14 +3,7 @@
 
 #include <utility>
 
-
 namespace {
-
-const docdb::Document* OwnUser(const std::vector<docdb::Snapshot>& read) {
-    return read.size() == 1 && read.front().exists() ? &*read.front().data : nullptr;
-}
-
-docdb::Outcome MissingUser() { return {docdb::Status::NotFound, "the own user document is missing"}; }
 
 const docdb::Timestamp* StoredReset(const docdb::Document& user) {
     return docdb::FieldOrNull(user, daily_reset::kField).if_timestamp();
@@ -38,8 +31,8 @@ DailyResetFirst::DailyResetFirst(std::string userPath, daily_reset::DateTime now
     : userPath_(std::move(userPath)), now_(docdb::Timestamp::FromDateTime(now)) {}
 
 CommandPlan DailyResetFirst::Plan(const std::vector<docdb::Snapshot>& read) const {
-    const docdb::Document* user = OwnUser(read);
-    if (!user) return MissingUser();
+    const docdb::Document* user = OwnUserRead(read);
+    if (!user) return MissingOwnUser();
     if (const docdb::Timestamp* stored = StoredReset(*user)) {
         CommandChange kept;
         kept.result = {{daily_reset::kWrittenField, false}, {daily_reset::kStoredField, *stored}};
@@ -53,8 +46,8 @@ DailyResetClaim::DailyResetClaim(std::string userPath, std::optional<daily_reset
     : userPath_(std::move(userPath)), seen_(seen), now_(docdb::Timestamp::FromDateTime(now)) {}
 
 CommandPlan DailyResetClaim::Plan(const std::vector<docdb::Snapshot>& read) const {
-    const docdb::Document* user = OwnUser(read);
-    if (!user) return MissingUser();
+    const docdb::Document* user = OwnUserRead(read);
+    if (!user) return MissingOwnUser();
     const docdb::Timestamp* stored = StoredReset(*user);
     const bool unchanged = stored ? seen_ && stored->ToDateTime() == *seen_ : !seen_;
     if (unchanged) return Write(userPath_, now_);

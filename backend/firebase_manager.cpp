@@ -3,10 +3,10 @@
 
 #include <memory>
 
+#include "data/game_shell.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
-#include "data/game_shell.h"
 
 namespace {
 

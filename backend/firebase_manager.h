@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "backend/user_change_command.h"
+#include "data/error_code.h"
+#include "data/guild_position.h"
 #include "docdb/store.h"
 #include "docdb/value.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
 #include "services/account_document.h"
-#include "data/error_code.h"
-#include "data/guild_position.h"
 
 // Used by the user document and account operations (section at the end of the public part).
 class PlayerData;

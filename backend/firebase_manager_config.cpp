@@ -4,14 +4,14 @@
 #include <memory>
 #include <utility>
 
-#include "backend/firebase_manager.h"
 #include "backend/command_path.h"
+#include "backend/firebase_manager.h"
+#include "data/game_shell.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
-#include "engine/debug_log.h"
-#include "data/game_shell.h"
-#include "shell/game_utility.h"
 #include "data/text_format.h"
+#include "engine/debug_log.h"
+#include "shell/game_utility.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <utility>
 
-#include "backend/firebase_manager.h"
 #include "backend/command_path.h"
 #include "backend/daily_reset_command.h"
+#include "backend/firebase_manager.h"
+#include "data/game_shell.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
-#include "data/game_shell.h"
 #include "shell/game_utility.h"
 #include "shell/server_time.h"
 

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "backend/firebase_manager.h"
+#include "data/game_shell.h"
+#include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
-#include "data/game_shell.h"
-#include "data/text_format.h"
 #include "shell/game_utility.h"
 
 namespace {

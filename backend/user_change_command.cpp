@@ -57,9 +57,9 @@ docdb::Document UserChangeCommand::WrittenBalances(const docdb::Document& result
 std::vector<std::string> UserChangeCommand::Reads() const { return {path_}; }
 
 CommandPlan UserChangeCommand::Plan(const std::vector<docdb::Snapshot>& read) const {
-    if (read.size() != 1 || !read.front().exists())
-        return docdb::Outcome{docdb::Status::NotFound, "the own user document is missing"};
-    const docdb::Document& stored = *read.front().data;
+    const docdb::Document* user = OwnUserRead(read);
+    if (!user) return MissingOwnUser();
+    const docdb::Document& stored = *user;
     Decision decision = planner_ ? planner_(stored) : Decision{Change{}};
     if (auto* refusal = std::get_if<std::string>(&decision)) return CommandRefusal{*refusal};
     Change& change = std::get<Change>(decision);

@@ -4,12 +4,12 @@
 #include <optional>
 #include <utility>
 
+#include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
 #include "engine/settings.h"
 #include "net/web_socket_client.h"
 #include "shell/overlay_manager.h"
-#include "data/text_format.h"
 
 WsClient::WsClient() = default;
 

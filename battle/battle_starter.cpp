@@ -25,13 +25,13 @@
 #include "engine/debug_log.h"
 #include "engine/time.h"
 #include "guild/guild_war_info.h"
+#include "hub/hub_screen.h"
 #include "pvp/canvas_arena.h"
 #include "pvp/live_pvp_system.h"
 #include "pvp/player_enemy_live.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "social/chat_text.h"
-#include "hub/hub_screen.h"
 #include "world/mission_details.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <set>
 #include <utility>
 
-#include "battle/battle_command_rules.h"
 #include "battle/atb_system.h"
+#include "battle/battle_command_rules.h"
 #include "battle/battle_questions.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_battle_item_select.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "battle/atb_system.h"
 #include "battle/animation_event.h"
+#include "battle/atb_system.h"
 #include "battle/battle_system.h"
 #include "battle/player.h"
 #include "content/template.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "data/asset_ref.h"
+#include "data/division_type.h"
 #include "data/effect.h"
+#include "data/ninja_rank.h"
 #include "data/so_jutsu.h"
 #include "engine/game_object.h"
-#include "data/division_type.h"
-#include "data/ninja_rank.h"
 #include "ui/geometry.h"
 
 struct EnemyList {

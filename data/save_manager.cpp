@@ -3,10 +3,10 @@
 
 #include "backend/firebase_manager.h"
 #include "data/cloud_save_store.h"
+#include "data/game_shell.h"
 #include "data/local_save_store.h"
 #include "data/raw_data.h"
 #include "engine/debug_log.h"
-#include "data/game_shell.h"
 
 namespace {
 

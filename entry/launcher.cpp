@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "content/template.h"
-#include "engine/device.h"
 #include "data/text_format.h"
+#include "engine/device.h"
 #include "ui/builder.h"
 
 void Launcher::Start() {

@@ -1,8 +1,8 @@
 // The promotion exam screens the village's rank road opens, one per rank above Genin.
 #pragma once
 
-#include "hub/hub_screen.h"
 #include "data/ninja_rank.h"
+#include "hub/hub_screen.h"
 
 // Created by the village from its template with the handle of that load, which it releases
 // when it closes, so the exam's asset goes with it. Until the exams are held, each screen is

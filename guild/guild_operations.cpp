@@ -83,7 +83,7 @@ std::vector<std::string> GuildPositionChange::Reads() const {
 CommandPlan GuildPositionChange::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (read.empty() || !read[0].exists()) return Missing("the member's user document");
     const docdb::Snapshot& actorRead = read.size() > 1 ? read[1] : read[0];
-    if (!actorRead.exists()) return Missing("the own user document");
+    if (!actorRead.exists()) return MissingOwnUser();
     const docdb::Document& member = *read[0].data;
     const docdb::Document& actor = *actorRead.data;
     const std::string guild = StoredGuild(actor);
@@ -115,7 +115,7 @@ GuildSettingsChange::GuildSettingsChange(std::string guildId, GuildSettingsField
 
 CommandPlan GuildSettingsChange::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
-    if (!read[1].exists()) return Missing("the own user document");
+    if (!read[1].exists()) return MissingOwnUser();
     const docdb::Document& guild = *read[0].data;
     const docdb::Document& actor = *read[1].data;
     if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};

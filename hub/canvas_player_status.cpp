@@ -14,10 +14,10 @@
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
 #include "data/so_hair.h"
+#include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
-#include "data/text_format.h"
 #include "ui/builder.h"
 
 namespace {

@@ -2,13 +2,13 @@
 #include <algorithm>
 
 #include "backend/firebase_manager.h"
-#include "hub/canvas_player_status.h"
-#include "player/canvas_profile.h"
 #include "data/character_stats.h"
 #include "data/element.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
 #include "engine/routine.h"
+#include "hub/canvas_player_status.h"
+#include "player/canvas_profile.h"
 #include "shell/canvas_error.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "engine/game_object.h"
 #include "data/ninja_rank.h"
+#include "engine/game_object.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 

@@ -13,12 +13,12 @@
 #include "data/material_stock_codec.h"
 #include "data/player_materials.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "progression/academy_jutsu_slot.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
-#include "data/text_format.h"
 #include "ui/builder.h"
 
 namespace {

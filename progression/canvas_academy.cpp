@@ -5,10 +5,10 @@
 
 #include "backend/firebase_manager.h"
 #include "content/template.h"
+#include "data/text_format.h"
 #include "progression/academy_menu.h"
 #include "shell/game_manager.h"
 #include "shell/server_time.h"
-#include "data/text_format.h"
 #include "ui/builder.h"
 
 namespace {

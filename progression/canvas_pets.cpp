@@ -11,6 +11,7 @@
 #include "data/pet_records_codec.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "hub/hub_screen.h"
 #include "progression/pet_manager.h"
@@ -20,7 +21,6 @@
 #include "shell/item_details_popup.h"
 #include "shell/overlay_manager.h"
 #include "shell/reward_preview.h"
-#include "data/text_format.h"
 #include "ui/builder.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <tuple>
 
 #include "backend/firebase_manager.h"
+#include "data/ninja_rank.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "data/wallet.h"
 #include "progression/talent_manager.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
-#include "data/ninja_rank.h"
 #include "shell/overlay_manager.h"
-#include "data/text_format.h"
 #include "ui/builder.h"
 
 namespace {

@@ -4,17 +4,17 @@
 #include <array>
 
 #include "content/template.h"
+#include "data/ninja_rank.h"
 #include "data/save_manager.h"
-#include "progression/canvas_talent.h"
+#include "data/text_format.h"
 #include "progression/canvas_secret_kinjutsu_ritual.h"
+#include "progression/canvas_talent.h"
 #include "progression/canvas_talent_ritual.h"
 #include "progression/talent_manager.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
-#include "data/ninja_rank.h"
 #include "shell/overlay_manager.h"
-#include "data/text_format.h"
 #include "ui/builder.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "backend/command_path.h"
 #include "backend/firebase_manager.h"
 #include "backend/user_change_command.h"
+#include "data/error_code.h"
 #include "data/raw_data.h"
 #include "data/save_manager.h"
 #include "data/user_document_codec.h"
@@ -17,7 +18,6 @@
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
 #include "progression/user_charge.h"
-#include "data/error_code.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/text_format.h"
 #include "progression/player_talent.h"
 #include "progression/talent_manager.h"
 #include "shell/game_utility.h"
-#include "data/text_format.h"
 
 namespace {
 

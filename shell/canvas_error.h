@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/game_object.h"
 #include "data/error_code.h"
+#include "engine/game_object.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 

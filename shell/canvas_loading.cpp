@@ -2,10 +2,10 @@
 #include "shell/canvas_loading.h"
 
 #include "content/template.h"
+#include "data/error_code.h"
 #include "engine/debug_log.h"
 #include "engine/time.h"
 #include "engine/tween.h"
-#include "data/error_code.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/template.h"
+#include "data/text_format.h"
 #include "engine/audio.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
@@ -15,7 +16,6 @@
 #include "shell/fps_counter.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
-#include "data/text_format.h"
 #include "ui/builder.h"
 
 namespace {

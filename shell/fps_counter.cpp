@@ -1,9 +1,9 @@
 // Frame-rate measurement.
 #include "shell/fps_counter.h"
 
+#include "data/text_format.h"
 #include "engine/redraw.h"
 #include "engine/time.h"
-#include "data/text_format.h"
 
 void FpsCounter::Awake() {
     engine::RegisterInstance(Instance, this);

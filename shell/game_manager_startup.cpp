@@ -8,20 +8,20 @@
 #include "backend/cloud_functions.h"
 #include "backend/firebase_manager.h"
 #include "battle/player.h"
-#include "hub/canvas_player_status.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
 #include "engine/main_thread.h"
 #include "engine/settings.h"
+#include "hub/canvas_player_status.h"
 #include "progression/talent_manager.h"
 #include "shell/canvas_announcement.h"
 #include "shell/canvas_maintenance.h"
 #include "shell/canvas_settings.h"
 #include "shell/game_manager.h"
 #include "shell/logger.h"
-#include "data/text_format.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "docdb/value.h"
-#include "engine/random.h"
 #include "data/division_type.h"
 #include "data/guild_position.h"
 #include "data/ninja_rank.h"
+#include "docdb/value.h"
+#include "engine/random.h"
 #include "ui/geometry.h"
 
 class PlayerData;

@@ -6,8 +6,8 @@
 
 #include "backend/firebase_manager.h"
 #include "data/save_manager.h"
-#include "services/play_games.h"
 #include "data/text_format.h"
+#include "services/play_games.h"
 #include "shell/game_utility.h"
 #include "shell/logger.h"
 

@@ -3,8 +3,8 @@
 
 #include <ctime>
 
-#include "engine/debug_log.h"
 #include "data/text_format.h"
+#include "engine/debug_log.h"
 #include "ui/builder.h"
 #include "ui/rich_text.h"
 

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "social/chat_text.h"
 #include "content/template.h"
-#include "hub/canvas_player_status.h"
 #include "data/save_manager.h"
-#include "engine/time.h"
-#include "shell/overlay_manager.h"
 #include "data/text_format.h"
+#include "engine/time.h"
+#include "hub/canvas_player_status.h"
+#include "shell/overlay_manager.h"
+#include "social/chat_text.h"
 #include "ui/builder.h"
 #include "ui/rect_transform.h"
 #include "ui/rich_text.h"

@@ -3,11 +3,11 @@
 
 #include "backend/firebase_manager.h"
 #include "content/template.h"
-#include "hub/canvas_player_status.h"
 #include "data/save_manager.h"
 #include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
+#include "hub/canvas_player_status.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "shell/window_pop_in.h"

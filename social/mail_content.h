@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "social/mail_claim.h"
+#include "data/error_code.h"
 #include "docdb/value.h"
 #include "engine/game_object.h"
-#include "data/error_code.h"
+#include "social/mail_claim.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "shell/game_utility.h"
 #include "data/ninja_rank.h"
+#include "shell/game_utility.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 #include "world/canvas_village_interior.h"

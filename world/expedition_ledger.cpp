@@ -22,12 +22,6 @@ bool SameTime(const docdb::Timestamp* stored, DateTime when) {
     return stored && stored->ToDateTime() == docdb::Timestamp::FromDateTime(when).ToDateTime();
 }
 
-const docdb::Document* OwnUser(const std::vector<docdb::Snapshot>& read) {
-    return read.size() == 1 && read.front().exists() ? &*read.front().data : nullptr;
-}
-
-docdb::Outcome MissingUser() { return {docdb::Status::NotFound, "the own user document is missing"}; }
-
 }  // namespace
 
 std::optional<DateTime> ExpeditionLedger::Started(const CommandResult& answer) {
@@ -46,8 +40,8 @@ ExpeditionFirstVisit::ExpeditionFirstVisit(std::string userPath, DateTime now)
     : userPath_(std::move(userPath)), now_(now) {}
 
 CommandPlan ExpeditionFirstVisit::Plan(const std::vector<docdb::Snapshot>& read) const {
-    const docdb::Document* user = OwnUser(read);
-    if (!user) return MissingUser();
+    const docdb::Document* user = OwnUserRead(read);
+    if (!user) return MissingOwnUser();
     CommandChange change;
     if (const docdb::Timestamp* stored = TimestampAt(*user, kLastPath)) {
         change.result = {{ExpeditionLedger::kStartedField, *stored}, {ExpeditionLedger::kWrittenField, false}};
@@ -62,8 +56,8 @@ CommandPlan ExpeditionFirstVisit::Plan(const std::vector<docdb::Snapshot>& read)
 ExpeditionStart::ExpeditionStart(std::string userPath, DateTime now) : userPath_(std::move(userPath)), now_(now) {}
 
 CommandPlan ExpeditionStart::Plan(const std::vector<docdb::Snapshot>& read) const {
-    const docdb::Document* user = OwnUser(read);
-    if (!user) return MissingUser();
+    const docdb::Document* user = OwnUserRead(read);
+    if (!user) return MissingOwnUser();
     const docdb::Timestamp* last = TimestampAt(*user, kLastPath);
     if (last && now_ - last->ToDateTime() < std::chrono::hours(ExpeditionLedger::kCooldownHours)) {
         return CommandRefusal{"the last expedition started less than 18 hours ago",
@@ -83,8 +77,8 @@ ExpeditionClaim::ExpeditionClaim(std::string userPath, DateTime runStarted, int 
 
 CommandPlan ExpeditionClaim::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (stage_ < 1 || grant_ < 0 || grant_ >= ExpeditionLedger::kGrantsPerStage) return CommandRefusal{"no such stage grant"};
-    const docdb::Document* user = OwnUser(read);
-    if (!user) return MissingUser();
+    const docdb::Document* user = OwnUserRead(read);
+    if (!user) return MissingOwnUser();
     if (!SameTime(TimestampAt(*user, kRunStartedPath), runStarted_))
         return CommandRefusal{"the expedition is no longer the one in progress"};
     if (ExpeditionLedger::ClaimsTaken(*user, runStarted_, stage_) != grant_)

@@ -11,11 +11,11 @@
 #include "data/jutsu_manager.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
+#include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
-#include "data/text_format.h"
 #include "ui/builder.h"
 #include "world/missions_group.h"
 

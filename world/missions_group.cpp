@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "data/save_manager.h"
-#include "engine/debug_log.h"
 #include "data/text_format.h"
+#include "engine/debug_log.h"
 #include "ui/builder.h"
 #include "world/mission_star_reward.h"
 

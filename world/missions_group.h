@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_object.h"
 #include "data/ninja_rank.h"
+#include "engine/game_object.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 #include "world/mission_data.h"

@@ -49,7 +49,7 @@ CommandPlan RaidRewardClaim::Plan(const std::vector<docdb::Snapshot>& read) cons
     const docdb::Snapshot& entry = read[1];
     const docdb::Snapshot& user = read[2];
     if (!raidDoc.exists()) return docdb::Outcome{docdb::Status::NotFound, "the raid document is missing"};
-    if (!user.exists()) return docdb::Outcome{docdb::Status::NotFound, "the own user document is missing"};
+    if (!user.exists()) return MissingOwnUser();
     CommandChange change;
     auto answer = [&change](Verdict verdict, int tokens = 0, int balance = 0) {
         change.result = {{kVerdict, static_cast<int>(verdict)}, {kTokens, tokens}, {kBalance, balance}};

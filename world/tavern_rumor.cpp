@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "backend/firebase_manager.h"
-#include "docdb/store.h"
-#include "engine/debug_log.h"
 #include "data/error_code.h"
 #include "data/text_format.h"
+#include "docdb/store.h"
+#include "engine/debug_log.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "social/chat_text.h"

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "data/ninja_rank.h"
 #include "docdb/value.h"
 #include "engine/game_object.h"
 #include "hub/hub_screen.h"
-#include "data/ninja_rank.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 

@@ -22,12 +22,12 @@
 #include "entry/canvas_title_screen.h"
 #include "entry/character_creation.h"
 #include "entry/save_selection.h"
+#include "game_world.h"
 #include "services/identity_token.h"
 #include "services/play_games.h"
 #include "services/sign_in.h"
 #include "social/canvas_global_chat.h"
 #include "social/canvas_world_chat.h"
-#include "game_world.h"
 
 #ifndef KV_SERVER_BINARY
 #error "KV_SERVER_BINARY must name the korvalemish-server program"

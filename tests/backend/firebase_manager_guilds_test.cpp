@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "game_world.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_war_info.h"
-#include "game_world.h"
 
 using namespace testing_support;
 

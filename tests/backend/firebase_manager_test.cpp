@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "game_world.h"
 #include "engine/debug_log.h"
+#include "game_world.h"
 
 using namespace testing_support;
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_questions.h"
-#include "battle_field.h"
 #include "battle/player_ai.h"
+#include "battle_field.h"
 #include "data/jutsu_manager.h"
 #include "engine/debug_log.h"
 

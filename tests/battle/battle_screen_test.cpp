@@ -1,23 +1,23 @@
 // The battle screen: its music, and the loss a PvP battle books when the game is left.
 #include <gtest/gtest.h>
 
-#include "game_world.h"
-#include "layout_check.h"
-#include "shell/canvas_settings.h"
-#include "ui/rect_transform.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_battle_info.h"
 #include "battle/canvas_effects_preview.h"
-#include "world/canvas_expedition_reward.h"
-#include "world/canvas_mission_complete.h"
 #include "engine/application.h"
 #include "engine/redraw.h"
+#include "game_world.h"
 #include "guild/canvas_guild_war_complete.h"
 #include "guild/canvas_village_raid_complete.h"
+#include "layout_check.h"
 #include "pvp/canvas_pvp_complete.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_error.h"
+#include "shell/canvas_settings.h"
+#include "ui/rect_transform.h"
+#include "world/canvas_expedition_reward.h"
+#include "world/canvas_mission_complete.h"
 
 using namespace testing_support;
 

@@ -7,8 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game_world.h"
-#include "layout_check.h"
 #include "battle/battle_back.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
@@ -21,10 +19,12 @@
 #include "battle/spawn_system.h"
 #include "battle/stats_override_library.h"
 #include "content/delivery.h"
-#include "data/resource_manager.h"
 #include "data/battle_data_codec.h"
+#include "data/resource_manager.h"
 #include "engine/debug_log.h"
+#include "game_world.h"
 #include "guild/guild_war_info.h"
+#include "layout_check.h"
 #include "pvp/live_pvp_system.h"
 #include "shell/canvas_loading.h"
 #include "shell/canvas_transition.h"

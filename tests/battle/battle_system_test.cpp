@@ -2,7 +2,6 @@
 // ways back paying the pending mission gold and saving once.
 #include <gtest/gtest.h>
 
-#include "game_world.h"
 #include "battle/battle_back.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
@@ -11,11 +10,12 @@
 #include "battle/player.h"
 #include "battle/spawn_system.h"
 #include "battle/stats_override_library.h"
-#include "pvp/canvas_vs.h"
 #include "battle_field.h"
 #include "data/wallet.h"
 #include "economy/ad_manager.h"
 #include "engine/device.h"
+#include "game_world.h"
+#include "pvp/canvas_vs.h"
 #include "world/canvas_mission_complete.h"
 #include "world/mission_details.h"
 

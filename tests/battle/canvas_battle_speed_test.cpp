@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "battle/battle_questions.h"
-#include "game_world.h"
 #include "battle/canvas_battle_info.h"
 #include "battle/canvas_battle_speed.h"
 #include "data/battle_data.h"
 #include "engine/animator.h"
 #include "engine/time.h"
 #include "engine/tween.h"
+#include "game_world.h"
 
 using namespace testing_support;
 

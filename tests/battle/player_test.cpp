@@ -21,18 +21,18 @@
 #include "battle/fighter_catalogue.h"
 #include "battle/player.h"
 #include "battle/stats_override_library.h"
-#include "world/canvas_mission_complete.h"
-#include "game_world.h"
-#include "golden_file.h"
 #include "battle/target_system.h"
+#include "battle_field.h"
 #include "content/delivery.h"
 #include "data/jutsu_manager.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/sprite_renderer.h"
-#include "battle_field.h"
+#include "game_world.h"
+#include "golden_file.h"
 #include "shell/audio_manager.h"
 #include "shell/game_manager.h"
+#include "world/canvas_mission_complete.h"
 
 namespace {
 

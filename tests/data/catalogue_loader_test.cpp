@@ -18,9 +18,9 @@
 #include "catalog_fixtures.h"
 #include "content/delivery.h"
 #include "data/catalogue_loader.h"
-#include "progression/talent_manager.h"
 #include "data/ninja_rank.h"
 #include "engine/debug_log.h"
+#include "progression/talent_manager.h"
 #include "shell/game_utility.h"
 #include "test_world.h"
 

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <thread>
 
-#include "game_world.h"
 #include "data/wallet.h"
 #include "docdb/sqlite_store.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
+#include "game_world.h"
 
 using namespace testing_support;
 

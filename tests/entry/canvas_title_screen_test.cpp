@@ -1,19 +1,19 @@
 // The title screen: its settings, the probe attempts, sign-in failure, and entering the game.
 #include <gtest/gtest.h>
 
-#include "entry/gpgs_manager.h"
 #include "backend/notification_manager.h"
 #include "content/template.h"
+#include "engine/audio.h"
 #include "engine/debug_log.h"
 #include "engine/settings.h"
+#include "entry/canvas_title_screen.h"
+#include "entry/character_creation.h"
+#include "entry/gpgs_manager.h"
+#include "entry/save_selection.h"
 #include "game_world.h"
 #include "services/local_notifications.h"
-#include "entry/canvas_title_screen.h"
-#include "shell/canvas_transition.h"
-#include "entry/character_creation.h"
-#include "entry/save_selection.h"
-#include "engine/audio.h"
 #include "shell/audio_manager.h"
+#include "shell/canvas_transition.h"
 #include "shell/server_time.h"
 #include "ui/rect_transform.h"
 

@@ -1,9 +1,9 @@
 // Character creation's checks: the name, the element and its counters, the stored look.
 #include <gtest/gtest.h>
 
-#include "game_world.h"
 #include "entry/canvas_title_screen.h"
 #include "entry/character_creation.h"
+#include "game_world.h"
 #include "world/canvas_dialogue.h"
 
 using namespace testing_support;

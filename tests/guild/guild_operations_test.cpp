@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "guild/guild_operations.h"
 #include "game_world.h"
+#include "guild/guild_operations.h"
 
 using namespace testing_support;
 

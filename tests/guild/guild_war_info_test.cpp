@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "game_world.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_war_info.h"
 #include "shell/game_utility.h"
-#include "game_world.h"
 
 using namespace testing_support;
 

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "content/template.h"
-#include "hub/canvas_player_status.h"
-#include "player/canvas_profile.h"
 #include "data/character_stats.h"
 #include "data/text_format.h"
 #include "game_world.h"
+#include "hub/canvas_player_status.h"
+#include "player/canvas_profile.h"
 
 using namespace testing_support;
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "content/template.h"
+#include "data/error_code.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "game_world.h"
-#include "data/error_code.h"
 #include "ui/rich_text.h"
 
 using namespace testing_support;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/game_utility.h"
 #include "data/text_format.h"
+#include "shell/game_utility.h"
 
 namespace {
 

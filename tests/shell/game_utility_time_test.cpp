@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "game_world.h"
 #include "engine/debug_log.h"
+#include "game_world.h"
 #include "loopback_server.h"
 #include "services/cloud_functions_host.h"
 #include "shell/server_time.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "social/chat_text.h"
 #include "content/template.h"
 #include "game_world.h"
+#include "social/chat_text.h"
 
 using namespace testing_support;
 

@@ -18,8 +18,8 @@
 #include "data/material_manager.h"
 #include "data/wallet.h"
 #include "engine/device.h"
-#include "services/play_games.h"
 #include "game_world.h"
+#include "services/play_games.h"
 
 using namespace testing_support;
 
