@@ -14,6 +14,7 @@
 #include "engine/main_thread.h"
 #include "engine/settings.h"
 #include "engine/time.h"
+#include "hub/game_features.h"
 #include "services/purchases.h"
 #include "services/rewarded_ads.h"
 #include "shell/logger.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     // The store and the local service host outlive every object that uses them.
     // A fresh world starts with the sample documents (stored opponents) it lacks.
     if (LocalBackend* backend = LocalBackend::Start()) StoreSeed::Apply(backend->store());
+    GameFeatures::RegisterAll();
     RegisterScenes();
     engine::Scenes::Load("Launcher");
     int code = 0;

@@ -1,13 +1,12 @@
 // Battle screen: its template, the music, the hand-off to the set-up and the PvP disconnects.
 #include "battle/battle_screen.h"
 
-#include <initializer_list>
-
 #include <string>
 
 #include "backend/firebase_manager.h"
 #include "battle/atb_system.h"
 #include "battle/battle_back.h"
+#include "battle/battle_mode_hooks.h"
 #include "battle/battle_starter.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_battle_info.h"
@@ -27,15 +26,9 @@
 #include "engine/application.h"
 #include "engine/camera2d.h"
 #include "engine/sprite_renderer.h"
-#include "guild/canvas_guild_war_complete.h"
-#include "guild/canvas_village_raid_complete.h"
-#include "pvp/canvas_pvp_complete.h"
-#include "pvp/canvas_vs.h"
 #include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
-#include "world/canvas_expedition_reward.h"
-#include "world/canvas_mission_complete.h"
 
 void BattleScreen::Show(const BattleData& battleData) {
     bgm = battleData.bgm;
@@ -72,12 +65,12 @@ void BattleScreen::OnDestroy() {
 void BattleScreen::OnEnable() {
     redrawHold_.emplace();
     if (AudioManager::Instance) AudioManager::Instance->PlayBattleBgm(musicChoice == BattleBgm::Intense1 ? 5 : 1);
-    if (canvasPvpComplete) canvasPvpComplete->Hide();
+    HidePanels();
 }
 
 void BattleScreen::OnDisable() {
     redrawHold_.reset();
-    if (canvasPvpComplete) canvasPvpComplete->Hide();
+    HidePanels();
     ClearField();
 }
 
@@ -96,23 +89,14 @@ void BattleScreen::ClearField() {
 void BattleScreen::ShowCanvasVs() {
     // A battle left while its curtain still lifted has no stage to introduce.
     if (!gameObject()->activeInHierarchy()) return;
-    if (canvasVs) canvasVs->Show();
+    if (showVersus) showVersus();
     if (battleStarter) battleStarter->ForceHideGoButton();
 }
 
-void BattleScreen::ShowGuildWarComplete() {
-    if (canvasGuildWarComplete) canvasGuildWarComplete->Show();
-}
-
-void BattleScreen::ShowVillageRaidComplete() {
-    if (canvasVillageRaidComplete) canvasVillageRaidComplete->Show();
-}
-
-void BattleScreen::ShowMissionComplete() {
-    if (!canvasMissionComplete) return;
-    // A battle started without a mission still ends on the result, with nothing to grant.
-    canvasMissionComplete->SetData(BattleSystem::missionData.value_or(MissionData{}));
-    canvasMissionComplete->Show();
+void BattleScreen::HidePanels() {
+    for (engine::GameObject* panel : hiddenWhenShown) {
+        if (panel) panel->SetActive(false);
+    }
 }
 
 void BattleScreen::BookLoss(bool showError) {
@@ -140,6 +124,16 @@ void BattleScreen::OnApplicationPause(bool paused) {
 
 void BattleScreen::OnApplicationQuit() {
     if (gameObject()->activeInHierarchy()) BookLoss(false);
+}
+
+engine::GameObject* BattleScreen::BuildResultPanel(engine::GameObject& root, const char* name, const char* title) {
+    namespace pal = ui::build::palette;
+    auto* p = ui::build::Panel(&root, name, {0, 0, 900, 600}, pal::kPanel);
+    ui::build::Label(p, "Title", {0, -220, 860, 90}, title, 56)->color = pal::kGold;
+    auto* close = ui::build::TextButton(p, "BtnClose", {0, 220, 300, 84}, "Close", pal::kButton, 34);
+    close->onClick.AddListener([p] { p->SetActive(false); });
+    p->SetActive(false);
+    return p;
 }
 
 void BattleScreen::RegisterTemplate() {
@@ -201,29 +195,8 @@ void BattleScreen::RegisterTemplate() {
         pointer->SetActive(false);
         screen->battleStarter->canvasNextStagePointer = pointer;
 
-        auto* vs = build::Panel(&root, "CanvasVs", {0, 0, 700, 220}, pal::kPanel);
-        build::Label(vs, "Text", {0, 0, 660, 160}, "VS", 110)->color = pal::kGold;
-        screen->canvasVs = vs->AddComponent<CanvasVs>();
-        vs->SetActive(false);
-        // Result panels of later subsystems; until they fill them, each closes with its button.
-        auto panel = [&root](const char* name, const char* title, bool closes = true) {
-            auto* p = build::Panel(&root, name, {0, 0, 900, 600}, pal::kPanel);
-            build::Label(p, "Title", {0, -220, 860, 90}, title, 56)->color = pal::kGold;
-            if (closes) {
-                auto* close = build::TextButton(p, "BtnClose", {0, 220, 300, 84}, "Close", pal::kButton, 34);
-                close->onClick.AddListener([p] { p->SetActive(false); });
-            }
-            p->SetActive(false);
-            return p;
-        };
-        screen->canvasPvpComplete = panel("CanvasPvpComplete", "Battle Over")->AddComponent<CanvasPvpComplete>();
-        screen->canvasGuildWarComplete = panel("CanvasGuildWarComplete", "Guild War")->AddComponent<CanvasGuildWarComplete>();
-        screen->canvasVillageRaidComplete =
-            panel("CanvasVillageRaidComplete", "Village Raid")->AddComponent<CanvasVillageRaidComplete>();
-        // Its way out is Continue, which grants the rewards and goes back to the village.
-        screen->canvasMissionComplete = CanvasMissionComplete::Create(&root);
-        // The expedition's reward choice after each of its stages, and its result.
-        screen->battleSystem->canvasExpeditionReward = CanvasExpeditionReward::Create(&root);
+        // The versus panel and the result panels belong to the kinds of battle that show them.
+        BattleModeHooks::BuildScreenParts(root, *screen);
 
         // The player's command menu, the jutsu quick-time event and the overdrive meter.
         CanvasOverdriveMeter::Build(&root, {0, -186, 420, 26}, {0.5f, 1});
@@ -256,10 +229,8 @@ void BattleScreen::RegisterTemplate() {
         CanvasEffectsPreview::Build(&root);
         // The result panels end the battle: drawn above every widget of the field, the
         // overdrive meter and the command menu included.
-        for (engine::Behaviour* result : std::initializer_list<engine::Behaviour*>{
-                 screen->canvasPvpComplete, screen->canvasGuildWarComplete, screen->canvasVillageRaidComplete,
-                 screen->canvasMissionComplete, screen->battleSystem->canvasExpeditionReward}) {
-            if (result) result->gameObject()->SetAsLastSibling();
+        for (engine::GameObject* result : screen->resultPanels) {
+            if (result) result->SetAsLastSibling();
         }
         root.SetActive(false);
     });

@@ -1,7 +1,9 @@
 // The battle screen: where a battle handed over by the game manager is shown and run.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "data/battle_data.h"
 #include "engine/game_object.h"
@@ -33,6 +35,12 @@ public:
     CanvasMissionComplete* canvasMissionComplete = nullptr;
     BattleStarter* battleStarter = nullptr;
     CanvasVs* canvasVs = nullptr;
+    // Opens the versus panel as a stage begins; set by the part that builds it.
+    std::function<void()> showVersus;
+    // Panels drawn above every widget of the field, in this order (the results).
+    std::vector<engine::GameObject*> resultPanels;
+    // Panels closed whenever the screen shows or hides.
+    std::vector<engine::GameObject*> hiddenWhenShown;
     BattleBgm musicChoice = BattleBgm::Default;
     bool isDisconnected = false;
 
@@ -50,15 +58,15 @@ public:
     void Show(const BattleData& battleData);
     void Hide();
     void ShowCanvasVs();
-    void ShowGuildWarComplete();
-    void ShowVillageRaidComplete();
-    void ShowMissionComplete();
     // The application went to the background, or is closing, during a PvP battle: the loss
     // is booked (with the disconnect error when paused, once).
     void OnApplicationPause(bool paused);
     void OnApplicationQuit();
 
     static void RegisterTemplate();
+    // A titled result panel, hidden, that closes with its button, for the parts that have no
+    // panel of their own yet.
+    static engine::GameObject* BuildResultPanel(engine::GameObject& root, const char* name, const char* title);
 
 protected:
     void Awake() override;
@@ -72,5 +80,6 @@ private:
     // Fighters, meters and effects move all the time: the window draws every frame of a battle.
     std::optional<engine::Redraw::Hold> redrawHold_;
     void BookLoss(bool showError);
+    void HidePanels();
     void ClearField();
 };

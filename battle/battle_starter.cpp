@@ -6,6 +6,7 @@
 
 #include "backend/firebase_manager.h"
 #include "battle/battle_back.h"
+#include "battle/battle_mode_hooks.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
 #include "battle/canvas_health_meter.h"
@@ -24,15 +25,11 @@
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "engine/time.h"
-#include "guild/guild_war_info.h"
 #include "hub/hub_screen.h"
-#include "pvp/canvas_arena.h"
 #include "pvp/live_pvp_system.h"
-#include "pvp/player_enemy_live.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "social/chat_text.h"
-#include "world/mission_details.h"
 
 namespace {
 double Now() { return engine::Time::realtimeSinceStartup(); }
@@ -44,6 +41,32 @@ struct Deadline {
     bool passed() const { return Now() > until; }
 };
 }  // namespace
+
+BattleSetup::BattleSetup(BattleStarter& starter, int stage) : starter_(starter), stage_(stage), run_(starter.run_) {}
+
+BattleData& BattleSetup::record() const { return *starter_.starterBattleData; }
+
+bool BattleSetup::running() const { return starter_.run_ == run_; }
+
+std::function<bool()> BattleSetup::RunningGuard() const {
+    auto starter = starter_.RefAs(&starter_);
+    const std::uint64_t run = run_;
+    return [starter, run] { return starter && starter->run_ == run; };
+}
+
+engine::Routine BattleSetup::LoadTemplate(const AssetRef& ref, content::DownloadHandle& handle, std::string& error) {
+    return starter_.LoadTemplate(ref, handle, error);
+}
+
+void BattleSetup::Fail(const std::string& line) { starter_.Fail(line); }
+
+const std::vector<AssetRef>& BattleSetup::playerEnemyTemplates() const { return starter_.assetRefPlayerEnemyNpcs; }
+
+void BattleSetup::AddLoaded(const AssetRef& ref, int position, content::DownloadHandle handle, std::string userId) {
+    record().stages[static_cast<std::size_t>(stage_)].characters.push_back(Characters(ref, position));
+    userIds_.push_back(std::move(userId));
+    loaded_.push_back({ref, std::move(handle)});
+}
 
 void BattleStarter::Awake() {
     auto self = RefAs(this);
@@ -128,8 +151,8 @@ engine::Routine BattleStarter::SetupCharacters(int stage) {
     // 1-2. Recruits of the player's team, inserted after the player.
     std::vector<std::string> recruits;
     if (SaveManager::Instance && SaveManager::Instance->data) recruits = SaveManager::Instance->data->recruits;
-    std::vector<LoadedTemplate> recruitCache, defenderCache;
-    std::deque<std::string> idQueue;
+    std::vector<LoadedTemplate> recruitCache;
+    BattleSetup setup(*this, stage);
     if (!recruits.empty() && !recruitsAdded && !onlinePvp) {
         for (std::size_t i = 0; i < recruits.size(); ++i) {
             const std::string& id = recruits[i];
@@ -139,7 +162,7 @@ engine::Routine BattleStarter::SetupCharacters(int stage) {
             } else if (i < assetRefPlayerAllyNpcs.size()) {
                 ref = assetRefPlayerAllyNpcs[i];
             }
-            idQueue.push_back(id);
+            setup.userIds_.push_back(id);
             if (!ref) {
                 Fail("character asset load failed: no template for team member " + id);
                 continue;
@@ -160,50 +183,11 @@ engine::Routine BattleStarter::SetupCharacters(int stage) {
         recruitsAdded = true;
     }
 
-    // 3. Guild war defenders of the attacked guild.
-    if (starterBattleData->Is(BattleMode::GuildWar)) {
-        std::optional<docdb::Document> guild;
-        bool answered = false;
-        if (FirebaseManager::Instance && GuildWarInfo::Instance) {
-            auto self = RefAs(this);
-            FirebaseManager::Instance->LoadGuildDocument(GuildWarInfo::Instance->targetGuildId,
-                                                         [self, &guild, &answered, run](docdb::Document doc) {
-                                                             if (!self || self->run_ != run) return;
-                                                             guild = std::move(doc);
-                                                             answered = true;
-                                                         });
-            const Deadline deadline(kLoadTimeoutSeconds);
-            while (!answered && !deadline.passed()) co_await engine::NextFrame{};
-            if (run != run_) co_return;
-        }
-        if (!guild) Fail("failed to load enemy asset the attacked guild's document did not arrive");
-        int k = 0;
-        for (int slot = 0; guild && slot < 3; ++slot) {
-            const docdb::Map* defender = docdb::FieldOrNull(*guild, "defender_player_" + std::to_string(slot)).if_map();
-            if (!defender) continue;
-            const std::int64_t stamina = docdb::FieldOrNull(*defender, "stamina").ToInt64();
-            const std::string userId = docdb::FieldOrNull(*defender, "user_id").ToText();
-            if (stamina <= 0) continue;
-            const int place = EastMid + k;
-            if (static_cast<std::size_t>(k) >= assetRefPlayerEnemyNpcs.size()) {
-                Fail("failed to load enemy asset no defender template " + std::to_string(k));
-                ++k;
-                continue;
-            }
-            const AssetRef ref = assetRefPlayerEnemyNpcs[static_cast<std::size_t>(k)];
-            ++k;
-            content::DownloadHandle handle;
-            std::string error;
-            co_await LoadTemplate(ref, handle, error);
-            if (run != run_) co_return;
-            if (!error.empty()) {
-                Fail("failed to load enemy asset " + error);
-                continue;
-            }
-            starterBattleData->stages[static_cast<std::size_t>(stage)].characters.push_back(Characters(ref, place));
-            idQueue.push_back(userId);
-            defenderCache.push_back({ref, std::move(handle)});
-        }
+    // 3. What the battle's kind adds to the stage (the defenders of an attacked guild).
+    const BattleModeHooks hooks = BattleModeHooks::For(starterBattleData->mode);
+    if (hooks.addFighters) {
+        co_await hooks.addFighters(setup);
+        if (run != run_) co_return;
     }
 
     // 4. Every entry of the stage, in list order.
@@ -220,7 +204,7 @@ engine::Routine BattleStarter::SetupCharacters(int stage) {
             }
             return false;
         };
-        if (!cached(recruitCache) && !cached(defenderCache)) {
+        if (!cached(recruitCache) && !cached(setup.loaded_)) {
             std::string error;
             co_await LoadTemplate(entry.assetRef, handle, error);
             if (run != run_) co_return;
@@ -234,17 +218,11 @@ engine::Routine BattleStarter::SetupCharacters(int stage) {
             Fail("failed to load character asset: " + entry.assetRef.reference + " is not a fighter");
             continue;
         }
-        if (auto* ai = dynamic_cast<PlayerAi*>(fighter)) {
-            if (fighter->tag == "PlayerEnemyNPC" && starterBattleData->Is(BattleMode::OfflinePvp)) ai->userId = CanvasArena::opponentUserId;
-            if (fighter->tag == "PlayerAllyNPC" && !idQueue.empty()) {
-                ai->userId = idQueue.front();
-                idQueue.pop_front();
-            }
+        if (auto* ai = dynamic_cast<PlayerAi*>(fighter); ai && fighter->tag == "PlayerAllyNPC" && !setup.userIds_.empty()) {
+            ai->userId = setup.userIds_.front();
+            setup.userIds_.pop_front();
         }
-        if (auto* live = dynamic_cast<PlayerEnemyLive*>(fighter); live && onlinePvp && LivePvpSystem::Instance) {
-            live->userId = LivePvpSystem::Instance->enemyId;
-            LivePvpSystem::Instance->opponent = live;
-        }
+        if (hooks.placeFighter) hooks.placeFighter(setup, *fighter);
         fighter->position = entry.position;
         fighter->DetectRaidBoss();
         if (auto* boss = dynamic_cast<EnemyNPCRaidBoss*>(fighter)) LoadRaidBoss(boss);
@@ -284,7 +262,6 @@ engine::Routine BattleStarter::SetupCharacters(int stage) {
         }
         if (auto* enemy = dynamic_cast<EnemyNPC*>(fighter)) {
             EnemyScalingContext context;
-            if (MissionDetails::missionDetailsValue) context.difficulty = MissionDetails::missionDetailsValue->difficulty;
             context.loadedOverride = loaded;
             context.playerLevel = playerLevel;
             context.isExpedition = starterBattleData->Is(BattleMode::Expedition);
@@ -292,6 +269,7 @@ engine::Routine BattleStarter::SetupCharacters(int stage) {
                 context.globalOverride = GameManager::Instance->globalEnemyStatsOverride;
                 context.expeditionOverride = GameManager::Instance->expeditionEnemyStatsOverride;
             }
+            if (hooks.scaleEnemies) hooks.scaleEnemies(context);
             EnemyStatScaler::Scale(*enemy, entries[i], context);
         }
         fighter->ReloadMeterData();

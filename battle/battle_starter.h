@@ -1,6 +1,8 @@
 // The battle set-up: turns the current stage of a battle record into fighters on the field.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -13,8 +15,41 @@
 
 class BattleBack;
 class EnemyNPCRaidBoss;
+class BattleStarter;
 class BattleSystem;
 class Character;
+
+// What one run of the set-up offers the hooks of the battle's kind: the record being set up,
+// the set-up's own bounded loaders and its log of failures. Lives as long as that run's
+// routine; main thread only.
+class BattleSetup {
+public:
+    BattleSetup(BattleStarter& starter, int stage);
+    BattleData& record() const;
+    int stage() const { return stage_; }
+    // False once this run was cut short (the screen hid, a new set-up began).
+    bool running() const;
+    // The same test for answers that may arrive after the run: safe to copy and call later.
+    std::function<bool()> RunningGuard() const;
+    engine::Routine LoadTemplate(const AssetRef& ref, content::DownloadHandle& handle, std::string& error);
+    void Fail(const std::string& line);
+    // The templates of player-like enemies (defenders), one per place from the middle east.
+    const std::vector<AssetRef>& playerEnemyTemplates() const;
+    // Appends a fighter whose template is already loaded to the stage, standing for `userId`.
+    void AddLoaded(const AssetRef& ref, int position, content::DownloadHandle handle, std::string userId);
+
+private:
+    friend class BattleStarter;
+    struct LoadedTemplate {
+        AssetRef assetRef;
+        content::DownloadHandle handler;
+    };
+    BattleStarter& starter_;
+    int stage_;
+    std::uint64_t run_;
+    std::vector<LoadedTemplate> loaded_;
+    std::deque<std::string> userIds_;
+};
 
 // Sits on the battle screen. Every wait of the set-up is bounded: a template, defender,
 // override or background that fails to load (or never answers) is logged with its fixed
@@ -65,10 +100,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    struct LoadedTemplate {
-        AssetRef assetRef;
-        content::DownloadHandle handler;
-    };
+    friend class BattleSetup;
+    using LoadedTemplate = BattleSetup::LoadedTemplate;
     engine::Routine SetupCharacters(int stage);
     // Reads the boss's raid document into its name and HP under the loading overlay; a failed
     // read shows error 7001 and leaves the template's values.

@@ -8,6 +8,7 @@
 
 #include "backend/firebase_manager.h"
 #include "battle/atb_system.h"
+#include "battle/battle_mode_hooks.h"
 #include "battle/battle_questions.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
@@ -18,24 +19,13 @@
 #include "battle/spawn_system.h"
 #include "battle/target_system.h"
 #include "data/save_manager.h"
-#include "data/text_format.h"
-#include "data/wallet.h"
-#include "economy/ad_manager.h"
 #include "engine/debug_log.h"
-#include "guild/guild_screen.h"
-#include "guild/guild_status.h"
 #include "hub/canvas_player_status.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
-#include "world/canvas_dialogue.h"
-#include "world/canvas_expedition.h"
-#include "world/canvas_expedition_reward.h"
-#include "world/canvas_mission_complete.h"
-#include "world/mission_details.h"
-#include "world/village_screen.h"
 
 namespace {
 struct Counter {
@@ -67,10 +57,11 @@ void BattleSystem::OnDestroy() {
 
 void BattleSystem::OnEnable() {
     currentTurn = nullptr;
-    if (AdManager::Instance) {
-        AdManager::Instance->StartRoutine(
-            AdManager::Instance->CreateRewardAdRequest(rewardIdMissionComplete, &CanvasMissionComplete::DoubleXpAndGold));
-    }
+    if (auto opened = Hooks().opened) opened(*this);
+}
+
+BattleModeHooks BattleSystem::Hooks() const {
+    return BattleModeHooks::For(battleData ? battleData->mode : BattleMode::Mission);
 }
 
 void BattleSystem::OnDisable() {
@@ -78,14 +69,13 @@ void BattleSystem::OnDisable() {
     if (SaveManager::Instance && SaveManager::Instance->data) SaveManager::Instance->data->recruits.clear();
     if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->UpdateTeamCount();
     OnBattleFinish = nullptr;
-    MissionDetails::missionDetailsValue.reset();
+    if (auto closed = Hooks().closed) closed(*this);
     Player::OnPlayerDeath = nullptr;
     Player::OnRun.clear();
     lastCastedJutsu = nullptr;
     revivalQueue.clear();
 
     missionData.reset();
-    CanvasExpedition::currentStage = 0;
     if (targetSystem) targetSystem->Toggle(false);
     if (rainEffect) rainEffect->SetActive(false);
     GameUtility::ClearDivisionBelowSpecialJounin();
@@ -102,14 +92,7 @@ void BattleSystem::Enable(const std::vector<Character*>& created) {
     if (spawnSystem) spawnSystem->Spawn(created);
     // The command menu takes the player's jutsu and talents once per battle, at its first stage.
     if (BattleStarter::currentStage == 0 && CanvasBattlePlayerMenu::Instance) CanvasBattlePlayerMenu::Instance->SetUpForBattle();
-    if (battleData && battleData->Is(BattleMode::Expedition)) {
-        // Taken from the stage being set up, so a stage set up again does not count twice.
-        CanvasExpedition::currentStage = BattleStarter::currentStage + 1;
-        if (canvasBattleInfo) {
-            canvasBattleInfo->SetInfo(
-                TextFormat::Format("Area: {0}/{1}", CanvasExpedition::currentStage, CanvasExpedition::stages));
-        }
-    }
+    if (auto started = Hooks().stageStarted) started(*this);
     SetEnabled(true);
 }
 
@@ -151,7 +134,7 @@ std::pair<int, DamageEffectivity> BattleSystem::CalculateElementalDamageEffectiv
 void BattleSystem::BattleFinish() {
     if (canvasBattleSpeed) canvasBattleSpeed->Show(false);
     const bool next = BattleStarter::ShowNextStagePointer ? BattleStarter::ShowNextStagePointer() : false;
-    if (battleData && battleData->Is(BattleMode::Expedition) && canvasExpeditionReward) canvasExpeditionReward->ShowRewards(next);
+    if (auto won = Hooks().stageWon) won(*this, next);
     if (atbSystem) {
         atbSystem->ResetMeterFills();
         atbSystem->Pause();
@@ -171,85 +154,26 @@ void BattleSystem::BattleFinish() {
 
 void BattleSystem::FinishBattle() {
     if (auto finish = std::exchange(OnBattleFinish, nullptr)) finish();
-    // A mission's closing lines come before its result.
-    const bool closing = missionData && missionData->dialogue && !missionData->dialogue->postDialogues.empty();
-    if (!closing || !CanvasDialogue::Instance) return ShowResult();
+    auto closing = Hooks().closing;
+    if (!closing) return ShowResult();
     auto self = RefAs(this);
-    CanvasDialogue::Instance->Show(*missionData->dialogue, false, [self] {
+    closing(*this, [self] {
         if (self) self->ShowResult();
     });
 }
 
 void BattleSystem::ShowResult() {
-    BattleScreen* screen = GameManager::Instance ? GameManager::Instance->battleScreen : nullptr;
-    const BattleData record = battleData ? *battleData : BattleData{};
-    if (record.Is(BattleMode::Expedition)) {
-        shownResult = Result::Expedition;
-        // The reward panel is already open.
-        const SaveManager* saves = SaveManager::Instance;
-        const std::string name = saves && saves->data ? saves->data->name : "";
-        if (GameManager::Instance)
-            GameManager::Instance->PostSystemChatMessage(name + " returned from an expedition and completed all stages!");
-    } else if (record.Is(BattleMode::VillageRaid)) {
-        shownResult = Result::VillageRaid;
-        if (screen) screen->ShowVillageRaidComplete();
-    } else if (record.Is(BattleMode::GuildWar)) {
-        shownResult = Result::GuildWar;
-        if (screen) screen->ShowGuildWarComplete();
-    } else if (record.Is(BattleMode::VillageInvasion)) {
-        shownResult = Result::VillageInvasion;
-        ReportInvasionKills();
-    } else {
-        shownResult = Result::Mission;
-        if (record.Is(BattleMode::GuildBandits)) DefeatBandits();
-        if (screen) screen->ShowMissionComplete();
+    const BattleModeHooks hooks = Hooks();
+    shownResult = hooks.result.value_or(Result::Mission);
+    auto panel = hooks.resultPanel;
+    if (!hooks.reward) {
+        if (panel) panel(*this);
+        return;
     }
-}
-
-void BattleSystem::ReportInvasionKills() {
-    GameManager* manager = GameManager::Instance;
-    if (manager) manager->ShowLoading("");
-    invasionKills = battleData ? battleData->CountEnemies() : 0;
-    const int kills = invasionKills;
     auto self = RefAs(this);
-    auto announce = [self, kills] {
-        if (!self) return;
-        if (GameManager::Instance) GameManager::Instance->HideLoading();
-        if (AudioManager::Instance) AudioManager::Instance->PlayWinSfx();
-        auto back = [self] {
-            if (!self) return;
-            CanvasTransition* transition = GameManager::Instance ? GameManager::Instance->canvasTransition : nullptr;
-            auto covered = [self] {
-                if (self) self->BackToVillage();
-            };
-            if (transition) {
-                transition->ShowAndWaitForEvent(covered, {}, {}, 0.75, 2);
-            } else {
-                covered();
-            }
-        };
-        if (OverlayManager::Instance) {
-            OverlayManager::Instance->ShowConfirmation("Total kills: " + std::to_string(kills), back, {}, true);
-        } else {
-            back();
-        }
-    };
-    FirebaseManager* access = FirebaseManager::Instance;
-    if (!access) return announce();
-    access->UpdateInvasionEnemies(-kills, [kills, announce] {
-        if (FirebaseManager::Instance) {
-            FirebaseManager::Instance->AddVillageInvasionKills(kills, announce);
-        } else {
-            announce();
-        }
+    hooks.reward(*this, [self, panel] {
+        if (self && panel) panel(*self.get());
     });
-}
-
-void BattleSystem::DefeatBandits() {
-    const int amount = random->Range(4, 7);
-    if (FirebaseManager::Instance) FirebaseManager::Instance->AddGuildBanditStamina(-amount, GuildStatus::GuildId);
-    if (GameManager::Instance && GameManager::Instance->guildScreen)
-        GameManager::Instance->guildScreen->AddGuildActivityBanditsDefeated();
 }
 
 // ---- The ways back ----------------------------------------------------------------------------
@@ -275,33 +199,16 @@ void BattleSystem::WriteStatusAndSave() {
 
 void BattleSystem::BackToVillage() {
     if (left_) return;
-    if (CanvasMissionComplete::totalGoldReward > 0) {
-        const int gold = std::exchange(CanvasMissionComplete::totalGoldReward, 0);
-        if (CanvasFunds::Instance) CanvasFunds::Instance->AddGold(gold);
-    }
+    const BattleModeHooks hooks = Hooks();
+    if (hooks.leaving) hooks.leaving();
     BeginLeaving();
-    const BattleData record = battleData ? *battleData : BattleData{};
     GameManager* manager = GameManager::Instance;
     if (manager && manager->mtVizoduScreen) {
         engine::Destroy(manager->mtVizoduScreen);
         manager->mtVizoduScreen = nullptr;
     }
     if (manager) {
-        auto markDone = [manager] {
-            if (manager->canvasTransition) manager->canvasTransition->isEventDone = true;
-        };
-        if (record.Is(BattleMode::OfflinePvp)) {
-            if (manager->villageScreen) manager->villageScreen->gameObject()->SetActive(true);
-            else manager->ToggleVillageScreen();
-            markDone();
-        } else if (record.Is(BattleMode::GuildWar)) {
-            manager->ShowGuildScreen(true, false);
-            markDone();
-        } else if (record.Is(BattleMode::NinjaTower)) {
-            manager->ShowNinjaTowerScreen();
-        } else {
-            manager->ToggleVillageScreen();
-        }
+        if (hooks.wayBack) hooks.wayBack(*manager);
         manager->HideBattleScreen();
     }
     WriteStatusAndSave();
@@ -310,7 +217,7 @@ void BattleSystem::BackToVillage() {
 void BattleSystem::BackToExploration() {
     if (left_) return;
     GameManager* manager = GameManager::Instance;
-    if (manager && manager->guildScreen) manager->guildScreen->ToMap();
+    if (auto toMap = Hooks().wayToMap; toMap && manager) toMap(*manager);
     BeginLeaving();
     if (manager) {
         manager->HideBattleScreen();

@@ -15,6 +15,7 @@
 #include "world/mission_data.h"
 
 class ATBSystem;
+struct BattleModeHooks;
 class CanvasBattleInfo;
 class CanvasBattleItemSelect;
 class CanvasBattleSpeed;
@@ -120,10 +121,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The hooks of the running battle's kind.
+    BattleModeHooks Hooks() const;
     void FinishBattle();
     void ShowResult();
-    void ReportInvasionKills();
-    void DefeatBandits();
     // The part both ways back share: status restored, the field emptied.
     bool BeginLeaving();
     void WriteStatusAndSave();

@@ -1,19 +1,18 @@
 // Instant battles from missions.
 #include "battle/to_battle.h"
 
+#include "battle/battle_mode_hooks.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
-#include "pvp/live_pvp_system.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
-#include "world/canvas_dialogue.h"
-#include "world/village_screen.h"
 
 void ToBattle::StartInstantBattle() {
     MissionData copy = msnData;
     BattleSystem::missionData = copy;
-    if (!copy.dialogue || !CanvasDialogue::Instance) return GoToBattle(copy);
-    CanvasDialogue::Instance->Show(*copy.dialogue, true, [copy] { GoToBattle(copy); });
+    auto opening = BattleModeHooks::For(copy.battleData.mode).opening;
+    if (!opening) return GoToBattle(copy);
+    opening(copy, [copy] { GoToBattle(copy); });
 }
 
 void ToBattle::GoToBattle(const MissionData& copy) {
@@ -23,12 +22,7 @@ void ToBattle::GoToBattle(const MissionData& copy) {
     auto covered = [record] {
         GameManager* m = GameManager::Instance;
         if (!m) return;
-        const bool lobby = record.Is(BattleMode::OnlinePvp) && LivePvpSystem::Instance && LivePvpSystem::Instance->useLobby;
-        if (lobby) {
-            if (m->villageScreen) m->villageScreen->gameObject()->SetActive(false);
-        } else {
-            m->ToggleVillageScreen();
-        }
+        if (auto wayIn = BattleModeHooks::For(record.mode).wayIn) wayIn(*m);
         m->StartBattle(record);
     };
     BehindTransition(std::move(covered));

@@ -43,6 +43,7 @@
 #include "engine/engine.h"
 #include "engine/paths.h"
 #include "engine/settings.h"
+#include "hub/game_features.h"
 #include "engine/time.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
@@ -77,6 +78,7 @@ struct World {
         engine::Settings::Reload();
         engine::DebugLog::SetEcho(false);
         engine = std::make_unique<engine::Engine>();
+        GameFeatures::RegisterAll();
         manager = GameManager::Create();
         SaveManager* saves = SaveManager::Create();
         saves->data = GameUtility::NewPlayerData();

@@ -48,6 +48,7 @@
 #include "engine/debug_log.h"
 #include "engine/engine.h"
 #include "engine/paths.h"
+#include "hub/game_features.h"
 #include "sdl/canvas_renderer.h"
 #include "sdl/fonts.h"
 #include "ui/builder.h"
@@ -215,6 +216,7 @@ void RunBattle(benchmark::State& state, SDL_Renderer* renderer) {
     CatalogueLoader::Install(CatalogueLoader::LoadSync());
     FighterCatalogue::EnsureLoaded();
     PetCatalogue::EnsureLoaded();
+    GameFeatures::RegisterAll();
     BattleScreen::RegisterTemplate();
     engine::GameObject* screenObject = content::Instantiate(BattleScreen::kTemplate, nullptr);
     auto* screen = screenObject->GetComponent<BattleScreen>();

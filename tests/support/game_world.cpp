@@ -40,6 +40,7 @@
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
 #include "hub/canvas_player_status.h"
+#include "hub/game_features.h"
 #include "player/canvas_items.h"
 #include "player/rank_progress.h"
 #include "player/teammate_preview.h"
@@ -232,6 +233,7 @@ GameWorld::GameWorld(unsigned parts) {
     storeFile = world->dataDir() / "docdb.sqlite";
     store = OpenStore(storeFile);
     FirebaseManager::SetDefaultDatabase(store.get());
+    GameFeatures::RegisterAll();
     gameManager = GameManager::Create();
     EXPECT_NE(gameManager, nullptr);
     overlay = OverlayManager::Instance;

@@ -1,0 +1,14 @@
+// Registration of every feature's battle hooks.
+#include "hub/game_features.h"
+
+#include "guild/guild_battle_modes.h"
+#include "pvp/pvp_battle_modes.h"
+#include "world/world_battle_modes.h"
+
+void GameFeatures::RegisterAll() {
+    // The order fixes the order of the battle screen's panels: the versus panel first, then
+    // the results as they stack.
+    RegisterPvpBattleModes();
+    RegisterGuildBattleModes();
+    RegisterWorldBattleModes();
+}

@@ -1,0 +1,9 @@
+// The one place that hands every feature's rows to the tables the lower layers read.
+#pragma once
+
+class GameFeatures {
+public:
+    // Registers the battle kinds of every feature folder. Registration is explicit because a
+    // static library drops self-registering objects nobody references. Safe to call again.
+    static void RegisterAll();
+};

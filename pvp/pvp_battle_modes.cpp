@@ -1,0 +1,72 @@
+// Who the opponent of a PvP battle stands for, and where a PvP battle comes from and goes to.
+#include "pvp/pvp_battle_modes.h"
+
+#include "battle/battle_mode_hooks.h"
+#include "battle/battle_screen.h"
+#include "battle/player_ai.h"
+#include "shell/canvas_transition.h"
+#include "shell/game_manager.h"
+#include "ui/builder.h"
+#include "pvp/canvas_arena.h"
+#include "pvp/canvas_pvp_complete.h"
+#include "pvp/canvas_vs.h"
+#include "pvp/live_pvp_system.h"
+#include "pvp/player_enemy_live.h"
+#include "world/village_screen.h"
+
+namespace {
+BattleModeHooks OfflineHooks() {
+    BattleModeHooks h;
+    // The arena's opponent is fought as an AI loaded from that player's document.
+    h.placeFighter = [](BattleSetup&, Character& fighter) {
+        if (auto* ai = dynamic_cast<PlayerAi*>(&fighter); ai && fighter.tag == "PlayerEnemyNPC")
+            ai->userId = CanvasArena::opponentUserId;
+    };
+    h.wayBack = [](GameManager& manager) {
+        if (manager.villageScreen) manager.villageScreen->gameObject()->SetActive(true);
+        else manager.ToggleVillageScreen();
+        if (manager.canvasTransition) manager.canvasTransition->isEventDone = true;
+    };
+    return h;
+}
+
+BattleModeHooks OnlineHooks() {
+    BattleModeHooks h;
+    h.placeFighter = [](BattleSetup&, Character& fighter) {
+        if (auto* live = dynamic_cast<PlayerEnemyLive*>(&fighter); live && LivePvpSystem::Instance) {
+            live->userId = LivePvpSystem::Instance->enemyId;
+            LivePvpSystem::Instance->opponent = live;
+        }
+    };
+    // A match found in the lobby leaves the village as it is, hidden behind the battle.
+    h.wayIn = [](GameManager& manager) {
+        if (LivePvpSystem::Instance && LivePvpSystem::Instance->useLobby) {
+            if (manager.villageScreen) manager.villageScreen->gameObject()->SetActive(false);
+        } else {
+            manager.ToggleVillageScreen();
+        }
+    };
+    return h;
+}
+}  // namespace
+
+void RegisterPvpBattleModes() {
+    BattleModeHooks::Register(BattleMode::OfflinePvp, OfflineHooks());
+    BattleModeHooks::Register(BattleMode::OnlinePvp, OnlineHooks());
+    // Every stage opens on the versus panel, which waits for the fighters to be in place.
+    BattleModeHooks::RegisterScreenPart("CanvasVs", [](engine::GameObject& root, BattleScreen& screen) {
+        namespace pal = ui::build::palette;
+        auto* vs = ui::build::Panel(&root, "CanvasVs", {0, 0, 700, 220}, pal::kPanel);
+        ui::build::Label(vs, "Text", {0, 0, 660, 160}, "VS", 110)->color = pal::kGold;
+        CanvasVs* panel = vs->AddComponent<CanvasVs>();
+        screen.canvasVs = panel;
+        screen.showVersus = [panel] { panel->Show(); };
+        vs->SetActive(false);
+    });
+    BattleModeHooks::RegisterScreenPart("CanvasPvpComplete", [](engine::GameObject& root, BattleScreen& screen) {
+        screen.canvasPvpComplete =
+            BattleScreen::BuildResultPanel(root, "CanvasPvpComplete", "Battle Over")->AddComponent<CanvasPvpComplete>();
+        screen.resultPanels.push_back(screen.canvasPvpComplete->gameObject());
+        screen.hiddenWhenShown.push_back(screen.canvasPvpComplete->gameObject());
+    });
+}
