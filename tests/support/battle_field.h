@@ -15,6 +15,7 @@
 #include "engine/animator.h"
 #include "engine/random.h"
 #include "engine/transform2d.h"
+#include "hub/game_features.h"
 #include "shell/game_utility.h"
 #include "test_world.h"
 #include "ui/widgets.h"
@@ -86,6 +87,7 @@ inline Player* MakePlayer(int hp = 1000, int maxCp = 95, const std::string& name
 class Field {
 public:
     Field() {
+        GameFeatures::RegisterAll();
         root = engine::GameObject::Create("Battle");
         system = root->AddComponent<BattleSystem>();
         system->random = &random;
