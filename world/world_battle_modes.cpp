@@ -29,7 +29,10 @@ BattleModeHooks MissionHooks() {
                 system.rewardIdMissionComplete, &CanvasMissionComplete::DoubleXpAndGold));
         }
     };
-    h.closed = [](BattleSystem&) { MissionDetails::missionDetailsValue.reset(); };
+    h.closed = [](BattleSystem&) {
+        MissionDetails::missionDetailsValue.reset();
+        CanvasExpedition::currentStage = 0;
+    };
     h.scaleEnemies = [](EnemyScalingContext& context) {
         if (MissionDetails::missionDetailsValue) context.difficulty = MissionDetails::missionDetailsValue->difficulty;
     };
@@ -75,10 +78,6 @@ BattleModeHooks ExpeditionHooks() {
     };
     h.stageWon = [](BattleSystem& system, bool next) {
         if (system.canvasExpeditionReward) system.canvasExpeditionReward->ShowRewards(next);
-    };
-    h.closed = [](BattleSystem&) {
-        MissionDetails::missionDetailsValue.reset();
-        CanvasExpedition::currentStage = 0;
     };
     h.result = BattleSystem::Result::Expedition;
     // The reward panel is already open.
