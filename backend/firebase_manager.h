@@ -358,12 +358,11 @@ public:
     static constexpr const char* kHiddenNumber = "?";
     static constexpr const char* kDefaultNameColor = "FFFFFF";
 
-    // Guild documents "guilds"/{guild id}. Settings, joins, positions and dungeon kills are
-    // the guild's own commands (guild/guild_operations.h), which check their rules.
+    // Guild documents "guilds"/{guild id}. Settings and other edits, joins, leaves, positions,
+    // the lead and dungeon kills are the guild's own commands (guild/guild_operations.h),
+    // which check their rules.
     void CreateGuild(const std::string& icon, const std::string& name, const std::string& description,
                      bool isPrivate, const std::string& passcode, TextCallback callback);
-    void SaveGuildDocument(const std::string& guildId, docdb::Document fields, Action onDone = {});
-    void ResetGuildSettlements(const std::string& guildId, Action onDone = {});
     void UpdateGuildSettlement(int amount, const std::string& guildId, const std::string& settlement,
                                Action onDone = {});
     void DeleteGuild(const std::string& guildId, Action onDone = {});

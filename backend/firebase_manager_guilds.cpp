@@ -145,17 +145,6 @@ void FirebaseManager::CreateGuild(const std::string& icon, const std::string& na
                 });
 }
 
-void FirebaseManager::SaveGuildDocument(const std::string& guildId, docdb::Document fields, Action onDone) {
-    if (!IsDocumentId(guildId)) return FailUnsent(ErrorCode::FBFS_CantEditGuild, "Write of guild " + guildId);
-    MergeDocument(GuildPath(guildId), std::move(fields), ErrorCode::FBFS_CantEditGuild, std::move(onDone));
-}
-
-void FirebaseManager::ResetGuildSettlements(const std::string& guildId, Action onDone) {
-    SaveGuildDocument(guildId,
-                      {{"settlements", docdb::Map{{"armory", 0}, {"ramen", 0}, {"temple", 0}, {"training_hall", 0}}}},
-                      std::move(onDone));
-}
-
 void FirebaseManager::UpdateGuildSettlement(int amount, const std::string& guildId, const std::string& settlement,
                                             Action onDone) {
     if (!IsDocumentId(guildId) || !IsPlainFieldName(settlement))

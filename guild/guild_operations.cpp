@@ -2,6 +2,7 @@
 #include "guild/guild_operations.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "backend/firebase_manager.h"
@@ -28,6 +29,32 @@ std::string StoredGuild(const docdb::Document& user) { return docdb::FieldOrNull
 
 docdb::Outcome Missing(const std::string& what) { return {docdb::Status::NotFound, what + " is missing"}; }
 
+std::string GuildPath(const std::string& guildId) {
+    return FirebaseManager::DocumentPath(FirebaseManager::kGuildsCollection, guildId);
+}
+
+const docdb::List* MembersOf(const docdb::Document& guild) { return docdb::FieldOrNull(guild, "members").if_list(); }
+
+bool IsMember(const docdb::Document& guild, const std::string& userId) {
+    const docdb::List* members = MembersOf(guild);
+    return members && std::find(members->begin(), members->end(), docdb::Value(userId)) != members->end();
+}
+
+// Every character is looked at whatever the first difference, so the time a refusal takes
+// tells nothing of how much of a guess was right.
+bool SamePasscode(const std::string& stored, const std::string& given) {
+    unsigned char differ = stored.size() == given.size() ? 0 : 1;
+    for (std::size_t i = 0; i < given.size(); ++i)
+        differ |= static_cast<unsigned char>(given[i] ^ (i < stored.size() ? stored[i] : 0));
+    return differ == 0;
+}
+
+CommandChange Changed() {
+    CommandChange change;
+    change.result = {{kGuildChangedField, true}};
+    return change;
+}
+
 CommandChange Unchanged() {
     CommandChange change;
     change.result = {{kGuildChangedField, false}};
@@ -49,20 +76,27 @@ bool GuildRights::MaySetPosition(GuildPosition actor, GuildPosition from, GuildP
     return actor == GuildPosition::CoLeader && from < GuildPosition::CoLeader && to < GuildPosition::CoLeader;
 }
 
+bool GuildRights::MayLeave(GuildPosition actor, std::size_t othersRemaining) {
+    return actor != GuildPosition::Leader || othersRemaining == 0;
+}
+
+bool GuildRights::MayHandOverLead(GuildPosition actor) { return actor == GuildPosition::Leader; }
+
 // ---- Commands ----------------------------------------------------------------------------
 
-GuildJoin::GuildJoin(std::string guildId, std::string userId)
-    : guildPath_(FirebaseManager::DocumentPath(FirebaseManager::kGuildsCollection, guildId)),
-      userId_(std::move(userId)) {}
+GuildJoin::GuildJoin(std::string guildId, std::string userId, std::string passcode)
+    : guildPath_(GuildPath(guildId)), userId_(std::move(userId)), passcode_(std::move(passcode)) {}
 
 CommandPlan GuildJoin::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (!FirebaseManager::IsDocumentId(userId_)) return docdb::Outcome{docdb::Status::InvalidArgument, "no user id"};
     if (read.size() != 1 || !read.front().exists()) return Missing("the guild document");
     const docdb::Document& guild = *read.front().data;
-    const docdb::List* members = docdb::FieldOrNull(guild, "members").if_list();
+    const docdb::List* members = MembersOf(guild);
     const std::size_t count = members ? members->size() : 0;
-    if (members && std::find(members->begin(), members->end(), docdb::Value(userId_)) != members->end())
-        return CommandRefusal{guild_refusal::kAlreadyMember};
+    if (IsMember(guild, userId_)) return CommandRefusal{guild_refusal::kAlreadyMember};
+    if (docdb::FieldOrNull(guild, "is_private").ToBool() &&
+        !SamePasscode(docdb::FieldOrNull(guild, "passcode").ToText(), passcode_))
+        return CommandRefusal{guild_refusal::kWrongPasscode};
     const docdb::Value* capacity = docdb::FindField(guild, "max_members");
     const std::int64_t seats = capacity ? capacity->ToInt64() : FirebaseManager::kGuildMaxMembers;
     if (static_cast<std::int64_t>(count) >= seats) return CommandRefusal{guild_refusal::kGuildFull};
@@ -131,6 +165,91 @@ CommandPlan GuildSettingsChange::Plan(const std::vector<docdb::Snapshot>& read) 
     return change;
 }
 
+GuildLeave::GuildLeave(std::string guildId, docdb::Timestamp::DateTime when)
+    : guildId_(std::move(guildId)),
+      guildPath_(GuildPath(guildId_)),
+      actorId_(FirebaseManager::OwnUserId()),
+      actorPath_(UserPath(actorId_)),
+      when_(when) {}
+
+CommandPlan GuildLeave::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
+    if (!read[1].exists()) return MissingOwnUser();
+    const docdb::Document& guild = *read[0].data;
+    const docdb::Document& actor = *read[1].data;
+    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
+    docdb::List remaining;
+    if (const docdb::List* members = MembersOf(guild)) {
+        std::copy_if(members->begin(), members->end(), std::back_inserter(remaining),
+                     [this](const docdb::Value& member) { return member != docdb::Value(actorId_); });
+    }
+    if (!GuildRights::MayLeave(StoredPosition(actor), remaining.size()))
+        return CommandRefusal{guild_refusal::kLeaderMustHandOver};
+    CommandChange change = Changed();
+    change.Update(guildPath_, {{"members", std::move(remaining)}});
+    change.Merge(actorPath_, {{"guild", ""},
+                              {"guild_data", docdb::Map{{"position", static_cast<int>(GuildPosition::Member)},
+                                                        {"last_date_guild_leave",
+                                                         docdb::Timestamp::FromDateTime(when_)}}}});
+    return change;
+}
+
+GuildLeadHandover::GuildLeadHandover(std::string guildId, std::string memberId)
+    : guildId_(std::move(guildId)),
+      guildPath_(GuildPath(guildId_)),
+      memberId_(std::move(memberId)),
+      memberPath_(UserPath(memberId_)),
+      actorPath_(FirebaseManager::OwnUserPath()) {}
+
+CommandPlan GuildLeadHandover::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 3 || !read[0].exists()) return Missing("the member's user document");
+    if (!read[1].exists()) return Missing("the guild document");
+    if (!read[2].exists()) return MissingOwnUser();
+    const docdb::Document& member = *read[0].data;
+    const docdb::Document& guild = *read[1].data;
+    const docdb::Document& actor = *read[2].data;
+    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
+    if (!GuildRights::MayHandOverLead(StoredPosition(actor))) return CommandRefusal{guild_refusal::kLeadIsTheLeaders};
+    if (memberPath_ == actorPath_) return CommandRefusal{guild_refusal::kLeadToSelf};
+    // The member list and the member's record must agree: one that has left is in neither.
+    if (StoredGuild(member) != guildId_ || !IsMember(guild, memberId_))
+        return CommandRefusal{guild_refusal::kNotYourGuild};
+    CommandChange change = Changed();
+    change.Merge(memberPath_, {{"guild_data", docdb::Map{{"position", static_cast<int>(GuildPosition::Leader)}}}});
+    change.Merge(actorPath_, {{"guild_data", docdb::Map{{"position", static_cast<int>(GuildPosition::CoLeader)}}}});
+    if (const std::string* name = docdb::FieldOrNull(member, "name").if_text())
+        change.Merge(guildPath_, {{"leader", *name}});
+    return change;
+}
+
+GuildEdit::GuildEdit(std::string guildId, docdb::Document fields)
+    : guildId_(std::move(guildId)),
+      guildPath_(GuildPath(guildId_)),
+      actorPath_(FirebaseManager::OwnUserPath()),
+      fields_(std::move(fields)) {}
+
+CommandPlan GuildEdit::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
+    if (!read[1].exists()) return MissingOwnUser();
+    const docdb::Document& guild = *read[0].data;
+    const docdb::Document& actor = *read[1].data;
+    const bool editable = std::all_of(fields_.begin(), fields_.end(), [](const auto& field) {
+        return std::find(std::begin(kEditableFields), std::end(kEditableFields), field.first) !=
+               std::end(kEditableFields);
+    });
+    if (fields_.empty() || !editable) return CommandRefusal{guild_refusal::kNotEditable};
+    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
+    if (!GuildRights::MayEditSettings(StoredPosition(actor))) return CommandRefusal{guild_refusal::kNoSettingsRight};
+    const bool same = std::all_of(fields_.begin(), fields_.end(), [&guild](const auto& field) {
+        const docdb::Value* stored = docdb::FindField(guild, field.first);
+        return stored && *stored == field.second;
+    });
+    if (same) return Unchanged();
+    CommandChange change = Changed();
+    change.Merge(guildPath_, fields_);
+    return change;
+}
+
 GuildDungeonKills::GuildDungeonKills(const std::string& dungeonId, const std::string& guildId, std::string guildName,
                                      int count)
     : entryPath_(FirebaseManager::DocumentPath(FirebaseManager::kGuildDungeonsCollection, dungeonId,
@@ -150,8 +269,27 @@ CommandPlan GuildDungeonKills::Plan(const std::vector<docdb::Snapshot>& read) co
 
 // ---- Posting -----------------------------------------------------------------------------
 
-void GuildOperations::Join(const std::string& guildId, const std::string& userId, CommandDone done) {
-    CommandPath::Post(std::make_shared<const GuildJoin>(guildId, userId), std::move(done));
+void GuildOperations::Join(const std::string& guildId, const std::string& userId, const std::string& passcode,
+                           CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildJoin>(guildId, userId, passcode), std::move(done));
+}
+
+void GuildOperations::Leave(const std::string& guildId, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildLeave>(guildId, docdb::Timestamp::Now().ToDateTime()),
+                      std::move(done));
+}
+
+void GuildOperations::HandOverLead(const std::string& guildId, const std::string& memberId, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildLeadHandover>(guildId, memberId), std::move(done));
+}
+
+void GuildOperations::Edit(const std::string& guildId, docdb::Document fields, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildEdit>(guildId, std::move(fields)), std::move(done));
+}
+
+void GuildOperations::ResetSettlements(const std::string& guildId, CommandDone done) {
+    Edit(guildId, {{"settlements", docdb::Map{{"armory", 0}, {"ramen", 0}, {"temple", 0}, {"training_hall", 0}}}},
+         std::move(done));
 }
 
 void GuildOperations::SetPosition(const std::string& memberId, int position, CommandDone done) {

@@ -139,15 +139,24 @@ std::vector<OpCase> Cases() {
              EXPECT_FALSE(docdb::FieldOrNull(g, "is_private").ToBool());
              EXPECT_EQ(docdb::FieldOrNull(g, "members"), docdb::Value(List{"u1"})) << "a merge keeps the rest";
          }},
-        {"SaveGuildDocument",
-         [](FirebaseManager& f, bool& c) { f.SaveGuildDocument("g1", {{"announcement", "Raid at dusk"}}, Act(c)); },
-         docdb::kOpMerge, "guilds/g1", F::ErrorScreen, E::FBFS_CantEditGuild,
+        {"EditGuild",
+         [](FirebaseManager&, bool& c) { GuildOperations::Edit("g1", {{"announcement", "Raid at dusk"}}, Written(c)); },
+         docdb::kOpTransaction, "guilds/g1", F::ErrorScreen, E::FBFS_CantEditGuild,
          [](docdb::Store& s) { EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "announcement").ToText(), "Raid at dusk"); }},
-        {"ResetGuildSettlements", [](FirebaseManager& f, bool& c) { f.ResetGuildSettlements("g1", Act(c)); },
-         docdb::kOpMerge, "guilds/g1", F::ErrorScreen, E::FBFS_CantEditGuild,
+        {"ResetGuildSettlements", [](FirebaseManager&, bool& c) { GuildOperations::ResetSettlements("g1", Written(c)); },
+         docdb::kOpTransaction, "guilds/g1", F::ErrorScreen, E::FBFS_CantEditGuild,
          [](docdb::Store& s) {
              EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "settlements"),
                        docdb::Value(Map{{"armory", 0}, {"ramen", 0}, {"temple", 0}, {"training_hall", 0}}));
+         }},
+        // The leader is the last one in the list, so they may go.
+        {"LeaveGuild", [](FirebaseManager&, bool& c) { GuildOperations::Leave("g1", Written(c)); },
+         docdb::kOpTransaction, "guilds/g1", F::ErrorScreen, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) {
+             EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "members"), docdb::Value(List{}));
+             EXPECT_EQ(docdb::FieldOrNull(Doc(s, "users/u1"), "guild").ToText(), "");
+             EXPECT_EQ(At(s, "users/u1", "guild_data.position"), 0);
+             EXPECT_EQ(At(s, "users/u1", "guild_data.crystal"), 1) << "the rest of the record stays";
          }},
         {"UpdateGuildSettlement", [](FirebaseManager& f, bool& c) { f.UpdateGuildSettlement(2, "g1", "ramen", Act(c)); },
          docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
@@ -157,7 +166,7 @@ std::vector<OpCase> Cases() {
          [](docdb::Store& s) { EXPECT_FALSE(s.Get("guilds/g1").value.exists()); }},
         // A failed join is logged and the joining screen goes on.
         {"AddGuildMember",
-         [](FirebaseManager&, bool& c) { GuildOperations::Join("g1", "u2", [&c](const CommandResult&) { c = true; }); },
+         [](FirebaseManager&, bool& c) { GuildOperations::Join("g1", "u2", "", [&c](const CommandResult&) { c = true; }); },
          docdb::kOpTransaction,
          "guilds/g1", F::ActsAnyway, E::FBFS_CantEditGuild,
          [](docdb::Store& s) { EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "members"), docdb::Value(List{"u1", "u2"})); }},

@@ -326,10 +326,11 @@ TEST_F(GuildRulesTest, IdsThatAreNotOneSegmentNeverReachAnotherDocument) {
     EXPECT_EQ(Fields("guilds/g1"), (Document{{"provisions", 5}, {"settlements", Map{{"ramen", 1}}}}));
     EXPECT_EQ(IntAt("guild_dungeons/d1/leaderboard/g1", "monsters_slain"), 3);
 
-    access->SaveGuildDocument("g1/../g2", {{"name", "X"}}, [&] { called = true; });
+    GuildOperations::Edit("g1/../g2", {{"name", "X"}}, [&](const CommandResult&) { called = true; });
     EXPECT_TRUE(Until([&] { return ErrorShown(); }));
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantEditGuild));
-    EXPECT_FALSE(called);
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(Doc("guilds/g2"));
 }
 
 }  // namespace
