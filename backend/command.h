@@ -55,6 +55,10 @@ enum class CommandKind {
     GuildLeadHandover,
     // Other fields of a guild document, each edited only by a position that holds its right.
     GuildEdit,
+    // A new guild document and its founder's record leading it, under an id not yet taken.
+    GuildCreate,
+    // A guild war attack's drain of the stamina of the post its defender holds, down to 0.
+    GuildDefenderDrain,
     // A line posted to the global chat's log.
     ChatLine,
     // The global chat's log, grown past its limit, replaced by the clear line.

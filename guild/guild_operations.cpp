@@ -6,7 +6,10 @@
 #include <utility>
 
 #include "backend/firebase_manager.h"
+#include "engine/debug_log.h"
 #include "guild/guild_status.h"
+#include "guild/guild_war_info.h"
+#include "shell/game_utility.h"
 
 namespace {
 
@@ -250,6 +253,58 @@ CommandPlan GuildEdit::Plan(const std::vector<docdb::Snapshot>& read) const {
     return change;
 }
 
+GuildCreate::GuildCreate(std::string guildId, GuildSettingsFields settings, std::string founderName)
+    : guildId_(std::move(guildId)),
+      guildPath_(GuildPath(guildId_)),
+      founderId_(FirebaseManager::OwnUserId()),
+      settings_(std::move(settings)),
+      founderName_(std::move(founderName)) {}
+
+CommandPlan GuildCreate::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (!FirebaseManager::IsDocumentId(founderId_))
+        return docdb::Outcome{docdb::Status::InvalidArgument, "guild creation without a character"};
+    if (read.size() == 1 && read.front().exists()) return CommandRefusal{guild_refusal::kGuildExists};
+    CommandChange change = Changed();
+    change.Set(guildPath_, {
+                               {"guild_id", guildId_},
+                               {"icon", settings_.icon},
+                               {"name", settings_.name},
+                               {"desc", settings_.description},
+                               {"passcode", settings_.passcode},
+                               {"max_members", FirebaseManager::kGuildMaxMembers},
+                               {"warfund", 0},
+                               {"provisions", 0},
+                               {"is_private", settings_.isPrivate},
+                               {"is_restricted", false},
+                               {"points", 0},
+                               {"leader", founderName_},
+                               {"members", docdb::List{founderId_}},
+                           });
+    change.Merge(UserPath(founderId_),
+                 {{"guild", guildId_}, {"guild_data", docdb::Map{{"position", static_cast<int>(GuildPosition::Leader)}}}});
+    return change;
+}
+
+GuildDefenderDrain::GuildDefenderDrain(std::string guildId, std::string userId, int drain)
+    : guildPath_(GuildPath(guildId)), userId_(std::move(userId)), drain_(drain) {}
+
+CommandPlan GuildDefenderDrain::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 1 || !read.front().exists()) return Missing("the guild document");
+    const docdb::Document& guild = *read.front().data;
+    for (int post = 0; post < kPosts; ++post) {
+        const std::string field = "defender_player_" + std::to_string(post);
+        const docdb::Map* defender = docdb::FieldOrNull(guild, field).if_map();
+        if (!defender || docdb::FieldOrNull(*defender, "user_id").ToText() != userId_) continue;
+        const std::int64_t stamina = docdb::FieldOrNull(*defender, "stamina").ToInt64();
+        const std::int64_t lost = std::clamp<std::int64_t>(stamina, 0, std::max(drain_, 0));
+        if (lost == 0) return Unchanged();
+        CommandChange change = Changed();
+        change.Increment(guildPath_, field + ".stamina", -lost);
+        return change;
+    }
+    return Unchanged();
+}
+
 GuildDungeonKills::GuildDungeonKills(const std::string& dungeonId, const std::string& guildId, std::string guildName,
                                      int count)
     : entryPath_(FirebaseManager::DocumentPath(FirebaseManager::kGuildDungeonsCollection, dungeonId,
@@ -268,6 +323,23 @@ CommandPlan GuildDungeonKills::Plan(const std::vector<docdb::Snapshot>& read) co
 }
 
 // ---- Posting -----------------------------------------------------------------------------
+
+void GuildOperations::Create(GuildSettingsFields settings, std::function<void(std::string)> done) {
+    const std::string guildId = "guild_" + GameUtility::RandomAlphanumeric(12);
+    CommandPath::Post(std::make_shared<const GuildCreate>(guildId, std::move(settings), FirebaseManager::OwnName()),
+                      [guildId, done = std::move(done)](const CommandResult& answer) {
+                          if (answer.status == CommandResult::Status::Done) {
+                              if (done) done(guildId);
+                          } else if (answer.status == CommandResult::Status::Refused) {
+                              engine::DebugLog::Error("Guild creation of " + guildId + " refused: " + answer.reason);
+                          }
+                      });
+}
+
+void GuildOperations::DrainDefender(const std::string& userId, const std::string& guildId) {
+    CommandPath::Post(std::make_shared<const GuildDefenderDrain>(guildId, userId, GameUtility::Random().Range(4, 7)),
+                      {});
+}
 
 void GuildOperations::Join(const std::string& guildId, const std::string& userId, const std::string& passcode,
                            CommandDone done) {
@@ -298,6 +370,12 @@ void GuildOperations::SetPosition(const std::string& memberId, int position, Com
 
 void GuildOperations::SaveSettings(const std::string& guildId, GuildSettingsFields settings, CommandDone done) {
     CommandPath::Post(std::make_shared<const GuildSettingsChange>(guildId, std::move(settings)), std::move(done));
+}
+
+void GuildOperations::AddWarPoints(int amount, std::function<void()> onDone) {
+    if (FirebaseManager::Instance)
+        FirebaseManager::Instance->AddGuildWarPoints(amount, GuildStatus::GuildId, GuildWarInfo::CurrentSeason(),
+                                                     std::move(onDone));
 }
 
 void GuildOperations::AddMonstersSlain(const std::string& dungeonId, const std::string& guildId, int count,

@@ -3,6 +3,7 @@
 // transaction reads them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ inline constexpr const char* kLeaderMustHandOver = "Hand over the lead before yo
 inline constexpr const char* kLeadIsTheLeaders = "Only the leader can hand over the lead.";
 inline constexpr const char* kLeadToSelf = "You are already the leader of this guild.";
 inline constexpr const char* kNotEditable = "This cannot be changed in the guild.";
+inline constexpr const char* kGuildExists = "This guild already exists.";
 }  // namespace guild_refusal
 
 // "changed" in a result: whether the command wrote anything (a position already held or
@@ -168,6 +170,41 @@ private:
     docdb::Document fields_;
 };
 
+// The signed-in player founds the guild `guildId` with `settings`: the guild document as
+// every new guild starts (FirebaseManager::kGuildMaxMembers seats, the founder its only
+// member and its "leader" by `founderName`) and the founder's record naming it and leading.
+class GuildCreate : public Command {
+public:
+    GuildCreate(std::string guildId, GuildSettingsFields settings, std::string founderName);
+    CommandKind Kind() const override { return CommandKind::GuildCreate; }
+    std::vector<std::string> Reads() const override { return {guildPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string guildId_;
+    std::string guildPath_;
+    std::string founderId_;
+    GuildSettingsFields settings_;
+    std::string founderName_;
+};
+
+// Lowers by `drain` the stamina of the first defender post ("defender_player_0" to "_2") of
+// the guild that `userId` holds, never below 0. "changed" says whether any stamina went.
+class GuildDefenderDrain : public Command {
+public:
+    static constexpr int kPosts = 3;
+
+    GuildDefenderDrain(std::string guildId, std::string userId, int drain);
+    CommandKind Kind() const override { return CommandKind::GuildDefenderDrain; }
+    std::vector<std::string> Reads() const override { return {guildPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string guildPath_;
+    std::string userId_;
+    int drain_;
+};
+
 // Adds `count` to the guild's "monsters_slain" on the dungeon's leaderboard; the first kills
 // name the entry with `guildName`, later ones keep the stored name.
 class GuildDungeonKills : public Command {
@@ -189,6 +226,11 @@ private:
 // the same way. Main thread only.
 class GuildOperations {
 public:
+    // `done` gets the new guild's id once it is stored; a failure shows its error and calls
+    // nothing.
+    static void Create(GuildSettingsFields settings, std::function<void(std::string)> done);
+    // The defender's post loses 4 to 7 stamina.
+    static void DrainDefender(const std::string& userId, const std::string& guildId);
     static void Join(const std::string& guildId, const std::string& userId, const std::string& passcode,
                      CommandDone done);
     static void Leave(const std::string& guildId, CommandDone done);
@@ -198,6 +240,9 @@ public:
     static void ResetSettlements(const std::string& guildId, CommandDone done);
     static void SetPosition(const std::string& memberId, int position, CommandDone done);
     static void SaveSettings(const std::string& guildId, GuildSettingsFields settings, CommandDone done);
+    // The player's war points, counted for the guild the guild screens last saw
+    // (GuildStatus::GuildId) and the current war season (GuildWarInfo::CurrentSeason).
+    static void AddWarPoints(int amount, std::function<void()> onDone);
     // The guild's name is the one the guild screens last saw (GuildStatus::GuildName).
     static void AddMonstersSlain(const std::string& dungeonId, const std::string& guildId, int count, CommandDone done);
 };

@@ -262,6 +262,22 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildEdit>("g_" + id, docdb::Document{{"points", 999}}); },
      guild_refusal::kNotEditable, "settlements.ramen", 0, "guilds/g_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A guild is founded under its id once; an id taken already founds nothing.
+    {CommandKind::GuildCreate, {{"users/{user}", {{"name", "Aki"}}}, {"guilds/t_{user}", {{"name", "Oak"}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildCreate>("n_" + id, GuildSettingsFields{"icon_1", "Leaf", "", false, ""}, "Aki");
+     },
+     [](const std::string& id) {
+         return std::make_shared<const GuildCreate>("t_" + id, GuildSettingsFields{"icon_1", "Leaf", "", false, ""}, "Aki");
+     },
+     guild_refusal::kGuildExists, "max_members", FirebaseManager::kGuildMaxMembers, "guilds/n_{user}",
+     [](const CommandResult&) { return true; }},
+    // A drain of all the post's stamina takes it once; an empty post loses nothing more.
+    {CommandKind::GuildDefenderDrain,
+     {{"guilds/g_{user}", {{"defender_player_1", docdb::Map{{"user_id", "user_Defender"}, {"stamina", 5}}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildDefenderDrain>("g_" + id, "user_Defender", 7); }, {},
+     "", "defender_player_1.stamina", 0, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
     // A line is added once, however many clients post it; the log is a list, so the stored
     // check reads 0 and the grant is the plan's "added".
     {CommandKind::ChatLine, {{"system/chat_{user}", {{"chat_log", docdb::List{"a|@|k0"}}}}},

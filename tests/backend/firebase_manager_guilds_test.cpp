@@ -114,13 +114,13 @@ std::vector<OpCase> Cases() {
     return {
         // ---- Guild documents ----
         {"CreateGuild",
-         [](FirebaseManager& f, bool& called) {
-             f.CreateGuild("icon_3", "Oak", "We grow", true, "1234", [&called](std::string id) {
+         [](FirebaseManager&, bool& called) {
+             GuildOperations::Create({"icon_3", "Oak", "We grow", true, "1234"}, [&called](std::string id) {
                  called = id.rfind("guild_", 0) == 0 && id.size() == 18;
                  FirebaseManager::lastGuildName = id;  // hands the id to the check
              });
          },
-         docdb::kOpSet, "guilds/", F::ErrorScreen, E::FBFS_CantCreateGuild,
+         docdb::kOpTransaction, "guilds/", F::ErrorScreen, E::FBFS_CantCreateGuild,
          [](docdb::Store& s) {
              const std::string id = FirebaseManager::lastGuildName;
              EXPECT_EQ(Doc(s, "guilds/" + id),
@@ -128,6 +128,8 @@ std::vector<OpCase> Cases() {
                                  {"passcode", "1234"}, {"max_members", 15}, {"warfund", 0}, {"provisions", 0},
                                  {"is_private", true}, {"is_restricted", false}, {"points", 0}, {"leader", "Aki"},
                                  {"members", List{"u1"}}}));
+             EXPECT_EQ(docdb::FieldOrNull(Doc(s, "users/u1"), "guild").ToText(), id) << "the founder leads it";
+             EXPECT_EQ(At(s, "users/u1", "guild_data.crystal"), 1) << "the rest of the record stays";
          }},
         {"UpdateGuildSettings",
          [](FirebaseManager&, bool& c) { GuildOperations::SaveSettings("g1", {"icon_9", "Leaf2", "New", false, ""}, Written(c)); },
@@ -272,7 +274,7 @@ std::vector<OpCase> Cases() {
              ASSERT_NE(v, nullptr);
              EXPECT_EQ(v->ToDateTime(), Day(2));
          }},
-        {"AddGuildWarPoints", [](FirebaseManager& f, bool& c) { f.AddGuildWarPoints(30, Act(c)); }, docdb::kOpUpdate,
+        {"AddGuildWarPoints", [](FirebaseManager&, bool& c) { GuildOperations::AddWarPoints(30, Act(c)); }, docdb::kOpUpdate,
          "", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) {
              EXPECT_EQ(At(s, "users/u1", "guild_data.war_points"), 32);
