@@ -41,6 +41,14 @@ constexpr std::array kKinds{
                     "Settings write of"},
     CommandKindInfo{CommandKind::GuildDungeonKills, "guild_dungeon_kills", ErrorCode::FBFS_CantAccessGuildDungeon,
                     false, "Kills at"},
+    CommandKindInfo{CommandKind::GuildLeave, "guild_leave", ErrorCode::FBFS_CantEditGuild, false, "Leave of"},
+    CommandKindInfo{CommandKind::GuildLeadHandover, "guild_lead_handover", ErrorCode::FBFS_CantEditGuild, false,
+                    "Lead handover of"},
+    CommandKindInfo{CommandKind::GuildEdit, "guild_edit", ErrorCode::FBFS_CantEditGuild, false, "Guild write of"},
+    CommandKindInfo{CommandKind::GuildCreate, "guild_create", ErrorCode::FBFS_CantCreateGuild, false,
+                    "Guild creation of"},
+    // The attack goes on whatever the drain's outcome, so a failure is only logged.
+    CommandKindInfo{CommandKind::GuildDefenderDrain, "guild_defender_drain", std::nullopt, false, "Defender drain of"},
     // A lost post is only missing from the next snapshot: it is logged, never shown.
     CommandKindInfo{CommandKind::ChatLine, "chat_line", std::nullopt, false, "Chat line of"},
     CommandKindInfo{CommandKind::ChatClear, "chat_clear", ErrorCode::FBFS_CantGetPvpRoom, false, "Global chat clear of"},

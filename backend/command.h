@@ -49,6 +49,16 @@ enum class CommandKind {
     GuildSettings,
     // A guild's kills on a guild dungeon's leaderboard.
     GuildDungeonKills,
+    // A member's leave: out of the guild's member list and their own record cleared together.
+    GuildLeave,
+    // The lead passed from the leader to another member, both positions in one commit.
+    GuildLeadHandover,
+    // Other fields of a guild document, each edited only by a position that holds its right.
+    GuildEdit,
+    // A new guild document and its founder's record leading it, under an id not yet taken.
+    GuildCreate,
+    // A guild war attack's drain of the stamina of the post its defender holds, down to 0.
+    GuildDefenderDrain,
     // A line posted to the global chat's log.
     ChatLine,
     // The global chat's log, grown past its limit, replaced by the clear line.

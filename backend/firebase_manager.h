@@ -358,12 +358,9 @@ public:
     static constexpr const char* kHiddenNumber = "?";
     static constexpr const char* kDefaultNameColor = "FFFFFF";
 
-    // Guild documents "guilds"/{guild id}. Settings, joins, positions and dungeon kills are
-    // the guild's own commands (guild/guild_operations.h), which check their rules.
-    void CreateGuild(const std::string& icon, const std::string& name, const std::string& description,
-                     bool isPrivate, const std::string& passcode, TextCallback callback);
-    void SaveGuildDocument(const std::string& guildId, docdb::Document fields, Action onDone = {});
-    void ResetGuildSettlements(const std::string& guildId, Action onDone = {});
+    // Guild documents "guilds"/{guild id}. Creation, settings and other edits, joins, leaves,
+    // positions, the lead, defender drains and dungeon kills are the guild's own commands
+    // (guild/guild_operations.h), which check their rules.
     void UpdateGuildSettlement(int amount, const std::string& guildId, const std::string& settlement,
                                Action onDone = {});
     void DeleteGuild(const std::string& guildId, Action onDone = {});
@@ -389,8 +386,6 @@ public:
     void AddGuildBanditStamina(int amount, const std::string& guildId, Action onDone = {});
     void ReduceDefenderStamina(const std::string& guildId, const std::string& defenderField, int amount,
                                Action onDone = {});
-    // Lowers the stamina of the first defender post the user holds by 4 to 7.
-    void DrainDefenderStamina(const std::string& userId, const std::string& guildId);
     // The increment, then (not awaited) the elimination check and its write.
     void AddGuildDefenseless(int amount, const std::string& guildId, Action onDone = {});
     void CheckGuildEliminated(const std::string& guildId, BoolCallback callback);
@@ -405,9 +400,9 @@ public:
     void ResetProvisionsContribution(const std::string& userId, Action onDone = {});
     void SetDailyContribution(int number, Action onDone = {});
     void SetLastDateContributed(docdb::Timestamp::DateTime when, Action onDone = {});
-    // The guild's points (GuildStatus::GuildId, not awaited) and, in one update, the member's
-    // points and the current war season.
-    void AddGuildWarPoints(int amount, Action onDone = {});
+    // The guild's points (not awaited) and, in one update, the member's points and the war
+    // season they count for (GuildOperations::AddWarPoints names the player's guild and season).
+    void AddGuildWarPoints(int amount, const std::string& guildId, int season, Action onDone = {});
     void ResetMemberWarPoints(const std::string& userId, Action onDone = {});
     void SaveGuildLeaveDate(docdb::Timestamp::DateTime when, const std::string& userId, Action onDone = {});
     // After the single-device check; the loading overlay it shows stays for the action to hide.

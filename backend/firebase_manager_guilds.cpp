@@ -8,9 +8,6 @@
 #include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
-#include "guild/guild_status.h"
-#include "guild/guild_war_info.h"
-#include "shell/game_utility.h"
 
 namespace {
 
@@ -118,43 +115,6 @@ void FirebaseManager::StartAwaitedUpdate(std::string path, docdb::Document field
 }
 
 // ---- Guild documents -------------------------------------------------------------------
-
-void FirebaseManager::CreateGuild(const std::string& icon, const std::string& name, const std::string& description,
-                                  bool isPrivate, const std::string& passcode, TextCallback callback) {
-    const std::string founder = OwnUserId();
-    if (!IsDocumentId(founder)) return FailUnsent(ErrorCode::FBFS_CantCreateGuild, "Guild creation without a character");
-    const std::string guildId = "guild_" + GameUtility::RandomAlphanumeric(12);
-    docdb::Document fields{
-        {"guild_id", guildId},
-        {"icon", icon},
-        {"name", name},
-        {"desc", description},
-        {"passcode", passcode},
-        {"max_members", kGuildMaxMembers},
-        {"warfund", 0},
-        {"provisions", 0},
-        {"is_private", isPrivate},
-        {"is_restricted", false},
-        {"points", 0},
-        {"leader", OwnName()},
-        {"members", docdb::List{founder}},
-    };
-    SetDocument(GuildPath(guildId), std::move(fields), ErrorCode::FBFS_CantCreateGuild,
-                [guildId, callback = std::move(callback)] {
-                    if (callback) callback(guildId);
-                });
-}
-
-void FirebaseManager::SaveGuildDocument(const std::string& guildId, docdb::Document fields, Action onDone) {
-    if (!IsDocumentId(guildId)) return FailUnsent(ErrorCode::FBFS_CantEditGuild, "Write of guild " + guildId);
-    MergeDocument(GuildPath(guildId), std::move(fields), ErrorCode::FBFS_CantEditGuild, std::move(onDone));
-}
-
-void FirebaseManager::ResetGuildSettlements(const std::string& guildId, Action onDone) {
-    SaveGuildDocument(guildId,
-                      {{"settlements", docdb::Map{{"armory", 0}, {"ramen", 0}, {"temple", 0}, {"training_hall", 0}}}},
-                      std::move(onDone));
-}
 
 void FirebaseManager::UpdateGuildSettlement(int amount, const std::string& guildId, const std::string& settlement,
                                             Action onDone) {
@@ -272,21 +232,6 @@ void FirebaseManager::ReduceDefenderStamina(const std::string& guildId, const st
     StartIncrement(GuildPath(guildId), defenderField + ".stamina", -std::int64_t{amount}, std::move(onDone));
 }
 
-void FirebaseManager::DrainDefenderStamina(const std::string& userId, const std::string& guildId) {
-    auto self = RefAs(this);
-    LoadGuildDocument(guildId, [self, userId, guildId](const docdb::Document& guild) {
-        if (!self) return;
-        for (int post = 0; post < 3; ++post) {
-            const std::string field = "defender_player_" + std::to_string(post);
-            const docdb::Map* defender = docdb::FieldOrNull(guild, field).if_map();
-            if (!defender || docdb::FieldOrNull(*defender, "user_id").ToText() != userId) continue;
-            const int drain = GameUtility::Random().Range(4, 7);
-            self->ReduceDefenderStamina(guildId, field, drain, {});
-            return;
-        }
-    });
-}
-
 void FirebaseManager::AddGuildDefenseless(int amount, const std::string& guildId, Action onDone) {
     if (!IsDocumentId(guildId)) return LogUnsent("Increment of guild " + guildId);
     auto self = RefAs(this);
@@ -354,11 +299,10 @@ void FirebaseManager::SetLastDateContributed(docdb::Timestamp::DateTime when, Ac
                        std::move(onDone));
 }
 
-void FirebaseManager::AddGuildWarPoints(int amount, Action onDone) {
-    AddGuildPoints(amount, GuildStatus::GuildId, {});
+void FirebaseManager::AddGuildWarPoints(int amount, const std::string& guildId, int season, Action onDone) {
+    AddGuildPoints(amount, guildId, {});
     StartAwaitedUpdate(OwnUserPath(),
-                       {{"guild_data.war_points", docdb::Increment(amount)},
-                        {"guild_data.war_season", GuildWarInfo::CurrentSeason()}},
+                       {{"guild_data.war_points", docdb::Increment(amount)}, {"guild_data.war_season", season}},
                        std::move(onDone));
 }
 

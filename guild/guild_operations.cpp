@@ -2,10 +2,14 @@
 #include "guild/guild_operations.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "backend/firebase_manager.h"
+#include "engine/debug_log.h"
 #include "guild/guild_status.h"
+#include "guild/guild_war_info.h"
+#include "shell/game_utility.h"
 
 namespace {
 
@@ -28,6 +32,32 @@ std::string StoredGuild(const docdb::Document& user) { return docdb::FieldOrNull
 
 docdb::Outcome Missing(const std::string& what) { return {docdb::Status::NotFound, what + " is missing"}; }
 
+std::string GuildPath(const std::string& guildId) {
+    return FirebaseManager::DocumentPath(FirebaseManager::kGuildsCollection, guildId);
+}
+
+const docdb::List* MembersOf(const docdb::Document& guild) { return docdb::FieldOrNull(guild, "members").if_list(); }
+
+bool IsMember(const docdb::Document& guild, const std::string& userId) {
+    const docdb::List* members = MembersOf(guild);
+    return members && std::find(members->begin(), members->end(), docdb::Value(userId)) != members->end();
+}
+
+// Every character is looked at whatever the first difference, so the time a refusal takes
+// tells nothing of how much of a guess was right.
+bool SamePasscode(const std::string& stored, const std::string& given) {
+    unsigned char differ = stored.size() == given.size() ? 0 : 1;
+    for (std::size_t i = 0; i < given.size(); ++i)
+        differ |= static_cast<unsigned char>(given[i] ^ (i < stored.size() ? stored[i] : 0));
+    return differ == 0;
+}
+
+CommandChange Changed() {
+    CommandChange change;
+    change.result = {{kGuildChangedField, true}};
+    return change;
+}
+
 CommandChange Unchanged() {
     CommandChange change;
     change.result = {{kGuildChangedField, false}};
@@ -49,20 +79,27 @@ bool GuildRights::MaySetPosition(GuildPosition actor, GuildPosition from, GuildP
     return actor == GuildPosition::CoLeader && from < GuildPosition::CoLeader && to < GuildPosition::CoLeader;
 }
 
+bool GuildRights::MayLeave(GuildPosition actor, std::size_t othersRemaining) {
+    return actor != GuildPosition::Leader || othersRemaining == 0;
+}
+
+bool GuildRights::MayHandOverLead(GuildPosition actor) { return actor == GuildPosition::Leader; }
+
 // ---- Commands ----------------------------------------------------------------------------
 
-GuildJoin::GuildJoin(std::string guildId, std::string userId)
-    : guildPath_(FirebaseManager::DocumentPath(FirebaseManager::kGuildsCollection, guildId)),
-      userId_(std::move(userId)) {}
+GuildJoin::GuildJoin(std::string guildId, std::string userId, std::string passcode)
+    : guildPath_(GuildPath(guildId)), userId_(std::move(userId)), passcode_(std::move(passcode)) {}
 
 CommandPlan GuildJoin::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (!FirebaseManager::IsDocumentId(userId_)) return docdb::Outcome{docdb::Status::InvalidArgument, "no user id"};
     if (read.size() != 1 || !read.front().exists()) return Missing("the guild document");
     const docdb::Document& guild = *read.front().data;
-    const docdb::List* members = docdb::FieldOrNull(guild, "members").if_list();
+    const docdb::List* members = MembersOf(guild);
     const std::size_t count = members ? members->size() : 0;
-    if (members && std::find(members->begin(), members->end(), docdb::Value(userId_)) != members->end())
-        return CommandRefusal{guild_refusal::kAlreadyMember};
+    if (IsMember(guild, userId_)) return CommandRefusal{guild_refusal::kAlreadyMember};
+    if (docdb::FieldOrNull(guild, "is_private").ToBool() &&
+        !SamePasscode(docdb::FieldOrNull(guild, "passcode").ToText(), passcode_))
+        return CommandRefusal{guild_refusal::kWrongPasscode};
     const docdb::Value* capacity = docdb::FindField(guild, "max_members");
     const std::int64_t seats = capacity ? capacity->ToInt64() : FirebaseManager::kGuildMaxMembers;
     if (static_cast<std::int64_t>(count) >= seats) return CommandRefusal{guild_refusal::kGuildFull};
@@ -131,6 +168,143 @@ CommandPlan GuildSettingsChange::Plan(const std::vector<docdb::Snapshot>& read) 
     return change;
 }
 
+GuildLeave::GuildLeave(std::string guildId, docdb::Timestamp::DateTime when)
+    : guildId_(std::move(guildId)),
+      guildPath_(GuildPath(guildId_)),
+      actorId_(FirebaseManager::OwnUserId()),
+      actorPath_(UserPath(actorId_)),
+      when_(when) {}
+
+CommandPlan GuildLeave::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
+    if (!read[1].exists()) return MissingOwnUser();
+    const docdb::Document& guild = *read[0].data;
+    const docdb::Document& actor = *read[1].data;
+    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
+    docdb::List remaining;
+    if (const docdb::List* members = MembersOf(guild)) {
+        std::copy_if(members->begin(), members->end(), std::back_inserter(remaining),
+                     [this](const docdb::Value& member) { return member != docdb::Value(actorId_); });
+    }
+    if (!GuildRights::MayLeave(StoredPosition(actor), remaining.size()))
+        return CommandRefusal{guild_refusal::kLeaderMustHandOver};
+    CommandChange change = Changed();
+    change.Update(guildPath_, {{"members", std::move(remaining)}});
+    change.Merge(actorPath_, {{"guild", ""},
+                              {"guild_data", docdb::Map{{"position", static_cast<int>(GuildPosition::Member)},
+                                                        {"last_date_guild_leave",
+                                                         docdb::Timestamp::FromDateTime(when_)}}}});
+    return change;
+}
+
+GuildLeadHandover::GuildLeadHandover(std::string guildId, std::string memberId)
+    : guildId_(std::move(guildId)),
+      guildPath_(GuildPath(guildId_)),
+      memberId_(std::move(memberId)),
+      memberPath_(UserPath(memberId_)),
+      actorPath_(FirebaseManager::OwnUserPath()) {}
+
+CommandPlan GuildLeadHandover::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 3 || !read[0].exists()) return Missing("the member's user document");
+    if (!read[1].exists()) return Missing("the guild document");
+    if (!read[2].exists()) return MissingOwnUser();
+    const docdb::Document& member = *read[0].data;
+    const docdb::Document& guild = *read[1].data;
+    const docdb::Document& actor = *read[2].data;
+    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
+    if (!GuildRights::MayHandOverLead(StoredPosition(actor))) return CommandRefusal{guild_refusal::kLeadIsTheLeaders};
+    if (memberPath_ == actorPath_) return CommandRefusal{guild_refusal::kLeadToSelf};
+    // The member list and the member's record must agree: one that has left is in neither.
+    if (StoredGuild(member) != guildId_ || !IsMember(guild, memberId_))
+        return CommandRefusal{guild_refusal::kNotYourGuild};
+    CommandChange change = Changed();
+    change.Merge(memberPath_, {{"guild_data", docdb::Map{{"position", static_cast<int>(GuildPosition::Leader)}}}});
+    change.Merge(actorPath_, {{"guild_data", docdb::Map{{"position", static_cast<int>(GuildPosition::CoLeader)}}}});
+    if (const std::string* name = docdb::FieldOrNull(member, "name").if_text())
+        change.Merge(guildPath_, {{"leader", *name}});
+    return change;
+}
+
+GuildEdit::GuildEdit(std::string guildId, docdb::Document fields)
+    : guildId_(std::move(guildId)),
+      guildPath_(GuildPath(guildId_)),
+      actorPath_(FirebaseManager::OwnUserPath()),
+      fields_(std::move(fields)) {}
+
+CommandPlan GuildEdit::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
+    if (!read[1].exists()) return MissingOwnUser();
+    const docdb::Document& guild = *read[0].data;
+    const docdb::Document& actor = *read[1].data;
+    const bool editable = std::all_of(fields_.begin(), fields_.end(), [](const auto& field) {
+        return std::find(std::begin(kEditableFields), std::end(kEditableFields), field.first) !=
+               std::end(kEditableFields);
+    });
+    if (fields_.empty() || !editable) return CommandRefusal{guild_refusal::kNotEditable};
+    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
+    if (!GuildRights::MayEditSettings(StoredPosition(actor))) return CommandRefusal{guild_refusal::kNoSettingsRight};
+    const bool same = std::all_of(fields_.begin(), fields_.end(), [&guild](const auto& field) {
+        const docdb::Value* stored = docdb::FindField(guild, field.first);
+        return stored && *stored == field.second;
+    });
+    if (same) return Unchanged();
+    CommandChange change = Changed();
+    change.Merge(guildPath_, fields_);
+    return change;
+}
+
+GuildCreate::GuildCreate(std::string guildId, GuildSettingsFields settings, std::string founderName)
+    : guildId_(std::move(guildId)),
+      guildPath_(GuildPath(guildId_)),
+      founderId_(FirebaseManager::OwnUserId()),
+      settings_(std::move(settings)),
+      founderName_(std::move(founderName)) {}
+
+CommandPlan GuildCreate::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (!FirebaseManager::IsDocumentId(founderId_))
+        return docdb::Outcome{docdb::Status::InvalidArgument, "guild creation without a character"};
+    if (read.size() == 1 && read.front().exists()) return CommandRefusal{guild_refusal::kGuildExists};
+    CommandChange change = Changed();
+    change.Set(guildPath_, {
+                               {"guild_id", guildId_},
+                               {"icon", settings_.icon},
+                               {"name", settings_.name},
+                               {"desc", settings_.description},
+                               {"passcode", settings_.passcode},
+                               {"max_members", FirebaseManager::kGuildMaxMembers},
+                               {"warfund", 0},
+                               {"provisions", 0},
+                               {"is_private", settings_.isPrivate},
+                               {"is_restricted", false},
+                               {"points", 0},
+                               {"leader", founderName_},
+                               {"members", docdb::List{founderId_}},
+                           });
+    change.Merge(UserPath(founderId_),
+                 {{"guild", guildId_}, {"guild_data", docdb::Map{{"position", static_cast<int>(GuildPosition::Leader)}}}});
+    return change;
+}
+
+GuildDefenderDrain::GuildDefenderDrain(std::string guildId, std::string userId, int drain)
+    : guildPath_(GuildPath(guildId)), userId_(std::move(userId)), drain_(drain) {}
+
+CommandPlan GuildDefenderDrain::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 1 || !read.front().exists()) return Missing("the guild document");
+    const docdb::Document& guild = *read.front().data;
+    for (int post = 0; post < kPosts; ++post) {
+        const std::string field = "defender_player_" + std::to_string(post);
+        const docdb::Map* defender = docdb::FieldOrNull(guild, field).if_map();
+        if (!defender || docdb::FieldOrNull(*defender, "user_id").ToText() != userId_) continue;
+        const std::int64_t stamina = docdb::FieldOrNull(*defender, "stamina").ToInt64();
+        const std::int64_t lost = std::clamp<std::int64_t>(stamina, 0, std::max(drain_, 0));
+        if (lost == 0) return Unchanged();
+        CommandChange change = Changed();
+        change.Increment(guildPath_, field + ".stamina", -lost);
+        return change;
+    }
+    return Unchanged();
+}
+
 GuildDungeonKills::GuildDungeonKills(const std::string& dungeonId, const std::string& guildId, std::string guildName,
                                      int count)
     : entryPath_(FirebaseManager::DocumentPath(FirebaseManager::kGuildDungeonsCollection, dungeonId,
@@ -150,8 +324,44 @@ CommandPlan GuildDungeonKills::Plan(const std::vector<docdb::Snapshot>& read) co
 
 // ---- Posting -----------------------------------------------------------------------------
 
-void GuildOperations::Join(const std::string& guildId, const std::string& userId, CommandDone done) {
-    CommandPath::Post(std::make_shared<const GuildJoin>(guildId, userId), std::move(done));
+void GuildOperations::Create(GuildSettingsFields settings, std::function<void(std::string)> done) {
+    const std::string guildId = "guild_" + GameUtility::RandomAlphanumeric(12);
+    CommandPath::Post(std::make_shared<const GuildCreate>(guildId, std::move(settings), FirebaseManager::OwnName()),
+                      [guildId, done = std::move(done)](const CommandResult& answer) {
+                          if (answer.status == CommandResult::Status::Done) {
+                              if (done) done(guildId);
+                          } else if (answer.status == CommandResult::Status::Refused) {
+                              engine::DebugLog::Error("Guild creation of " + guildId + " refused: " + answer.reason);
+                          }
+                      });
+}
+
+void GuildOperations::DrainDefender(const std::string& userId, const std::string& guildId) {
+    CommandPath::Post(std::make_shared<const GuildDefenderDrain>(guildId, userId, GameUtility::Random().Range(4, 7)),
+                      {});
+}
+
+void GuildOperations::Join(const std::string& guildId, const std::string& userId, const std::string& passcode,
+                           CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildJoin>(guildId, userId, passcode), std::move(done));
+}
+
+void GuildOperations::Leave(const std::string& guildId, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildLeave>(guildId, docdb::Timestamp::Now().ToDateTime()),
+                      std::move(done));
+}
+
+void GuildOperations::HandOverLead(const std::string& guildId, const std::string& memberId, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildLeadHandover>(guildId, memberId), std::move(done));
+}
+
+void GuildOperations::Edit(const std::string& guildId, docdb::Document fields, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildEdit>(guildId, std::move(fields)), std::move(done));
+}
+
+void GuildOperations::ResetSettlements(const std::string& guildId, CommandDone done) {
+    Edit(guildId, {{"settlements", docdb::Map{{"armory", 0}, {"ramen", 0}, {"temple", 0}, {"training_hall", 0}}}},
+         std::move(done));
 }
 
 void GuildOperations::SetPosition(const std::string& memberId, int position, CommandDone done) {
@@ -160,6 +370,12 @@ void GuildOperations::SetPosition(const std::string& memberId, int position, Com
 
 void GuildOperations::SaveSettings(const std::string& guildId, GuildSettingsFields settings, CommandDone done) {
     CommandPath::Post(std::make_shared<const GuildSettingsChange>(guildId, std::move(settings)), std::move(done));
+}
+
+void GuildOperations::AddWarPoints(int amount, std::function<void()> onDone) {
+    if (FirebaseManager::Instance)
+        FirebaseManager::Instance->AddGuildWarPoints(amount, GuildStatus::GuildId, GuildWarInfo::CurrentSeason(),
+                                                     std::move(onDone));
 }
 
 void GuildOperations::AddMonstersSlain(const std::string& dungeonId, const std::string& guildId, int count,

@@ -1,7 +1,9 @@
-// The guild's own changes as commands: joining, positions, settings and dungeon kills, each
-// checking its rule against the documents as the transaction reads them.
+// The guild's own changes as commands: joining, leaving, positions, the lead, settings, other
+// guild fields and dungeon kills, each checking its rule against the documents as the
+// transaction reads them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,10 @@ struct GuildRights {
     // A co-leader moves members among the positions below co-leader only; the leader moves
     // anyone, themselves included (handing the lead over), to any position.
     static bool MaySetPosition(GuildPosition actor, GuildPosition from, GuildPosition to);
+    // Anyone leaves, except a leader while others remain: a guild is never left without one.
+    static bool MayLeave(GuildPosition actor, std::size_t othersRemaining);
+    // Only the leader hands the lead over.
+    static bool MayHandOverLead(GuildPosition actor);
 };
 
 // The texts a refusal gives; the dry run greys a button with the same.
@@ -34,6 +40,12 @@ inline constexpr const char* kNoSettingsRight = "Only the leader and co-leaders 
 inline constexpr const char* kNoPositionRight = "Only the leader and co-leaders can change positions.";
 inline constexpr const char* kLeaderOnly = "Only the leader can change this position.";
 inline constexpr const char* kNoSuchPosition = "There is no such guild position.";
+inline constexpr const char* kWrongPasscode = "The passcode is incorrect.";
+inline constexpr const char* kLeaderMustHandOver = "Hand over the lead before you leave the guild.";
+inline constexpr const char* kLeadIsTheLeaders = "Only the leader can hand over the lead.";
+inline constexpr const char* kLeadToSelf = "You are already the leader of this guild.";
+inline constexpr const char* kNotEditable = "This cannot be changed in the guild.";
+inline constexpr const char* kGuildExists = "This guild already exists.";
 }  // namespace guild_refusal
 
 // "changed" in a result: whether the command wrote anything (a position already held or
@@ -42,11 +54,13 @@ inline constexpr const char* kNoSuchPosition = "There is no such guild position.
 inline constexpr const char* kGuildChangedField = "changed";
 inline constexpr const char* kGuildNamedField = "named";
 
-// `userId` joins the guild's "members" unless it is there already or the list holds the
-// guild's "max_members" (FirebaseManager::kGuildMaxMembers for a guild that stores none).
+// `userId` joins the guild's "members" unless it is there already, the guild "is_private"
+// and `passcode` is not its "passcode", or the list holds the guild's "max_members"
+// (FirebaseManager::kGuildMaxMembers for a guild that stores none). The passcode is held
+// only to be compared: it is never logged nor put in a result.
 class GuildJoin : public Command {
 public:
-    GuildJoin(std::string guildId, std::string userId);
+    GuildJoin(std::string guildId, std::string userId, std::string passcode = {});
     CommandKind Kind() const override { return CommandKind::GuildJoin; }
     std::vector<std::string> Reads() const override { return {guildPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
@@ -54,6 +68,43 @@ public:
 private:
     std::string guildPath_;
     std::string userId_;
+    std::string passcode_;
+};
+
+// The signed-in player leaves the guild their record names: out of its "members", and their
+// record's "guild" emptied, position back to member and "last_date_guild_leave" set to
+// `when`, in one commit.
+class GuildLeave : public Command {
+public:
+    GuildLeave(std::string guildId, docdb::Timestamp::DateTime when);
+    CommandKind Kind() const override { return CommandKind::GuildLeave; }
+    std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string guildId_;
+    std::string guildPath_;
+    std::string actorId_;
+    std::string actorPath_;
+    docdb::Timestamp::DateTime when_;
+};
+
+// The signed-in leader passes the lead to a member of the same guild: the member becomes
+// leader, the old leader co-leader, and the guild's "leader" names the new one.
+class GuildLeadHandover : public Command {
+public:
+    GuildLeadHandover(std::string guildId, std::string memberId);
+    CommandKind Kind() const override { return CommandKind::GuildLeadHandover; }
+    // The member's record first, so the failure log names it.
+    std::vector<std::string> Reads() const override { return {memberPath_, guildPath_, actorPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string guildId_;
+    std::string guildPath_;
+    std::string memberId_;
+    std::string memberPath_;
+    std::string actorPath_;
 };
 
 // The signed-in player, as the actor, sets a member of their own guild to `position`. The
@@ -97,6 +148,63 @@ private:
     docdb::Document fields_;
 };
 
+// The signed-in player merges `fields` into the guild their record names. Each top-level
+// field needs the actor's right for it (kEditableFields); a field outside the table is
+// refused, so nothing else in a guild document is changed this way.
+class GuildEdit : public Command {
+public:
+    // The settings, the announcement and the settlement levels: the leader and co-leaders.
+    static constexpr const char* kEditableFields[] = {"icon",         "name",        "desc",
+                                                      "passcode",     "is_private",  "announcement",
+                                                      "settlements"};
+
+    GuildEdit(std::string guildId, docdb::Document fields);
+    CommandKind Kind() const override { return CommandKind::GuildEdit; }
+    std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string guildId_;
+    std::string guildPath_;
+    std::string actorPath_;
+    docdb::Document fields_;
+};
+
+// The signed-in player founds the guild `guildId` with `settings`: the guild document as
+// every new guild starts (FirebaseManager::kGuildMaxMembers seats, the founder its only
+// member and its "leader" by `founderName`) and the founder's record naming it and leading.
+class GuildCreate : public Command {
+public:
+    GuildCreate(std::string guildId, GuildSettingsFields settings, std::string founderName);
+    CommandKind Kind() const override { return CommandKind::GuildCreate; }
+    std::vector<std::string> Reads() const override { return {guildPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string guildId_;
+    std::string guildPath_;
+    std::string founderId_;
+    GuildSettingsFields settings_;
+    std::string founderName_;
+};
+
+// Lowers by `drain` the stamina of the first defender post ("defender_player_0" to "_2") of
+// the guild that `userId` holds, never below 0. "changed" says whether any stamina went.
+class GuildDefenderDrain : public Command {
+public:
+    static constexpr int kPosts = 3;
+
+    GuildDefenderDrain(std::string guildId, std::string userId, int drain);
+    CommandKind Kind() const override { return CommandKind::GuildDefenderDrain; }
+    std::vector<std::string> Reads() const override { return {guildPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string guildPath_;
+    std::string userId_;
+    int drain_;
+};
+
 // Adds `count` to the guild's "monsters_slain" on the dungeon's leaderboard; the first kills
 // name the entry with `guildName`, later ones keep the stored name.
 class GuildDungeonKills : public Command {
@@ -118,9 +226,23 @@ private:
 // the same way. Main thread only.
 class GuildOperations {
 public:
-    static void Join(const std::string& guildId, const std::string& userId, CommandDone done);
+    // `done` gets the new guild's id once it is stored; a failure shows its error and calls
+    // nothing.
+    static void Create(GuildSettingsFields settings, std::function<void(std::string)> done);
+    // The defender's post loses 4 to 7 stamina.
+    static void DrainDefender(const std::string& userId, const std::string& guildId);
+    static void Join(const std::string& guildId, const std::string& userId, const std::string& passcode,
+                     CommandDone done);
+    static void Leave(const std::string& guildId, CommandDone done);
+    static void HandOverLead(const std::string& guildId, const std::string& memberId, CommandDone done);
+    static void Edit(const std::string& guildId, docdb::Document fields, CommandDone done);
+    // Every settlement building back to level 0.
+    static void ResetSettlements(const std::string& guildId, CommandDone done);
     static void SetPosition(const std::string& memberId, int position, CommandDone done);
     static void SaveSettings(const std::string& guildId, GuildSettingsFields settings, CommandDone done);
+    // The player's war points, counted for the guild the guild screens last saw
+    // (GuildStatus::GuildId) and the current war season (GuildWarInfo::CurrentSeason).
+    static void AddWarPoints(int amount, std::function<void()> onDone);
     // The guild's name is the one the guild screens last saw (GuildStatus::GuildName).
     static void AddMonstersSlain(const std::string& dungeonId, const std::string& guildId, int count, CommandDone done);
 };

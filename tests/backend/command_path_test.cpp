@@ -58,6 +58,11 @@ std::string ForUser(std::string path, const std::string& userId) {
 docdb::Document ForUser(docdb::Document doc, const std::string& userId) {
     for (auto& [field, value] : doc) {
         if (const std::string* text = value.if_text()) value = ForUser(*text, userId);
+        if (docdb::List* list = value.if_list()) {
+            for (docdb::Value& element : *list) {
+                if (const std::string* text = element.if_text()) element = ForUser(*text, userId);
+            }
+        }
     }
     return doc;
 }
@@ -227,6 +232,52 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildDungeonKills>("d_" + id, "g1", "Leaf", 5); }, {}, "",
      "guild_name", 0, "guild_dungeons/d_{user}/leaderboard/g1",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildNamedField).ToBool(); }},
+    // The played one, an elite of the guild, leaves it once; from another guild they cannot.
+    {CommandKind::GuildLeave,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 1}}}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}", "user_Other"}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildLeave>("g_" + id, kNoon); },
+     [](const std::string& id) { return std::make_shared<const GuildLeave>("o_" + id, kNoon); },
+     guild_refusal::kNotInGuild, "guild_data.position", 0, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // The played one leads: the lead goes to a member once (the old leader is no longer one to
+    // hand it again), and never to a player of another guild.
+    {CommandKind::GuildLeadHandover,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 4}}}}},
+      {"users/m_{user}", {{"name", "Ren"}, {"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 0}}}}},
+      {"users/x_{user}", {{"name", "Oda"}, {"guild", "g2"}, {"guild_data", docdb::Map{{"position", 0}}}}},
+      {"guilds/g_{user}", {{"leader", "Aki"}, {"members", docdb::List{"{user}", "m_{user}"}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildLeadHandover>("g_" + id, "m_" + id); },
+     [](const std::string& id) { return std::make_shared<const GuildLeadHandover>("g_" + id, "x_" + id); },
+     guild_refusal::kNotYourGuild, "guild_data.position", 4, "users/m_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A co-leader resets the settlements once; a guild's points are no edit's to change.
+    {CommandKind::GuildEdit,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 3}}}}},
+      {"guilds/g_{user}", {{"points", 40}, {"settlements", docdb::Map{{"ramen", 2}, {"armory", 0}}}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildEdit>("g_" + id,
+                                                  docdb::Document{{"settlements", docdb::Map{{"ramen", 0}, {"armory", 0}}}});
+     },
+     [](const std::string& id) { return std::make_shared<const GuildEdit>("g_" + id, docdb::Document{{"points", 999}}); },
+     guild_refusal::kNotEditable, "settlements.ramen", 0, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A guild is founded under its id once; an id taken already founds nothing.
+    {CommandKind::GuildCreate, {{"users/{user}", {{"name", "Aki"}}}, {"guilds/t_{user}", {{"name", "Oak"}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildCreate>("n_" + id, GuildSettingsFields{"icon_1", "Leaf", "", false, ""}, "Aki");
+     },
+     [](const std::string& id) {
+         return std::make_shared<const GuildCreate>("t_" + id, GuildSettingsFields{"icon_1", "Leaf", "", false, ""}, "Aki");
+     },
+     guild_refusal::kGuildExists, "max_members", FirebaseManager::kGuildMaxMembers, "guilds/n_{user}",
+     [](const CommandResult&) { return true; }},
+    // A drain of all the post's stamina takes it once; an empty post loses nothing more.
+    {CommandKind::GuildDefenderDrain,
+     {{"guilds/g_{user}", {{"defender_player_1", docdb::Map{{"user_id", "user_Defender"}, {"stamina", 5}}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildDefenderDrain>("g_" + id, "user_Defender", 7); }, {},
+     "", "defender_player_1.stamina", 0, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
     // A line is added once, however many clients post it; the log is a list, so the stored
     // check reads 0 and the grant is the plan's "added".
     {CommandKind::ChatLine, {{"system/chat_{user}", {{"chat_log", docdb::List{"a|@|k0"}}}}},

@@ -114,13 +114,13 @@ std::vector<OpCase> Cases() {
     return {
         // ---- Guild documents ----
         {"CreateGuild",
-         [](FirebaseManager& f, bool& called) {
-             f.CreateGuild("icon_3", "Oak", "We grow", true, "1234", [&called](std::string id) {
+         [](FirebaseManager&, bool& called) {
+             GuildOperations::Create({"icon_3", "Oak", "We grow", true, "1234"}, [&called](std::string id) {
                  called = id.rfind("guild_", 0) == 0 && id.size() == 18;
                  FirebaseManager::lastGuildName = id;  // hands the id to the check
              });
          },
-         docdb::kOpSet, "guilds/", F::ErrorScreen, E::FBFS_CantCreateGuild,
+         docdb::kOpTransaction, "guilds/", F::ErrorScreen, E::FBFS_CantCreateGuild,
          [](docdb::Store& s) {
              const std::string id = FirebaseManager::lastGuildName;
              EXPECT_EQ(Doc(s, "guilds/" + id),
@@ -128,6 +128,8 @@ std::vector<OpCase> Cases() {
                                  {"passcode", "1234"}, {"max_members", 15}, {"warfund", 0}, {"provisions", 0},
                                  {"is_private", true}, {"is_restricted", false}, {"points", 0}, {"leader", "Aki"},
                                  {"members", List{"u1"}}}));
+             EXPECT_EQ(docdb::FieldOrNull(Doc(s, "users/u1"), "guild").ToText(), id) << "the founder leads it";
+             EXPECT_EQ(At(s, "users/u1", "guild_data.crystal"), 1) << "the rest of the record stays";
          }},
         {"UpdateGuildSettings",
          [](FirebaseManager&, bool& c) { GuildOperations::SaveSettings("g1", {"icon_9", "Leaf2", "New", false, ""}, Written(c)); },
@@ -139,15 +141,24 @@ std::vector<OpCase> Cases() {
              EXPECT_FALSE(docdb::FieldOrNull(g, "is_private").ToBool());
              EXPECT_EQ(docdb::FieldOrNull(g, "members"), docdb::Value(List{"u1"})) << "a merge keeps the rest";
          }},
-        {"SaveGuildDocument",
-         [](FirebaseManager& f, bool& c) { f.SaveGuildDocument("g1", {{"announcement", "Raid at dusk"}}, Act(c)); },
-         docdb::kOpMerge, "guilds/g1", F::ErrorScreen, E::FBFS_CantEditGuild,
+        {"EditGuild",
+         [](FirebaseManager&, bool& c) { GuildOperations::Edit("g1", {{"announcement", "Raid at dusk"}}, Written(c)); },
+         docdb::kOpTransaction, "guilds/g1", F::ErrorScreen, E::FBFS_CantEditGuild,
          [](docdb::Store& s) { EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "announcement").ToText(), "Raid at dusk"); }},
-        {"ResetGuildSettlements", [](FirebaseManager& f, bool& c) { f.ResetGuildSettlements("g1", Act(c)); },
-         docdb::kOpMerge, "guilds/g1", F::ErrorScreen, E::FBFS_CantEditGuild,
+        {"ResetGuildSettlements", [](FirebaseManager&, bool& c) { GuildOperations::ResetSettlements("g1", Written(c)); },
+         docdb::kOpTransaction, "guilds/g1", F::ErrorScreen, E::FBFS_CantEditGuild,
          [](docdb::Store& s) {
              EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "settlements"),
                        docdb::Value(Map{{"armory", 0}, {"ramen", 0}, {"temple", 0}, {"training_hall", 0}}));
+         }},
+        // The leader is the last one in the list, so they may go.
+        {"LeaveGuild", [](FirebaseManager&, bool& c) { GuildOperations::Leave("g1", Written(c)); },
+         docdb::kOpTransaction, "guilds/g1", F::ErrorScreen, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) {
+             EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "members"), docdb::Value(List{}));
+             EXPECT_EQ(docdb::FieldOrNull(Doc(s, "users/u1"), "guild").ToText(), "");
+             EXPECT_EQ(At(s, "users/u1", "guild_data.position"), 0);
+             EXPECT_EQ(At(s, "users/u1", "guild_data.crystal"), 1) << "the rest of the record stays";
          }},
         {"UpdateGuildSettlement", [](FirebaseManager& f, bool& c) { f.UpdateGuildSettlement(2, "g1", "ramen", Act(c)); },
          docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
@@ -157,7 +168,7 @@ std::vector<OpCase> Cases() {
          [](docdb::Store& s) { EXPECT_FALSE(s.Get("guilds/g1").value.exists()); }},
         // A failed join is logged and the joining screen goes on.
         {"AddGuildMember",
-         [](FirebaseManager&, bool& c) { GuildOperations::Join("g1", "u2", [&c](const CommandResult&) { c = true; }); },
+         [](FirebaseManager&, bool& c) { GuildOperations::Join("g1", "u2", "", [&c](const CommandResult&) { c = true; }); },
          docdb::kOpTransaction,
          "guilds/g1", F::ActsAnyway, E::FBFS_CantEditGuild,
          [](docdb::Store& s) { EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "members"), docdb::Value(List{"u1", "u2"})); }},
@@ -263,7 +274,7 @@ std::vector<OpCase> Cases() {
              ASSERT_NE(v, nullptr);
              EXPECT_EQ(v->ToDateTime(), Day(2));
          }},
-        {"AddGuildWarPoints", [](FirebaseManager& f, bool& c) { f.AddGuildWarPoints(30, Act(c)); }, docdb::kOpUpdate,
+        {"AddGuildWarPoints", [](FirebaseManager&, bool& c) { GuildOperations::AddWarPoints(30, Act(c)); }, docdb::kOpUpdate,
          "", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) {
              EXPECT_EQ(At(s, "users/u1", "guild_data.war_points"), 32);

@@ -1,5 +1,6 @@
-// Who may change positions and settings, how a join meets the guild's capacity, and joins of
-// the last seat raced by several game processes.
+// Who may change positions, settings and other guild fields, leave and hand over the lead,
+// how a join meets the guild's capacity and passcode, and joins of the last seat and a lead
+// handover against a leave raced by several game processes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -176,6 +177,173 @@ TEST_F(GuildOperationsTest, AJoinMeetsTheStoredCapacityOrTheCreationsOne) {
     EXPECT_FALSE(ErrorShown()) << ShownTitle();
 }
 
+// A private guild takes only the right passcode; a public one takes anyone, whatever they
+// typed. The passcode is never in the answer.
+TEST_F(GuildOperationsTest, APrivateGuildTakesOnlyItsPasscode) {
+    const struct {
+        const char* name;
+        bool isPrivate;
+        const char* stored;
+        const char* given;
+        const char* refusal;
+    } cases[] = {
+        {"private, right passcode", true, "4821", "4821", nullptr},
+        {"private, wrong passcode", true, "4821", "4822", guild_refusal::kWrongPasscode},
+        {"private, a prefix of it", true, "4821", "482", guild_refusal::kWrongPasscode},
+        {"private, longer than it", true, "4821", "48210", guild_refusal::kWrongPasscode},
+        {"private, none given", true, "4821", "", guild_refusal::kWrongPasscode},
+        {"public, anything typed", false, "4821", "0000", nullptr},
+        {"public, none given", false, "", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document guild{{"max_members", 5}, {"is_private", c.isPrivate}, {"passcode", c.stored},
+                             {"members", List{"user_A"}}};
+        ASSERT_TRUE(store->Set("guilds/g1", guild).ok());
+        const CommandResult answer = PostChecked(std::make_shared<const GuildJoin>("g1", "user_New", c.given));
+        EXPECT_EQ(answer.result.find("passcode"), answer.result.end());
+        if (c.refusal) {
+            EXPECT_EQ(answer.status, CommandResult::Status::Refused);
+            EXPECT_EQ(answer.reason, c.refusal);
+            EXPECT_EQ(Fields("guilds/g1"), guild);
+        } else {
+            EXPECT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
+            EXPECT_EQ(docdb::FieldOrNull(Fields("guilds/g1"), "members"), docdb::Value(List{"user_A", "user_New"}));
+        }
+    }
+}
+
+// Anyone may leave but a leader with members left behind, who hands over the lead first; a
+// leader alone may go. The list and the leaver's record change together.
+TEST_F(GuildOperationsTest, LeavingKeepsTheGuildLed) {
+    const struct {
+        const char* name;
+        P actor;
+        const char* actorGuild;
+        List members;
+        const char* refusal;
+    } cases[] = {
+        {"member", P::Member, "g1", List{kActor, "user_Leader"}, nullptr},
+        {"co-leader", P::CoLeader, "g1", List{"user_Leader", kActor}, nullptr},
+        {"leader alone", P::Leader, "g1", List{kActor}, nullptr},
+        {"leader with members", P::Leader, "g1", List{kActor, "user_B"}, guild_refusal::kLeaderMustHandOver},
+        {"member of another guild", P::Member, "g2", List{"user_Leader"}, guild_refusal::kNotInGuild},
+    };
+    const auto when = docdb::Timestamp::FromEpochMillis(1767182400000).ToDateTime();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store->Set(std::string("users/") + kActor, Member(c.actorGuild, c.actor)).ok());
+        ASSERT_TRUE(store->Set("guilds/g1", {{"members", c.members}, {"leader", "Aki"}}).ok());
+        const Document guildBefore = Fields("guilds/g1");
+        const Document actorBefore = Fields(std::string("users/") + kActor);
+        const CommandResult answer = PostChecked(std::make_shared<const GuildLeave>("g1", when));
+        const Document actor = Fields(std::string("users/") + kActor);
+        if (c.refusal) {
+            EXPECT_EQ(answer.status, CommandResult::Status::Refused);
+            EXPECT_EQ(answer.reason, c.refusal);
+            EXPECT_EQ(Fields("guilds/g1"), guildBefore);
+            EXPECT_EQ(actor, actorBefore);
+            continue;
+        }
+        EXPECT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
+        List left = c.members;
+        std::erase(left, docdb::Value(kActor));
+        EXPECT_EQ(docdb::FieldOrNull(Fields("guilds/g1"), "members"), docdb::Value(left));
+        EXPECT_EQ(docdb::FieldOrNull(actor, "guild").ToText(), "");
+        EXPECT_EQ(IntAt(std::string("users/") + kActor, "guild_data.position"), 0);
+        EXPECT_EQ(docdb::FindPath(actor, "guild_data.last_date_guild_leave")->ToDateTime(), when);
+        EXPECT_EQ(IntAt(std::string("users/") + kActor, "guild_data.crystal"), 4) << "the rest of the record stays";
+    }
+}
+
+// Only the leader hands the lead over, to a member the list and the record both place in the
+// guild; the two positions and the guild's leader name change in one commit.
+TEST_F(GuildOperationsTest, TheLeadGoesFromTheLeaderToAMemberInOneChange) {
+    const struct {
+        const char* name;
+        P actor;
+        const char* to;
+        const char* toGuild;
+        List members;
+        const char* refusal;
+    } cases[] = {
+        {"leader to a member", P::Leader, "user_Ren", "g1", List{kActor, "user_Ren"}, nullptr},
+        {"co-leader", P::CoLeader, "user_Ren", "g1", List{kActor, "user_Ren"}, guild_refusal::kLeadIsTheLeaders},
+        {"elder", P::Elder, "user_Ren", "g1", List{kActor, "user_Ren"}, guild_refusal::kLeadIsTheLeaders},
+        {"to themselves", P::Leader, kActor, "g1", List{kActor, "user_Ren"}, guild_refusal::kLeadToSelf},
+        {"to another guild's player", P::Leader, "user_Ren", "g2", List{kActor, "user_Ren"},
+         guild_refusal::kNotYourGuild},
+        {"to one the list no longer holds", P::Leader, "user_Ren", "g1", List{kActor}, guild_refusal::kNotYourGuild},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store->Set(std::string("users/") + kActor, Member("g1", c.actor)).ok());
+        if (std::string(c.to) != kActor) {
+            Document to = Member(c.toGuild, P::Elder);
+            to["name"] = "Ren";
+            ASSERT_TRUE(store->Set(std::string("users/") + c.to, to).ok());
+        }
+        ASSERT_TRUE(store->Set("guilds/g1", {{"members", c.members}, {"leader", "Aki"}}).ok());
+        const Document guildBefore = Fields("guilds/g1");
+        const Document toBefore = Fields(std::string("users/") + c.to);
+        const CommandResult answer = PostChecked(std::make_shared<const GuildLeadHandover>("g1", c.to));
+        if (c.refusal) {
+            EXPECT_EQ(answer.status, CommandResult::Status::Refused);
+            EXPECT_EQ(answer.reason, c.refusal);
+            EXPECT_EQ(Fields("guilds/g1"), guildBefore);
+            EXPECT_EQ(Fields(std::string("users/") + c.to), toBefore);
+            EXPECT_EQ(IntAt(std::string("users/") + kActor, "guild_data.position"), static_cast<int>(c.actor));
+            continue;
+        }
+        EXPECT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
+        EXPECT_EQ(IntAt(std::string("users/") + c.to, "guild_data.position"), static_cast<int>(P::Leader));
+        EXPECT_EQ(IntAt(std::string("users/") + kActor, "guild_data.position"), static_cast<int>(P::CoLeader));
+        EXPECT_EQ(docdb::FieldOrNull(Fields("guilds/g1"), "leader").ToText(), "Ren");
+    }
+}
+
+// An edit changes only the fields a leader or co-leader may change; one field outside them
+// turns the whole edit away.
+TEST_F(GuildOperationsTest, AnEditChangesOnlyTheFieldsItsRightCovers) {
+    const struct {
+        const char* name;
+        P actor;
+        Document fields;
+        const char* refusal;
+    } cases[] = {
+        {"announcement by the leader", P::Leader, {{"announcement", "Raid at dusk"}}, nullptr},
+        {"settlements by a co-leader", P::CoLeader, {{"settlements", Map{{"ramen", 0}}}}, nullptr},
+        {"settings by a co-leader", P::CoLeader, {{"name", "Oak"}, {"is_private", true}, {"passcode", "77"}}, nullptr},
+        {"announcement by an elder", P::Elder, {{"announcement", "Raid at dusk"}}, guild_refusal::kNoSettingsRight},
+        {"points", P::Leader, {{"points", 999}}, guild_refusal::kNotEditable},
+        {"members", P::Leader, {{"members", List{kActor, "user_Friend"}}}, guild_refusal::kNotEditable},
+        {"capacity", P::Leader, {{"max_members", 99}}, guild_refusal::kNotEditable},
+        {"allowed with one that is not", P::Leader, {{"name", "Oak"}, {"warfund", 5}}, guild_refusal::kNotEditable},
+        {"nothing", P::Leader, {}, guild_refusal::kNotEditable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store->Set(std::string("users/") + kActor, Member("g1", c.actor)).ok());
+        const Document guild{{"name", "Leaf"}, {"points", 3}, {"max_members", 15}, {"members", List{kActor}},
+                             {"settlements", Map{{"ramen", 2}, {"temple", 1}}}};
+        ASSERT_TRUE(store->Set("guilds/g1", guild).ok());
+        const CommandResult answer = PostChecked(std::make_shared<const GuildEdit>("g1", c.fields));
+        if (c.refusal) {
+            EXPECT_EQ(answer.status, CommandResult::Status::Refused);
+            EXPECT_EQ(answer.reason, c.refusal);
+            EXPECT_EQ(Fields("guilds/g1"), guild);
+            continue;
+        }
+        EXPECT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
+        const Document after = Fields("guilds/g1");
+        for (const auto& [field, value] : c.fields) {
+            if (field == "settlements") EXPECT_EQ(docdb::FieldOrNull(after, field), docdb::Value(Map{{"ramen", 0}, {"temple", 1}}));
+            else EXPECT_EQ(docdb::FieldOrNull(after, field), value) << field;
+        }
+        EXPECT_EQ(docdb::FieldOrNull(after, "points").ToInt32(), 3);
+    }
+}
+
 constexpr int kPeers = 4;
 constexpr int kRounds = 10;
 constexpr int kSeats = 3;
@@ -220,5 +388,68 @@ TEST_P(GuildJoinRace, TheLastSeatIsTakenOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, GuildJoinRace, kBothStores, SharedKindParamName);
+
+std::string HandGuild(int round) { return "g_Hand" + std::to_string(round); }
+std::string HandLeader(int round) { return "user_Lead" + std::to_string(round); }
+std::string HandMember(int round) { return "user_Heir" + std::to_string(round); }
+
+class GuildHandoverRacePeer : public GameWorld {};
+
+// Peer 0 is every round's leader handing the lead to the round's member; peer 1 is that
+// member, leaving at the same moment.
+TEST_F(GuildHandoverRacePeer, PeerProcessHandsOverOrLeaves) {
+    Peer* peer = JoinPeers();
+    if (!peer) GTEST_SKIP() << "only run as a peer of a lead handover race";
+    peer->Ready();
+    for (int round = 0; round < kRounds; ++round) {
+        const bool leader = peer->index() == 0;
+        PlayAs(leader ? HandLeader(round) : HandMember(round));
+        std::shared_ptr<const Command> command;
+        if (leader) command = std::make_shared<const GuildLeadHandover>(HandGuild(round), HandMember(round));
+        else command = std::make_shared<const GuildLeave>(HandGuild(round), docdb::Timestamp::Now().ToDateTime());
+        std::optional<CommandResult> answer;
+        CommandPath::Commit(*sharedStore, command, [&](const CommandResult& r) { answer = r; });
+        ASSERT_TRUE(UntilReal([&] { return answer.has_value(); }));
+        ASSERT_NE(answer->status, CommandResult::Status::Failed) << answer->reason;
+        if (answer->status == CommandResult::Status::Done) peer->Report("done " + std::to_string(round));
+    }
+}
+
+class GuildHandoverRace : public SharedStoreRace {};
+
+// Whichever lands first, the guild keeps exactly one leader among the members its list holds:
+// a member who left is not made leader, and a new leader does not walk away from the rest.
+TEST_P(GuildHandoverRace, AGuildNeverEndsWithoutALeader) {
+    for (int round = 0; round < kRounds; ++round) {
+        ASSERT_TRUE(db().Set("guilds/" + HandGuild(round),
+                             {{"leader", "Aki"}, {"members", List{HandLeader(round), HandMember(round), "user_Third"}}})
+                        .ok());
+        ASSERT_TRUE(db().Set("users/" + HandLeader(round), Member(HandGuild(round), P::Leader)).ok());
+        Document heir = Member(HandGuild(round), P::Member);
+        heir["name"] = "Ren";
+        ASSERT_TRUE(db().Set("users/" + HandMember(round), heir).ok());
+        ASSERT_TRUE(db().Set("users/user_Third", Member(HandGuild(round), P::Member)).ok());
+    }
+    const auto peers = Race("GuildHandoverRacePeer.PeerProcessHandsOverOrLeaves", 2);
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_GE(CountReports(peers, "done " + std::to_string(round)), 1);
+        const docdb::Result<docdb::Snapshot> guild = db().Get("guilds/" + HandGuild(round));
+        ASSERT_TRUE(guild.ok() && guild.value.exists());
+        const docdb::List* members = docdb::FieldOrNull(*guild.value.data, "members").if_list();
+        ASSERT_NE(members, nullptr);
+        int leaders = 0;
+        for (const docdb::Value& member : *members) {
+            if (member.ToText() == "user_Third") continue;
+            const docdb::Result<docdb::Snapshot> record = db().Get("users/" + member.ToText());
+            ASSERT_TRUE(record.ok() && record.value.exists());
+            const docdb::Value* position = docdb::FindPath(*record.value.data, "guild_data.position");
+            if (position && position->ToInt32() == static_cast<int>(P::Leader)) ++leaders;
+        }
+        EXPECT_EQ(leaders, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, GuildHandoverRace, kBothStores, SharedKindParamName);
 
 }  // namespace

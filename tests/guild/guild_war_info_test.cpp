@@ -99,7 +99,7 @@ TEST_F(GuildRulesTest, AMissingGuildGivesNothingOrNullAndShowsNoError) {
     access->LoadGuildDocument("nowhere", [&](const Document&) { documentCalled = true; });
     access->GetGuildActivities("nowhere", [&](std::vector<std::string>) { activitiesCalled = true; });
     access->LoadGuild("nowhere", [&](std::optional<Document> d) { loaded = d; });
-    access->DrainDefenderStamina("u1", "nowhere");
+    GuildOperations::DrainDefender("u1", "nowhere");
     EXPECT_TRUE(Until([&] { return loaded.has_value(); }));
     Settle();
     EXPECT_FALSE(documentCalled);
@@ -158,8 +158,8 @@ TEST_F(GuildRulesTest, DrainLowersOnlyTheFirstPostTheUserHoldsByFourToSeven) {
                     .ok());
     ASSERT_TRUE(store->Set("guilds/g2", {{"defender_player_2", Map{{"user_id", "u9"}, {"stamina", 100}}}}).ok());
     const auto watched = store->Get("guilds/g1").value.version;
-    access->DrainDefenderStamina("u1", "g1");
-    access->DrainDefenderStamina("u1", "g2");
+    GuildOperations::DrainDefender("u1", "g1");
+    GuildOperations::DrainDefender("u1", "g2");
     EXPECT_TRUE(Until([&] { return store->Get("guilds/g1").value.version > watched; }));
     Settle();
     const int drained = 100 - IntAt("guilds/g1", "defender_player_1.stamina");
@@ -274,7 +274,7 @@ TEST_F(GuildRulesTest, MemberRecordKeepsItsOtherFieldsAndTakesPositionsAsNumbers
     int done = 0;
     access->ClearDungeonMine([&] { ++done; });
     access->SetUserGuild("g1", GuildPosition::Leader, [&] { ++done; });
-    access->AddGuildWarPoints(30, [&] { ++done; });
+    GuildOperations::AddWarPoints(30, [&] { ++done; });
     EXPECT_TRUE(Until([&] { return done == 3; }));
     GuildOperations::SetPosition("u1", 2, [&](const CommandResult& r) { done += r.status == CommandResult::Status::Done; });
     EXPECT_TRUE(Until([&] { return done == 4; }));
@@ -326,10 +326,11 @@ TEST_F(GuildRulesTest, IdsThatAreNotOneSegmentNeverReachAnotherDocument) {
     EXPECT_EQ(Fields("guilds/g1"), (Document{{"provisions", 5}, {"settlements", Map{{"ramen", 1}}}}));
     EXPECT_EQ(IntAt("guild_dungeons/d1/leaderboard/g1", "monsters_slain"), 3);
 
-    access->SaveGuildDocument("g1/../g2", {{"name", "X"}}, [&] { called = true; });
+    GuildOperations::Edit("g1/../g2", {{"name", "X"}}, [&](const CommandResult&) { called = true; });
     EXPECT_TRUE(Until([&] { return ErrorShown(); }));
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantEditGuild));
-    EXPECT_FALSE(called);
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(Doc("guilds/g2"));
 }
 
 }  // namespace
