@@ -49,6 +49,8 @@ void BattleScreen::Show(const BattleData& battleData) {
     if (info) {
         info->text = "Stage 1 of " + std::to_string(battleData.stages.size());
     }
+    // Nothing of the battle before (its stage, its last jutsu, its fallen player) carries over.
+    if (battleSystem) battleSystem->Begin(battleData);
     if (battleStarter) battleStarter->SetData(battleData);
 }
 
@@ -111,12 +113,14 @@ void BattleScreen::ShowVillageRaidComplete() {
 void BattleScreen::ShowMissionComplete() {
     if (!canvasMissionComplete) return;
     // A battle started without a mission still ends on the result, with nothing to grant.
-    canvasMissionComplete->SetData(BattleSystem::missionData.value_or(MissionData{}));
+    const bool mission = battleSystem && battleSystem->state().mission;
+    canvasMissionComplete->SetData(mission ? *battleSystem->state().mission : MissionData{});
     canvasMissionComplete->Show();
 }
 
 void BattleScreen::BookLoss(bool showError) {
-    const auto& data = BattleSystem::battleData;
+    if (!battleSystem) return;
+    const auto& data = battleSystem->state().record;
     if (!data || (!data->Is(BattleMode::OfflinePvp) && !data->Is(BattleMode::OnlinePvp))) return;
     FirebaseManager* access = FirebaseManager::Instance;
     if (access) {
@@ -132,7 +136,8 @@ void BattleScreen::BookLoss(bool showError) {
 
 void BattleScreen::OnApplicationPause(bool paused) {
     if (!paused || isDisconnected || !gameObject()->activeInHierarchy()) return;
-    const auto& data = BattleSystem::battleData;
+    if (!battleSystem) return;
+    const auto& data = battleSystem->state().record;
     if (!data || (!data->Is(BattleMode::OfflinePvp) && !data->Is(BattleMode::OnlinePvp))) return;
     BookLoss(true);
     isDisconnected = true;

@@ -8,7 +8,6 @@
 
 #include "backend/firebase_manager.h"
 #include "battle/atb_system.h"
-#include "battle/battle_questions.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
 #include "battle/canvas_battle_info.h"
@@ -62,8 +61,14 @@ engine::Random& BattleSystem::CosmeticRandom() {
 
 void BattleSystem::OnDestroy() {
     engine::UnregisterInstance(Instance, this);
-    if (BattleQuestions::RunningBattle == (battleData ? &*battleData : nullptr)) BattleQuestions::RunningBattle = nullptr;
+    state_.running = false;
 }
+
+void BattleSystem::SetMission(const MissionData& mission) {
+    if (Instance) Instance->state_.mission = mission;
+}
+
+void BattleSystem::Begin(const BattleData& record) { state_ = BattleState(record, std::move(state_.mission)); }
 
 void BattleSystem::OnEnable() {
     currentTurn = nullptr;
@@ -81,11 +86,10 @@ void BattleSystem::OnDisable() {
     MissionDetails::missionDetailsValue.reset();
     Player::OnPlayerDeath = nullptr;
     Player::OnRun.clear();
-    lastCastedJutsu = nullptr;
+    state_.lastCastJutsu = {};
     revivalQueue.clear();
 
-    missionData.reset();
-    CanvasExpedition::currentStage = 0;
+    state_.mission.reset();
     if (targetSystem) targetSystem->Toggle(false);
     if (rainEffect) rainEffect->SetActive(false);
     GameUtility::ClearDivisionBelowSpecialJounin();
@@ -97,24 +101,21 @@ void BattleSystem::Enable(const std::vector<Character*>& created) {
     for (Character* c : created) {
         if (c && std::find(fighters.begin(), fighters.end(), c) == fighters.end()) fighters.push_back(c);
     }
-    BattleQuestions::RunningBattle = battleData ? &*battleData : nullptr;
+    state_.running = state_.record.has_value();
     left_ = false;
     if (spawnSystem) spawnSystem->Spawn(created);
     // The command menu takes the player's jutsu and talents once per battle, at its first stage.
-    if (BattleStarter::currentStage == 0 && CanvasBattlePlayerMenu::Instance) CanvasBattlePlayerMenu::Instance->SetUpForBattle();
-    if (battleData && battleData->Is(BattleMode::Expedition)) {
+    if (state_.stage == 0 && CanvasBattlePlayerMenu::Instance) CanvasBattlePlayerMenu::Instance->SetUpForBattle();
+    if (state_.Is(BattleMode::Expedition) && canvasBattleInfo) {
         // Taken from the stage being set up, so a stage set up again does not count twice.
-        CanvasExpedition::currentStage = BattleStarter::currentStage + 1;
-        if (canvasBattleInfo) {
-            canvasBattleInfo->SetInfo(
-                TextFormat::Format("Area: {0}/{1}", CanvasExpedition::currentStage, CanvasExpedition::stages));
-        }
+        canvasBattleInfo->SetInfo(
+            TextFormat::Format("Area: {0}/{1}", state_.ExpeditionStage(), CanvasExpedition::stages));
     }
     SetEnabled(true);
 }
 
 void BattleSystem::CheckBattleBackEffect() {
-    const bool rain = battleData && battleData->effect == BattleBackEffect::Rain;
+    const bool rain = state_.record && state_.record->effect == BattleBackEffect::Rain;
     if (rainEffect) rainEffect->SetActive(rain);
 }
 
@@ -125,7 +126,7 @@ void BattleSystem::SpawnDodgeEffect(Character*) { ++dodgeEffectsSpawned; }
 void BattleSystem::Clear() {
     fighters.clear();
     currentTurn = nullptr;
-    if (BattleQuestions::RunningBattle == (battleData ? &*battleData : nullptr)) BattleQuestions::RunningBattle = nullptr;
+    state_.running = false;
 }
 
 // ---- Elements -------------------------------------------------------------------------------
@@ -151,7 +152,7 @@ std::pair<int, DamageEffectivity> BattleSystem::CalculateElementalDamageEffectiv
 void BattleSystem::BattleFinish() {
     if (canvasBattleSpeed) canvasBattleSpeed->Show(false);
     const bool next = BattleStarter::ShowNextStagePointer ? BattleStarter::ShowNextStagePointer() : false;
-    if (battleData && battleData->Is(BattleMode::Expedition) && canvasExpeditionReward) canvasExpeditionReward->ShowRewards(next);
+    if (state_.Is(BattleMode::Expedition) && canvasExpeditionReward) canvasExpeditionReward->ShowRewards(next);
     if (atbSystem) {
         atbSystem->ResetMeterFills();
         atbSystem->Pause();
@@ -172,17 +173,17 @@ void BattleSystem::BattleFinish() {
 void BattleSystem::FinishBattle() {
     if (auto finish = std::exchange(OnBattleFinish, nullptr)) finish();
     // A mission's closing lines come before its result.
-    const bool closing = missionData && missionData->dialogue && !missionData->dialogue->postDialogues.empty();
+    const bool closing = state_.mission && state_.mission->dialogue && !state_.mission->dialogue->postDialogues.empty();
     if (!closing || !CanvasDialogue::Instance) return ShowResult();
     auto self = RefAs(this);
-    CanvasDialogue::Instance->Show(*missionData->dialogue, false, [self] {
+    CanvasDialogue::Instance->Show(*state_.mission->dialogue, false, [self] {
         if (self) self->ShowResult();
     });
 }
 
 void BattleSystem::ShowResult() {
     BattleScreen* screen = GameManager::Instance ? GameManager::Instance->battleScreen : nullptr;
-    const BattleData record = battleData ? *battleData : BattleData{};
+    const BattleData record = state_.record ? *state_.record : BattleData{};
     if (record.Is(BattleMode::Expedition)) {
         shownResult = Result::Expedition;
         // The reward panel is already open.
@@ -209,7 +210,7 @@ void BattleSystem::ShowResult() {
 void BattleSystem::ReportInvasionKills() {
     GameManager* manager = GameManager::Instance;
     if (manager) manager->ShowLoading("");
-    invasionKills = battleData ? battleData->CountEnemies() : 0;
+    invasionKills = state_.record ? state_.record->CountEnemies() : 0;
     const int kills = invasionKills;
     auto self = RefAs(this);
     auto announce = [self, kills] {
@@ -280,7 +281,7 @@ void BattleSystem::BackToVillage() {
         if (CanvasFunds::Instance) CanvasFunds::Instance->AddGold(gold);
     }
     BeginLeaving();
-    const BattleData record = battleData ? *battleData : BattleData{};
+    const BattleData record = state_.record ? *state_.record : BattleData{};
     GameManager* manager = GameManager::Instance;
     if (manager && manager->mtVizoduScreen) {
         engine::Destroy(manager->mtVizoduScreen);

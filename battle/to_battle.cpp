@@ -11,7 +11,7 @@
 
 void ToBattle::StartInstantBattle() {
     MissionData copy = msnData;
-    BattleSystem::missionData = copy;
+    BattleSystem::SetMission(copy);
     if (!copy.dialogue || !CanvasDialogue::Instance) return GoToBattle(copy);
     CanvasDialogue::Instance->Show(*copy.dialogue, true, [copy] { GoToBattle(copy); });
 }
