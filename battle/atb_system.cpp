@@ -65,7 +65,7 @@ void ATBSystem::StartAllAtbMeters() {
 }
 
 void ATBSystem::Update() {
-    if (isPausedx || BattleQuestions::PlayerFighterDown) return;
+    if (isPausedx || (BattleSystem::Instance && BattleSystem::Instance->state().playerFighterDown)) return;
     if (!SpawnSystem::Instance || SpawnSystem::Instance->GetEnemyCount() == 0) return;
     FillMeters(engine::Time::deltaTime());
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "battle/battle_system.h"
 #include "data/battle_data.h"
 #include "shell/game_utility.h"
 
@@ -16,7 +17,15 @@ bool BattleQuestions::IsPlayerLike(const BattleFighter* fighter) {
     return IsAiTeammate(fighter) || IsPlayer(fighter) || IsLiveEnemy(fighter);
 }
 
-bool BattleQuestions::IsOnlinePvp() { return RunningBattle && RunningBattle->Is(BattleMode::OnlinePvp); }
+const BattleState* BattleQuestions::Running() {
+    const BattleSystem* battle = BattleSystem::Instance;
+    return battle && battle->state().running && battle->state().record ? &battle->state() : nullptr;
+}
+
+bool BattleQuestions::IsOnlinePvp() {
+    const BattleState* running = Running();
+    return running && running->Is(BattleMode::OnlinePvp);
+}
 
 int BattleQuestions::GetFreezeHp(const BattleFighter& fighter) {
     for (const Effect& effect : fighter.effects) {

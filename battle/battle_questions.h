@@ -5,18 +5,16 @@
 
 #include "battle/battle_fighter.h"
 
-struct BattleData;
+struct BattleState;
 
 // Main thread only.
 class BattleQuestions {
 public:
     // Tag of the player's own fighter.
     static constexpr std::string_view TagPlayer = "Player";
-    // The battle the battle system is running; set by it while a battle is up, not owned.
-    static inline const BattleData* RunningBattle = nullptr;
-    // Set when the player's own fighter falls in battle, cleared when a player fighter is
-    // created; while set the action-time scheduler advances no meter.
-    static inline bool PlayerFighterDown = false;
+    // The state of the battle on the battle screen while it runs (see BattleState::running);
+    // none when no battle runs. Everything outside the battle asks here.
+    static const BattleState* Running();
 
     // Each is false for no fighter.
     static bool IsAiTeammate(const BattleFighter* fighter);

@@ -42,6 +42,8 @@ void BattleScreen::Show(const BattleData& battleData) {
     if (info) {
         info->text = "Stage 1 of " + std::to_string(battleData.stages.size());
     }
+    // Nothing of the battle before (its stage, its last jutsu, its fallen player) carries over.
+    if (battleSystem) battleSystem->Begin(battleData);
     if (battleStarter) battleStarter->SetData(battleData);
 }
 
@@ -100,7 +102,8 @@ void BattleScreen::HidePanels() {
 }
 
 void BattleScreen::BookLoss(bool showError) {
-    const auto& data = BattleSystem::battleData;
+    if (!battleSystem) return;
+    const auto& data = battleSystem->state().record;
     if (!data || (!data->Is(BattleMode::OfflinePvp) && !data->Is(BattleMode::OnlinePvp))) return;
     FirebaseManager* access = FirebaseManager::Instance;
     if (access) {
@@ -116,7 +119,8 @@ void BattleScreen::BookLoss(bool showError) {
 
 void BattleScreen::OnApplicationPause(bool paused) {
     if (!paused || isDisconnected || !gameObject()->activeInHierarchy()) return;
-    const auto& data = BattleSystem::battleData;
+    if (!battleSystem) return;
+    const auto& data = battleSystem->state().record;
     if (!data || (!data->Is(BattleMode::OfflinePvp) && !data->Is(BattleMode::OnlinePvp))) return;
     BookLoss(true);
     isDisconnected = true;

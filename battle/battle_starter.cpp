@@ -73,10 +73,7 @@ void BattleStarter::Awake() {
     ShowNextStagePointer = [self] { return self ? self->CheckNextStage() : false; };
 }
 
-void BattleStarter::OnEnable() {
-    currentStage = 0;
-    recruitsAdded = false;
-}
+void BattleStarter::OnEnable() { recruitsAdded = false; }
 
 void BattleStarter::OnDisable() {
     ++run_;
@@ -90,7 +87,7 @@ void BattleStarter::OnDestroy() { ShowNextStagePointer = nullptr; }
 
 void BattleStarter::SetData(const BattleData& data) {
     starterBattleData = data;
-    BattleSystem::battleData = data;
+    if (battleSystem) battleSystem->state().record = data;
     setupDone_ = false;
     failures_.clear();
     created_.clear();
@@ -101,8 +98,10 @@ void BattleStarter::SetData(const BattleData& data) {
         Fail("battle set-up started on a hidden battle screen");
         return Finish(kNoBackground);
     }
-    StartRoutine(SetupCharacters(currentStage));
+    StartRoutine(SetupCharacters(Stage()));
 }
+
+int BattleStarter::Stage() const { return battleSystem ? battleSystem->state().stage : 0; }
 
 void BattleStarter::ForceHideGoButton() {
     if (canvasNextStagePointer) canvasNextStagePointer->SetActive(false);
@@ -286,7 +285,7 @@ engine::Routine BattleStarter::SetupCharacters(int stage) {
 }
 
 void BattleStarter::Finish(int backgroundIndex) {
-    if (starterBattleData) BattleSystem::battleData = starterBattleData;
+    if (starterBattleData && battleSystem) battleSystem->state().record = starterBattleData;
     if (battleSystem) {
         battleSystem->CheckBattleBackEffect();
         battleSystem->Enable(created_);
@@ -345,7 +344,7 @@ void BattleStarter::LoadRaidBoss(EnemyNPCRaidBoss* boss) {
 }
 
 bool BattleStarter::CheckNextStage() {
-    const bool next = starterBattleData && currentStage < static_cast<int>(starterBattleData->stages.size()) - 1;
+    const bool next = starterBattleData && Stage() < static_cast<int>(starterBattleData->stages.size()) - 1;
     if (next && starterBattleData->restorePlayerStatsEveryStage) {
         for (Character* c : BattleSystem::Instance ? BattleSystem::Instance->fighters : std::vector<Character*>{}) {
             if (!c || !c->isAlly || c->isDead) continue;
@@ -374,8 +373,8 @@ bool BattleStarter::CheckNextStage() {
 
 void BattleStarter::GoToNextStage() {
     ForceHideGoButton();
-    if (!starterBattleData || currentStage >= static_cast<int>(starterBattleData->stages.size()) - 1) return;
-    ++currentStage;
+    if (!starterBattleData || !battleSystem || Stage() >= static_cast<int>(starterBattleData->stages.size()) - 1) return;
+    ++battleSystem->state().stage;
     auto self = RefAs(this);
     auto covered = [self] {
         if (self && self->starterBattleData) self->SetData(*self->starterBattleData);

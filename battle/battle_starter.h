@@ -64,7 +64,6 @@ public:
 
     // Bound to CheckNextStage of the starter when it is created.
     static inline std::function<bool()> ShowNextStagePointer;
-    static inline int currentStage = 0;
 
     std::vector<AssetRef> assetRefPlayerAllyNpcs;
     std::vector<AssetRef> assetRefPlayerEnemyNpcs;
@@ -86,6 +85,7 @@ public:
     const std::vector<std::string>& failures() const { return failures_; }
     const std::vector<Character*>& createdFighters() const { return created_; }
 
+    // Sets up the battle state's current stage of `data` (the battle screen has begun the battle).
     void SetData(const BattleData& data);
     void ForceHideGoButton();
     bool CheckNextStage();
@@ -111,6 +111,8 @@ private:
     Character* Create(const AssetRef& ref, content::DownloadHandle handle);
     void Fail(const std::string& line);
     void Finish(int backgroundIndex);
+    // The stage being fought, kept in the controller's battle state.
+    int Stage() const;
 
     std::vector<Character*> created_;
     std::vector<std::string> failures_;

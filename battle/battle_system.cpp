@@ -52,8 +52,14 @@ engine::Random& BattleSystem::CosmeticRandom() {
 
 void BattleSystem::OnDestroy() {
     engine::UnregisterInstance(Instance, this);
-    if (BattleQuestions::RunningBattle == (battleData ? &*battleData : nullptr)) BattleQuestions::RunningBattle = nullptr;
+    state_.running = false;
 }
+
+void BattleSystem::SetMission(const MissionData& mission) {
+    if (Instance) Instance->state_.mission = mission;
+}
+
+void BattleSystem::Begin(const BattleData& record) { state_ = BattleState(record, std::move(state_.mission)); }
 
 void BattleSystem::OnEnable() {
     currentTurn = nullptr;
@@ -61,7 +67,7 @@ void BattleSystem::OnEnable() {
 }
 
 BattleModeHooks BattleSystem::Hooks() const {
-    return BattleModeHooks::For(battleData ? battleData->mode : BattleMode::Mission);
+    return BattleModeHooks::For(state_.record ? state_.record->mode : BattleMode::Mission);
 }
 
 void BattleSystem::OnDisable() {
@@ -72,10 +78,10 @@ void BattleSystem::OnDisable() {
     if (auto closed = Hooks().closed) closed(*this);
     Player::OnPlayerDeath = nullptr;
     Player::OnRun.clear();
-    lastCastedJutsu = nullptr;
+    state_.lastCastJutsu = {};
     revivalQueue.clear();
 
-    missionData.reset();
+    state_.mission.reset();
     if (targetSystem) targetSystem->Toggle(false);
     if (rainEffect) rainEffect->SetActive(false);
     GameUtility::ClearDivisionBelowSpecialJounin();
@@ -87,17 +93,17 @@ void BattleSystem::Enable(const std::vector<Character*>& created) {
     for (Character* c : created) {
         if (c && std::find(fighters.begin(), fighters.end(), c) == fighters.end()) fighters.push_back(c);
     }
-    BattleQuestions::RunningBattle = battleData ? &*battleData : nullptr;
+    state_.running = state_.record.has_value();
     left_ = false;
     if (spawnSystem) spawnSystem->Spawn(created);
     // The command menu takes the player's jutsu and talents once per battle, at its first stage.
-    if (BattleStarter::currentStage == 0 && CanvasBattlePlayerMenu::Instance) CanvasBattlePlayerMenu::Instance->SetUpForBattle();
+    if (state_.stage == 0 && CanvasBattlePlayerMenu::Instance) CanvasBattlePlayerMenu::Instance->SetUpForBattle();
     if (auto started = Hooks().stageStarted) started(*this);
     SetEnabled(true);
 }
 
 void BattleSystem::CheckBattleBackEffect() {
-    const bool rain = battleData && battleData->effect == BattleBackEffect::Rain;
+    const bool rain = state_.record && state_.record->effect == BattleBackEffect::Rain;
     if (rainEffect) rainEffect->SetActive(rain);
 }
 
@@ -108,7 +114,7 @@ void BattleSystem::SpawnDodgeEffect(Character*) { ++dodgeEffectsSpawned; }
 void BattleSystem::Clear() {
     fighters.clear();
     currentTurn = nullptr;
-    if (BattleQuestions::RunningBattle == (battleData ? &*battleData : nullptr)) BattleQuestions::RunningBattle = nullptr;
+    state_.running = false;
 }
 
 // ---- Elements -------------------------------------------------------------------------------

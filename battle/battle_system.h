@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/battle_state.h"
 #include "battle/character.h"
 #include "data/battle_data.h"
 #include "engine/game_object.h"
@@ -20,7 +21,6 @@ class CanvasBattleInfo;
 class CanvasBattleItemSelect;
 class CanvasBattleSpeed;
 class CanvasExpeditionReward;
-class Jutsu;
 class Player;
 class SpawnSystem;
 class TargetSystem;
@@ -32,17 +32,13 @@ class TargetSystem;
 class BattleSystem : public engine::Behaviour {
 public:
     static inline BattleSystem* Instance = nullptr;
-    // The record of the running battle (a copy; see BattleStarter), none outside a battle.
-    static inline std::optional<BattleData> battleData;
     // Runs once when the last stage of a battle is won, then is cleared; set by the feature
     // that started the battle.
     static inline std::function<void()> OnBattleFinish;
-    // The skill object cast last; cleared when that object goes.
-    static inline Jutsu* lastCastedJutsu = nullptr;
 
-    // The mission the running battle belongs to (a copy), which its result reads; none for a
-    // battle that is no mission. Cleared when the battle closes.
-    static inline std::optional<MissionData> missionData;
+    // Hands the mission of the battle being started (before or right after its start) to the
+    // battle screen's controller; nothing happens without one.
+    static void SetMission(const MissionData& mission);
 
     // What the end of a battle showed, by the battle's kind.
     enum class Result { None, Expedition, VillageRaid, GuildWar, VillageInvasion, Mission };
@@ -81,6 +77,13 @@ public:
     bool isJutsuTokenPerfect = false;
     // Fallen player fighters whose talents revive them, in the order they fell.
     std::vector<Player*> revivalQueue;
+
+    // This battle's own state; the rest of the game asks BattleQuestions::Running().
+    BattleState& state() { return state_; }
+    const BattleState& state() const { return state_; }
+    // A new battle is shown: its state starts afresh from the record, keeping only the mission
+    // handed in for it.
+    void Begin(const BattleData& record);
 
     // Takes the stage's new fighters (the player's side stays from stage to stage), puts them
     // on their places and enables the controller.
@@ -128,6 +131,7 @@ private:
     // The part both ways back share: status restored, the field emptied.
     bool BeginLeaving();
     void WriteStatusAndSave();
+    BattleState state_;
     bool left_ = true;
     int saveRequests_ = 0;
 };

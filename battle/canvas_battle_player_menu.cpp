@@ -186,8 +186,8 @@ void CanvasBattlePlayerMenu::ConfirmRun() {
 void CanvasBattlePlayerMenu::LeaveBattle() {
     BattleSystem* system = BattleSystem::Instance;
     if (!system) return;
-    const auto& data = BattleSystem::battleData;
-    if (data && (data->Is(BattleMode::VillageRaid) || data->Is(BattleMode::GuildDungeon))) system->BackToExploration();
+    const BattleState& state = system->state();
+    if (state.Is(BattleMode::VillageRaid) || state.Is(BattleMode::GuildDungeon)) system->BackToExploration();
     else system->BackToVillage();
 }
 
@@ -257,7 +257,7 @@ void CanvasBattlePlayerMenu::LoadNinjutsus() {
 void CanvasBattlePlayerMenu::LoadTalentSkills() {
     std::vector<TalentSlot*> slots = TalentSlots();
     for (TalentSlot* slot : slots) slot->Clear();
-    if (BattleSystem::battleData && BattleSystem::battleData->Is(BattleMode::OnlineRaid)) return;
+    if (BattleSystem::Instance && BattleSystem::Instance->state().Is(BattleMode::OnlineRaid)) return;
     const PlayerTalent* talents = MainTalents();
     if (!talents) return;
     std::vector<TalentSkill> skills;

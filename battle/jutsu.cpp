@@ -139,7 +139,6 @@ void Jutsu::Destroy() {
 }
 
 void Jutsu::OnDestroy() {
-    if (BattleSystem::lastCastedJutsu == this) BattleSystem::lastCastedJutsu = nullptr;
     // The loaded instance a taijutsu hits through has no caster; the caster drops it itself.
     Player* c = casterRef_.get();
     if (!c) return;

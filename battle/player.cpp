@@ -35,7 +35,7 @@ LivePvpSystem* Live() { return BattleQuestions::IsOnlinePvp() ? LivePvpSystem::I
 void Player::Awake() {
     engine::RegisterInstance(Instance, this);
     if (tag.empty()) tag = BattleQuestions::TagPlayer;
-    if (IsHumanPlayer()) BattleQuestions::PlayerFighterDown = false;
+    if (IsHumanPlayer() && BattleSystem::Instance) BattleSystem::Instance->state().playerFighterDown = false;
     if (atbMeter) {
         if (auto* meter = atbMeter->GetComponent<CanvasATBMeter>()) {
             meter->owner = this;
@@ -70,7 +70,7 @@ void Player::Awake() {
 void Player::OnDisable() {
     // Disabling stops the fighter's routines, the death routine among them.
     deathRoutine = 0;
-    const bool guildWar = BattleSystem::battleData && BattleSystem::battleData->Is(BattleMode::GuildWar);
+    const bool guildWar = BattleSystem::Instance && BattleSystem::Instance->state().Is(BattleMode::GuildWar);
     if (guildWar && CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->LoadStatus();
 }
 
@@ -86,7 +86,10 @@ void Player::OnDestroy() {
     if (Instance == this) OnPlayerDeath = nullptr;
     isSpecialClassJutsuUsed = false;
     playerTurnCount = 0;
-    if (BattleSystem::lastCastedJutsu && currentJutsu.get() == BattleSystem::lastCastedJutsu) BattleSystem::lastCastedJutsu = nullptr;
+    if (BattleSystem::Instance) {
+        engine::Ref<Jutsu>& last = BattleSystem::Instance->state().lastCastJutsu;
+        if (last && currentJutsu.get() == last.get()) last = {};
+    }
     engine::UnregisterInstance(Instance, this);
 }
 
@@ -321,7 +324,7 @@ engine::Routine Player::DeathRoutine() {
     } else {
         ResumeScheduler();
         if (IsHumanPlayer()) {
-            BattleQuestions::PlayerFighterDown = true;
+            if (BattleSystem::Instance) BattleSystem::Instance->state().playerFighterDown = true;
             AudioManager::Cue(Sfx::Defeat);
         }
         SetBodyPartsHidden(false);

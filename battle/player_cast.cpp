@@ -287,7 +287,7 @@ engine::Routine Player::SpawnJutsuRoutine() {
     currentJutsu = jutsu->RefAs(jutsu);
     jutsu->SetData(this);
     if (castedTalent) jutsu->talentSkill = *castedTalent;
-    BattleSystem::lastCastedJutsu = jutsu;
+    if (BattleSystem::Instance) BattleSystem::Instance->state().lastCastJutsu = jutsu->RefAs(jutsu);
 }
 
 void Player::InflictTaijutsuDamage() {
@@ -301,7 +301,7 @@ void Player::InflictTaijutsuDamage() {
         return ResumeScheduler();
     }
     if (!jutsu->jutsuInfo) jutsu->jutsuInfo = castedJutsu;
-    BattleSystem::lastCastedJutsu = jutsu;
+    if (BattleSystem::Instance) BattleSystem::Instance->state().lastCastJutsu = jutsu->RefAs(jutsu);
     jutsu->InflictDamage();
 }
 

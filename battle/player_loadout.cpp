@@ -140,7 +140,7 @@ void Player::LoadStatsFromStatus() {
 // ---- Guild settlement bonuses --------------------------------------------------------------
 
 void Player::LoadGuildWarBonuses(const std::string& guildId) {
-    const bool guildWar = BattleSystem::battleData && BattleSystem::battleData->Is(BattleMode::GuildWar);
+    const bool guildWar = BattleSystem::Instance && BattleSystem::Instance->state().Is(BattleMode::GuildWar);
     if (!guildWar) return ApplyStatBonusQueue();
     const std::string id = guildId.empty() ? GuildStatus::GuildId : guildId;
     if (id.empty() || !FirebaseManager::Instance) return ApplyStatBonusQueue();
@@ -209,7 +209,7 @@ void Player::LoadEquippedItems() {
 }
 
 void Player::LoadPlayerTalent() {
-    if (BattleSystem::battleData && BattleSystem::battleData->Is(BattleMode::OnlineRaid)) return;
+    if (BattleSystem::Instance && BattleSystem::Instance->state().Is(BattleMode::OnlineRaid)) return;
     playerTalent = TalentManager::Instance ? TalentManager::Instance->mainPlayerTalent : nullptr;
 }
 

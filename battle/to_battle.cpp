@@ -9,7 +9,7 @@
 
 void ToBattle::StartInstantBattle() {
     MissionData copy = msnData;
-    BattleSystem::missionData = copy;
+    BattleSystem::SetMission(copy);
     auto opening = BattleModeHooks::For(copy.battleData.mode).opening;
     if (!opening) return GoToBattle(copy);
     opening(copy, [copy] { GoToBattle(copy); });

@@ -14,7 +14,6 @@
 #include "battle/atb_system.h"
 #include "battle/battle_back.h"
 #include "battle/battle_generator.h"
-#include "battle/battle_questions.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
 #include "battle/battle_system.h"
@@ -271,7 +270,6 @@ void BM_WholeBattle3v3AtSpeed3(benchmark::State& state) {
         engine::Time::setTimeScale(1);
         Player::screens = {};
         Player::OnPlayerDeath = nullptr;
-        BattleQuestions::PlayerFighterDown = false;
         state.ResumeTiming();
     }
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);

@@ -114,7 +114,7 @@ BattleModeHooks InvasionHooks() {
     // Every enemy of the invasion's stages counts as killed, off the village's and onto the player's.
     h.reward = [](BattleSystem& system, std::function<void()> written) {
         if (GameManager::Instance) GameManager::Instance->ShowLoading("");
-        system.invasionKills = BattleSystem::battleData ? BattleSystem::battleData->CountEnemies() : 0;
+        system.invasionKills = system.state().record ? system.state().record->CountEnemies() : 0;
         const int kills = system.invasionKills;
         FirebaseManager* access = FirebaseManager::Instance;
         if (!access) return written();

@@ -74,7 +74,7 @@ void TpMissionSlot::Begin() {
 
 void TpMissionSlot::StartTraining() {
     const MissionData mission = Limited(msnData, trainingId, day_);
-    BattleSystem::missionData = mission;
+    BattleSystem::SetMission(mission);
     // The result reads no chosen difficulty: a training has none.
     MissionDetails::missionDetailsValue.reset();
     auto covered = [battle = mission.battleData] {

@@ -228,7 +228,7 @@ void CanvasDailyChallenge::StartChallenge(const SOChallenge& challenge) {
         if (manager && manager->villageScreen) manager->ToggleVillageScreen();
         if (CanvasDailyChallenge* board = self.get()) board->Show(false);
         if (manager) manager->StartBattle(mission.battleData);
-        BattleSystem::missionData = mission;
+        BattleSystem::SetMission(mission);
     };
     ToBattle::BehindTransition(std::move(covered));
 }

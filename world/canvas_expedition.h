@@ -25,8 +25,6 @@ public:
     static constexpr const char* kGenerating = "Generating enemies...";
     static constexpr const char* kTimeField = "last_expedition";
     static inline int stages = 10;
-    // The stage of the running expedition, 1 from the first stage on; 0 outside one.
-    static inline int currentStage = 0;
 
     engine::GameObject* menu = nullptr;
     engine::GameObject* confirmation = nullptr;

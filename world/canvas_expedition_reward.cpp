@@ -3,8 +3,10 @@
 
 #include <set>
 
+#include "battle/battle_questions.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
+#include "battle/battle_state.h"
 #include "content/template.h"
 #include "data/save_manager.h"
 #include "economy/ad_manager.h"
@@ -13,7 +15,6 @@
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
-#include "world/canvas_expedition.h"
 
 CanvasExpeditionReward* CanvasExpeditionReward::Create(engine::GameObject* parent) {
     using namespace ui;
@@ -114,7 +115,8 @@ std::vector<engine::GameObject*> CanvasExpeditionReward::Cards() const {
 
 void CanvasExpeditionReward::ShowRewards(bool anotherStage) {
     anotherStageFollows = anotherStage;
-    dealStage = CanvasExpedition::currentStage;
+    const BattleState* running = BattleQuestions::Running();
+    dealStage = running ? running->ExpeditionStage() : 0;
     finished_ = false;
     ExpeditionReward::taken = false;
     ExpeditionReward::SelectedReward = nullptr;

@@ -161,7 +161,7 @@ void CanvasKageRoom::StartMissionBattle(const MissionData& mission) {
     ShowGradeSelect();
     gameObject()->SetActive(false);
     if (manager) manager->StartBattle(mission.battleData);
-    BattleSystem::missionData = mission;
+    BattleSystem::SetMission(mission);
 }
 
 void CanvasKageRoom::RegisterTemplate() {

@@ -7,7 +7,8 @@
 
 #include "backend/firebase_manager.h"
 #include "backend/user_change_command.h"
-#include "battle/battle_system.h"
+#include "battle/battle_questions.h"
+#include "battle/battle_state.h"
 #include "content/template.h"
 #include "data/material_manager.h"
 #include "data/player_materials.h"
@@ -90,7 +91,7 @@ void ExpeditionReward::RegisterTemplates() {
 }
 
 void ExpeditionReward::OnEnable() {
-    if (BattleSystem::battleData) rank = BattleSystem::battleData->expeditionRank;
+    if (const BattleState* running = BattleQuestions::Running()) rank = running->record->expeditionRank;
     RollQuantity();
     GameUtility::PopIn(gameObject());
 }

@@ -284,7 +284,7 @@ void MountVizoduScreen::StartFight(HuntingHouseEnemyRecord monster) {
     auto self = RefAs(this);
     auto covered = [self, mission] {
         if (GameManager::Instance) GameManager::Instance->StartBattle(mission.battleData);
-        BattleSystem::missionData = mission;
+        BattleSystem::SetMission(mission);
         MountVizoduScreen* screen = self.get();
         if (!screen) return;
         if (screen->monsterPointParent) {

@@ -354,7 +354,7 @@ void NinjaTowerScreen::StartFloorBattle() {
     auto covered = [self, mission, floorShown] {
         GameManager* manager = GameManager::Instance;
         if (manager) manager->StartBattle(mission.battleData);
-        BattleSystem::missionData = mission;
+        BattleSystem::SetMission(mission);
         if (BattleSystem::Instance && BattleSystem::Instance->canvasBattleInfo)
             BattleSystem::Instance->canvasBattleInfo->SetInfo(TextFormat::Format(kFloorInfoFormat, floorShown));
         if (self) self->gameObject()->SetActive(false);

@@ -301,7 +301,7 @@ void OfflineHunt::StartHunt() {
         if (manager) manager->ToggleVillageScreen();
         if (OfflineHunt* hunt = self.get()) hunt->gameObject()->SetActive(false);
         if (manager) manager->StartBattle(mission.battleData);
-        BattleSystem::missionData = mission;
+        BattleSystem::SetMission(mission);
     };
     ToBattle::BehindTransition(std::move(covered));
 }

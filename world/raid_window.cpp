@@ -206,7 +206,7 @@ void RaidWindow::BeginRaidBattle() {
         if (!self) return;
         if (self->OnStartRaid) self->OnStartRaid();
         if (Manager()) Manager()->StartBattle(self->mission.battleData);
-        BattleSystem::missionData = self->mission;
+        BattleSystem::SetMission(self->mission);
         if (self->tokenAttack) return;
         self->attacksLeft = std::max(0, self->attacksLeft - 1);
         ServerTime::SaveToMetadata("last_raid", 0, {});

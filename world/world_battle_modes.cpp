@@ -31,24 +31,23 @@ BattleModeHooks MissionHooks() {
     };
     h.closed = [](BattleSystem&) {
         MissionDetails::missionDetailsValue.reset();
-        CanvasExpedition::currentStage = 0;
     };
     h.scaleEnemies = [](EnemyScalingContext& context) {
         if (MissionDetails::missionDetailsValue) context.difficulty = MissionDetails::missionDetailsValue->difficulty;
     };
     // A mission's closing lines come before its result.
-    h.closing = [](BattleSystem&, std::function<void()> then) {
-        const auto& mission = BattleSystem::missionData;
+    h.closing = [](BattleSystem& system, std::function<void()> then) {
+        const auto& mission = system.state().mission;
         const bool closing = mission && mission->dialogue && !mission->dialogue->postDialogues.empty();
         if (!closing || !CanvasDialogue::Instance) return then();
         CanvasDialogue::Instance->Show(*mission->dialogue, false, std::move(then));
     };
     h.result = BattleSystem::Result::Mission;
-    h.resultPanel = [](BattleSystem&) {
+    h.resultPanel = [](BattleSystem& system) {
         BattleScreen* screen = GameManager::Instance ? GameManager::Instance->battleScreen : nullptr;
         if (!screen || !screen->canvasMissionComplete) return;
         // A battle started without a mission still ends on the result, with nothing to grant.
-        screen->canvasMissionComplete->SetData(BattleSystem::missionData.value_or(MissionData{}));
+        screen->canvasMissionComplete->SetData(system.state().mission.value_or(MissionData{}));
         screen->canvasMissionComplete->Show();
     };
     h.opening = [](const MissionData& mission, std::function<void()> go) {
@@ -70,10 +69,9 @@ BattleModeHooks ExpeditionHooks() {
     BattleModeHooks h;
     h.stageStarted = [](BattleSystem& system) {
         // Taken from the stage being set up, so a stage set up again does not count twice.
-        CanvasExpedition::currentStage = BattleStarter::currentStage + 1;
         if (system.canvasBattleInfo) {
             system.canvasBattleInfo->SetInfo(
-                TextFormat::Format("Area: {0}/{1}", CanvasExpedition::currentStage, CanvasExpedition::stages));
+                TextFormat::Format("Area: {0}/{1}", system.state().ExpeditionStage(), CanvasExpedition::stages));
         }
     };
     h.stageWon = [](BattleSystem& system, bool next) {

@@ -100,10 +100,10 @@ TEST_F(Atb, MetersStandStillWithoutEnemiesOrWhenThePlayerFell) {
     auto* enemy = Fighter("Enemy", "EnemyNPC", EastMid, 100);
     spawn->Spawn({enemy});
     atb->StartAllAtbMeters();
-    BattleQuestions::PlayerFighterDown = true;
+    system->state().playerFighterDown = true;
     world.Advance(2);
     EXPECT_TRUE(turns.empty());
-    BattleQuestions::PlayerFighterDown = false;
+    system->state().playerFighterDown = false;
     world.Advance(1);
     EXPECT_EQ(turns.size(), 1u);
 }

@@ -57,7 +57,7 @@ TEST_F(FakeRows, AKindTakesItsOwnHookAndTheCommonRowsForTheRest) {
         ran.clear();
         BattleData record;
         record.mode = c.mode;
-        BattleSystem::battleData = record;
+        system->Begin(record);
         system->Enable({});
         system->BattleFinish();
         EXPECT_EQ(system->shownResult, c.result);
@@ -69,7 +69,7 @@ TEST_F(FakeRows, AKindTakesItsOwnHookAndTheCommonRowsForTheRest) {
 TEST_F(FakeRows, WithoutAnyRowTheBattleStillEnds) {
     BattleData record;
     record.mode = BattleMode::VillageInvasion;
-    BattleSystem::battleData = record;
+    system->Begin(record);
     system->BattleFinish();
     EXPECT_EQ(system->shownResult, BattleSystem::Result::Mission);
 }
@@ -81,7 +81,7 @@ TEST_F(FakeRows, AResultWaitsForItsRewardToBeWritten) {
     BattleModeHooks::Register(BattleMode::GuildBandits, row);
     BattleData record;
     record.mode = BattleMode::GuildBandits;
-    BattleSystem::battleData = record;
+    system->Begin(record);
     system->BattleFinish();
     EXPECT_TRUE(ran.empty());
     ASSERT_TRUE(written);

@@ -9,6 +9,7 @@
 #include "battle/battle_fighter.h"
 #include "battle/battle_generator.h"
 #include "battle/battle_questions.h"
+#include "battle/battle_system.h"
 #include "data/battle_data.h"
 #include "data/resource_manager.h"
 #include "golden_file.h"
@@ -40,12 +41,14 @@ TEST(BattleQuestions, EachFighterHasOneIdentity) {
         EXPECT_EQ(BattleQuestions::IsPlayerLike(&c.fighter), c.player || c.ai || c.live);
     }
     EXPECT_FALSE(BattleQuestions::IsPlayerLike(nullptr));
-    EXPECT_FALSE(BattleQuestions::IsOnlinePvp());
+    EXPECT_FALSE(BattleQuestions::IsOnlinePvp()) << "no battle screen";
+    testing_support::TestWorld world;
+    auto* system = engine::GameObject::Create("Battle")->AddComponent<BattleSystem>();
     BattleData live;
     live.mode = BattleMode::OnlinePvp;
-    BattleQuestions::RunningBattle = &live;
+    system->Begin(live);
+    system->Enable({});
     EXPECT_TRUE(BattleQuestions::IsOnlinePvp());
-    BattleQuestions::RunningBattle = nullptr;
 }
 
 TEST(BattleQuestions, EffectCalculations) {

@@ -144,7 +144,7 @@ TEST_F(BattleStart, FightersStandOnTheirPlacesScaledOnACopyOfTheRecord) {
 
     // What the battle changes stays in the battle's copy.
     made[1]->Hurt(50, false, DamageEffectivity::None, Element::Fire);
-    ASSERT_TRUE(BattleSystem::battleData.has_value());
+    ASSERT_TRUE(screen->battleSystem->state().record.has_value());
     EXPECT_TRUE(starter->starterBattleData->stages[0].characters[1].statsOverride.has_value());
     EXPECT_FALSE(record.stages[0].characters[1].statsOverride.has_value());
     EXPECT_EQ(record, before);
@@ -261,7 +261,7 @@ TEST_F(BattleStart, TheGoPointerLeadsThroughEveryStageWithThePlayerSideRestored)
 
     ASSERT_TRUE(starter->canvasNextStagePointer->child(0)->GetComponent<ui::Button>()->Click());
     EXPECT_FALSE(starter->canvasNextStagePointer->activeSelf());
-    EXPECT_EQ(BattleStarter::currentStage, 1);
+    EXPECT_EQ(screen->battleSystem->state().stage, 1);
     ASSERT_TRUE(Until([&] { return !gameManager->canvasTransition->IsBusy(); }, 30));
     ASSERT_TRUE(starter->setupDone());
     EXPECT_EQ(starter->createdFighters().size(), 2u);
@@ -345,7 +345,7 @@ TEST_F(BattleStart, EveryAuthoredBattleSetsUpEveryStage) {
         record.battleBackId = 0;
         for (auto& stage : record.stages) stage.overrideBattleBackId = -1;
         for (std::size_t stage = 0; stage < record.stages.size(); ++stage) {
-            BattleStarter::currentStage = static_cast<int>(stage);
+            screen->battleSystem->state().stage = static_cast<int>(stage);
             if (stage == 0) {
                 ASSERT_TRUE(Start(record));
             } else {

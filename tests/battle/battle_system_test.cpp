@@ -68,7 +68,7 @@ protected:
 
 TEST_F(Controller, OnlyTheLastStageFinishesTheBattle) {
     stages = 3;
-    BattleSystem::battleData = BattleData{};
+    system->state().record = BattleData{};
     int finished = 0;
     BattleSystem::OnBattleFinish = [&] { ++finished; };
     system->Enable({});
@@ -105,7 +105,7 @@ TEST_F(Controller, TheResultMatchesTheBattlesKind) {
         SCOPED_TRACE(c.what);
         BattleData record;
         c.mark(record);
-        BattleSystem::battleData = record;
+        system->state().record = record;
         system->shownResult = BattleSystem::Result::None;
         stageEnds = 0;
         system->BattleFinish();
@@ -118,7 +118,7 @@ TEST_F(Controller, AVillageInvasionCountsTheEnemiesOfEveryStage) {
     record.mode = BattleMode::VillageInvasion;
     record.stages.push_back({-1, {Characters({}, WestMid), Characters({}, EastMid), Characters({}, EastTop), Characters({}, EastBot)}});
     record.stages.push_back({-1, {Characters({}, EastMid)}});
-    BattleSystem::battleData = record;
+    system->state().record = record;
     system->Enable({});
     system->BattleFinish();
     EXPECT_EQ(system->invasionKills, 4);
@@ -142,7 +142,6 @@ protected:
     }
     void TearDown() override {
         CanvasMissionComplete::totalGoldReward = 0;
-        BattleSystem::battleData.reset();
     }
     int Gold() { return docdb::FieldOrNull(*store->Get(kPath).value.data, "gold").ToInt32(); }
     void SettleChain() {
@@ -152,7 +151,7 @@ protected:
 };
 
 TEST_F(Leaving, PendingGoldIsPaidAndTheGameSavedOnceThoughTheWayBackIsTakenTwice) {
-    BattleSystem::battleData = BattleData{};
+    system->state().record = BattleData{};
     system->Enable({});
     CanvasMissionComplete::totalGoldReward = 350;
     const int saves = system->saveRequests();

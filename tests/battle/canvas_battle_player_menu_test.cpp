@@ -84,10 +84,6 @@ protected:
         animator->Play("Idle");
         player->equippedJutsus = {"fire-0", "taijutsu-700", "EMPTY", "LOCKED"};
     }
-    ~BattleMenu() override {
-        BattleSystem::battleData.reset();
-        BattleQuestions::RunningBattle = nullptr;
-    }
 
     // The battle's start and the player's first turn, as the controller and the fighter run them.
     void StartAndOpen() {
@@ -160,8 +156,8 @@ TEST_F(BattleMenu, ARefusedCommandSaysWhyAndChangesNothing) {
         if (command == "items live") {
             BattleData live;
             live.mode = BattleMode::OnlinePvp;
-            BattleSystem::battleData = live;
-            BattleQuestions::RunningBattle = &*BattleSystem::battleData;
+            screen->battleSystem->state().record = live;
+            screen->battleSystem->state().running = true;
         }
         if (command == "attack") Command("BtnAttack")->Click();
         if (command == "charge") Command("BtnCharge")->Click();
@@ -182,8 +178,8 @@ TEST_F(BattleMenu, ARefusedCommandSaysWhyAndChangesNothing) {
             ButtonAt(menu->skillInfo->gameObject(), "BtnUse")->interactable = true;
             ButtonAt(menu->skillInfo->gameObject(), "BtnUse")->Click();
         }
-        BattleQuestions::RunningBattle = nullptr;
-        BattleSystem::battleData.reset();
+        screen->battleSystem->state().running = false;
+        screen->battleSystem->state().record.reset();
         Frames(1);
         EXPECT_EQ(Popup(), c.message);
         EXPECT_TRUE(menu->IsOpen()) << "the menu stays for another choice";

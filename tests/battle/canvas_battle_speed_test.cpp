@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_questions.h"
+#include "battle/battle_screen.h"
+#include "battle/battle_system.h"
 #include "battle/canvas_battle_info.h"
 #include "battle/canvas_battle_speed.h"
 #include "data/battle_data.h"
@@ -76,7 +77,6 @@ protected:
         control->timeText = object->AddComponent<ui::Text>();
     }
     void TearDown() override {
-        BattleQuestions::RunningBattle = nullptr;
         CanvasBattleSpeed::speedIndex = 0;
         engine::Time::setTimeScale(1);
     }
@@ -127,12 +127,14 @@ TEST_F(BattleSpeed, LiveBattlesAndPlayersWithoutVipNeverSeeIt) {
     CanvasBattleSpeed::speedIndex = 4;
     BattleData live;
     live.mode = BattleMode::OnlinePvp;
-    BattleQuestions::RunningBattle = &live;
+    BattleState& battle = gameManager->battleScreen->battleSystem->state();
+    battle.record = live;
+    battle.running = true;
     control->Show(true);
     EXPECT_FALSE(control->gameObject()->activeSelf());
     EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 1);
 
-    BattleQuestions::RunningBattle = nullptr;
+    battle.running = false;
     gameManager->vipCards.clear();
     control->Show(true);
     EXPECT_FALSE(control->gameObject()->activeSelf());

@@ -49,7 +49,6 @@ protected:
     ~PlayerFighter() override {
         Player::screens = {};
         Player::OnPlayerDeath = nullptr;
-        BattleQuestions::PlayerFighterDown = false;
     }
 
     Player* MakePlayer(int hp = 1000, int maxCp = 95) { return battle_test::MakePlayer(hp, maxCp); }
@@ -324,7 +323,7 @@ TEST_F(PlayerFighter, AFallReachedTwiceInOneFrameIsSettledOnce) {
     EXPECT_TRUE(p->isDead);
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(defeats, 1);
-    EXPECT_TRUE(BattleQuestions::PlayerFighterDown);
+    EXPECT_TRUE(system->state().playerFighterDown);
     // A later hit on the fallen fighter changes nothing.
     p->CutHp(10);
     world.Advance(2);
@@ -350,7 +349,7 @@ TEST_F(PlayerFighter, UnyieldingSaintRevivesOnceThenThePlayerFallsForGood) {
     EXPECT_EQ(p->reviveUsed, 1);
     EXPECT_TRUE(p->effects.empty()) << "the revival clears the debuffs";
     EXPECT_EQ(defeats, 0);
-    EXPECT_FALSE(BattleQuestions::PlayerFighterDown);
+    EXPECT_FALSE(system->state().playerFighterDown);
     const bool defied = std::any_of(p->shownTexts.begin(), p->shownTexts.end(),
                                     [](const DamagePopupInfo& t) { return t.text == "Death defied"; });
     EXPECT_TRUE(defied);
@@ -442,8 +441,6 @@ protected:
     void TearDown() override {
         Player::screens = {};
         Player::OnPlayerDeath = nullptr;
-        BattleSystem::battleData.reset();
-        BattleQuestions::PlayerFighterDown = false;
         FighterCatalogue::Reset();
         StatsOverrideLibrary::Reset();
     }

@@ -25,11 +25,11 @@ protected:
 
 TEST_F(InstantBattle, EachCallWorksOnItsOwnCopy) {
     starter->StartInstantBattle();
-    ASSERT_TRUE(BattleSystem::missionData);
-    BattleSystem::missionData->name = "changed by the battle";
+    ASSERT_TRUE(BattleSystem::Instance->state().mission);
+    BattleSystem::Instance->state().mission->name = "changed by the battle";
     starter->StartInstantBattle();
     EXPECT_EQ(starter->msnData.name, "Exam Stage") << "the authored mission is never changed";
-    EXPECT_EQ(BattleSystem::missionData->name, "Exam Stage");
+    EXPECT_EQ(BattleSystem::Instance->state().mission->name, "Exam Stage");
     ASSERT_TRUE(Until([&] { return Shown(gameManager->battleScreen); }, 10));
     gameManager->battleScreen->Hide();
 }

@@ -116,7 +116,7 @@ protected:
     TpSlot() {
         slot = TpMissionSlot::Create(engine::GameObject::Create("List"), 0);
         slot->SetData(Training(3), "tp_terrace_drill");
-        BattleSystem::missionData.reset();
+        BattleSystem::Instance->state().mission.reset();
     }
     TpMissionSlot* slot = nullptr;
 };
@@ -131,7 +131,7 @@ TEST_F(TpSlot, ADoneTrainingRefusesAndABeganOneAsksThenStartsItsBattle) {
     EXPECT_TRUE(NoticeIs(TpMissionSlot::kCompleted)) << Popup();
     DismissPopup();
     Frames(3);
-    EXPECT_FALSE(BattleSystem::missionData) << "a done training starts no battle";
+    EXPECT_FALSE(BattleSystem::Instance->state().mission) << "a done training starts no battle";
 
     slot->SetDay("2026-12-30", false);
     int reported = -1;
@@ -142,9 +142,9 @@ TEST_F(TpSlot, ADoneTrainingRefusesAndABeganOneAsksThenStartsItsBattle) {
     CanvasMissionComplete::OnTpMissionComplete(42);
     EXPECT_EQ(reported, 42) << "the result reports through the entry's callback";
     ASSERT_TRUE(PressYes());
-    ASSERT_TRUE(Until([] { return BattleSystem::missionData.has_value(); }, 10));
-    EXPECT_EQ(BattleSystem::missionData->name, "Terrace Drill");
-    EXPECT_TRUE(BattleSystem::missionData->OnRewardWrite) << "the battle carries the once-a-day rule";
+    ASSERT_TRUE(Until([] { return BattleSystem::Instance->state().mission.has_value(); }, 10));
+    EXPECT_EQ(BattleSystem::Instance->state().mission->name, "Terrace Drill");
+    EXPECT_TRUE(BattleSystem::Instance->state().mission->OnRewardWrite) << "the battle carries the once-a-day rule";
     TpMissionSlot::OnTpTrainingComplete = nullptr;
     CanvasMissionComplete::OnTpMissionComplete = nullptr;
 }

@@ -96,13 +96,8 @@ public:
         system->spawnSystem = spawn;
         atb = root->AddComponent<ATBSystem>();
         system->atbSystem = atb;
-        BattleQuestions::PlayerFighterDown = false;
     }
-    ~Field() {
-        BattleSystem::battleData.reset();
-        BattleSystem::OnBattleFinish = nullptr;
-        BattleQuestions::PlayerFighterDown = false;
-    }
+    ~Field() { BattleSystem::OnBattleFinish = nullptr; }
 
     // A fighter with a meter; its turns are appended to `turns` by name.
     template <class T = TestFighter>

@@ -10,7 +10,6 @@
 #include "backend/notification_manager.h"
 #include "backend/ws_client.h"
 #include "battle/battle_item_select.h"
-#include "battle/battle_questions.h"
 #include "battle/canvas_effects.h"
 #include "battle/canvas_effects_preview.h"
 #include "battle/canvas_qte_talent.h"
@@ -67,7 +66,6 @@
 #include "social/mail_content.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
-#include "world/canvas_expedition.h"
 #include "world/canvas_expedition_reward.h"
 #include "world/canvas_node_map.h"
 #include "world/tavern_recruit_entry.h"
@@ -190,7 +188,6 @@ void RestoreGameStatics() {
     PetCatalogue::Reset();
     FirebaseManager::lastGuildName.clear();
     FirebaseManager::SetDefaultDatabase(nullptr);
-    BattleQuestions::PlayerFighterDown = false;
     ServerTime::Failures = 0;
     ServerTime::SourceIndex = 0;
     GuildStatus::GuildId.clear();
@@ -212,7 +209,6 @@ void RestoreGameStatics() {
     TavernRecruitEntry::ForgetPendingHire();
     RankProgress::openExam = nullptr;
     VillageScreen::startDone = false;
-    CanvasExpedition::currentStage = 0;
     CanvasExpeditionReward::runStarted.reset();
     CanvasNodeMap::onAbandonMission = nullptr;
     ExpeditionReward::OnRewardClaimed = nullptr;

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "battle/battle_generator.h"
+#include "battle/battle_questions.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
 #include "battle/battle_system.h"
@@ -209,9 +210,9 @@ TEST_F(ExpeditionRoad, AStageRewardIsGrantedOnceAndDoubledOnceWhateverIsPressed)
     Choose(office, "Genin");
     const int gold = Balance("gold");
     BattleScreen* screen = Start(office);
-    ASSERT_TRUE(BattleSystem::battleData);
-    EXPECT_TRUE(BattleSystem::battleData->Is(BattleMode::Expedition));
-    EXPECT_EQ(BattleSystem::battleData->stages.size(), 10u);
+    ASSERT_TRUE(BattleSystem::Instance->state().record);
+    EXPECT_TRUE(BattleSystem::Instance->state().record->Is(BattleMode::Expedition));
+    EXPECT_EQ(BattleSystem::Instance->state().record->stages.size(), 10u);
     EXPECT_EQ(LastStart(), now) << "the start is stamped with the server's time";
     EXPECT_EQ(screen->battleSystem->canvasBattleInfo->info->text, "Area: 1/10");
 
@@ -327,7 +328,7 @@ TEST_F(ExpeditionRoad, TheLastStageEndsWithTheTotalsAndOneWayBack) {
     ASSERT_TRUE(UntilReal([&] { return gameManager->villageScreen && !Shown(gameManager->battleScreen) && Idle(); }, 60));
     EXPECT_EQ(BattleSystem::Instance->saveRequests(), 1) << "the way back is taken once";
     EXPECT_TRUE(Reward()->totals.empty());
-    EXPECT_EQ(CanvasExpedition::currentStage, 0);
+    EXPECT_FALSE(BattleQuestions::Running()) << "no stage of the expedition is left once back in the village";
     EXPECT_EQ(Balance("token"), tokens + taken);
 }
 

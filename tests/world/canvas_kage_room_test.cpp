@@ -183,8 +183,8 @@ TEST_F(KageRoomTest, AMissionWithoutDialogueCoversTheScreenAtOnceWithOneOnlyAfte
     room->missionDetails->AcceptMission();
     EXPECT_TRUE(gameManager->canvasTransition->IsBusy());
     ASSERT_TRUE(Until([&] { return Shown(gameManager->battleScreen); }, 10));
-    ASSERT_TRUE(BattleSystem::missionData);
-    EXPECT_EQ(BattleSystem::missionData->name, "Plain");
+    ASSERT_TRUE(BattleSystem::Instance->state().mission);
+    EXPECT_EQ(BattleSystem::Instance->state().mission->name, "Plain");
     gameManager->battleScreen->Hide();
     Until([&] { return !gameManager->canvasTransition->IsBusy(); }, 10);
 }

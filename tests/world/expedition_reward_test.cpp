@@ -21,14 +21,15 @@ protected:
         root = engine::GameObject::Create("Grid");
         root->AddComponent<ui::RectTransform>()->Stretch();
     }
-    ~ExpeditionRewardTest() override { BattleSystem::battleData.reset(); }
 
     // Deals a card of the template in a battle of the rank.
     ExpeditionReward* Deal(const char* name, NinjaRank rank) {
         BattleData record;
         record.mode = BattleMode::Expedition;
         record.expeditionRank = rank;
-        BattleSystem::battleData = record;
+        BattleState& battle = BattleSystem::Instance->state();
+        battle.record = record;
+        battle.running = true;
         engine::GameObject* card = content::Instantiate(name, root);
         return card ? card->GetComponent<ExpeditionReward>() : nullptr;
     }

@@ -246,9 +246,9 @@ TEST_F(MountVizoduTest, AConfirmedMonsterStartsItsMissionOnceAndReturnsHere) {
     ASSERT_TRUE(Until([&] { return Popup() == MountVizoduScreen::kFightAsk; }, 30));
     ASSERT_TRUE(Answer(true));
     EXPECT_TRUE(Until([&] { return !screen->gameObject()->activeSelf(); }, 30));
-    ASSERT_TRUE(BattleSystem::missionData.has_value());
-    EXPECT_EQ(BattleSystem::missionData->name, name);
-    EXPECT_FALSE(BattleSystem::missionData->IsStoryResult()) << "no stars, no double offer";
+    ASSERT_TRUE(BattleSystem::Instance->state().mission.has_value());
+    EXPECT_EQ(BattleSystem::Instance->state().mission->name, name);
+    EXPECT_FALSE(BattleSystem::Instance->state().mission->IsStoryResult()) << "no stars, no double offer";
     EXPECT_EQ(CanvasMissionComplete::persistentScreen.get(), screen->gameObject());
     EXPECT_TRUE(ShownSpots(screen).empty());
 }

@@ -227,8 +227,8 @@ TEST_F(NinjaTowerTest, EachAttemptSpendsTheDaysEnergyAndTheLastOneAsksForTokens)
         EXPECT_EQ(StoredEnergy(), c.after);
         EXPECT_EQ(IntAt(UserPath(), "metadata.ninja_tower_energy_day"), Today());
         if (c.battle) {
-            EXPECT_EQ(BattleSystem::missionData->name, NinjaTowerScreen::kMissionName);
-            EXPECT_TRUE(BattleSystem::battleData->Is(BattleMode::NinjaTower));
+            EXPECT_EQ(BattleSystem::Instance->state().mission->name, NinjaTowerScreen::kMissionName);
+            EXPECT_TRUE(BattleSystem::Instance->state().record->Is(BattleMode::NinjaTower));
             EXPECT_EQ(BattleSystem::Instance->canvasBattleInfo->info->text, "Floor: 0");
             Retreat(tower);
             EXPECT_EQ(StoredFloor(), -1) << "a lost floor is not credited";
@@ -273,14 +273,14 @@ TEST_F(NinjaTowerTest, AFailedEnergyWriteShowsItsErrorAndStartsNothing) {
     EXPECT_FALSE(Attempt(tower));
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantUpdateUser));
     EXPECT_EQ(StoredEnergy(), 2);
-    EXPECT_FALSE(BattleSystem::missionData);
+    EXPECT_FALSE(BattleSystem::Instance->state().mission);
 }
 
 TEST_F(NinjaTowerTest, AWonFloorCountsOnceAndTheFifthBringsTheBosses) {
     Rank(kUserId, "Aki", 4);
     NinjaTowerScreen* tower = Open();
     ASSERT_TRUE(Attempt(tower));
-    EXPECT_EQ(BattleSystem::battleData->stages.size(), 2u);
+    EXPECT_EQ(BattleSystem::Instance->state().record->stages.size(), 2u);
     WinTheBattle();
     CanvasMissionComplete* result = gameManager->battleScreen->canvasMissionComplete;
     ASSERT_TRUE(result->btnBackToVillage->Click());

@@ -155,9 +155,9 @@ TEST_F(OfflineHuntTest, AFreeHuntMarksTheBossAndSavesBeforeTheBattle) {
     EXPECT_GT(SavedGame().first, before);
     EXPECT_NE(SavedGame().second.find("boss_free"), std::string::npos);
     EXPECT_EQ(Played()->completedOfflineBossIds, (std::vector<std::string>{"boss_hunted", "boss_free"}));
-    ASSERT_TRUE(BattleSystem::missionData);
-    EXPECT_EQ(BattleSystem::missionData->name, "boss_free name Hunt");
-    EXPECT_EQ(BattleSystem::missionData->GetGoldReward(), 2000);
+    ASSERT_TRUE(BattleSystem::Instance->state().mission);
+    EXPECT_EQ(BattleSystem::Instance->state().mission->name, "boss_free name Hunt");
+    EXPECT_EQ(BattleSystem::Instance->state().mission->GetGoldReward(), 2000);
     ASSERT_TRUE(MissionDetails::missionDetailsValue);
     EXPECT_EQ(MissionDetails::missionDetailsValue->difficulty, 1);
     EXPECT_FALSE(Shown(hunt));
@@ -191,14 +191,14 @@ TEST_F(OfflineHuntTest, ARematchStartsOnlyOnceItsTokensAreTaken) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetBalance("token", c.tokens);
-        BattleSystem::missionData.reset();
+        BattleSystem::Instance->state().mission.reset();
         if (c.failWrite) store->InjectFailure(FailNext(docdb::kOpTransaction, UserPath()));
         hunt->Fight();
         ASSERT_TRUE(Until([&] { return Popup() == OfflineHunt::kRematchQuestion; }, 30));
         ASSERT_TRUE(PressYes());
         if (c.fights) {
             ASSERT_TRUE(BattleStarted());
-            EXPECT_EQ(BattleSystem::missionData->name, "boss_hunted name Hunt");
+            EXPECT_EQ(BattleSystem::Instance->state().mission->name, "boss_hunted name Hunt");
         } else if (c.failWrite) {
             ASSERT_TRUE(Until([&] { return ErrorShown(); }, 60));
             gameManager->canvasError->gameObject()->SetActive(false);
@@ -211,7 +211,7 @@ TEST_F(OfflineHuntTest, ARematchStartsOnlyOnceItsTokensAreTaken) {
         Advance(4);
         EXPECT_EQ(Balance("token"), c.tokensAfter);
         EXPECT_EQ(Shown(gameManager->battleScreen), c.fights);
-        EXPECT_EQ(BattleSystem::missionData.has_value(), c.fights);
+        EXPECT_EQ(BattleSystem::Instance->state().mission.has_value(), c.fights);
         // A rematch does not list the boss a second time.
         EXPECT_EQ(Played()->completedOfflineBossIds, (std::vector<std::string>{"boss_hunted"}));
     }
