@@ -4,6 +4,7 @@
 #include "backend/firebase_manager.h"
 #include "backend/password_hash.h"
 #include "data/game_shell.h"
+#include "data/logger.h"
 #include "data/player_data.h"
 #include "data/raw_data.h"
 #include "data/user_document_codec.h"
@@ -14,7 +15,6 @@
 #include "entry/save_selection.h"
 #include "services/play_games.h"
 #include "shell/game_utility.h"
-#include "shell/logger.h"
 #include "shell/server_time.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include "backend/firebase_manager.h"
 #include "data/game_shell.h"
 #include "data/local_save_store.h"
+#include "data/logger.h"
 #include "data/raw_data_slot.h"
 #include "data/raw_data_slot_codec.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "services/play_games.h"
-#include "shell/logger.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "backend/firebase_manager.h"
-#include "shell/game_utility.h"
+#include "engine/random.h"
 
 void ResourceManager::Awake() { engine::RegisterInstance(Instance, this); }
 
@@ -26,7 +26,7 @@ void ResourceManager::Start() {
 int ResourceManager::GetRandomBattleBackId() const {
     if (battleBacks.size() <= 1) return 0;
     int last = static_cast<int>(battleBacks.size()) - 1;
-    return GameUtility::Random().Range(0, last);
+    return engine::Random::Shared().Range(0, last);
 }
 
 std::optional<AssetRef> ResourceManager::GetElementIcon(std::string_view name) const {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "backend/firebase_manager.h"
+#include "data/logger.h"
 #include "data/material_stock_codec.h"
 #include "data/ninja_rank.h"
 #include "data/save_manager.h"
@@ -17,7 +18,6 @@
 #include "progression/paid_grant.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
-#include "shell/logger.h"
 #include "shell/overlay_manager.h"
 #include "shell/server_time.h"
 #include "ui/builder.h"

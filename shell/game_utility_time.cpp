@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "backend/firebase_manager.h"
+#include "data/logger.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
 #include "services/play_games.h"
 #include "shell/game_utility.h"
-#include "shell/logger.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "backend/backend_config.h"
 #include "backend/cloud_functions.h"
 #include "backend/firebase_manager.h"
+#include "data/logger.h"
 #include "data/text_format.h"
 #include "engine/main_thread.h"
 #include "net/http_client.h"
 #include "shell/game_manager.h"
-#include "shell/logger.h"
 
 namespace {
 
