@@ -5,6 +5,7 @@
 
 #include "backend/firebase_manager.h"
 #include "backend/notification_manager.h"
+#include "backend/server_time.h"
 #include "data/cloud_save_store.h"
 #include "data/logger.h"
 #include "data/player_data.h"
@@ -22,7 +23,6 @@
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
-#include "shell/server_time.h"
 #include "shell/window_pop_in.h"
 
 namespace {

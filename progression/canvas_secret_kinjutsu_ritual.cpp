@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "backend/firebase_manager.h"
+#include "backend/server_time.h"
 #include "data/logger.h"
 #include "data/material_stock_codec.h"
 #include "data/ninja_rank.h"
@@ -19,7 +20,6 @@
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
-#include "shell/server_time.h"
 #include "ui/builder.h"
 #include "ui/rect_transform.h"
 

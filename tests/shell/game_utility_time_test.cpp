@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "backend/server_time.h"
 #include "engine/debug_log.h"
 #include "game_world.h"
 #include "loopback_server.h"
 #include "services/cloud_functions_host.h"
-#include "shell/server_time.h"
 
 using namespace testing_support;
 
