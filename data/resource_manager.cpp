@@ -4,7 +4,7 @@
 #include <random>
 #include <utility>
 
-#include "backend/firebase_manager.h"
+#include "data/user_access.h"
 #include "engine/random.h"
 
 void ResourceManager::Awake() { engine::RegisterInstance(Instance, this); }
@@ -12,7 +12,7 @@ void ResourceManager::Awake() { engine::RegisterInstance(Instance, this); }
 void ResourceManager::OnDestroy() { engine::UnregisterInstance(Instance, this); }
 
 void ResourceManager::Start() {
-    FirebaseManager* access = FirebaseManager::Instance;
+    UserAccess* access = UserAccess::Instance();
     if (!access) return;
     auto self = RefAs(this);
     access->GetEmailBlacklist([self](std::optional<std::vector<std::string>> emails) {
