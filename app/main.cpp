@@ -8,8 +8,9 @@
 #include <thread>
 
 #include "backend/local_backend.h"
-#include "economy/canvas_reward_ad.h"
 #include "backend/store_seed.h"
+#include "data/logger.h"
+#include "economy/canvas_reward_ad.h"
 #include "engine/engine.h"
 #include "engine/main_thread.h"
 #include "engine/settings.h"
@@ -17,7 +18,6 @@
 #include "hub/game_features.h"
 #include "services/purchases.h"
 #include "services/rewarded_ads.h"
-#include "shell/logger.h"
 #include "shell/overlay_manager.h"
 #include "shell/scenes.h"
 #ifdef KV_WINDOW

@@ -8,6 +8,7 @@
 
 #include "backend/backend_config.h"
 #include "backend/firebase_manager.h"
+#include "data/date_time_text.h"
 #include "engine/debug_log.h"
 #include "services/play_games.h"
 
@@ -51,7 +52,7 @@ CloudFunctions* CloudFunctions::Create() {
     return engine::GameObject::Create("CloudFunctions")->AddComponent<CloudFunctions>();
 }
 
-bool CloudFunctions::ReadServerTime(const std::string& body, GameUtility::DateTime& out, std::string& error) {
+bool CloudFunctions::ReadServerTime(const std::string& body, docdb::Timestamp::DateTime& out, std::string& error) {
     auto json = nlohmann::json::parse(body, nullptr, false);
     if (!json.is_object()) {
         error = "server time answer is not a JSON object";
@@ -63,7 +64,7 @@ bool CloudFunctions::ReadServerTime(const std::string& body, GameUtility::DateTi
         return false;
     }
     ServerTimeResponse response{field->get<std::string>()};
-    auto parsed = GameUtility::ParseDateTimeText(response.serverTime);
+    auto parsed = DateTimeText::Parse(response.serverTime);
     if (!parsed) {
         error = "server time \"" + response.serverTime + "\" is not a date-time";
         return false;
@@ -89,7 +90,7 @@ void CloudFunctions::GetServerTime(ServerTimeSuccess onSuccess, ServerTimeError 
     http_.Get(BackendConfig::serverTimeHost + kServerTimePath,
               [onSuccess = std::move(onSuccess), onError = std::move(onError)](net::HttpResponse response) {
                   std::string error;
-                  GameUtility::DateTime when{};
+                  docdb::Timestamp::DateTime when{};
                   if (!response) error = "server time request failed: " + Describe(response);
                   else if (ReadServerTime(response.body, when, error)) {
                       if (onSuccess) onSuccess(when);

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "docdb/value.h"
 #include "engine/game_object.h"
 #include "net/http_client.h"
-#include "shell/game_utility.h"
 
 // Registered as `Instance` when created (a later object leaves the earlier one registered).
 // Requests go through its own HTTP client, polled by the frame loop; every answer is handled
@@ -23,7 +23,7 @@ public:
         std::string serverTime;
     };
 
-    using ServerTimeSuccess = std::function<void(GameUtility::DateTime)>;
+    using ServerTimeSuccess = std::function<void(docdb::Timestamp::DateTime)>;
     // The failure's message, for the log.
     using ServerTimeError = std::function<void(const std::string&)>;
     // (success, answer text, savings paid, token balance after the payment).
@@ -48,7 +48,7 @@ public:
     net::HttpClient& http() { return http_; }
 
     // The answer handling, separate from the transport so it can be checked on its own.
-    static bool ReadServerTime(const std::string& body, GameUtility::DateTime& out, std::string& error);
+    static bool ReadServerTime(const std::string& body, docdb::Timestamp::DateTime& out, std::string& error);
     struct ClaimAnswer {
         bool success = false;
         std::string response;

@@ -17,13 +17,17 @@ docdb::Outcome NoDatabase() { return {docdb::Status::Unavailable, "no database h
 void FirebaseManager::Awake() {
     // A later object keeps the earlier registration but still holds the handle, so whatever
     // created it can use it.
-    if (engine::RegisterInstance(Instance, this)) engine::DontDestroyOnLoad(gameObject());
+    if (engine::RegisterInstance(Instance, this)) {
+        engine::DontDestroyOnLoad(gameObject());
+        UserAccess::Register(this);
+    }
     firestoreDb = DefaultDatabase();
 }
 
 void FirebaseManager::OnDestroy() {
     StopAllListeners();
     engine::UnregisterInstance(Instance, this);
+    UserAccess::Unregister(this);
 }
 
 FirebaseManager* FirebaseManager::Create() {

@@ -14,6 +14,7 @@
 #include "backend/user_change_command.h"
 #include "data/error_code.h"
 #include "data/guild_position.h"
+#include "data/user_access.h"
 #include "docdb/store.h"
 #include "docdb/value.h"
 #include "engine/game_object.h"
@@ -37,20 +38,20 @@ struct RawData;
 //
 // A started request is never cancelled and its continuation may run after the asking screen
 // has closed: continuations capture no screen pointer without an engine::Ref.
-class FirebaseManager : public engine::Behaviour {
+class FirebaseManager : public engine::Behaviour, public UserAccess {
 public:
     // ---- Callback forms ---------------------------------------------------------------
 
-    using Action = std::function<void()>;
+    using Action = UserAccess::Action;
     // A document as a map; nullopt for a document that does not exist.
-    using DocumentCallback = std::function<void(std::optional<docdb::Document>)>;
+    using DocumentCallback = UserAccess::DocumentCallback;
     using DocumentListCallback = std::function<void(std::vector<docdb::Document>)>;
     using TextListCallback = std::function<void(std::vector<std::string>)>;
     // One-entry maps from a document id to a (name, number) pair, in query order.
     using NamedNumbers = std::vector<std::map<std::string, std::pair<std::string, int>>>;
     using NamedNumbersCallback = std::function<void(NamedNumbers)>;
-    using BoolCallback = std::function<void(bool)>;
-    using IntCallback = std::function<void(int)>;
+    using BoolCallback = UserAccess::BoolCallback;
+    using IntCallback = UserAccess::IntCallback;
     using DateTimeCallback = std::function<void(docdb::Timestamp::DateTime)>;
     using TwoTextCallback = std::function<void(std::string, std::string)>;
     using FlagMapCallback = std::function<void(bool, std::optional<docdb::Document>)>;
@@ -121,7 +122,7 @@ public:
     // account ids) must be one path segment: an id that is empty or holds "/" fails as the
     // request would, through the operation's error path.
 
-    using OptionalTextListCallback = std::function<void(std::optional<std::vector<std::string>>)>;
+    using OptionalTextListCallback = UserAccess::OptionalTextListCallback;
     // (event name, amount).
     using EventCoinCallback = std::function<void(std::string, int)>;
     // ("gear_preset_active", each key of "gear_presets" to its gear map).
@@ -139,25 +140,25 @@ public:
 
     // User document. A read of the own document whose "is_banned" is true bans the player
     // instead of calling back.
-    void LoadUserDocument(DocumentCallback callback);
+    void LoadUserDocument(DocumentCallback callback) override;
     void LoadUserDocumentById(const std::string& userId, DocumentCallback callback);
-    void CheckUserExists(const std::string& userId, BoolCallback callback);
+    void CheckUserExists(const std::string& userId, BoolCallback callback) override;
     // Exact, case-sensitive equality; a failed query calls nothing back.
     void IsNameTaken(const std::string& name, BoolCallback callback);
     void UpdateUserDocument(docdb::Document fields, Action onDone = {});
     void MergeUserDocumentById(docdb::Document fields, const std::string& userId, Action onDone = {});
     void UpdateUserById(docdb::Document fields, const std::string& userId, Action onDone = {});
     // Server time first, then the new document replaces any earlier one.
-    void CreateUserDocument(const RawData& record, Action onSuccess);
+    void CreateUserDocument(const RawData& record, Action onSuccess) override;
     // Merges the save mirror (UserDocumentCodec::Mirror) into "users"/{record id}.
-    void UploadPlayerData(const RawData& record, Action onSuccess = {});
+    void UploadPlayerData(const RawData& record, Action onSuccess = {}) override;
     void DeleteUserDocument(const PlayerData& player, Action onDone = {});
     // The single-device check before every save and wallet change: shows the loading overlay
     // ("Saving/Verifying..."), which it never hides, and runs the action only when the own
     // document's "device_id" is this device's identifier. On a mismatch (or no "device_id")
     // it shows SYS_SINGLE_SESSION_VIOLATION and binds the document to this device; a missing
     // own document shows FBFS_CantGetUser and writes nothing.
-    void VerifyDeviceId(Action onVerified);
+    void VerifyDeviceId(Action onVerified) override;
 
     // Account document "user_accounts"/{account id}; callers pass the signed-in e-mail.
     void SaveUserAccount(const std::string& accountId, docdb::Document fields, Action onDone = {});
@@ -173,8 +174,8 @@ public:
     // Not banned when no account is signed in.
     void CheckEmailBanned(BoolCallback callback);
     // The texts of "blacklist"/"email" "list"; nothing when the document does not exist.
-    void GetEmailBlacklist(OptionalTextListCallback callback);
-    void LoadWhitelist(OptionalTextListCallback callback);
+    void GetEmailBlacklist(OptionalTextListCallback callback) override;
+    void LoadWhitelist(OptionalTextListCallback callback) override;
 
     // Currencies and counters of the own document. TP, event currencies and limited event coins
     // are added in one transaction each (a TP spend it does not cover is refused), so changes
@@ -249,7 +250,7 @@ public:
     void IsStoreBillingEnabled(BoolCallback callback);
 
     // Activity and currency logs in "users_logs"/{own id}; each entry is dated now.
-    void AddUserLog(const std::string& event, const std::string& type, int value, int balance);
+    void AddUserLog(const std::string& event, const std::string& type, int value, int balance) override;
     void AddCurrencyLog(const std::string& itemId, const std::string& eventName, const std::string& currencyType,
                         int balance, Action onDone = {});
     void LoadUserLogs(DocumentCallback callback);
@@ -318,7 +319,7 @@ public:
     // count, and hands over the balance written. A change that would take the balance below
     // 0 (when `amount` is negative) writes nothing and fails, as does a missing own document.
     // Failures show FBFS_CantUpdateUser.
-    void AddToUserBalance(const std::string& field, int amount, IntCallback onWritten);
+    void AddToUserBalance(const std::string& field, int amount, IntCallback onWritten) override;
     // Posts a counter command of the own document (UserChangeCommand::Counter) on this access
     // layer's store and hands its count to `onWritten`. A refusal or a failure shows
     // FBFS_CantUpdateUser and calls nothing back.

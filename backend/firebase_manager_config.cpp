@@ -4,14 +4,15 @@
 #include <memory>
 #include <utility>
 
+#include "backend/collection_names.h"
 #include "backend/command_path.h"
 #include "backend/firebase_manager.h"
 #include "data/game_shell.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
+#include "data/user_document_reader.h"
 #include "engine/debug_log.h"
-#include "shell/game_utility.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void FirebaseManager::LoadRaidScore(const std::string& raidId, IntCallback callb
     if (!IsDocumentId(raidId)) {
         return FailUnsent(ErrorCode::FBFS_CantGetBossRaidDataLeaderboard, "Read of raid score " + raidId);
     }
-    ReadDocument(DocumentPath(GameUtility::RaidsCollection, raidId, "leaderboard", OwnUserId()),
+    ReadDocument(DocumentPath(CollectionNames::Raids, raidId, "leaderboard", OwnUserId()),
                  ErrorCode::FBFS_CantGetBossRaidDataLeaderboard,
                  [callback = std::move(callback)](const docdb::Snapshot& s) { callback(ScoreOf(s, "score")); });
 }
@@ -116,17 +117,17 @@ void FirebaseManager::LoadRaidScore(const std::string& raidId, IntCallback callb
 // ---- PvP -------------------------------------------------------------------------------
 
 void FirebaseManager::GetPvpPlayers(QueryResultCallback callback) {
-    ReadQuery(docdb::Query(std::string(GameUtility::PvpCollection)), NoFailureCheck, std::move(callback));
+    ReadQuery(docdb::Query(std::string(CollectionNames::Pvp)), NoFailureCheck, std::move(callback));
 }
 
 void FirebaseManager::DeletePvpDocument(const std::string& documentId, Action onDone) {
     if (!IsDocumentId(documentId)) return FailUnsent(ErrorCode::FBFS_CantDeleteUser, "Delete of PvP room " + documentId);
-    DeleteDocument(DocumentPath(GameUtility::PvpCollection, documentId), ErrorCode::FBFS_CantDeleteUser,
+    DeleteDocument(DocumentPath(CollectionNames::Pvp, documentId), ErrorCode::FBFS_CantDeleteUser,
                    std::move(onDone));
 }
 
 void FirebaseManager::LoadPvpSeasonalRewards(DocumentCallback callback) {
-    ReadDocument(DocumentPath(GameUtility::PvpCollection, "seasonal_rewards"), ErrorCode::FBFS_CantGetPvpRoom,
+    ReadDocument(DocumentPath(CollectionNames::Pvp, "seasonal_rewards"), ErrorCode::FBFS_CantGetPvpRoom,
                  [callback = std::move(callback)](const docdb::Snapshot& s) { callback(ToMap(s)); });
 }
 
@@ -137,7 +138,7 @@ void FirebaseManager::FindUsersByLevel(int level, TextListCallback onSuccess, Ac
               [onSuccess = std::move(onSuccess), onFail = std::move(onFail)](const std::vector<docdb::Snapshot>& found) {
                   std::vector<std::string> ids;
                   for (const docdb::Snapshot& s : found) {
-                      if (s.exists() && GameUtility::IsCompleteUserDocument(*s.data)) ids.push_back(s.id);
+                      if (s.exists() && UserDocumentReader::IsComplete(*s.data)) ids.push_back(s.id);
                   }
                   std::erase(ids, OwnUserId());
                   if (ResourceManager* resources = ResourceManager::Instance) {

@@ -7,11 +7,10 @@
 #include "backend/command_path.h"
 #include "backend/daily_reset_command.h"
 #include "backend/firebase_manager.h"
+#include "backend/server_time.h"
 #include "data/game_shell.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
-#include "shell/game_utility.h"
-#include "shell/server_time.h"
 
 namespace {
 
@@ -167,9 +166,9 @@ void FirebaseManager::CheckDailyReset(DailyResetCallback callback) {
     LoadUserDocument([self, callback = std::move(callback)](std::optional<docdb::Document> document) {
         if (document) {
             if (const docdb::Timestamp* stored = docdb::FieldOrNull(*document, daily_reset::kField).if_timestamp())
-                return callback(GameUtility::TimestampToDateTime(*stored), true);
+                return callback(stored->ToDateTime(), true);
         }
-        ServerTime::Get([self, callback](GameUtility::DateTime now) {
+        ServerTime::Get([self, callback](ServerTime::DateTime now) {
             if (!self || !self->firestoreDb) return;
             // Two clients entering together store one time, and the later one reads it back.
             CommandPath::PostOn(self->firestoreDb, std::make_shared<const DailyResetFirst>(OwnUserPath(), now),

@@ -3,7 +3,10 @@
 
 #include "backend/firebase_manager.h"
 #include "backend/password_hash.h"
+#include "backend/server_time.h"
+#include "data/account_characters.h"
 #include "data/game_shell.h"
+#include "data/logger.h"
 #include "data/player_data.h"
 #include "data/raw_data.h"
 #include "data/user_document_codec.h"
@@ -11,11 +14,7 @@
 #include "engine/device.h"
 #include "engine/main_thread.h"
 #include "engine/worker_pool.h"
-#include "entry/save_selection.h"
 #include "services/play_games.h"
-#include "shell/game_utility.h"
-#include "shell/logger.h"
-#include "shell/server_time.h"
 
 namespace {
 
@@ -123,7 +122,7 @@ void FirebaseManager::CreateUserDocument(const RawData& record, Action onSuccess
     const std::string userId = record.id.value_or(std::string());
     if (!IsDocumentId(userId)) return FailUnsent(ErrorCode::FBFS_CantCreateUser, "Creation of user " + userId);
     auto self = RefAs(this);
-    ServerTime::Get([self, record, userId, onSuccess = std::move(onSuccess)](GameUtility::DateTime now) {
+    ServerTime::Get([self, record, userId, onSuccess = std::move(onSuccess)](ServerTime::DateTime now) {
         if (!self) return;
         docdb::Document document =
             UserDocumentCodec::NewDocument(record, engine::Device::Identifier(), docdb::Timestamp::FromDateTime(now));
@@ -132,7 +131,7 @@ void FirebaseManager::CreateUserDocument(const RawData& record, Action onSuccess
                           [name, userId, onSuccess] {
                               // The account's "user_ids" is written from this list, so the new
                               // character is in it without waiting for the next entry.
-                              SaveSelection::characterIds.push_back(userId);
+                              AccountCharacters::ids.push_back(userId);
                               if (onSuccess) onSuccess();
                               Logger::Write("New firestore user created: " + name);
                           });

@@ -4,12 +4,12 @@
 #include <optional>
 #include <utility>
 
+#include "data/game_shell.h"
 #include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
 #include "engine/settings.h"
 #include "net/web_socket_client.h"
-#include "shell/overlay_manager.h"
 
 WsClient::WsClient() = default;
 
@@ -100,7 +100,7 @@ void WsClient::ConnectToServer() {
 
 void WsClient::ReportSendFailure() {
     CloseConnection();
-    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(kUnableToConnect, {}, {}, false, NoticeTone::Error);
+    if (GameShell* shell = GameShell::Instance()) shell->ShowErrorNotice(kUnableToConnect);
     else engine::DebugLog::Warning(kUnableToConnect);
 }
 

@@ -5,9 +5,9 @@
 
 #include "battle/enemy_npc.h"
 #include "battle/enemy_npc_dynamic_stats_override.h"
+#include "data/logger.h"
 #include "data/text_format.h"
 #include "shell/game_utility.h"
-#include "shell/logger.h"
 
 void EnemyStatScaler::MultiplyWith(EnemyNPC& enemy, const SOStatsOverride& x, bool keepMaxHp) {
     if (!keepMaxHp) enemy.SetMaxHp(x.GetHp(enemy.MaxHp()));

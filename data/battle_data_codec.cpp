@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "shell/game_utility.h"
+#include "data/ninja_rank.h"
 
 namespace {
 std::optional<BattleBackEffect> ParseEffect(const std::string& name) {
@@ -61,7 +61,7 @@ CodecResult<BattleData> BattleDataCodec::Read(const Json& value, const std::stri
     reader.Field("battleBackId", battle.battleBackId)
         .Field("restorePlayerStatsEveryStage", battle.restorePlayerStatsEveryStage)
         .Enum("effect", battle.effect, 2, ParseEffect)
-        .Enum("expeditionRank", battle.expeditionRank, 5, GameUtility::ParseRank)
+        .Enum("expeditionRank", battle.expeditionRank, 5, ParseNinjaRank)
         .List("stages", battle.stages, ReadStage)
         .Field("bgm", battle.bgm);
     // The kind is stored as one flag a kind; a record that raises two is not one battle.

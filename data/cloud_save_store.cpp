@@ -1,16 +1,16 @@
 // The cloud saved game "kv_sav": load into the slots record, commit it, then mirror the save.
 #include "data/cloud_save_store.h"
 
-#include "backend/firebase_manager.h"
 #include "data/game_shell.h"
 #include "data/local_save_store.h"
+#include "data/logger.h"
 #include "data/raw_data_slot.h"
 #include "data/raw_data_slot_codec.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
+#include "data/user_access.h"
 #include "engine/debug_log.h"
 #include "services/play_games.h"
-#include "shell/logger.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ void CloudSaveStore::CommitOpened(const services::SavedGameMetadata& metadata, b
 
 void CloudSaveStore::CommitCompletion() {
     if (pendingSave) {
-        if (FirebaseManager::Instance) FirebaseManager::Instance->UploadPlayerData(RawData(*pendingSave));
+        if (UserAccess* access = UserAccess::Instance()) access->UploadPlayerData(RawData(*pendingSave));
         else engine::DebugLog::Error("Cloud save: no access layer to mirror the save into its user document");
     }
     // Called through a copy: the action may replace or clear the one stored.

@@ -1,6 +1,7 @@
 // Divisions a special jounin or higher belongs to, stored by their names.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 enum class DivisionType : int {
@@ -21,4 +22,13 @@ constexpr std::string_view ToString(DivisionType division) {
         case DivisionType::Medical: return "Medical";
     }
     return {};
+}
+
+// The division of that exact name; none for any other text.
+constexpr std::optional<DivisionType> ParseDivisionType(std::string_view name) {
+    for (DivisionType division : {DivisionType::Intelligence, DivisionType::Sensation, DivisionType::Assault,
+                                  DivisionType::Offense, DivisionType::Medical}) {
+        if (ToString(division) == name) return division;
+    }
+    return std::nullopt;
 }

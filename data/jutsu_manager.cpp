@@ -2,7 +2,7 @@
 #include "data/jutsu_manager.h"
 
 #include "data/catalogue_lookup.h"
-#include "shell/game_utility.h"
+#include "data/player_data.h"
 
 void JutsuManager::Awake() {
     if (!engine::RegisterInstance(Instance, this)) return;
@@ -30,7 +30,7 @@ std::vector<SOJutsu>* JutsuLists::SchoolList(std::string_view school) {
 }
 
 std::optional<SOJutsu> JutsuManager::GetJutsuById(std::string_view id) const {
-    if (id == GameUtility::EmptySlot || id == GameUtility::LockedSlot) return empty;
+    if (id == PlayerData::kEmptySlot || id == PlayerData::kLockedSlot) return empty;
     const std::vector<SOJutsu>* list = SchoolList(id.substr(0, id.find('-')));
     if (!list) return std::nullopt;
     return catalogue_lookup::FirstCopy(*list, [id](const SOJutsu& jutsu) { return jutsu.id == id; });

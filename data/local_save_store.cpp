@@ -1,11 +1,11 @@
 // The character slots in memory.
 #include "data/local_save_store.h"
 
+#include "data/player_data.h"
 #include "data/raw_data_codec.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
 #include "engine/debug_log.h"
-#include "shell/game_utility.h"
 
 SaveSlots* LocalSaveStore::GetSlots() {
     SaveManager* manager = SaveManager::Instance;
@@ -48,7 +48,7 @@ void LocalSaveStore::CreateCharacter(int slot) {
         engine::DebugLog::Error("No save manager to create a character in");
         return;
     }
-    manager->data = GameUtility::NewPlayerData();
+    manager->data = PlayerData::NewCharacter();
     WriteSlot(RawData(*manager->data), slot);
     engine::DebugLog::Info(TextFormat::Format("New save data created on slot # {0}", slot));
 }

@@ -1,6 +1,7 @@
 // Ninja ranks, stored in save data and documents by their names.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 enum class NinjaRank : int { Genin = 0, Chunin = 1, Jounin = 2, SpecialJounin = 3, NinjaTutor = 4 };
@@ -15,4 +16,13 @@ constexpr std::string_view ToString(NinjaRank rank) {
         case NinjaRank::NinjaTutor: return "NinjaTutor";
     }
     return {};
+}
+
+// The rank of that exact name; none for any other text.
+constexpr std::optional<NinjaRank> ParseNinjaRank(std::string_view name) {
+    for (NinjaRank rank : {NinjaRank::Genin, NinjaRank::Chunin, NinjaRank::Jounin, NinjaRank::SpecialJounin,
+                           NinjaRank::NinjaTutor}) {
+        if (ToString(rank) == name) return rank;
+    }
+    return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,12 @@ public:
     PlayerData() = default;
     // Copies every record field; absent record lists become empty lists.
     explicit PlayerData(const RawData& record);
+    // The model of a brand-new character.
+    static PlayerData NewCharacter();
+
+    // The marks of an equipped-jutsu slot that holds nothing, and of one not yet opened.
+    static constexpr std::string_view kEmptySlot = "EMPTY";
+    static constexpr std::string_view kLockedSlot = "LOCKED";
 
     std::string id;
     std::string name;

@@ -4,8 +4,8 @@
 #include "data/material_manager.h"
 #include "data/player_materials_corrector.h"
 #include "data/save_manager.h"
+#include "data/text_util.h"
 #include "engine/debug_log.h"
-#include "shell/game_utility.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ std::optional<PlayerMaterials::Held> PlayerMaterials::GetMaterialPossession(Mate
 
 std::optional<PlayerMaterials::Held> PlayerMaterials::GetScrollPossession(std::string_view text) const {
     for (Held& held : GetMaterials(MaterialType::Scroll)) {
-        if (GameUtility::ContainsIgnoreCase(held.first.id, text)) return std::move(held);
+        if (TextUtil::ContainsIgnoreCase(held.first.id, text)) return std::move(held);
     }
     return std::nullopt;
 }

@@ -1,9 +1,9 @@
 // The white fur repair of the material stock.
 #include "data/player_materials_corrector.h"
 
+#include "data/logger.h"
 #include "data/player_materials.h"
 #include "data/save_manager.h"
-#include "shell/logger.h"
 
 void PlayerMaterialsCorrector::MoveWhiteFurs() {
     SaveManager* saves = SaveManager::Instance;

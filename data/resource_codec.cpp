@@ -4,9 +4,10 @@
 #include <functional>
 #include <map>
 
+#include "data/division_type.h"
 #include "data/effect_codec.h"
 #include "data/jutsu_codec.h"
-#include "shell/game_utility.h"
+#include "data/ninja_rank.h"
 
 namespace {
 
@@ -68,14 +69,14 @@ CodecResult<ClothingSet> ReadClothingSet(const Json& value, const std::string& w
 CodecResult<EnemyList> ReadEnemyList(const Json& value, const std::string& where) {
     EnemyList list;
     EntryReader reader(value, where);
-    reader.Enum("rank", list.rank, 5, GameUtility::ParseRank, true).Field("enemies", list.enemies);
+    reader.Enum("rank", list.rank, 5, ParseNinjaRank, true).Field("enemies", list.enemies);
     return reader.Result(std::move(list));
 }
 
 CodecResult<RankList> ReadRank(const Json& value, const std::string& where) {
     RankList rank;
     EntryReader reader(value, where);
-    reader.Enum("rank", rank.rank, 5, GameUtility::ParseRank, true).Field("badge", rank.badge);
+    reader.Enum("rank", rank.rank, 5, ParseNinjaRank, true).Field("badge", rank.badge);
     return reader.Result(std::move(rank));
 }
 
@@ -89,7 +90,7 @@ CodecResult<ElementIcon> ReadElement(const Json& value, const std::string& where
 CodecResult<Division> ReadDivision(const Json& value, const std::string& where) {
     Division division;
     EntryReader reader(value, where);
-    reader.Enum("division", division.division, 5, GameUtility::ParseDivision, true)
+    reader.Enum("division", division.division, 5, ParseDivisionType, true)
         .Object("jutsu", division.jutsu, JutsuCodec::ReadJutsu, true);
     return reader.Result(std::move(division));
 }

@@ -4,15 +4,15 @@
 #include <random>
 #include <utility>
 
-#include "backend/firebase_manager.h"
-#include "shell/game_utility.h"
+#include "data/user_access.h"
+#include "engine/random.h"
 
 void ResourceManager::Awake() { engine::RegisterInstance(Instance, this); }
 
 void ResourceManager::OnDestroy() { engine::UnregisterInstance(Instance, this); }
 
 void ResourceManager::Start() {
-    FirebaseManager* access = FirebaseManager::Instance;
+    UserAccess* access = UserAccess::Instance();
     if (!access) return;
     auto self = RefAs(this);
     access->GetEmailBlacklist([self](std::optional<std::vector<std::string>> emails) {
@@ -26,7 +26,7 @@ void ResourceManager::Start() {
 int ResourceManager::GetRandomBattleBackId() const {
     if (battleBacks.size() <= 1) return 0;
     int last = static_cast<int>(battleBacks.size()) - 1;
-    return GameUtility::Random().Range(0, last);
+    return engine::Random::Shared().Range(0, last);
 }
 
 std::optional<AssetRef> ResourceManager::GetElementIcon(std::string_view name) const {

@@ -1,11 +1,11 @@
 // The save manager: the save, loading a slot, committing the slots and the user document check.
 #include "data/save_manager.h"
 
-#include "backend/firebase_manager.h"
 #include "data/cloud_save_store.h"
 #include "data/game_shell.h"
 #include "data/local_save_store.h"
 #include "data/raw_data.h"
+#include "data/user_access.h"
 #include "engine/debug_log.h"
 
 namespace {
@@ -16,9 +16,9 @@ void LoadServerState(GameShell* manager, SaveManager::Action onSuccess) {
     manager->LoadFirestoreData(std::move(onSuccess));
 }
 
-FirebaseManager* AccessLayer(const char* what) {
-    if (!FirebaseManager::Instance) engine::DebugLog::Error(std::string("No access layer for ") + what);
-    return FirebaseManager::Instance;
+UserAccess* AccessLayer(const char* what) {
+    if (!UserAccess::Instance()) engine::DebugLog::Error(std::string("No access layer for ") + what);
+    return UserAccess::Instance();
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ SaveManager* SaveManager::Create() {
 
 void SaveManager::SaveGame(Action onSuccess) {
     onSaveSuccess = std::move(onSuccess);
-    FirebaseManager* access = AccessLayer("the save's device check");
+    UserAccess* access = AccessLayer("the save's device check");
     if (!access) return;
     auto self = RefAs(this);
     access->VerifyDeviceId([self] {
@@ -74,7 +74,7 @@ void SaveManager::LoadSlot(int slot, Action onLoaded) {
 void SaveManager::SaveSlotsToCloud() { CloudSaveStore::CommitSlots(); }
 
 void SaveManager::EnsureUserDocument(Action onSuccess) {
-    FirebaseManager* access = AccessLayer("the user document check");
+    UserAccess* access = AccessLayer("the user document check");
     if (!access) return;
     if (!data) {
         engine::DebugLog::Error("User document check without a loaded character");
@@ -83,7 +83,7 @@ void SaveManager::EnsureUserDocument(Action onSuccess) {
     RawData record(*data);
     access->CheckUserExists(data->id, [record, onSuccess = std::move(onSuccess)](bool exists) {
         if (exists) return LoadServerState(GameShell::Instance(), onSuccess);
-        if (FirebaseManager* layer = AccessLayer("the user document creation"))
+        if (UserAccess* layer = AccessLayer("the user document creation"))
             layer->CreateUserDocument(record, [onSuccess] { LoadServerState(GameShell::Instance(), onSuccess); });
     });
 }

@@ -10,7 +10,7 @@
 #include "data/so_hair.h"
 #include "data/so_weapon.h"
 #include "data/text_format.h"
-#include "shell/game_utility.h"
+#include "data/text_util.h"
 
 namespace {
 
@@ -58,14 +58,14 @@ std::string SOItemBase::KindNameOf(const SOItemBase* item) {
 // The damage line and the resistances belong to the exact kinds weapon and clothing, which
 // is why they are tested here by type rather than by an override of each kind.
 std::string SOItemBase::GetTooltipText() const {
-    std::string text = TextFormat::Format("<color={0}>{1} Lv. {2}</color>\n{3}", GameUtility::ColorYellow,
+    std::string text = TextFormat::Format("<color={0}>{1} Lv. {2}</color>\n{3}", RichTextColor::Yellow,
                                            GetKindName(), levelRequirement, desc);
     if (name == UnequipName) return text;
 
     bool progressive = false;
     if (typeid(*this) == typeid(SOWeapon)) {
         const auto& weapon = static_cast<const SOWeapon&>(*this);
-        text += TextFormat::Format("\n<color={0}>Damage: {1}~{2}</color>", GameUtility::ColorOrange,
+        text += TextFormat::Format("\n<color={0}>Damage: {1}~{2}</color>", RichTextColor::Orange,
                                     weapon.GetMinDamage(), weapon.GetMaxDamage());
         progressive = weapon.progressiveStats.enabled;
     }

@@ -4,12 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "data/text_format.h"
-#include "shell/game_utility.h"
+#include "data/text_util.h"
 
 std::string SOJutsu::GetTooltipText() const {
-    std::string text = TextFormat::Format("<color={0}>Lv. {1}</color>\n{2}", GameUtility::ColorYellow,
+    std::string text = TextFormat::Format("<color={0}>Lv. {1}</color>\n{2}", RichTextColor::Yellow,
                                            levelRequirement, desc);
-    text += TextFormat::Format("\n\n<color={0}>Damage: {1}~{2}</color>", GameUtility::ColorOrange, minDamage,
+    text += TextFormat::Format("\n\n<color={0}>Damage: {1}~{2}</color>", RichTextColor::Orange, minDamage,
                                 maxDamage);
     text += TextFormat::Format("\nCooldown: {0}", coolDown);
     text += TextFormat::Format("\nCP: {0}", cpCost);
@@ -27,13 +27,13 @@ std::string SOJutsu::GetIdPrefixCapitalized() const {
     return prefix;
 }
 
-bool SOJutsu::IsTaijutsu() const { return GameUtility::ContainsIgnoreCase(GetIdPrefixCapitalized(), "taijutsu"); }
+bool SOJutsu::IsTaijutsu() const { return TextUtil::ContainsIgnoreCase(GetIdPrefixCapitalized(), "taijutsu"); }
 
 // Metadata that is not an object is authored wrongly; it reads as no currency rather than
 // stopping the academy that asks.
 std::optional<std::string> SOJutsu::GetCurrency() const {
     if (metadata.empty()) return std::nullopt;
-    std::optional<nlohmann::ordered_json> map = GameUtility::ParseJsonMap(metadata);
+    std::optional<nlohmann::ordered_json> map = TextUtil::ParseJsonMap(metadata);
     if (!map) return std::nullopt;
     auto found = map->find("currency");
     if (found == map->end()) return std::nullopt;

@@ -8,7 +8,7 @@
 
 #include "data/save_manager.h"
 #include "data/text_format.h"
-#include "shell/game_utility.h"
+#include "engine/random.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ int SOWeapon::RollDamage() const {
     int low = GetMinDamage();
     int high = GetMaxDamage();
     if (high < low) std::swap(low, high);
-    return GameUtility::Random().Range(low, high);
+    return engine::Random::Shared().Range(low, high);
 }
 
 float SOWeapon::GetProgressiveEffectValue(std::string_view name) const {

@@ -142,3 +142,12 @@ UserDocumentReader::UserDocumentReader(const docdb::Document& document) {
     status = result.status;
     message = std::move(result.message);
 }
+
+bool UserDocumentReader::IsComplete(const docdb::Document& fields) {
+    auto banned = fields.find("is_banned");
+    if (banned == fields.end() || banned->second.ToBool()) return false;
+    for (std::string_view field : {"gear", "stats", "element", "rank", "jutsus"}) {
+        if (!fields.contains(field)) return false;
+    }
+    return true;
+}

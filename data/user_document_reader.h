@@ -27,4 +27,7 @@ public:
     bool ok() const { return status == CodecStatus::Ok; }
 
     static CodecResult<PlayerData> Read(const docdb::Document& document);
+    // "is_banned" is present and false, and "gear", "stats", "element", "rank" and "jutsus"
+    // are all present: another player's document that can be shown and fought.
+    static bool IsComplete(const docdb::Document& fields);
 };

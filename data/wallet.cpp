@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "backend/firebase_manager.h"
+#include "data/user_access.h"
 #include "engine/debug_log.h"
 #include "ui/builder.h"
 
@@ -33,19 +33,19 @@ void CanvasFunds::Awake() { engine::RegisterInstance(Instance, this); }
 void CanvasFunds::OnDestroy() { engine::UnregisterInstance(Instance, this); }
 
 void CanvasFunds::AddBalance(const std::string& field, int amount, std::function<void(int)> onWritten) {
-    FirebaseManager* access = FirebaseManager::Instance;
+    UserAccess* access = UserAccess::Instance();
     if (!access) {
         engine::DebugLog::Error("No access layer: the " + field + " change of " + std::to_string(amount) + " is not made");
         return;
     }
     auto self = RefAs(this);
     access->VerifyDeviceId([self, field, amount, onWritten = std::move(onWritten)] {
-        FirebaseManager* verified = FirebaseManager::Instance;
+        UserAccess* verified = UserAccess::Instance();
         if (!self || !verified) return;
         // The fresh read keeps the ban test and the read's own error code; the transaction
         // then adds to the balance it reads itself, so nothing written in between is lost.
         verified->LoadUserDocument([self, field, amount, onWritten](std::optional<docdb::Document>) {
-            FirebaseManager* reader = FirebaseManager::Instance;
+            UserAccess* reader = UserAccess::Instance();
             if (!self || !reader) return;
             reader->AddToUserBalance(field, amount, [self, onWritten](int balance) {
                 if (self) onWritten(balance);
@@ -57,8 +57,8 @@ void CanvasFunds::AddBalance(const std::string& field, int amount, std::function
 // The log entry is written once the balance is, so a refused or failed change leaves none.
 void CanvasFunds::AddTokens(int amount, Action onFinish, const std::string& reason) {
     AddBalance("token", amount, [this, amount, reason, onFinish = std::move(onFinish)](int balance) {
-        if (std::abs(amount) > kLoggedTokenChange && FirebaseManager::Instance) {
-            FirebaseManager::Instance->AddUserLog(reason, kTokenLogType, amount, balance);
+        if (std::abs(amount) > kLoggedTokenChange && UserAccess::Instance()) {
+            UserAccess::Instance()->AddUserLog(reason, kTokenLogType, amount, balance);
         }
         SetToken(balance);
         if (onFinish) onFinish();
@@ -73,9 +73,10 @@ void CanvasFunds::AddGold(int amount, Action onFinish) {
 }
 
 void CanvasFunds::RefreshFunds() {
-    if (!FirebaseManager::Instance) return;
+    UserAccess* access = UserAccess::Instance();
+    if (!access) return;
     auto self = RefAs(this);
-    FirebaseManager::Instance->LoadUserDocument([self](std::optional<docdb::Document> document) {
+    access->LoadUserDocument([self](std::optional<docdb::Document> document) {
         if (self && document) self->ShowFunds(*document);
     });
 }

@@ -5,7 +5,9 @@
 
 #include "backend/firebase_manager.h"
 #include "backend/notification_manager.h"
+#include "backend/server_time.h"
 #include "data/cloud_save_store.h"
+#include "data/logger.h"
 #include "data/player_data.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
@@ -20,9 +22,7 @@
 #include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
-#include "shell/logger.h"
 #include "shell/overlay_manager.h"
-#include "shell/server_time.h"
 #include "shell/window_pop_in.h"
 
 namespace {

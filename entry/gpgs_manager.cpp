@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "data/logger.h"
 #include "services/play_games.h"
-#include "shell/logger.h"
 
 void GpgsManager::Awake() {
     if (engine::RegisterInstance(Instance, this)) engine::DontDestroyOnLoad(gameObject());

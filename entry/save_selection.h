@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/account_characters.h"
 #include "data/player_data.h"
 #include "data/save_slots.h"
 #include "data/user_document_reader.h"
@@ -43,7 +44,7 @@ public:
     static constexpr const char* kLockedSlotText = "This slot is locked. Tap \"+ New Slot\" to unlock it.";
 
     static inline std::function<void()> OnPlay;
-    static inline std::vector<std::string> characterIds;
+    static inline std::vector<std::string>& characterIds = AccountCharacters::ids;
 
     std::vector<SaveSlot*> saveSlots;
     ui::Button* btnPlay = nullptr;

@@ -4,11 +4,11 @@
 #include <chrono>
 
 #include "backend/firebase_manager.h"
+#include "backend/server_time.h"
 #include "content/template.h"
 #include "data/text_format.h"
 #include "progression/academy_menu.h"
 #include "shell/game_manager.h"
-#include "shell/server_time.h"
 #include "ui/builder.h"
 
 namespace {

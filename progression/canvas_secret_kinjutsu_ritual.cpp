@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "backend/firebase_manager.h"
+#include "backend/server_time.h"
+#include "data/logger.h"
 #include "data/material_stock_codec.h"
 #include "data/ninja_rank.h"
 #include "data/save_manager.h"
@@ -17,9 +19,7 @@
 #include "progression/paid_grant.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
-#include "shell/logger.h"
 #include "shell/overlay_manager.h"
-#include "shell/server_time.h"
 #include "ui/builder.h"
 #include "ui/rect_transform.h"
 

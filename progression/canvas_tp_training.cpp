@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "backend/firebase_manager.h"
+#include "backend/server_time.h"
 #include "content/template.h"
 #include "progression/tp_mission_slot.h"
 #include "progression/tp_training_catalogue.h"
-#include "shell/server_time.h"
 #include "ui/builder.h"
 
 std::string CanvasTpTraining::DayOf(GameUtility::DateTime when) {

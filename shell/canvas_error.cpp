@@ -2,10 +2,10 @@
 #include "shell/canvas_error.h"
 
 #include "content/template.h"
+#include "data/logger.h"
 #include "data/text_format.h"
 #include "engine/device.h"
 #include "shell/game_utility.h"
-#include "shell/logger.h"
 #include "ui/builder.h"
 
 std::string CanvasError::CodeText(ErrorCode code, const std::string& title) {

@@ -82,6 +82,11 @@ void GameManager::ShowError(ErrorCode code, const std::string& title, const std:
     canvasError->gameObject()->SetActive(true);
 }
 
+void GameManager::ShowErrorNotice(const std::string& message) {
+    if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(message, {}, {}, false, NoticeTone::Error);
+    else engine::DebugLog::Warning(message);
+}
+
 void GameManager::ShowAnnouncement() { canvasAnnouncement->Show(); }
 
 void GameManager::PostSystemChatMessage(const std::string& text) { CanvasGlobalChat::PostSystemLine(text); }

@@ -66,6 +66,8 @@ public:
     void HideLoading() override;
     // Fills the error screen and shows it; there is no way back into the game from it.
     void ShowError(ErrorCode code, const std::string& title, const std::string& message) override;
+    // On the overlay; only logged while there is none.
+    void ShowErrorNotice(const std::string& message) override;
     void ShowAnnouncement();
     // Appends a system line ("[SYS] " and the text, in the game's yellow) to the global chat
     // document. The write is not awaited and a failed one is not reported: a lost notice is
@@ -117,6 +119,7 @@ public:
     int playerCallout = -1;
     std::string nameColor;
     std::string NameColor() const override { return nameColor; }
+    int ForcedTimeServer() const override { return forceTimeServer; }
     // Index of the probe address in the connectivity list; the title screen moves it.
     int dnsIndex = 0;
     // Server-time source forced by the configuration, -1 when none.

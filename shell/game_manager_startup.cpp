@@ -8,6 +8,7 @@
 #include "backend/cloud_functions.h"
 #include "backend/firebase_manager.h"
 #include "battle/player.h"
+#include "data/logger.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
 #include "data/wallet.h"
@@ -21,7 +22,6 @@
 #include "shell/canvas_maintenance.h"
 #include "shell/canvas_settings.h"
 #include "shell/game_manager.h"
-#include "shell/logger.h"
 
 namespace {
 

@@ -14,14 +14,16 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "backend/collection_names.h"
 #include "data/division_type.h"
 #include "data/guild_position.h"
 #include "data/ninja_rank.h"
+#include "data/player_data.h"
+#include "data/text_util.h"
 #include "docdb/value.h"
 #include "engine/random.h"
 #include "ui/geometry.h"
 
-class PlayerData;
 namespace engine {
 class AudioSource;
 class GameObject;
@@ -43,20 +45,19 @@ public:
     static inline const ui::Color HighlightColorA = ui::Color::FromBytes(255, 230, 57, 255);
     static inline const ui::Color HighlightColorB = ui::Color::FromBytes(57, 183, 255, 255);
     // HTML colour codes for rich-text colour tags.
-    static constexpr std::string_view ColorRed = "#FF3636";
-    static constexpr std::string_view ColorGreen = "#6AFD68";
-    static constexpr std::string_view ColorBlue = "#36D1FF";
-    static constexpr std::string_view ColorLilac = "#C1AAFF";
-    static constexpr std::string_view ColorYellow = "#F8FF92";
-    static constexpr std::string_view ColorBrown = "#C8743F";
-    static constexpr std::string_view ColorPink = "#FDCEFF";
-    static constexpr std::string_view ColorOrange = "#EF7C1D";
+    static constexpr std::string_view ColorRed = RichTextColor::Red;
+    static constexpr std::string_view ColorGreen = RichTextColor::Green;
+    static constexpr std::string_view ColorBlue = RichTextColor::Blue;
+    static constexpr std::string_view ColorLilac = RichTextColor::Lilac;
+    static constexpr std::string_view ColorYellow = RichTextColor::Yellow;
+    static constexpr std::string_view ColorBrown = RichTextColor::Brown;
+    static constexpr std::string_view ColorPink = RichTextColor::Pink;
+    static constexpr std::string_view ColorOrange = RichTextColor::Orange;
 
     // Every player and guild name must match this in full; IsValidName applies it.
     static constexpr std::string_view NameRule =
         "^(?!.*(--|__))(?![_-]*$)(?=.*[A-Za-z0-9].*[A-Za-z0-9].*[A-Za-z0-9])[A-Za-z0-9_\\-]*$";
-    static constexpr std::string_view IdentifierAlphabet =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
+    static constexpr std::string_view IdentifierAlphabet = TextUtil::IdentifierAlphabet;
 
     // "<color=" + colour + ">" + text + "</color>".
     static std::string Colored(std::string_view colour, std::string_view text);
@@ -86,9 +87,9 @@ public:
 
     // ---- Shared constants -----------------------------------------------------------------
 
-    static constexpr std::string_view EmptySlot = "EMPTY";
-    static constexpr std::string_view LockedSlot = "LOCKED";
-    static constexpr std::string_view RaidsCollection = "raids";
+    static constexpr std::string_view EmptySlot = PlayerData::kEmptySlot;
+    static constexpr std::string_view LockedSlot = PlayerData::kLockedSlot;
+    static constexpr std::string_view RaidsCollection = CollectionNames::Raids;
     static constexpr std::string_view UtcZoneId = "Etc/UTC";
     static constexpr std::string_view TagPlayerAllyNpc = "PlayerAllyNPC";
     static constexpr std::string_view TagPlayerEnemyNpc = "PlayerEnemyNPC";
@@ -96,7 +97,7 @@ public:
     static constexpr std::string_view TagPet = "Pet";
     static constexpr std::string_view DeletedCharacterName = "(Deleted Character)";
     static constexpr std::string_view BannedAccountMessage = "Your account is banned";
-    static constexpr std::string_view PvpCollection = "pvp";
+    static constexpr std::string_view PvpCollection = CollectionNames::Pvp;
     static constexpr std::string_view MountVizoduHuntField = "last_mt_vizodu_hunt";
     static constexpr std::string_view DefaultLoadingText = "Communicating with server...";
     // Probed in this order by the connectivity check.
@@ -111,8 +112,8 @@ public:
     // ---- Enumerations and lookups (game_utility_lookup.cpp) -----------------------------
 
     // The rank or division of that exact name; none for any other text.
-    static std::optional<NinjaRank> ParseRank(std::string_view name);
-    static std::optional<DivisionType> ParseDivision(std::string_view name);
+    static std::optional<NinjaRank> ParseRank(std::string_view name) { return ParseNinjaRank(name); }
+    static std::optional<DivisionType> ParseDivision(std::string_view name) { return ParseDivisionType(name); }
     static int RankToInt(NinjaRank rank) { return static_cast<int>(rank); }
     // Documents store the number; a number outside the enumeration stays as it is and
     // colours as a member.
@@ -153,7 +154,7 @@ public:
     // are all present: another player's document that can be shown and fought.
     static bool IsCompleteUserDocument(const docdb::Document& fields);
 
-    // ---- Actions and random draws (game_utility_actions.cpp, game_utility_new_player.cpp)
+    // ---- Actions and random draws (game_utility_actions.cpp)
 
     // A Genin, Chunin or Jounin has no division: its division becomes the empty text.
     static void ClearDivisionBelowSpecialJounin();
@@ -187,7 +188,7 @@ public:
     static void ApplySfxVolume(engine::AudioSource* source);
     static constexpr std::string_view EmailBlacklistBanReason = "Email detected in email blacklist wildcard: ";
     // The save model of a brand-new character.
-    static PlayerData NewPlayerData();
+    static PlayerData NewPlayerData() { return PlayerData::NewCharacter(); }
 
     // ---- The signed-in account (game_utility_account.cpp) ---------------------------------
 

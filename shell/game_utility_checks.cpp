@@ -8,6 +8,7 @@
 #include "data/jutsu_catalogue.h"
 #include "data/pet_records_codec.h"
 #include "data/save_manager.h"
+#include "data/user_document_reader.h"
 #include "shell/game_utility.h"
 
 namespace {
@@ -79,10 +80,5 @@ int GameUtility::GetTeamCount() {
 }
 
 bool GameUtility::IsCompleteUserDocument(const docdb::Document& fields) {
-    auto banned = fields.find("is_banned");
-    if (banned == fields.end() || banned->second.ToBool()) return false;
-    for (std::string_view field : {"gear", "stats", "element", "rank", "jutsus"}) {
-        if (!fields.contains(field)) return false;
-    }
-    return true;
+    return UserDocumentReader::IsComplete(fields);
 }

@@ -5,32 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "data/resource_manager.h"
+#include "data/text_util.h"
 #include "shell/game_utility.h"
-
-namespace {
-
-template <class E, std::size_t N>
-std::optional<E> ByName(std::string_view name, const std::array<E, N>& values) {
-    for (E value : values) {
-        if (ToString(value) == name) return value;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<NinjaRank> GameUtility::ParseRank(std::string_view name) {
-    static constexpr std::array kRanks{NinjaRank::Genin, NinjaRank::Chunin, NinjaRank::Jounin,
-                                       NinjaRank::SpecialJounin, NinjaRank::NinjaTutor};
-    return ByName(name, kRanks);
-}
-
-std::optional<DivisionType> GameUtility::ParseDivision(std::string_view name) {
-    static constexpr std::array kDivisions{DivisionType::Intelligence, DivisionType::Sensation,
-                                           DivisionType::Assault, DivisionType::Offense,
-                                           DivisionType::Medical};
-    return ByName(name, kDivisions);
-}
 
 std::optional<int> GameUtility::GetEventCurrencySpriteIndex(std::string_view currencyId) {
     struct Entry {
@@ -68,10 +44,7 @@ int GameUtility::XpForLevel(int level) {
 }
 
 std::optional<nlohmann::ordered_json> GameUtility::ParseJsonMap(std::string_view json) {
-    nlohmann::ordered_json value = nlohmann::ordered_json::parse(json.begin(), json.end(), nullptr,
-                                                                 false);
-    if (!value.is_object()) return std::nullopt;
-    return value;
+    return TextUtil::ParseJsonMap(json);
 }
 
 std::optional<nlohmann::ordered_json> GameUtility::ParseJsonMapOfMaps(std::string_view json) {

@@ -3,11 +3,11 @@
 #include <limits>
 
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include "data/element.h"
 #include "data/stat_formula_constants.h"
 #include "data/text_format.h"
+#include "data/text_util.h"
 #include "shell/game_utility.h"
 
 namespace {
@@ -34,17 +34,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-void FillCryptoRandom(unsigned char* bytes, std::size_t count) {
-    if (count == 0) return;
-    if (count <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
-        RAND_bytes(bytes, static_cast<int>(count)) == 1) {
-        return;
-    }
-    // OpenSSL's generator failed to seed; the system's device is the next best source.
-    std::random_device device;
-    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(device());
-}
-
 }  // namespace
 
 std::string GameUtility::Colored(std::string_view colour, std::string_view text) {
@@ -58,22 +47,7 @@ std::string GameUtility::Colored(std::string_view colour, std::string_view text)
     return out;
 }
 
-std::string GameUtility::RandomAlphanumeric(int length) {
-    if (length <= 0) return {};
-    std::size_t n = static_cast<std::size_t>(length);
-    std::vector<unsigned char> bytes(4 * n);
-    FillCryptoRandom(bytes.data(), bytes.size());
-    std::string out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint32_t v = static_cast<std::uint32_t>(bytes[4 * i]) |
-                          static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8 |
-                          static_cast<std::uint32_t>(bytes[4 * i + 2]) << 16 |
-                          static_cast<std::uint32_t>(bytes[4 * i + 3]) << 24;
-        out += IdentifierAlphabet[v % IdentifierAlphabet.size()];
-    }
-    return out;
-}
+std::string GameUtility::RandomAlphanumeric(int length) { return TextUtil::RandomAlphanumeric(length); }
 
 std::string GameUtility::RandomDigits(int length) {
     if (length <= 0) return {};
@@ -125,13 +99,7 @@ std::string GameUtility::ToDisplayName(std::string_view text) {
 }
 
 bool GameUtility::ContainsIgnoreCase(std::string_view text, std::string_view part) {
-    if (part.size() > text.size()) return false;
-    for (std::size_t start = 0; start + part.size() <= text.size(); ++start) {
-        std::size_t k = 0;
-        while (k < part.size() && ToLower(text[start + k]) == ToLower(part[k])) ++k;
-        if (k == part.size()) return true;
-    }
-    return false;
+    return TextUtil::ContainsIgnoreCase(text, part);
 }
 
 std::optional<int> GameUtility::ParseFirstNumber(std::string_view text) {

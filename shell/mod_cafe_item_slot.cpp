@@ -1,9 +1,9 @@
 // Showcase cells.
 #include "shell/mod_cafe_item_slot.h"
 
+#include "data/logger.h"
 #include "shell/game_manager.h"
 #include "shell/item_details_popup.h"
-#include "shell/logger.h"
 
 void ModCafeItemSlot::OnEnable() {
     if (!item) {

@@ -5,16 +5,16 @@
 #include "backend/firebase_manager.h"
 #include "content/template.h"
 #include "data/catalogue_loader.h"
+#include "data/logger.h"
 #include "data/player_materials.h"
 #include "data/player_materials_corrector.h"
 #include "data/save_manager.h"
 #include "data/wallet.h"
 #include "engine/engine.h"
 #include "entry/canvas_title_screen.h"
-#include "shell/game_manager.h"
 #include "entry/launcher.h"
-#include "shell/logger.h"
 #include "hub/main_hub.h"
+#include "shell/game_manager.h"
 #include "ui/builder.h"
 
 namespace {

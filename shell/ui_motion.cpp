@@ -6,10 +6,10 @@
 #include <random>
 
 #include "content/delivery.h"
+#include "data/logger.h"
 #include "engine/main_thread.h"
 #include "engine/time.h"
 #include "shell/game_utility.h"
-#include "shell/logger.h"
 #include "ui/rect_transform.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "backend/firebase_manager.h"
 #include "backend/notification_manager.h"
+#include "backend/server_time.h"
 #include "battle/battle_generator.h"
 #include "battle/battle_screen.h"
 #include "battle/to_battle.h"
@@ -18,7 +19,6 @@
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
-#include "shell/server_time.h"
 #include "ui/builder.h"
 #include "world/canvas_expedition_reward.h"
 #include "world/canvas_node_map.h"

@@ -2,12 +2,12 @@
 #include "world/event_screen.h"
 
 #include "backend/firebase_manager.h"
+#include "backend/server_time.h"
 #include "content/template.h"
 #include "engine/time.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
-#include "shell/server_time.h"
 #include "ui/builder.h"
 #include "world/village_ui_panel.h"
 

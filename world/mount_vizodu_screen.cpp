@@ -8,6 +8,7 @@
 
 #include "backend/firebase_manager.h"
 #include "backend/notification_manager.h"
+#include "backend/server_time.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
 #include "battle/to_battle.h"
@@ -22,7 +23,6 @@
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
-#include "shell/server_time.h"
 #include "ui/builder.h"
 #include "world/canvas_mission_complete.h"
 #include "world/mission_details.h"

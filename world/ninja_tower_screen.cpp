@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "backend/firebase_manager.h"
+#include "backend/server_time.h"
 #include "battle/battle_generator.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
@@ -24,7 +25,6 @@
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
-#include "shell/server_time.h"
 #include "social/leaderboard.h"
 #include "ui/builder.h"
 #include "world/canvas_mission_complete.h"

@@ -7,6 +7,7 @@
 
 #include "backend/firebase_manager.h"
 #include "backend/notification_manager.h"
+#include "backend/server_time.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
 #include "battle/to_battle.h"
@@ -18,7 +19,6 @@
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
-#include "shell/server_time.h"
 #include "social/chat_text.h"
 #include "social/leaderboard.h"
 #include "ui/geometry.h"

@@ -1,8 +1,8 @@
 // Currency, counter, preset and daily reset operations, through the real store and server clock.
 #include <gtest/gtest.h>
 
+#include "backend/server_time.h"
 #include "game_world.h"
-#include "shell/server_time.h"
 
 using namespace testing_support;
 

@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include "backend/password_hash.h"
+#include "data/account_characters.h"
 #include "engine/debug_log.h"
-#include "entry/save_selection.h"
 #include "game_world.h"
 
 using namespace testing_support;
@@ -280,16 +280,16 @@ TEST_F(UserDocumentOpsTest, CreationUsesServerTimeAndReplacesTheDocument) {
 // The account's "user_ids" is written from the save selection's list: a created character is
 // in it at once (before onSuccess runs), a failed creation adds nothing.
 TEST_F(UserDocumentOpsTest, CreationAddsTheCharacterToTheAccountsList) {
-    SaveSelection::characterIds = {"user_Older00000001"};
+    AccountCharacters::ids = {"user_Older00000001"};
     std::vector<std::string> seen;
-    access->CreateUserDocument(FilledRecord(), [&] { seen = SaveSelection::characterIds; });
+    access->CreateUserDocument(FilledRecord(), [&] { seen = AccountCharacters::ids; });
     ASSERT_TRUE(Until([&] { return !seen.empty(); }));
     EXPECT_EQ(seen, (std::vector<std::string>{"user_Older00000001", kUserId}));
 
     store->InjectFailure(FailNext(docdb::kOpSet));
     access->CreateUserDocument(FilledRecord(), nullptr);
     EXPECT_TRUE(Until([&] { return ErrorShown(); }));
-    EXPECT_EQ(SaveSelection::characterIds, (std::vector<std::string>{"user_Older00000001", kUserId}));
+    EXPECT_EQ(AccountCharacters::ids, (std::vector<std::string>{"user_Older00000001", kUserId}));
 }
 
 TEST_F(UserDocumentOpsTest, PasswordIsStoredAsASaltedSlowHash) {

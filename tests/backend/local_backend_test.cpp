@@ -13,6 +13,7 @@
 #include "backend/cloud_functions.h"
 #include "backend/firebase_manager.h"
 #include "backend/local_backend.h"
+#include "backend/server_time.h"
 #include "data/save_manager.h"
 #include "docdb/postgres_store.h"
 #include "docdb/sqlite_store.h"
@@ -21,7 +22,6 @@
 #include "engine/settings.h"
 #include "services/cloud_functions_host.h"
 #include "shell/game_utility.h"
-#include "shell/server_time.h"
 #include "test_world.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "battle/enemy_npc.h"
 #include "battle/enemy_npc_dynamic_stats_override.h"
 #include "battle/enemy_stat_scaler.h"
+#include "data/logger.h"
 #include "engine/debug_log.h"
-#include "shell/logger.h"
 #include "test_world.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "content/template.h"
+#include "data/logger.h"
 #include "engine/input.h"
 #include "entry/canvas_quit.h"
 #include "entry/canvas_title_screen.h"
 #include "game_world.h"
-#include "shell/logger.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/notification_manager.h"
+#include "backend/server_time.h"
 #include "content/template.h"
 #include "engine/audio.h"
 #include "engine/debug_log.h"
@@ -14,7 +15,6 @@
 #include "services/local_notifications.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
-#include "shell/server_time.h"
 #include "ui/rect_transform.h"
 
 using namespace testing_support;

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "content/template.h"
+#include "data/logger.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "entry/launcher.h"
-#include "shell/logger.h"
 #include "shell/scenes.h"
 #include "test_world.h"
 

@@ -6,6 +6,7 @@
 
 #include "backend/backend_config.h"
 #include "backend/firebase_manager.h"
+#include "backend/server_time.h"
 #include "content/delivery.h"
 #include "data/cloud_save_store.h"
 #include "data/save_manager.h"
@@ -35,7 +36,6 @@
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "shell/scenes.h"
-#include "shell/server_time.h"
 #include "test_world.h"
 #include "world/canvas_dialogue.h"
 #include "world/village_screen.h"

@@ -2,8 +2,8 @@
 // every refusal and failed write leaving the character, the store and the save as they were.
 #include <gtest/gtest.h>
 
+#include "backend/server_time.h"
 #include "progression/canvas_secret_kinjutsu_ritual.h"
-#include "shell/server_time.h"
 #include "talent_screens_world.h"
 
 using namespace testing_support;

@@ -1,8 +1,8 @@
 // The log console: its panel shows the colours of a line, the engine's log the plain text.
 #include <gtest/gtest.h>
 
+#include "data/logger.h"
 #include "engine/debug_log.h"
-#include "shell/logger.h"
 #include "test_world.h"
 
 namespace {

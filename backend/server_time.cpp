@@ -1,6 +1,6 @@
 // Server time from its three sources with retries, and server time written into the user
 // document.
-#include "shell/server_time.h"
+#include "backend/server_time.h"
 
 #include <memory>
 
@@ -9,11 +9,12 @@
 #include "backend/backend_config.h"
 #include "backend/cloud_functions.h"
 #include "backend/firebase_manager.h"
+#include "data/date_time_text.h"
+#include "data/game_shell.h"
+#include "data/logger.h"
 #include "data/text_format.h"
 #include "engine/main_thread.h"
 #include "net/http_client.h"
-#include "shell/game_manager.h"
-#include "shell/logger.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ using namespace std::chrono;
 constexpr milliseconds kPublicTimeTimeout{5'000};
 constexpr int kMaxServerTimeFailures = 9;
 
-// The game manager's forced source index, -1 when nothing is forced.
-int ForcedIndex(const GameManager* manager) { return manager ? manager->forceTimeServer : -1; }
+// The shell's forced source index, -1 when nothing is forced.
+int ForcedIndex(const GameShell* shell) { return shell ? shell->ForcedTimeServer() : -1; }
 
 struct PublicSource {
     const std::string* host;
@@ -75,7 +76,7 @@ void FetchPublicTime(net::HttpClient& client, int index, std::function<void(Serv
         if (!json.is_object()) return fail("time service answer is not a JSON object");
         auto value = json.find(field);
         if (value == json.end() || !value->is_string()) return fail("time service answer has no \"" + field + "\" text");
-        auto parsed = GameUtility::ParseDateTimeText(value->get<std::string>());
+        auto parsed = DateTimeText::Parse(value->get<std::string>());
         if (!parsed) return fail("time service date \"" + value->get<std::string>() + "\" is not a date-time");
         succeed(*parsed);
     });
@@ -92,12 +93,12 @@ std::string ServerTime::SourceLabel(int index) {
 }
 
 void ServerTime::Get(DateTimeCallback onGetDateTime) {
-    if (int forced = ForcedIndex(GameManager::Instance); forced != -1) SourceIndex = forced;
+    if (int forced = ForcedIndex(GameShell::Instance()); forced != -1) SourceIndex = forced;
     const int index = SourceIndex;
     if (index < 0 || index > 2) return;
 
     auto succeed = [onGetDateTime](DateTime when) {
-        if (onGetDateTime) onGetDateTime(GameUtility::WholeSeconds(when));
+        if (onGetDateTime) onGetDateTime(DateTimeText::WholeSeconds(when));
         Failures = 0;
     };
     auto fail = [index, onGetDateTime](const std::string& error) { FailureStep(index, error, onGetDateTime); };

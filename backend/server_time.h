@@ -5,21 +5,22 @@
 // Main thread only.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
 #include "docdb/value.h"
-#include "shell/game_utility.h"
 
 class ServerTime {
 public:
-    using DateTime = GameUtility::DateTime;
-    using TimeSpan = GameUtility::TimeSpan;
-    using DateTimeCallback = GameUtility::DateTimeCallback;
+    // A UTC date-time; server time values hold whole seconds.
+    using DateTime = docdb::Timestamp::DateTime;
+    using TimeSpan = std::chrono::microseconds;
+    using DateTimeCallback = std::function<void(DateTime)>;
 
     // The source of server time: 0 the server-time cloud function, 1 the public time service
     // "terra", 2 the public time service "willow". The title screen sets it from the stored
-    // setting "time_server"; the game manager's forced index overrides it at the next request.
+    // setting "time_server"; the shell's forced index overrides it at the next request.
     static inline int SourceIndex = 0;
     // Consecutive failed server-time requests, shared by every request in flight; only a
     // success resets it. Above 9, a failure gives up instead of retrying.

@@ -1,5 +1,5 @@
 // Log console.
-#include "shell/logger.h"
+#include "data/logger.h"
 
 #include <ctime>
 
