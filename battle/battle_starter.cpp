@@ -25,6 +25,7 @@
 #include "engine/debug_log.h"
 #include "engine/time.h"
 #include "guild/guild_war_info.h"
+#include "hub/hub_navigation.h"
 #include "hub/hub_screen.h"
 #include "pvp/canvas_arena.h"
 #include "pvp/live_pvp_system.h"
@@ -403,7 +404,7 @@ void BattleStarter::GoToNextStage() {
         if (self && self->starterBattleData) self->SetData(*self->starterBattleData);
     };
     auto finished = [] {
-        if (GameManager::Instance && GameManager::Instance->battleScreen) GameManager::Instance->battleScreen->ShowCanvasVs();
+        if (HubNavigation::Instance && HubNavigation::Instance->battleScreen) HubNavigation::Instance->battleScreen->ShowCanvasVs();
     };
     if (GameManager::Instance && GameManager::Instance->canvasTransition) {
         GameManager::Instance->canvasTransition->Show(covered, {}, finished, 0.75, 2);

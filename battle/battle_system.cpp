@@ -25,6 +25,7 @@
 #include "guild/guild_screen.h"
 #include "guild/guild_status.h"
 #include "hub/canvas_player_status.h"
+#include "hub/hub_navigation.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
@@ -181,7 +182,7 @@ void BattleSystem::FinishBattle() {
 }
 
 void BattleSystem::ShowResult() {
-    BattleScreen* screen = GameManager::Instance ? GameManager::Instance->battleScreen : nullptr;
+    BattleScreen* screen = HubNavigation::Instance ? HubNavigation::Instance->battleScreen : nullptr;
     const BattleData record = battleData ? *battleData : BattleData{};
     if (record.Is(BattleMode::Expedition)) {
         shownResult = Result::Expedition;
@@ -248,8 +249,8 @@ void BattleSystem::ReportInvasionKills() {
 void BattleSystem::DefeatBandits() {
     const int amount = random->Range(4, 7);
     if (FirebaseManager::Instance) FirebaseManager::Instance->AddGuildBanditStamina(-amount, GuildStatus::GuildId);
-    if (GameManager::Instance && GameManager::Instance->guildScreen)
-        GameManager::Instance->guildScreen->AddGuildActivityBanditsDefeated();
+    if (HubNavigation::Instance && HubNavigation::Instance->guildScreen)
+        HubNavigation::Instance->guildScreen->AddGuildActivityBanditsDefeated();
 }
 
 // ---- The ways back ----------------------------------------------------------------------------
@@ -282,27 +283,28 @@ void BattleSystem::BackToVillage() {
     BeginLeaving();
     const BattleData record = battleData ? *battleData : BattleData{};
     GameManager* manager = GameManager::Instance;
-    if (manager && manager->mtVizoduScreen) {
-        engine::Destroy(manager->mtVizoduScreen);
-        manager->mtVizoduScreen = nullptr;
+    HubNavigation* navigation = HubNavigation::Instance;
+    if (navigation && navigation->mtVizoduScreen) {
+        engine::Destroy(navigation->mtVizoduScreen);
+        navigation->mtVizoduScreen = nullptr;
     }
-    if (manager) {
+    if (manager && navigation) {
         auto markDone = [manager] {
             if (manager->canvasTransition) manager->canvasTransition->isEventDone = true;
         };
         if (record.Is(BattleMode::OfflinePvp)) {
-            if (manager->villageScreen) manager->villageScreen->gameObject()->SetActive(true);
-            else manager->ToggleVillageScreen();
+            if (navigation->villageScreen) navigation->villageScreen->gameObject()->SetActive(true);
+            else navigation->ToggleVillageScreen();
             markDone();
         } else if (record.Is(BattleMode::GuildWar)) {
-            manager->ShowGuildScreen(true, false);
+            navigation->ShowGuildScreen(true, false);
             markDone();
         } else if (record.Is(BattleMode::NinjaTower)) {
-            manager->ShowNinjaTowerScreen();
+            navigation->ShowNinjaTowerScreen();
         } else {
-            manager->ToggleVillageScreen();
+            navigation->ToggleVillageScreen();
         }
-        manager->HideBattleScreen();
+        navigation->HideBattleScreen();
     }
     WriteStatusAndSave();
 }
@@ -310,11 +312,12 @@ void BattleSystem::BackToVillage() {
 void BattleSystem::BackToExploration() {
     if (left_) return;
     GameManager* manager = GameManager::Instance;
-    if (manager && manager->guildScreen) manager->guildScreen->ToMap();
+    HubNavigation* navigation = HubNavigation::Instance;
+    if (navigation && navigation->guildScreen) navigation->guildScreen->ToMap();
     BeginLeaving();
-    if (manager) {
-        manager->HideBattleScreen();
-        manager->ShowGuildScreen(true, true);
+    if (manager && navigation) {
+        navigation->HideBattleScreen();
+        navigation->ShowGuildScreen(true, true);
         if (manager->canvasTransition) manager->canvasTransition->isEventDone = true;
     }
     WriteStatusAndSave();

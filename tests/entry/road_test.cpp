@@ -34,7 +34,7 @@
 #include "shell/confirmation_panel.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
-#include "shell/scenes.h"
+#include "hub/scenes.h"
 #include "shell/server_time.h"
 #include "test_world.h"
 #include "world/canvas_dialogue.h"
@@ -157,7 +157,7 @@ protected:
     void EnterTheHub() {
         ASSERT_TRUE(Until([&] {
             if (CanvasDialogue::Instance && CanvasDialogue::Instance->Running()) CanvasDialogue::Instance->Next();
-            return GameManager::Instance->villageScreen != nullptr && !CanvasTitleScreen::Instance->gameObject()->activeSelf();
+            return HubNavigation::Instance->villageScreen != nullptr && !CanvasTitleScreen::Instance->gameObject()->activeSelf();
         })) << Popup() << Log();
         ASSERT_TRUE(Until([&] { return !GameManager::Instance->canvasTransition->IsBusy(); }));
         EXPECT_FALSE(CanvasTitleScreen::Instance->gameObject()->activeSelf()) << Log();

@@ -159,6 +159,7 @@ void RestoreGameStatics() {
     GameManager::Instance = nullptr;
     GpgsManager::Instance = nullptr;
     GuildWarInfo::Instance = nullptr;
+    HubNavigation::Instance = nullptr;
     ItemCatalogue::Instance = nullptr;
     ItemManager::Instance = nullptr;
     JutsuCatalogue::Instance = nullptr;
@@ -232,7 +233,9 @@ GameWorld::GameWorld(unsigned parts) {
     storeFile = world->dataDir() / "docdb.sqlite";
     store = OpenStore(storeFile);
     FirebaseManager::SetDefaultDatabase(store.get());
-    gameManager = GameManager::Create();
+    navigation = HubNavigation::Create();
+    EXPECT_NE(navigation, nullptr);
+    gameManager = GameManager::Instance;
     EXPECT_NE(gameManager, nullptr);
     overlay = OverlayManager::Instance;
     EXPECT_NE(overlay, nullptr);

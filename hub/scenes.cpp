@@ -1,5 +1,5 @@
 // Scene builders.
-#include "shell/scenes.h"
+#include "hub/scenes.h"
 
 #include "backend/cloud_functions.h"
 #include "backend/firebase_manager.h"
@@ -11,10 +11,11 @@
 #include "data/wallet.h"
 #include "engine/engine.h"
 #include "entry/canvas_title_screen.h"
-#include "shell/game_manager.h"
 #include "entry/launcher.h"
-#include "shell/logger.h"
+#include "hub/hub_navigation.h"
 #include "hub/main_hub.h"
+#include "shell/game_manager.h"
+#include "shell/logger.h"
 #include "ui/builder.h"
 
 namespace {
@@ -37,7 +38,7 @@ void RegisterScenes() {
     });
     engine::Scenes::Register("Game", [] {
         Logger::Create();
-        GameManager::Create();
+        HubNavigation::Create();
         FirebaseManager::Create();
         CloudFunctions::Create();
         SaveManager::Create();
