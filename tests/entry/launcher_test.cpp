@@ -6,8 +6,8 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "entry/launcher.h"
-#include "shell/logger.h"
 #include "hub/scenes.h"
+#include "shell/logger.h"
 #include "test_world.h"
 
 namespace {
