@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,14 @@
 #include "game_world.h"
 #include "guild/guild_screen.h"
 #include "hub/canvas_player_status.h"
+#include "hub/hub_navigation.h"
 #include "hub/main_hub.h"
 #include "player/rank_progress.h"
 #include "pvp/canvas_vs.h"
 #include "shell/canvas_loading.h"
 #include "shell/canvas_settings.h"
 #include "shell/canvas_transition.h"
+#include "shell/game_manager.h"
 #include "shell/tutorial.h"
 #include "world/canvas_dialogue.h"
 #include "world/event_screen.h"
@@ -70,6 +73,39 @@ protected:
 TEST_F(NavigationTest, HubRegistersItsStatusBar) {
     EXPECT_EQ(navigation->canvasPlayerStatus, hub->playerStatus);
     EXPECT_EQ(hub->playerStatus->playerName->text, "Aki");
+}
+
+// The hub's part of the manager's object sits between the shared audio and camera and the
+// settings screen, so the curtain, the popups and the overlays cover the battle, the dialogue
+// and the tutorials; a manager made by the shell alone has only its own screens.
+TEST_F(NavigationTest, TheHubsPartOfTheManagerDrawsBelowTheCurtainAndOnlyWhenGiven) {
+    const std::vector<std::string> shell = {"AudioManager",   "CameraManager",      "CanvasSettings",
+                                            "CanvasTransition", "CanvasAnnouncement", "OverlayManager",
+                                            "CanvasLoading",  "CanvasMaintenance",  "CanvasError"};
+    std::vector<std::string> withHub = shell;
+    withHub.insert(withHub.begin() + 2, {"AdManager", "BattleScreen", "CanvasDialogue", "Tutorials"});
+    struct Case {
+        const char* what;
+        std::function<GameManager*()> create;
+        std::vector<std::string> children;
+        bool navigation;
+    } cases[] = {
+        {"created by the hub", [] { return HubNavigation::Create() ? GameManager::Instance : nullptr; }, withHub, true},
+        {"created by the shell alone", [] { return GameManager::Create(); }, shell, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Destroy(GameManager::Instance->gameObject());
+        Frames(1);
+        ASSERT_EQ(GameManager::Instance, nullptr);
+        ASSERT_EQ(HubNavigation::Instance, nullptr) << "the navigation goes with the manager's object";
+        GameManager* made = c.create();
+        ASSERT_NE(made, nullptr);
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < made->gameObject()->childCount(); ++i) names.push_back(made->gameObject()->child(i)->name());
+        EXPECT_EQ(names, c.children);
+        EXPECT_EQ(HubNavigation::Instance != nullptr, c.navigation);
+    }
 }
 
 TEST_F(NavigationTest, VillageOpensBehindTheCurtainWithItsHandle) {
