@@ -404,7 +404,8 @@ void BattleStarter::GoToNextStage() {
         if (self && self->starterBattleData) self->SetData(*self->starterBattleData);
     };
     auto finished = [] {
-        if (HubNavigation::Instance && HubNavigation::Instance->battleScreen) HubNavigation::Instance->battleScreen->ShowCanvasVs();
+        if (HubNavigation::Instance && HubNavigation::Instance->battleScreen)
+            HubNavigation::Instance->battleScreen->ShowCanvasVs();
     };
     if (GameManager::Instance && GameManager::Instance->canvasTransition) {
         GameManager::Instance->canvasTransition->Show(covered, {}, finished, 0.75, 2);

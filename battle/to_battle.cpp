@@ -37,7 +37,8 @@ void ToBattle::GoToBattle(const MissionData& copy) {
 
 void ToBattle::BehindTransition(std::function<void()> covered, std::function<void()> begin) {
     auto opened = [] {
-        if (HubNavigation::Instance && HubNavigation::Instance->battleScreen) HubNavigation::Instance->battleScreen->ShowCanvasVs();
+        if (HubNavigation::Instance && HubNavigation::Instance->battleScreen)
+            HubNavigation::Instance->battleScreen->ShowCanvasVs();
     };
     GameManager* manager = GameManager::Instance;
     if (manager && manager->canvasTransition) {

@@ -301,7 +301,8 @@ void CanvasTitleScreen::GoToHub() {
             if (!gm) return;
             if (gm->canvasFunds) gm->canvasFunds->gameObject()->SetActive(true);
             HubNavigation* navigation = HubNavigation::Instance;
-            if (navigation && navigation->canvasPlayerStatus) navigation->canvasPlayerStatus->gameObject()->SetActive(true);
+            if (navigation && navigation->canvasPlayerStatus)
+                navigation->canvasPlayerStatus->gameObject()->SetActive(true);
             if (navigation) navigation->ToggleVillageScreen();
             if (auto* screen = self.get()) screen->gameObject()->SetActive(false);
         },

@@ -134,7 +134,7 @@ HubNavigation* HubNavigation::Create() {
 // ---- Hub screens -----------------------------------------------------------------------
 
 void HubNavigation::LoadHubScreen(const std::string& reference, const std::string& failure,
-                                std::function<void(engine::GameObject*, content::DownloadHandle)> onBuilt) {
+                                  std::function<void(engine::GameObject*, content::DownloadHandle)> onBuilt) {
     auto self = RefAs(this);
     HubScreen::LoadTemplate(reference).OnCompleted(
         [self, reference, failure, onBuilt = std::move(onBuilt)](content::DownloadHandle handle) {
@@ -291,7 +291,7 @@ void HubNavigation::CloseHubScreen(engine::GameObject* screen) {
         [self, closing] {
             engine::GameObject* o = closing.get();
             if (!self || !o) return;
-            // The manager forgets the screen it is losing, so no pointer outlives its object.
+            // The navigation forgets the screen it is losing, so no pointer outlives its object.
             if (self->villageScreen && self->villageScreen->gameObject() == o) self->villageScreen = nullptr;
             if (self->eventScreen && self->eventScreen->gameObject() == o) self->eventScreen = nullptr;
             if (self->guildScreen && self->guildScreen->gameObject() == o) self->guildScreen = nullptr;

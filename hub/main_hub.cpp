@@ -49,7 +49,8 @@ MainHub* MainHub::Create(engine::GameObject* parent) {
 
 void MainHub::OnDestroy() {
     HubNavigation* navigation = HubNavigation::Instance;
-    if (navigation && playerStatus && navigation->canvasPlayerStatus == playerStatus) navigation->canvasPlayerStatus = nullptr;
+    if (navigation && playerStatus && navigation->canvasPlayerStatus == playerStatus)
+        navigation->canvasPlayerStatus = nullptr;
 }
 
 void MainHub::ToggleScreen(const std::string& name,

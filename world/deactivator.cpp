@@ -9,5 +9,6 @@ void Deactivator::OnEnable() {
         if (engine::GameObject* o = object.get()) o->SetActive(false);
     }
     if (!deactivateVillageDailyRewards) return;
-    if (HubNavigation::Instance && HubNavigation::Instance->villageScreen) HubNavigation::Instance->villageScreen->CloseDailyRewards();
+    if (HubNavigation::Instance && HubNavigation::Instance->villageScreen)
+        HubNavigation::Instance->villageScreen->CloseDailyRewards();
 }

@@ -88,7 +88,8 @@ engine::Routine EventScreen::CountDown() {
 
 // The manager forgets a board that goes by any road, so no pointer outlives it.
 void EventScreen::OnDestroy() {
-    if (HubNavigation::Instance && HubNavigation::Instance->eventScreen == this) HubNavigation::Instance->eventScreen = nullptr;
+    if (HubNavigation::Instance && HubNavigation::Instance->eventScreen == this)
+        HubNavigation::Instance->eventScreen = nullptr;
     HubScreen::OnDestroy();
 }
 

@@ -158,7 +158,8 @@ void VillageScreen::FirstStart() {
 
 void VillageScreen::OnDestroy() {
     RankProgress::openExam = nullptr;
-    if (HubNavigation::Instance && HubNavigation::Instance->villageScreen == this) HubNavigation::Instance->villageScreen = nullptr;
+    if (HubNavigation::Instance && HubNavigation::Instance->villageScreen == this)
+        HubNavigation::Instance->villageScreen = nullptr;
     stillHandle_.Release();
     HubScreen::OnDestroy();
 }

@@ -158,7 +158,8 @@ protected:
     void EnterTheHub() {
         ASSERT_TRUE(Until([&] {
             if (CanvasDialogue::Instance && CanvasDialogue::Instance->Running()) CanvasDialogue::Instance->Next();
-            return HubNavigation::Instance->villageScreen != nullptr && !CanvasTitleScreen::Instance->gameObject()->activeSelf();
+            return HubNavigation::Instance->villageScreen != nullptr &&
+                   !CanvasTitleScreen::Instance->gameObject()->activeSelf();
         })) << Popup() << Log();
         ASSERT_TRUE(Until([&] { return !GameManager::Instance->canvasTransition->IsBusy(); }));
         EXPECT_FALSE(CanvasTitleScreen::Instance->gameObject()->activeSelf()) << Log();

@@ -102,7 +102,8 @@ TEST_F(NavigationTest, TheHubsPartOfTheManagerDrawsBelowTheCurtainAndOnlyWhenGiv
         GameManager* made = c.create();
         ASSERT_NE(made, nullptr);
         std::vector<std::string> names;
-        for (std::size_t i = 0; i < made->gameObject()->childCount(); ++i) names.push_back(made->gameObject()->child(i)->name());
+        for (std::size_t i = 0; i < made->gameObject()->childCount(); ++i)
+            names.push_back(made->gameObject()->child(i)->name());
         EXPECT_EQ(names, c.children);
         EXPECT_EQ(HubNavigation::Instance != nullptr, c.navigation);
     }
@@ -193,7 +194,8 @@ TEST_F(NavigationTest, BackLeadsWhereTheScreenWasOpenedFrom) {
             EXPECT_EQ(c.open(), nullptr);
             EXPECT_EQ(navigation->villageScreen != nullptr, fromVillage);
             EXPECT_TRUE(StatusBarShown());
-            if (navigation->villageScreen) Press(navigation->villageScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
+            if (navigation->villageScreen)
+                Press(navigation->villageScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
             ASSERT_EQ(navigation->villageScreen, nullptr);
         }
     }

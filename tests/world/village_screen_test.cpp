@@ -311,7 +311,8 @@ TEST_F(VillageScreenTest, GearAboveTheLevelComesOffWithOneSave) {
             EXPECT_TRUE(UntilReal([&] { return Saves() >= before + c.saves; }, 20));
         }
         EXPECT_EQ(Saves(), before + c.saves);
-        EXPECT_EQ(navigation->villageScreen->playerStill->GetWeaponId(), c.wantWeapon) << "the figure wears what is left";
+        EXPECT_EQ(navigation->villageScreen->playerStill->GetWeaponId(), c.wantWeapon)
+            << "the figure wears what is left";
         navigation->ToggleVillageScreen();
         Frames(2);
     }
