@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "content/delivery.h"
 #include "data/error_code.h"
 #include "data/game_shell.h"
 #include "data/so_stats_override.h"
@@ -158,7 +157,7 @@ public:
     // The configuration document's effect on the run-time state and the announcement.
     void ApplySystemConfig(const docdb::Document& config);
 
-    // ---- Layers and the shared settings ----------------------------------------------------
+    // ---- Layers and the shared settings -------------------------------------------------
 
     // Hub screens draw above the main scene and below the status bar.
     static constexpr int kHubScreenLayer = 10;
@@ -169,7 +168,7 @@ public:
     void OpenUrl(const std::string& url);
     void ToggleSettings();
 
-    // ---- What the features hand the manager ----------------------------------------------
+    // ---- What the features hand the manager ---------------------------------------------
     // The shell includes no feature. Whoever creates the game passes the features' builder,
     // which adds their objects under the manager's root in their place in the drawing order
     // (above the audio and camera holders, below the settings screen) and fills these.
