@@ -19,7 +19,7 @@
 #include "services/purchases.h"
 #include "services/rewarded_ads.h"
 #include "shell/overlay_manager.h"
-#include "shell/scenes.h"
+#include "hub/scenes.h"
 #ifdef KV_WINDOW
 #include "sdl/window.h"
 #endif

@@ -15,7 +15,7 @@
 class BattleScreen;
 class BattleSetup;
 class Character;
-class GameManager;
+class HubNavigation;
 struct EnemyScalingContext;
 
 // The battle runs every kind through the same steps and asks this table at each step that
@@ -54,15 +54,15 @@ struct BattleModeHooks {
 
     // ---- The ways in and back ----
     // Behind the covering transition, before the battle screen shows: what the player leaves.
-    std::function<void(GameManager&)> wayIn;
+    std::function<void(HubNavigation&)> wayIn;
     // What a mission starts with before its battle (the opening lines); calls `go` once.
     std::function<void(const MissionData&, std::function<void()> go)> opening;
     // Before the field is emptied on the way back (pending rewards paid).
     std::function<void()> leaving;
     // Where the player goes when leaving the battle, before the battle screen hides.
-    std::function<void(GameManager&)> wayBack;
+    std::function<void(HubNavigation&)> wayBack;
     // Before the field is emptied on the way to the exploration map: the map is put in front.
-    std::function<void(GameManager&)> wayToMap;
+    std::function<void(HubNavigation&)> wayToMap;
 
     // Merges the set hooks of `hooks` into the row of `mode`, replacing those already there.
     static void Register(BattleMode mode, const BattleModeHooks& hooks);

@@ -26,6 +26,7 @@
 #include "engine/application.h"
 #include "engine/camera2d.h"
 #include "engine/sprite_renderer.h"
+#include "hub/hub_navigation.h"
 #include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
@@ -192,7 +193,7 @@ void BattleScreen::RegisterTemplate() {
         // Beside the speed control, clear of the command menu along the bottom.
         screen->btnLeave = build::TextButton(&root, "BtnLeave", {-120, 150, 200, 70}, "Leave", pal::kButton, 30, {1, 0});
         screen->btnLeave->onClick.AddListener([] {
-            if (GameManager::Instance) GameManager::Instance->HideBattleScreen();
+            if (HubNavigation::Instance) HubNavigation::Instance->HideBattleScreen();
         });
         auto* pointer = build::Node(&root, "NextStagePointer", {-160, 0, 260, 110}, {1, 0.5f});
         build::TextButton(pointer, "BtnGo", {0, 0, 240, 100}, "Go", pal::kAccent, 44);

@@ -21,9 +21,10 @@ class CanvasVillageRaidComplete;
 class CanvasVs;
 class SpawnSystem;
 
-// One global screen owned by the game manager (`GameManager::battleScreen`), hidden until a
-// battle starts. Its backdrop, then the world (background and fighters through the battle
-// camera), then the widgets draw in that order. Main thread only.
+// One global screen on the game manager's object, kept by the hub's navigation
+// (`HubNavigation::battleScreen`), hidden until a battle starts. Its backdrop, then the world
+// (background and fighters through the battle camera), then the widgets draw in that order.
+// Main thread only.
 class BattleScreen : public engine::Behaviour {
 public:
     static constexpr const char* kTemplate = "BattleScreen";

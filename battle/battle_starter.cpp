@@ -27,6 +27,7 @@
 #include "engine/time.h"
 #include "hub/hub_screen.h"
 #include "pvp/live_pvp_system.h"
+#include "hub/hub_navigation.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "social/chat_text.h"
@@ -380,7 +381,8 @@ void BattleStarter::GoToNextStage() {
         if (self && self->starterBattleData) self->SetData(*self->starterBattleData);
     };
     auto finished = [] {
-        if (GameManager::Instance && GameManager::Instance->battleScreen) GameManager::Instance->battleScreen->ShowCanvasVs();
+        if (HubNavigation::Instance && HubNavigation::Instance->battleScreen)
+            HubNavigation::Instance->battleScreen->ShowCanvasVs();
     };
     if (GameManager::Instance && GameManager::Instance->canvasTransition) {
         GameManager::Instance->canvasTransition->Show(covered, {}, finished, 0.75, 2);

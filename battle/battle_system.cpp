@@ -21,6 +21,7 @@
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "hub/canvas_player_status.h"
+#include "hub/hub_navigation.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
@@ -208,14 +209,14 @@ void BattleSystem::BackToVillage() {
     const BattleModeHooks hooks = Hooks();
     if (hooks.leaving) hooks.leaving();
     BeginLeaving();
-    GameManager* manager = GameManager::Instance;
-    if (manager && manager->mtVizoduScreen) {
-        engine::Destroy(manager->mtVizoduScreen);
-        manager->mtVizoduScreen = nullptr;
+    HubNavigation* navigation = HubNavigation::Instance;
+    if (navigation && navigation->mtVizoduScreen) {
+        engine::Destroy(navigation->mtVizoduScreen);
+        navigation->mtVizoduScreen = nullptr;
     }
-    if (manager) {
-        if (hooks.wayBack) hooks.wayBack(*manager);
-        manager->HideBattleScreen();
+    if (navigation) {
+        if (hooks.wayBack) hooks.wayBack(*navigation);
+        navigation->HideBattleScreen();
     }
     WriteStatusAndSave();
 }
@@ -223,11 +224,12 @@ void BattleSystem::BackToVillage() {
 void BattleSystem::BackToExploration() {
     if (left_) return;
     GameManager* manager = GameManager::Instance;
-    if (auto toMap = Hooks().wayToMap; toMap && manager) toMap(*manager);
+    HubNavigation* navigation = HubNavigation::Instance;
+    if (auto toMap = Hooks().wayToMap; toMap && navigation) toMap(*navigation);
     BeginLeaving();
-    if (manager) {
-        manager->HideBattleScreen();
-        manager->ShowGuildScreen(true, true);
+    if (manager && navigation) {
+        navigation->HideBattleScreen();
+        navigation->ShowGuildScreen(true, true);
         if (manager->canvasTransition) manager->canvasTransition->isEventDone = true;
     }
     WriteStatusAndSave();

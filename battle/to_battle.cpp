@@ -4,6 +4,7 @@
 #include "battle/battle_mode_hooks.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
+#include "hub/hub_navigation.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 
@@ -20,7 +21,7 @@ void ToBattle::GoToBattle(const MissionData& copy) {
     if (!manager) return;
     BattleData record = copy.battleData;
     auto covered = [record] {
-        GameManager* m = GameManager::Instance;
+        HubNavigation* m = HubNavigation::Instance;
         if (!m) return;
         if (auto wayIn = BattleModeHooks::For(record.mode).wayIn) wayIn(*m);
         m->StartBattle(record);
@@ -30,7 +31,8 @@ void ToBattle::GoToBattle(const MissionData& copy) {
 
 void ToBattle::BehindTransition(std::function<void()> covered, std::function<void()> begin) {
     auto opened = [] {
-        if (GameManager::Instance && GameManager::Instance->battleScreen) GameManager::Instance->battleScreen->ShowCanvasVs();
+        if (HubNavigation::Instance && HubNavigation::Instance->battleScreen)
+            HubNavigation::Instance->battleScreen->ShowCanvasVs();
     };
     GameManager* manager = GameManager::Instance;
     if (manager && manager->canvasTransition) {

@@ -42,8 +42,8 @@
 #include "engine/engine.h"
 #include "engine/paths.h"
 #include "engine/settings.h"
-#include "hub/game_features.h"
 #include "engine/time.h"
+#include "hub/hub_navigation.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
@@ -71,14 +71,15 @@ struct World {
     bench::ScratchDir dir{"kv_bench_battle"};
     std::unique_ptr<engine::Engine> engine;
     GameManager* manager = nullptr;
+    HubNavigation* navigation = nullptr;
 
     World() {
         engine::Paths::SetDataDir(dir.path());
         engine::Settings::Reload();
         engine::DebugLog::SetEcho(false);
         engine = std::make_unique<engine::Engine>();
-        GameFeatures::RegisterAll();
-        manager = GameManager::Create();
+        navigation = HubNavigation::Create();
+        manager = GameManager::Instance;
         SaveManager* saves = SaveManager::Create();
         saves->data = GameUtility::NewPlayerData();
         saves->data->name = "Bench";
@@ -88,7 +89,7 @@ struct World {
         resources->battleBacks = {{"pictures/launcher_bg.png"}};
         resources->enemyLists.push_back(
             {NinjaRank::Genin, {{"objects/enemies/genin_0"}, {"objects/enemies/genin_1"}, {"objects/enemies/genin_2"}}});
-        manager->battleScreen->battleBack->backRefs = resources->battleBacks;
+        navigation->battleScreen->battleBack->backRefs = resources->battleBacks;
         engine->PumpFrames(2);
     }
 };
@@ -107,20 +108,20 @@ World& TheWorld() {
 void BM_StartBattleToSetUpDone(benchmark::State& state) {
     World& world = TheWorld();
     GameUtility::Random().Seed(1);
-    BattleStarter* starter = world.manager->battleScreen->battleStarter;
+    BattleStarter* starter = world.navigation->battleScreen->battleStarter;
     double fighters = 0;
     double frames = 0;
     for (auto _ : state) {
         const auto firstFrame = engine::Time::frameCount();
         world.manager->canvasTransition->isEventDone = false;
-        world.manager->StartBattle(BattleGenerator::GenerateBattleData(NinjaRank::Genin, 3, false));
+        world.navigation->StartBattle(BattleGenerator::GenerateBattleData(NinjaRank::Genin, 3, false));
         const bool done = world.engine->PumpUntil(
             [&] { return world.manager->canvasTransition->isEventDone && starter->setupDone(); }, 30, 1.0 / 60);
         if (!done || starter->createdFighters().size() < 3) state.SkipWithError("the set-up did not finish");
         fighters += static_cast<double>(starter->createdFighters().size());
         frames += static_cast<double>(engine::Time::frameCount() - firstFrame);
         state.PauseTiming();
-        world.manager->HideBattleScreen();
+        world.navigation->HideBattleScreen();
         world.engine->PumpFrames(2);
         state.ResumeTiming();
     }
@@ -217,7 +218,7 @@ void BM_WholeBattle3v3AtSpeed3(benchmark::State& state) {
     me.ptsHp = 45;
     me.ptsCp = 15;
     me.ptsStr = 40;
-    BattleScreen* screen = world.manager->battleScreen;
+    BattleScreen* screen = world.navigation->battleScreen;
     double frames = 0, turns = 0, wins = 0;
     std::uint64_t seed = 1;
     for (auto _ : state) {
@@ -238,7 +239,7 @@ void BM_WholeBattle3v3AtSpeed3(benchmark::State& state) {
                                   Characters(AssetRef{"objects/enemies/genin_2"}, EastBot)}});
         const auto firstFrame = engine::Time::frameCount();
         world.manager->canvasTransition->isEventDone = false;
-        world.manager->StartBattle(record);
+        world.navigation->StartBattle(record);
         if (!world.engine->PumpUntil([&] { return screen->battleStarter->setupDone(); }, 30, 1.0 / 60)) {
             state.SkipWithError("the set-up did not finish");
             break;
@@ -265,7 +266,7 @@ void BM_WholeBattle3v3AtSpeed3(benchmark::State& state) {
         turns += static_cast<double>(Player::Instance ? Player::Instance->playerTurnCount : 0);
         frames += static_cast<double>(engine::Time::frameCount() - firstFrame);
         state.PauseTiming();
-        world.manager->HideBattleScreen();
+        world.navigation->HideBattleScreen();
         world.engine->PumpFrames(3);
         engine::Time::setTimeScale(1);
         Player::screens = {};

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "entry/canvas_title_screen.h"
+#include "hub/hub_navigation.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "shell/window_pop_in.h"
@@ -30,7 +31,7 @@ void CanvasQuit::Update() {
 bool CanvasQuit::IsShown() const { return main && main->activeSelf(); }
 
 bool CanvasQuit::IsBattleUnderWay() {
-    GameManager* gm = GameManager::Instance;
+    HubNavigation* gm = HubNavigation::Instance;
     return gm && gm->battleScreen && gm->battleScreen->gameObject()->activeInHierarchy();
 }
 

@@ -18,6 +18,7 @@
 #include "entry/gpgs_manager.h"
 #include "entry/save_selection.h"
 #include "hub/canvas_player_status.h"
+#include "hub/hub_navigation.h"
 #include "services/local_notifications.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
@@ -299,8 +300,10 @@ void CanvasTitleScreen::GoToHub() {
             GameManager* gm = GameManager::Instance;
             if (!gm) return;
             if (gm->canvasFunds) gm->canvasFunds->gameObject()->SetActive(true);
-            if (gm->canvasPlayerStatus) gm->canvasPlayerStatus->gameObject()->SetActive(true);
-            gm->ToggleVillageScreen();
+            HubNavigation* navigation = HubNavigation::Instance;
+            if (navigation && navigation->canvasPlayerStatus)
+                navigation->canvasPlayerStatus->gameObject()->SetActive(true);
+            if (navigation) navigation->ToggleVillageScreen();
             if (auto* screen = self.get()) screen->gameObject()->SetActive(false);
         },
         {},
@@ -308,7 +311,7 @@ void CanvasTitleScreen::GoToHub() {
             GameManager* gm = GameManager::Instance;
             if (!gm) return;
             gm->ShowAnnouncement();
-            if (dailyReset) gm->ShowDailyRewards();
+            if (dailyReset && HubNavigation::Instance) HubNavigation::Instance->ShowDailyRewards();
         },
         kCurtainSlide, kCurtainHold);
 }

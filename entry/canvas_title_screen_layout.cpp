@@ -5,6 +5,7 @@
 #include "hub/canvas_player_status.h"
 #include "data/wallet.h"
 #include "entry/canvas_quit.h"
+#include "hub/hub_navigation.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "entry/canvas_title_screen.h"
@@ -95,16 +96,18 @@ void CanvasTitleScreen::RegisterTemplate() {
 CanvasTitleScreen* CanvasTitleScreen::Create() {
     GpgsManager::Create();
     NotificationManager::Create();
-    if (GameManager* gm = GameManager::Instance) {
+    if (HubNavigation* navigation = HubNavigation::Instance) {
         // The hub screens of an earlier "Game" scene went with it (a logout); the persistent
-        // manager must not take their stale pointers for open screens.
-        gm->villageScreen = nullptr;
-        gm->eventScreen = nullptr;
-        gm->guildScreen = nullptr;
-        gm->mtVizoduScreen = nullptr;
-        gm->ninjaTowerScreen = nullptr;
+        // navigation must not take their stale pointers for open screens.
+        navigation->villageScreen = nullptr;
+        navigation->eventScreen = nullptr;
+        navigation->guildScreen = nullptr;
+        navigation->mtVizoduScreen = nullptr;
+        navigation->ninjaTowerScreen = nullptr;
+        if (auto* bar = navigation->canvasPlayerStatus) bar->gameObject()->SetActive(false);
+    }
+    if (GameManager* gm = GameManager::Instance) {
         if (auto* funds = gm->canvasFunds) funds->gameObject()->SetActive(false);
-        if (auto* bar = gm->canvasPlayerStatus) bar->gameObject()->SetActive(false);
     }
     CanvasQuit::RegisterTemplate();
     if (auto* quit = content::Instantiate(CanvasQuit::kTemplate, nullptr)) quit->SetLayer(GameManager::kOverlayLayer - 1);

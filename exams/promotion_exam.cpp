@@ -2,12 +2,12 @@
 #include "exams/promotion_exam.h"
 
 #include "content/template.h"
-#include "shell/game_manager.h"
+#include "hub/hub_navigation.h"
 #include "ui/builder.h"
 #include "world/village_screen.h"
 
 void PromotionExam::Close() {
-    if (GameManager* manager = GameManager::Instance; manager && manager->villageScreen) {
+    if (HubNavigation* manager = HubNavigation::Instance; manager && manager->villageScreen) {
         if (manager->villageScreen->promotionExam == this) manager->villageScreen->promotionExam = nullptr;
         manager->villageScreen->RefreshRankProgress();
     }

@@ -15,16 +15,18 @@
 #include "guild/guild_screen.h"
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
+#include "hub/hub_navigation.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 
 namespace {
-BattleScreen* Screen() { return GameManager::Instance ? GameManager::Instance->battleScreen : nullptr; }
+BattleScreen* Screen() { return HubNavigation::Instance ? HubNavigation::Instance->battleScreen : nullptr; }
 
-void MarkTransitionDone(GameManager& manager) {
-    if (manager.canvasTransition) manager.canvasTransition->isEventDone = true;
+void MarkTransitionDone() {
+    GameManager* manager = GameManager::Instance;
+    if (manager && manager->canvasTransition) manager->canvasTransition->isEventDone = true;
 }
 
 // The attacked guild's defenders with stamina left join the east side, one template per place.
@@ -79,9 +81,9 @@ BattleModeHooks GuildWarHooks() {
     h.resultPanel = [](BattleSystem&) {
         if (BattleScreen* screen = Screen(); screen && screen->canvasGuildWarComplete) screen->canvasGuildWarComplete->Show();
     };
-    h.wayBack = [](GameManager& manager) {
-        manager.ShowGuildScreen(true, false);
-        MarkTransitionDone(manager);
+    h.wayBack = [](HubNavigation& navigation) {
+        navigation.ShowGuildScreen(true, false);
+        MarkTransitionDone();
     };
     return h;
 }
@@ -101,8 +103,8 @@ BattleModeHooks BanditsHooks() {
     h.reward = [](BattleSystem& system, std::function<void()> written) {
         const int amount = system.random->Range(4, 7);
         if (FirebaseManager::Instance) FirebaseManager::Instance->AddGuildBanditStamina(-amount, GuildStatus::GuildId);
-        if (GameManager::Instance && GameManager::Instance->guildScreen)
-            GameManager::Instance->guildScreen->AddGuildActivityBanditsDefeated();
+        if (HubNavigation::Instance && HubNavigation::Instance->guildScreen)
+            HubNavigation::Instance->guildScreen->AddGuildActivityBanditsDefeated();
         written();
     };
     return h;
@@ -159,8 +161,8 @@ void RegisterGuildBattleModes() {
     BattleModeHooks::Register(BattleMode::VillageInvasion, InvasionHooks());
     // The guild's map is the one exploration map a battle leaves for (dungeons, raids).
     BattleModeHooks map;
-    map.wayToMap = [](GameManager& manager) {
-        if (manager.guildScreen) manager.guildScreen->ToMap();
+    map.wayToMap = [](HubNavigation& navigation) {
+        if (navigation.guildScreen) navigation.guildScreen->ToMap();
     };
     BattleModeHooks::Register(BattleMode::Mission, map);
     BattleModeHooks::RegisterScreenPart("CanvasGuildWarComplete", [](engine::GameObject& root, BattleScreen& screen) {

@@ -6,7 +6,7 @@
 
 #include "hub/hub_screen.h"
 
-// Created from its content reference by the game manager (`GameManager::guildScreen`); a new
+// Created from its content reference by the hub's navigation (`HubNavigation::guildScreen`); a new
 // one replaces the old. Main thread only.
 class GuildScreen : public HubScreen {
 public:

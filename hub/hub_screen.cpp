@@ -5,7 +5,7 @@
 
 #include "content/template.h"
 #include "engine/main_thread.h"
-#include "shell/game_manager.h"
+#include "hub/hub_navigation.h"
 #include "ui/builder.h"
 
 content::DownloadHandle HubScreen::LoadTemplate(const std::string& reference) {
@@ -35,6 +35,6 @@ void HubScreen::BuildPlaceholder(engine::GameObject& root, const std::string& ti
     auto* back = build::TextButton(&root, "BtnBack", {-170, -90, 280, 90}, "Back", pal::kButton, 36, {1, 1});
     engine::Ref<engine::GameObject> self = root.ref();
     back->onClick.AddListener([self] {
-        if (GameManager::Instance && self) GameManager::Instance->CloseHubScreen(self.get());
+        if (HubNavigation::Instance && self) HubNavigation::Instance->CloseHubScreen(self.get());
     });
 }

@@ -6,14 +6,14 @@
 #include "content/delivery.h"
 #include "engine/game_object.h"
 
-// The game manager hands each screen it creates the handle of the load that brought its
+// The hub's navigation hands each screen it creates the handle of the load that brought its
 // template; the screen releases it when it is destroyed, so the load ends with the screen.
 class HubScreen : public engine::Behaviour {
 public:
     void SetLoadHandle(content::DownloadHandle handle) { loadHandle_ = std::move(handle); }
     const content::DownloadHandle& loadHandle() const { return loadHandle_; }
 
-    // Set by the game manager when it opens the screen: its way back leads where the player
+    // Set by the hub's navigation when it opens the screen: its way back leads where the player
     // came from, the village or the hub.
     bool openedFromVillage = false;
 

@@ -1,4 +1,4 @@
-// Main hub: its template and the wiring of its buttons to the game manager.
+// Main hub: its template and the wiring of its buttons to the hub's navigation.
 #include "hub/main_hub.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "engine/debug_log.h"
 #include "entry/launcher.h"
 #include "hub/canvas_player_status.h"
+#include "hub/hub_navigation.h"
 #include "player/canvas_gear.h"
 #include "player/canvas_items.h"
 #include "player/canvas_profile.h"
@@ -38,7 +39,7 @@ MainHub* MainHub::Create(engine::GameObject* parent) {
     if (bar) {
         bar->SetLayer(GameManager::kStatusBarLayer);
         hub->playerStatus = bar->GetComponent<CanvasPlayerStatus>();
-        GameManager::Instance->canvasPlayerStatus = hub->playerStatus;
+        if (HubNavigation::Instance) HubNavigation::Instance->canvasPlayerStatus = hub->playerStatus;
         // Until a character is entered there is nothing to show; entering one shows the bar.
         const SaveManager* saves = SaveManager::Instance;
         if (!saves || !saves->data) bar->SetActive(false);
@@ -47,8 +48,9 @@ MainHub* MainHub::Create(engine::GameObject* parent) {
 }
 
 void MainHub::OnDestroy() {
-    GameManager* manager = GameManager::Instance;
-    if (manager && playerStatus && manager->canvasPlayerStatus == playerStatus) manager->canvasPlayerStatus = nullptr;
+    HubNavigation* navigation = HubNavigation::Instance;
+    if (navigation && playerStatus && navigation->canvasPlayerStatus == playerStatus)
+        navigation->canvasPlayerStatus = nullptr;
 }
 
 void MainHub::ToggleScreen(const std::string& name,
@@ -102,36 +104,37 @@ void MainHub::RegisterTemplate() {
         hub->btnBattle = button("BtnBattle", 384, "Battle", pal::kAccent);
         hub->btnSettings = button("BtnSettings", 640, "Settings", pal::kPanelLight);
 
-        auto manager = [] { return GameManager::Instance; };
-        hub->btnVillage->onClick.AddListener([manager] {
-            if (auto* m = manager()) m->ToVillageScreen(nullptr);
+        auto navigation = [] { return HubNavigation::Instance; };
+        hub->btnVillage->onClick.AddListener([navigation] {
+            if (auto* n = navigation()) n->ToVillageScreen(nullptr);
         });
-        hub->btnEvents->onClick.AddListener([manager] {
-            if (auto* m = manager()) m->ToEventScreen();
+        hub->btnEvents->onClick.AddListener([navigation] {
+            if (auto* n = navigation()) n->ToEventScreen();
         });
-        hub->btnGuild->onClick.AddListener([manager] {
-            if (auto* m = manager()) m->ToGuildScreen({});
+        hub->btnGuild->onClick.AddListener([navigation] {
+            if (auto* n = navigation()) n->ToGuildScreen({});
         });
-        hub->btnNinjaTower->onClick.AddListener([manager] {
-            if (auto* m = manager()) m->ToNinjaTowerScreen();
+        hub->btnNinjaTower->onClick.AddListener([navigation] {
+            if (auto* n = navigation()) n->ToNinjaTowerScreen();
         });
-        hub->btnBattle->onClick.AddListener([manager] {
-            GameManager* m = manager();
-            if (!m || !m->canvasTransition || !m->battleScreen) return;
+        hub->btnBattle->onClick.AddListener([navigation] {
+            GameManager* m = GameManager::Instance;
+            HubNavigation* n = navigation();
+            if (!m || !n || !m->canvasTransition || !n->battleScreen) return;
             const SaveManager* save = SaveManager::Instance;
             const NinjaRank rank = save && save->data ? GameUtility::ParseRank(save->data->rank).value_or(NinjaRank::Genin)
                                                       : NinjaRank::Genin;
             m->canvasTransition->ShowAndWaitForEvent(
-                [m, rank] {
-                    m->StartBattle(BattleGenerator::GenerateBattleData(rank, 3, false));
+                [m, n, rank] {
+                    n->StartBattle(BattleGenerator::GenerateBattleData(rank, 3, false));
                     // A refused start shows its error; the curtain must not wait for a set-up.
-                    if (!m->battleScreen->gameObject()->activeSelf()) m->canvasTransition->isEventDone = true;
+                    if (!n->battleScreen->gameObject()->activeSelf()) m->canvasTransition->isEventDone = true;
                 },
                 {},
-                [m] { m->battleScreen->ShowCanvasVs(); }, CanvasTransition::kSlideTime, CanvasTransition::kHoldTime);
+                [n] { n->battleScreen->ShowCanvasVs(); }, CanvasTransition::kSlideTime, CanvasTransition::kHoldTime);
         });
-        hub->btnSettings->onClick.AddListener([manager] {
-            if (auto* m = manager()) m->ToggleSettings();
+        hub->btnSettings->onClick.AddListener([] {
+            if (auto* m = GameManager::Instance) m->ToggleSettings();
         });
 
         // The player's own screens and the social panels.

@@ -10,9 +10,9 @@
 
 class CanvasPlayerStatus;
 
-// Built once by the main scene. Its buttons go through the game manager's navigation, so
+// Built once by the main scene. Its buttons go through the hub's navigation, so
 // every change of screen runs behind the curtain. The status bar is a root of its own, above
-// the hub screens, and registered with the game manager. Main thread only.
+// the hub screens, and registered with the hub's navigation. Main thread only.
 class MainHub : public engine::Behaviour {
 public:
     static constexpr const char* kTemplate = "MainHub";

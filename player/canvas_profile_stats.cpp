@@ -8,6 +8,7 @@
 #include "data/text_format.h"
 #include "engine/routine.h"
 #include "hub/canvas_player_status.h"
+#include "hub/hub_navigation.h"
 #include "player/canvas_profile.h"
 #include "shell/canvas_error.h"
 #include "shell/game_manager.h"
@@ -203,8 +204,8 @@ void CanvasProfile::SaveStats() {
         FirebaseManager::Instance->UpdateUserDocument({{"stats", std::move(stats)}, {"element", status->element}}, [self] {
             if (self) self->SetSaving(false);
             Notice("Stats saved!", NoticeTone::Success);
-            if (GameManager::Instance && GameManager::Instance->villageScreen)
-                GameManager::Instance->villageScreen->CheckNotifications();
+            if (HubNavigation::Instance && HubNavigation::Instance->villageScreen)
+                HubNavigation::Instance->villageScreen->CheckNotifications();
             if (GameManager::Instance) GameManager::Instance->HideLoading();
         });
     });

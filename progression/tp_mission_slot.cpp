@@ -7,8 +7,8 @@
 #include "battle/battle_system.h"
 #include "battle/to_battle.h"
 #include "data/text_format.h"
+#include "hub/hub_navigation.h"
 #include "shell/canvas_transition.h"
-#include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
 #include "world/canvas_mission_complete.h"
@@ -78,7 +78,7 @@ void TpMissionSlot::StartTraining() {
     // The result reads no chosen difficulty: a training has none.
     MissionDetails::missionDetailsValue.reset();
     auto covered = [battle = mission.battleData] {
-        GameManager* gm = GameManager::Instance;
+        HubNavigation* gm = HubNavigation::Instance;
         if (!gm) return;
         gm->ToggleVillageScreen();
         gm->StartBattle(battle);

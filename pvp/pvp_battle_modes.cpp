@@ -5,6 +5,7 @@
 #include "battle/battle_screen.h"
 #include "battle/player_ai.h"
 #include "shell/canvas_transition.h"
+#include "hub/hub_navigation.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
 #include "pvp/canvas_arena.h"
@@ -22,10 +23,11 @@ BattleModeHooks OfflineHooks() {
         if (auto* ai = dynamic_cast<PlayerAi*>(&fighter); ai && fighter.tag == "PlayerEnemyNPC")
             ai->userId = CanvasArena::opponentUserId;
     };
-    h.wayBack = [](GameManager& manager) {
-        if (manager.villageScreen) manager.villageScreen->gameObject()->SetActive(true);
-        else manager.ToggleVillageScreen();
-        if (manager.canvasTransition) manager.canvasTransition->isEventDone = true;
+    h.wayBack = [](HubNavigation& navigation) {
+        if (navigation.villageScreen) navigation.villageScreen->gameObject()->SetActive(true);
+        else navigation.ToggleVillageScreen();
+        GameManager* manager = GameManager::Instance;
+        if (manager && manager->canvasTransition) manager->canvasTransition->isEventDone = true;
     };
     return h;
 }
@@ -39,11 +41,11 @@ BattleModeHooks OnlineHooks() {
         }
     };
     // A match found in the lobby leaves the village as it is, hidden behind the battle.
-    h.wayIn = [](GameManager& manager) {
+    h.wayIn = [](HubNavigation& navigation) {
         if (LivePvpSystem::Instance && LivePvpSystem::Instance->useLobby) {
-            if (manager.villageScreen) manager.villageScreen->gameObject()->SetActive(false);
+            if (navigation.villageScreen) navigation.villageScreen->gameObject()->SetActive(false);
         } else {
-            manager.ToggleVillageScreen();
+            navigation.ToggleVillageScreen();
         }
     };
     return h;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "content/delivery.h"
 #include "data/error_code.h"
 #include "data/game_shell.h"
 #include "data/so_stats_override.h"
@@ -17,18 +16,11 @@
 class CanvasAnnouncement;
 class CanvasError;
 class CanvasFunds;
-class CanvasPlayerStatus;
 class CanvasLoading;
 class CanvasMaintenance;
 class CanvasSettings;
 class CanvasTransition;
-class BattleScreen;
-class EventScreen;
-class GuildScreen;
-class NinjaTowerScreen;
 class OverlayManager;
-class VillageScreen;
-struct BattleData;
 struct ItemDetails;
 
 // Registered as `Instance` in Awake and persistent across scene loads; a second manager
@@ -71,7 +63,7 @@ public:
     void ShowAnnouncement();
     // Appends a system line ("[SYS] " and the text, in the game's yellow) to the global chat
     // document. The write is not awaited and a failed one is not reported: a lost notice is
-    // only missing from the chat.
+    // only missing from the chat. Nothing without the chat (postSystemChatLine).
     void PostSystemChatMessage(const std::string& text);
 
     // ---- Shared widgets: settings, curtain, audio (added with the hub widgets) -----------
@@ -111,9 +103,8 @@ public:
     bool bypassMaintenance = false;
     // A test object of the scene, destroyed when the manager is created; not owned.
     engine::GameObject* battleTester = nullptr;
-    // The hub's bars; set by the main scene when it builds them, none before.
+    // The hub's funds bar; set by the main scene when it builds it, none before.
     CanvasFunds* canvasFunds = nullptr;
-    CanvasPlayerStatus* canvasPlayerStatus = nullptr;
 
     // From the user document: "callout" (-1 when none), "name_color_active" (six hex digits).
     int playerCallout = -1;
@@ -169,68 +160,34 @@ public:
     // The configuration document's effect on the run-time state and the announcement.
     void ApplySystemConfig(const docdb::Document& config);
 
-    // ---- Hub navigation, battle start and tutorials --------------------------------------
-    // The hub screens are created from content references and kept here while they exist.
+    // ---- Layers and the shared settings -------------------------------------------------
 
-    static constexpr const char* kTutorialKeyFormats[] = {
-        "{0}_firstimeplay_tutorial", "{0}_postfirstmission_tutorial", "{0}_level2reached_tutorial",
-        "{0}_level3reached_tutorial", "{0}_level20reached_tutorial_pre_alpha"};
-    static constexpr int kTutorialCount = 5;
     // Hub screens draw above the main scene and below the status bar.
     static constexpr int kHubScreenLayer = 10;
     static constexpr int kStatusBarLayer = 20;
     // The player's own screens and the social panels cover the status bar.
     static constexpr int kPlayerScreenLayer = 30;
 
-    // Template names of the hub screens, loaded when the player goes there.
-    std::string assetRefVillageScreen = "VillageScreen";
-    std::string assetRefEventScreen = "EventScreen";
-    std::string assetRefGuildScreen = "GuildScreen";
-    std::string assetRefMtVizoduScreen = "MtVizoduScreen";
-    std::string assetRefNinjaTowerScreen = "NinjaTowerScreen";
-
-    VillageScreen* villageScreen = nullptr;
-    EventScreen* eventScreen = nullptr;
-    GuildScreen* guildScreen = nullptr;
-    engine::GameObject* mtVizoduScreen = nullptr;
-    NinjaTowerScreen* ninjaTowerScreen = nullptr;
-    BattleScreen* battleScreen = nullptr;
-    // Tutorial roots in order: first play, after the first mission, level 2, 3 and 20. Each
-    // root's second child carries the animation-event receiver that ends it.
-    std::vector<engine::GameObject*> tutorials;
-
-    // Shows the battle screen with a copy of the record, when the play gate passes.
-    void StartBattle(const BattleData& record);
-    void HideBattleScreen();
-    // Closes the open village, or loads and opens it; nothing when the play gate refuses.
-    void ToggleVillageScreen();
-    // Behind the curtain: destroys `old` (may be none), opens the village, shows the status bar.
-    void ToVillageScreen(engine::GameObject* old);
-    // The way back of a screen opened from the village or the hub: to where it was opened.
-    void BackFromHubScreen(engine::GameObject* screen, bool toVillage);
-    // Behind the curtain: opens the event screen and closes the village.
-    void ToEventScreen();
-    // Behind the curtain: a new guild screen replaces the old one; the action runs once shown.
-    void ToGuildScreen(Action action);
-    void ShowGuildScreen(bool shown, bool backFromBattle);
-    // Behind the curtain: loads the tower screen when there is none, then shows it.
-    void ToNinjaTowerScreen();
-    void ShowNinjaTowerScreen();
-    // Behind the curtain: destroys the screen and shows the status bar again (the placeholder
-    // screens' "Back").
-    void CloseHubScreen(engine::GameObject* screen);
-    void ShowDailyRewards();
-    void ShowInitialTutorial();
-    void ShowLevelUpTutorial();
     void OpenUrl(const std::string& url);
     void ToggleSettings();
-    // The stored setting of tutorial `index` for the played character.
-    static std::string TutorialKey(int index);
 
-    // Builds the manager and its screens as a persistent object, unless one exists.
-    static GameManager* Create();
-    // The manager's template and those of the screens it owns.
-    static void RegisterTemplates();
+    // ---- What the features hand the manager ---------------------------------------------
+    // The shell includes no feature. Whoever creates the game passes the features' builder,
+    // which adds their objects under the manager's root in their place in the drawing order
+    // (above the audio and camera holders, below the settings screen) and fills these.
+
+    using FeatureBuilder = std::function<void(engine::GameObject& root, GameManager& manager)>;
+    // Run in order on each load of the own user document, before the play gate.
+    std::vector<std::function<void(const docdb::Document&)>> userDocumentReaders;
+    // Where PostSystemChatMessage's line goes; none without the chat.
+    std::function<void(const std::string&)> postSystemChatLine;
+
+    // Builds the manager and its screens as a persistent object, unless one exists; the
+    // features' part only when given.
+    static GameManager* Create(FeatureBuilder features = {});
+    // The manager's template and those of the screens it owns; the features' builder runs in
+    // the template.
+    static void RegisterTemplates(FeatureBuilder features = {});
 
 protected:
     void Awake() override;
@@ -245,13 +202,6 @@ private:
     engine::Routine Probe(FlagCallback callback, bool watch = false);
     engine::Routine TimedBan();
     void RefreshVipCards(const docdb::Document& document);
-    void ShowTutorial(engine::GameObject* root, const std::string& key);
-    engine::GameObject* TutorialAt(int index) const;
-    void SetStatusBarShown(bool shown);
-    // Loads the template `reference` and builds it as a hub screen root; `onBuilt` gets the
-    // built root and the handle, nothing on failure, which is logged with `failure` first.
-    void LoadHubScreen(const std::string& reference, const std::string& failure,
-                       std::function<void(engine::GameObject*, content::DownloadHandle)> onBuilt);
     void ShowBanned();
 
     void ShowLoadingWith(const std::string& text, float opacity);

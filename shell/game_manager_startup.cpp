@@ -7,7 +7,6 @@
 #include "backend/backend_config.h"
 #include "backend/cloud_functions.h"
 #include "backend/firebase_manager.h"
-#include "battle/player.h"
 #include "data/logger.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
@@ -16,8 +15,6 @@
 #include "engine/device.h"
 #include "engine/main_thread.h"
 #include "engine/settings.h"
-#include "hub/canvas_player_status.h"
-#include "progression/talent_manager.h"
 #include "shell/canvas_announcement.h"
 #include "shell/canvas_maintenance.h"
 #include "shell/canvas_settings.h"
@@ -188,7 +185,6 @@ void GameManager::LoadFirestoreData(Action action) {
         const docdb::Document map = document ? std::move(*document) : docdb::Document{};
         if (!document) engine::DebugLog::Warning("The own user document does not exist");
         self->isBanned = docdb::FieldOrNull(map, "is_banned").ToBool();
-        if (auto when = docdb::FieldOrNull(map, "last_online").ToDateTime()) Player::lastOnline = *when;
         if (auto until = docdb::FieldOrNull(map, "is_banned_temp").ToDateTime()) self->temporaryBanUntil = *until;
         if (CanvasFunds* funds = self->canvasFunds ? self->canvasFunds : CanvasFunds::Instance) {
             funds->SetGoldText(docdb::FieldOrNull(map, "gold").ToInt32());
@@ -199,15 +195,9 @@ void GameManager::LoadFirestoreData(Action action) {
         }
         if (const docdb::Value* color = docdb::FindField(map, "name_color_active")) {
             self->nameColor = color->ToText();
-            if (CanvasPlayerStatus* status = self->canvasPlayerStatus ? self->canvasPlayerStatus
-                                                                       : CanvasPlayerStatus::Instance) {
-                status->SetNameColor("#" + self->nameColor);
-            }
         }
         self->RefreshVipCards(map);
-        if (TalentManager* talents = TalentManager::Instance; talents && talents->mainPlayerTalent) {
-            talents->mainPlayerTalent->SetFromUserDocument(map);
-        }
+        for (const auto& reader : self->userDocumentReaders) reader(map);
         Logger::Write(TextFormat::Format("Firestore data loaded {0}", docdb::FieldOrNull(map, "name").ToText()));
         if (self->CanPlay() && action) action();
     });

@@ -8,6 +8,7 @@
 #include "engine/debug_log.h"
 #include "engine/device.h"
 #include "hub/canvas_player_status.h"
+#include "hub/hub_navigation.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "shell/window_pop_in.h"
@@ -35,8 +36,8 @@ CanvasFunds* Funds() {
 }
 
 CanvasPlayerStatus* StatusBar() {
-    GameManager* manager = GameManager::Instance;
-    return manager && manager->canvasPlayerStatus ? manager->canvasPlayerStatus : CanvasPlayerStatus::Instance;
+    HubNavigation* navigation = HubNavigation::Instance;
+    return navigation && navigation->canvasPlayerStatus ? navigation->canvasPlayerStatus : CanvasPlayerStatus::Instance;
 }
 
 // The village screen's rank road once it carries one; a template, so this builds before.
@@ -163,7 +164,7 @@ void MailContent::GrantCommitted(const MailGrant& grant, int balance) {
     if (grant.kind == Kind::RestoreLevel) {
         // The points of the lost levels come back to be spent again.
         if (CanvasPlayerStatus* status = StatusBar(); status && status->playerStatus) status->Reset({});
-        if (GameManager::Instance) RefreshRankProgress(GameManager::Instance->villageScreen);
+        if (HubNavigation::Instance) RefreshRankProgress(HubNavigation::Instance->villageScreen);
     }
 
     const std::string message = grant.message;

@@ -11,6 +11,7 @@
 #include "data/text_format.h"
 #include "docdb/value.h"
 #include "engine/debug_log.h"
+#include "hub/hub_navigation.h"
 #include "progression/user_charge.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
@@ -224,10 +225,10 @@ void CanvasDailyChallenge::StartChallenge(const SOChallenge& challenge) {
     MissionDetails::missionDetailsValue = MissionDetailsValue(mission, 1);
     auto self = RefAs(this);
     auto covered = [self, mission] {
-        GameManager* manager = GameManager::Instance;
-        if (manager && manager->villageScreen) manager->ToggleVillageScreen();
+        HubNavigation* navigation = HubNavigation::Instance;
+        if (navigation && navigation->villageScreen) navigation->ToggleVillageScreen();
         if (CanvasDailyChallenge* board = self.get()) board->Show(false);
-        if (manager) manager->StartBattle(mission.battleData);
+        if (navigation) navigation->StartBattle(mission.battleData);
         BattleSystem::SetMission(mission);
     };
     ToBattle::BehindTransition(std::move(covered));

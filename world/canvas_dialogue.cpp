@@ -26,7 +26,7 @@ std::string PlayerName() {
 
 }  // namespace
 
-// The shell's tutorials and the title screen reach the box through the shell's interface.
+// The hub's tutorials and the title screen reach the box through the shell's interface.
 void CanvasDialogue::Awake() {
     if (engine::RegisterInstance(Instance, this)) engine::RegisterInstance<DialogueBox>(DialogueBox::Instance, this);
 }

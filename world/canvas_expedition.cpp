@@ -16,6 +16,7 @@
 #include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "engine/routine.h"
+#include "hub/hub_navigation.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
@@ -241,7 +242,7 @@ void CanvasExpedition::Launch(GameUtility::DateTime started) {
     };
     auto covered = [self, record, started] {
         CanvasExpeditionReward::runStarted = started;
-        GameManager* game = GameManager::Instance;
+        HubNavigation* game = HubNavigation::Instance;
         if (CanvasExpedition* office = self.get()) {
             office->starting_ = false;
             office->gameObject()->SetActive(false);

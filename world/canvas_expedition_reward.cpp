@@ -11,7 +11,7 @@
 #include "data/save_manager.h"
 #include "economy/ad_manager.h"
 #include "engine/routine.h"
-#include "shell/game_manager.h"
+#include "hub/hub_navigation.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
@@ -99,8 +99,8 @@ void CanvasExpeditionReward::OnDisable() {
 }
 
 engine::GameObject* CanvasExpeditionReward::NextStagePointer() {
-    GameManager* manager = GameManager::Instance;
-    BattleScreen* screen = manager ? manager->battleScreen : nullptr;
+    HubNavigation* navigation = HubNavigation::Instance;
+    BattleScreen* screen = navigation ? navigation->battleScreen : nullptr;
     return screen && screen->battleStarter ? screen->battleStarter->canvasNextStagePointer : nullptr;
 }
 

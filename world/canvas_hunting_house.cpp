@@ -4,6 +4,7 @@
 #include "content/template.h"
 #include "data/content_catalogue.h"
 #include "data/wallet.h"
+#include "hub/hub_navigation.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
@@ -102,6 +103,6 @@ void CanvasHuntingHouse::SpecialHunt() {
 }
 
 void CanvasHuntingHouse::Raid() {
-    VillageScreen* village = GameManager::Instance ? GameManager::Instance->villageScreen : nullptr;
+    VillageScreen* village = HubNavigation::Instance ? HubNavigation::Instance->villageScreen : nullptr;
     if (!village || !village->ToggleInterior(kOnlineRaid)) Notice(VillageScreen::kComingSoon);
 }

@@ -7,6 +7,7 @@
 #include "content/template.h"
 #include "data/save_manager.h"
 #include "data/wallet.h"
+#include "hub/hub_navigation.h"
 #include "shell/game_manager.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
@@ -153,14 +154,14 @@ void CanvasKageRoom::StartMissionTransition(const MissionData& mission) {
 }
 
 void CanvasKageRoom::StartMissionBattle(const MissionData& mission) {
-    GameManager* manager = GameManager::Instance;
+    HubNavigation* navigation = HubNavigation::Instance;
     // The village (and this room inside it) goes at the end of the frame.
-    if (manager) manager->ToggleVillageScreen();
+    if (navigation) navigation->ToggleVillageScreen();
     if (btnBack) btnBack->gameObject()->SetActive(false);
     if (missionDetails) missionDetails->gameObject()->SetActive(false);
     ShowGradeSelect();
     gameObject()->SetActive(false);
-    if (manager) manager->StartBattle(mission.battleData);
+    if (navigation) navigation->StartBattle(mission.battleData);
     BattleSystem::SetMission(mission);
 }
 

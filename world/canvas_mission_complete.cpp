@@ -21,6 +21,7 @@
 #include "economy/ad_manager.h"
 #include "engine/debug_log.h"
 #include "hub/canvas_player_status.h"
+#include "hub/hub_navigation.h"
 #include "player/canvas_level_up.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
@@ -395,8 +396,8 @@ engine::Routine CanvasMissionComplete::ReturnRoutine() {
                 if (self) self->Hide();
             },
             {}, {}, kSlideSeconds, kHoldSeconds);
-    } else if (guild && manager) {
-        manager->ToGuildScreen([self] {
+    } else if (HubNavigation* navigation = HubNavigation::Instance; guild && navigation) {
+        navigation->ToGuildScreen([self] {
             if (self) self->CleanUpBattle();
         });
     } else if (manager && manager->canvasTransition) {
@@ -406,7 +407,7 @@ engine::Routine CanvasMissionComplete::ReturnRoutine() {
             },
             {},
             [] {
-                if (GameManager::Instance) GameManager::Instance->ShowLevelUpTutorial();
+                if (HubNavigation::Instance) HubNavigation::Instance->ShowLevelUpTutorial();
             },
             kSlideSeconds, kHoldSeconds);
     } else {
@@ -443,13 +444,13 @@ void CanvasMissionComplete::ReturnToPersistentScreen() {
 // tower screen's own read, which therefore sees it.
 void CanvasMissionComplete::CreditTowerFloor() {
     if (!missionData || !missionData->battleData.Is(BattleMode::NinjaTower) || std::exchange(floorCredited_, true)) return;
-    GameManager* manager = GameManager::Instance;
+    HubNavigation* navigation = HubNavigation::Instance;
     FirebaseManager* access = FirebaseManager::Instance;
-    if (!manager || !manager->ninjaTowerScreen || !access) {
+    if (!navigation || !navigation->ninjaTowerScreen || !access) {
         engine::DebugLog::Error("a won tower floor without its tower screen is not counted");
         return;
     }
-    access->AddNinjaTowerFloor(1, manager->ninjaTowerScreen->GetSeason());
+    access->AddNinjaTowerFloor(1, navigation->ninjaTowerScreen->GetSeason());
 }
 
 void CanvasMissionComplete::CleanUpBattle() {
@@ -458,7 +459,7 @@ void CanvasMissionComplete::CleanUpBattle() {
         spawn->RemoveAllCharacters();
         spawn->RemoveAllPets();
     }
-    if (GameManager::Instance) GameManager::Instance->HideBattleScreen();
+    if (HubNavigation::Instance) HubNavigation::Instance->HideBattleScreen();
     Hide();
     if (CanvasPlayerStatus::Instance && CanvasPlayerStatus::Instance->playerStatus)
         CanvasPlayerStatus::Instance->playerStatus->ApplyToPlayerData();

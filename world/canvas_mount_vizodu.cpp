@@ -3,6 +3,7 @@
 
 #include "content/template.h"
 #include "engine/debug_log.h"
+#include "hub/hub_navigation.h"
 #include "hub/hub_screen.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
@@ -17,11 +18,11 @@ void CanvasMountVizodu::GoToMtVizodu() {
     GameManager* manager = GameManager::Instance;
     if (!manager || !manager->canvasTransition) return;
     auto load = [] {
-        GameManager* game = GameManager::Instance;
+        HubNavigation* game = HubNavigation::Instance;
         if (!game) return;
         const std::string reference = game->assetRefMtVizoduScreen;
         HubScreen::LoadTemplate(reference).OnCompleted([reference](content::DownloadHandle handle) {
-            GameManager* owner = GameManager::Instance;
+            HubNavigation* owner = HubNavigation::Instance;
             if (!owner) return handle.Release();
             if (handle.Status() != content::OpStatus::Succeeded) {
                 return engine::DebugLog::Error(kLoadFailure + handle.Error());

@@ -2,7 +2,7 @@
 #include "world/canvas_ninja_tower.h"
 
 #include "content/template.h"
-#include "shell/game_manager.h"
+#include "hub/hub_navigation.h"
 #include "shell/game_utility.h"
 #include "ui/builder.h"
 
@@ -12,7 +12,7 @@ void CanvasNinjaTower::OnEnable() {
 }
 
 void CanvasNinjaTower::GoToNinjaTower() {
-    if (GameManager::Instance) GameManager::Instance->ToNinjaTowerScreen();
+    if (HubNavigation::Instance) HubNavigation::Instance->ToNinjaTowerScreen();
 }
 
 void CanvasNinjaTower::RegisterTemplate() {

@@ -8,6 +8,7 @@
 #include "content/template.h"
 #include "data/resource_manager.h"
 #include "engine/debug_log.h"
+#include "hub/hub_navigation.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "shell/reward_preview.h"
@@ -309,7 +310,7 @@ void CanvasOnlineRaid::RegisterTemplate() {
             if (CanvasOnlineRaid* open = self.get()) open->Toggle();
         };
         w->OnStartRaid = [self] {
-            if (Manager()) Manager()->ToggleVillageScreen();
+            if (HubNavigation::Instance) HubNavigation::Instance->ToggleVillageScreen();
             if (CanvasOnlineRaid* open = self.get()) open->gameObject()->SetActive(false);
         };
         attack->onClick.AddListener([win] {

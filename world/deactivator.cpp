@@ -1,7 +1,7 @@
 // Switching scene objects off together.
 #include "world/deactivator.h"
 
-#include "shell/game_manager.h"
+#include "hub/hub_navigation.h"
 #include "world/village_screen.h"
 
 void Deactivator::OnEnable() {
@@ -9,5 +9,6 @@ void Deactivator::OnEnable() {
         if (engine::GameObject* o = object.get()) o->SetActive(false);
     }
     if (!deactivateVillageDailyRewards) return;
-    if (GameManager::Instance && GameManager::Instance->villageScreen) GameManager::Instance->villageScreen->CloseDailyRewards();
+    if (HubNavigation::Instance && HubNavigation::Instance->villageScreen)
+        HubNavigation::Instance->villageScreen->CloseDailyRewards();
 }

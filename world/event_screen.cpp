@@ -5,6 +5,7 @@
 #include "backend/server_time.h"
 #include "content/template.h"
 #include "engine/time.h"
+#include "hub/hub_navigation.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
@@ -87,12 +88,13 @@ engine::Routine EventScreen::CountDown() {
 
 // The manager forgets a board that goes by any road, so no pointer outlives it.
 void EventScreen::OnDestroy() {
-    if (GameManager::Instance && GameManager::Instance->eventScreen == this) GameManager::Instance->eventScreen = nullptr;
+    if (HubNavigation::Instance && HubNavigation::Instance->eventScreen == this)
+        HubNavigation::Instance->eventScreen = nullptr;
     HubScreen::OnDestroy();
 }
 
 void EventScreen::BackToVillage() {
-    if (GameManager::Instance) GameManager::Instance->BackFromHubScreen(gameObject(), openedFromVillage);
+    if (HubNavigation::Instance) HubNavigation::Instance->BackFromHubScreen(gameObject(), openedFromVillage);
 }
 
 void EventScreen::ShowHelp() { Notice(kHelp); }

@@ -9,7 +9,7 @@
 #include "ui/text.h"
 #include "ui/widgets.h"
 
-// Created from its content reference by the game manager (`GameManager::eventScreen`), which
+// Created from its content reference by the hub's navigation (`HubNavigation::eventScreen`), which
 // hands it the handle of that load. The closing moment is the configuration's "event_board"
 // (UTC), measured against the server's clock each time the screen is switched on; from there
 // the shown time counts down on the real clock, and the buttons go dead when it runs out.

@@ -19,6 +19,7 @@
 #include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
+#include "hub/hub_navigation.h"
 #include "progression/user_charge.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
@@ -70,8 +71,8 @@ void MountVizoduScreen::OnEnable() {
 }
 
 void MountVizoduScreen::OnDestroy() {
-    if (GameManager::Instance && GameManager::Instance->mtVizoduScreen == gameObject()) {
-        GameManager::Instance->mtVizoduScreen = nullptr;
+    if (HubNavigation::Instance && HubNavigation::Instance->mtVizoduScreen == gameObject()) {
+        HubNavigation::Instance->mtVizoduScreen = nullptr;
     }
     HubScreen::OnDestroy();
 }
@@ -283,7 +284,7 @@ void MountVizoduScreen::StartFight(HuntingHouseEnemyRecord monster) {
     CanvasMissionComplete::persistentScreen = gameObject()->ref();
     auto self = RefAs(this);
     auto covered = [self, mission] {
-        if (GameManager::Instance) GameManager::Instance->StartBattle(mission.battleData);
+        if (HubNavigation::Instance) HubNavigation::Instance->StartBattle(mission.battleData);
         BattleSystem::SetMission(mission);
         MountVizoduScreen* screen = self.get();
         if (!screen) return;
@@ -297,7 +298,7 @@ void MountVizoduScreen::StartFight(HuntingHouseEnemyRecord monster) {
 }
 
 void MountVizoduScreen::BackToVillage() {
-    if (GameManager::Instance) GameManager::Instance->ToVillageScreen(gameObject());
+    if (HubNavigation::Instance) HubNavigation::Instance->ToVillageScreen(gameObject());
 }
 
 // ---- Content --------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "engine/time.h"
+#include "hub/hub_navigation.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_error.h"
 #include "shell/canvas_transition.h"
@@ -352,8 +353,8 @@ void NinjaTowerScreen::StartFloorBattle() {
     const int floorShown = floorCount_;
     engine::Ref<NinjaTowerScreen> self = RefAs(this);
     auto covered = [self, mission, floorShown] {
-        GameManager* manager = GameManager::Instance;
-        if (manager) manager->StartBattle(mission.battleData);
+        HubNavigation* navigation = HubNavigation::Instance;
+        if (navigation) navigation->StartBattle(mission.battleData);
         BattleSystem::SetMission(mission);
         if (BattleSystem::Instance && BattleSystem::Instance->canvasBattleInfo)
             BattleSystem::Instance->canvasBattleInfo->SetInfo(TextFormat::Format(kFloorInfoFormat, floorShown));
@@ -471,13 +472,13 @@ void NinjaTowerScreen::ShowBonusHelp() { Message(kBonusHelp); }
 void NinjaTowerScreen::ShowEnergyHelp() { Message(kEnergyHelp); }
 
 void NinjaTowerScreen::BackToVillage() {
-    if (GameManager::Instance) GameManager::Instance->BackFromHubScreen(gameObject(), openedFromVillage);
+    if (HubNavigation::Instance) HubNavigation::Instance->BackFromHubScreen(gameObject(), openedFromVillage);
 }
 
 // The manager forgets a tower that goes by any road, so no pointer outlives it.
 void NinjaTowerScreen::OnDestroy() {
-    if (GameManager::Instance && GameManager::Instance->ninjaTowerScreen == this)
-        GameManager::Instance->ninjaTowerScreen = nullptr;
+    if (HubNavigation::Instance && HubNavigation::Instance->ninjaTowerScreen == this)
+        HubNavigation::Instance->ninjaTowerScreen = nullptr;
     if (CanvasMissionComplete::persistentScreen.get() == gameObject()) CanvasMissionComplete::persistentScreen = {};
     HubScreen::OnDestroy();
 }

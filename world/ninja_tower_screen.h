@@ -24,7 +24,7 @@ struct TowerReward {
     std::string Key() const;
 };
 
-// Created from its content reference by the game manager (`GameManager::ninjaTowerScreen`).
+// Created from its content reference by the hub's navigation (`HubNavigation::ninjaTowerScreen`).
 // Every switch-on reads the season, the player's floor and energy afresh from the store; the
 // season's end is measured against the server's clock, never the device's, and the countdown
 // goes on from there on the real clock. The energy is spent and the reward claimed in store

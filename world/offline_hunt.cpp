@@ -14,6 +14,7 @@
 #include "data/text_format.h"
 #include "data/wallet.h"
 #include "engine/debug_log.h"
+#include "hub/hub_navigation.h"
 #include "hub/hub_screen.h"
 #include "progression/user_charge.h"
 #include "shell/canvas_transition.h"
@@ -296,11 +297,11 @@ void OfflineHunt::StartHunt() {
     MissionDetails::missionDetailsValue = MissionDetailsValue(mission, 1);
     engine::Ref<OfflineHunt> self = RefAs(this);
     auto covered = [self, mission] {
-        GameManager* manager = GameManager::Instance;
+        HubNavigation* navigation = HubNavigation::Instance;
         // The village (and the hunting house inside it) goes at the end of the frame.
-        if (manager) manager->ToggleVillageScreen();
+        if (navigation) navigation->ToggleVillageScreen();
         if (OfflineHunt* hunt = self.get()) hunt->gameObject()->SetActive(false);
-        if (manager) manager->StartBattle(mission.battleData);
+        if (navigation) navigation->StartBattle(mission.battleData);
         BattleSystem::SetMission(mission);
     };
     ToBattle::BehindTransition(std::move(covered));

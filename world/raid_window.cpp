@@ -16,6 +16,7 @@
 #include "data/text_format.h"
 #include "data/wallet.h"
 #include "engine/debug_log.h"
+#include "hub/hub_navigation.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
@@ -205,7 +206,7 @@ void RaidWindow::BeginRaidBattle() {
     auto covered = [self] {
         if (!self) return;
         if (self->OnStartRaid) self->OnStartRaid();
-        if (Manager()) Manager()->StartBattle(self->mission.battleData);
+        if (HubNavigation::Instance) HubNavigation::Instance->StartBattle(self->mission.battleData);
         BattleSystem::SetMission(self->mission);
         if (self->tokenAttack) return;
         self->attacksLeft = std::max(0, self->attacksLeft - 1);

@@ -17,6 +17,7 @@
 #include "engine/debug_log.h"
 #include "exams/promotion_exam.h"
 #include "hub/canvas_player_status.h"
+#include "hub/hub_navigation.h"
 #include "player/rank_progress.h"
 #include "progression/canvas_talent_academy.h"
 #include "progression/player_still.h"
@@ -131,7 +132,7 @@ void VillageScreen::SetUpVillage() {
     FirstStart();
     if (manager) {
         manager->CheckMaintenance({});
-        manager->ShowInitialTutorial();
+        if (HubNavigation::Instance) HubNavigation::Instance->ShowInitialTutorial();
     }
 }
 
@@ -157,7 +158,8 @@ void VillageScreen::FirstStart() {
 
 void VillageScreen::OnDestroy() {
     RankProgress::openExam = nullptr;
-    if (GameManager::Instance && GameManager::Instance->villageScreen == this) GameManager::Instance->villageScreen = nullptr;
+    if (HubNavigation::Instance && HubNavigation::Instance->villageScreen == this)
+        HubNavigation::Instance->villageScreen = nullptr;
     stillHandle_.Release();
     HubScreen::OnDestroy();
 }
@@ -319,7 +321,7 @@ void VillageScreen::ShowAnnouncement() {
 }
 
 void VillageScreen::GoToEvents() {
-    if (GameManager::Instance) GameManager::Instance->ToEventScreen();
+    if (HubNavigation::Instance) HubNavigation::Instance->ToEventScreen();
 }
 
 void VillageScreen::GoToGuild() { ConfirmEnterGuild(); }
@@ -330,8 +332,8 @@ void VillageScreen::ConfirmEnterGuild() {
     if (!manager || !data) return;
     // The guild screen is shown before the village goes, so nothing of the hub flashes between.
     auto enter = [] {
-        if (GameManager* m = GameManager::Instance) m->ToGuildScreen([] {
-                if (GameManager* at = GameManager::Instance; at && at->villageScreen) at->ToggleVillageScreen();
+        if (HubNavigation* m = HubNavigation::Instance) m->ToGuildScreen([] {
+                if (HubNavigation* at = HubNavigation::Instance; at && at->villageScreen) at->ToggleVillageScreen();
             });
     };
     if (data->recruits.empty()) return enter();

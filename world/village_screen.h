@@ -42,8 +42,8 @@ struct VillageBuilding {
     const char* willHold = "";
 };
 
-// Created from its content reference by the game manager's hub navigation, which keeps it
-// as `GameManager::villageScreen` while it exists. The building interiors are children of the
+// Created from its content reference by the hub's navigation, which keeps it as
+// `HubNavigation::villageScreen` while it exists. The building interiors are children of the
 // screen, built switched off from the template registered under each interior's name (the
 // least form of the frame when none is registered yet); a building button toggles its
 // interior. Main thread only.

@@ -13,6 +13,7 @@
 #include "data/text_format.h"
 #include "data/wallet.h"
 #include "economy/ad_manager.h"
+#include "hub/hub_navigation.h"
 #include "shell/game_manager.h"
 #include "world/canvas_dialogue.h"
 #include "world/canvas_expedition.h"
@@ -44,7 +45,7 @@ BattleModeHooks MissionHooks() {
     };
     h.result = BattleSystem::Result::Mission;
     h.resultPanel = [](BattleSystem& system) {
-        BattleScreen* screen = GameManager::Instance ? GameManager::Instance->battleScreen : nullptr;
+        BattleScreen* screen = HubNavigation::Instance ? HubNavigation::Instance->battleScreen : nullptr;
         if (!screen || !screen->canvasMissionComplete) return;
         // A battle started without a mission still ends on the result, with nothing to grant.
         screen->canvasMissionComplete->SetData(system.state().mission.value_or(MissionData{}));
@@ -54,14 +55,14 @@ BattleModeHooks MissionHooks() {
         if (!mission.dialogue || !CanvasDialogue::Instance) return go();
         CanvasDialogue::Instance->Show(*mission.dialogue, true, std::move(go));
     };
-    h.wayIn = [](GameManager& manager) { manager.ToggleVillageScreen(); };
+    h.wayIn = [](HubNavigation& navigation) { navigation.ToggleVillageScreen(); };
     h.leaving = [] {
         if (CanvasMissionComplete::totalGoldReward > 0) {
             const int gold = std::exchange(CanvasMissionComplete::totalGoldReward, 0);
             if (CanvasFunds::Instance) CanvasFunds::Instance->AddGold(gold);
         }
     };
-    h.wayBack = [](GameManager& manager) { manager.ToggleVillageScreen(); };
+    h.wayBack = [](HubNavigation& navigation) { navigation.ToggleVillageScreen(); };
     return h;
 }
 
@@ -90,7 +91,7 @@ BattleModeHooks ExpeditionHooks() {
 
 BattleModeHooks TowerHooks() {
     BattleModeHooks h;
-    h.wayBack = [](GameManager& manager) { manager.ShowNinjaTowerScreen(); };
+    h.wayBack = [](HubNavigation& navigation) { navigation.ShowNinjaTowerScreen(); };
     return h;
 }
 }  // namespace

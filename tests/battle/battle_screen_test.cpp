@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(store->Set(std::string("users/") + kOwn, {{"name", "Aki"}, {"is_banned", false}}).ok());
         Frames(2);
         Settle();
-        screen = gameManager->battleScreen;
+        screen = navigation->battleScreen;
     }
     docdb::Document UserDocNow() { return *store->Get(std::string("users/") + kOwn).value.data; }
     BattleScreen* screen = nullptr;

@@ -66,7 +66,7 @@ protected:
         data.level = 4;
         resources = engine::GameObject::Create("Catalogues")->AddComponent<ResourceManager>();
         resources->battleBacks = {{kPicture}, {"pictures/catalogue/none.png"}, {kPicture}};
-        screen = gameManager->battleScreen;
+        screen = navigation->battleScreen;
         ASSERT_NE(screen, nullptr);
         starter = screen->battleStarter;
         starter->battleBack->backRefs = resources->battleBacks;
@@ -90,7 +90,7 @@ protected:
     // Starts the battle from the game manager, as every screen does, and waits for the set-up.
     bool Start(const BattleData& record) {
         gameManager->canvasTransition->isEventDone = false;
-        gameManager->StartBattle(record);
+        navigation->StartBattle(record);
         return Until([&] { return starter->setupDone(); }, 30);
     }
     Character* Fighter(const std::string& name) {

@@ -23,7 +23,7 @@ protected:
         PlayAs("user_state").name = "Aki";
         auto* resources = engine::GameObject::Create("Catalogues")->AddComponent<ResourceManager>();
         resources->battleBacks = {{"pictures/launcher_bg.png"}};
-        screen = gameManager->battleScreen;
+        screen = navigation->battleScreen;
         ASSERT_NE(screen, nullptr);
         screen->battleStarter->battleBack->backRefs = resources->battleBacks;
     }
@@ -36,7 +36,7 @@ protected:
     }
     bool Start(const BattleData& record) {
         gameManager->canvasTransition->isEventDone = false;
-        gameManager->StartBattle(record);
+        navigation->StartBattle(record);
         return Until([&] { return screen->battleStarter->setupDone(); }, 30);
     }
     BattleState& State() { return screen->battleSystem->state(); }

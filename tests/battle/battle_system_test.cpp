@@ -136,7 +136,7 @@ protected:
         ASSERT_TRUE(store->Set(kPath, {{"name", "Aki"}, {"device_id", engine::Device::Identifier()}, {"is_banned", false},
                                        {"token", 0}, {"gold", 1000}}).ok());
         CanvasFunds::Create(nullptr);
-        system = gameManager->battleScreen->battleSystem;
+        system = navigation->battleScreen->battleSystem;
         ASSERT_NE(system, nullptr);
         CanvasMissionComplete::totalGoldReward = 0;
     }
@@ -179,12 +179,12 @@ TEST_F(Leaving, PendingGoldIsPaidAndTheGameSavedOnceThoughTheWayBackIsTakenTwice
 TEST_F(Leaving, AStageRunsFromTheIntroToTheResultAndBack) {
     FighterCatalogue::Reset();
     StatsOverrideLibrary::Reset();
-    BattleScreen* screen = gameManager->battleScreen;
+    BattleScreen* screen = navigation->battleScreen;
     screen->battleBack->backRefs = {{"pictures/launcher_bg.png"}};
     BattleData record;
     record.stages.push_back({-1, {Characters(AssetRef{"objects/player/main"}, WestMid),
                                   Characters(AssetRef{"objects/enemies/genin_0"}, EastMid)}});
-    gameManager->StartBattle(record);
+    navigation->StartBattle(record);
     ASSERT_TRUE(Until([&] { return screen->battleStarter->setupDone(); }, 30));
     ASSERT_EQ(screen->spawnSystem->GetEnemyCount(), 1);
     screen->ShowCanvasVs();
@@ -217,7 +217,7 @@ TEST_F(Leaving, ClosingTheBattleForgetsWhatBelongedToIt) {
     BattleSystem::OnBattleFinish = [] {};
     Player::OnPlayerDeath = [](std::function<void()>) {};
     Player::OnRun.push_back([] {});
-    engine::GameObject* screen = gameManager->battleScreen->gameObject();
+    engine::GameObject* screen = navigation->battleScreen->gameObject();
     screen->SetActive(true);
     screen->SetActive(false);
     EXPECT_TRUE(SaveManager::Instance->data->recruits.empty()) << "recruited allies fight in one battle only";
@@ -231,18 +231,18 @@ TEST_F(Leaving, ClosingTheBattleForgetsWhatBelongedToIt) {
 TEST_F(Leaving, ABattleRequestsTheAdvertisementThatDoublesTheMissionReward) {
     AdManager* ads = AdManager::Instance;
     ASSERT_NE(ads, nullptr) << "the game manager keeps the advertisements";
-    gameManager->battleScreen->gameObject()->SetActive(true);
+    navigation->battleScreen->gameObject()->SetActive(true);
     EXPECT_EQ(ads->rewardId, system->rewardIdMissionComplete);
     MissionData mission;
     mission.SetGoldReward(60);
     mission.SetXpReward(25);
     MissionDetails::missionDetailsValue = MissionDetailsValue(mission, 2);
-    gameManager->battleScreen->canvasMissionComplete->SetData(mission);
+    navigation->battleScreen->canvasMissionComplete->SetData(mission);
     ads->ShowRewardAd();
     ASSERT_TRUE(MissionDetails::missionDetailsValue);
     EXPECT_EQ(MissionDetails::missionDetailsValue->GetGoldReward(), 240);
     EXPECT_EQ(MissionDetails::missionDetailsValue->GetXpReward(), 100);
-    gameManager->battleScreen->gameObject()->SetActive(false);
+    navigation->battleScreen->gameObject()->SetActive(false);
 }
 
 }  // namespace

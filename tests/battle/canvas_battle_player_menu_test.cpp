@@ -61,7 +61,7 @@ protected:
         dancer.talentSkills = {MakeSkill("Ultimate Dance", 30, 2), MakeSkill("Quick Step", 30, 1)};
         talents->SetTalents({dancer});
 
-        screen = gameManager->battleScreen;
+        screen = navigation->battleScreen;
         screen->gameObject()->SetActive(true);
         menu = CanvasBattlePlayerMenu::Instance;
 

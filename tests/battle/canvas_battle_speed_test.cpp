@@ -127,7 +127,7 @@ TEST_F(BattleSpeed, LiveBattlesAndPlayersWithoutVipNeverSeeIt) {
     CanvasBattleSpeed::speedIndex = 4;
     BattleData live;
     live.mode = BattleMode::OnlinePvp;
-    BattleState& battle = gameManager->battleScreen->battleSystem->state();
+    BattleState& battle = navigation->battleScreen->battleSystem->state();
     battle.record = live;
     battle.running = true;
     control->Show(true);

@@ -66,7 +66,7 @@ protected:
         me.element = "Water";
         InstallCatalogues();
         FighterCatalogue::Reset();
-        screen = gameManager->battleScreen;
+        screen = navigation->battleScreen;
         screen->battleBack->backRefs = {{"pictures/launcher_bg.png"}};
     }
 
@@ -74,7 +74,7 @@ protected:
     // once the player's first turn has begun.
     bool StartBattle() {
         if (screen->gameObject()->activeSelf()) {
-            gameManager->HideBattleScreen();
+            navigation->HideBattleScreen();
             Frames(3);
         }
         BattleData record;
@@ -82,7 +82,7 @@ protected:
                                  {Characters(AssetRef{"objects/player/main"}, WestMid),
                                   Characters(AssetRef{"objects/enemies/genin_0"}, EastMid)}});
         menuOpened = false;
-        gameManager->StartBattle(record);
+        navigation->StartBattle(record);
         if (!Until([&] { return screen->battleStarter->setupDone(); }, 30)) return false;
         // The command menu opening is the player's turn; the battle's own handler still runs.
         if (!menuWatched) {

@@ -450,7 +450,7 @@ protected:
     // Sets up a battle of the played character against the two enemies, up to the versus
     // panel; `menuOpen` and `fallen` follow the player's command menu and fall from here on.
     Player* Begin(const std::string& first, const std::string& second) {
-        BattleScreen* screen = gameManager->battleScreen;
+        BattleScreen* screen = navigation->battleScreen;
         screen->battleBack->backRefs = {{"pictures/launcher_bg.png"}};
         BattleData record;
         record.stages.push_back({-1, {Characters(AssetRef{"objects/player/main"}, WestMid), Characters(AssetRef{first}, EastMid),
@@ -459,7 +459,7 @@ protected:
         fallen = false;
         Player::screens.toggleMenu = [this](bool show) { menuOpen = show; };
         Player::OnPlayerDeath = [this](std::function<void()>) { fallen = true; };
-        gameManager->StartBattle(record);
+        navigation->StartBattle(record);
         EXPECT_TRUE(Until([&] { return screen->battleStarter->setupDone(); }, 30));
         Player* hero = Player::Instance;
         EXPECT_NE(hero, nullptr);
@@ -478,7 +478,7 @@ protected:
         BattleSystem::SharedCosmeticRandom().Seed(seed);
         Player* hero = Begin(first, second);
         if (!hero) return {};
-        BattleScreen* screen = gameManager->battleScreen;
+        BattleScreen* screen = navigation->battleScreen;
         SpawnSystem* spawn = screen->spawnSystem;
         BattleSystem* system = screen->battleSystem;
         std::vector<Character*> fighters = spawn->GetAllCharacters();
@@ -536,7 +536,7 @@ protected:
         }
         flushTexts();
         log << (fallen ? "loss" : finished() ? "win" : "unfinished") << "\n";
-        gameManager->HideBattleScreen();
+        navigation->HideBattleScreen();
         Frames(3);
         return log.str();
     }
@@ -666,7 +666,7 @@ TEST_F(HeadlessBattle, TheTitanJutsuRaisesItsFormThatStrikesAndTheBattleGoesOn) 
     Toughen(hero, 50000);
     hero->maxCp = 500;
     hero->cp = 500;
-    SpawnSystem* spawn = gameManager->battleScreen->spawnSystem;
+    SpawnSystem* spawn = navigation->battleScreen->spawnSystem;
     std::vector<Character*> enemies = spawn->GetAllEnemies();
     ASSERT_EQ(enemies.size(), 2u);
     for (Character* e : enemies) {
@@ -674,7 +674,7 @@ TEST_F(HeadlessBattle, TheTitanJutsuRaisesItsFormThatStrikesAndTheBattleGoesOn) 
         battle_test::SetStats(e, [](CharacterStats& st) { st.dodgeChance = 0; });
     }
     battle_test::SetStats(hero, [](CharacterStats& st) { st.accuracy = 1; });
-    gameManager->battleScreen->ShowCanvasVs();
+    navigation->battleScreen->ShowCanvasVs();
 
     int menus = 0;
     int formsCast = 0;
@@ -721,7 +721,7 @@ TEST_F(HeadlessBattle, TheTitanJutsuRaisesItsFormThatStrikesAndTheBattleGoesOn) 
     EXPECT_EQ(enemiesStruckByForm, 2 * formsCast) << "the form strikes every enemy";
     EXPECT_TRUE(missing.empty()) << *missing.begin();
     EXPECT_FALSE(engine::DebugLog::Contains("did not end within")) << "the casts ended by themselves";
-    gameManager->HideBattleScreen();
+    navigation->HideBattleScreen();
     Frames(3);
 }
 
@@ -742,8 +742,8 @@ TEST_F(HeadlessBattle, ACastThatNeverEndsIsGivenUpAndTheBattleGoesOn) {
     gameManager->isOverdriveEnabled = true;
     int qtesOpened = 0;
     Player::screens.showJutsuQte = [&](const JutsuQTE&) { ++qtesOpened; };
-    gameManager->battleScreen->ShowCanvasVs();
-    ATBSystem* atb = gameManager->battleScreen->battleSystem->atbSystem;
+    navigation->battleScreen->ShowCanvasVs();
+    ATBSystem* atb = navigation->battleScreen->battleSystem->atbSystem;
     ASSERT_TRUE(Until([&] { return menuOpen; }, 60));
     menuOpen = false;
     hero->CastJutsu(*spark);
@@ -757,7 +757,7 @@ TEST_F(HeadlessBattle, ACastThatNeverEndsIsGivenUpAndTheBattleGoesOn) {
     EXPECT_FALSE(hero->castedJutsu);
     EXPECT_TRUE(Until([&] { return menuOpen || fallen; }, 60)) << "turns come again";
     gameManager->isOverdriveEnabled = false;
-    gameManager->HideBattleScreen();
+    navigation->HideBattleScreen();
     Frames(3);
 }
 

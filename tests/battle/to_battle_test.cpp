@@ -30,8 +30,8 @@ TEST_F(InstantBattle, EachCallWorksOnItsOwnCopy) {
     starter->StartInstantBattle();
     EXPECT_EQ(starter->msnData.name, "Exam Stage") << "the authored mission is never changed";
     EXPECT_EQ(BattleSystem::Instance->state().mission->name, "Exam Stage");
-    ASSERT_TRUE(Until([&] { return Shown(gameManager->battleScreen); }, 10));
-    gameManager->battleScreen->Hide();
+    ASSERT_TRUE(Until([&] { return Shown(navigation->battleScreen); }, 10));
+    navigation->battleScreen->Hide();
 }
 
 TEST_F(InstantBattle, WithADialogueNothingOfTheBattleStartsBeforeItCloses) {
@@ -39,13 +39,13 @@ TEST_F(InstantBattle, WithADialogueNothingOfTheBattleStartsBeforeItCloses) {
     starter->StartInstantBattle();
     ASSERT_TRUE(CanvasDialogue::Instance->Running());
     EXPECT_FALSE(gameManager->canvasTransition->IsBusy());
-    EXPECT_FALSE(Shown(gameManager->battleScreen));
+    EXPECT_FALSE(Shown(navigation->battleScreen));
     CanvasDialogue::Instance->Next();
     CanvasDialogue::Instance->Next();
     EXPECT_FALSE(CanvasDialogue::Instance->Running());
     EXPECT_TRUE(gameManager->canvasTransition->IsBusy());
-    ASSERT_TRUE(Until([&] { return Shown(gameManager->battleScreen); }, 10));
-    gameManager->battleScreen->Hide();
+    ASSERT_TRUE(Until([&] { return Shown(navigation->battleScreen); }, 10));
+    navigation->battleScreen->Hide();
 }
 
 }  // namespace

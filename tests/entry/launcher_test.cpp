@@ -7,7 +7,7 @@
 #include "engine/device.h"
 #include "engine/engine.h"
 #include "entry/launcher.h"
-#include "shell/scenes.h"
+#include "hub/scenes.h"
 #include "test_world.h"
 
 namespace {

@@ -23,6 +23,8 @@
 #include "entry/canvas_title_screen.h"
 #include "entry/character_creation.h"
 #include "entry/save_selection.h"
+#include "hub/hub_navigation.h"
+#include "hub/scenes.h"
 #include "services/cloud_functions_host.h"
 #include "services/local_notifications.h"
 #include "services/play_games.h"
@@ -35,7 +37,6 @@
 #include "shell/confirmation_panel.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
-#include "shell/scenes.h"
 #include "test_world.h"
 #include "world/canvas_dialogue.h"
 #include "world/village_screen.h"
@@ -157,7 +158,8 @@ protected:
     void EnterTheHub() {
         ASSERT_TRUE(Until([&] {
             if (CanvasDialogue::Instance && CanvasDialogue::Instance->Running()) CanvasDialogue::Instance->Next();
-            return GameManager::Instance->villageScreen != nullptr && !CanvasTitleScreen::Instance->gameObject()->activeSelf();
+            return HubNavigation::Instance->villageScreen != nullptr &&
+                   !CanvasTitleScreen::Instance->gameObject()->activeSelf();
         })) << Popup() << Log();
         ASSERT_TRUE(Until([&] { return !GameManager::Instance->canvasTransition->IsBusy(); }));
         EXPECT_FALSE(CanvasTitleScreen::Instance->gameObject()->activeSelf()) << Log();

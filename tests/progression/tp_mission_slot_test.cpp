@@ -27,7 +27,7 @@ protected:
     TpTrainingResult() : GameWorld(kAccess) {
         SeedUserDocument();
         Play();
-        screen = gameManager->battleScreen->canvasMissionComplete;
+        screen = navigation->battleScreen->canvasMissionComplete;
     }
     // One won training on that server day, through the result's button; the TP balance the
     // callback was handed, or -1 when it was not called.

@@ -42,7 +42,8 @@ protected:
         world->engine().SetTargetFrameRate(0);
         Settings::Reload();
         if (beforeStart) beforeStart();
-        gameManager = GameManager::Create();
+        navigation = HubNavigation::Create();
+        gameManager = GameManager::Instance;
         overlay = OverlayManager::Instance;
         world->Frames(1);
     }

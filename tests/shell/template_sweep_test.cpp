@@ -20,6 +20,7 @@
 #include "entry/setup_password.h"
 #include "guild/guild_screen.h"
 #include "hub/canvas_player_status.h"
+#include "hub/hub_navigation.h"
 #include "hub/main_hub.h"
 #include "player/canvas_gear.h"
 #include "progression/canvas_jutsu.h"
@@ -57,7 +58,7 @@ namespace {
 using engine::GameObject;
 
 void RegisterEveryTemplate() {
-    GameManager::RegisterTemplates();
+    HubNavigation::RegisterTemplates();
     MainHub::RegisterTemplate();
     CanvasTitleScreen::RegisterTemplate();
     CanvasQuit::RegisterTemplate();

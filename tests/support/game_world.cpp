@@ -41,7 +41,6 @@
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
 #include "hub/canvas_player_status.h"
-#include "hub/game_features.h"
 #include "player/canvas_items.h"
 #include "player/rank_progress.h"
 #include "player/teammate_preview.h"
@@ -158,6 +157,7 @@ void RestoreGameStatics() {
     GameManager::Instance = nullptr;
     GpgsManager::Instance = nullptr;
     GuildWarInfo::Instance = nullptr;
+    HubNavigation::Instance = nullptr;
     ItemCatalogue::Instance = nullptr;
     ItemManager::Instance = nullptr;
     JutsuCatalogue::Instance = nullptr;
@@ -229,8 +229,9 @@ GameWorld::GameWorld(unsigned parts) {
     storeFile = world->dataDir() / "docdb.sqlite";
     store = OpenStore(storeFile);
     FirebaseManager::SetDefaultDatabase(store.get());
-    GameFeatures::RegisterAll();
-    gameManager = GameManager::Create();
+    navigation = HubNavigation::Create();
+    EXPECT_NE(navigation, nullptr);
+    gameManager = GameManager::Instance;
     EXPECT_NE(gameManager, nullptr);
     overlay = OverlayManager::Instance;
     EXPECT_NE(overlay, nullptr);

@@ -31,6 +31,7 @@
 #include "engine/game_object.h"
 #include "engine/main_thread.h"
 #include "guild/guild_status.h"
+#include "hub/hub_navigation.h"
 #include "peer_processes.h"
 #include "services/cloud_functions_host.h"
 #include "services/play_games.h"
@@ -206,6 +207,7 @@ public:
     std::unique_ptr<docdb::Store> sharedStore;
     std::unique_ptr<services::CloudFunctionsHost> host;
     GameManager* gameManager = nullptr;
+    HubNavigation* navigation = nullptr;
     OverlayManager* overlay = nullptr;
     ShapeProbe* access = nullptr;
     SaveManager* saves = nullptr;

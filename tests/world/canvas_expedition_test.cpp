@@ -67,11 +67,11 @@ protected:
 
     bool Idle() const { return !gameManager->canvasTransition->IsBusy(); }
     CanvasExpedition* OpenOffice() {
-        if (!gameManager->villageScreen) {
+        if (!navigation->villageScreen) {
             EXPECT_TRUE(hub->btnVillage->Click());
-            EXPECT_TRUE(Until([&] { return gameManager->villageScreen && Idle(); }, 60));
+            EXPECT_TRUE(Until([&] { return navigation->villageScreen && Idle(); }, 60));
         }
-        VillageScreen* village = gameManager->villageScreen;
+        VillageScreen* village = navigation->villageScreen;
         if (!village) return nullptr;
         if (!ButtonAt(village->gameObject(), "Menu/Page0/BtnExpedition")->Click()) return nullptr;
         auto* office = dynamic_cast<CanvasExpedition*>(village->Interior(CanvasExpedition::kTemplate));
@@ -100,14 +100,14 @@ protected:
     BattleScreen* Start(CanvasExpedition* office) {
         EXPECT_TRUE(office->btnStart->Click());
         office->btnStart->Click();
-        BattleScreen* screen = gameManager->battleScreen;
+        BattleScreen* screen = navigation->battleScreen;
         EXPECT_TRUE(UntilReal([&] { return Shown(screen) && screen->battleStarter->setupDone() && Idle(); }, 120));
         return screen;
     }
-    CanvasExpeditionReward* Reward() { return gameManager->battleScreen->battleSystem->canvasExpeditionReward; }
+    CanvasExpeditionReward* Reward() { return navigation->battleScreen->battleSystem->canvasExpeditionReward; }
     // Wins the stage on the field and waits for its three cards.
     void WinStage() {
-        BattleScreen* screen = gameManager->battleScreen;
+        BattleScreen* screen = navigation->battleScreen;
         ASSERT_TRUE(Until([&] { return screen->spawnSystem->GetEnemyCount() > 0; }, 30));
         while (Character* enemy = screen->spawnSystem->GetAvailableEnemy()) enemy->CutHp(enemy->MaxHp());
         ASSERT_TRUE(UntilReal([&] { return Shown(Reward()->chooseReward) && !Reward()->Dealing(); }, 60));
@@ -120,7 +120,7 @@ protected:
         return nullptr;
     }
     void GoOn() {
-        BattleScreen* screen = gameManager->battleScreen;
+        BattleScreen* screen = navigation->battleScreen;
         ASSERT_TRUE(screen->battleStarter->canvasNextStagePointer->activeSelf());
         ButtonAt(screen->battleStarter->canvasNextStagePointer, "BtnGo")->Click();
         ASSERT_TRUE(Until([&] { return screen->battleStarter->setupDone() && screen->spawnSystem->GetEnemyCount() > 0; }, 30));
@@ -325,7 +325,7 @@ TEST_F(ExpeditionRoad, TheLastStageEndsWithTheTotalsAndOneWayBack) {
     ASSERT_TRUE(result->btnBackToVillage->Click());
     result->btnBackToVillage->Click();
     result->BackToVillage();
-    ASSERT_TRUE(UntilReal([&] { return gameManager->villageScreen && !Shown(gameManager->battleScreen) && Idle(); }, 60));
+    ASSERT_TRUE(UntilReal([&] { return navigation->villageScreen && !Shown(navigation->battleScreen) && Idle(); }, 60));
     EXPECT_EQ(BattleSystem::Instance->saveRequests(), 1) << "the way back is taken once";
     EXPECT_TRUE(Reward()->totals.empty());
     EXPECT_FALSE(BattleQuestions::Running()) << "no stage of the expedition is left once back in the village";
@@ -348,7 +348,7 @@ TEST_F(ExpeditionRoad, AnExpeditionLeftByQuittingEndsAndGrantsNothingTwice) {
 
     // The game is closed on the popup and started again: the battle and the run's memory are gone.
     DismissPopup();
-    gameManager->battleScreen->Hide();
+    navigation->battleScreen->Hide();
     CanvasExpeditionReward::runStarted.reset();
     Frames(2);
     AdvanceServerTime(std::chrono::hours(2));

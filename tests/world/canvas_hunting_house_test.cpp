@@ -37,11 +37,11 @@ protected:
         played.ptsAgi = played.ptsRes = played.ptsFlex = 0;
         played.statPts = 0;
         SeedUserDocument();
-        gameManager->ToggleVillageScreen();
-        EXPECT_TRUE(UntilReal([&] { return gameManager->villageScreen && gameManager->villageScreen->playerStill; }));
+        navigation->ToggleVillageScreen();
+        EXPECT_TRUE(UntilReal([&] { return navigation->villageScreen && navigation->villageScreen->playerStill; }));
         Settle();
         Frames(2);
-        village = gameManager->villageScreen;
+        village = navigation->villageScreen;
         house = dynamic_cast<CanvasHuntingHouse*>(village->Interior(CanvasHuntingHouse::kTemplate));
     }
     std::vector<std::string> Grid(const OfflineHunt* window) const {

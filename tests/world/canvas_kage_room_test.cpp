@@ -173,7 +173,7 @@ TEST_F(KageRoomTest, AMissionWithoutDialogueCoversTheScreenAtOnceWithOneOnlyAfte
     CanvasDialogue::Instance->Skip();
     EXPECT_TRUE(gameManager->canvasTransition->IsBusy());
     ASSERT_TRUE(Until([&] { return !gameManager->canvasTransition->IsBusy(); }, 30));
-    gameManager->battleScreen->Hide();
+    navigation->battleScreen->Hide();
     Frames(2);
 
     room->gameObject()->SetActive(true);
@@ -182,10 +182,10 @@ TEST_F(KageRoomTest, AMissionWithoutDialogueCoversTheScreenAtOnceWithOneOnlyAfte
     room->missionDetails->SetData(plain);
     room->missionDetails->AcceptMission();
     EXPECT_TRUE(gameManager->canvasTransition->IsBusy());
-    ASSERT_TRUE(Until([&] { return Shown(gameManager->battleScreen); }, 10));
+    ASSERT_TRUE(Until([&] { return Shown(navigation->battleScreen); }, 10));
     ASSERT_TRUE(BattleSystem::Instance->state().mission);
     EXPECT_EQ(BattleSystem::Instance->state().mission->name, "Plain");
-    gameManager->battleScreen->Hide();
+    navigation->battleScreen->Hide();
     Until([&] { return !gameManager->canvasTransition->IsBusy(); }, 10);
 }
 

@@ -139,7 +139,7 @@ TEST(MissionRewardPlan, MaterialsJoinTheStockAndThePetLearnsUpToItsLevelCap) {
 
 class ResultScreen : public GameWorld {
 protected:
-    ResultScreen() { screen = gameManager->battleScreen->canvasMissionComplete; }
+    ResultScreen() { screen = navigation->battleScreen->canvasMissionComplete; }
     CanvasMissionComplete* screen = nullptr;
 };
 
@@ -175,7 +175,7 @@ TEST_F(ResultScreen, DropsAreRolledFromEveryEnemysTableGroupedByMaterialAndRolle
     CatalogueLoader::Install(CatalogueLoader::LoadSync());
     engine::Random seeded{3};
     screen->random = &seeded;
-    gameManager->battleScreen->gameObject()->SetActive(true);
+    navigation->battleScreen->gameObject()->SetActive(true);
     MissionData hunt = Mission(10, 10);
     const Characters boar{AssetRef{"objects/enemies/terrace_boar"}, EastMid};
     hunt.battleData.stages = {{-1, {Characters(AssetRef{"objects/player/main"}, WestMid), boar}}, {-1, {boar, boar}}};
@@ -204,7 +204,7 @@ TEST_F(ResultScreen, DropsAreRolledFromEveryEnemysTableGroupedByMaterialAndRolle
     screen->Show();
     EXPECT_TRUE(screen->materialRewards.empty()) << "a tower battle drops nothing";
     screen->Hide();
-    gameManager->battleScreen->gameObject()->SetActive(false);
+    navigation->battleScreen->gameObject()->SetActive(false);
 }
 
 // An event monster's currency shows as a cell and is granted at once, once per result however
@@ -213,7 +213,7 @@ TEST_F(ResultScreen, DropsAreRolledFromEveryEnemysTableGroupedByMaterialAndRolle
 class EventDropScreen : public GameWorld {
 protected:
     EventDropScreen() : GameWorld(kAccess) {
-        screen = gameManager->battleScreen->canvasMissionComplete;
+        screen = navigation->battleScreen->canvasMissionComplete;
         PlayAs(kUserId);
         SeedUserDocument();
     }
@@ -236,7 +236,7 @@ TEST_F(EventDropScreen, EventCurrencyAndCoinsAreGrantedOncePerResult) {
     FighterCatalogue::Register(Monster("broken", "{not json"));
     FighterCatalogue::Register(Monster("backwards", R"({"event_monster": true, "event_currency_id": "lantern_token",
         "event_currency_value_min": 5, "event_currency_value_max": 1})"));
-    gameManager->battleScreen->gameObject()->SetActive(true);
+    navigation->battleScreen->gameObject()->SetActive(true);
     MissionData hunt = Mission(10, 10);
     hunt.battleData.stages = {{-1,
                                {Characters(AssetRef{"objects/player/main"}, WestMid),
@@ -262,7 +262,7 @@ TEST_F(EventDropScreen, EventCurrencyAndCoinsAreGrantedOncePerResult) {
     EXPECT_EQ(IntAt(UserPath(), "metadata.lantern_token"), 3) << "opened again, granted once";
     EXPECT_EQ(IntAt(UserPath(), "metadata.limited_event_coin.amount"), 2);
     screen->Hide();
-    gameManager->battleScreen->gameObject()->SetActive(false);
+    navigation->battleScreen->gameObject()->SetActive(false);
 }
 
 }  // namespace

@@ -46,15 +46,15 @@ TEST_F(DeactivatorTest, TheFlagClosesTheVillagesRewardWindows) {
     VillageScreen::RegisterTemplate();
     engine::GameObject* root = content::Instantiate(VillageScreen::kTemplate, nullptr);
     ASSERT_NE(root, nullptr);
-    gameManager->villageScreen = root->GetComponent<VillageScreen>();
-    gameManager->villageScreen->OpenUpDailyRewards();
-    ASSERT_TRUE(gameManager->villageScreen->dailyRewards->activeSelf());
+    navigation->villageScreen = root->GetComponent<VillageScreen>();
+    navigation->villageScreen->OpenUpDailyRewards();
+    ASSERT_TRUE(navigation->villageScreen->dailyRewards->activeSelf());
     auto* holder = engine::GameObject::Create("Holder");
     holder->SetActive(false);
     holder->AddComponent<Deactivator>()->deactivateVillageDailyRewards = true;
     holder->SetActive(true);
-    EXPECT_FALSE(gameManager->villageScreen->dailyRewards->activeSelf());
-    EXPECT_FALSE(gameManager->villageScreen->freeRewards->activeSelf());
+    EXPECT_FALSE(navigation->villageScreen->dailyRewards->activeSelf());
+    EXPECT_FALSE(navigation->villageScreen->freeRewards->activeSelf());
 }
 
 }  // namespace

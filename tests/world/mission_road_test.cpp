@@ -82,8 +82,8 @@ protected:
     }
     VillageScreen* EnterVillage() {
         EXPECT_TRUE(hub->btnVillage->Click());
-        EXPECT_TRUE(Until([&] { return gameManager->villageScreen && Idle(); }, 60));
-        return gameManager->villageScreen;
+        EXPECT_TRUE(Until([&] { return navigation->villageScreen && Idle(); }, 60));
+        return navigation->villageScreen;
     }
     CanvasKageRoom* OpenKageRoom(VillageScreen* village) {
         ui::Button* building = ButtonAt(village->gameObject(), "Menu/Page0/BtnKageRoom");
@@ -97,7 +97,7 @@ protected:
     }
     // Kills every enemy of each stage and presses Go between stages, until the result is up.
     void WinTheBattle() {
-        BattleScreen* screen = gameManager->battleScreen;
+        BattleScreen* screen = navigation->battleScreen;
         ASSERT_TRUE(Until([&] { return screen->gameObject()->activeSelf() && screen->battleStarter->setupDone(); }, 60));
         for (int guard = 0; guard < 20 && !screen->canvasMissionComplete->gameObject()->activeSelf(); ++guard) {
             while (Character* enemy = screen->spawnSystem->GetAvailableEnemy()) enemy->CutHp(enemy->MaxHp());
@@ -183,7 +183,7 @@ TEST_F(MissionRoad, FromTheHubThroughAMissionAndBackGrantsEverythingOnce) {
     EXPECT_GT(closingTaps, 0) << "the mission's closing lines were shown";
     EXPECT_GT(Plays("audio/music/battle.ogg"), 0);
     EXPECT_EQ(Music(), "audio/music/result.ogg") << "the result's own music";
-    CanvasMissionComplete* result = gameManager->battleScreen->canvasMissionComplete;
+    CanvasMissionComplete* result = navigation->battleScreen->canvasMissionComplete;
     EXPECT_EQ(result->missionName->text, "Terrace Patrol");
     EXPECT_EQ(result->goldReward->text, "200");
     EXPECT_EQ(result->xpReward->text, "100");
@@ -225,7 +225,7 @@ TEST_F(MissionRoad, FromTheHubThroughAMissionAndBackGrantsEverythingOnce) {
     EXPECT_EQ(Plays("audio/sfx/reward.wav"), rewardsBefore + 2) << "the level's rewards claimed";
     ASSERT_TRUE(levelUp->btnOk->Click());
 
-    ASSERT_TRUE(Until([&] { return gameManager->villageScreen && !Shown(gameManager->battleScreen) && Idle(); }, 60));
+    ASSERT_TRUE(Until([&] { return navigation->villageScreen && !Shown(navigation->battleScreen) && Idle(); }, 60));
     for (int i = 0; i < 6; ++i) Settle();
     ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 30));
     EXPECT_FALSE(ErrorShown()) << ShownCode();
@@ -271,8 +271,8 @@ TEST_F(MissionRoad, FromTheHubThroughAMissionAndBackGrantsEverythingOnce) {
 TEST_F(MissionRoad, AFailedRewardWriteShowsTheErrorAndGrantsNothingUntilItIsWritten) {
     MissionData mission = *MissionCatalogue::Find("Ditch Bandits");
     MissionDetails::missionDetailsValue = MissionDetailsValue(mission, 1);
-    CanvasMissionComplete* result = gameManager->battleScreen->canvasMissionComplete;
-    gameManager->battleScreen->gameObject()->SetActive(true);
+    CanvasMissionComplete* result = navigation->battleScreen->canvasMissionComplete;
+    navigation->battleScreen->gameObject()->SetActive(true);
     result->random = &seeded;
     result->SetData(mission);
     result->Show();

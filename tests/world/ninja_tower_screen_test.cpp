@@ -87,18 +87,18 @@ protected:
     }
     // Opened as the village's button opens it, settled.
     NinjaTowerScreen* Open() {
-        if (gameManager->ninjaTowerScreen) {
-            engine::Destroy(gameManager->ninjaTowerScreen->gameObject());
+        if (navigation->ninjaTowerScreen) {
+            engine::Destroy(navigation->ninjaTowerScreen->gameObject());
             Frames(1);
         }
-        gameManager->ToNinjaTowerScreen();
-        EXPECT_TRUE(Until([&] { return Ready(gameManager->ninjaTowerScreen); }, 60));
+        navigation->ToNinjaTowerScreen();
+        EXPECT_TRUE(Until([&] { return Ready(navigation->ninjaTowerScreen); }, 60));
         Settle();
         Frames(2);
-        return gameManager->ninjaTowerScreen;
+        return navigation->ninjaTowerScreen;
     }
     bool BattleUp() const {
-        BattleScreen* screen = gameManager->battleScreen;
+        BattleScreen* screen = navigation->battleScreen;
         return Shown(screen) && screen->battleStarter->setupDone() && Idle();
     }
     // Presses Enter; true when a floor battle started.
@@ -109,7 +109,7 @@ protected:
     // Leaves the battle lost: back to the tower without a floor.
     void Retreat(NinjaTowerScreen* tower) {
         BattleSystem::Instance->BackToVillage();
-        ASSERT_TRUE(Until([&] { return Ready(tower) && !Shown(gameManager->battleScreen); }, 60));
+        ASSERT_TRUE(Until([&] { return Ready(tower) && !Shown(navigation->battleScreen); }, 60));
         Settle();
     }
     int StoredEnergy() { return IntAt(UserPath(), "metadata.ninja_tower_energy"); }
@@ -121,7 +121,7 @@ protected:
         return rows;
     }
     void WinTheBattle() {
-        BattleScreen* screen = gameManager->battleScreen;
+        BattleScreen* screen = navigation->battleScreen;
         for (int guard = 0; guard < 20 && !Shown(screen->canvasMissionComplete); ++guard) {
             while (Character* enemy = screen->spawnSystem->GetAvailableEnemy()) enemy->CutHp(enemy->MaxHp());
             Until([&] { return Shown(screen->canvasMissionComplete) || screen->battleStarter->canvasNextStagePointer->activeSelf(); },
@@ -181,14 +181,14 @@ TEST_F(NinjaTowerTest, AFailedReadShowsItsCodeAndLiftsTheLoadingOverlay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefix);
         store->InjectFailure(FailNext(docdb::kOpGet, c.prefix));
-        gameManager->ToNinjaTowerScreen();
+        navigation->ToNinjaTowerScreen();
         ASSERT_TRUE(Until([&] { return ErrorShown() && Idle(); }, 60));
         Frames(3);
         EXPECT_EQ(ShownCode(), CodeOf(c.code));
         EXPECT_FALSE(LoadingShown());
-        EXPECT_FALSE(gameManager->ninjaTowerScreen->Loading());
+        EXPECT_FALSE(navigation->ninjaTowerScreen->Loading());
         gameManager->canvasError->gameObject()->SetActive(false);
-        engine::Destroy(gameManager->ninjaTowerScreen->gameObject());
+        engine::Destroy(navigation->ninjaTowerScreen->gameObject());
         Frames(2);
     }
 }
@@ -282,10 +282,10 @@ TEST_F(NinjaTowerTest, AWonFloorCountsOnceAndTheFifthBringsTheBosses) {
     ASSERT_TRUE(Attempt(tower));
     EXPECT_EQ(BattleSystem::Instance->state().record->stages.size(), 2u);
     WinTheBattle();
-    CanvasMissionComplete* result = gameManager->battleScreen->canvasMissionComplete;
+    CanvasMissionComplete* result = navigation->battleScreen->canvasMissionComplete;
     ASSERT_TRUE(result->btnBackToVillage->Click());
     result->BackToVillage();
-    ASSERT_TRUE(Until([&] { return Ready(tower) && !Shown(gameManager->battleScreen); }, 60));
+    ASSERT_TRUE(Until([&] { return Ready(tower) && !Shown(navigation->battleScreen); }, 60));
     Settle();
     Frames(2);
     EXPECT_EQ(StoredFloor(), 5);

@@ -69,7 +69,7 @@ protected:
         for (std::size_t i = 0; i < hunt->dropsGrid->childCount(); ++i) shown.push_back(hunt->dropsGrid->child(i)->activeSelf());
         return shown;
     }
-    bool BattleStarted() { return Until([&] { return Shown(gameManager->battleScreen); }, 30); }
+    bool BattleStarted() { return Until([&] { return Shown(navigation->battleScreen); }, 30); }
 
     engine::GameObject* parent = nullptr;
     OfflineHunt* hunt = nullptr;
@@ -210,7 +210,7 @@ TEST_F(OfflineHuntTest, ARematchStartsOnlyOnceItsTokensAreTaken) {
         // Long enough for a transition that had started to reach the battle.
         Advance(4);
         EXPECT_EQ(Balance("token"), c.tokensAfter);
-        EXPECT_EQ(Shown(gameManager->battleScreen), c.fights);
+        EXPECT_EQ(Shown(navigation->battleScreen), c.fights);
         EXPECT_EQ(BattleSystem::Instance->state().mission.has_value(), c.fights);
         // A rematch does not list the boss a second time.
         EXPECT_EQ(Played()->completedOfflineBossIds, (std::vector<std::string>{"boss_hunted"}));

@@ -54,11 +54,11 @@ protected:
     }
     // Through the game manager, as the hub opens it; returns once the set-up has run.
     VillageScreen* Open() {
-        gameManager->ToggleVillageScreen();
-        EXPECT_TRUE(UntilReal([&] { return gameManager->villageScreen && gameManager->villageScreen->playerStill; }));
+        navigation->ToggleVillageScreen();
+        EXPECT_TRUE(UntilReal([&] { return navigation->villageScreen && navigation->villageScreen->playerStill; }));
         Settle();
         Frames(2);
-        return gameManager->villageScreen;
+        return navigation->villageScreen;
     }
     std::int64_t Saves() { return SavedGame().first; }
 
@@ -167,11 +167,11 @@ TEST_F(VillageScreenTest, TheTowerIsEnteredThroughItsPanel) {
     Frames(2);
     EXPECT_TRUE(tower->IsOpen());
     EXPECT_TRUE(Shown(tower->main));
-    EXPECT_EQ(gameManager->ninjaTowerScreen, nullptr) << "the panel first, not the tower";
+    EXPECT_EQ(navigation->ninjaTowerScreen, nullptr) << "the panel first, not the tower";
     ASSERT_TRUE(tower->btnGo->Click());
-    ASSERT_TRUE(Until([&] { return gameManager->ninjaTowerScreen && !gameManager->canvasTransition->IsBusy(); }, 30));
-    EXPECT_TRUE(Shown(gameManager->ninjaTowerScreen));
-    EXPECT_EQ(gameManager->villageScreen, nullptr) << "the village closes behind the curtain";
+    ASSERT_TRUE(Until([&] { return navigation->ninjaTowerScreen && !gameManager->canvasTransition->IsBusy(); }, 30));
+    EXPECT_TRUE(Shown(navigation->ninjaTowerScreen));
+    EXPECT_EQ(navigation->villageScreen, nullptr) << "the village closes behind the curtain";
 }
 
 TEST_F(VillageScreenTest, RateUsAsksFromLevelTenUnlessTheGameWasRated) {
@@ -207,7 +207,7 @@ TEST_F(VillageScreenTest, OverdriveSwitchIsReadFromTheUserDocumentAtTheFirstStar
 
     // A later visit in the same run does not read it again.
     ASSERT_TRUE(store->Merge(UserPath(), {{VillageScreen::kOverdriveKey, false}}).ok());
-    gameManager->ToggleVillageScreen();
+    navigation->ToggleVillageScreen();
     Frames(2);
     Open();
     Settle();
@@ -283,7 +283,7 @@ TEST_F(VillageScreenTest, StatPointsAboveTheirCapsGoBackToTheFreePoints) {
         EXPECT_EQ(Saves(), before + (c.gained > 0 ? 1 : 0));
         EXPECT_FALSE(LoadingShown());
         EXPECT_TRUE(village->profileNotification->activeSelf());
-        gameManager->ToggleVillageScreen();
+        navigation->ToggleVillageScreen();
         Frames(2);
     }
 }
@@ -311,8 +311,9 @@ TEST_F(VillageScreenTest, GearAboveTheLevelComesOffWithOneSave) {
             EXPECT_TRUE(UntilReal([&] { return Saves() >= before + c.saves; }, 20));
         }
         EXPECT_EQ(Saves(), before + c.saves);
-        EXPECT_EQ(gameManager->villageScreen->playerStill->GetWeaponId(), c.wantWeapon) << "the figure wears what is left";
-        gameManager->ToggleVillageScreen();
+        EXPECT_EQ(navigation->villageScreen->playerStill->GetWeaponId(), c.wantWeapon)
+            << "the figure wears what is left";
+        navigation->ToggleVillageScreen();
         Frames(2);
     }
 }
@@ -431,7 +432,7 @@ TEST_F(VillageScreenTest, EnteringTheGuildWithRecruitsAsksFirstAndClearsThem) {
     village->GoToGuild();
     ASSERT_TRUE(NoticeIs(VillageScreen::kLoseRecruits));
     ASSERT_TRUE(Answer(true));
-    EXPECT_TRUE(Until([&] { return gameManager->guildScreen != nullptr && gameManager->villageScreen == nullptr; }));
+    EXPECT_TRUE(Until([&] { return navigation->guildScreen != nullptr && navigation->villageScreen == nullptr; }));
     EXPECT_TRUE(saves->data->recruits.empty());
     EXPECT_EQ(Saves(), before + 1);
 }

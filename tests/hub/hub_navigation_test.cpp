@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,14 @@
 #include "game_world.h"
 #include "guild/guild_screen.h"
 #include "hub/canvas_player_status.h"
+#include "hub/hub_navigation.h"
 #include "hub/main_hub.h"
 #include "player/rank_progress.h"
 #include "pvp/canvas_vs.h"
 #include "shell/canvas_loading.h"
 #include "shell/canvas_settings.h"
 #include "shell/canvas_transition.h"
+#include "shell/game_manager.h"
 #include "shell/tutorial.h"
 #include "world/canvas_dialogue.h"
 #include "world/event_screen.h"
@@ -68,70 +71,104 @@ protected:
 };
 
 TEST_F(NavigationTest, HubRegistersItsStatusBar) {
-    EXPECT_EQ(gameManager->canvasPlayerStatus, hub->playerStatus);
+    EXPECT_EQ(navigation->canvasPlayerStatus, hub->playerStatus);
     EXPECT_EQ(hub->playerStatus->playerName->text, "Aki");
+}
+
+// The hub's part of the manager's object sits between the shared audio and camera and the
+// settings screen, so the curtain, the popups and the overlays cover the battle, the dialogue
+// and the tutorials; a manager made by the shell alone has only its own screens.
+TEST_F(NavigationTest, TheHubsPartOfTheManagerDrawsBelowTheCurtainAndOnlyWhenGiven) {
+    const std::vector<std::string> shell = {"AudioManager",   "CameraManager",      "CanvasSettings",
+                                            "CanvasTransition", "CanvasAnnouncement", "OverlayManager",
+                                            "CanvasLoading",  "CanvasMaintenance",  "CanvasError"};
+    std::vector<std::string> withHub = shell;
+    withHub.insert(withHub.begin() + 2, {"AdManager", "BattleScreen", "CanvasDialogue", "Tutorials"});
+    struct Case {
+        const char* what;
+        std::function<GameManager*()> create;
+        std::vector<std::string> children;
+        bool navigation;
+    } cases[] = {
+        {"created by the hub", [] { return HubNavigation::Create() ? GameManager::Instance : nullptr; }, withHub, true},
+        {"created by the shell alone", [] { return GameManager::Create(); }, shell, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Destroy(GameManager::Instance->gameObject());
+        Frames(1);
+        ASSERT_EQ(GameManager::Instance, nullptr);
+        ASSERT_EQ(HubNavigation::Instance, nullptr) << "the navigation goes with the manager's object";
+        GameManager* made = c.create();
+        ASSERT_NE(made, nullptr);
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < made->gameObject()->childCount(); ++i)
+            names.push_back(made->gameObject()->child(i)->name());
+        EXPECT_EQ(names, c.children);
+        EXPECT_EQ(HubNavigation::Instance != nullptr, c.navigation);
+    }
 }
 
 TEST_F(NavigationTest, VillageOpensBehindTheCurtainWithItsHandle) {
     bool coveredWhenBuilt = false;
     ASSERT_TRUE(hub->btnVillage->Click());
     EXPECT_TRUE(Until([&] {
-        if (gameManager->villageScreen && !coveredWhenBuilt) coveredWhenBuilt = Curtain()->isCovering;
-        return gameManager->villageScreen != nullptr;
+        if (navigation->villageScreen && !coveredWhenBuilt) coveredWhenBuilt = Curtain()->isCovering;
+        return navigation->villageScreen != nullptr;
     }));
     EXPECT_TRUE(coveredWhenBuilt);
     EXPECT_TRUE(Until([&] { return !Curtain()->IsBusy(); }, 20));
-    EXPECT_TRUE(Shown(gameManager->villageScreen));
-    EXPECT_TRUE(gameManager->villageScreen->loadHandle().IsValid());
+    EXPECT_TRUE(Shown(navigation->villageScreen));
+    EXPECT_TRUE(navigation->villageScreen->loadHandle().IsValid());
     EXPECT_TRUE(StatusBarShown());
 
     // The village's Back closes it behind the curtain and releases its load.
-    content::DownloadHandle handle = gameManager->villageScreen->loadHandle();
-    Press(gameManager->villageScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
-    EXPECT_EQ(gameManager->villageScreen, nullptr);
+    content::DownloadHandle handle = navigation->villageScreen->loadHandle();
+    Press(navigation->villageScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
+    EXPECT_EQ(navigation->villageScreen, nullptr);
     EXPECT_FALSE(handle.IsValid());
 }
 
 TEST_F(NavigationTest, VillageCarriesItsRankProgressAndDailyRewards) {
     Press(hub->btnVillage);
-    VillageScreen* village = gameManager->villageScreen;
+    VillageScreen* village = navigation->villageScreen;
     ASSERT_NE(village, nullptr);
     ASSERT_NE(village->rankProgress, nullptr);
     village->RefreshRankProgress();
     Frames(2);
     EXPECT_TRUE(village->rankProgress->gameObject()->activeInHierarchy());
-    gameManager->ShowDailyRewards();
+    navigation->ShowDailyRewards();
     EXPECT_TRUE(village->dailyRewards->activeSelf());
-    gameManager->ShowDailyRewards();
+    navigation->ShowDailyRewards();
     EXPECT_FALSE(village->dailyRewards->activeSelf());
 }
 
 TEST_F(NavigationTest, ToggleVillageTwiceOpensThenCloses) {
-    gameManager->ToggleVillageScreen();
-    EXPECT_TRUE(Until([&] { return gameManager->villageScreen != nullptr; }));
-    engine::Ref<engine::GameObject> village = gameManager->villageScreen->gameObject()->ref();
-    gameManager->ToggleVillageScreen();
+    navigation->ToggleVillageScreen();
+    EXPECT_TRUE(Until([&] { return navigation->villageScreen != nullptr; }));
+    engine::Ref<engine::GameObject> village = navigation->villageScreen->gameObject()->ref();
+    navigation->ToggleVillageScreen();
     Frames(2);
-    EXPECT_EQ(gameManager->villageScreen, nullptr);
+    EXPECT_EQ(navigation->villageScreen, nullptr);
     EXPECT_FALSE(village);
 }
 
 TEST_F(NavigationTest, EventsOpenAndCloseTheVillage) {
     Press(hub->btnVillage);
-    ASSERT_NE(gameManager->villageScreen, nullptr);
+    ASSERT_NE(navigation->villageScreen, nullptr);
     Press(hub->btnEvents);
-    EXPECT_TRUE(Shown(gameManager->eventScreen));
-    EXPECT_EQ(gameManager->villageScreen, nullptr);
+    EXPECT_TRUE(Shown(navigation->eventScreen));
+    EXPECT_EQ(navigation->villageScreen, nullptr);
     // The board's Back leads to the village, and the manager forgets the board.
-    Press(gameManager->eventScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
-    EXPECT_EQ(gameManager->eventScreen, nullptr);
-    ASSERT_TRUE(Shown(gameManager->villageScreen));
-    Press(gameManager->villageScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
-    ASSERT_EQ(gameManager->villageScreen, nullptr);
+    Press(navigation->eventScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
+    EXPECT_EQ(navigation->eventScreen, nullptr);
+    ASSERT_TRUE(Shown(navigation->villageScreen));
+    Press(navigation->villageScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
+    ASSERT_EQ(navigation->villageScreen, nullptr);
     // From the hub with no village open, none is opened behind the events.
     Press(hub->btnEvents);
-    EXPECT_TRUE(Shown(gameManager->eventScreen));
-    EXPECT_EQ(gameManager->villageScreen, nullptr);
+    EXPECT_TRUE(Shown(navigation->eventScreen));
+    EXPECT_EQ(navigation->villageScreen, nullptr);
 }
 
 // A screen opened from the hub leads back to the hub, one opened from the village to the village.
@@ -142,46 +179,47 @@ TEST_F(NavigationTest, BackLeadsWhereTheScreenWasOpenedFrom) {
         std::function<HubScreen*()> open;
     };
     const Case cases[] = {
-        {"events", &MainHub::btnEvents, [this] { return gameManager->eventScreen; }},
-        {"tower", &MainHub::btnNinjaTower, [this] { return gameManager->ninjaTowerScreen; }},
+        {"events", &MainHub::btnEvents, [this] { return navigation->eventScreen; }},
+        {"tower", &MainHub::btnNinjaTower, [this] { return navigation->ninjaTowerScreen; }},
     };
     for (const Case& c : cases) {
         for (bool fromVillage : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (fromVillage ? " from the village" : " from the hub"));
             if (fromVillage) Press(hub->btnVillage);
-            ASSERT_EQ(gameManager->villageScreen != nullptr, fromVillage);
+            ASSERT_EQ(navigation->villageScreen != nullptr, fromVillage);
             Press(hub->*c.button);
             HubScreen* screen = c.open();
             ASSERT_TRUE(Shown(screen));
             Press(screen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
             EXPECT_EQ(c.open(), nullptr);
-            EXPECT_EQ(gameManager->villageScreen != nullptr, fromVillage);
+            EXPECT_EQ(navigation->villageScreen != nullptr, fromVillage);
             EXPECT_TRUE(StatusBarShown());
-            if (gameManager->villageScreen) Press(gameManager->villageScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
-            ASSERT_EQ(gameManager->villageScreen, nullptr);
+            if (navigation->villageScreen)
+                Press(navigation->villageScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
+            ASSERT_EQ(navigation->villageScreen, nullptr);
         }
     }
 }
 
 TEST_F(NavigationTest, GuildReplacesTheOldOneRunsTheActionAndHidesTheStatusBar) {
     Press(hub->btnGuild);
-    ASSERT_TRUE(Shown(gameManager->guildScreen));
+    ASSERT_TRUE(Shown(navigation->guildScreen));
     EXPECT_FALSE(StatusBarShown());
-    engine::Ref<engine::GameObject> first = gameManager->guildScreen->gameObject()->ref();
+    engine::Ref<engine::GameObject> first = navigation->guildScreen->gameObject()->ref();
     bool ran = false;
-    gameManager->ToGuildScreen([&ran] { ran = true; });
+    navigation->ToGuildScreen([&ran] { ran = true; });
     EXPECT_TRUE(Until([&] { return !Curtain()->IsBusy(); }, 20));
     Frames(2);
     EXPECT_TRUE(ran);
     EXPECT_FALSE(first);
-    EXPECT_TRUE(Shown(gameManager->guildScreen));
-    Press(gameManager->guildScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
+    EXPECT_TRUE(Shown(navigation->guildScreen));
+    Press(navigation->guildScreen->gameObject()->FindChild("BtnBack")->GetComponent<ui::Button>());
     EXPECT_TRUE(StatusBarShown());
 }
 
 TEST_F(NavigationTest, NinjaTowerOpensAndMarksTheCurtainEvent) {
     Press(hub->btnNinjaTower);
-    EXPECT_TRUE(Shown(gameManager->ninjaTowerScreen));
+    EXPECT_TRUE(Shown(navigation->ninjaTowerScreen));
     EXPECT_TRUE(Curtain()->isEventDone);
     EXPECT_FALSE(StatusBarShown()) << "the tower's windows take the whole screen";
 }
@@ -213,19 +251,19 @@ TEST_F(NavigationTest, PlayerMenuButtonsBuildTheirScreenThenHideAndShowIt) {
 }
 
 TEST_F(NavigationTest, VillageThatFailsToLoadIsLoggedAndTheCurtainWaits) {
-    gameManager->assetRefVillageScreen = "NoSuchScreen";
+    navigation->assetRefVillageScreen = "NoSuchScreen";
     ASSERT_TRUE(hub->btnVillage->Click());
     Advance(10);
     EXPECT_TRUE(engine::DebugLog::Contains("village screen asset failed to load: no template named NoSuchScreen"));
-    EXPECT_EQ(gameManager->villageScreen, nullptr);
+    EXPECT_EQ(navigation->villageScreen, nullptr);
     EXPECT_TRUE(Curtain()->IsBusy());
 }
 
 TEST_F(NavigationTest, RefusedPlayOpensNoVillage) {
     gameManager->isBanned = true;
-    gameManager->ToggleVillageScreen();
+    navigation->ToggleVillageScreen();
     Frames(3);
-    EXPECT_EQ(gameManager->villageScreen, nullptr);
+    EXPECT_EQ(navigation->villageScreen, nullptr);
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::SYS_PlayerBanned));
 }
 
@@ -242,8 +280,8 @@ BattleData SampleBattle() {
 
 TEST_F(NavigationTest, BattleRecordReachesTheHandOff) {
     const BattleData record = SampleBattle();
-    gameManager->StartBattle(record);
-    BattleScreen* screen = gameManager->battleScreen;
+    navigation->StartBattle(record);
+    BattleScreen* screen = navigation->battleScreen;
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->gameObject()->activeInHierarchy());
     EXPECT_EQ(screen->bgm, 2);
@@ -258,9 +296,9 @@ TEST_F(NavigationTest, TheHubsBattleButtonSetsUpAGeneratedBattleBehindTheCurtain
     resources->mainPlayer = {"objects/player/main"};
     resources->battleBacks = {{"pictures/launcher_bg.png"}};
     resources->enemyLists.push_back({NinjaRank::Genin, {{"objects/enemies/genin_0"}, {"objects/enemies/genin_1"}}});
-    gameManager->battleScreen->battleBack->backRefs = resources->battleBacks;
+    navigation->battleScreen->battleBack->backRefs = resources->battleBacks;
     Press(hub->btnBattle);
-    BattleScreen* screen = gameManager->battleScreen;
+    BattleScreen* screen = navigation->battleScreen;
     ASSERT_TRUE(Shown(screen));
     ASSERT_TRUE(screen->battleStarter->setupDone());
     const auto& fighters = screen->battleStarter->createdFighters();
@@ -277,12 +315,12 @@ TEST_F(NavigationTest, ABattleLeftBeforeItsCurtainLiftsShowsNoVersusIntro) {
     resources->mainPlayer = {"objects/player/main"};
     resources->battleBacks = {{"pictures/launcher_bg.png"}};
     resources->enemyLists.push_back({NinjaRank::Genin, {{"objects/enemies/genin_0"}}});
-    gameManager->battleScreen->battleBack->backRefs = resources->battleBacks;
-    BattleScreen* screen = gameManager->battleScreen;
+    navigation->battleScreen->battleBack->backRefs = resources->battleBacks;
+    BattleScreen* screen = navigation->battleScreen;
     ASSERT_TRUE(hub->btnBattle->Click());
     ASSERT_TRUE(Until([&] { return Shown(screen) && screen->battleStarter->setupDone(); }, 20));
     ASSERT_TRUE(Curtain()->IsBusy());
-    gameManager->HideBattleScreen();
+    navigation->HideBattleScreen();
     EXPECT_TRUE(Until([&] { return !Curtain()->IsBusy(); }, 20));
     Frames(2);
     EXPECT_FALSE(screen->canvasVs->gameObject()->activeSelf());
@@ -293,8 +331,8 @@ TEST_F(NavigationTest, ABattleLeftBeforeItsCurtainLiftsShowsNoVersusIntro) {
 TEST_F(NavigationTest, BattleIsRefusedByTheUpdateGate) {
     gameManager->isGameVersionCurrent = false;
     gameManager->enforceAppUpdate = true;
-    gameManager->StartBattle(SampleBattle());
-    EXPECT_FALSE(gameManager->battleScreen->gameObject()->activeSelf());
+    navigation->StartBattle(SampleBattle());
+    EXPECT_FALSE(navigation->battleScreen->gameObject()->activeSelf());
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::SYS_GameVersionMismatch));
 }
 
@@ -302,9 +340,9 @@ TEST_F(NavigationTest, BattleIsRefusedByTheUpdateGate) {
 
 class TutorialFlowTest : public NavigationTest {
 protected:
-    bool TutorialShown(int i) const { return gameManager->tutorials.at(i)->activeSelf(); }
+    bool TutorialShown(int i) const { return navigation->tutorials.at(i)->activeSelf(); }
     void HideAll() {
-        for (auto* t : gameManager->tutorials) t->SetActive(false);
+        for (auto* t : navigation->tutorials) t->SetActive(false);
     }
     std::string Key(const char* format) const { return TextFormat::Format(format, kOwn); }
 };
@@ -313,17 +351,17 @@ TEST_F(TutorialFlowTest, InitialTutorialsRunOnceInOrder) {
     PlayerData& data = *SaveManager::Instance->data;
     data.level = 1;
     data.xp = 5;
-    gameManager->ShowInitialTutorial();
+    navigation->ShowInitialTutorial();
     EXPECT_FALSE(TutorialShown(0));
     EXPECT_FALSE(engine::Settings::HasKey(Key("{0}_firstimeplay_tutorial")));
 
     data.xp = 0;
-    gameManager->ShowInitialTutorial();
+    navigation->ShowInitialTutorial();
     ASSERT_TRUE(TutorialShown(0));
     EXPECT_EQ(engine::Settings::GetInt(Key("{0}_firstimeplay_tutorial")), 1);
     // Its dialogue plays first; the closing card comes when it ends and ends the step
     // through the animation-event receiver.
-    engine::GameObject* closing = gameManager->tutorials[0]->child(1);
+    engine::GameObject* closing = navigation->tutorials[0]->child(1);
     ASSERT_TRUE(CanvasDialogue::Instance && CanvasDialogue::Instance->Running());
     EXPECT_FALSE(closing->activeSelf());
     while (CanvasDialogue::Instance->Running()) {
@@ -335,11 +373,11 @@ TEST_F(TutorialFlowTest, InitialTutorialsRunOnceInOrder) {
     EXPECT_FALSE(TutorialShown(0));
     EXPECT_EQ(closing->GetComponent<AnimationEvent>()->OnHide, nullptr);
 
-    gameManager->ShowInitialTutorial();
+    navigation->ShowInitialTutorial();
     EXPECT_TRUE(TutorialShown(1));
     EXPECT_EQ(engine::Settings::GetInt(Key("{0}_postfirstmission_tutorial")), 1);
     HideAll();
-    gameManager->ShowInitialTutorial();
+    navigation->ShowInitialTutorial();
     EXPECT_FALSE(TutorialShown(0));
     EXPECT_FALSE(TutorialShown(1));
 }
@@ -347,8 +385,8 @@ TEST_F(TutorialFlowTest, InitialTutorialsRunOnceInOrder) {
 // Every line a tutorial says is spoken by a character its dialogue holds, so the box shows
 // that speaker's name and portrait.
 TEST_F(TutorialFlowTest, EveryTutorialLineHasItsSpeaker) {
-    ASSERT_EQ(gameManager->tutorials.size(), static_cast<std::size_t>(GameManager::kTutorialCount));
-    for (engine::GameObject* root : gameManager->tutorials) {
+    ASSERT_EQ(navigation->tutorials.size(), static_cast<std::size_t>(HubNavigation::kTutorialCount));
+    for (engine::GameObject* root : navigation->tutorials) {
         const Tutorial* step = root->child(0)->GetComponent<Tutorial>();
         ASSERT_TRUE(step && step->dialogue) << root->name();
         for (const Dialogue& line : step->dialogue->preDialogues) {
@@ -370,11 +408,11 @@ TEST_F(TutorialFlowTest, LevelUpTutorialsByLevel) {
                           Case{20, 4, "{0}_level20reached_tutorial_pre_alpha"}}) {
         SCOPED_TRACE(c.level);
         SaveManager::Instance->data->level = c.level;
-        gameManager->ShowLevelUpTutorial();
+        navigation->ShowLevelUpTutorial();
         EXPECT_TRUE(TutorialShown(c.tutorial));
         EXPECT_EQ(engine::Settings::GetInt(Key(c.key)), 1);
         HideAll();
-        gameManager->ShowLevelUpTutorial();
+        navigation->ShowLevelUpTutorial();
         EXPECT_FALSE(TutorialShown(c.tutorial)) << "shown twice";
     }
 }
@@ -385,7 +423,7 @@ TEST_F(TutorialFlowTest, WhatATutorialSaysHoldsWhenItShows) {
     InstallCatalogues();
     ASSERT_NE(JutsuManager::Instance, nullptr);
     auto line = [this](int i) {
-        return gameManager->tutorials.at(i)->FindChild("Closing")->FindChild("Line")->GetComponent<ui::Text>()->text;
+        return navigation->tutorials.at(i)->FindChild("Closing")->FindChild("Line")->GetComponent<ui::Text>()->text;
     };
     // A new jutsu for the academy at this level: one above the starting level-1 ones.
     auto learnableAt = [](int level) {
@@ -399,9 +437,9 @@ TEST_F(TutorialFlowTest, WhatATutorialSaysHoldsWhenItShows) {
     PlayerData& data = *SaveManager::Instance->data;
     data.level = 1;
     data.xp = 0;
-    gameManager->ShowInitialTutorial();
+    navigation->ShowInitialTutorial();
     HideAll();
-    gameManager->ShowInitialTutorial();
+    navigation->ShowInitialTutorial();
     ASSERT_TRUE(TutorialShown(1));
     for (const char* returnWord : {"Back", "back", "again", "return"}) {
         EXPECT_EQ(line(1).find(returnWord), std::string::npos) << line(1) << ": no mission was played yet";
@@ -410,7 +448,7 @@ TEST_F(TutorialFlowTest, WhatATutorialSaysHoldsWhenItShows) {
         SCOPED_TRACE(level);
         HideAll();
         data.level = level;
-        gameManager->ShowLevelUpTutorial();
+        navigation->ShowLevelUpTutorial();
         ASSERT_TRUE(TutorialShown(tutorial));
         if (!learnableAt(level)) {
             EXPECT_EQ(line(tutorial).find("jutsu"), std::string::npos) << line(tutorial);
@@ -420,10 +458,10 @@ TEST_F(TutorialFlowTest, WhatATutorialSaysHoldsWhenItShows) {
 
 TEST_F(TutorialFlowTest, FlagsArePerCharacter) {
     SaveManager::Instance->data->level = 20;
-    gameManager->ShowLevelUpTutorial();
+    navigation->ShowLevelUpTutorial();
     HideAll();
     SaveManager::Instance->data->id = "user_other";
-    gameManager->ShowLevelUpTutorial();
+    navigation->ShowLevelUpTutorial();
     EXPECT_TRUE(TutorialShown(4));
 }
 

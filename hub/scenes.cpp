@@ -1,5 +1,5 @@
 // Scene builders.
-#include "shell/scenes.h"
+#include "hub/scenes.h"
 
 #include "backend/cloud_functions.h"
 #include "backend/firebase_manager.h"
@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "entry/canvas_title_screen.h"
 #include "entry/launcher.h"
+#include "hub/hub_navigation.h"
 #include "hub/main_hub.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
@@ -37,7 +38,7 @@ void RegisterScenes() {
     });
     engine::Scenes::Register("Game", [] {
         Logger::Create();
-        GameManager::Create();
+        HubNavigation::Create();
         FirebaseManager::Create();
         CloudFunctions::Create();
         SaveManager::Create();
