@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "backend/offline_pvp_claim_command.h"
 #include "bench/scratch_dir.h"
 #include "docdb/sqlite_store.h"
 #include "engine/main_thread.h"
@@ -99,7 +100,7 @@ void BM_ServerTimeConcurrentGets(benchmark::State& state) {
         return;
     }
     {
-        services::CloudFunctionsHost host(*store.value);
+        services::CloudFunctionsHost host(*store.value, OfflinePvpClaimer::Shared());
         if (!host.Start()) {
             state.SkipWithError("host did not start");
             return;

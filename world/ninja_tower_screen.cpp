@@ -26,6 +26,7 @@
 #include "shell/overlay_manager.h"
 #include "shell/server_time.h"
 #include "social/leaderboard.h"
+#include "social/leaderboard_operations.h"
 #include "ui/builder.h"
 #include "world/canvas_mission_complete.h"
 #include "world/mission_details.h"
@@ -190,7 +191,7 @@ void NinjaTowerScreen::LoadTowerState() {
         const std::optional<GameUtility::DateTime> ends = docdb::FieldOrNull(fields, "ninja_tower_season_change").ToDateTime();
         FirebaseManager* reader = FirebaseManager::Instance;
         if (!reader) return;
-        reader->LoadNinjaTowerScore(FirebaseManager::OwnUserId(), screen->seasonNumber_, [current, ends](int floors) {
+        LeaderboardOperations(*reader).LoadNinjaTowerScore(FirebaseManager::OwnUserId(), screen->seasonNumber_, [current, ends](int floors) {
             NinjaTowerScreen* shown = current();
             if (!shown) return;
             shown->floorCount_ = floors;
@@ -382,7 +383,7 @@ void NinjaTowerScreen::ClaimSeasonReward() {
     busy_ = true;
     engine::Ref<NinjaTowerScreen> self = RefAs(this);
     const int claimed = seasonNumber_;
-    access->GetNinjaTowerLeaderboard(
+    LeaderboardOperations(*access).GetNinjaTowerLeaderboard(
         claimed,
         [self, claimed](FirebaseManager::NamedNumbers entries) {
             NinjaTowerScreen* screen = self.get();
@@ -444,7 +445,7 @@ void NinjaTowerScreen::ShowSeasonLeaderboard(int seasonNumber) {
     if (!access) return;
     ShowLoading();
     engine::Ref<NinjaTowerScreen> self = RefAs(this);
-    access->GetNinjaTowerLeaderboard(
+    LeaderboardOperations(*access).GetNinjaTowerLeaderboard(
         seasonNumber,
         [self](FirebaseManager::NamedNumbers entries) {
             HideLoading();

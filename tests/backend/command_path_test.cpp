@@ -12,6 +12,7 @@
 
 #include "backend/command_path.h"
 #include "backend/daily_reset_command.h"
+#include "backend/offline_pvp_claim_command.h"
 #include "backend/tower_commands.h"
 #include "backend/user_change_command.h"
 #include "battle/enemy_npc_raid_boss.h"
@@ -238,6 +239,12 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const ChatClear>("system/clear_" + id, 2); },
      [](const std::string& id) { return std::make_shared<const ChatClear>("system/clear_" + id, 5); },
      ChatClear::kWithinLimit, "chat_log", 0, "system/clear_{user}", [](const CommandResult&) { return true; }},
+    // The savings are paid once; the claims after it find none, and nobody claims for a user
+    // that is not there.
+    {CommandKind::OfflinePvpClaim, {{"users/{user}", {{"token", 10}, {"offline_pvp", docdb::Map{{"wins", 7}, {"savings", 5}}}}}},
+     [](const std::string& id) { return std::make_shared<const OfflinePvpSavingsClaim>(id); },
+     [](const std::string& id) { return std::make_shared<const OfflinePvpSavingsClaim>("gone_" + id); },
+     services::kClaimNoUser, "token", 15, "users/{user}", [](const CommandResult&) { return true; }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "backend/offline_pvp_claim_command.h"
 #include "engine/debug_log.h"
 #include "game_world.h"
 #include "loopback_server.h"
@@ -59,7 +60,7 @@ protected:
 
     // Starts the local cloud functions host on the test's store with a fixed clock.
     void HostCloudFunctions(GameUtility::DateTime now) {
-        host.emplace(*store);
+        host.emplace(*store, OfflinePvpClaimer::Shared());
         services::CloudFunctionsHost::Options options;
         options.clock = [now] { return std::chrono::system_clock::time_point{now}; };
         ASSERT_TRUE(host->Start(options));
