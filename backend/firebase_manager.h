@@ -28,12 +28,12 @@ struct RawData;
 // Main thread only: operations start there and every continuation, routine resumption and
 // listener snapshot runs there, so nothing here is locked.
 //
-// Adding an operation: declare it in the section of its feature below and define it in that
-// feature's file (firebase_manager_<feature>.cpp) on one of the request shapes, e.g.
+// Adding an operation: a feature's operation belongs to its feature's class (as
+// pvp/pvp_operations.h), which reads through the request shapes and writes by commands, e.g.
 //
-//   void FirebaseManager::LoadTpShopDocument(const std::string& id, DocumentCallback callback) {
-//       ReadDocument(DocumentPath("tp_shop", id), ErrorCode::FBFS_CantGetTpShop,
-//                    [callback](const docdb::Snapshot& s) { callback(ToMap(s)); });
+//   void ShopOperations::LoadTpShopDocument(const std::string& id, DocumentCallback callback) {
+//       access_.ReadDocument(DocumentPath("tp_shop", id), ErrorCode::FBFS_CantGetTpShop,
+//                            [callback](const docdb::Snapshot& s) { callback(ToMap(s)); });
 //   }
 //
 // A started request is never cancelled and its continuation may run after the asking screen
