@@ -322,10 +322,10 @@ public:
             ASSERT_TRUE(store->Set(ForUser(path, userId), doc).ok());
         }
     }
-    // Every seeded document as it is stored now.
+    // Every seeded document as it is stored now (empty once a command removed it).
     std::vector<docdb::Document> Seeded(const std::string& userId, const KindCase& c) {
         std::vector<docdb::Document> docs;
-        for (const auto& seeded : c.seed) docs.push_back(Fields(ForUser(seeded.first, userId)));
+        for (const auto& seeded : c.seed) docs.push_back(Doc(ForUser(seeded.first, userId)).value_or(docdb::Document{}));
         return docs;
     }
     CommandResult Await(const std::function<void(CommandDone)>& start) {
