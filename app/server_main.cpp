@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "backend/offline_pvp_claim_command.h"
 #include "docdb/postgres_store.h"
 #include "engine/debug_log.h"
 #include "services/chat_relay.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     }
     auto store = std::move(opened.value);
 
-    services::CloudFunctionsHost functions(*store);
+    services::CloudFunctionsHost functions(*store, OfflinePvpClaimer::Shared());
     services::CloudFunctionsHost::Options functionsOptions;
     functionsOptions.bindAddress = options.bind;
     functionsOptions.port = static_cast<std::uint16_t>(options.httpPort);

@@ -52,6 +52,21 @@ constexpr std::array kKinds{
     // A lost post is only missing from the next snapshot: it is logged, never shown.
     CommandKindInfo{CommandKind::ChatLine, "chat_line", std::nullopt, false, "Chat line of"},
     CommandKindInfo{CommandKind::ChatClear, "chat_clear", ErrorCode::FBFS_CantGetPvpRoom, false, "Global chat clear of"},
+    // The host answers the claiming peer, which tells its player; the host only logs.
+    CommandKindInfo{CommandKind::OfflinePvpClaim, "offline_pvp_claim", std::nullopt, false, "Offline PvP claim of"},
+    // A battle's record and coins were never shown when lost; the coins' caller binds the
+    // device itself with its own read.
+    CommandKindInfo{CommandKind::PvpRecord, "pvp_record", std::nullopt, false, "PvP record of"},
+    CommandKindInfo{CommandKind::PvpRoomDelete, "pvp_room_delete", ErrorCode::FBFS_CantDeleteUser, false,
+                    "Delete of PvP room"},
+    CommandKindInfo{CommandKind::ShopRecord, "shop_record", ErrorCode::FBFS_CantUpdateUser, false, "Shop record of"},
+    // The redeem screen goes on after a lost code; the rolls' caller binds the device itself.
+    CommandKindInfo{CommandKind::ShopGrant, "shop_grant", std::nullopt, false, "Shop grant of"},
+    CommandKindInfo{CommandKind::ProductDelete, "product_delete", ErrorCode::FBFS_CantDeleteProduct, false,
+                    "Delete of product"},
+    CommandKindInfo{CommandKind::Mailbox, "mailbox", ErrorCode::FBFS_CantUpdateUser, false, "Mailbox write of"},
+    CommandKindInfo{CommandKind::TowerFloor, "tower_floor", ErrorCode::FBFS_CantUpdateUser, false,
+                    "Tower floors of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {
@@ -97,6 +112,8 @@ void CommandChange::Merge(std::string path, docdb::Document data) {
 void CommandChange::Update(std::string path, docdb::Document fields) {
     writes.push_back({Write::Op::Update, std::move(path), std::move(fields)});
 }
+
+void CommandChange::Delete(std::string path) { writes.push_back({Write::Op::Delete, std::move(path), {}}); }
 
 void CommandChange::Increment(std::string path, const std::string& fieldPath, std::int64_t amount) {
     Merge(std::move(path), At(fieldPath, docdb::Increment(amount)));

@@ -63,6 +63,23 @@ enum class CommandKind {
     ChatLine,
     // The global chat's log, grown past its limit, replaced by the clear line.
     ChatClear,
+    // A player's offline PvP savings paid into their tokens once, by the claim's host.
+    OfflinePvpClaim,
+    // A PvP battle's win or loss, or PvP coins, counted on the own user document.
+    PvpRecord,
+    // A PvP room removed.
+    PvpRoomDelete,
+    // A bought product, bundle, package deal or VIP card, or the wishing tree's count,
+    // recorded on the own user document.
+    ShopRecord,
+    // A redeemed code or reward rolls on the own user document, whose failure is only logged.
+    ShopGrant,
+    // A product removed from the products on sale.
+    ProductDelete,
+    // A mail added to a player's mailbox, or one removed from the own mailbox.
+    Mailbox,
+    // Floors cleared added to the own entry of a ninja tower's leaderboard.
+    TowerFloor,
 };
 
 struct CommandKindInfo {
@@ -93,7 +110,7 @@ struct CommandRefusal {
 // The plan's writes, committed together, and what the caller is told once they are.
 struct CommandChange {
     struct Write {
-        enum class Op { Set, Merge, Update };
+        enum class Op { Set, Merge, Update, Delete };
         Op op = Op::Merge;
         std::string path;
         docdb::Document data;
@@ -106,6 +123,8 @@ struct CommandChange {
     // Keys are dotted field paths and each value replaces what is at its path wholesale, a
     // map included (a merge would keep the old map's other fields); the document must exist.
     void Update(std::string path, docdb::Document fields);
+    // Removes the whole document (a missing one stays missing).
+    void Delete(std::string path);
     // Dotted field paths ("guild_data.crystal") become nested maps, which a merge joins field
     // by field, so the rest of the parent map stays as stored.
     void Increment(std::string path, const std::string& fieldPath, std::int64_t amount);

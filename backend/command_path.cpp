@@ -39,6 +39,7 @@ docdb::Outcome ReadAndPlan(docdb::Transaction& t, const Command& command, Attemp
             case CommandChange::Write::Op::Set: t.Set(std::move(w.path), std::move(w.data)); break;
             case CommandChange::Write::Op::Merge: t.Merge(std::move(w.path), std::move(w.data)); break;
             case CommandChange::Write::Op::Update: t.Update(std::move(w.path), std::move(w.data)); break;
+            case CommandChange::Write::Op::Delete: t.Delete(std::move(w.path)); break;
         }
     }
     return {};
@@ -121,6 +122,15 @@ void CommandPath::Commit(docdb::Store& store, std::shared_ptr<const Command> com
     docdb::TransactionOptions options;
     options.max_attempts = kMaxAttempts;
     store.RunTransactionAsync(std::move(body), std::move(finish), options);
+}
+
+CommandResult CommandPath::CommitNow(docdb::Store& store, const Command& command) {
+    Attempt attempt;
+    docdb::TransactionOptions options;
+    options.max_attempts = kMaxAttempts;
+    const docdb::Outcome outcome =
+        store.RunTransaction([&](docdb::Transaction& t) { return ReadAndPlan(t, command, attempt, true); }, options);
+    return Answer(attempt, outcome);
 }
 
 void CommandPath::PostOn(docdb::Store* store, std::shared_ptr<const Command> command, CommandDone done) {

@@ -47,6 +47,9 @@ public:
 
     // The transaction alone on `store`: no device check, nothing shown.
     static void Commit(docdb::Store& store, std::shared_ptr<const Command> command, CommandDone done);
+    // Commit, answered in the calling thread once the transaction has ended: for a host that
+    // serves peers on threads of its own and has no main thread to answer on.
+    static CommandResult CommitNow(docdb::Store& store, const Command& command);
 
     // Logs the failure with the kind's log line and shows the kind's error code (its missing
     // document's code for a NotFound outcome), as Post does for a failed write (for a caller

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/command_path.h"
 #include "backend/user_change_command.h"
 #include "data/error_code.h"
 #include "data/guild_position.h"
@@ -28,12 +29,12 @@ struct RawData;
 // Main thread only: operations start there and every continuation, routine resumption and
 // listener snapshot runs there, so nothing here is locked.
 //
-// Adding an operation: declare it in the section of its feature below and define it in that
-// feature's file (firebase_manager_<feature>.cpp) on one of the request shapes, e.g.
+// Adding an operation: a feature's operation belongs to its feature's class (as
+// pvp/pvp_operations.h), which reads through the request shapes and writes by commands, e.g.
 //
-//   void FirebaseManager::LoadTpShopDocument(const std::string& id, DocumentCallback callback) {
-//       ReadDocument(DocumentPath("tp_shop", id), ErrorCode::FBFS_CantGetTpShop,
-//                    [callback](const docdb::Snapshot& s) { callback(ToMap(s)); });
+//   void ShopOperations::LoadTpShopDocument(const std::string& id, DocumentCallback callback) {
+//       access_.ReadDocument(DocumentPath("tp_shop", id), ErrorCode::FBFS_CantGetTpShop,
+//                            [callback](const docdb::Snapshot& s) { callback(ToMap(s)); });
 //   }
 //
 // A started request is never cancelled and its continuation may run after the asking screen
@@ -187,12 +188,6 @@ public:
     void AddCurrency(const std::string& currency, int amount, IntCallback callback = {});
     void GetLimitedEventCoin(EventCoinCallback callback);
     void AddLimitedEventCoin(const std::string& eventName, int amount, IntCallback callback = {});
-    void AddRewardRolls(int amount, Action onDone = {});
-    void AddPvpCoin(int amount, Action onDone = {});
-    void SaveWishingTreeCount(int value, Action onDone = {});
-    // The action runs whether or not the update succeeded.
-    void AddRedeemedCode(const std::string& code, Action onDone = {});
-    void AddVipCard(const std::string& cardId, Action onDone = {});
     void GetGearPresets(GearPresetsCallback callback);
     // (the stored reset time, true); on first use the server time is stored, atomically, and
     // reported with false. A client that loses that race gets the winner's time and true.
@@ -204,42 +199,28 @@ public:
     // false flag from CheckDailyReset is already this client's claim of the first reset.)
     void ClaimDailyReset(std::optional<docdb::Timestamp::DateTime> seen, docdb::Timestamp::DateTime now,
                          BoolCallback callback);
-    void IncrementOnlinePvpWins(Action onDone = {});
-    void AddOnlinePvpLoss(Action onDone = {});
-    void AddOfflinePvpLoss(Action onDone = {});
-    // One update raising "offline_pvp.savings" and "offline_pvp.wins" by 1 together.
-    void RecordOfflinePvpWin(Action onDone = {});
 
     // A document id that is one path segment.
     static bool IsDocumentId(std::string_view id);
 
-private:
     // Reads the own document and runs onBound with it when it is bound to this device; on a
     // mismatch the single-device error and the takeover of VerifyDeviceId. `code` as in the
     // request shapes.
     void ReadBoundUserDocument(std::optional<ErrorCode> code, std::function<void(docdb::Document)> onBound);
+    // The failure of a request that was never sent (a bad id), through the same error path.
+    static void FailUnsent(std::optional<ErrorCode> code, const std::string& what);
+
+private:
     // The user document read's ban test: true (and the player banned) when "is_banned" is set.
     static bool BanIfFlagged(const docdb::Document& document);
     static void ShowDeviceChanged();
-    // The failure of a request that was never sent (a bad id), through the same error path.
-    static void FailUnsent(std::optional<ErrorCode> code, const std::string& what);
     // ==== End of the user document, account and counter operations =======================
 
 public:
-    // ==== Configuration, log, leaderboard, PvP, shop and mail operations ====================
-    // (firebase_manager_config.cpp.) Own id and own name are the played character's. Ids that
-    // name a document (product, package deal, raid, PvP room, user) must be one path segment;
-    // any other id fails through the operation's error path without a request.
-
-    // What the in-app purchase service reports as bought.
-    struct BoughtProduct {
-        std::string storeId;
-        // The price in the local currency.
-        double localPrice = 0;
-        std::string localizedTitle;
-        std::string transactionId;
-        std::string receipt;
-    };
+    // ==== Configuration, log and balance operations ========================================
+    // (firebase_manager_config.cpp; the PvP, shop, mail and leaderboard operations are their
+    // features' own: pvp/pvp_operations.h, economy/shop_operations.h, social/mail_operations.h,
+    // social/leaderboard_operations.h.) Own id and own name are the played character's.
 
     static constexpr const char* kSystemConfigPath = "system/config";
     static constexpr const char* kUserLogsCollection = "users_logs";
@@ -257,12 +238,6 @@ public:
     // As LoadUserLogs, with {"empty": true} for a player without a log document.
     void LoadUserLogsOrEmpty(DocumentCallback callback);
 
-    // Leaderboards. The tower's floor count grows by the atomic increment.
-    void AddNinjaTowerFloor(int floors, int tower, Action onDone = {});
-    // Highest floor first; each element maps the user id to (name, floor).
-    void GetNinjaTowerLeaderboard(int tower, NamedNumbersCallback callback, int limit);
-    // 0 for a player without an entry.
-    void LoadNinjaTowerScore(const std::string& userId, int tower, IntCallback callback);
     // The tower's energy and season reward (firebase_manager_tower.cpp). The energy lives in
     // the own user document's "metadata": "ninja_tower_energy" left on the server day
     // "ninja_tower_energy_day" (days since the epoch at GMT+8, so a day turns at 00:00 GMT+8);
@@ -284,35 +259,6 @@ public:
     // The claim is "ninja_tower"/(tower)/"claims"/(user id). A failure shows FBFS_CantUpdateUser
     // and runs onFailed (may be empty).
     void ClaimNinjaTowerReward(int tower, const std::string& item, BoolCallback onClaimed, Action onFailed = {});
-    void LoadRaidScore(const std::string& raidId, IntCallback callback);
-
-    // PvP.
-    void GetPvpPlayers(QueryResultCallback callback);
-    void DeletePvpDocument(const std::string& documentId, Action onDone = {});
-    void LoadPvpSeasonalRewards(DocumentCallback callback);
-    // Offline opponents: ids of complete, unbanned players of that level (at most 20 read),
-    // without the player and the whitelisted ids; onFail (may be empty) when none remain.
-    void FindUsersByLevel(int level, TextListCallback onSuccess, Action onFail = {});
-
-    // Shop, products and purchases.
-    void LoadProductsForSale(IntCallback callback);
-    // ("type", "value") of an existing product; onFail (may be empty) for a missing one.
-    void LoadProductInfo(const std::string& productId, TwoTextCallback onSuccess, Action onFail = {});
-    void DeleteProduct(const std::string& productId, Action onDone = {});
-    void LoadPackageDeal(const std::string& id, DocumentCallback callback);
-    void LoadTpShopDocument(const std::string& id, DocumentCallback callback);
-    void RecordPurchase(const BoughtProduct& product, Action onDone = {});
-    void RecordPurchasedBundle(const BoughtProduct& product, Action onDone = {});
-    void RecordPurchasedPackageDeal(const std::string& packageDealId, Action onDone = {});
-    // (true, the code's entry) when "vouchers/voucher_list" has a field named exactly like the
-    // code; (false, nullopt) otherwise, also when the list document does not exist.
-    void CheckVoucherCode(const std::string& code, FlagMapCallback onCheck);
-
-    // Mail in the user document's "mailbox".
-    void SendMail(const std::string& userId, const std::string& title, const std::string& body, Action onDone = {});
-    // Removes the mail equal to `mail` in every field; none equal removes nothing and still
-    // succeeds.
-    void RemoveMail(const docdb::Map& mail, Action onDone = {});
 
     // The wallet's write: adds `amount` to the own document's integer field `field` in one
     // command (UserChangeCommand::Balance), so two changes racing from two processes both
@@ -325,10 +271,13 @@ public:
     // FBFS_CantUpdateUser and calls nothing back.
     void ChangeOwnUserCounter(UserChangeCommand::CounterPlan plan, IntCallback onWritten);
     void PostOwnUserCounter(std::shared_ptr<const UserChangeCommand> command, IntCallback onWritten);
+    // Posts a command of a kind without a device check on this access layer's store (a second
+    // client's in a test), as CommandPath::PostOn does.
+    void PostCommand(std::shared_ptr<const Command> command, CommandDone done);
 
     // The played character's name; empty without one.
     static std::string OwnName();
-    // ==== End of the configuration, log, leaderboard, PvP, shop and mail operations =========
+    // ==== End of the configuration, log and balance operations =============================
 
 public:
     // ==== Guild, member guild record, guild dungeon and battle event operations ===========
@@ -450,15 +399,13 @@ private:
     static void LogUnsent(const std::string& what);
     // ==== End of the guild, member guild record, guild dungeon and battle event operations ==
 
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
+public:
     // ---- Request shapes ----------------------------------------------------------------
     //
     // `code` is the operation's error code: on failure the error screen shows it (empty title
     // and message) and no callback runs. NoFailureCheck instead logs the failure and calls
-    // back nothing, for the operations that show no error screen. No shape retries.
+    // back nothing, for the operations that show no error screen. No shape retries. The read
+    // shapes serve the features' own operations too; their writes are commands.
 
     static constexpr std::optional<ErrorCode> NoFailureCheck = std::nullopt;
 
@@ -466,6 +413,12 @@ protected:
     void ReadDocument(std::string path, std::optional<ErrorCode> code, SnapshotCallback onRead);
     // Query read: onRead gets the documents in the order the query returns them.
     void ReadQuery(docdb::Query query, std::optional<ErrorCode> code, QueryResultCallback onRead);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+
     // Completion writes; the action (may be empty) runs when the write has succeeded.
     void MergeDocument(std::string path, docdb::Document data, std::optional<ErrorCode> code,
                        Action onDone);

@@ -1,4 +1,4 @@
-// Access layer: talent points, event currencies, counters, gear presets and the daily reset.
+// Access layer: talent points, event currencies, gear presets and the daily reset.
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -106,44 +106,7 @@ void FirebaseManager::AddLimitedEventCoin(const std::string& eventName, int amou
         });
 }
 
-// The increments check the device binding first with a read of their own kind: a failure is
-// only logged, and nothing is added.
-void FirebaseManager::AddRewardRolls(int amount, Action onDone) {
-    auto self = RefAs(this);
-    ReadBoundUserDocument(NoFailureCheck, [self, amount, onDone = std::move(onDone)](const docdb::Document&) {
-        if (self) self->StartIncrement(OwnUserPath(), "metadata.reward_rolls", amount, onDone);
-    });
-}
-
-void FirebaseManager::AddPvpCoin(int amount, Action onDone) {
-    auto self = RefAs(this);
-    ReadBoundUserDocument(NoFailureCheck, [self, amount, onDone = std::move(onDone)](const docdb::Document&) {
-        if (self) self->StartIncrement(OwnUserPath(), "metadata.pvp_coin", amount, onDone);
-    });
-}
-
-void FirebaseManager::SaveWishingTreeCount(int value, Action onDone) {
-    UpdateUserDocument({{"metadata", docdb::Map{{"wishing_tree", value}}}}, std::move(onDone));
-}
-
-// ---- Lists ---------------------------------------------------------------------------
-
-void FirebaseManager::AddRedeemedCode(const std::string& code, Action onDone) {
-    std::string path = OwnUserPath();
-    auto done = [path, onDone = std::move(onDone)](const docdb::Outcome& outcome) {
-        if (!outcome.ok()) ReportFailure(NoFailureCheck, "Redeemed code update of " + path, outcome);
-        if (onDone) onDone();
-    };
-    if (!firestoreDb) {
-        engine::MainThread::Post([done = std::move(done)] { done({docdb::Status::Unavailable, "no database handle"}); });
-        return;
-    }
-    firestoreDb->UpdateAsync(std::move(path), {{"redeemed_codes", docdb::ArrayUnion({code})}}, std::move(done));
-}
-
-void FirebaseManager::AddVipCard(const std::string& cardId, Action onDone) {
-    UpdateUserDocument({{"vip_cards", docdb::ArrayUnion({cardId})}}, std::move(onDone));
-}
+// ---- Gear presets --------------------------------------------------------------------
 
 void FirebaseManager::GetGearPresets(GearPresetsCallback callback) {
     LoadUserDocument([callback = std::move(callback)](std::optional<docdb::Document> document) {
@@ -193,38 +156,4 @@ void FirebaseManager::ClaimDailyReset(std::optional<docdb::Timestamp::DateTime> 
                         [callback = std::move(callback)](const CommandResult& answer) {
                             if (answer.status == CommandResult::Status::Done) callback(daily_reset::Written(answer));
                         });
-}
-
-// ---- PvP counters --------------------------------------------------------------------
-
-void FirebaseManager::IncrementOnlinePvpWins(Action onDone) {
-    StartIncrement(OwnUserPath(), "online_pvp.wins", 1, std::move(onDone));
-}
-
-void FirebaseManager::AddOnlinePvpLoss(Action onDone) {
-    StartIncrement(OwnUserPath(), "online_pvp.losses", 1, std::move(onDone));
-}
-
-void FirebaseManager::AddOfflinePvpLoss(Action onDone) {
-    StartIncrement(OwnUserPath(), "offline_pvp.losses", 1, std::move(onDone));
-}
-
-void FirebaseManager::RecordOfflinePvpWin(Action onDone) {
-    std::string path = OwnUserPath();
-    auto done = [path, onDone = std::move(onDone)](const docdb::Outcome& outcome) {
-        if (!outcome.ok()) {
-            engine::DebugLog::Error("Offline PvP win of " + path + " failed: " + docdb::StatusName(outcome.status) +
-                                    ": " + outcome.message);
-            return;
-        }
-        if (onDone) onDone();
-    };
-    if (!firestoreDb) {
-        engine::MainThread::Post([done = std::move(done)] { done({docdb::Status::Unavailable, "no database handle"}); });
-        return;
-    }
-    firestoreDb->UpdateAsync(std::move(path),
-                             {{"offline_pvp.savings", docdb::Increment(std::int64_t{1})},
-                              {"offline_pvp.wins", docdb::Increment(std::int64_t{1})}},
-                             std::move(done));
 }

@@ -5,6 +5,7 @@
 
 #include "backend/backend_config.h"
 #include "backend/firebase_manager.h"
+#include "backend/offline_pvp_claim_command.h"
 #include "backend/ws_client.h"
 #include "docdb/postgres_store.h"
 #include "docdb/sqlite_store.h"
@@ -77,7 +78,7 @@ LocalBackend* LocalBackend::Start(Options options) {
     std::string serverTimeHost = Setting(BackendConfig::kServerTimeHostKey, "");
     std::string claimHost = Setting(BackendConfig::kClaimHostKey, "");
     if (serverTimeHost.empty() || claimHost.empty()) {
-        auto host = std::make_unique<services::CloudFunctionsHost>(*backend->store_);
+        auto host = std::make_unique<services::CloudFunctionsHost>(*backend->store_, OfflinePvpClaimer::Shared());
         if (auto started = host->Start()) {
             if (serverTimeHost.empty()) serverTimeHost = host->BaseUrl();
             if (claimHost.empty()) claimHost = host->BaseUrl();

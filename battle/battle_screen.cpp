@@ -27,6 +27,7 @@
 #include "engine/camera2d.h"
 #include "engine/sprite_renderer.h"
 #include "hub/hub_navigation.h"
+#include "pvp/pvp_operations.h"
 #include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
@@ -108,8 +109,8 @@ void BattleScreen::BookLoss(bool showError) {
     if (!data || (!data->Is(BattleMode::OfflinePvp) && !data->Is(BattleMode::OnlinePvp))) return;
     FirebaseManager* access = FirebaseManager::Instance;
     if (access) {
-        if (data->Is(BattleMode::OfflinePvp)) access->AddOfflinePvpLoss({});
-        else access->AddOnlinePvpLoss({});
+        if (data->Is(BattleMode::OfflinePvp)) PvpOperations(*access).AddOfflinePvpLoss({});
+        else PvpOperations(*access).AddOnlinePvpLoss({});
     }
     if (showError && GameManager::Instance) {
         GameManager::Instance->ShowError(data->Is(BattleMode::OfflinePvp) ? ErrorCode::SYS_OFFLINE_PVP_BATTLE_DISCONNECT

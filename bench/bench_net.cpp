@@ -19,10 +19,19 @@
 #include "net/web_socket_client.h"
 #include "services/chat_relay.h"
 #include "services/cloud_functions_host.h"
+#include "services/offline_pvp_claim.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// The figures ask the server time only; the engine layer's bench has no game to decide claims.
+class NoClaims : public services::SavingsClaim {
+public:
+    services::ClaimAnswer Claim(docdb::Store&, const std::string&) const override {
+        return {500, services::kClaimFailed, std::nullopt, std::nullopt};
+    }
+};
 
 // Counts how many clients have opened and received the current round's line; only the last
 // arrival wakes the waiting benchmark thread, so the count itself costs next to nothing.
@@ -99,7 +108,8 @@ void BM_ServerTimeConcurrentGets(benchmark::State& state) {
         return;
     }
     {
-        services::CloudFunctionsHost host(*store.value);
+        const NoClaims claims;
+        services::CloudFunctionsHost host(*store.value, claims);
         if (!host.Start()) {
             state.SkipWithError("host did not start");
             return;

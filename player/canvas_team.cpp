@@ -15,6 +15,7 @@
 #include "engine/device.h"
 #include "engine/main_thread.h"
 #include "player/teammate_preview.h"
+#include "pvp/pvp_operations.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
@@ -340,7 +341,7 @@ void CanvasTeam::SearchPlayer() {
         const PlayerData* data = Played();
         if (!self || !data || !FirebaseManager::Instance) return;
         if (self->searchSound) self->searchSound->Play();
-        FirebaseManager::Instance->FindUsersByLevel(
+        PvpOperations(*FirebaseManager::Instance).FindUsersByLevel(
             data->level,
             [self, found, done](std::vector<std::string> ids) {
                 if (!self) return;

@@ -1,5 +1,6 @@
 // The talent screen's trees, skill details, upgrades, TP offers and the extreme talent's delete.
 #include "progression/canvas_talent.h"
+#include "economy/shop_operations.h"
 #include "progression/tp_mission_slot.h"
 
 #include <tuple>
@@ -428,7 +429,7 @@ void CanvasTalent::PromptTpPurchase(const std::string& buttonName) {
         FirebaseManager* access = FirebaseManager::Instance;
         if (!access) return;
         Loading();
-        access->LoadTpShopDocument(id, [self, shownTp, shownCost](std::optional<docdb::Document> offer) {
+        ShopOperations(*access).LoadTpShopDocument(id, [self, shownTp, shownCost](std::optional<docdb::Document> offer) {
             if (!self) return HideLoading();
             const int grant = offer ? docdb::FieldOrNull(*offer, "tp").ToInt32() : 0;
             const int price = offer ? docdb::FieldOrNull(*offer, "token_cost").ToInt32() : 0;

@@ -28,6 +28,7 @@
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/item_details_popup.h"
+#include "social/leaderboard_operations.h"
 #include "ui/builder.h"
 #include "world/mission_catalogue.h"
 #include "world/ninja_tower_screen.h"
@@ -450,7 +451,7 @@ void CanvasMissionComplete::CreditTowerFloor() {
         engine::DebugLog::Error("a won tower floor without its tower screen is not counted");
         return;
     }
-    access->AddNinjaTowerFloor(1, navigation->ninjaTowerScreen->GetSeason());
+    LeaderboardOperations(*access).AddNinjaTowerFloor(1, navigation->ninjaTowerScreen->GetSeason());
 }
 
 void CanvasMissionComplete::CleanUpBattle() {

@@ -27,6 +27,7 @@
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "social/leaderboard.h"
+#include "social/leaderboard_operations.h"
 #include "ui/builder.h"
 #include "world/canvas_mission_complete.h"
 #include "world/mission_details.h"
@@ -191,7 +192,7 @@ void NinjaTowerScreen::LoadTowerState() {
         const std::optional<GameUtility::DateTime> ends = docdb::FieldOrNull(fields, "ninja_tower_season_change").ToDateTime();
         FirebaseManager* reader = FirebaseManager::Instance;
         if (!reader) return;
-        reader->LoadNinjaTowerScore(FirebaseManager::OwnUserId(), screen->seasonNumber_, [current, ends](int floors) {
+        LeaderboardOperations(*reader).LoadNinjaTowerScore(FirebaseManager::OwnUserId(), screen->seasonNumber_, [current, ends](int floors) {
             NinjaTowerScreen* shown = current();
             if (!shown) return;
             shown->floorCount_ = floors;
@@ -383,7 +384,7 @@ void NinjaTowerScreen::ClaimSeasonReward() {
     busy_ = true;
     engine::Ref<NinjaTowerScreen> self = RefAs(this);
     const int claimed = seasonNumber_;
-    access->GetNinjaTowerLeaderboard(
+    LeaderboardOperations(*access).GetNinjaTowerLeaderboard(
         claimed,
         [self, claimed](FirebaseManager::NamedNumbers entries) {
             NinjaTowerScreen* screen = self.get();
@@ -445,7 +446,7 @@ void NinjaTowerScreen::ShowSeasonLeaderboard(int seasonNumber) {
     if (!access) return;
     ShowLoading();
     engine::Ref<NinjaTowerScreen> self = RefAs(this);
-    access->GetNinjaTowerLeaderboard(
+    LeaderboardOperations(*access).GetNinjaTowerLeaderboard(
         seasonNumber,
         [self](FirebaseManager::NamedNumbers entries) {
             HideLoading();

@@ -22,6 +22,7 @@
 #include "shell/overlay_manager.h"
 #include "social/chat_text.h"
 #include "social/leaderboard.h"
+#include "social/leaderboard_operations.h"
 #include "ui/geometry.h"
 #include "world/online_raid_rewards.h"
 
@@ -48,7 +49,7 @@ void RaidWindow::OnEnable() {
     if (damageDealt) damageDealt->SetText("");
     engine::Ref<RaidWindow> self = RefAs(this);
     if (FirebaseManager::Instance && !raidBossDocumentName.empty()) {
-        FirebaseManager::Instance->LoadRaidScore(raidBossDocumentName, [self](int score) {
+        LeaderboardOperations(*FirebaseManager::Instance).LoadRaidScore(raidBossDocumentName, [self](int score) {
             if (self && self->damageDealt) self->damageDealt->SetText(TextFormat::Format("Your total damage dealt: {0}", score));
         });
     }

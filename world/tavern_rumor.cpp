@@ -11,6 +11,7 @@
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "social/chat_text.h"
+#include "social/leaderboard_operations.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void TavernRumor::TellTower(ui::Text* label) {
     const int season = GameUtility::Random().Range(1, static_cast<int>(std::min<std::int64_t>(seasons, 1 << 20)));
     engine::Ref<TavernRumor> self = RefAs(this);
     const std::uint64_t shown = shown_;
-    access->GetNinjaTowerLeaderboard(season, [self, shown, label, season](FirebaseManager::NamedNumbers entries) {
+    LeaderboardOperations(*access).GetNinjaTowerLeaderboard(season, [self, shown, label, season](FirebaseManager::NamedNumbers entries) {
         TavernRumor* rumor = self.get();
         if (!rumor || !rumor->Current(shown) || entries.empty() || entries.front().empty()) return;
         const auto& [name, floor] = entries.front().begin()->second;

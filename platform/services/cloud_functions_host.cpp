@@ -73,8 +73,8 @@ class CloudFunctionsHost::Impl {
 public:
     class Session;
 
-    Impl(docdb::Store& store, Options options)
-        : store_(store), options_(std::move(options)), shares_(options_.maxConnectionsPerAddress) {
+    Impl(docdb::Store& store, const SavingsClaim& claim, Options options)
+        : store_(store), claim_(claim), options_(std::move(options)), shares_(options_.maxConnectionsPerAddress) {
         if (!options_.clock) options_.clock = [] { return std::chrono::system_clock::now(); };
     }
 
@@ -165,6 +165,7 @@ private:
     }
 
     docdb::Store& store_;
+    const SavingsClaim& claim_;
     Options options_;
     asio::io_context ioc_;
     asio::thread_pool pool_{kWorkers};
@@ -405,12 +406,16 @@ nlohmann::json CloudFunctionsHost::Impl::HandleClaim(const http::request<http::s
             return {{"response", owner == 401 ? kClaimSignInRequired : owner == 403 ? kClaimNotYours : kClaimFailed}};
         }
     }
-    const ClaimAnswer answer = ClaimOfflinePvpSavings(store_, userId->get<std::string>());
+    if (!IsAcceptableUserId(userId->get<std::string>())) {
+        status = 400;
+        return {{"response", kClaimBadRequest}};
+    }
+    const ClaimAnswer answer = claim_.Claim(store_, userId->get<std::string>());
     status = static_cast<unsigned>(answer.httpStatus);
     return ToJson(answer);
 }
 
-CloudFunctionsHost::CloudFunctionsHost(docdb::Store& store) : store_(store) {}
+CloudFunctionsHost::CloudFunctionsHost(docdb::Store& store, const SavingsClaim& claim) : store_(store), claim_(claim) {}
 
 CloudFunctionsHost::~CloudFunctionsHost() { Stop(); }
 
@@ -419,7 +424,7 @@ HostResult CloudFunctionsHost::Start() { return Start(Options{}); }
 HostResult CloudFunctionsHost::Start(Options options) {
     if (impl_) return {HostStatus::AlreadyRunning, "cloud functions host already running on port " + std::to_string(port_)};
     const std::string host = options.bindAddress;
-    auto impl = std::make_unique<Impl>(store_, std::move(options));
+    auto impl = std::make_unique<Impl>(store_, claim_, std::move(options));
     if (HostResult bound = impl->Bind(); !bound) {
         engine::DebugLog::Error(bound.message);
         return bound;

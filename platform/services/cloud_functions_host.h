@@ -15,6 +15,8 @@ class Store;
 
 namespace services {
 
+class SavingsClaim;
+
 // Serves, over HTTP:
 //   GET  "/server-time"            -> {"serverTime": "2024-03-01T23:59:59.123Z"} (UTC, ISO 8601)
 //   POST "/claimPvpOfflineSavings" {"userId": ...} -> {"response", "savings", "token"}
@@ -45,7 +47,8 @@ public:
         std::string identitySecret;
     };
 
-    explicit CloudFunctionsHost(docdb::Store& store);
+    // The claim decides each claim on `store`; both must outlive the host.
+    CloudFunctionsHost(docdb::Store& store, const SavingsClaim& claim);
     ~CloudFunctionsHost();
     CloudFunctionsHost(const CloudFunctionsHost&) = delete;
     CloudFunctionsHost& operator=(const CloudFunctionsHost&) = delete;
@@ -64,6 +67,7 @@ public:
 private:
     class Impl;
     docdb::Store& store_;
+    const SavingsClaim& claim_;
     std::unique_ptr<Impl> impl_;
     std::string host_;
     std::uint16_t port_ = 0;

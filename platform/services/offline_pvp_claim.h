@@ -29,11 +29,19 @@ inline constexpr const char* kClaimFailed = "The claim failed, please try again 
 inline constexpr const char* kClaimSignInRequired = "Please sign in again to claim your savings.";
 inline constexpr const char* kClaimNotYours = "These savings belong to another account.";
 
-// Reads "users"/{userId} and, in one store transaction, moves "offline_pvp.savings" into
-// "token" (one token per saving) and empties the savings, so a claim sent twice pays once.
-// A user id that is empty, too long, holds a '/' or a control character is refused before
-// the store is asked: it names a document path, and must not reach outside "users".
-ClaimAnswer ClaimOfflinePvpSavings(docdb::Store& store, const std::string& userId);
+// The claim's decision belongs to the game, which makes it on its command path: reading
+// "users"/{userId} and, in one store transaction, moving "offline_pvp.savings" into "token"
+// (one token per saving) and emptying the savings, so a claim sent twice pays once. The host
+// owns this interface so that it needs no game header; it calls it on its own threads.
+class SavingsClaim {
+public:
+    virtual ~SavingsClaim() = default;
+    virtual ClaimAnswer Claim(docdb::Store& store, const std::string& userId) const = 0;
+};
+
+// The host's check before the game is asked: a user id that is empty, too long, holds a '/'
+// or a control character names a document path outside "users".
+bool IsAcceptableUserId(const std::string& id);
 
 // A store failure as a claim's log line gives it: its status and message, with the password
 // of any database URL or connection string in the message hidden.

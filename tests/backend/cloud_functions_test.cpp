@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/offline_pvp_claim_command.h"
 #include "game_world.h"
 #include "engine/time.h"
 #include "loopback_server.h"
@@ -112,7 +113,7 @@ TEST_F(CloudFunctionsTest, RegistersOnceAsAPersistentObject) {
 // ---- Against the local host on the test's store ------------------------------------------
 
 TEST_F(CloudFunctionsTest, LocalHostGivesItsTimeAndPaysSavingsOnce) {
-    services::CloudFunctionsHost host(*store);
+    services::CloudFunctionsHost host(*store, OfflinePvpClaimer::Shared());
     services::CloudFunctionsHost::Options options;
     options.clock = [] { return std::chrono::system_clock::time_point{Utc(2024, 3, 1, 23, 59, 59, 250000)}; };
     ASSERT_TRUE(host.Start(options));
@@ -144,7 +145,7 @@ TEST_F(CloudFunctionsTest, LocalHostGivesItsTimeAndPaysSavingsOnce) {
 TEST_F(CloudFunctionsTest, AWorldServerPaysOnlyTheSignedInAccountsCharacters) {
     const std::string secret = "shared-world-secret-0123";
     setenv(services::kIdentitySecretEnv, secret.c_str(), 1);
-    services::CloudFunctionsHost host(*store);
+    services::CloudFunctionsHost host(*store, OfflinePvpClaimer::Shared());
     services::CloudFunctionsHost::Options options;
     options.identitySecret = secret;
     ASSERT_TRUE(host.Start(options));

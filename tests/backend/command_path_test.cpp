@@ -12,13 +12,18 @@
 
 #include "backend/command_path.h"
 #include "backend/daily_reset_command.h"
+#include "backend/offline_pvp_claim_command.h"
 #include "backend/tower_commands.h"
 #include "backend/user_change_command.h"
 #include "battle/enemy_npc_raid_boss.h"
+#include "economy/shop_operations.h"
 #include "game_world.h"
 #include "guild/guild_operations.h"
+#include "pvp/pvp_operations.h"
 #include "social/chat_commands.h"
+#include "social/leaderboard_operations.h"
 #include "social/mail_claim.h"
+#include "social/mail_operations.h"
 #include "world/expedition_ledger.h"
 #include "world/raid_reward_claim.h"
 
@@ -289,6 +294,49 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const ChatClear>("system/clear_" + id, 2); },
      [](const std::string& id) { return std::make_shared<const ChatClear>("system/clear_" + id, 5); },
      ChatClear::kWithinLimit, "chat_log", 0, "system/clear_{user}", [](const CommandResult&) { return true; }},
+    // The savings are paid once; the claims after it find none, and nobody claims for a user
+    // that is not there.
+    {CommandKind::OfflinePvpClaim, {{"users/{user}", {{"token", 10}, {"offline_pvp", docdb::Map{{"wins", 7}, {"savings", 5}}}}}},
+     [](const std::string& id) { return std::make_shared<const OfflinePvpSavingsClaim>(id); },
+     [](const std::string& id) { return std::make_shared<const OfflinePvpSavingsClaim>("gone_" + id); },
+     services::kClaimNoUser, "token", 15, "users/{user}", [](const CommandResult&) { return true; }},
+    // Every win counts, so one poster only sees the first; the gold beside it stays as stored.
+    {CommandKind::PvpRecord, {{"users/{user}", {{"gold", 100}}}},
+     [](const std::string& id) { return std::make_shared<const PvpRecord>(id, PvpRecord::Counts{{"online_pvp.wins", 1}}); },
+     {}, "", "gold", 100, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, UserChangeCommand::kCount).ToInt32() == 1; }},
+    // Only one remover finds the room; the others remove nothing, and succeed.
+    {CommandKind::PvpRoomDelete, {{"users/{user}", {{"gold", 100}}}, {"pvp/room_{user}", {{"host", "{user}"}}}},
+     [](const std::string& id) { return std::make_shared<const PvpRoomDelete>("room_" + id); }, {}, "", "gold", 100,
+     "users/{user}", [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpRoomDeletedField).ToBool(); }},
+    // A card the list holds already is not added again.
+    {CommandKind::ShopRecord, {{"users/{user}", {{"gold", 100}, {"vip_cards", docdb::List{"Genin"}}}}},
+     [](const std::string& id) {
+         return std::make_shared<const ShopListEntry>(CommandKind::ShopRecord, id, "vip_cards", docdb::Value("Chunin"));
+     },
+     {}, "", "gold", 100, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kShopChangedField).ToBool(); }},
+    {CommandKind::ShopGrant, {{"users/{user}", {{"gold", 100}}}},
+     [](const std::string& id) {
+         return std::make_shared<const ShopListEntry>(CommandKind::ShopGrant, id, "redeemed_codes", docdb::Value("SPRING"), true);
+     },
+     {}, "", "gold", 100, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kShopChangedField).ToBool(); }},
+    {CommandKind::ProductDelete, {{"users/{user}", {{"gold", 100}}}, {"products/p_{user}", {{"type", "token"}, {"value", 50}}}},
+     [](const std::string& id) { return std::make_shared<const ProductDelete>("p_" + id); }, {}, "", "gold", 100,
+     "users/{user}", [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kShopChangedField).ToBool(); }},
+    // The mailbox is a set: the same mail sent again lands once.
+    {CommandKind::Mailbox, {{"users/{user}", {{"gold", 100}}}},
+     [](const std::string& id) {
+         return std::make_shared<const MailboxChange>(MailboxChange::Op::Add, id, docdb::Map{{"title", "Hi"}, {"body", "Gift"}});
+     },
+     {}, "", "gold", 100, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kMailChangedField).ToBool(); }},
+    // Every floor counts; only the first names the entry (a name reads as 0 here).
+    {CommandKind::TowerFloor, {{"users/{user}", {{"gold", 100}}}},
+     [](const std::string& id) { return std::make_shared<const TowerFloorGain>(1, id, "Aki", 1); }, {}, "", "name", 0,
+     "ninja_tower/1/leaderboard/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kTowerEntryNamedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -325,10 +373,10 @@ public:
             ASSERT_TRUE(store->Set(ForUser(path, userId), doc).ok());
         }
     }
-    // Every seeded document as it is stored now.
+    // Every seeded document as it is stored now (empty once a command removed it).
     std::vector<docdb::Document> Seeded(const std::string& userId, const KindCase& c) {
         std::vector<docdb::Document> docs;
-        for (const auto& seeded : c.seed) docs.push_back(Fields(ForUser(seeded.first, userId)));
+        for (const auto& seeded : c.seed) docs.push_back(Doc(ForUser(seeded.first, userId)).value_or(docdb::Document{}));
         return docs;
     }
     CommandResult Await(const std::function<void(CommandDone)>& start) {

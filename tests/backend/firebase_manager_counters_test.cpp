@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "backend/server_time.h"
+#include "economy/shop_operations.h"
 #include "game_world.h"
+#include "pvp/pvp_operations.h"
 
 using namespace testing_support;
 
@@ -134,11 +136,11 @@ TEST_F(CountersTest, TalentPointGrantsStartedTogetherBothCountAndAnOverdrawIsRef
 TEST_F(CountersTest, SimpleWritesAndLists) {
     int done = 0;
     auto count = [&] { ++done; };
-    access->SaveWishingTreeCount(4, count);
-    access->AddVipCard("Chunin", count);
-    access->AddVipCard("Chunin", count);
-    access->AddRedeemedCode("SPRING", count);
-    access->AddRedeemedCode("SPRING", count);
+    ShopOperations(*access).SaveWishingTreeCount(4, count);
+    ShopOperations(*access).AddVipCard("Chunin", count);
+    ShopOperations(*access).AddVipCard("Chunin", count);
+    ShopOperations(*access).AddRedeemedCode("SPRING", count);
+    ShopOperations(*access).AddRedeemedCode("SPRING", count);
     EXPECT_TRUE(Until([&] { return done == 5; }));
     const Document doc = UserDoc();
     EXPECT_EQ(docdb::FindPath(doc, "metadata.wishing_tree")->ToInt32(), 4);
@@ -149,7 +151,7 @@ TEST_F(CountersTest, SimpleWritesAndLists) {
     // The redeemed code needs the document and calls back even when the update failed.
     ASSERT_TRUE(store->Delete(UserPath()).ok());
     bool called = false;
-    access->AddRedeemedCode("LATE", [&] { called = true; });
+    ShopOperations(*access).AddRedeemedCode("LATE", [&] { called = true; });
     EXPECT_TRUE(Until([&] { return called; }));
     EXPECT_FALSE(Doc(UserPath()));
     EXPECT_FALSE(ErrorShown());
@@ -175,19 +177,19 @@ TEST_F(CountersTest, GearPresetsNeedTheirMap) {
 TEST_F(CountersTest, PvpCountersCreateTheirMaps) {
     int done = 0;
     auto count = [&] { ++done; };
-    access->RecordOfflinePvpWin(count);
-    access->AddOfflinePvpLoss(count);
-    access->IncrementOnlinePvpWins(count);
-    access->AddOnlinePvpLoss(count);
-    access->AddRewardRolls(-2, count);
+    PvpOperations(*access).RecordOfflinePvpWin(count);
+    PvpOperations(*access).AddOfflinePvpLoss(count);
+    PvpOperations(*access).IncrementOnlinePvpWins(count);
+    PvpOperations(*access).AddOnlinePvpLoss(count);
+    ShopOperations(*access).AddRewardRolls(-2, count);
     EXPECT_TRUE(Until([&] { return done == 5; }));
     EXPECT_EQ(UserDoc().at("offline_pvp"), docdb::Value(Map{{"savings", 1}, {"wins", 1}, {"losses", 1}}));
     EXPECT_EQ(UserDoc().at("online_pvp"), docdb::Value(Map{{"wins", 1}, {"losses", 1}}));
     EXPECT_EQ(IntAt("metadata.reward_rolls"), 1);
 
-    store->InjectFailure({docdb::kOpUpdate, "users/", docdb::Status::Unavailable, "injected", 1});
+    store->InjectFailure({docdb::kOpTransaction, "users/", docdb::Status::Unavailable, "injected", 1});
     bool called = false;
-    access->IncrementOnlinePvpWins([&] { called = true; });
+    PvpOperations(*access).IncrementOnlinePvpWins([&] { called = true; });
     Settle();
     Settle();
     EXPECT_FALSE(called) << "a failed increment is only logged";
@@ -202,10 +204,10 @@ TEST_F(CountersTest, TwoClientsIncrementingLoseNothing) {
     auto count = [&] { ++done; };
     for (int i = 0; i < kEach; ++i) {
         for (FirebaseManager* client : {static_cast<FirebaseManager*>(access), other}) {
-            client->AddPvpCoin(2, count);
-            client->AddRewardRolls(1, count);
-            client->IncrementOnlinePvpWins(count);
-            client->RecordOfflinePvpWin(count);
+            PvpOperations(*client).AddPvpCoin(2, count);
+            ShopOperations(*client).AddRewardRolls(1, count);
+            PvpOperations(*client).IncrementOnlinePvpWins(count);
+            PvpOperations(*client).RecordOfflinePvpWin(count);
         }
     }
     EXPECT_TRUE(Until([&] { return done == 2 * kEach * 4; }, 120));
@@ -297,8 +299,8 @@ TEST_F(CountersTest, SecondDeviceChangesNoCurrency) {
         {"AddCurrency", [](FirebaseManager& f, bool& c) { f.AddCurrency("event_lantern", 5, [&c](int) { c = true; }); }},
         {"AddLimitedEventCoin",
          [](FirebaseManager& f, bool& c) { f.AddLimitedEventCoin("A", 5, [&c](int) { c = true; }); }},
-        {"AddRewardRolls", [](FirebaseManager& f, bool& c) { f.AddRewardRolls(5, [&c] { c = true; }); }},
-        {"AddPvpCoin", [](FirebaseManager& f, bool& c) { f.AddPvpCoin(5, [&c] { c = true; }); }},
+        {"AddRewardRolls", [](FirebaseManager& f, bool& c) { ShopOperations(f).AddRewardRolls(5, [&c] { c = true; }); }},
+        {"AddPvpCoin", [](FirebaseManager& f, bool& c) { PvpOperations(f).AddPvpCoin(5, [&c] { c = true; }); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_world.h"
+#include "social/leaderboard_operations.h"
 
 using namespace testing_support;
 
@@ -90,8 +91,8 @@ TEST_F(TowerAccessTest, FloorsWonInTwoProcessesAllCount) {
     FirebaseManager* second = SecondClient();
     int done = 0;
     for (int i = 0; i < 3; ++i) {
-        access->AddNinjaTowerFloor(1, 2, [&] { ++done; });
-        second->AddNinjaTowerFloor(1, 2, [&] { ++done; });
+        LeaderboardOperations(*access).AddNinjaTowerFloor(1, 2, [&] { ++done; });
+        LeaderboardOperations(*second).AddNinjaTowerFloor(1, 2, [&] { ++done; });
     }
     ASSERT_TRUE(Until([&] { return done == 6; }));
     EXPECT_EQ(IntAt(std::string("ninja_tower/2/leaderboard/") + kUserId, "floor"), 6);

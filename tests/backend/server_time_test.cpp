@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "backend/offline_pvp_claim_command.h"
 #include "backend/server_time.h"
 #include "engine/debug_log.h"
 #include "game_world.h"
@@ -60,7 +61,7 @@ protected:
 
     // Starts the local cloud functions host on the test's store with a fixed clock.
     void HostCloudFunctions(GameUtility::DateTime now) {
-        host.emplace(*store);
+        host.emplace(*store, OfflinePvpClaimer::Shared());
         services::CloudFunctionsHost::Options options;
         options.clock = [now] { return std::chrono::system_clock::time_point{now}; };
         ASSERT_TRUE(host->Start(options));

@@ -6,6 +6,7 @@
 
 #include "backend/backend_config.h"
 #include "backend/firebase_manager.h"
+#include "backend/offline_pvp_claim_command.h"
 #include "backend/server_time.h"
 #include "content/delivery.h"
 #include "data/cloud_save_store.h"
@@ -91,7 +92,7 @@ protected:
         EXPECT_TRUE(opened.ok()) << opened.message;
         store = std::move(opened.value);
         FirebaseManager::SetDefaultDatabase(store.get());
-        host = std::make_unique<services::CloudFunctionsHost>(*store);
+        host = std::make_unique<services::CloudFunctionsHost>(*store, OfflinePvpClaimer::Shared());
         services::CloudFunctionsHost::Options hostOptions;
         hostOptions.clock = [this] { return std::chrono::system_clock::time_point(std::chrono::seconds(serverSeconds.load())); };
         EXPECT_TRUE(host->Start(hostOptions));

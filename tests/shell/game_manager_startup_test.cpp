@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/offline_pvp_claim_command.h"
 #include "game_world.h"
 #include "backend/cloud_functions.h"
 #include "battle/player.h"
@@ -294,7 +295,7 @@ protected:
     void SetUp() override {
         StartupTest::SetUp();
         CloudFunctions::Create();
-        host = std::make_unique<services::CloudFunctionsHost>(*store);
+        host = std::make_unique<services::CloudFunctionsHost>(*store, OfflinePvpClaimer::Shared());
         ASSERT_TRUE(static_cast<bool>(host->Start()));
     }
     void TearDown() override { host->Stop(); }

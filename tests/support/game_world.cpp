@@ -1,5 +1,6 @@
 // The game-world fixture: set-up, the parts a test starts, the probes, and the tear-down
 // that leaves no single instance or static behind for the next test.
+#include "backend/offline_pvp_claim_command.h"
 #include "game_world.h"
 
 #include <fstream>
@@ -260,7 +261,7 @@ ShapeProbe* GameWorld::StartAccess() {
 
 void GameWorld::StartServices() {
     SetServerTime(Utc(2024, 3, 1, 23));
-    host = std::make_unique<services::CloudFunctionsHost>(*store);
+    host = std::make_unique<services::CloudFunctionsHost>(*store, OfflinePvpClaimer::Shared());
     services::CloudFunctionsHost::Options hostOptions;
     hostOptions.clock = [this] {
         return std::chrono::system_clock::time_point(std::chrono::seconds(serverSeconds.load()));

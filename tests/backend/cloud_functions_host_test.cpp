@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/offline_pvp_claim_command.h"
 #include "docdb/sqlite_store.h"
 #include "loopback_socket.h"
 #include "engine/debug_log.h"
@@ -102,7 +103,7 @@ protected:
         auto opened = docdb::SqliteStore::Open(storeOptions);
         ASSERT_TRUE(opened.ok()) << opened.message;
         store = std::move(opened.value);
-        host = std::make_unique<services::CloudFunctionsHost>(*store);
+        host = std::make_unique<services::CloudFunctionsHost>(*store, OfflinePvpClaimer::Shared());
         services::CloudFunctionsHost::Options options;
         options.clock = [] { return kFixedNow; };
         ASSERT_TRUE(host->Start(options));
@@ -236,7 +237,7 @@ TEST_F(CloudFunctionsHostTest, ClaimsRacingOnOneUserPayOnce) {
         std::vector<std::jthread> threads;
         for (int i = 0; i < 8; ++i) {
             threads.emplace_back([&] {
-                if (services::ClaimOfflinePvpSavings(*store, "u1").response == services::kClaimSuccess) ++successes;
+                if (OfflinePvpClaimer::Shared().Claim(*store, "u1").response == services::kClaimSuccess) ++successes;
             });
         }
     }
@@ -260,7 +261,7 @@ TEST_F(CloudFunctionsHostTest, AStoreFailureGivesAServerErrorAndWritesNothing) {
 
 TEST_F(CloudFunctionsHostTest, StartsOncePerHostAndReportsATakenPort) {
     EXPECT_EQ(host->Start().status, services::HostStatus::AlreadyRunning);
-    services::CloudFunctionsHost second(*store);
+    services::CloudFunctionsHost second(*store, OfflinePvpClaimer::Shared());
     services::CloudFunctionsHost::Options taken;
     taken.port = host->Port();
     EXPECT_EQ(second.Start(taken).status, services::HostStatus::BindFailed);

@@ -1,0 +1,104 @@
+// PvP's reads through the access layer and its writes as commands.
+#include "pvp/pvp_operations.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "backend/user_change_command.h"
+#include "data/resource_manager.h"
+#include "shell/game_utility.h"
+
+namespace {
+
+void PostRecord(FirebaseManager& access, PvpRecord::Counts counts, PvpOperations::Action onDone) {
+    auto command = std::make_shared<const PvpRecord>(FirebaseManager::OwnUserId(), std::move(counts));
+    access.PostCommand(command, [onDone = std::move(onDone)](const CommandResult& answer) {
+        if (answer.status == CommandResult::Status::Done && onDone) onDone();
+    });
+}
+
+}  // namespace
+
+PvpRecord::PvpRecord(const std::string& userId, Counts counts)
+    : path_(FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, userId)), counts_(std::move(counts)) {}
+
+CommandPlan PvpRecord::Plan(const std::vector<docdb::Snapshot>& read) const {
+    const docdb::Document* user = OwnUserRead(read);
+    if (!user) return MissingOwnUser();
+    CommandChange change;
+    for (const auto& [field, amount] : counts_) change.Increment(path_, field, amount);
+    if (!counts_.empty()) {
+        const auto& [field, amount] = counts_.front();
+        change.result = {{UserChangeCommand::kCount, UserChangeCommand::StoredBalance(*user, field) + amount}};
+    }
+    return change;
+}
+
+PvpRoomDelete::PvpRoomDelete(const std::string& roomId)
+    : path_(FirebaseManager::DocumentPath(GameUtility::PvpCollection, roomId)) {}
+
+CommandPlan PvpRoomDelete::Plan(const std::vector<docdb::Snapshot>& read) const {
+    CommandChange change;
+    change.Delete(path_);
+    change.result = {{kPvpRoomDeletedField, read.size() == 1 && read.front().exists()}};
+    return change;
+}
+
+void PvpOperations::GetPvpPlayers(FirebaseManager::QueryResultCallback callback) {
+    access_.ReadQuery(docdb::Query(std::string(GameUtility::PvpCollection)), FirebaseManager::NoFailureCheck,
+                      std::move(callback));
+}
+
+void PvpOperations::DeletePvpDocument(const std::string& documentId, Action onDone) {
+    if (!FirebaseManager::IsDocumentId(documentId))
+        return FirebaseManager::FailUnsent(ErrorCode::FBFS_CantDeleteUser, "Delete of PvP room " + documentId);
+    access_.PostCommand(std::make_shared<const PvpRoomDelete>(documentId), [onDone = std::move(onDone)](const CommandResult& answer) {
+        if (answer.status == CommandResult::Status::Done && onDone) onDone();
+    });
+}
+
+void PvpOperations::LoadPvpSeasonalRewards(FirebaseManager::DocumentCallback callback) {
+    access_.ReadDocument(FirebaseManager::DocumentPath(GameUtility::PvpCollection, "seasonal_rewards"),
+                         ErrorCode::FBFS_CantGetPvpRoom, [callback = std::move(callback)](const docdb::Snapshot& s) {
+                             callback(FirebaseManager::ToMap(s));
+                         });
+}
+
+void PvpOperations::FindUsersByLevel(int level, FirebaseManager::TextListCallback onSuccess, Action onFail) {
+    docdb::Query query(FirebaseManager::kUsersCollection);
+    query.WhereEqual("level", level).Limit(20);
+    access_.ReadQuery(
+        std::move(query), FirebaseManager::NoFailureCheck,
+        [onSuccess = std::move(onSuccess), onFail = std::move(onFail)](const std::vector<docdb::Snapshot>& found) {
+            std::vector<std::string> ids;
+            for (const docdb::Snapshot& s : found) {
+                if (s.exists() && GameUtility::IsCompleteUserDocument(*s.data)) ids.push_back(s.id);
+            }
+            std::erase(ids, FirebaseManager::OwnUserId());
+            if (ResourceManager* resources = ResourceManager::Instance) {
+                for (const std::string& barred : resources->whiteListCharacterIds) std::erase(ids, barred);
+            }
+            if (ids.empty()) {
+                if (onFail) onFail();
+                return;
+            }
+            onSuccess(std::move(ids));
+        });
+}
+
+void PvpOperations::IncrementOnlinePvpWins(Action onDone) { PostRecord(access_, {{"online_pvp.wins", 1}}, std::move(onDone)); }
+
+void PvpOperations::AddOnlinePvpLoss(Action onDone) { PostRecord(access_, {{"online_pvp.losses", 1}}, std::move(onDone)); }
+
+void PvpOperations::AddOfflinePvpLoss(Action onDone) { PostRecord(access_, {{"offline_pvp.losses", 1}}, std::move(onDone)); }
+
+void PvpOperations::RecordOfflinePvpWin(Action onDone) {
+    PostRecord(access_, {{"offline_pvp.savings", 1}, {"offline_pvp.wins", 1}}, std::move(onDone));
+}
+
+void PvpOperations::AddPvpCoin(int amount, Action onDone) {
+    auto access = access_.RefAs(&access_);
+    access_.ReadBoundUserDocument(FirebaseManager::NoFailureCheck, [access, amount, onDone = std::move(onDone)](const docdb::Document&) {
+        if (access) PostRecord(*access.get(), {{"metadata.pvp_coin", amount}}, onDone);
+    });
+}

@@ -1,0 +1,68 @@
+// PvP's reads and writes of the store: opponents, rooms, seasonal rewards and the battle record.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "backend/command_path.h"
+#include "backend/firebase_manager.h"
+
+// Adds to integer counters of a user document ("online_pvp.wins", "metadata.pvp_coin") in one
+// write; the maps holding them are made when missing, the document is not. The result's
+// UserChangeCommand::kCount is the first counter's new value.
+class PvpRecord : public Command {
+public:
+    using Counts = std::vector<std::pair<std::string, int>>;
+    PvpRecord(const std::string& userId, Counts counts);
+    CommandKind Kind() const override { return CommandKind::PvpRecord; }
+    std::vector<std::string> Reads() const override { return {path_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string path_;
+    Counts counts_;
+};
+
+// Removes a PvP room; removing one that is gone already succeeds. The result's
+// kPvpRoomDeletedField says whether the room was there.
+class PvpRoomDelete : public Command {
+public:
+    explicit PvpRoomDelete(const std::string& roomId);
+    CommandKind Kind() const override { return CommandKind::PvpRoomDelete; }
+    std::vector<std::string> Reads() const override { return {path_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string path_;
+};
+
+inline constexpr const char* kPvpRoomDeletedField = "deleted";
+
+// Main thread only; every answer comes on the main thread. The battle record's writes are
+// only logged when they fail, and their actions run only after success.
+class PvpOperations {
+public:
+    explicit PvpOperations(FirebaseManager& access) : access_(access) {}
+    using Action = FirebaseManager::Action;
+
+    void GetPvpPlayers(FirebaseManager::QueryResultCallback callback);
+    // A room id must be one path segment; any other fails through the error path unsent.
+    void DeletePvpDocument(const std::string& documentId, Action onDone = {});
+    void LoadPvpSeasonalRewards(FirebaseManager::DocumentCallback callback);
+    // Offline opponents: ids of complete, unbanned players of that level (at most 20 read),
+    // without the player and the whitelisted ids; onFail (may be empty) when none remain.
+    void FindUsersByLevel(int level, FirebaseManager::TextListCallback onSuccess, Action onFail = {});
+
+    // The own battle record.
+    void IncrementOnlinePvpWins(Action onDone = {});
+    void AddOnlinePvpLoss(Action onDone = {});
+    void AddOfflinePvpLoss(Action onDone = {});
+    // One write raising "offline_pvp.savings" and "offline_pvp.wins" by 1 together.
+    void RecordOfflinePvpWin(Action onDone = {});
+    // After the device binding check, with a read of its own whose failure is only logged.
+    void AddPvpCoin(int amount, Action onDone = {});
+
+private:
+    FirebaseManager& access_;
+};
