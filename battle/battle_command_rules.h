@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/so_jutsu.h"
-#include "progression/talent_skill.h"
+#include "data/talent_skill.h"
 
 class Character;
 

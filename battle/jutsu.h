@@ -10,8 +10,8 @@
 #include "battle/skill_base.h"
 #include "data/effect.h"
 #include "data/so_jutsu.h"
+#include "data/talent_skill.h"
 #include "engine/game_object.h"
-#include "progression/talent_skill.h"
 
 class Player;
 

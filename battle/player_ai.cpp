@@ -19,8 +19,8 @@
 #include "data/jutsu_manager.h"
 #include "data/player_status.h"
 #include "data/resource_manager.h"
+#include "data/talent_manager.h"
 #include "engine/debug_log.h"
-#include "progression/talent_manager.h"
 #include "ui/geometry.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "battle/player.h"
 #include "data/player_data.h"
+#include "data/player_talent.h"
 #include "data/so_jutsu.h"
+#include "data/talent_skill.h"
 #include "docdb/value.h"
-#include "progression/player_talent.h"
-#include "progression/talent_skill.h"
 
 // Another player's user document as the battle may use it. The document is outside input:
 // this is the one place it is read, and nothing read here is trusted further in. Whatever

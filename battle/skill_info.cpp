@@ -8,7 +8,7 @@
 #include "battle/canvas_battle_player_menu.h"
 #include "battle/player.h"
 #include "battle/target_system.h"
-#include "progression/talent_manager.h"
+#include "data/talent_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "data/so_jutsu.h"
+#include "data/talent_skill.h"
 #include "engine/game_object.h"
-#include "progression/talent_skill.h"
 #include "ui/geometry.h"
 #include "ui/text.h"
 #include "ui/widgets.h"

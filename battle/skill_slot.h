@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "data/so_jutsu.h"
+#include "data/talent_skill.h"
 #include "engine/game_object.h"
-#include "progression/talent_skill.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 

@@ -9,7 +9,7 @@
 #include "data/jutsu_manager.h"
 #include "data/material_manager.h"
 #include "data/resource_manager.h"
-#include "progression/talent_skill.h"
+#include "data/talent_skill.h"
 
 struct CatalogueData {
     ItemLists items;

@@ -16,10 +16,10 @@
 #include "data/offline_boss_codec.h"
 #include "data/pet_codec.h"
 #include "data/resource_codec.h"
+#include "data/talent_codec.h"
+#include "data/talent_manager.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
-#include "progression/talent_codec.h"
-#include "progression/talent_manager.h"
 
 namespace {
 

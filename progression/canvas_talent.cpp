@@ -1,6 +1,6 @@
 // The talent screen's trees, skill details, upgrades, TP offers and the extreme talent's delete.
-#include "progression/canvas_talent.h"
 #include "economy/shop_operations.h"
+#include "progression/canvas_talent.h"
 #include "progression/tp_mission_slot.h"
 
 #include <tuple>
@@ -8,9 +8,9 @@
 #include "backend/firebase_manager.h"
 #include "data/ninja_rank.h"
 #include "data/save_manager.h"
+#include "data/talent_manager.h"
 #include "data/text_format.h"
 #include "data/wallet.h"
-#include "progression/talent_manager.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"

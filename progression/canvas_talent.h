@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/talent_skill.h"
 #include "engine/game_object.h"
 #include "progression/skill_tree_talent.h"
-#include "progression/talent_skill.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/talent_skill.h"
 #include "progression/skill_tree_talent.h"
-#include "progression/talent_skill.h"
 #include "world/canvas_village_interior.h"
 
 class CanvasTalent;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/talent_skill.h"
 #include "engine/game_object.h"
-#include "progression/talent_skill.h"
 #include "ui/text.h"
 
 // One label per skill of the talent, named by the skill it belongs to.

@@ -4,11 +4,7 @@
 From the ground up: platform/, data/, backend/, shell/, then the feature folders, which stand
 side by side. Tests, benches and app/ sit on top and may include anything.
 
-Includes that ran against the order before the check existed are listed, one
-"file -> header" a line, in scripts/layering_exceptions.txt. A new one fails the check, and so
-does a listed one that is gone, so the list only shrinks as the folders are set right.
-
-Usage: check_layering.py SOURCE_ROOT [EXCEPTIONS_FILE]
+Usage: check_layering.py SOURCE_ROOT
 """
 import os
 import re
@@ -46,30 +42,16 @@ def violations(root):
     return found
 
 
-def listed(path):
-    if not path or not os.path.exists(path):
-        return set()
-    with open(path, encoding="utf-8") as text:
-        return {line.strip() for line in text if line.strip() and not line.startswith("#")}
-
-
 def main():
     if len(sys.argv) < 2:
         print(__doc__.strip().splitlines()[-1])
         return 2
-    root = sys.argv[1]
-    exceptions_file = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "scripts", "layering_exceptions.txt")
-    found = violations(root)
-    known = listed(exceptions_file)
-    new = sorted(found - known)
-    gone = sorted(known - found)
-    for line in new:
+    found = sorted(violations(sys.argv[1]))
+    for line in found:
         print(f"layering: {line} includes a folder above its own")
-    for line in gone:
-        print(f"layering: {line} is set right; take it off {os.path.basename(exceptions_file)}")
-    if new or gone:
+    if found:
         return 1
-    print(f"layering: every include follows the order ({len(known)} older ones still listed)")
+    print("layering: every include follows the order")
     return 0
 
 

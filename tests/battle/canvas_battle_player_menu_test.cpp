@@ -15,11 +15,11 @@
 #include "battle/skill_slot.h"
 #include "battle_field.h"
 #include "data/jutsu_manager.h"
+#include "data/player_talent.h"
+#include "data/talent_manager.h"
 #include "engine/animator.h"
 #include "engine/transform2d.h"
 #include "game_world.h"
-#include "progression/player_talent.h"
-#include "progression/talent_manager.h"
 
 namespace {
 

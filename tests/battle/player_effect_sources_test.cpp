@@ -4,10 +4,10 @@
 #include "battle/battle_system.h"
 #include "battle/player.h"
 #include "battle/spawn_system.h"
+#include "data/player_talent.h"
 #include "data/resource_manager.h"
+#include "data/talent_manager.h"
 #include "engine/transform2d.h"
-#include "progression/player_talent.h"
-#include "progression/talent_manager.h"
 #include "game_world.h"
 
 using namespace testing_support;

@@ -19,8 +19,8 @@
 #include "content/delivery.h"
 #include "data/catalogue_loader.h"
 #include "data/ninja_rank.h"
+#include "data/talent_manager.h"
 #include "engine/debug_log.h"
-#include "progression/talent_manager.h"
 #include "shell/game_utility.h"
 #include "test_world.h"
 

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "content/template.h"
+#include "data/talent_manager.h"
 #include "game_world.h"
 #include "progression/canvas_talent.h"
 #include "progression/canvas_talent_academy.h"
 #include "progression/canvas_talent_ritual.h"
-#include "progression/talent_manager.h"
 
 namespace testing_support {
 

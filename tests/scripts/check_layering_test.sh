@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The folder-order check on a small tree: an include downwards passes, one upwards fails unless
-# it is listed, and a listed one that is gone fails too.
+# The folder-order check on a small tree: includes downwards and between features pass, one
+# upwards fails, and a commented-out include is not an include.
 #   check_layering_test.sh PATH/TO/check_layering.py
 set -uo pipefail
 check="${1:?path to check_layering.py}"
@@ -10,7 +10,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect() {  # expect NAME RC [TEXT]: the check's exit code and a text its output must hold
   local out rc
-  out="$(python3 "$check" "$tree" "$tree/exceptions.txt" 2>&1)"; rc=$?
+  out="$(python3 "$check" "$tree" 2>&1)"; rc=$?
   [ "$rc" = "$2" ] || fail "$1: exit $rc, want $2: $out"
   [ -z "${3:-}" ] || grep -qF -- "$3" <<<"$out" || fail "$1: no '$3' in: $out"
 }
@@ -20,17 +20,11 @@ echo '#include "data/rank.h"' > "$tree/backend/store.cpp"
 printf '#include "backend/store.h"\n#include <vector>\n' > "$tree/shell/manager.cpp"
 echo '#include "battle/fight.h"' > "$tree/world/tower.cpp"  # features stand side by side
 echo '#include "world/tower.h"' > "$tree/tests/world/tower_test.cpp"
-: > "$tree/exceptions.txt"
+echo '  // #include "world/tower.h" is a comment, not an include' >> "$tree/backend/store.cpp"
 expect "downward includes" 0 "every include follows the order"
 
 echo '#include "shell/manager.h"' >> "$tree/data/rank.h"
 expect "an upward include" 1 "data/rank.h -> shell/manager.h includes a folder above its own"
-echo '  // #include "world/tower.h" is a comment, not an include' >> "$tree/backend/store.cpp"
-printf '# older ones\ndata/rank.h -> shell/manager.h\n' > "$tree/exceptions.txt"
-expect "a listed upward include" 0 "(1 older ones still listed)"
-
-echo '#include "data/rank.h"' > "$tree/data/rank.h"
-expect "a listed include set right" 1 "data/rank.h -> shell/manager.h is set right"
 
 [ "$failures" = 0 ] && echo "layering check: all cases passed"
 exit "$failures"

@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/offline_pvp_claim_command.h"
-#include "game_world.h"
 #include "backend/cloud_functions.h"
+#include "backend/offline_pvp_claim_command.h"
 #include "battle/player.h"
 #include "data/resource_manager.h"
+#include "data/talent_manager.h"
 #include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
 #include "engine/settings.h"
-#include "progression/talent_manager.h"
+#include "game_world.h"
 #include "services/cloud_functions_host.h"
 #include "services/play_games.h"
 #include "shell/canvas_announcement.h"

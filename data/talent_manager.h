@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "content/tables.h"
+#include "data/player_talent.h"
+#include "data/talent_skill.h"
 #include "docdb/value.h"
 #include "engine/game_object.h"
-#include "progression/player_talent.h"
-#include "progression/talent_skill.h"
 
 // A component of the main scene's catalogue object, registered as `Instance` when created
 // unless a live one is registered already. On the same object it finds (or adds) the main

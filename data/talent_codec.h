@@ -5,7 +5,7 @@
 
 #include "data/codec_result.h"
 #include "data/entry_reader.h"
-#include "progression/talent_skill.h"
+#include "data/talent_skill.h"
 
 // A talent is {"kind": "Talent", "name" (required), "type" ("Extreme" or "Secret", or 0/1),
 // "icon", "desc", "isPriceToken", "price", "skills": [...]}. A skill has "name" (required)

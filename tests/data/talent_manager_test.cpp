@@ -1,7 +1,7 @@
 // The talent catalogue's lookups, the TP cost per skill level and the talent names of documents.
 #include <gtest/gtest.h>
 
-#include "progression/talent_manager.h"
+#include "data/talent_manager.h"
 #include "test_world.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // texts and the prerequisites against the main player's talents.
 #include <gtest/gtest.h>
 
-#include "progression/talent_manager.h"
-#include "progression/talent_skill.h"
+#include "data/talent_manager.h"
+#include "data/talent_skill.h"
 #include "test_world.h"
 
 namespace {

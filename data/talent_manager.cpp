@@ -1,5 +1,5 @@
 // The talent catalogue's lookups, the TP cost curve and the talent names of user documents.
-#include "progression/talent_manager.h"
+#include "data/talent_manager.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // A fighter's talents: slots, skill levels and records, and the talent fields of a user document.
 #include <gtest/gtest.h>
 
-#include "progression/player_talent.h"
-#include "progression/talent_manager.h"
+#include "data/player_talent.h"
+#include "data/talent_manager.h"
 #include "test_world.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "data/talent_skill.h"
 #include "docdb/value.h"
 #include "engine/game_object.h"
-#include "progression/talent_skill.h"
 
 // The stored form of one talent: {talent name: {skill name: level}}, exactly one outer key.
 using TalentData = docdb::Map;

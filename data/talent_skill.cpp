@@ -1,14 +1,14 @@
 // The level curves, texts and prerequisites of talent skills.
-#include "progression/talent_skill.h"
+#include "data/talent_skill.h"
 
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
 
+#include "data/player_talent.h"
+#include "data/talent_manager.h"
 #include "data/text_format.h"
-#include "progression/player_talent.h"
-#include "progression/talent_manager.h"
-#include "shell/game_utility.h"
+#include "data/text_util.h"
 
 namespace {
 
@@ -83,10 +83,10 @@ std::string TalentSkill::GetDescriptionForLevel(int skillLevel) const {
 std::string TalentSkill::GetTooltip(int skillLevel, int characterLevel) const {
     std::string text = GetDescriptionForLevel(skillLevel);
     text += "\n\nType: ";
-    text += isPassive ? "<color=" + std::string(GameUtility::ColorGreen) + ">Passive</color>"
-                      : "<color=" + std::string(GameUtility::ColorRed) + ">Active</color>";
-    text += TextFormat::Format("\n<color={0}>Damage: {1}</color>", GameUtility::ColorRed, GetDamage(characterLevel, skillLevel));
-    text += TextFormat::Format("\n<color={0}>CP Cost: {1}</color>", GameUtility::ColorBlue,
+    text += isPassive ? "<color=" + std::string(RichTextColor::Green) + ">Passive</color>"
+                      : "<color=" + std::string(RichTextColor::Red) + ">Active</color>";
+    text += TextFormat::Format("\n<color={0}>Damage: {1}</color>", RichTextColor::Red, GetDamage(characterLevel, skillLevel));
+    text += TextFormat::Format("\n<color={0}>CP Cost: {1}</color>", RichTextColor::Blue,
                                 CalculateCp(characterLevel, skillLevel));
     text += TextFormat::Format("\nCooldown: {0}", Cooldown());
     return text;

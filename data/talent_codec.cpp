@@ -1,5 +1,5 @@
 // The members of authored talent entries and their skills.
-#include "progression/talent_codec.h"
+#include "data/talent_codec.h"
 
 #include <set>
 

@@ -1,10 +1,10 @@
 // One fighter's talents: reading them from a user document and answering for them.
-#include "progression/player_talent.h"
+#include "data/player_talent.h"
 
 #include <algorithm>
 
+#include "data/talent_manager.h"
 #include "engine/debug_log.h"
-#include "progression/talent_manager.h"
 
 namespace {
 

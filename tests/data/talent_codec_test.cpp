@@ -1,7 +1,7 @@
 // Reading talent entries: the members of a talent and its skills, and what is refused.
 #include <gtest/gtest.h>
 
-#include "progression/talent_codec.h"
+#include "data/talent_codec.h"
 
 namespace {
 
