@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "economy/shop_operations.h"
-#include "game_world.h"
+#include "operations_world.h"
 
 using namespace testing_support;
 
@@ -14,33 +14,10 @@ namespace {
 using docdb::Document;
 using docdb::Map;
 
-constexpr const char* kOwn = "user_me";
-
-class ShopOpsTest : public GameWorld {
-protected:
-    ShopOpsTest() : GameWorld(kAccess) {}
-    void SetUp() override {
-        PlayAs(kOwn).name = "Aki";
-        ASSERT_TRUE(store->Set("users/user_me", {{"name", "Aki"}, {"level", 4}}).ok());
-    }
-    ShopOperations Ops() { return ShopOperations(*access); }
-    std::optional<Document> Get(const std::string& path) { return store->Get(path).value.data; }
-    const docdb::List& ListAt(const Document& document, const char* field) {
-        static const docdb::List kEmpty;
-        const docdb::List* list = docdb::FieldOrNull(document, field).if_list();
-        return list ? *list : kEmpty;
-    }
-};
+using ShopOpsTest = OperationsWorld<ShopOperations>;
 
 TEST_F(ShopOpsTest, FailedRequestsShowTheirErrorCodeAndCallNothingBack) {
-    struct Case {
-        const char* name;
-        unsigned ops;
-        const char* prefix;
-        std::function<void(ShopOperations&, bool&)> start;
-        ErrorCode code;
-    };
-    const Case cases[] = {
+    ExpectFailuresShowTheirCode({
         {"LoadProductsForSale", docdb::kOpQuery, "products", [](ShopOperations& f, bool& c) { f.LoadProductsForSale([&c](int) { c = true; }); },
          ErrorCode::FBFS_CantGetUser},
         {"DeleteProduct", docdb::kOpTransaction, "products", [](ShopOperations& f, bool& c) { f.DeleteProduct("p1", [&c] { c = true; }); },
@@ -53,19 +30,7 @@ TEST_F(ShopOpsTest, FailedRequestsShowTheirErrorCodeAndCallNothingBack) {
          ErrorCode::FBFS_CantUpdateUser},
         {"a product id that is not one path segment", 0, "", [](ShopOperations& f, bool& c) { f.DeleteProduct("a/b", [&c] { c = true; }); },
          ErrorCode::FBFS_CantDeleteProduct},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        gameManager->canvasError->gameObject()->SetActive(false);
-        if (c.ops) store->InjectFailure(FailNext(c.ops, c.prefix));
-        bool called = false;
-        ShopOperations ops = Ops();
-        c.start(ops, called);
-        Settle();
-        EXPECT_FALSE(called);
-        EXPECT_EQ(ShownCode(), CodeOf(c.code));
-        store->ClearInjectedFailures();
-    }
+    });
 }
 
 TEST_F(ShopOpsTest, ProductsPackageDealsAndTheTpShop) {
@@ -76,11 +41,11 @@ TEST_F(ShopOpsTest, ProductsPackageDealsAndTheTpShop) {
     std::optional<std::pair<std::string, std::string>> info;
     int missing = 0;
     std::optional<std::optional<Document>> deal, shop;
-    Ops().LoadProductsForSale([&](int n) { forSale = n; });
-    Ops().LoadProductInfo("p1", [&](std::string t, std::string v) { info.emplace(t, v); }, [&] { ++missing; });
-    Ops().LoadProductInfo("p9", [&](std::string, std::string) {}, [&] { ++missing; });
-    Ops().LoadPackageDeal("d1", [&](std::optional<Document> d) { deal = d; });
-    Ops().LoadTpShopDocument("t1", [&](std::optional<Document> d) { shop = d; });
+    MakeOps().LoadProductsForSale([&](int n) { forSale = n; });
+    MakeOps().LoadProductInfo("p1", [&](std::string t, std::string v) { info.emplace(t, v); }, [&] { ++missing; });
+    MakeOps().LoadProductInfo("p9", [&](std::string, std::string) {}, [&] { ++missing; });
+    MakeOps().LoadPackageDeal("d1", [&](std::optional<Document> d) { deal = d; });
+    MakeOps().LoadTpShopDocument("t1", [&](std::optional<Document> d) { shop = d; });
     Settle();
     EXPECT_EQ(forSale, 1);
     EXPECT_EQ(info, std::make_pair(std::string("token"), std::string("50")));
@@ -89,7 +54,7 @@ TEST_F(ShopOpsTest, ProductsPackageDealsAndTheTpShop) {
     EXPECT_FALSE(*shop);
 
     bool deleted = false;
-    Ops().DeleteProduct("p1", [&] { deleted = true; });
+    MakeOps().DeleteProduct("p1", [&] { deleted = true; });
     Settle();
     EXPECT_TRUE(deleted);
     EXPECT_FALSE(Get("products/p1"));
@@ -98,9 +63,9 @@ TEST_F(ShopOpsTest, ProductsPackageDealsAndTheTpShop) {
 TEST_F(ShopOpsTest, PurchasesAreRecordedInTheUserDocument) {
     ShopOperations::BoughtProduct product{"com.example.tokens_100", 1.125, "100 Tokens", "tx-1", "{\"receipt\":1}"};
     int done = 0;
-    Ops().RecordPurchase(product, [&] { ++done; });
-    Ops().RecordPurchasedBundle(product, [&] { ++done; });
-    Ops().RecordPurchasedPackageDeal("deal_starter", [&] { ++done; });
+    MakeOps().RecordPurchase(product, [&] { ++done; });
+    MakeOps().RecordPurchasedBundle(product, [&] { ++done; });
+    MakeOps().RecordPurchasedPackageDeal("deal_starter", [&] { ++done; });
     Settle();
     EXPECT_EQ(done, 3);
     Document user = Get("users/user_me").value();
@@ -124,7 +89,7 @@ TEST_F(ShopOpsTest, VoucherCodesMatchExactly) {
     };
     auto check = [&](const std::string& code) {
         auto result = std::make_shared<Check>();
-        Ops().CheckVoucherCode(code, [result](bool found, std::optional<Document> entry) {
+        MakeOps().CheckVoucherCode(code, [result](bool found, std::optional<Document> entry) {
             *result = {found, std::move(entry), true};
         });
         return result;

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "game_world.h"
+#include "operations_world.h"
 #include "social/leaderboard_operations.h"
 
 using namespace testing_support;
@@ -16,31 +16,10 @@ using docdb::Map;
 
 constexpr const char* kOwn = "user_me";
 
-class LeaderboardOpsTest : public GameWorld {
-protected:
-    LeaderboardOpsTest() : GameWorld(kAccess) {}
-    void SetUp() override {
-        PlayAs(kOwn).name = "Aki";
-        ASSERT_TRUE(store->Set("users/user_me", {{"name", "Aki"}, {"level", 4}}).ok());
-    }
-    LeaderboardOperations Ops() { return LeaderboardOperations(*access); }
-    std::optional<Document> Get(const std::string& path) { return store->Get(path).value.data; }
-    const docdb::List& ListAt(const Document& document, const char* field) {
-        static const docdb::List kEmpty;
-        const docdb::List* list = docdb::FieldOrNull(document, field).if_list();
-        return list ? *list : kEmpty;
-    }
-};
+using LeaderboardOpsTest = OperationsWorld<LeaderboardOperations>;
 
 TEST_F(LeaderboardOpsTest, FailedRequestsShowTheirErrorCodeAndCallNothingBack) {
-    struct Case {
-        const char* name;
-        unsigned ops;
-        const char* prefix;
-        std::function<void(LeaderboardOperations&, bool&)> start;
-        ErrorCode code;
-    };
-    const Case cases[] = {
+    ExpectFailuresShowTheirCode({
         {"AddNinjaTowerFloor", docdb::kOpTransaction, "ninja_tower", [](LeaderboardOperations& f, bool& c) { f.AddNinjaTowerFloor(1, 2, [&c] { c = true; }); },
          ErrorCode::FBFS_CantUpdateUser},
         {"GetNinjaTowerLeaderboard", docdb::kOpQuery, "ninja_tower", [](LeaderboardOperations& f, bool& c) { f.GetNinjaTowerLeaderboard(2, [&c](auto) { c = true; }, 10); },
@@ -49,36 +28,24 @@ TEST_F(LeaderboardOpsTest, FailedRequestsShowTheirErrorCodeAndCallNothingBack) {
          ErrorCode::FBFS_CantGetNinjaTowerData},
         {"LoadRaidScore", docdb::kOpGet, "raids", [](LeaderboardOperations& f, bool& c) { f.LoadRaidScore("r1", [&c](int) { c = true; }); },
          ErrorCode::FBFS_CantGetBossRaidDataLeaderboard},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        gameManager->canvasError->gameObject()->SetActive(false);
-        if (c.ops) store->InjectFailure(FailNext(c.ops, c.prefix));
-        bool called = false;
-        LeaderboardOperations ops = Ops();
-        c.start(ops, called);
-        Settle();
-        EXPECT_FALSE(called);
-        EXPECT_EQ(ShownCode(), CodeOf(c.code));
-        store->ClearInjectedFailures();
-    }
+    });
 }
 
 TEST_F(LeaderboardOpsTest, TowerFloorsGrowAndTheLeaderboardListsHighestFirst) {
-    Ops().AddNinjaTowerFloor(3, 7);
+    MakeOps().AddNinjaTowerFloor(3, 7);
     Settle();
     EXPECT_EQ(docdb::FieldOrNull(*Get("ninja_tower/7/leaderboard/user_me"), "floor"), docdb::Value(3))
         << "the first floor creates the entry";
-    Ops().AddNinjaTowerFloor(2, 7);
+    MakeOps().AddNinjaTowerFloor(2, 7);
     Settle();
     ASSERT_TRUE(store->Set("ninja_tower/7/leaderboard/user_b", {{"floor", 9}, {"name", "Ren"}}).ok());
     ASSERT_TRUE(store->Set("ninja_tower/7/leaderboard/user_c", {{"floor", 1}, {"name", "Kai"}}).ok());
     FirebaseManager::NamedNumbers board;
-    Ops().GetNinjaTowerLeaderboard(7, [&](FirebaseManager::NamedNumbers b) { board = std::move(b); }, 2);
+    MakeOps().GetNinjaTowerLeaderboard(7, [&](FirebaseManager::NamedNumbers b) { board = std::move(b); }, 2);
     std::optional<int> mine, nobody, raid;
-    Ops().LoadNinjaTowerScore(kOwn, 7, [&](int f) { mine = f; });
-    Ops().LoadNinjaTowerScore("user_zz", 7, [&](int f) { nobody = f; });
-    Ops().LoadRaidScore("raid_1", [&](int s) { raid = s; });
+    MakeOps().LoadNinjaTowerScore(kOwn, 7, [&](int f) { mine = f; });
+    MakeOps().LoadNinjaTowerScore("user_zz", 7, [&](int f) { nobody = f; });
+    MakeOps().LoadRaidScore("raid_1", [&](int s) { raid = s; });
     Settle();
     ASSERT_EQ(board.size(), 2u);
     EXPECT_EQ(board[0].at("user_b"), std::make_pair(std::string("Ren"), 9));
@@ -87,7 +54,7 @@ TEST_F(LeaderboardOpsTest, TowerFloorsGrowAndTheLeaderboardListsHighestFirst) {
     EXPECT_EQ(nobody, 0);
     EXPECT_EQ(raid, 0);
     ASSERT_TRUE(store->Set("raids/raid_1/leaderboard/user_me", {{"score", 4200}}).ok());
-    Ops().LoadRaidScore("raid_1", [&](int s) { raid = s; });
+    MakeOps().LoadRaidScore("raid_1", [&](int s) { raid = s; });
     Settle();
     EXPECT_EQ(raid, 4200);
 }
