@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "backend/collection_names.h"
 #include "backend/firebase_manager.h"
 #include "battle/battle_back.h"
 #include "battle/battle_mode_hooks.h"
@@ -25,9 +26,9 @@
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "engine/time.h"
+#include "hub/hub_navigation.h"
 #include "hub/hub_screen.h"
 #include "pvp/live_pvp_system.h"
-#include "hub/hub_navigation.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "social/chat_text.h"
@@ -315,7 +316,7 @@ void BattleStarter::LoadRaidBoss(EnemyNPCRaidBoss* boss) {
     if (!db || boss->documentName.empty()) return;
     if (manager) manager->ShowLoading("");
     engine::Ref<Character> ref = boss->RefAs<Character>(boss);
-    db->GetAsync(std::string(GameUtility::RaidsCollection) + "/" + boss->documentName,
+    db->GetAsync(std::string(CollectionNames::Raids) + "/" + boss->documentName,
                  [ref](const docdb::Result<docdb::Snapshot>& read) {
                      GameManager* m = GameManager::Instance;
                      auto* b = dynamic_cast<EnemyNPCRaidBoss*>(ref.get());

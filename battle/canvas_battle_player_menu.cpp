@@ -16,7 +16,9 @@
 #include "battle/skill_info.h"
 #include "battle/skill_slot.h"
 #include "battle/target_system.h"
+#include "data/division_type.h"
 #include "data/jutsu_manager.h"
+#include "data/player_data.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
 #include "data/talent_manager.h"
@@ -25,7 +27,6 @@
 #include "engine/tween.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
-#include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
 #include "ui/rect_transform.h"
@@ -225,7 +226,7 @@ void CanvasBattlePlayerMenu::LoadNinjutsus() {
     std::vector<std::string> ids;
     std::set<std::string> seen;
     for (const std::string& id : fighter->equippedJutsus) {
-        const bool placeholder = id == GameUtility::EmptySlot || id == GameUtility::LockedSlot;
+        const bool placeholder = id == PlayerData::kEmptySlot || id == PlayerData::kLockedSlot;
         if (placeholder || seen.insert(id).second) ids.push_back(id);
     }
     std::vector<NinjutsuSlot*> slots = NinjutsuSlots();
@@ -247,7 +248,7 @@ void CanvasBattlePlayerMenu::LoadNinjutsus() {
             // slot rather than a battle that cannot start.
             engine::DebugLog::Error("battle menu: no jutsu \"" + ids[i] + "\" in the catalogue");
             SOJutsu empty = jutsus ? jutsus->GetEmpty() : SOJutsu{};
-            empty.id = std::string(GameUtility::EmptySlot);
+            empty.id = std::string(PlayerData::kEmptySlot);
             jutsu = empty;
         }
         slot->SetJutsu(*jutsu);
@@ -294,7 +295,7 @@ void CanvasBattlePlayerMenu::SetUpDivisionSlot() {
     divisionSetUp_ = true;
     const std::string* text = DivisionText();
     if (!division || !text || text->empty()) return;
-    std::optional<DivisionType> kind = GameUtility::ParseDivision(*text);
+    std::optional<DivisionType> kind = ParseDivisionType(*text);
     const ResourceManager* resources = ResourceManager::Instance;
     if (!kind || !resources) return;
     auto record = std::find_if(resources->divisions.begin(), resources->divisions.end(),

@@ -9,7 +9,7 @@
 #include "battle/canvas_effects.h"
 #include "battle/character.h"
 #include "data/text_format.h"
-#include "shell/game_utility.h"
+#include "data/text_util.h"
 
 namespace {
 constexpr int kCap = Character::kHitCap;
@@ -80,7 +80,7 @@ bool Character::IsResisted(const Effect& effect) {
 
 void Character::ReceiveEffects(const Effect& effect, bool applyAsTurnStart) {
     if (effect.isResisted) return ShowEffectResisted(effect.name);
-    effects.push_back(Effect::Received(effect, GameUtility::RandomAlphanumeric(4)));
+    effects.push_back(Effect::Received(effect, TextUtil::RandomAlphanumeric(4)));
     if (CanvasEffects* bar = EffectBarOf(*this)) bar->AddEffect(effects.back());
     if (effect.applyImmediately) ApplyEffects(applyAsTurnStart);
 }

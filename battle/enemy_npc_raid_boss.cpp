@@ -6,16 +6,17 @@
 #include <limits>
 #include <memory>
 
+#include "backend/collection_names.h"
 #include "backend/firebase_manager.h"
 #include "data/text_format.h"
+#include "data/text_util.h"
 #include "shell/game_manager.h"
-#include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "ui/geometry.h"
 
 namespace {
 
-std::string RaidPath(const std::string& raid) { return FirebaseManager::DocumentPath(GameUtility::RaidsCollection, raid); }
+std::string RaidPath(const std::string& raid) { return FirebaseManager::DocumentPath(CollectionNames::Raids, raid); }
 
 bool IsHexColor(std::string_view text) { return ui::Color::FromSixHexDigits(text).has_value(); }
 
@@ -108,7 +109,7 @@ void EnemyNPCRaidBoss::SettleRaid() {
     // Both ends of a battle (or one reached twice) come here; only the first settles.
     if (settlementStarted_) return;
     settlementStarted_ = true;
-    if (battleKey_.empty()) battleKey_ = GameUtility::RandomAlphanumeric(20);
+    if (battleKey_.empty()) battleKey_ = TextUtil::RandomAlphanumeric(20);
     auto request = std::make_shared<RaidSettlement>();
     request->raid = documentName;
     request->userId = FirebaseManager::OwnUserId();

@@ -1,6 +1,7 @@
 // The player fighter's loadout: what it takes from the save at the start of a battle, the gear
 // objects on its body, guild settlement bonuses, callout, name colour and post-cast flash.
 #include "battle/player.h"
+#include "data/text_util.h"
 
 #include <algorithm>
 #include <cctype>
@@ -71,7 +72,7 @@ Effect LastingEffect(EffectKind kind, float percentage) {
     effect.isAilment = false;
     effect.applyImmediately = true;
     effect.undispersable = true;
-    effect.id = GameUtility::RandomAlphanumeric(4);
+    effect.id = TextUtil::RandomAlphanumeric(4);
     effect.turnsLeft = kLastingTurns;
     effect.isResisted = false;
     return effect;

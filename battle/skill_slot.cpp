@@ -5,10 +5,10 @@
 
 #include "battle/battle_command_rules.h"
 #include "battle/player.h"
+#include "data/player_data.h"
 #include "data/save_manager.h"
 #include "data/talent_manager.h"
 #include "engine/tween.h"
-#include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "ui/rect_transform.h"
 
@@ -86,7 +86,7 @@ void NinjutsuSlot::SetJutsu(const SOJutsu& j) {
 }
 
 bool NinjutsuSlot::IsEmpty() const {
-    return !jutsu || jutsu->id.empty() || jutsu->id == GameUtility::EmptySlot || jutsu->id == GameUtility::LockedSlot;
+    return !jutsu || jutsu->id.empty() || jutsu->id == PlayerData::kEmptySlot || jutsu->id == PlayerData::kLockedSlot;
 }
 
 void NinjutsuSlot::Refresh() {
@@ -100,12 +100,12 @@ void NinjutsuSlot::Refresh() {
     Show(restricted, !empty && forbidden);
     if (forbidden && button) button->interactable = false;
     // The save's entry at this slot's place among its siblings; the division slot has none.
-    bool isLocked = jutsu->id == GameUtility::LockedSlot;
+    bool isLocked = jutsu->id == PlayerData::kLockedSlot;
     const SaveManager* saves = SaveManager::Instance;
     if (saves && saves->data && gameObject()->parent()) {
         const auto& equipped = saves->data->equippedJutsus;
         const auto at = static_cast<std::size_t>(gameObject()->siblingIndex());
-        if (at < equipped.size() && gameObject()->name() != "Division") isLocked = equipped[at] == GameUtility::LockedSlot;
+        if (at < equipped.size() && gameObject()->name() != "Division") isLocked = equipped[at] == PlayerData::kLockedSlot;
     }
     Show(locked, isLocked);
     if (CurCooldown() >= 1 && button) button->interactable = false;

@@ -36,6 +36,7 @@
 #include "data/item_manager.h"
 #include "data/jutsu_manager.h"
 #include "data/material_manager.h"
+#include "data/player_data.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
@@ -81,7 +82,7 @@ struct World {
         navigation = HubNavigation::Create();
         manager = GameManager::Instance;
         SaveManager* saves = SaveManager::Create();
-        saves->data = GameUtility::NewPlayerData();
+        saves->data = PlayerData::NewCharacter();
         saves->data->name = "Bench";
         saves->data->level = 12;
         auto* resources = engine::GameObject::Create("Catalogues")->AddComponent<ResourceManager>();

@@ -11,6 +11,7 @@
 #include "data/player_data.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
+#include "data/text_util.h"
 #include "data/wallet.h"
 #include "engine/device.h"
 #include "engine/settings.h"
@@ -110,7 +111,7 @@ void CanvasTitleScreen::OnChangeTimeServer(int index) {
 }
 
 void CanvasTitleScreen::ShowTimeserverHelp() {
-    Confirm("Changing time servers might help if you keep getting <color=" + std::string(GameUtility::ColorYellow) +
+    Confirm("Changing time servers might help if you keep getting <color=" + std::string(RichTextColor::Yellow) +
             ">\"Connection Timed Out\"</color> error.");
 }
 
@@ -270,8 +271,8 @@ void CanvasTitleScreen::CheckJutsuSlotTimeLimit(GameUtility::DateTime now) {
     GameUtility::DateTime limit{std::chrono::seconds(d.jutsuSlotsUpgradeTimeLimit)};
     if (d.jutsuSlotsUpgradeTimeLimit != 0 && limit > now) return;
     std::size_t n = d.equippedJutsus.size();
-    if (n >= 1) d.equippedJutsus[n - 1] = std::string(GameUtility::LockedSlot);
-    if (n >= 2) d.equippedJutsus[n - 2] = std::string(GameUtility::LockedSlot);
+    if (n >= 1) d.equippedJutsus[n - 1] = std::string(PlayerData::kLockedSlot);
+    if (n >= 2) d.equippedJutsus[n - 2] = std::string(PlayerData::kLockedSlot);
     d.jutsuSlotsUpgradeTimeLimit = 0;
 }
 

@@ -9,12 +9,13 @@
 #include "data/jutsu_manager.h"
 #include "data/player_data.h"
 #include "data/save_manager.h"
+#include "data/text_util.h"
 #include "entry/canvas_title_screen.h"
+#include "entry/save_selection.h"
 #include "progression/player_still.h"
 #include "shell/dialogue_box.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
-#include "entry/save_selection.h"
 #include "ui/builder.h"
 
 namespace {
@@ -72,7 +73,7 @@ void CharacterCreation::SelectElement(const std::string& element) {
     ui::Button* pressed = nullptr;
     for (ui::Button* b : btnElements) {
         if (auto* image = b->gameObject()->GetComponent<ui::Image>()) image->color = {0.19607843f, 0.19607843f, 0.19607843f, 1};
-        if (GameUtility::ContainsIgnoreCase(b->gameObject()->name(), element)) pressed = b;
+        if (TextUtil::ContainsIgnoreCase(b->gameObject()->name(), element)) pressed = b;
     }
     if (pressed)
         if (auto* image = pressed->gameObject()->GetComponent<ui::Image>()) image->color = {1, 1, 1, 1};
@@ -88,9 +89,9 @@ void CharacterCreation::SelectElement(const std::string& element) {
         ui::Text* label = LabelOf(b);
         if (!label) continue;
         const std::string& name = b->gameObject()->name();
-        if (!counters.first.empty() && GameUtility::ContainsIgnoreCase(name, counters.first)) {
+        if (!counters.first.empty() && TextUtil::ContainsIgnoreCase(name, counters.first)) {
             label->text = GameUtility::Colored("green", "++");
-        } else if (!counters.second.empty() && GameUtility::ContainsIgnoreCase(name, counters.second)) {
+        } else if (!counters.second.empty() && TextUtil::ContainsIgnoreCase(name, counters.second)) {
             label->text = GameUtility::Colored("red", "--");
         } else {
             label->text = "";

@@ -1,8 +1,8 @@
 // The save selection's character cell.
 #include "entry/save_slot.h"
 
+#include "data/ninja_rank.h"
 #include "data/resource_manager.h"
-#include "shell/game_utility.h"
 #include "ui/builder.h"
 
 void SaveSlot::Awake() {
@@ -12,7 +12,7 @@ void SaveSlot::Awake() {
 
 void SaveSlot::SetData(const SaveSlotInfo& info) {
     if (rank) {
-        std::optional<NinjaRank> parsed = GameUtility::ParseRank(info.rank);
+        std::optional<NinjaRank> parsed = ParseNinjaRank(info.rank);
         std::optional<AssetRef> badge;
         if (parsed && ResourceManager::Instance) badge = ResourceManager::Instance->GetRankBadge(*parsed);
         rank->sprite = badge ? badge->reference : "";

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "backend/firebase_manager.h"
+#include "data/text_util.h"
 #include "engine/debug_log.h"
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
@@ -325,7 +326,7 @@ CommandPlan GuildDungeonKills::Plan(const std::vector<docdb::Snapshot>& read) co
 // ---- Posting -----------------------------------------------------------------------------
 
 void GuildOperations::Create(GuildSettingsFields settings, std::function<void(std::string)> done) {
-    const std::string guildId = "guild_" + GameUtility::RandomAlphanumeric(12);
+    const std::string guildId = "guild_" + TextUtil::RandomAlphanumeric(12);
     CommandPath::Post(std::make_shared<const GuildCreate>(guildId, std::move(settings), FirebaseManager::OwnName()),
                       [guildId, done = std::move(done)](const CommandResult& answer) {
                           if (answer.status == CommandResult::Status::Done) {

@@ -11,6 +11,7 @@
 #include "content/template.h"
 #include "data/elemental_stats.h"
 #include "data/item_manager.h"
+#include "data/ninja_rank.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
 #include "data/so_hair.h"
@@ -89,7 +90,7 @@ void CanvasPlayerStatus::LoadStatus() {
     playerStatus = std::make_unique<PlayerStatus>(*data, "Player");
     if (playerName) playerName->text = playerStatus->name;
     if (rank) {
-        std::optional<NinjaRank> parsed = GameUtility::ParseRank(data->rank);
+        std::optional<NinjaRank> parsed = ParseNinjaRank(data->rank);
         std::optional<AssetRef> badge;
         if (parsed && ResourceManager::Instance) badge = ResourceManager::Instance->GetRankBadge(*parsed);
         rank->sprite = badge ? badge->reference : std::string();

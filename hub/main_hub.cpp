@@ -8,6 +8,7 @@
 #include "battle/battle_screen.h"
 #include "content/template.h"
 #include "data/battle_data.h"
+#include "data/ninja_rank.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "entry/launcher.h"
@@ -122,7 +123,7 @@ void MainHub::RegisterTemplate() {
             HubNavigation* n = navigation();
             if (!m || !n || !m->canvasTransition || !n->battleScreen) return;
             const SaveManager* save = SaveManager::Instance;
-            const NinjaRank rank = save && save->data ? GameUtility::ParseRank(save->data->rank).value_or(NinjaRank::Genin)
+            const NinjaRank rank = save && save->data ? ParseNinjaRank(save->data->rank).value_or(NinjaRank::Genin)
                                                       : NinjaRank::Genin;
             m->canvasTransition->ShowAndWaitForEvent(
                 [m, n, rank] {

@@ -13,6 +13,7 @@
 #include "data/item_manager.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
+#include "data/text_util.h"
 #include "engine/debug_log.h"
 #include "hub/canvas_player_status.h"
 #include "hub/hub_screen.h"
@@ -20,7 +21,6 @@
 #include "player/item_slot.h"
 #include "progression/pet_manager.h"
 #include "shell/game_manager.h"
-#include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "shell/purchase_flow.h"
 #include "ui/builder.h"
@@ -114,7 +114,7 @@ void CanvasItems::OnItemClicked(const SOConsumable& item) {
         return Notice("Level requirement not met.\n" + TextFormat::Format("Required: {0}", item.levelRequirement), NoticeTone::Error);
     }
     if (item.metadata.empty()) return Equip(item);
-    std::optional<nlohmann::ordered_json> metadata = GameUtility::ParseJsonMap(item.metadata);
+    std::optional<nlohmann::ordered_json> metadata = TextUtil::ParseJsonMap(item.metadata);
     if (!metadata) {
         engine::DebugLog::Warning("consumable " + std::to_string(item.id) + " has unreadable metadata; tap ignored");
         return;

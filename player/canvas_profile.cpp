@@ -11,9 +11,11 @@
 #include "data/character_stats.h"
 #include "data/element.h"
 #include "data/item_manager.h"
+#include "data/ninja_rank.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
+#include "data/text_util.h"
 #include "engine/device.h"
 #include "engine/routine.h"
 #include "hub/canvas_player_status.h"
@@ -34,7 +36,7 @@ std::string Percent(float value) {
 
 std::string BonusSuffix(float bonus) {
     if (bonus == 0) return "";
-    return TextFormat::Format(" <color={0}>(+{1}%)</color>", GameUtility::ColorBlue, bonus * 100.0f);
+    return TextFormat::Format(" <color={0}>(+{1}%)</color>", RichTextColor::Blue, bonus * 100.0f);
 }
 
 // A combat row in percent, with the equipment's bonus when there is one.
@@ -65,7 +67,7 @@ public:
     ui::Image* lamp = nullptr;
     void Update() override {
         if (!lamp) return;
-        const bool on = source && GameUtility::ContainsIgnoreCase(source->sprite, "on");
+        const bool on = source && TextUtil::ContainsIgnoreCase(source->sprite, "on");
         lamp->color = on ? ui::Color{0.30f, 0.75f, 0.35f, 1} : ui::build::palette::kPanelLight;
     }
 };
@@ -158,7 +160,7 @@ void CanvasProfile::Refresh() {
         element->gameObject()->SetActive(HasPicture(element->sprite));
     }
     if (rank) {
-        std::optional<NinjaRank> parsed = GameUtility::ParseRank(data->rank);
+        std::optional<NinjaRank> parsed = ParseNinjaRank(data->rank);
         std::optional<AssetRef> badge =
             parsed && ResourceManager::Instance ? ResourceManager::Instance->GetRankBadge(*parsed) : std::nullopt;
         rank->sprite = badge ? badge->reference : "";
@@ -243,7 +245,7 @@ void CanvasProfile::SetAgility(float value) {
     if (!agi) return;
     agi->text = TextFormat::Format("Agility: {0}", static_cast<float>(std::nearbyint(static_cast<double>(value) * 100.0) / 100.0));
     if (agilityBonus != 0)
-        agi->text += TextFormat::Format(" <color={0}>(+{1:F2})</color>", GameUtility::ColorBlue, agilityBonus);
+        agi->text += TextFormat::Format(" <color={0}>(+{1:F2})</color>", RichTextColor::Blue, agilityBonus);
 }
 
 void CanvasProfile::SetStatPoints(int points) {
@@ -310,7 +312,7 @@ void CanvasProfile::RenameCharacter() {
 }
 
 void CanvasProfile::ToggleOverdrive() {
-    const bool wasOn = toggleImg && GameUtility::ContainsIgnoreCase(toggleImg->sprite, "on");
+    const bool wasOn = toggleImg && TextUtil::ContainsIgnoreCase(toggleImg->sprite, "on");
     auto self = RefAs(this);
     SetOverdrive(!wasOn, [self, wasOn] {
         if (!self || !self->toggleImg) return;

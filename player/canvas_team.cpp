@@ -7,6 +7,7 @@
 
 #include "backend/firebase_manager.h"
 #include "content/template.h"
+#include "data/ninja_rank.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
@@ -34,7 +35,7 @@ std::string ElementSprite(const std::string& name) {
 }
 
 std::string RankBadge(const std::string& name) {
-    auto rank = GameUtility::ParseRank(name);
+    auto rank = ParseNinjaRank(name);
     auto badge = rank && ResourceManager::Instance ? ResourceManager::Instance->GetRankBadge(*rank) : std::nullopt;
     return badge ? badge->reference : "";
 }

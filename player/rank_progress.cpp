@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "content/template.h"
+#include "data/ninja_rank.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
 #include "shell/game_utility.h"
@@ -15,7 +16,7 @@ void RankProgress::ShowRankProgress() {
     SaveManager* saves = SaveManager::Instance;
     if (!saves || !saves->data) return;
     const PlayerData& data = *saves->data;
-    const int r = GameUtility::RankToInt(GameUtility::ParseRank(data.rank).value_or(NinjaRank::Genin));
+    const int r = GameUtility::RankToInt(ParseNinjaRank(data.rank).value_or(NinjaRank::Genin));
     const int top = GameUtility::RankToInt(NinjaRank::NinjaTutor);
     const int next = std::min(r + 1, top);
     const auto nextRank = static_cast<NinjaRank>(next);

@@ -4,10 +4,12 @@
 #include <algorithm>
 
 #include "backend/firebase_manager.h"
-#include "hub/canvas_player_status.h"
 #include "data/jutsu_manager.h"
+#include "data/ninja_rank.h"
+#include "data/player_data.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
+#include "hub/canvas_player_status.h"
 #include "progression/player_still.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
@@ -52,7 +54,7 @@ void TeammatePreview::Show(const docdb::Document& document) {
         friendElement->sprite = icon ? icon->reference : "";
     }
     if (friendRank) {
-        auto rank = GameUtility::ParseRank(docdb::FieldOrNull(document, "rank").ToText());
+        auto rank = ParseNinjaRank(docdb::FieldOrNull(document, "rank").ToText());
         auto badge = rank && resources ? resources->GetRankBadge(*rank) : std::nullopt;
         friendRank->sprite = badge ? badge->reference : "";
     }
@@ -77,7 +79,7 @@ void TeammatePreview::Show(const docdb::Document& document) {
         if (const docdb::List* jutsus = docdb::FieldOrNull(document, "jutsus").if_list()) {
             for (std::size_t i = 0; i < jutsus->size() && i < jutsuContainer->childCount(); ++i) {
                 const std::string jutsuId = (*jutsus)[i].ToText();
-                if (jutsuId == GameUtility::EmptySlot || jutsuId == GameUtility::LockedSlot) continue;
+                if (jutsuId == PlayerData::kEmptySlot || jutsuId == PlayerData::kLockedSlot) continue;
                 auto* image = jutsuContainer->child(i)->GetComponent<ui::Image>();
                 auto jutsu = JutsuManager::Instance ? JutsuManager::Instance->GetJutsuById(jutsuId) : std::nullopt;
                 if (!image || !jutsu) continue;

@@ -14,6 +14,7 @@
 #include "data/player_materials.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
+#include "data/text_util.h"
 #include "progression/academy_jutsu_slot.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
@@ -56,14 +57,14 @@ const CustomCurrencyInfo kCustomCurrencies[] = {
 // Only a metadata object whose flag is true marks a jutsu of the menu.
 bool Flagged(const std::string& metadata, const std::string& key) {
     if (metadata.empty()) return false;
-    std::optional<nlohmann::ordered_json> map = GameUtility::ParseJsonMap(metadata);
+    std::optional<nlohmann::ordered_json> map = TextUtil::ParseJsonMap(metadata);
     if (!map) return false;
     auto found = map->find(key);
     return found != map->end() && found->is_boolean() && found->get<bool>();
 }
 
 std::optional<std::string> MetadataText(const std::string& metadata, const char* key) {
-    std::optional<nlohmann::ordered_json> map = GameUtility::ParseJsonMap(metadata);
+    std::optional<nlohmann::ordered_json> map = TextUtil::ParseJsonMap(metadata);
     if (!map) return std::nullopt;
     auto found = map->find(key);
     if (found == map->end() || !found->is_string()) return std::nullopt;
@@ -182,7 +183,7 @@ ui::Text* AcademyMenu::ScrollLabel(const std::string& element) const {
 
 std::string AcademyMenu::ScrollIconOf(const std::string& element) const {
     for (const std::string& icon : scrollIcons) {
-        if (GameUtility::ContainsIgnoreCase(icon, element)) return icon;
+        if (TextUtil::ContainsIgnoreCase(icon, element)) return icon;
     }
     return {};
 }

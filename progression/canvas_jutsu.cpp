@@ -9,14 +9,15 @@
 #include "backend/firebase_manager.h"
 #include "content/template.h"
 #include "data/jutsu_manager.h"
+#include "data/player_data.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
+#include "data/text_util.h"
 #include "engine/debug_log.h"
 #include "engine/settings.h"
 #include "progression/equipped_jutsu_slot.h"
 #include "progression/jutsu_equip_window.h"
 #include "shell/game_manager.h"
-#include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
 #include "ui/text.h"
@@ -27,13 +28,13 @@ namespace {
 // catalogue file says, so an empty place is recognised by its id.
 SOJutsu Placeholder() {
     SOJutsu empty = JutsuManager::Instance ? JutsuManager::Instance->GetEmpty() : SOJutsu{};
-    empty.id = GameUtility::EmptySlot;
+    empty.id = PlayerData::kEmptySlot;
     return empty;
 }
 
 // The catalogue jutsu of a saved place; an id the catalogue lacks keeps its id and nothing else.
 SOJutsu FromSaved(const std::string& id) {
-    if (id == GameUtility::EmptySlot || id == GameUtility::LockedSlot) return Placeholder();
+    if (id == PlayerData::kEmptySlot || id == PlayerData::kLockedSlot) return Placeholder();
     if (JutsuManager::Instance) {
         if (auto jutsu = JutsuManager::Instance->GetJutsuById(id)) return *jutsu;
     }
@@ -59,7 +60,7 @@ std::string PresetText(const std::vector<std::string>& ids) { return nlohmann::j
 // The "jutsu-postreq" of a metadata text, or none.
 std::optional<std::string> NextStronger(const std::string& metadata) {
     if (metadata.empty()) return std::nullopt;
-    auto map = GameUtility::ParseJsonMap(metadata);
+    auto map = TextUtil::ParseJsonMap(metadata);
     if (!map || !map->contains("jutsu-postreq") || !(*map)["jutsu-postreq"].is_string()) return std::nullopt;
     return (*map)["jutsu-postreq"].get<std::string>();
 }
@@ -133,9 +134,9 @@ void CanvasJutsu::ShowLearnedJutsus(const std::string& category) {
     for (const EquippedJutsuSlot* slot : Slots()) equippedIds.push_back(slot->GetData().id);
     std::set<std::string> shown;
     for (const std::string& id : data->allJutsus) {
-        if (!GameUtility::ContainsIgnoreCase(id, category) || !shown.insert(id).second) continue;
+        if (!TextUtil::ContainsIgnoreCase(id, category) || !shown.insert(id).second) continue;
         std::optional<SOJutsu> jutsu = JutsuManager::Instance->GetJutsuById(id);
-        if (!jutsu || id == GameUtility::EmptySlot || id == GameUtility::LockedSlot) continue;
+        if (!jutsu || id == PlayerData::kEmptySlot || id == PlayerData::kLockedSlot) continue;
         auto* row = JutsuEquipWindow::JutsuSlot::Create(content);
         if (!row) continue;
         const bool isEquipped = std::find(equippedIds.begin(), equippedIds.end(), jutsu->id) != equippedIds.end();
@@ -229,12 +230,12 @@ void CanvasJutsu::Save() {
     if (!data) return;
     std::vector<std::string> slots;
     for (const EquippedJutsuSlot* slot : Slots())
-        slots.push_back(slot->IsLocked() ? std::string(GameUtility::LockedSlot) : slot->GetData().id);
+        slots.push_back(slot->IsLocked() ? std::string(PlayerData::kLockedSlot) : slot->GetData().id);
     data->equippedJutsus = slots;
     for (int i = 0; i < presetCount; ++i) {
         if (static_cast<std::size_t>(i) < data->jutsuPresets.size()) continue;
         data->jutsuPresets.insert(data->jutsuPresets.begin() + i,
-                                  PresetText(std::vector<std::string>(kSlotCount, std::string(GameUtility::EmptySlot))));
+                                  PresetText(std::vector<std::string>(kSlotCount, std::string(PlayerData::kEmptySlot))));
     }
     const int selected = dDPresets ? std::clamp(dDPresets->value(), 0, presetCount - 1) : 0;
     data->jutsuPresets[static_cast<std::size_t>(selected)] = PresetText(slots);
@@ -298,7 +299,7 @@ void CanvasJutsu::RemoveSupersededJutsu(const SOJutsu& jutsu) {
     std::erase(data->allJutsus, jutsu.id);
     for (std::size_t i = 0; i < data->equippedJutsus.size(); ++i) {
         if (data->equippedJutsus[i] != jutsu.id) continue;
-        data->equippedJutsus[i] = GameUtility::EmptySlot;
+        data->equippedJutsus[i] = PlayerData::kEmptySlot;
         OnUnequip(static_cast<int>(i), false);
     }
     for (std::string& preset : data->jutsuPresets) {
@@ -306,7 +307,7 @@ void CanvasJutsu::RemoveSupersededJutsu(const SOJutsu& jutsu) {
         if (!ids) continue;
         auto at = std::find(ids->begin(), ids->end(), jutsu.id);
         if (at == ids->end()) continue;
-        *at = GameUtility::EmptySlot;
+        *at = PlayerData::kEmptySlot;
         preset = PresetText(*ids);
     }
     if (!SaveManager::Instance) return;

@@ -109,7 +109,7 @@ void CanvasSecretKinjutsuRitual::Awaken(PlayerData& data, int qty, int days, std
 
 void CanvasSecretKinjutsuRitual::Open() {
     const PlayerData* played = Played();
-    const NinjaRank rank = played ? GameUtility::ParseRank(played->rank).value_or(NinjaRank::Genin) : NinjaRank::Genin;
+    const NinjaRank rank = played ? ParseNinjaRank(played->rank).value_or(NinjaRank::Genin) : NinjaRank::Genin;
     if (rank < NinjaRank::Chunin) {
         user_charge::Notice(kRankRefused);
         gameObject()->SetActive(false);

@@ -13,7 +13,6 @@
 #include "data/wallet.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
-#include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
 
@@ -40,7 +39,7 @@ int CharacterLevel() {
 
 NinjaRank CharacterRank() {
     PlayerData* played = Played();
-    return played ? GameUtility::ParseRank(played->rank).value_or(NinjaRank::Genin) : NinjaRank::Genin;
+    return played ? ParseNinjaRank(played->rank).value_or(NinjaRank::Genin) : NinjaRank::Genin;
 }
 
 PlayerTalent* Talents() {

@@ -13,7 +13,6 @@
 #include "progression/canvas_talent_ritual.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
-#include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
 
@@ -241,7 +240,7 @@ void CanvasTalentAcademy::BuyTalent() {
     if (played->level < level) {
         return user_charge::Notice(TextFormat::Format("Level requirement not met.\nLevel Required: {0}", level));
     }
-    const int held = static_cast<int>(GameUtility::ParseRank(played->rank).value_or(NinjaRank::Genin));
+    const int held = static_cast<int>(ParseNinjaRank(played->rank).value_or(NinjaRank::Genin));
     if (held < rank) {
         return user_charge::Notice(std::string("You're not yet eligible to learn this ") + (secret ? "Secret" : "Extreme") +
                                    " Talent.\nRank Required: " + RankName(rank));

@@ -11,7 +11,6 @@
 #include "data/text_format.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
-#include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
 
@@ -111,7 +110,7 @@ CanvasTalentRitual* CanvasTalentRitual::Create(engine::GameObject* parent) {
 void CanvasTalentRitual::Open() {
     PlayerData* played = Played();
     const NinjaRank rank =
-        played ? GameUtility::ParseRank(played->rank).value_or(NinjaRank::Genin) : NinjaRank::Genin;
+        played ? ParseNinjaRank(played->rank).value_or(NinjaRank::Genin) : NinjaRank::Genin;
     if (rank < NinjaRank::Jounin) {
         user_charge::Notice("You must be at-least Jonin rank to access this facility.");
         gameObject()->SetActive(false);

@@ -2,6 +2,7 @@
 #include "progression/equipped_jutsu_slot.h"
 
 #include "content/template.h"
+#include "data/player_data.h"
 #include "data/save_manager.h"
 #include "progression/canvas_jutsu.h"
 #include "shell/game_utility.h"
@@ -28,7 +29,7 @@ void EquippedJutsuSlot::SetData(const SOJutsu& jutsu) {
 
 bool EquippedJutsuSlot::IsLocked() const { return padlock && padlock->activeSelf(); }
 
-bool EquippedJutsuSlot::IsEmpty() const { return jutsu_.id == GameUtility::EmptySlot; }
+bool EquippedJutsuSlot::IsEmpty() const { return jutsu_.id == PlayerData::kEmptySlot; }
 
 void EquippedJutsuSlot::ToggleGlow() {
     if (!glow) return;

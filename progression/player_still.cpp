@@ -3,8 +3,8 @@
 
 #include "content/template.h"
 #include "data/item_manager.h"
+#include "data/text_util.h"
 #include "progression/figure_parts.h"
-#include "shell/game_utility.h"
 #include "ui/builder.h"
 
 namespace {
@@ -89,7 +89,7 @@ void PlayerStill::ShowHair() {
         engine::GameObject* piece = hair->childCount() > 0 ? hair->child(0) : nullptr;
         if (!piece) continue;
         const std::string reference = item ? item->assetRef.reference : "";
-        piece->SetName(GameUtility::ContainsIgnoreCase(reference, "no_color") ? "no_color" : "Piece");
+        piece->SetName(TextUtil::ContainsIgnoreCase(reference, "no_color") ? "no_color" : "Piece");
         auto layer = !Parts() ? std::nullopt : item ? Parts()->Hair(item->swfName) : Parts()->HairById(hairId_);
         if (auto* image = piece->GetComponent<ui::Image>()) image->sprite = layer ? layer->picture : "";
     }
@@ -104,7 +104,7 @@ std::string PlayerStill::SetHairColor(const std::string& colour) {
         engine::GameObject* hair = head->child(0);
         for (std::size_t i = 0; i < hair->childCount(); ++i) {
             engine::GameObject* piece = hair->child(i);
-            bool plain = GameUtility::ContainsIgnoreCase(piece->name(), "no_color");
+            bool plain = TextUtil::ContainsIgnoreCase(piece->name(), "no_color");
             if (plain) applied = kWhite;
             auto* image = piece->GetComponent<ui::Image>();
             if (image) image->color = image->sprite.empty() ? kNoPart : ColourOf(plain ? kWhite : colour);

@@ -3,8 +3,8 @@
 
 #include "battle/character.h"
 #include "data/save_manager.h"
+#include "data/text_util.h"
 #include "engine/debug_log.h"
-#include "shell/game_utility.h"
 
 std::string LivePvpSystem::IdOf(const Character* fighter) const {
     if (fighter && fighter == opponent) return enemyId;
@@ -13,7 +13,7 @@ std::string LivePvpSystem::IdOf(const Character* fighter) const {
 }
 
 void LivePvpSystem::Send(const std::string& signal, docdb::Map fields) {
-    fields["random_key"] = docdb::Value(GameUtility::RandomAlphanumeric(12));
+    fields["random_key"] = docdb::Value(TextUtil::RandomAlphanumeric(12));
     if (writeSignal) return writeSignal(signal, std::move(fields));
     engine::DebugLog::Info("live pvp signal " + signal + " (no room joined)");
 }

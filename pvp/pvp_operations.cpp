@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "backend/collection_names.h"
 #include "backend/user_change_command.h"
 #include "data/resource_manager.h"
 #include "shell/game_utility.h"
@@ -35,7 +36,7 @@ CommandPlan PvpRecord::Plan(const std::vector<docdb::Snapshot>& read) const {
 }
 
 PvpRoomDelete::PvpRoomDelete(const std::string& roomId)
-    : path_(FirebaseManager::DocumentPath(GameUtility::PvpCollection, roomId)) {}
+    : path_(FirebaseManager::DocumentPath(CollectionNames::Pvp, roomId)) {}
 
 CommandPlan PvpRoomDelete::Plan(const std::vector<docdb::Snapshot>& read) const {
     CommandChange change;
@@ -45,7 +46,7 @@ CommandPlan PvpRoomDelete::Plan(const std::vector<docdb::Snapshot>& read) const 
 }
 
 void PvpOperations::GetPvpPlayers(FirebaseManager::QueryResultCallback callback) {
-    access_.ReadQuery(docdb::Query(std::string(GameUtility::PvpCollection)), FirebaseManager::NoFailureCheck,
+    access_.ReadQuery(docdb::Query(std::string(CollectionNames::Pvp)), FirebaseManager::NoFailureCheck,
                       std::move(callback));
 }
 
@@ -58,7 +59,7 @@ void PvpOperations::DeletePvpDocument(const std::string& documentId, Action onDo
 }
 
 void PvpOperations::LoadPvpSeasonalRewards(FirebaseManager::DocumentCallback callback) {
-    access_.ReadDocument(FirebaseManager::DocumentPath(GameUtility::PvpCollection, "seasonal_rewards"),
+    access_.ReadDocument(FirebaseManager::DocumentPath(CollectionNames::Pvp, "seasonal_rewards"),
                          ErrorCode::FBFS_CantGetPvpRoom, [callback = std::move(callback)](const docdb::Snapshot& s) {
                              callback(FirebaseManager::ToMap(s));
                          });

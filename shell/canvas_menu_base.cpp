@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "data/text_util.h"
 #include "engine/debug_log.h"
-#include "shell/game_utility.h"
 #include "ui/builder.h"
 
 namespace {
@@ -23,7 +23,7 @@ void CanvasMenuBase::LoadContent(const std::string& tab) {
                 ui::Image* image = ButtonImage(button);
                 if (!image) continue;
                 image->color = {base.r, base.g, base.b, kDimmedAlpha};
-                if (GameUtility::ContainsIgnoreCase(button->gameObject()->name(), tab)) image->color.a = kSelectedAlpha;
+                if (TextUtil::ContainsIgnoreCase(button->gameObject()->name(), tab)) image->color.a = kSelectedAlpha;
             }
         }
     }
@@ -45,7 +45,7 @@ void CanvasMenuBase::Search() {
         engine::GameObject* cell = content->child(i);
         if (text.empty()) {
             cell->SetActive(true);
-        } else if (!GameUtility::ContainsIgnoreCase(cell->name(), text)) {
+        } else if (!TextUtil::ContainsIgnoreCase(cell->name(), text)) {
             // Matching cells stay as they are: one hidden by a longer text waits for the empty one.
             cell->SetActive(false);
         }

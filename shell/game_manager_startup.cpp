@@ -8,6 +8,7 @@
 #include "backend/cloud_functions.h"
 #include "backend/firebase_manager.h"
 #include "data/logger.h"
+#include "data/ninja_rank.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
 #include "data/wallet.h"
@@ -222,10 +223,10 @@ bool GameManager::IsVip() const {
     if (vipCards.empty()) return false;
     const SaveManager* saves = SaveManager::Instance;
     if (!saves || !saves->data) return false;
-    std::optional<NinjaRank> current = GameUtility::ParseRank(saves->data->rank);
+    std::optional<NinjaRank> current = ParseNinjaRank(saves->data->rank);
     if (!current) return false;
     for (const std::string& card : vipCards) {
-        if (GameUtility::ParseRank(card) == current) return true;
+        if (ParseNinjaRank(card) == current) return true;
     }
     return false;
 }

@@ -44,26 +44,14 @@ public:
 
     static inline const ui::Color HighlightColorA = ui::Color::FromBytes(255, 230, 57, 255);
     static inline const ui::Color HighlightColorB = ui::Color::FromBytes(57, 183, 255, 255);
-    // HTML colour codes for rich-text colour tags.
-    static constexpr std::string_view ColorRed = RichTextColor::Red;
-    static constexpr std::string_view ColorGreen = RichTextColor::Green;
-    static constexpr std::string_view ColorBlue = RichTextColor::Blue;
-    static constexpr std::string_view ColorLilac = RichTextColor::Lilac;
-    static constexpr std::string_view ColorYellow = RichTextColor::Yellow;
-    static constexpr std::string_view ColorBrown = RichTextColor::Brown;
-    static constexpr std::string_view ColorPink = RichTextColor::Pink;
-    static constexpr std::string_view ColorOrange = RichTextColor::Orange;
 
     // Every player and guild name must match this in full; IsValidName applies it.
     static constexpr std::string_view NameRule =
         "^(?!.*(--|__))(?![_-]*$)(?=.*[A-Za-z0-9].*[A-Za-z0-9].*[A-Za-z0-9])[A-Za-z0-9_\\-]*$";
-    static constexpr std::string_view IdentifierAlphabet = TextUtil::IdentifierAlphabet;
 
     // "<color=" + colour + ">" + text + "</color>".
     static std::string Colored(std::string_view colour, std::string_view text);
 
-    // Characters of IdentifierAlphabet from the cryptographic random source.
-    static std::string RandomAlphanumeric(int length);
     // Decimal digits from the game's pseudo-random generator.
     static std::string RandomDigits(int length);
     // A blank before every capital A to Z, then outer blanks trimmed: "GuildWar" -> "Guild War".
@@ -71,8 +59,6 @@ public:
     // "12_fire_ball" -> "Fire Ball": a leading number and "_" dropped, "_" to blanks, words
     // title-cased, words wholly in capitals kept.
     static std::string ToDisplayName(std::string_view text);
-    // Whether the part occurs literally in the text, ignoring ASCII letter case.
-    static bool ContainsIgnoreCase(std::string_view text, std::string_view part);
     // The first run of decimal digits; none when there is no digit or it overflows an int.
     static std::optional<int> ParseFirstNumber(std::string_view text);
     static bool IsValidName(std::string_view text);
@@ -87,9 +73,6 @@ public:
 
     // ---- Shared constants -----------------------------------------------------------------
 
-    static constexpr std::string_view EmptySlot = PlayerData::kEmptySlot;
-    static constexpr std::string_view LockedSlot = PlayerData::kLockedSlot;
-    static constexpr std::string_view RaidsCollection = CollectionNames::Raids;
     static constexpr std::string_view UtcZoneId = "Etc/UTC";
     static constexpr std::string_view TagPlayerAllyNpc = "PlayerAllyNPC";
     static constexpr std::string_view TagPlayerEnemyNpc = "PlayerEnemyNPC";
@@ -97,7 +80,6 @@ public:
     static constexpr std::string_view TagPet = "Pet";
     static constexpr std::string_view DeletedCharacterName = "(Deleted Character)";
     static constexpr std::string_view BannedAccountMessage = "Your account is banned";
-    static constexpr std::string_view PvpCollection = CollectionNames::Pvp;
     static constexpr std::string_view MountVizoduHuntField = "last_mt_vizodu_hunt";
     static constexpr std::string_view DefaultLoadingText = "Communicating with server...";
     // Probed in this order by the connectivity check.
@@ -111,9 +93,6 @@ public:
 
     // ---- Enumerations and lookups (game_utility_lookup.cpp) -----------------------------
 
-    // The rank or division of that exact name; none for any other text.
-    static std::optional<NinjaRank> ParseRank(std::string_view name) { return ParseNinjaRank(name); }
-    static std::optional<DivisionType> ParseDivision(std::string_view name) { return ParseDivisionType(name); }
     static int RankToInt(NinjaRank rank) { return static_cast<int>(rank); }
     // Documents store the number; a number outside the enumeration stays as it is and
     // colours as a member.
@@ -129,10 +108,8 @@ public:
     static bool IsSignalJutsu(std::string_view jutsuId);
     // floor(level^1.5 x 100): the XP that completes the level (0 for levels below 1).
     static int XpForLevel(int level);
-    // A JSON object text as a JSON object (members in text order); none when the text is not
-    // one. Include <nlohmann/json.hpp> to use the result.
-    static std::optional<nlohmann::ordered_json> ParseJsonMap(std::string_view json);
-    // As ParseJsonMap, but every member must itself be an object.
+    // As TextUtil::ParseJsonMap (a JSON object text as a JSON object, members in text order),
+    // but every member must itself be an object. Include <nlohmann/json.hpp> to use the result.
     static std::optional<nlohmann::ordered_json> ParseJsonMapOfMaps(std::string_view json);
 
     // ---- Questions about the active character (game_utility_checks.cpp) -----------------
@@ -188,7 +165,6 @@ public:
     static void ApplySfxVolume(engine::AudioSource* source);
     static constexpr std::string_view EmailBlacklistBanReason = "Email detected in email blacklist wildcard: ";
     // The save model of a brand-new character.
-    static PlayerData NewPlayerData() { return PlayerData::NewCharacter(); }
 
     // ---- The signed-in account (game_utility_account.cpp) ---------------------------------
 

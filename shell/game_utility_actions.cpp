@@ -21,7 +21,7 @@ void GameUtility::OpenStorePage() {
 void GameUtility::ClearDivisionBelowSpecialJounin() {
     SaveManager* manager = SaveManager::Instance;
     if (!manager || !manager->data) return;
-    std::optional<NinjaRank> rank = ParseRank(manager->data->rank);
+    std::optional<NinjaRank> rank = ParseNinjaRank(manager->data->rank);
     if (rank == NinjaRank::Genin || rank == NinjaRank::Chunin || rank == NinjaRank::Jounin) {
         manager->data->division.clear();
     }

@@ -37,7 +37,7 @@ bool GameUtility::IsJutsuSlotLocked(int slotIndex) {
         static_cast<std::size_t>(slotIndex) >= data->equippedJutsus.size()) {
         return true;
     }
-    return data->equippedJutsus[static_cast<std::size_t>(slotIndex)] == LockedSlot;
+    return data->equippedJutsus[static_cast<std::size_t>(slotIndex)] == PlayerData::kLockedSlot;
 }
 
 bool GameUtility::OwnsJutsu(std::string_view jutsuId) {
@@ -49,7 +49,7 @@ bool GameUtility::OwnsJutsu(std::string_view jutsuId) {
 bool GameUtility::OwnsLaterJutsu(std::string_view jutsuMetadata) {
     const PlayerData* data = Played();
     if (!data || jutsuMetadata.empty()) return false;
-    std::optional<nlohmann::ordered_json> map = ParseJsonMap(jutsuMetadata);
+    std::optional<nlohmann::ordered_json> map = TextUtil::ParseJsonMap(jutsuMetadata);
     std::unordered_set<std::string> followed;
     while (map) {
         auto next = map->find("jutsu-postreq");
@@ -60,7 +60,7 @@ bool GameUtility::OwnsLaterJutsu(std::string_view jutsuMetadata) {
         if (!JutsuCatalogue::Instance) break;
         std::optional<std::string> metadata = JutsuCatalogue::Instance->GetJutsuMetadata(id);
         if (!metadata || metadata->empty()) break;
-        map = ParseJsonMap(*metadata);
+        map = TextUtil::ParseJsonMap(*metadata);
     }
     return false;
 }

@@ -43,12 +43,8 @@ int GameUtility::XpForLevel(int level) {
     return static_cast<int>(xp);
 }
 
-std::optional<nlohmann::ordered_json> GameUtility::ParseJsonMap(std::string_view json) {
-    return TextUtil::ParseJsonMap(json);
-}
-
 std::optional<nlohmann::ordered_json> GameUtility::ParseJsonMapOfMaps(std::string_view json) {
-    std::optional<nlohmann::ordered_json> value = ParseJsonMap(json);
+    std::optional<nlohmann::ordered_json> value = TextUtil::ParseJsonMap(json);
     if (!value) return std::nullopt;
     for (const auto& member : value->items()) {
         if (!member.value().is_object()) return std::nullopt;

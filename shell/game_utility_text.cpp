@@ -47,8 +47,6 @@ std::string GameUtility::Colored(std::string_view colour, std::string_view text)
     return out;
 }
 
-std::string GameUtility::RandomAlphanumeric(int length) { return TextUtil::RandomAlphanumeric(length); }
-
 std::string GameUtility::RandomDigits(int length) {
     if (length <= 0) return {};
     std::string out;
@@ -98,10 +96,6 @@ std::string GameUtility::ToDisplayName(std::string_view text) {
     return out;
 }
 
-bool GameUtility::ContainsIgnoreCase(std::string_view text, std::string_view part) {
-    return TextUtil::ContainsIgnoreCase(text, part);
-}
-
 std::optional<int> GameUtility::ParseFirstNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && !IsDigit(text[i])) ++i;
@@ -145,13 +139,13 @@ std::string GameUtility::Md5Hex(std::string_view text) {
 
 std::string_view GameUtility::GuildPositionColor(GuildPosition position) {
     switch (position) {
-        case GuildPosition::Leader: return ColorRed;
-        case GuildPosition::CoLeader: return ColorPink;
-        case GuildPosition::Elder: return ColorBlue;
-        case GuildPosition::Elite: return ColorGreen;
+        case GuildPosition::Leader: return RichTextColor::Red;
+        case GuildPosition::CoLeader: return RichTextColor::Pink;
+        case GuildPosition::Elder: return RichTextColor::Blue;
+        case GuildPosition::Elite: return RichTextColor::Green;
         case GuildPosition::Member: break;
     }
-    return ColorBrown;
+    return RichTextColor::Brown;
 }
 
 std::string GameUtility::GuildPositionColored(GuildPosition position, std::string_view text) {

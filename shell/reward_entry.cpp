@@ -5,7 +5,7 @@
 #include "data/item_manager.h"
 #include "data/jutsu_manager.h"
 #include "data/material_manager.h"
-#include "shell/game_utility.h"
+#include "data/player_data.h"
 
 const SOItemBase* RewardEntry::Item() const {
     return std::visit(
@@ -38,7 +38,7 @@ std::optional<RewardEntry> RewardEntry::Find(const CatalogueRef& ref) {
         case CatalogueKind::Consumable: return items ? Wrap(items->GetConsumable(ref.itemId)) : std::nullopt;
         case CatalogueKind::Jutsu: {
             // The slot placeholders are not jutsu a player can be given.
-            if (ref.key == GameUtility::EmptySlot || ref.key == GameUtility::LockedSlot || !JutsuManager::Instance) return std::nullopt;
+            if (ref.key == PlayerData::kEmptySlot || ref.key == PlayerData::kLockedSlot || !JutsuManager::Instance) return std::nullopt;
             return Wrap(JutsuManager::Instance->GetJutsuById(ref.key));
         }
         case CatalogueKind::Pet:

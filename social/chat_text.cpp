@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "data/text_util.h"
 #include "engine/utf8.h"
-#include "shell/game_utility.h"
 #include "ui/geometry.h"
 
 namespace {
@@ -62,7 +62,7 @@ std::string_view ChatText::ShownForm(std::string_view line) {
     return at == std::string_view::npos ? line : line.substr(0, at);
 }
 
-std::string ChatText::NewKey() { return GameUtility::RandomAlphanumeric(kKeyLength); }
+std::string ChatText::NewKey() { return TextUtil::RandomAlphanumeric(kKeyLength); }
 
 std::string ChatText::KeepGlobalChatCharacters(std::string_view text) {
     std::string kept;
@@ -112,7 +112,7 @@ std::string ChatText::PlayerLine(std::string_view nameColor, std::string_view na
 
 std::string ChatText::SystemLine(std::string_view text, std::string_view key) {
     std::string line = "<color=";
-    line.append(GameUtility::ColorYellow).append(">").append(kSystemPrefix).append(text).append("</color>");
+    line.append(RichTextColor::Yellow).append(">").append(kSystemPrefix).append(text).append("</color>");
     line.append(kSeparator).append(key);
     return line;
 }

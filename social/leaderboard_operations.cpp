@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "shell/game_utility.h"
+#include "backend/collection_names.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ void LeaderboardOperations::LoadRaidScore(const std::string& raidId, FirebaseMan
     if (!FirebaseManager::IsDocumentId(raidId)) {
         return FirebaseManager::FailUnsent(ErrorCode::FBFS_CantGetBossRaidDataLeaderboard, "Read of raid score " + raidId);
     }
-    access_.ReadDocument(FirebaseManager::DocumentPath(GameUtility::RaidsCollection, raidId, "leaderboard",
+    access_.ReadDocument(FirebaseManager::DocumentPath(CollectionNames::Raids, raidId, "leaderboard",
                                                        FirebaseManager::OwnUserId()),
                          ErrorCode::FBFS_CantGetBossRaidDataLeaderboard,
                          [callback = std::move(callback)](const docdb::Snapshot& s) { callback(ScoreOf(s, "score")); });

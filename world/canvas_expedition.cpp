@@ -12,6 +12,7 @@
 #include "battle/battle_screen.h"
 #include "battle/to_battle.h"
 #include "content/template.h"
+#include "data/ninja_rank.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
 #include "engine/debug_log.h"
@@ -124,10 +125,10 @@ void CanvasExpedition::ShowMenu(bool showMenu) {
 void CanvasExpedition::Back() { ShowMenu(true); }
 
 void CanvasExpedition::SelectRank(const std::string& buttonName, const std::string& picture) {
-    const NinjaRank chosen = GameUtility::ParseRank(buttonName).value_or(NinjaRank::Genin);
+    const NinjaRank chosen = ParseNinjaRank(buttonName).value_or(NinjaRank::Genin);
     const SaveManager* saves = SaveManager::Instance;
     const NinjaRank own =
-        saves && saves->data ? GameUtility::ParseRank(saves->data->rank).value_or(NinjaRank::Genin) : NinjaRank::Genin;
+        saves && saves->data ? ParseNinjaRank(saves->data->rank).value_or(NinjaRank::Genin) : NinjaRank::Genin;
     const std::string title = Title(chosen);
     if (GameUtility::RankToInt(own) < GameUtility::RankToInt(chosen))
         return Popup("You haven't reached the " + title + " rank yet.", NoticeTone::Error);

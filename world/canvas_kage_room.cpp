@@ -5,13 +5,12 @@
 #include "battle/battle_system.h"
 #include "battle/to_battle.h"
 #include "content/template.h"
+#include "data/ninja_rank.h"
 #include "data/save_manager.h"
 #include "data/wallet.h"
 #include "hub/hub_navigation.h"
-#include "shell/game_manager.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
-#include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
 #include "world/canvas_dialogue.h"
@@ -66,7 +65,7 @@ void CanvasKageRoom::HideMissionGroups() {
 
 void CanvasKageRoom::ShowGradeLocks() {
     const PlayerData* data = Played();
-    const NinjaRank rank = GameUtility::ParseRank(data ? data->rank : std::string()).value_or(NinjaRank::Genin);
+    const NinjaRank rank = ParseNinjaRank(data ? data->rank : std::string()).value_or(NinjaRank::Genin);
     for (std::size_t i = 0; i < gradeButtons.size() && i < missions.size(); ++i) {
         ui::Button* button = gradeButtons[i];
         if (!button) continue;
@@ -93,7 +92,7 @@ void CanvasKageRoom::ShowGradeSelect() {
 
 void CanvasKageRoom::ShowMissionsList(const std::string& grade) {
     const PlayerData* data = Played();
-    const NinjaRank rank = GameUtility::ParseRank(data ? data->rank : std::string()).value_or(NinjaRank::Genin);
+    const NinjaRank rank = ParseNinjaRank(data ? data->rank : std::string()).value_or(NinjaRank::Genin);
     for (MissionsGroup* group : missions) {
         if (group->grade != grade) continue;
         if (rank < group->rank) {

@@ -15,6 +15,7 @@
 #include "battle/spawn_system.h"
 #include "data/material_manager.h"
 #include "data/material_stock_codec.h"
+#include "data/ninja_rank.h"
 #include "data/pet_records_codec.h"
 #include "data/save_manager.h"
 #include "data/wallet.h"
@@ -63,7 +64,7 @@ void CanvasMissionComplete::Show() { gameObject()->SetActive(true); }
 void CanvasMissionComplete::Hide() { gameObject()->SetActive(false); }
 
 int CanvasMissionComplete::LevelCap(const std::string& rank) {
-    const auto parsed = GameUtility::ParseRank(rank);
+    const auto parsed = ParseNinjaRank(rank);
     if (parsed == NinjaRank::Chunin) return 40;
     if (parsed == NinjaRank::Jounin) return 60;
     if (parsed == NinjaRank::SpecialJounin) return 80;

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "content/template.h"
+#include "data/text_util.h"
 #include "engine/routine.h"
-#include "shell/game_utility.h"
 #include "ui/builder.h"
 #include "ui/rect_transform.h"
 #include "ui/widgets.h"
@@ -161,14 +161,14 @@ void CanvasNodeMap::Convert(int k, const char* name, const std::string& picture)
     const int count = static_cast<int>(nodes.size());
     std::vector<engine::GameObject*> candidates;
     for (int i = 1; i <= count - 3; ++i) {
-        if (GameUtility::ContainsIgnoreCase(nodes[i]->name(), "enemy")) candidates.push_back(nodes[i]);
+        if (TextUtil::ContainsIgnoreCase(nodes[i]->name(), "enemy")) candidates.push_back(nodes[i]);
     }
     // Picks that hit another kind are drawn again; a map without enough enemies left stops
     // when they run out instead of drawing for ever.
     int placed = 0;
     while (placed < k && !candidates.empty()) {
         engine::GameObject* node = nodes[random->Range(1, count - 3)];
-        if (!GameUtility::ContainsIgnoreCase(node->name(), "enemy")) continue;
+        if (!TextUtil::ContainsIgnoreCase(node->name(), "enemy")) continue;
         Mark(node, name, picture);
         std::erase(candidates, node);
         ++placed;

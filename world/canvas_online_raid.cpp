@@ -3,6 +3,7 @@
 
 #include <tuple>
 
+#include "backend/collection_names.h"
 #include "backend/firebase_manager.h"
 #include "battle/fighter_catalogue.h"
 #include "content/template.h"
@@ -80,7 +81,7 @@ void CanvasOnlineRaid::Raid() {
     if (Manager()) Manager()->ShowLoading();
     const std::uint64_t run = ++run_;
     engine::Ref<CanvasOnlineRaid> self = RefAs(this);
-    docdb::Query query{std::string(GameUtility::RaidsCollection)};
+    docdb::Query query{std::string(CollectionNames::Raids)};
     query.WhereEqual("active", true);
     db->QueryAsync(std::move(query), [self, run](const docdb::Result<std::vector<docdb::Snapshot>>& found) {
         if (!self || self->run_ != run) return HideLoading();

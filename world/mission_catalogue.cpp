@@ -7,9 +7,9 @@
 #include "data/battle_data_codec.h"
 #include "data/catalogue_loader.h"
 #include "data/json_record.h"
+#include "data/ninja_rank.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
-#include "shell/game_utility.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::optional<MissionCatalogue::Data> MissionCatalogue::Parse(const std::string&
             error = where + " needs a grade, a rank name and a missions list";
             return std::nullopt;
         }
-        const auto parsed = GameUtility::ParseRank(rank);
+        const auto parsed = ParseNinjaRank(rank);
         if (!parsed) {
             error = where + ": unknown rank " + rank;
             return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "backend/collection_names.h"
 #include "backend/firebase_manager.h"
 #include "data/item_manager.h"
 #include "data/jutsu_manager.h"
@@ -10,7 +11,6 @@
 #include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "shell/game_manager.h"
-#include "shell/game_utility.h"
 #include "shell/reward_preview.h"
 #include "ui/widgets.h"
 
@@ -97,7 +97,7 @@ void OnlineRaidRewards::LoadRewardTier(std::size_t tier, std::function<void()> t
         return;
     }
     auto self = RefAs(this);
-    db->GetAsync(FirebaseManager::DocumentPath(GameUtility::RaidsCollection, activeBossDocumentName) + "/rewards/" +
+    db->GetAsync(FirebaseManager::DocumentPath(CollectionNames::Raids, activeBossDocumentName) + "/rewards/" +
                      kTiers[tier],
                  [self, tier, then = std::move(then)](const docdb::Result<docdb::Snapshot>& read) {
                      if (!self) return;

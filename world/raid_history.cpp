@@ -5,13 +5,13 @@
 
 #include <memory>
 
+#include "backend/collection_names.h"
 #include "backend/command_path.h"
 #include "backend/firebase_manager.h"
 #include "data/text_format.h"
 #include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "shell/game_manager.h"
-#include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "social/leaderboard.h"
 #include "world/raid_reward_claim.h"
@@ -76,7 +76,7 @@ void RaidHistory::ClaimRewards() {
         FirebaseManager* layer = FirebaseManager::Instance;
         if (!self || !layer || !layer->HasStore()) return;
         if (GameManager::Instance) GameManager::Instance->ShowLoading();
-        docdb::Query query(FirebaseManager::DocumentPath(GameUtility::RaidsCollection, raid) + "/leaderboard");
+        docdb::Query query(FirebaseManager::DocumentPath(CollectionNames::Raids, raid) + "/leaderboard");
         query.OrderBy("score", docdb::Direction::Descending).Limit(RaidRewardClaim::kPaidPlaces);
         // A transaction reads documents, not queries: the place is taken from this read.
         layer->QueryAsync(std::move(query), [self, raid, fail](const docdb::Result<std::vector<docdb::Snapshot>>& found) {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "backend/collection_names.h"
 #include "backend/firebase_manager.h"
-#include "shell/game_utility.h"
 
 std::string RaidRewardClaim::TierOf(int place) {
     if (place < 1 || place > kPaidPlaces) return {};
@@ -21,7 +21,7 @@ constexpr const char* kVerdict = "verdict";
 constexpr const char* kTokens = "tokens";
 constexpr const char* kBalance = "balance";
 
-std::string RaidPath(const std::string& raid) { return FirebaseManager::DocumentPath(GameUtility::RaidsCollection, raid); }
+std::string RaidPath(const std::string& raid) { return FirebaseManager::DocumentPath(CollectionNames::Raids, raid); }
 
 }  // namespace
 

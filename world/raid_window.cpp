@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "backend/collection_names.h"
 #include "backend/firebase_manager.h"
 #include "backend/notification_manager.h"
 #include "backend/server_time.h"
@@ -241,7 +242,7 @@ void RaidWindow::LoadLeaderboard(const std::string& documentName, Leaderboard* b
     }
     if (Manager()) Manager()->ShowLoading();
     engine::Ref<Leaderboard> target = board->RefAs(board);
-    docdb::Query query(FirebaseManager::DocumentPath(GameUtility::RaidsCollection, documentName) + "/leaderboard");
+    docdb::Query query(FirebaseManager::DocumentPath(CollectionNames::Raids, documentName) + "/leaderboard");
     query.OrderBy("score", docdb::Direction::Descending).Limit(kLeaderboardLimit);
     db->QueryAsync(std::move(query), [target](const docdb::Result<std::vector<docdb::Snapshot>>& found) {
         HideLoading();
@@ -291,7 +292,7 @@ void RaidWindow::ShowRewards() {
     if (!db || !rewards || !FirebaseManager::IsDocumentId(raidBossDocumentName)) return;
     if (Manager()) Manager()->ShowLoading();
     engine::Ref<RaidWindow> self = RefAs(this);
-    db->GetAsync(FirebaseManager::DocumentPath(GameUtility::RaidsCollection, raidBossDocumentName) + "/rewards/top10",
+    db->GetAsync(FirebaseManager::DocumentPath(CollectionNames::Raids, raidBossDocumentName) + "/rewards/top10",
                  [self](const docdb::Result<docdb::Snapshot>& read) {
                      if (!read.ok()) {
                          HideLoading();

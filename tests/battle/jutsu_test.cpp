@@ -9,6 +9,7 @@
 #include "battle/jutsu.h"
 #include "battle/target_system.h"
 #include "battle_field.h"
+#include "data/player_data.h"
 #include "data/save_manager.h"
 
 namespace {
@@ -45,7 +46,7 @@ protected:
         targets = root->AddComponent<TargetSystem>();
         system->targetSystem = targets;
         SaveManager* saves = SaveManager::Create();
-        saves->data = GameUtility::NewPlayerData();
+        saves->data = PlayerData::NewCharacter();
         saves->data->element = "Earth";
         hero = battle_test::MakePlayer(1000, 200);
         system->SetWhosTurn(hero);

@@ -19,7 +19,9 @@
 #include "content/delivery.h"
 #include "data/catalogue_loader.h"
 #include "data/ninja_rank.h"
+#include "data/player_data.h"
 #include "data/talent_manager.h"
+#include "data/text_util.h"
 #include "engine/debug_log.h"
 #include "shell/game_utility.h"
 #include "test_world.h"
@@ -293,7 +295,7 @@ TEST_F(SampleCatalogue, TalentsOfBothKindsWithPassiveAndActiveSkills) {
 }
 
 TEST_F(SampleCatalogue, EverythingANewCharacterAndTheRewardsNameExists) {
-    PlayerData fresh = GameUtility::NewPlayerData();
+    PlayerData fresh = PlayerData::NewCharacter();
     EXPECT_TRUE(HasItem(data.items.weaponsInfo, fresh.weaponId));
     EXPECT_TRUE(HasItem(data.items.clothesInfo, fresh.clothingId));
     EXPECT_TRUE(HasItem(data.items.hairsInfo, fresh.hairId));
@@ -324,7 +326,7 @@ TEST_F(SampleCatalogue, EveryReferenceBetweenEntriesNamesAnExistingEntry) {
     }
     auto checkMetadata = [&](const std::string& owner, const std::string& metadata) {
         if (metadata.empty()) return;
-        std::optional<nlohmann::ordered_json> map = GameUtility::ParseJsonMap(metadata);
+        std::optional<nlohmann::ordered_json> map = TextUtil::ParseJsonMap(metadata);
         ASSERT_TRUE(map) << owner;
         if (auto it = map->find("materials"); it != map->end()) {
             for (auto& [id, count] : it->items()) {

@@ -123,7 +123,7 @@ public:
 
 // Through the real store: integers come back as 64-bit, timestamps as timestamps.
 TEST_F(UserDocumentStoreTest, RoundTripKeepsEveryMirroredField) {
-    for (RawData record : {FilledRecord(), RawData(GameUtility::NewPlayerData())}) {
+    for (RawData record : {FilledRecord(), RawData(PlayerData::NewCharacter())}) {
         record.id = kUserId;
         ASSERT_TRUE(store->Set(UserPath(), CreatedAndMirrored(record)).ok());
         UserDocumentReader reader(UserDoc());

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "data/text_format.h"
+#include "data/text_util.h"
 #include "shell/game_utility.h"
 
 namespace {
@@ -140,9 +141,9 @@ TEST(GameUtilityFormatTest, RoundToDecimalsTakesHalvesToEven) {
 TEST(GameUtilityFormatTest, RichTextColourTags) {
     ExpectAll({
         {"colored",
-         GameUtility::Colored(GameUtility::ColorLilac, TextFormat::Format("{0} Gold", 500)),
+         GameUtility::Colored(RichTextColor::Lilac, TextFormat::Format("{0} Gold", 500)),
          "<color=#C1AAFF>500 Gold</color>"},
-        {"yellow", GameUtility::Colored(GameUtility::ColorYellow, ""), "<color=#F8FF92></color>"},
+        {"yellow", GameUtility::Colored(RichTextColor::Yellow, ""), "<color=#F8FF92></color>"},
         {"leader", GameUtility::GuildPositionColored(GuildPosition::Leader, "Kai"),
          "<color=#FF3636>Kai</color>"},
         {"co-leader", GameUtility::GuildPositionColored(GuildPosition::CoLeader, "Kai"),

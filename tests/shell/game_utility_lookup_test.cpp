@@ -6,12 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/division_type.h"
 #include "data/item_catalogue.h"
 #include "data/jutsu_catalogue.h"
+#include "data/ninja_rank.h"
+#include "data/player_data.h"
 #include "data/raw_data.h"
 #include "data/raw_data_codec.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
+#include "data/text_util.h"
 #include "engine/device.h"
 #include "shell/game_utility.h"
 #include "test_world.h"
@@ -42,7 +46,7 @@ public:
 class GameUtilityCharacterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        manager.data = GameUtility::NewPlayerData();
+        manager.data = PlayerData::NewCharacter();
         SaveManager::Instance = &manager;
         ItemCatalogue::Instance = &items;
         JutsuCatalogue::Instance = &jutsu;
@@ -68,16 +72,16 @@ TEST(GameUtilityLookupTest, RanksAndDivisionsByExactName) {
         {"NinjaTutor", NinjaRank::NinjaTutor},
     };
     for (const auto& [name, rank] : ranks) {
-        EXPECT_EQ(GameUtility::ParseRank(name), rank) << name;
+        EXPECT_EQ(ParseNinjaRank(name), rank) << name;
         EXPECT_EQ(ToString(rank), name);
     }
     EXPECT_EQ(GameUtility::RankToInt(NinjaRank::SpecialJounin), 3);
-    EXPECT_EQ(GameUtility::ParseRank("genin"), std::nullopt);
-    EXPECT_EQ(GameUtility::ParseRank(""), std::nullopt);
+    EXPECT_EQ(ParseNinjaRank("genin"), std::nullopt);
+    EXPECT_EQ(ParseNinjaRank(""), std::nullopt);
 
-    EXPECT_EQ(GameUtility::ParseDivision("Medical"), DivisionType::Medical);
-    EXPECT_EQ(GameUtility::ParseDivision("Intelligence"), DivisionType::Intelligence);
-    EXPECT_EQ(GameUtility::ParseDivision("medical"), std::nullopt);
+    EXPECT_EQ(ParseDivisionType("Medical"), DivisionType::Medical);
+    EXPECT_EQ(ParseDivisionType("Intelligence"), DivisionType::Intelligence);
+    EXPECT_EQ(ParseDivisionType("medical"), std::nullopt);
     EXPECT_EQ(ToString(DivisionType::Sensation), "Sensation");
 
     EXPECT_EQ(GameUtility::IntToGuildPosition(3), GuildPosition::CoLeader);
@@ -114,13 +118,13 @@ TEST(GameUtilityLookupTest, SignalJutsu) {
 }
 
 TEST(GameUtilityLookupTest, JsonMaps) {
-    auto map = GameUtility::ParseJsonMap(R"({"b":1,"a":{"x":true}})");
+    auto map = TextUtil::ParseJsonMap(R"({"b":1,"a":{"x":true}})");
     ASSERT_TRUE(map);
     EXPECT_EQ(map->begin().key(), "b");  // text order kept
     EXPECT_EQ((*map)["b"], 1);
-    EXPECT_FALSE(GameUtility::ParseJsonMap("[1]"));
-    EXPECT_FALSE(GameUtility::ParseJsonMap("{"));
-    EXPECT_FALSE(GameUtility::ParseJsonMap(""));
+    EXPECT_FALSE(TextUtil::ParseJsonMap("[1]"));
+    EXPECT_FALSE(TextUtil::ParseJsonMap("{"));
+    EXPECT_FALSE(TextUtil::ParseJsonMap(""));
 
     auto maps = GameUtility::ParseJsonMapOfMaps(R"({"scroll":{"s1":2},"part":{}})");
     ASSERT_TRUE(maps);
@@ -133,7 +137,7 @@ TEST_F(GameUtilityCharacterTest, NewCharacter) {
     ASSERT_EQ(d.id.size(), 17u);
     EXPECT_EQ(d.id.substr(0, 5), "user_");
     for (char c : d.id.substr(5)) {
-        EXPECT_NE(GameUtility::IdentifierAlphabet.find(c), std::string_view::npos) << d.id;
+        EXPECT_NE(TextUtil::IdentifierAlphabet.find(c), std::string_view::npos) << d.id;
     }
     EXPECT_EQ(d.name, d.id);
     EXPECT_EQ(d.level, 1);
@@ -165,7 +169,7 @@ TEST_F(GameUtilityCharacterTest, NewCharacter) {
     EXPECT_EQ(d.itemsStorageCapacity, 15);
     EXPECT_EQ(d.jsonPets, "");
     EXPECT_EQ(d.chuninExamStage + d.joninExamStage + d.specialJoninExamStage, 0);
-    EXPECT_NE(GameUtility::NewPlayerData().id, d.id);
+    EXPECT_NE(PlayerData::NewCharacter().id, d.id);
 
     // Its save record is a complete character.
     CodecResult<RawData> read = RawDataCodec::ReadCharacter(RawDataCodec::Write(RawData(d)));
@@ -337,11 +341,11 @@ TEST(GameUtilityLookupTest, EventCurrencySpriteComesFromTheMiscellaneousPictures
 
 TEST(GameUtilityLookupTest, RandomKeysUseTheIdentifierAlphabet) {
     for (int n : {0, 1, 12, 64}) {
-        const std::string key = GameUtility::RandomAlphanumeric(n);
+        const std::string key = TextUtil::RandomAlphanumeric(n);
         ASSERT_EQ(key.size(), static_cast<std::size_t>(n));
-        for (char c : key) EXPECT_NE(GameUtility::IdentifierAlphabet.find(c), std::string_view::npos);
+        for (char c : key) EXPECT_NE(TextUtil::IdentifierAlphabet.find(c), std::string_view::npos);
     }
-    EXPECT_NE(GameUtility::RandomAlphanumeric(12), GameUtility::RandomAlphanumeric(12));
+    EXPECT_NE(TextUtil::RandomAlphanumeric(12), TextUtil::RandomAlphanumeric(12));
 }
 
 TEST(GameUtilityLookupTest, TheSharedSourceIsTheEngineOne) {

@@ -4,6 +4,7 @@
 #include <regex>
 #include <set>
 
+#include "data/text_util.h"
 #include "shell/game_utility.h"
 
 namespace {
@@ -68,12 +69,12 @@ TEST(GameUtilityTextTest, SplitCamelCase) {
 }
 
 TEST(GameUtilityTextTest, ContainsIgnoreCaseIsLiteral) {
-    EXPECT_TRUE(GameUtility::ContainsIgnoreCase("Fire Ball", "BALL"));
-    EXPECT_TRUE(GameUtility::ContainsIgnoreCase("a.c x", "A.C"));
-    EXPECT_FALSE(GameUtility::ContainsIgnoreCase("abc", "a.c"));
-    EXPECT_TRUE(GameUtility::ContainsIgnoreCase("abc", ""));
-    EXPECT_FALSE(GameUtility::ContainsIgnoreCase("", "a"));
-    EXPECT_FALSE(GameUtility::ContainsIgnoreCase("ab", "abc"));
+    EXPECT_TRUE(TextUtil::ContainsIgnoreCase("Fire Ball", "BALL"));
+    EXPECT_TRUE(TextUtil::ContainsIgnoreCase("a.c x", "A.C"));
+    EXPECT_FALSE(TextUtil::ContainsIgnoreCase("abc", "a.c"));
+    EXPECT_TRUE(TextUtil::ContainsIgnoreCase("abc", ""));
+    EXPECT_FALSE(TextUtil::ContainsIgnoreCase("", "a"));
+    EXPECT_FALSE(TextUtil::ContainsIgnoreCase("ab", "abc"));
 }
 
 TEST(GameUtilityTextTest, ParseFirstNumber) {
@@ -85,16 +86,16 @@ TEST(GameUtilityTextTest, ParseFirstNumber) {
 }
 
 TEST(GameUtilityTextTest, RandomIdentifiers) {
-    EXPECT_EQ(GameUtility::RandomAlphanumeric(0), "");
-    EXPECT_EQ(GameUtility::RandomAlphanumeric(-3), "");
-    std::string id = GameUtility::RandomAlphanumeric(5000);
+    EXPECT_EQ(TextUtil::RandomAlphanumeric(0), "");
+    EXPECT_EQ(TextUtil::RandomAlphanumeric(-3), "");
+    std::string id = TextUtil::RandomAlphanumeric(5000);
     ASSERT_EQ(id.size(), 5000u);
     std::set<char> seen(id.begin(), id.end());
     for (char c : seen) {
-        EXPECT_NE(GameUtility::IdentifierAlphabet.find(c), std::string_view::npos) << c;
+        EXPECT_NE(TextUtil::IdentifierAlphabet.find(c), std::string_view::npos) << c;
     }
     EXPECT_EQ(seen.size(), 62u);
-    EXPECT_NE(GameUtility::RandomAlphanumeric(12), GameUtility::RandomAlphanumeric(12));
+    EXPECT_NE(TextUtil::RandomAlphanumeric(12), TextUtil::RandomAlphanumeric(12));
 
     std::string digits = GameUtility::RandomDigits(40);
     ASSERT_EQ(digits.size(), 40u);
