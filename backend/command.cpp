@@ -54,6 +54,7 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::GuildKick, "guild_kick", std::nullopt, false, "Kick of"},
     // Counters, war points and activity lines were awaited writes whose failure was logged.
     CommandKindInfo{CommandKind::GuildCounter, "guild_counter", std::nullopt, false, "Counter of"},
+    CommandKindInfo{CommandKind::GuildDungeonCounter, "guild_dungeon_counter", std::nullopt, false, "Count of"},
     CommandKindInfo{CommandKind::GuildWarPoints, "guild_war_points", std::nullopt, false, "War points for"},
     CommandKindInfo{CommandKind::GuildActivity, "guild_activity", std::nullopt, false, "Activity of"},
     // A lost post is only missing from the next snapshot: it is logged, never shown.

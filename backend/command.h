@@ -63,6 +63,8 @@ enum class CommandKind {
     GuildKick,
     // One shared counter of a guild document, from its table of counters.
     GuildCounter,
+    // A count of a guild dungeon (its monsters, its crystals), from its table.
+    GuildDungeonCounter,
     // A member's war points on their guild and their own record together.
     GuildWarPoints,
     // A line of a guild's activity log, or the log emptied.

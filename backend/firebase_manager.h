@@ -358,7 +358,7 @@ public:
     static constexpr const char* kDefaultNameColor = "FFFFFF";
 
     // Guild documents "guilds"/{guild id}. Creation, settings and other edits, joins, leaves,
-    // kicks, positions, the lead, the shared counters, war points, activity lines, defender
+    // kicks, positions, the lead, the shared counters (a dungeon's too), war points, activity lines, defender
     // drains and dungeon kills are the guild's own commands (guild/guild_operations.h), which
     // check their rules.
     void DeleteGuild(const std::string& guildId, Action onDone = {});
@@ -397,8 +397,6 @@ public:
     void LoadGuildDungeon(const std::string& name, DocumentCallback callback);
     // Without failure check.
     void GetGuildDungeons(IdDocumentListCallback callback);
-    void AddGuildDungeonMonsters(const std::string& dungeonId, int amount, Action onDone = {});
-    void AddDungeonCrystals(const std::string& dungeonId, int amount, Action onDone = {});
     void AppendGuildDungeonLog(const std::string& dungeonId, const std::string& line, Action onDone = {});
     // No callback when the leaderboard is empty.
     void LoadGuildDungeonTopSlayer(const std::string& dungeonId, TextCallback callback);

@@ -270,15 +270,7 @@ void FirebaseManager::GetGuildDungeons(IdDocumentListCallback callback) {
               });
 }
 
-void FirebaseManager::AddGuildDungeonMonsters(const std::string& dungeonId, int amount, Action onDone) {
-    if (!IsDocumentId(dungeonId)) return LogUnsent("Increment of dungeon " + dungeonId);
-    StartIncrement(DungeonPath(dungeonId), "monsters", amount, std::move(onDone));
-}
 
-void FirebaseManager::AddDungeonCrystals(const std::string& dungeonId, int amount, Action onDone) {
-    if (!IsDocumentId(dungeonId)) return LogUnsent("Increment of dungeon " + dungeonId);
-    StartIncrement(DungeonPath(dungeonId), "crystals", amount, std::move(onDone));
-}
 
 void FirebaseManager::AppendGuildDungeonLog(const std::string& dungeonId, const std::string& line, Action onDone) {
     if (!IsDocumentId(dungeonId))

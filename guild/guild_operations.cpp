@@ -13,9 +13,13 @@
 
 namespace {
 
-std::string UserPath(const std::string& userId) {
-    return FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, userId);
+// An id of several segments would name a document below another one, so it names none: the
+// command path sends no command that reads an empty path.
+std::string PathOf(const char* collection, const std::string& id) {
+    return FirebaseManager::IsDocumentId(id) ? FirebaseManager::DocumentPath(collection, id) : std::string();
 }
+
+std::string UserPath(const std::string& userId) { return PathOf(FirebaseManager::kUsersCollection, userId); }
 
 bool IsPosition(int number) {
     return number >= static_cast<int>(GuildPosition::Member) && number <= static_cast<int>(GuildPosition::Leader);
@@ -32,9 +36,7 @@ std::string StoredGuild(const docdb::Document& user) { return docdb::FieldOrNull
 
 docdb::Outcome Missing(const std::string& what) { return {docdb::Status::NotFound, what + " is missing"}; }
 
-std::string GuildPath(const std::string& guildId) {
-    return FirebaseManager::DocumentPath(FirebaseManager::kGuildsCollection, guildId);
-}
+std::string GuildPath(const std::string& guildId) { return PathOf(FirebaseManager::kGuildsCollection, guildId); }
 
 const docdb::List* MembersOf(const docdb::Document& guild) { return docdb::FieldOrNull(guild, "members").if_list(); }
 
@@ -147,7 +149,7 @@ CommandPlan GuildPositionChange::Plan(const std::vector<docdb::Snapshot>& read) 
 
 GuildSettingsChange::GuildSettingsChange(std::string guildId, GuildSettingsFields settings)
     : guildId_(std::move(guildId)),
-      guildPath_(FirebaseManager::DocumentPath(FirebaseManager::kGuildsCollection, guildId_)),
+      guildPath_(GuildPath(guildId_)),
       actorPath_(FirebaseManager::OwnUserPath()),
       fields_{{"icon", std::move(settings.icon)},
               {"name", std::move(settings.name)},
@@ -370,8 +372,9 @@ CommandPlan GuildKick::Plan(const std::vector<docdb::Snapshot>& read) const {
 
 namespace {
 
-const GuildCounter::Field* CounterNamed(const std::string& path) {
-    for (const GuildCounter::Field& field : GuildCounter::kCounters) {
+template <std::size_t N>
+const GuildCounter::Field* CounterNamed(const GuildCounter::Field (&table)[N], const std::string& path) {
+    for (const GuildCounter::Field& field : table) {
         if (path == field.path) return &field;
     }
     return nullptr;
@@ -392,7 +395,7 @@ GuildCounter::GuildCounter(std::string guildId, std::string field, int amount)
       amount_(amount) {}
 
 CommandPlan GuildCounter::Plan(const std::vector<docdb::Snapshot>& read) const {
-    const Field* field = CounterNamed(field_);
+    const Field* field = CounterNamed(kCounters, field_);
     if (!field) return CommandRefusal{guild_refusal::kNotACounter};
     if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
     if (!read[1].exists()) return MissingOwnUser();
@@ -417,6 +420,30 @@ CommandPlan GuildCounter::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (field_ == "defenseless" && stored + amount > FirebaseManager::kDefenselessLimit &&
         !docdb::FieldOrNull(guild, "is_eliminated").ToBool())
         change.Merge(guildPath_, {{"is_eliminated", true}});
+    change.result[kGuildCountField] = stored + amount;
+    return change;
+}
+
+GuildDungeonCounter::GuildDungeonCounter(const std::string& dungeonId, std::string field, int amount)
+    : dungeonPath_(PathOf(FirebaseManager::kGuildDungeonsCollection, dungeonId)),
+      actorPath_(FirebaseManager::OwnUserPath()),
+      field_(std::move(field)),
+      amount_(amount) {}
+
+CommandPlan GuildDungeonCounter::Plan(const std::vector<docdb::Snapshot>& read) const {
+    const GuildCounter::Field* field = CounterNamed(kCounters, field_);
+    if (!field) return CommandRefusal{guild_refusal::kNotACounter};
+    if (read.size() != 2 || !read[0].exists()) return Missing("the dungeon document");
+    if (!read[1].exists()) return MissingOwnUser();
+    if (StoredGuild(*read[1].data).empty()) return CommandRefusal{guild_refusal::kNoGuild};
+    const std::int64_t stored = StoredCount(*read[0].data, field_);
+    std::int64_t amount = amount_;
+    if (stored + amount < 0) {
+        if (field->floor == GuildCounter::Floor::Refuse) return CommandRefusal{guild_refusal::kUncovered};
+        amount = -std::max<std::int64_t>(stored, 0);
+    }
+    CommandChange change = amount == 0 ? Unchanged() : Changed();
+    if (amount != 0) change.Increment(dungeonPath_, field_, amount);
     change.result[kGuildCountField] = stored + amount;
     return change;
 }
@@ -538,6 +565,11 @@ void GuildOperations::Kick(const std::string& guildId, const std::string& member
 void GuildOperations::AddToCounter(const std::string& guildId, const std::string& field, int amount,
                                    CommandDone done) {
     CommandPath::Post(std::make_shared<const GuildCounter>(guildId, field, amount), std::move(done));
+}
+
+void GuildOperations::AddToDungeon(const std::string& dungeonId, const std::string& field, int amount,
+                                   CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildDungeonCounter>(dungeonId, field, amount), std::move(done));
 }
 
 void GuildOperations::AddActivity(const std::string& guildId, const std::string& line, CommandDone done) {

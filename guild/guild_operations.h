@@ -55,6 +55,7 @@ inline constexpr const char* kLeaderStays = "The leader cannot be removed from t
 inline constexpr const char* kNotACounter = "This is not a guild counter.";
 inline constexpr const char* kUncovered = "The guild does not have enough for this.";
 inline constexpr const char* kNotAnOpponent = "Only a member of another guild can do this.";
+inline constexpr const char* kNoGuild = "Join a guild first.";
 }  // namespace guild_refusal
 
 // "changed" in a result: whether the command wrote anything (a position already held or
@@ -310,6 +311,28 @@ private:
     int amount_;
 };
 
+// Adds `amount` to a count of a guild dungeon, a field of kCounters only, for a player in a
+// guild (the dungeons are every guild's).
+class GuildDungeonCounter : public Command {
+public:
+    static constexpr GuildCounter::Field kCounters[] = {
+        // Monsters are killed down to none; crystals are mined only while there are some.
+        {"monsters", GuildCounter::Actor::Member, GuildCounter::Floor::Clamp},
+        {"crystals", GuildCounter::Actor::Member, GuildCounter::Floor::Refuse},
+    };
+
+    GuildDungeonCounter(const std::string& dungeonId, std::string field, int amount);
+    CommandKind Kind() const override { return CommandKind::GuildDungeonCounter; }
+    std::vector<std::string> Reads() const override { return {dungeonPath_, actorPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string dungeonPath_;
+    std::string actorPath_;
+    std::string field_;
+    int amount_;
+};
+
 // A member adds `line` to their guild's activity log ("z_activities"), which keeps one copy
 // of a line; with no line, the log is emptied. "changed" says whether the log changed.
 class GuildActivity : public Command {
@@ -354,6 +377,8 @@ public:
     static void Kick(const std::string& guildId, const std::string& memberId, CommandDone done);
     // `field` is one of GuildCounter::kCounters.
     static void AddToCounter(const std::string& guildId, const std::string& field, int amount, CommandDone done);
+    // `field` is one of GuildDungeonCounter::kCounters.
+    static void AddToDungeon(const std::string& dungeonId, const std::string& field, int amount, CommandDone done);
     static void AddActivity(const std::string& guildId, const std::string& line, CommandDone done);
     static void ClearActivities(const std::string& guildId, CommandDone done);
     // The guild's name is the one the guild screens last saw (GuildStatus::GuildName).

@@ -298,6 +298,14 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildCounter>("o_" + id, "bandits.stamina", -5); },
      guild_refusal::kNotInGuild, "bandits.stamina", 0, "guilds/g_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A dungeon's monsters killed to the last stay at none; crystals it does not hold are not
+    // mined.
+    {CommandKind::GuildDungeonCounter,
+     {{"users/{user}", {{"guild", "g1"}}}, {"guild_dungeons/d_{user}", {{"monsters", 3}}}},
+     [](const std::string& id) { return std::make_shared<const GuildDungeonCounter>("d_" + id, "monsters", -3); },
+     [](const std::string& id) { return std::make_shared<const GuildDungeonCounter>("d_" + id, "crystals", -1); },
+     guild_refusal::kUncovered, "monsters", 0, "guild_dungeons/d_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
     // All of the member's war points taken back go once, from the guild's points too; a second
     // take-back is not covered. Points are the player's own guild's only.
     {CommandKind::GuildWarPoints,

@@ -196,10 +196,9 @@ TEST_F(GuildRulesTest, CountersFromTwoProcessesAddUp) {
     constexpr int kEach = 25;
     int actions = 0;
     for (int i = 0; i < kEach; ++i) {
-        for (FirebaseManager* layer : {static_cast<FirebaseManager*>(access), otherLayer}) {
-            layer->AddGuildDungeonMonsters("d1", -1, [&actions] { ++actions; });
-        }
         for (docdb::Store* on : {static_cast<docdb::Store*>(store.get()), static_cast<docdb::Store*>(other.get())}) {
+            CommandPath::Commit(*on, std::make_shared<const GuildDungeonCounter>("d1", "monsters", -1),
+                                [&actions](const CommandResult&) { ++actions; });
             CommandPath::Commit(*on, std::make_shared<const GuildCounter>("g1", "provisions", 2),
                                 [&actions](const CommandResult&) { ++actions; });
             CommandPath::Commit(*on, std::make_shared<const GuildCounter>("g1", "warfund", -1),
@@ -335,19 +334,17 @@ TEST_F(GuildRulesTest, IdsThatAreNotOneSegmentNeverReachAnotherDocument) {
     ASSERT_TRUE(store->Set("guild_dungeons/d1/leaderboard/g1", {{"monsters_slain", 3}}).ok());
     ASSERT_TRUE(store->Set("users/u1", {{"guild", "g1"}}).ok());
     bool called = false;
-    access->AddGuildDungeonMonsters("d1/leaderboard/g1", 5, [&] { called = true; });
-    Settle();
-    EXPECT_FALSE(called);
-    EXPECT_FALSE(ErrorShown());
-    // A counter outside the table is refused; a guild id of several segments is never sent.
+    // A counter outside the table is refused; an id of several segments is never sent.
     std::vector<CommandResult> answers;
+    GuildOperations::AddToDungeon("d1/leaderboard/g1", "monsters", 5, [&](const CommandResult& r) { answers.push_back(r); });
     for (const auto& [guild, field] : std::vector<std::pair<std::string, std::string>>{
              {"g1/x/y", "provisions"}, {"g1", "settlements.ramen.deep"}, {"g1", ""}, {"g1", "defender_player_0.stamina"},
              {"g1", "members"}})
         GuildOperations::AddToCounter(guild, field, 5, [&](const CommandResult& r) { answers.push_back(r); });
-    EXPECT_TRUE(Until([&] { return answers.size() == 5; }));
+    EXPECT_TRUE(Until([&] { return answers.size() == 6; }));
     EXPECT_EQ(answers[0].status, CommandResult::Status::Failed);
-    for (std::size_t i = 1; i < answers.size(); ++i) EXPECT_EQ(answers[i].reason, guild_refusal::kNotACounter) << i;
+    EXPECT_EQ(answers[1].status, CommandResult::Status::Failed);
+    for (std::size_t i = 2; i < answers.size(); ++i) EXPECT_EQ(answers[i].reason, guild_refusal::kNotACounter) << i;
     EXPECT_FALSE(ErrorShown());
     EXPECT_EQ(Fields("guilds/g1"), (Document{{"provisions", 5}, {"settlements", Map{{"ramen", 1}}}}));
     EXPECT_EQ(IntAt("guild_dungeons/d1/leaderboard/g1", "monsters_slain"), 3);
