@@ -49,6 +49,14 @@ constexpr std::array kKinds{
                     "Guild creation of"},
     // The attack goes on whatever the drain's outcome, so a failure is only logged.
     CommandKindInfo{CommandKind::GuildDefenderDrain, "guild_defender_drain", std::nullopt, false, "Defender drain of"},
+    // A kick, like the member list's old update, tells the officer's screen every outcome
+    // and is only logged when it fails.
+    CommandKindInfo{CommandKind::GuildKick, "guild_kick", std::nullopt, false, "Kick of"},
+    // Counters, war points and activity lines were awaited writes whose failure was logged.
+    CommandKindInfo{CommandKind::GuildCounter, "guild_counter", std::nullopt, false, "Counter of"},
+    CommandKindInfo{CommandKind::GuildDungeonCounter, "guild_dungeon_counter", std::nullopt, false, "Count of"},
+    CommandKindInfo{CommandKind::GuildWarPoints, "guild_war_points", std::nullopt, false, "War points for"},
+    CommandKindInfo{CommandKind::GuildActivity, "guild_activity", std::nullopt, false, "Activity of"},
     // A lost post is only missing from the next snapshot: it is logged, never shown.
     CommandKindInfo{CommandKind::ChatLine, "chat_line", std::nullopt, false, "Chat line of"},
     CommandKindInfo{CommandKind::ChatClear, "chat_clear", ErrorCode::FBFS_CantGetPvpRoom, false, "Global chat clear of"},

@@ -59,6 +59,16 @@ enum class CommandKind {
     GuildCreate,
     // A guild war attack's drain of the stamina of the post its defender holds, down to 0.
     GuildDefenderDrain,
+    // A member removed by the leader or a co-leader, list and record in one commit.
+    GuildKick,
+    // One shared counter of a guild document, from its table of counters.
+    GuildCounter,
+    // A count of a guild dungeon (its monsters, its crystals), from its table.
+    GuildDungeonCounter,
+    // A member's war points on their guild and their own record together.
+    GuildWarPoints,
+    // A line of a guild's activity log, or the log emptied.
+    GuildActivity,
     // A line posted to the global chat's log.
     ChatLine,
     // The global chat's log, grown past its limit, replaced by the clear line.

@@ -282,9 +282,8 @@ public:
 public:
     // ==== Guild, member guild record, guild dungeon and battle event operations ===========
     // (firebase_manager_guilds.cpp.) Guild ids, user ids, dungeon ids and event ids must be
-    // one path segment, and settlement and defender field names plain field names (letters,
-    // digits, '_' and '-'): anything else fails as its request would, through the operation's
-    // own failure path, and never reaches another document or field.
+    // one path segment: anything else fails as its request would, through the operation's own
+    // failure path, and never reaches another document.
 
     // Only called when the document exists.
     using MapCallback = std::function<void(docdb::Document)>;
@@ -309,15 +308,10 @@ public:
     static constexpr const char* kDefaultNameColor = "FFFFFF";
 
     // Guild documents "guilds"/{guild id}. Creation, settings and other edits, joins, leaves,
-    // positions, the lead, defender drains and dungeon kills are the guild's own commands
-    // (guild/guild_operations.h), which check their rules.
-    void UpdateGuildSettlement(int amount, const std::string& guildId, const std::string& settlement,
-                               Action onDone = {});
+    // kicks, positions, the lead, the shared counters (a dungeon's too), war points, activity lines, defender
+    // drains and dungeon kills are the guild's own commands (guild/guild_operations.h), which
+    // check their rules.
     void DeleteGuild(const std::string& guildId, Action onDone = {});
-    // These three run the action when the write ends, after a failure as after success.
-    void RemoveGuildMember(const std::string& guildId, const std::string& userId, Action onDone = {});
-    void AddGuildActivity(const std::string& guildId, const std::string& line, Action onDone = {});
-    void ClearGuildActivities(const std::string& guildId, Action onDone = {});
     // No callback for a missing guild.
     void LoadGuildDocument(const std::string& guildId, MapCallback callback);
     // Without failure check; nullopt for a missing guild.
@@ -329,32 +323,17 @@ public:
     void LoadGuildListPage(DocumentListCallback callback);
     void LoadGuildsByWarSeason(int season, DocumentListCallback callback);
     void GetGuildActivities(const std::string& guildId, TextListCallback callback);
-    // Awaited increments: the action runs after a successful increment; a failure is logged.
-    void IncrementGuildProvisions(int amount, const std::string& guildId, Action onDone = {});
-    void AddGuildWarFund(int amount, const std::string& guildId, Action onDone = {});
-    void AddGuildPoints(int amount, const std::string& guildId, Action onDone = {});
-    void AddGuildBanditStamina(int amount, const std::string& guildId, Action onDone = {});
-    void ReduceDefenderStamina(const std::string& guildId, const std::string& defenderField, int amount,
-                               Action onDone = {});
-    // The increment, then (not awaited) the elimination check and its write.
-    void AddGuildDefenseless(int amount, const std::string& guildId, Action onDone = {});
     void CheckGuildEliminated(const std::string& guildId, BoolCallback callback);
-    void SetGuildEliminated(const std::string& guildId, bool eliminated, Action onDone = {});
     void ResetGuildDefenseless(const std::string& guildId, Action onDone = {});
 
     // The member's guild record in "users"/{id} ("guild", "guild_data") and its log.
-    void SetUserGuild(const std::string& guildId, GuildPosition position, Action onDone = {});
     void AddGuildProvisions(int amount, Action onDone = {});
     void AddGuildOnigiri(int amount, Action onDone = {});
     void AddProvisionsContribution(int amount, Action onDone = {});
     void ResetProvisionsContribution(const std::string& userId, Action onDone = {});
     void SetDailyContribution(int number, Action onDone = {});
     void SetLastDateContributed(docdb::Timestamp::DateTime when, Action onDone = {});
-    // The guild's points (not awaited) and, in one update, the member's points and the war
-    // season they count for (GuildOperations::AddWarPoints names the player's guild and season).
-    void AddGuildWarPoints(int amount, const std::string& guildId, int season, Action onDone = {});
     void ResetMemberWarPoints(const std::string& userId, Action onDone = {});
-    void SaveGuildLeaveDate(docdb::Timestamp::DateTime when, const std::string& userId, Action onDone = {});
     // After the single-device check; the loading overlay it shows stays for the action to hide.
     void IncrementUserCrystals(int amount, Action onDone = {});
     void SaveDungeonMine(const std::string& dungeonId, const std::string& minerName, int crystals,
@@ -368,8 +347,6 @@ public:
     void LoadGuildDungeon(const std::string& name, DocumentCallback callback);
     // Without failure check.
     void GetGuildDungeons(IdDocumentListCallback callback);
-    void AddGuildDungeonMonsters(const std::string& dungeonId, int amount, Action onDone = {});
-    void AddDungeonCrystals(const std::string& dungeonId, int amount, Action onDone = {});
     void AppendGuildDungeonLog(const std::string& dungeonId, const std::string& line, Action onDone = {});
     // No callback when the leaderboard is empty.
     void LoadGuildDungeonTopSlayer(const std::string& dungeonId, TextCallback callback);
@@ -384,8 +361,6 @@ public:
     void LoadVillageInvasionKills(IntCallback callback);
     void AddVillageInvasionEnergy(int amount, Action onDone = {});
 
-    // A plain field name of a dotted path: letters, digits, '_' and '-'.
-    static bool IsPlainFieldName(std::string_view name);
     // Six hexadecimal digits.
     static bool IsNameColor(std::string_view color);
     // The game manager's name colour when it is one, else kDefaultNameColor.

@@ -13,22 +13,7 @@ namespace {
 
 std::string NameColorOf(const GameShell* manager) { return manager ? manager->NameColor() : std::string(); }
 
-docdb::Outcome NoDatabase() { return {docdb::Status::Unavailable, "no database handle"}; }
 
-// An update whose action runs when the write ends, whatever its outcome.
-void UpdateThenAct(docdb::Store* db, std::string path, docdb::Document fields, FirebaseManager::Action onDone) {
-    auto done = [path, onDone = std::move(onDone)](const docdb::Outcome& outcome) {
-        if (!outcome.ok())
-            engine::DebugLog::Error("Update of " + path + " failed: " + docdb::StatusName(outcome.status) + ": " +
-                                    outcome.message);
-        if (onDone) onDone();
-    };
-    if (!db) {
-        engine::MainThread::Post([done = std::move(done)] { done(NoDatabase()); });
-        return;
-    }
-    db->UpdateAsync(std::move(path), std::move(fields), std::move(done));
-}
 
 std::string GuildPath(const std::string& guildId) {
     return FirebaseManager::DocumentPath(FirebaseManager::kGuildsCollection, guildId);
@@ -81,14 +66,6 @@ std::vector<docdb::Document> DocumentsOf(const std::vector<docdb::Snapshot>& fou
 
 // ---- Shared helpers --------------------------------------------------------------------
 
-bool FirebaseManager::IsPlainFieldName(std::string_view name) {
-    if (name.empty()) return false;
-    for (char c : name) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-        if (!plain) return false;
-    }
-    return true;
-}
 
 bool FirebaseManager::IsNameColor(std::string_view color) {
     if (color.size() != 6) return false;
@@ -116,41 +93,14 @@ void FirebaseManager::StartAwaitedUpdate(std::string path, docdb::Document field
 
 // ---- Guild documents -------------------------------------------------------------------
 
-void FirebaseManager::UpdateGuildSettlement(int amount, const std::string& guildId, const std::string& settlement,
-                                            Action onDone) {
-    if (!IsDocumentId(guildId) || !IsPlainFieldName(settlement))
-        return LogUnsent("Increment of guild " + guildId + " settlement " + settlement);
-    StartIncrement(GuildPath(guildId), "settlements." + settlement, amount, std::move(onDone));
-}
 
 void FirebaseManager::DeleteGuild(const std::string& guildId, Action onDone) {
     if (!IsDocumentId(guildId)) return FailUnsent(ErrorCode::FBFS_CantDeleteGuild, "Delete of guild " + guildId);
     DeleteDocument(GuildPath(guildId), ErrorCode::FBFS_CantDeleteGuild, std::move(onDone));
 }
 
-void FirebaseManager::RemoveGuildMember(const std::string& guildId, const std::string& userId, Action onDone) {
-    if (!IsDocumentId(guildId)) {
-        LogUnsent("Member update of guild " + guildId);
-        return engine::MainThread::Post([onDone = std::move(onDone)] { if (onDone) onDone(); });
-    }
-    UpdateThenAct(firestoreDb, GuildPath(guildId), {{"members", docdb::ArrayRemove({userId})}}, std::move(onDone));
-}
 
-void FirebaseManager::AddGuildActivity(const std::string& guildId, const std::string& line, Action onDone) {
-    if (!IsDocumentId(guildId)) {
-        LogUnsent("Activity update of guild " + guildId);
-        return engine::MainThread::Post([onDone = std::move(onDone)] { if (onDone) onDone(); });
-    }
-    UpdateThenAct(firestoreDb, GuildPath(guildId), {{"z_activities", docdb::ArrayUnion({line})}}, std::move(onDone));
-}
 
-void FirebaseManager::ClearGuildActivities(const std::string& guildId, Action onDone) {
-    if (!IsDocumentId(guildId)) {
-        LogUnsent("Activity update of guild " + guildId);
-        return engine::MainThread::Post([onDone = std::move(onDone)] { if (onDone) onDone(); });
-    }
-    UpdateThenAct(firestoreDb, GuildPath(guildId), {{"z_activities", docdb::DeleteField()}}, std::move(onDone));
-}
 
 void FirebaseManager::LoadGuildDocument(const std::string& guildId, MapCallback callback) {
     if (!IsDocumentId(guildId)) return FailUnsent(ErrorCode::FBFS_CantGetGuildData, "Read of guild " + guildId);
@@ -205,45 +155,11 @@ void FirebaseManager::GetGuildActivities(const std::string& guildId, TextListCal
     });
 }
 
-void FirebaseManager::IncrementGuildProvisions(int amount, const std::string& guildId, Action onDone) {
-    if (!IsDocumentId(guildId)) return LogUnsent("Increment of guild " + guildId);
-    StartIncrement(GuildPath(guildId), "provisions", amount, std::move(onDone));
-}
 
-void FirebaseManager::AddGuildWarFund(int amount, const std::string& guildId, Action onDone) {
-    if (!IsDocumentId(guildId)) return LogUnsent("Increment of guild " + guildId);
-    StartIncrement(GuildPath(guildId), "warfund", amount, std::move(onDone));
-}
 
-void FirebaseManager::AddGuildPoints(int amount, const std::string& guildId, Action onDone) {
-    if (!IsDocumentId(guildId)) return LogUnsent("Increment of guild " + guildId);
-    StartIncrement(GuildPath(guildId), "points", amount, std::move(onDone));
-}
 
-void FirebaseManager::AddGuildBanditStamina(int amount, const std::string& guildId, Action onDone) {
-    if (!IsDocumentId(guildId)) return LogUnsent("Increment of guild " + guildId);
-    StartIncrement(GuildPath(guildId), "bandits.stamina", amount, std::move(onDone));
-}
 
-void FirebaseManager::ReduceDefenderStamina(const std::string& guildId, const std::string& defenderField, int amount,
-                                            Action onDone) {
-    if (!IsDocumentId(guildId) || !IsPlainFieldName(defenderField))
-        return LogUnsent("Increment of guild " + guildId + " defender " + defenderField);
-    StartIncrement(GuildPath(guildId), defenderField + ".stamina", -std::int64_t{amount}, std::move(onDone));
-}
 
-void FirebaseManager::AddGuildDefenseless(int amount, const std::string& guildId, Action onDone) {
-    if (!IsDocumentId(guildId)) return LogUnsent("Increment of guild " + guildId);
-    auto self = RefAs(this);
-    StartIncrement(GuildPath(guildId), "defenseless", amount, [self, guildId, onDone = std::move(onDone)] {
-        if (self) {
-            self->CheckGuildEliminated(guildId, [self, guildId](bool eliminated) {
-                if (eliminated && self) self->SetGuildEliminated(guildId, true, {});
-            });
-        }
-        if (onDone) onDone();
-    });
-}
 
 void FirebaseManager::CheckGuildEliminated(const std::string& guildId, BoolCallback callback) {
     if (!IsDocumentId(guildId)) return FailUnsent(ErrorCode::FBFS_CantGetGuildData, "Read of guild " + guildId);
@@ -254,11 +170,6 @@ void FirebaseManager::CheckGuildEliminated(const std::string& guildId, BoolCallb
                  });
 }
 
-void FirebaseManager::SetGuildEliminated(const std::string& guildId, bool eliminated, Action onDone) {
-    if (!IsDocumentId(guildId)) return FailUnsent(ErrorCode::FBFS_CantGetGuildData, "Write of guild " + guildId);
-    MergeDocument(GuildPath(guildId), {{"is_eliminated", eliminated}}, ErrorCode::FBFS_CantGetGuildData,
-                  std::move(onDone));
-}
 
 void FirebaseManager::ResetGuildDefenseless(const std::string& guildId, Action onDone) {
     if (!IsDocumentId(guildId)) return LogUnsent("Update of guild " + guildId);
@@ -267,10 +178,6 @@ void FirebaseManager::ResetGuildDefenseless(const std::string& guildId, Action o
 
 // ---- The member's guild record ---------------------------------------------------------
 
-void FirebaseManager::SetUserGuild(const std::string& guildId, GuildPosition position, Action onDone) {
-    UpdateUserDocument({{"guild", guildId}, {"guild_data", docdb::Map{{"position", static_cast<int>(position)}}}},
-                       std::move(onDone));
-}
 
 void FirebaseManager::AddGuildProvisions(int amount, Action onDone) {
     StartIncrement(OwnUserPath(), "guild_data.provisions", amount, std::move(onDone));
@@ -299,22 +206,12 @@ void FirebaseManager::SetLastDateContributed(docdb::Timestamp::DateTime when, Ac
                        std::move(onDone));
 }
 
-void FirebaseManager::AddGuildWarPoints(int amount, const std::string& guildId, int season, Action onDone) {
-    AddGuildPoints(amount, guildId, {});
-    StartAwaitedUpdate(OwnUserPath(),
-                       {{"guild_data.war_points", docdb::Increment(amount)}, {"guild_data.war_season", season}},
-                       std::move(onDone));
-}
 
 void FirebaseManager::ResetMemberWarPoints(const std::string& userId, Action onDone) {
     if (!IsDocumentId(userId)) return LogUnsent("Update of user " + userId);
     StartAwaitedUpdate(DocumentPath(kUsersCollection, userId), {{"guild_data.war_points", 0}}, std::move(onDone));
 }
 
-void FirebaseManager::SaveGuildLeaveDate(docdb::Timestamp::DateTime when, const std::string& userId, Action onDone) {
-    MergeUserDocumentById({{"guild_data", docdb::Map{{"last_date_guild_leave", docdb::Timestamp::FromDateTime(when)}}}},
-                          userId, std::move(onDone));
-}
 
 void FirebaseManager::IncrementUserCrystals(int amount, Action onDone) {
     auto self = RefAs(this);
@@ -373,15 +270,7 @@ void FirebaseManager::GetGuildDungeons(IdDocumentListCallback callback) {
               });
 }
 
-void FirebaseManager::AddGuildDungeonMonsters(const std::string& dungeonId, int amount, Action onDone) {
-    if (!IsDocumentId(dungeonId)) return LogUnsent("Increment of dungeon " + dungeonId);
-    StartIncrement(DungeonPath(dungeonId), "monsters", amount, std::move(onDone));
-}
 
-void FirebaseManager::AddDungeonCrystals(const std::string& dungeonId, int amount, Action onDone) {
-    if (!IsDocumentId(dungeonId)) return LogUnsent("Increment of dungeon " + dungeonId);
-    StartIncrement(DungeonPath(dungeonId), "crystals", amount, std::move(onDone));
-}
 
 void FirebaseManager::AppendGuildDungeonLog(const std::string& dungeonId, const std::string& line, Action onDone) {
     if (!IsDocumentId(dungeonId))

@@ -12,6 +12,7 @@
 #include "engine/time.h"
 #include "guild/canvas_guild_war_complete.h"
 #include "guild/canvas_village_raid_complete.h"
+#include "guild/guild_operations.h"
 #include "guild/guild_screen.h"
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
@@ -102,7 +103,7 @@ BattleModeHooks BanditsHooks() {
     BattleModeHooks h;
     h.reward = [](BattleSystem& system, std::function<void()> written) {
         const int amount = system.random->Range(4, 7);
-        if (FirebaseManager::Instance) FirebaseManager::Instance->AddGuildBanditStamina(-amount, GuildStatus::GuildId);
+        GuildOperations::AddToCounter(GuildStatus::GuildId, "bandits.stamina", -amount, {});
         if (HubNavigation::Instance && HubNavigation::Instance->guildScreen)
             HubNavigation::Instance->guildScreen->AddGuildActivityBanditsDefeated();
         written();

@@ -14,9 +14,13 @@
 
 namespace {
 
-std::string UserPath(const std::string& userId) {
-    return FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, userId);
+// An id of several segments would name a document below another one, so it names none: the
+// command path sends no command that reads an empty path.
+std::string PathOf(const char* collection, const std::string& id) {
+    return FirebaseManager::IsDocumentId(id) ? FirebaseManager::DocumentPath(collection, id) : std::string();
 }
+
+std::string UserPath(const std::string& userId) { return PathOf(FirebaseManager::kUsersCollection, userId); }
 
 bool IsPosition(int number) {
     return number >= static_cast<int>(GuildPosition::Member) && number <= static_cast<int>(GuildPosition::Leader);
@@ -33,9 +37,7 @@ std::string StoredGuild(const docdb::Document& user) { return docdb::FieldOrNull
 
 docdb::Outcome Missing(const std::string& what) { return {docdb::Status::NotFound, what + " is missing"}; }
 
-std::string GuildPath(const std::string& guildId) {
-    return FirebaseManager::DocumentPath(FirebaseManager::kGuildsCollection, guildId);
-}
+std::string GuildPath(const std::string& guildId) { return PathOf(FirebaseManager::kGuildsCollection, guildId); }
 
 const docdb::List* MembersOf(const docdb::Document& guild) { return docdb::FieldOrNull(guild, "members").if_list(); }
 
@@ -85,6 +87,11 @@ bool GuildRights::MayLeave(GuildPosition actor, std::size_t othersRemaining) {
 }
 
 bool GuildRights::MayHandOverLead(GuildPosition actor) { return actor == GuildPosition::Leader; }
+
+bool GuildRights::MayKick(GuildPosition actor, GuildPosition member) {
+    if (actor == GuildPosition::Leader) return member != GuildPosition::Leader;
+    return actor == GuildPosition::CoLeader && member < GuildPosition::CoLeader;
+}
 
 // ---- Commands ----------------------------------------------------------------------------
 
@@ -143,7 +150,7 @@ CommandPlan GuildPositionChange::Plan(const std::vector<docdb::Snapshot>& read) 
 
 GuildSettingsChange::GuildSettingsChange(std::string guildId, GuildSettingsFields settings)
     : guildId_(std::move(guildId)),
-      guildPath_(FirebaseManager::DocumentPath(FirebaseManager::kGuildsCollection, guildId_)),
+      guildPath_(GuildPath(guildId_)),
       actorPath_(FirebaseManager::OwnUserPath()),
       fields_{{"icon", std::move(settings.icon)},
               {"name", std::move(settings.name)},
@@ -323,6 +330,173 @@ CommandPlan GuildDungeonKills::Plan(const std::vector<docdb::Snapshot>& read) co
     return change;
 }
 
+GuildKick::GuildKick(std::string guildId, std::string memberId, docdb::Timestamp::DateTime when)
+    : guildId_(std::move(guildId)),
+      guildPath_(GuildPath(guildId_)),
+      memberId_(std::move(memberId)),
+      memberPath_(UserPath(memberId_)),
+      actorPath_(FirebaseManager::OwnUserPath()),
+      when_(when) {}
+
+CommandPlan GuildKick::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 3 || !read[0].exists()) return Missing("the member's user document");
+    if (!read[1].exists()) return Missing("the guild document");
+    if (!read[2].exists()) return MissingOwnUser();
+    const docdb::Document& member = *read[0].data;
+    const docdb::Document& guild = *read[1].data;
+    const docdb::Document& actor = *read[2].data;
+    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
+    const GuildPosition actorPosition = StoredPosition(actor);
+    if (!GuildRights::MayChangePositions(actorPosition)) return CommandRefusal{guild_refusal::kNoKickRight};
+    const bool listed = IsMember(guild, memberId_);
+    const bool recorded = StoredGuild(member) == guildId_;
+    if (!listed && !recorded) return CommandRefusal{guild_refusal::kNotYourGuild};
+    // A record that names another guild says nothing of the member's place here.
+    const GuildPosition memberPosition = recorded ? StoredPosition(member) : GuildPosition::Member;
+    if (memberPosition == GuildPosition::Leader) return CommandRefusal{guild_refusal::kLeaderStays};
+    if (!GuildRights::MayKick(actorPosition, memberPosition)) return CommandRefusal{guild_refusal::kKickAbove};
+    CommandChange change = Changed();
+    if (listed) {
+        docdb::List remaining;
+        std::copy_if(MembersOf(guild)->begin(), MembersOf(guild)->end(), std::back_inserter(remaining),
+                     [this](const docdb::Value& m) { return m != docdb::Value(memberId_); });
+        change.Update(guildPath_, {{"members", std::move(remaining)}});
+    }
+    if (recorded) {
+        change.Merge(memberPath_, {{"guild", ""},
+                                   {"guild_data", docdb::Map{{"position", static_cast<int>(GuildPosition::Member)},
+                                                             {"last_date_guild_leave",
+                                                              docdb::Timestamp::FromDateTime(when_)}}}});
+    }
+    return change;
+}
+
+namespace {
+
+template <std::size_t N>
+const GuildCounter::Field* CounterNamed(const GuildCounter::Field (&table)[N], const std::string& path) {
+    for (const GuildCounter::Field& field : table) {
+        if (path == field.path) return &field;
+    }
+    return nullptr;
+}
+
+std::int64_t StoredCount(const docdb::Document& doc, const std::string& fieldPath) {
+    const docdb::Value* stored = docdb::FindPath(doc, fieldPath);
+    return stored ? stored->ToInt64() : 0;
+}
+
+}  // namespace
+
+GuildCounter::GuildCounter(std::string guildId, std::string field, int amount)
+    : guildId_(std::move(guildId)),
+      guildPath_(GuildPath(guildId_)),
+      actorPath_(FirebaseManager::OwnUserPath()),
+      field_(std::move(field)),
+      amount_(amount) {}
+
+CommandPlan GuildCounter::Plan(const std::vector<docdb::Snapshot>& read) const {
+    const Field* field = CounterNamed(kCounters, field_);
+    if (!field) return CommandRefusal{guild_refusal::kNotACounter};
+    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
+    if (!read[1].exists()) return MissingOwnUser();
+    const docdb::Document& guild = *read[0].data;
+    const std::string actorGuild = StoredGuild(*read[1].data);
+    if (field->actor == Actor::Member && actorGuild != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
+    if (field->actor == Actor::Opponent && (actorGuild.empty() || actorGuild == guildId_))
+        return CommandRefusal{guild_refusal::kNotAnOpponent};
+    const std::int64_t stored = StoredCount(guild, field_);
+    std::int64_t amount = amount_;
+    if (stored + amount < 0) {
+        if (field->floor == Floor::Refuse) return CommandRefusal{guild_refusal::kUncovered};
+        amount = -std::max<std::int64_t>(stored, 0);
+    }
+    if (amount == 0) {
+        CommandChange change = Unchanged();
+        change.result[kGuildCountField] = stored;
+        return change;
+    }
+    CommandChange change = Changed();
+    change.Increment(guildPath_, field_, amount);
+    if (field_ == "defenseless" && stored + amount > FirebaseManager::kDefenselessLimit &&
+        !docdb::FieldOrNull(guild, "is_eliminated").ToBool())
+        change.Merge(guildPath_, {{"is_eliminated", true}});
+    change.result[kGuildCountField] = stored + amount;
+    return change;
+}
+
+GuildDungeonCounter::GuildDungeonCounter(const std::string& dungeonId, std::string field, int amount)
+    : dungeonPath_(PathOf(FirebaseManager::kGuildDungeonsCollection, dungeonId)),
+      actorPath_(FirebaseManager::OwnUserPath()),
+      field_(std::move(field)),
+      amount_(amount) {}
+
+CommandPlan GuildDungeonCounter::Plan(const std::vector<docdb::Snapshot>& read) const {
+    const GuildCounter::Field* field = CounterNamed(kCounters, field_);
+    if (!field) return CommandRefusal{guild_refusal::kNotACounter};
+    if (read.size() != 2 || !read[0].exists()) return Missing("the dungeon document");
+    if (!read[1].exists()) return MissingOwnUser();
+    if (StoredGuild(*read[1].data).empty()) return CommandRefusal{guild_refusal::kNoGuild};
+    const std::int64_t stored = StoredCount(*read[0].data, field_);
+    std::int64_t amount = amount_;
+    if (stored + amount < 0) {
+        if (field->floor == GuildCounter::Floor::Refuse) return CommandRefusal{guild_refusal::kUncovered};
+        amount = -std::max<std::int64_t>(stored, 0);
+    }
+    CommandChange change = amount == 0 ? Unchanged() : Changed();
+    if (amount != 0) change.Increment(dungeonPath_, field_, amount);
+    change.result[kGuildCountField] = stored + amount;
+    return change;
+}
+
+GuildWarPoints::GuildWarPoints(std::string guildId, int season, int amount)
+    : guildId_(std::move(guildId)),
+      guildPath_(GuildPath(guildId_)),
+      actorPath_(FirebaseManager::OwnUserPath()),
+      season_(season),
+      amount_(amount) {}
+
+CommandPlan GuildWarPoints::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
+    if (!read[1].exists()) return MissingOwnUser();
+    const docdb::Document& guild = *read[0].data;
+    const docdb::Document& actor = *read[1].data;
+    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
+    const std::int64_t own = StoredCount(actor, "guild_data.war_points");
+    if (StoredCount(guild, "points") + amount_ < 0 || own + amount_ < 0) return CommandRefusal{guild_refusal::kUncovered};
+    CommandChange change = Changed();
+    change.Increment(guildPath_, "points", amount_);
+    change.Merge(actorPath_,
+                 {{"guild_data", docdb::Map{{"war_points", docdb::Increment(amount_)}, {"war_season", season_}}}});
+    change.result[kGuildCountField] = own + amount_;
+    return change;
+}
+
+GuildActivity::GuildActivity(std::string guildId, std::optional<std::string> line)
+    : guildId_(std::move(guildId)),
+      guildPath_(GuildPath(guildId_)),
+      actorPath_(FirebaseManager::OwnUserPath()),
+      line_(std::move(line)) {}
+
+CommandPlan GuildActivity::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
+    if (!read[1].exists()) return MissingOwnUser();
+    const docdb::Document& guild = *read[0].data;
+    if (StoredGuild(*read[1].data) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
+    const docdb::Value* stored = docdb::FindField(guild, "z_activities");
+    if (!line_) {
+        if (!stored) return Unchanged();
+        CommandChange change = Changed();
+        change.Update(guildPath_, {{"z_activities", docdb::DeleteField()}});
+        return change;
+    }
+    const docdb::List* lines = stored ? stored->if_list() : nullptr;
+    if (lines && std::find(lines->begin(), lines->end(), docdb::Value(*line_)) != lines->end()) return Unchanged();
+    CommandChange change = Changed();
+    change.Union(guildPath_, "z_activities", {*line_});
+    return change;
+}
+
 // ---- Posting -----------------------------------------------------------------------------
 
 void GuildOperations::Create(GuildSettingsFields settings, std::function<void(std::string)> done) {
@@ -374,9 +548,37 @@ void GuildOperations::SaveSettings(const std::string& guildId, GuildSettingsFiel
 }
 
 void GuildOperations::AddWarPoints(int amount, std::function<void()> onDone) {
-    if (FirebaseManager::Instance)
-        FirebaseManager::Instance->AddGuildWarPoints(amount, GuildStatus::GuildId, GuildWarInfo::CurrentSeason(),
-                                                     std::move(onDone));
+    CommandPath::Post(std::make_shared<const GuildWarPoints>(GuildStatus::GuildId, GuildWarInfo::CurrentSeason(), amount),
+                      [onDone = std::move(onDone)](const CommandResult& answer) {
+                          if (answer.status == CommandResult::Status::Done) {
+                              if (onDone) onDone();
+                          } else if (answer.status == CommandResult::Status::Refused) {
+                              engine::DebugLog::Error("War points refused: " + answer.reason);
+                          }
+                      });
+}
+
+void GuildOperations::Kick(const std::string& guildId, const std::string& memberId, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildKick>(guildId, memberId, docdb::Timestamp::Now().ToDateTime()),
+                      std::move(done));
+}
+
+void GuildOperations::AddToCounter(const std::string& guildId, const std::string& field, int amount,
+                                   CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildCounter>(guildId, field, amount), std::move(done));
+}
+
+void GuildOperations::AddToDungeon(const std::string& dungeonId, const std::string& field, int amount,
+                                   CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildDungeonCounter>(dungeonId, field, amount), std::move(done));
+}
+
+void GuildOperations::AddActivity(const std::string& guildId, const std::string& line, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildActivity>(guildId, line), std::move(done));
+}
+
+void GuildOperations::ClearActivities(const std::string& guildId, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildActivity>(guildId, std::nullopt), std::move(done));
 }
 
 void GuildOperations::AddMonstersSlain(const std::string& dungeonId, const std::string& guildId, int count,

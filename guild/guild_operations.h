@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct GuildRights {
     static bool MayLeave(GuildPosition actor, std::size_t othersRemaining);
     // Only the leader hands the lead over.
     static bool MayHandOverLead(GuildPosition actor);
+    // The leader removes anyone but themselves; a co-leader only members below co-leader.
+    static bool MayKick(GuildPosition actor, GuildPosition member);
 };
 
 // The texts a refusal gives; the dry run greys a button with the same.
@@ -46,6 +49,13 @@ inline constexpr const char* kLeadIsTheLeaders = "Only the leader can hand over 
 inline constexpr const char* kLeadToSelf = "You are already the leader of this guild.";
 inline constexpr const char* kNotEditable = "This cannot be changed in the guild.";
 inline constexpr const char* kGuildExists = "This guild already exists.";
+inline constexpr const char* kNoKickRight = "Only the leader and co-leaders can remove members.";
+inline constexpr const char* kKickAbove = "Only the leader can remove this member.";
+inline constexpr const char* kLeaderStays = "The leader cannot be removed from the guild.";
+inline constexpr const char* kNotACounter = "This is not a guild counter.";
+inline constexpr const char* kUncovered = "The guild does not have enough for this.";
+inline constexpr const char* kNotAnOpponent = "Only a member of another guild can do this.";
+inline constexpr const char* kNoGuild = "Join a guild first.";
 }  // namespace guild_refusal
 
 // "changed" in a result: whether the command wrote anything (a position already held or
@@ -53,6 +63,8 @@ inline constexpr const char* kGuildExists = "This guild already exists.";
 // were the guild's first on that dungeon and named its entry.
 inline constexpr const char* kGuildChangedField = "changed";
 inline constexpr const char* kGuildNamedField = "named";
+// The counter's value as written (as stored when unchanged).
+inline constexpr const char* kGuildCountField = "count";
 
 // `userId` joins the guild's "members" unless it is there already, the guild "is_private"
 // and `passcode` is not its "passcode", or the list holds the guild's "max_members"
@@ -220,6 +232,123 @@ private:
     int count_;
 };
 
+// The signed-in leader or a co-leader removes `memberId` from the guild: out of its
+// "members" and the member's record cleared as a leave clears it (dated `when`), in one
+// commit. A member that only the list or only their record still places in the guild (a
+// join or leave left half done) is removed from whichever does.
+class GuildKick : public Command {
+public:
+    GuildKick(std::string guildId, std::string memberId, docdb::Timestamp::DateTime when);
+    CommandKind Kind() const override { return CommandKind::GuildKick; }
+    // The member's record first, so the failure log names it.
+    std::vector<std::string> Reads() const override { return {memberPath_, guildPath_, actorPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string guildId_;
+    std::string guildPath_;
+    std::string memberId_;
+    std::string memberPath_;
+    std::string actorPath_;
+    docdb::Timestamp::DateTime when_;
+};
+
+// Adds `amount` to one shared counter of a guild document, a field of kCounters only.
+// Members change their own guild's counters; "defenseless" is raised by the guild's opponents
+// (a player whose record names another guild) and, past FirebaseManager::kDefenselessLimit,
+// puts the guild out of the war ("is_eliminated") in the same commit.
+class GuildCounter : public Command {
+public:
+    enum class Actor { Member, Opponent };
+    // What a decrement larger than the stored count does: a store spent is refused, a count
+    // worn down (stamina, attacks) stops at 0.
+    enum class Floor { Refuse, Clamp };
+    struct Field {
+        const char* path;
+        Actor actor;
+        Floor floor;
+    };
+    static constexpr Field kCounters[] = {
+        {"provisions", Actor::Member, Floor::Refuse},
+        {"warfund", Actor::Member, Floor::Refuse},
+        {"points", Actor::Member, Floor::Refuse},
+        {"bandits.stamina", Actor::Member, Floor::Clamp},
+        {"settlements.armory", Actor::Member, Floor::Refuse},
+        {"settlements.ramen", Actor::Member, Floor::Refuse},
+        {"settlements.temple", Actor::Member, Floor::Refuse},
+        {"settlements.training_hall", Actor::Member, Floor::Refuse},
+        {"defenseless", Actor::Opponent, Floor::Clamp},
+    };
+
+    GuildCounter(std::string guildId, std::string field, int amount);
+    CommandKind Kind() const override { return CommandKind::GuildCounter; }
+    std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string guildId_;
+    std::string guildPath_;
+    std::string actorPath_;
+    std::string field_;
+    int amount_;
+};
+
+// The signed-in member's war points: `amount` onto their guild's "points" and their record's
+// "guild_data.war_points", stamped with `season`, in one commit. A decrement neither covers
+// is refused.
+class GuildWarPoints : public Command {
+public:
+    GuildWarPoints(std::string guildId, int season, int amount);
+    CommandKind Kind() const override { return CommandKind::GuildWarPoints; }
+    std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string guildId_;
+    std::string guildPath_;
+    std::string actorPath_;
+    int season_;
+    int amount_;
+};
+
+// Adds `amount` to a count of a guild dungeon, a field of kCounters only, for a player in a
+// guild (the dungeons are every guild's).
+class GuildDungeonCounter : public Command {
+public:
+    static constexpr GuildCounter::Field kCounters[] = {
+        // Monsters are killed down to none; crystals are mined only while there are some.
+        {"monsters", GuildCounter::Actor::Member, GuildCounter::Floor::Clamp},
+        {"crystals", GuildCounter::Actor::Member, GuildCounter::Floor::Refuse},
+    };
+
+    GuildDungeonCounter(const std::string& dungeonId, std::string field, int amount);
+    CommandKind Kind() const override { return CommandKind::GuildDungeonCounter; }
+    std::vector<std::string> Reads() const override { return {dungeonPath_, actorPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string dungeonPath_;
+    std::string actorPath_;
+    std::string field_;
+    int amount_;
+};
+
+// A member adds `line` to their guild's activity log ("z_activities"), which keeps one copy
+// of a line; with no line, the log is emptied. "changed" says whether the log changed.
+class GuildActivity : public Command {
+public:
+    GuildActivity(std::string guildId, std::optional<std::string> line);
+    CommandKind Kind() const override { return CommandKind::GuildActivity; }
+    std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string guildId_;
+    std::string guildPath_;
+    std::string actorPath_;
+    std::optional<std::string> line_;
+};
+
 // Posting the guild's commands. `done` gets every answer: a refusal with its reason, a failed
 // write after the kind's error has shown (a failed join is only logged, and the joining
 // screen goes on as it always did). Ids that are not document ids are never sent and fail
@@ -241,8 +370,17 @@ public:
     static void SetPosition(const std::string& memberId, int position, CommandDone done);
     static void SaveSettings(const std::string& guildId, GuildSettingsFields settings, CommandDone done);
     // The player's war points, counted for the guild the guild screens last saw
-    // (GuildStatus::GuildId) and the current war season (GuildWarInfo::CurrentSeason).
+    // (GuildStatus::GuildId) and the current war season (GuildWarInfo::CurrentSeason);
+    // `onDone` runs once they are written, a refusal or failure only logged.
     static void AddWarPoints(int amount, std::function<void()> onDone);
+    // The member is removed as of now.
+    static void Kick(const std::string& guildId, const std::string& memberId, CommandDone done);
+    // `field` is one of GuildCounter::kCounters.
+    static void AddToCounter(const std::string& guildId, const std::string& field, int amount, CommandDone done);
+    // `field` is one of GuildDungeonCounter::kCounters.
+    static void AddToDungeon(const std::string& dungeonId, const std::string& field, int amount, CommandDone done);
+    static void AddActivity(const std::string& guildId, const std::string& line, CommandDone done);
+    static void ClearActivities(const std::string& guildId, CommandDone done);
     // The guild's name is the one the guild screens last saw (GuildStatus::GuildName).
     static void AddMonstersSlain(const std::string& dungeonId, const std::string& guildId, int count, CommandDone done);
 };

@@ -283,6 +283,53 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildDefenderDrain>("g_" + id, "user_Defender", 7); }, {},
      "", "defender_player_1.stamina", 0, "guilds/g_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A co-leader removes an elite once (then the elite is no longer in the guild); the
+    // leader is nobody's to remove.
+    {CommandKind::GuildKick,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 3}}}}},
+      {"users/m_{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 1}, {"crystal", 4}}}}},
+      {"users/l_{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 4}}}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"l_{user}", "{user}", "m_{user}"}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildKick>("g_" + id, "m_" + id, kNoon); },
+     [](const std::string& id) { return std::make_shared<const GuildKick>("g_" + id, "l_" + id, kNoon); },
+     guild_refusal::kLeaderStays, "guild_data.position", 0, "users/m_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // Bandits worn down to 0 stay there; another guild's counters are not the player's.
+    {CommandKind::GuildCounter,
+     {{"users/{user}", {{"guild", "g_{user}"}}},
+      {"guilds/g_{user}", {{"bandits", docdb::Map{{"stamina", 5}}}}},
+      {"guilds/o_{user}", {{"bandits", docdb::Map{{"stamina", 5}}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildCounter>("g_" + id, "bandits.stamina", -5); },
+     [](const std::string& id) { return std::make_shared<const GuildCounter>("o_" + id, "bandits.stamina", -5); },
+     guild_refusal::kNotInGuild, "bandits.stamina", 0, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A dungeon's monsters killed to the last stay at none; crystals it does not hold are not
+    // mined.
+    {CommandKind::GuildDungeonCounter,
+     {{"users/{user}", {{"guild", "g1"}}}, {"guild_dungeons/d_{user}", {{"monsters", 3}}}},
+     [](const std::string& id) { return std::make_shared<const GuildDungeonCounter>("d_" + id, "monsters", -3); },
+     [](const std::string& id) { return std::make_shared<const GuildDungeonCounter>("d_" + id, "crystals", -1); },
+     guild_refusal::kUncovered, "monsters", 0, "guild_dungeons/d_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // All of the member's war points taken back go once, from the guild's points too; a second
+    // take-back is not covered. Points are the player's own guild's only.
+    {CommandKind::GuildWarPoints,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"war_points", 8}}}}},
+      {"guilds/g_{user}", {{"points", 8}}},
+      {"guilds/o_{user}", {{"points", 0}}}},
+     [](const std::string& id) { return std::make_shared<const GuildWarPoints>("g_" + id, 2, -8); },
+     [](const std::string& id) { return std::make_shared<const GuildWarPoints>("o_" + id, 2, 5); },
+     guild_refusal::kNotInGuild, "guild_data.war_points", 0, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // The activity log keeps one copy of a line (a list: the stored check reads 0).
+    {CommandKind::GuildActivity,
+     {{"users/{user}", {{"guild", "g_{user}"}}},
+      {"guilds/g_{user}", {{"z_activities", docdb::List{"a"}}}},
+      {"guilds/o_{user}", {{"name", "Oak"}}}},
+     [](const std::string& id) { return std::make_shared<const GuildActivity>("g_" + id, "b"); },
+     [](const std::string& id) { return std::make_shared<const GuildActivity>("o_" + id, "b"); },
+     guild_refusal::kNotInGuild, "z_activities", 0, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
     // A line is added once, however many clients post it; the log is a list, so the stored
     // check reads 0 and the grant is the plan's "added".
     {CommandKind::ChatLine, {{"system/chat_{user}", {{"chat_log", docdb::List{"a|@|k0"}}}}},

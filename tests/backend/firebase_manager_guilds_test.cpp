@@ -160,8 +160,8 @@ std::vector<OpCase> Cases() {
              EXPECT_EQ(At(s, "users/u1", "guild_data.position"), 0);
              EXPECT_EQ(At(s, "users/u1", "guild_data.crystal"), 1) << "the rest of the record stays";
          }},
-        {"UpdateGuildSettlement", [](FirebaseManager& f, bool& c) { f.UpdateGuildSettlement(2, "g1", "ramen", Act(c)); },
-         docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
+        {"AddSettlementLevel", [](FirebaseManager&, bool& c) { GuildOperations::AddToCounter("g1", "settlements.ramen", 2, Written(c)); },
+         docdb::kOpTransaction, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "settlements.ramen"), 4); }},
         {"DeleteGuild", [](FirebaseManager& f, bool& c) { f.DeleteGuild("g1", Act(c)); }, docdb::kOpDelete, "guilds/g1",
          F::ErrorScreen, E::FBFS_CantDeleteGuild,
@@ -172,14 +172,23 @@ std::vector<OpCase> Cases() {
          docdb::kOpTransaction,
          "guilds/g1", F::ActsAnyway, E::FBFS_CantEditGuild,
          [](docdb::Store& s) { EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "members"), docdb::Value(List{"u1", "u2"})); }},
-        {"RemoveGuildMember", [](FirebaseManager& f, bool& c) { f.RemoveGuildMember("g1", "u1", Act(c)); },
-         docdb::kOpUpdate, "guilds/g1", F::ActsAnyway, E::FBFS_CantEditGuild,
-         [](docdb::Store& s) { EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "members"), docdb::Value(List{})); }},
-        {"AddGuildActivity", [](FirebaseManager& f, bool& c) { f.AddGuildActivity("g1", "b", Act(c)); },
-         docdb::kOpUpdate, "guilds/g1", F::ActsAnyway, E::FBFS_CantEditGuild,
+        // Ren's record places him in the guild that the list no longer names: the kick clears it.
+        {"KickGuildMember",
+         [](FirebaseManager&, bool& c) { GuildOperations::Kick("g1", "u2", [&c](const CommandResult&) { c = true; }); },
+         docdb::kOpTransaction, "users/u2", F::ActsAnyway, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) {
+             EXPECT_EQ(docdb::FieldOrNull(Doc(s, "users/u2"), "guild").ToText(), "");
+             EXPECT_NE(docdb::FindPath(Doc(s, "users/u2"), "guild_data.last_date_guild_leave"), nullptr);
+             EXPECT_EQ(At(s, "users/u2", "guild_data.war_points"), 8) << "the rest of the record stays";
+             EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "members"), docdb::Value(List{"u1"}));
+         }},
+        {"AddGuildActivity",
+         [](FirebaseManager&, bool& c) { GuildOperations::AddActivity("g1", "b", [&c](const CommandResult&) { c = true; }); },
+         docdb::kOpTransaction, "guilds/g1", F::ActsAnyway, E::FBFS_CantEditGuild,
          [](docdb::Store& s) { EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guilds/g1"), "z_activities"), docdb::Value(List{"a", "b"})); }},
-        {"ClearGuildActivities", [](FirebaseManager& f, bool& c) { f.ClearGuildActivities("g1", Act(c)); },
-         docdb::kOpUpdate, "guilds/g1", F::ActsAnyway, E::FBFS_CantEditGuild,
+        {"ClearGuildActivities",
+         [](FirebaseManager&, bool& c) { GuildOperations::ClearActivities("g1", [&c](const CommandResult&) { c = true; }); },
+         docdb::kOpTransaction, "guilds/g1", F::ActsAnyway, E::FBFS_CantEditGuild,
          [](docdb::Store& s) { EXPECT_EQ(docdb::FindField(Doc(s, "guilds/g1"), "z_activities"), nullptr); }},
         {"LoadGuildDocument",
          [](FirebaseManager& f, bool& c) {
@@ -210,41 +219,33 @@ std::vector<OpCase> Cases() {
              f.GetGuildActivities("g1", [&c](std::vector<std::string> lines) { c = lines == std::vector<std::string>{"a"}; });
          },
          docdb::kOpGet, "guilds/g1", F::ErrorScreen, E::FBFS_CantGetGuildData, nullptr},
-        {"IncrementGuildProvisions", [](FirebaseManager& f, bool& c) { f.IncrementGuildProvisions(5, "g1", Act(c)); },
-         docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
+        {"IncrementGuildProvisions", [](FirebaseManager&, bool& c) { GuildOperations::AddToCounter("g1", "provisions", 5, Written(c)); },
+         docdb::kOpTransaction, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "provisions"), 10); }},
-        {"AddGuildWarFund", [](FirebaseManager& f, bool& c) { f.AddGuildWarFund(-4, "g1", Act(c)); }, docdb::kOpUpdate,
-         "guilds/g1", F::Silent, E::FBFS_CantEditGuild, [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "warfund"), 6); }},
-        {"AddGuildPoints", [](FirebaseManager& f, bool& c) { f.AddGuildPoints(7, "g1", Act(c)); }, docdb::kOpUpdate,
-         "guilds/g1", F::Silent, E::FBFS_CantEditGuild, [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "points"), 7); }},
-        {"AddGuildBanditStamina", [](FirebaseManager& f, bool& c) { f.AddGuildBanditStamina(-5, "g1", Act(c)); },
-         docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
+        {"AddGuildWarFund", [](FirebaseManager&, bool& c) { GuildOperations::AddToCounter("g1", "warfund", -4, Written(c)); },
+         docdb::kOpTransaction, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "warfund"), 6); }},
+        {"AddGuildPoints", [](FirebaseManager&, bool& c) { GuildOperations::AddToCounter("g1", "points", 7, Written(c)); },
+         docdb::kOpTransaction, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "points"), 7); }},
+        {"AddGuildBanditStamina", [](FirebaseManager&, bool& c) { GuildOperations::AddToCounter("g1", "bandits.stamina", -5, Written(c)); },
+         docdb::kOpTransaction, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "bandits.stamina"), 45); }},
-        {"ReduceDefenderStamina",
-         [](FirebaseManager& f, bool& c) { f.ReduceDefenderStamina("g1", "defender_player_1", 6, Act(c)); },
-         docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
-         [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "defender_player_1.stamina"), 94); }},
-        {"AddGuildDefenseless", [](FirebaseManager& f, bool& c) { f.AddGuildDefenseless(1, "g1", Act(c)); },
-         docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
-         [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "defenseless"), 99); }},
+        {"DrainDefender", [](FirebaseManager&, bool&) { GuildOperations::DrainDefender("u2", "g1"); },
+         docdb::kOpTransaction, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
+         [](docdb::Store& s) {
+             EXPECT_GE(At(s, "guilds/g1", "defender_player_1.stamina"), 93);
+             EXPECT_LE(At(s, "guilds/g1", "defender_player_1.stamina"), 96);
+         },
+         false},
         {"CheckGuildEliminated",
          [](FirebaseManager& f, bool& c) { f.CheckGuildEliminated("g1", [&c](bool out) { c = !out; }); },
          docdb::kOpGet, "guilds/g1", F::ErrorScreen, E::FBFS_CantGetGuildData, nullptr},
-        {"SetGuildEliminated", [](FirebaseManager& f, bool& c) { f.SetGuildEliminated("g1", true, Act(c)); },
-         docdb::kOpMerge, "guilds/g1", F::ErrorScreen, E::FBFS_CantGetGuildData,
-         [](docdb::Store& s) { EXPECT_TRUE(docdb::FieldOrNull(Doc(s, "guilds/g1"), "is_eliminated").ToBool()); }},
         {"ResetGuildDefenseless", [](FirebaseManager& f, bool& c) { f.ResetGuildDefenseless("g1", Act(c)); },
          docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "defenseless"), 0); }},
 
         // ---- The member's guild record ----
-        {"SetUserGuild", [](FirebaseManager& f, bool& c) { f.SetUserGuild("g1", GuildPosition::Leader, Act(c)); },
-         docdb::kOpMerge, "users/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
-         [](docdb::Store& s) {
-             EXPECT_EQ(docdb::FieldOrNull(Doc(s, "users/u1"), "guild").ToText(), "g1");
-             EXPECT_EQ(At(s, "users/u1", "guild_data.position"), 4);
-             EXPECT_EQ(At(s, "users/u1", "guild_data.onigiri"), 3) << "the rest of the record stays";
-         }},
         {"SetMemberGuildPosition", [](FirebaseManager&, bool& c) { GuildOperations::SetPosition("u2", 2, Written(c)); },
          docdb::kOpTransaction, "users/u2", F::ErrorScreen, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u2", "guild_data.position"), 2); }},
@@ -274,22 +275,17 @@ std::vector<OpCase> Cases() {
              ASSERT_NE(v, nullptr);
              EXPECT_EQ(v->ToDateTime(), Day(2));
          }},
-        {"AddGuildWarPoints", [](FirebaseManager&, bool& c) { GuildOperations::AddWarPoints(30, Act(c)); }, docdb::kOpUpdate,
-         "", F::Silent, E::FBFS_CantUpdateUser,
+        // The guild's points and the member's move in one commit, or neither does.
+        {"AddGuildWarPoints", [](FirebaseManager&, bool& c) { GuildOperations::AddWarPoints(30, Act(c)); },
+         docdb::kOpTransaction, "guilds/g1", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) {
              EXPECT_EQ(At(s, "users/u1", "guild_data.war_points"), 32);
              EXPECT_EQ(At(s, "users/u1", "guild_data.war_season"), 5);
              EXPECT_EQ(At(s, "guilds/g1", "points"), 30);
-         },
-         true, 2},
+         }},
         {"ResetMemberWarPoints", [](FirebaseManager& f, bool& c) { f.ResetMemberWarPoints("u2", Act(c)); },
          docdb::kOpUpdate, "users/u2", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u2", "guild_data.war_points"), 0); }},
-        {"SaveGuildLeaveDate", [](FirebaseManager& f, bool& c) { f.SaveGuildLeaveDate(Day(3), "u2", Act(c)); },
-         docdb::kOpMerge, "users/u2", F::ErrorScreen, E::FBFS_CantUpdateUser,
-         [](docdb::Store& s) {
-             EXPECT_EQ(docdb::FindPath(Doc(s, "users/u2"), "guild_data.last_date_guild_leave")->ToDateTime(), Day(3));
-         }},
         {"IncrementUserCrystals", [](FirebaseManager& f, bool& c) { f.IncrementUserCrystals(5, Act(c)); },
          docdb::kOpUpdate, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.crystal"), 6); }},
@@ -336,11 +332,11 @@ std::vector<OpCase> Cases() {
              });
          },
          docdb::kOpQuery, "guild_dungeons", F::Silent, E::FBFS_CantAccessGuildDungeon, nullptr},
-        {"AddGuildDungeonMonsters", [](FirebaseManager& f, bool& c) { f.AddGuildDungeonMonsters("d1", -2, Act(c)); },
-         docdb::kOpUpdate, "guild_dungeons/d1", F::Silent, E::FBFS_CantAccessGuildDungeon,
+        {"AddGuildDungeonMonsters", [](FirebaseManager&, bool& c) { GuildOperations::AddToDungeon("d1", "monsters", -2, Written(c)); },
+         docdb::kOpTransaction, "guild_dungeons/d1", F::Silent, E::FBFS_CantAccessGuildDungeon,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "guild_dungeons/d1", "monsters"), 8); }},
-        {"AddDungeonCrystals", [](FirebaseManager& f, bool& c) { f.AddDungeonCrystals("d1", -3, Act(c)); },
-         docdb::kOpUpdate, "guild_dungeons/d1", F::Silent, E::FBFS_CantAccessGuildDungeon,
+        {"AddDungeonCrystals", [](FirebaseManager&, bool& c) { GuildOperations::AddToDungeon("d1", "crystals", -3, Written(c)); },
+         docdb::kOpTransaction, "guild_dungeons/d1", F::Silent, E::FBFS_CantAccessGuildDungeon,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "guild_dungeons/d1", "crystals"), 27); }},
         {"AppendGuildDungeonLog", [](FirebaseManager& f, bool& c) { f.AppendGuildDungeonLog("d1", "Leaf mined|@|k1", Act(c)); },
          docdb::kOpMerge, "guild_dungeons/d1", F::ErrorScreen, E::FBFS_CantAccessGuildDungeon,

@@ -1,6 +1,6 @@
-// Who may change positions, settings and other guild fields, leave and hand over the lead,
-// how a join meets the guild's capacity and passcode, and joins of the last seat and a lead
-// handover against a leave raced by several game processes.
+// Who may change positions, settings and other guild fields, remove members, leave and hand
+// over the lead, how a join meets the guild's capacity and passcode, and joins of the last
+// seat and a lead handover against a leave raced by several game processes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -253,6 +253,61 @@ TEST_F(GuildOperationsTest, LeavingKeepsTheGuildLed) {
         EXPECT_EQ(IntAt(std::string("users/") + kActor, "guild_data.position"), 0);
         EXPECT_EQ(docdb::FindPath(actor, "guild_data.last_date_guild_leave")->ToDateTime(), when);
         EXPECT_EQ(IntAt(std::string("users/") + kActor, "guild_data.crystal"), 4) << "the rest of the record stays";
+    }
+}
+
+// Only the leader and co-leaders remove members; a co-leader only those below co-leader;
+// nobody removes the leader. A kick clears the member's record in the commit that takes them
+// off the list, and reaches a member whom only one of the two still places in the guild.
+TEST_F(GuildOperationsTest, KicksFollowTheActorsAndTheMembersPositions) {
+    const struct {
+        const char* name;
+        P actor;
+        P member;
+        const char* memberGuild;
+        bool listed;
+        const char* refusal;
+    } cases[] = {
+        {"leader removes a member", P::Leader, P::Member, "g1", true, nullptr},
+        {"leader removes a co-leader", P::Leader, P::CoLeader, "g1", true, nullptr},
+        {"co-leader removes an elder", P::CoLeader, P::Elder, "g1", true, nullptr},
+        {"co-leader removes a co-leader", P::CoLeader, P::CoLeader, "g1", true, guild_refusal::kKickAbove},
+        {"co-leader removes the leader", P::CoLeader, P::Leader, "g1", true, guild_refusal::kLeaderStays},
+        {"elder removes a member", P::Elder, P::Member, "g1", true, guild_refusal::kNoKickRight},
+        {"member removes a member", P::Member, P::Member, "g1", true, guild_refusal::kNoKickRight},
+        {"a record without its list entry", P::Leader, P::Elite, "g1", false, nullptr},
+        {"a list entry whose record moved on", P::Leader, P::Leader, "g2", true, nullptr},
+        {"a player of another guild", P::Leader, P::Member, "g2", false, guild_refusal::kNotYourGuild},
+    };
+    const auto when = docdb::Timestamp::FromEpochMillis(1767182400000).ToDateTime();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store->Set(std::string("users/") + kActor, Member("g1", c.actor)).ok());
+        ASSERT_TRUE(store->Set("users/user_M", Member(c.memberGuild, c.member)).ok());
+        List members{kActor, "user_B"};
+        if (c.listed) members.push_back("user_M");
+        ASSERT_TRUE(store->Set("guilds/g1", {{"members", members}}).ok());
+        const Document memberBefore = Fields("users/user_M");
+        const Document guildBefore = Fields("guilds/g1");
+        const CommandResult answer = PostChecked(std::make_shared<const GuildKick>("g1", "user_M", when));
+        const Document member = Fields("users/user_M");
+        if (c.refusal) {
+            EXPECT_EQ(answer.status, CommandResult::Status::Refused);
+            EXPECT_EQ(answer.reason, c.refusal);
+            EXPECT_EQ(member, memberBefore);
+            EXPECT_EQ(Fields("guilds/g1"), guildBefore);
+            continue;
+        }
+        EXPECT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
+        EXPECT_EQ(docdb::FieldOrNull(Fields("guilds/g1"), "members"), docdb::Value(List{kActor, "user_B"}));
+        if (std::string(c.memberGuild) != "g1") {
+            EXPECT_EQ(member, memberBefore) << "a record naming another guild stays";
+            continue;
+        }
+        EXPECT_EQ(docdb::FieldOrNull(member, "guild").ToText(), "");
+        EXPECT_EQ(IntAt("users/user_M", "guild_data.position"), 0);
+        EXPECT_EQ(docdb::FindPath(member, "guild_data.last_date_guild_leave")->ToDateTime(), when);
+        EXPECT_EQ(IntAt("users/user_M", "guild_data.crystal"), 4) << "the rest of the record stays";
     }
 }
 

@@ -116,10 +116,11 @@ TEST_F(GuildRulesTest, ActivityLogIsEmptyWithoutTheFieldAndKeepsOneCopyOfALine) 
     EXPECT_TRUE(Until([&] { return lines.has_value(); }));
     EXPECT_TRUE(lines->empty());
 
+    ASSERT_TRUE(store->Set("users/u1", {{"guild", "g1"}}).ok());
     int done = 0;
     for (const char* line : {"<color=#FF3636>[(UTC+0) 10:00]</color> Aki joined the guild!", "x",
                              "<color=#FF3636>[(UTC+0) 10:00]</color> Aki joined the guild!"})
-        access->AddGuildActivity("g1", line, [&done] { ++done; });
+        GuildOperations::AddActivity("g1", line, [&done](const CommandResult&) { ++done; });
     EXPECT_TRUE(Until([&] { return done == 3; }));
     lines.reset();
     access->GetGuildActivities("g1", [&](std::vector<std::string> l) { lines = std::move(l); });
@@ -127,18 +128,30 @@ TEST_F(GuildRulesTest, ActivityLogIsEmptyWithoutTheFieldAndKeepsOneCopyOfALine) 
     EXPECT_EQ(*lines, (std::vector<std::string>{"<color=#FF3636>[(UTC+0) 10:00]</color> Aki joined the guild!", "x"}));
 }
 
+// Attacks of another guild's members wear a guild down; past 99 it is out of the war, in the
+// same commit as the attack that took it there. A member cannot raise their own guild's count.
 TEST_F(GuildRulesTest, DefenselessOf99StaysInTheWarAndTheHundredthAttackEliminates) {
+    ASSERT_TRUE(store->Set("users/u1", {{"guild", "g0"}}).ok());
     ASSERT_TRUE(store->Set("guilds/g1", {{"defenseless", 98}}).ok());
-    std::vector<std::string> order;
-    access->AddGuildDefenseless(1, "g1", [&] { order.push_back("action"); });
-    EXPECT_TRUE(Until([&] { return !order.empty(); }));
-    Settle();
+    std::vector<CommandResult> answers;
+    auto attack = [&](const std::string& guild) {
+        GuildOperations::AddToCounter(guild, "defenseless", 1, [&](const CommandResult& r) { answers.push_back(r); });
+        EXPECT_TRUE(Until([&] { return !answers.empty(); }));
+        const CommandResult answer = answers.back();
+        answers.clear();
+        return answer;
+    };
+    EXPECT_EQ(attack("g1").status, CommandResult::Status::Done);
     EXPECT_EQ(IntAt("guilds/g1", "defenseless"), 99);
     EXPECT_EQ(docdb::FindField(Fields("guilds/g1"), "is_eliminated"), nullptr);
 
-    access->AddGuildDefenseless(1, "g1", [&] { order.push_back("action"); });
-    EXPECT_TRUE(Until([&] { return docdb::FieldOrNull(Fields("guilds/g1"), "is_eliminated").ToBool(); }));
-    EXPECT_EQ(order.size(), 2u);
+    EXPECT_EQ(docdb::FieldOrNull(attack("g1").result, kGuildCountField).ToInt32(), 100);
+    EXPECT_TRUE(docdb::FieldOrNull(Fields("guilds/g1"), "is_eliminated").ToBool());
+
+    ASSERT_TRUE(store->Set("guilds/g0", {{"defenseless", 3}}).ok());
+    const CommandResult own = attack("g0");
+    EXPECT_EQ(own.reason, guild_refusal::kNotAnOpponent);
+    EXPECT_EQ(IntAt("guilds/g0", "defenseless"), 3);
 
     std::vector<bool> checks;
     ASSERT_TRUE(store->Set("guilds/g2", {{"defenseless", 100}}).ok());
@@ -172,7 +185,8 @@ TEST_F(GuildRulesTest, DrainLowersOnlyTheFirstPostTheUserHoldsByFourToSeven) {
 
 // Members of one guild on two processes add at the same moment: every amount counts.
 TEST_F(GuildRulesTest, CountersFromTwoProcessesAddUp) {
-    ASSERT_TRUE(store->Set("guilds/g1", {{"provisions", 0}, {"warfund", 0}}).ok());
+    ASSERT_TRUE(store->Set("users/u1", {{"guild", "g1"}}).ok());
+    ASSERT_TRUE(store->Set("guilds/g1", {{"provisions", 0}, {"warfund", 2 * 25}}).ok());
     ASSERT_TRUE(store->Set("guild_dungeons/d1", {{"monsters", 1000}}).ok());
     GuildStatus::GuildName = "Leaf";
     std::unique_ptr<docdb::SqliteStore> other;
@@ -182,10 +196,13 @@ TEST_F(GuildRulesTest, CountersFromTwoProcessesAddUp) {
     constexpr int kEach = 25;
     int actions = 0;
     for (int i = 0; i < kEach; ++i) {
-        for (FirebaseManager* layer : {static_cast<FirebaseManager*>(access), otherLayer}) {
-            layer->IncrementGuildProvisions(2, "g1", [&actions] { ++actions; });
-            layer->AddGuildWarFund(-1, "g1", [&actions] { ++actions; });
-            layer->AddGuildDungeonMonsters("d1", -1, [&actions] { ++actions; });
+        for (docdb::Store* on : {static_cast<docdb::Store*>(store.get()), static_cast<docdb::Store*>(other.get())}) {
+            CommandPath::Commit(*on, std::make_shared<const GuildDungeonCounter>("d1", "monsters", -1),
+                                [&actions](const CommandResult&) { ++actions; });
+            CommandPath::Commit(*on, std::make_shared<const GuildCounter>("g1", "provisions", 2),
+                                [&actions](const CommandResult&) { ++actions; });
+            CommandPath::Commit(*on, std::make_shared<const GuildCounter>("g1", "warfund", -1),
+                                [&actions](const CommandResult&) { ++actions; });
         }
         GuildOperations::AddMonstersSlain("d1", "g1", 1, [&actions](const CommandResult&) { ++actions; });
         CommandPath::Commit(*other, std::make_shared<const GuildDungeonKills>("d1", "g1", "Leaf", 1),
@@ -194,7 +211,7 @@ TEST_F(GuildRulesTest, CountersFromTwoProcessesAddUp) {
     EXPECT_TRUE(Until([&] { return actions == 2 * kEach * 4; }, 600));
     Settle();
     EXPECT_EQ(IntAt("guilds/g1", "provisions"), 2 * kEach * 2);
-    EXPECT_EQ(IntAt("guilds/g1", "warfund"), -2 * kEach);
+    EXPECT_EQ(IntAt("guilds/g1", "warfund"), 0);
     EXPECT_EQ(IntAt("guild_dungeons/d1", "monsters"), 1000 - 2 * kEach);
     EXPECT_EQ(Fields("guild_dungeons/d1/leaderboard/g1"),
               (Document{{"monsters_slain", 2 * kEach}, {"guild_name", "Leaf"}}));
@@ -273,7 +290,8 @@ TEST_F(GuildRulesTest, MemberRecordKeepsItsOtherFieldsAndTakesPositionsAsNumbers
     ASSERT_TRUE(store->Set("guilds/g1", {{"points", 5}}).ok());
     int done = 0;
     access->ClearDungeonMine([&] { ++done; });
-    access->SetUserGuild("g1", GuildPosition::Leader, [&] { ++done; });
+    access->UpdateUserDocument({{"guild", "g1"}, {"guild_data", Map{{"position", 4}}}}, [&] { ++done; });
+    EXPECT_TRUE(Until([&] { return done == 2; }));
     GuildOperations::AddWarPoints(30, [&] { ++done; });
     EXPECT_TRUE(Until([&] { return done == 3; }));
     GuildOperations::SetPosition("u1", 2, [&](const CommandResult& r) { done += r.status == CommandResult::Status::Done; });
@@ -314,14 +332,19 @@ TEST_F(GuildRulesTest, GuildLogEntriesWithDifferentDatesAreKeptApart) {
 TEST_F(GuildRulesTest, IdsThatAreNotOneSegmentNeverReachAnotherDocument) {
     ASSERT_TRUE(store->Set("guilds/g1", {{"provisions", 5}, {"settlements", Map{{"ramen", 1}}}}).ok());
     ASSERT_TRUE(store->Set("guild_dungeons/d1/leaderboard/g1", {{"monsters_slain", 3}}).ok());
+    ASSERT_TRUE(store->Set("users/u1", {{"guild", "g1"}}).ok());
     bool called = false;
-    access->IncrementGuildProvisions(5, "g1/x/y", [&] { called = true; });
-    access->UpdateGuildSettlement(1, "g1", "ramen.deep", [&] { called = true; });
-    access->UpdateGuildSettlement(1, "g1", "", [&] { called = true; });
-    access->ReduceDefenderStamina("g1", "defender_player_0`", 5, [&] { called = true; });
-    access->AddGuildDungeonMonsters("d1/leaderboard/g1", 5, [&] { called = true; });
-    Settle();
-    EXPECT_FALSE(called);
+    // A counter outside the table is refused; an id of several segments is never sent.
+    std::vector<CommandResult> answers;
+    GuildOperations::AddToDungeon("d1/leaderboard/g1", "monsters", 5, [&](const CommandResult& r) { answers.push_back(r); });
+    for (const auto& [guild, field] : std::vector<std::pair<std::string, std::string>>{
+             {"g1/x/y", "provisions"}, {"g1", "settlements.ramen.deep"}, {"g1", ""}, {"g1", "defender_player_0.stamina"},
+             {"g1", "members"}})
+        GuildOperations::AddToCounter(guild, field, 5, [&](const CommandResult& r) { answers.push_back(r); });
+    EXPECT_TRUE(Until([&] { return answers.size() == 6; }));
+    EXPECT_EQ(answers[0].status, CommandResult::Status::Failed);
+    EXPECT_EQ(answers[1].status, CommandResult::Status::Failed);
+    for (std::size_t i = 2; i < answers.size(); ++i) EXPECT_EQ(answers[i].reason, guild_refusal::kNotACounter) << i;
     EXPECT_FALSE(ErrorShown());
     EXPECT_EQ(Fields("guilds/g1"), (Document{{"provisions", 5}, {"settlements", Map{{"ramen", 1}}}}));
     EXPECT_EQ(IntAt("guild_dungeons/d1/leaderboard/g1", "monsters_slain"), 3);
