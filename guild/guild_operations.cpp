@@ -96,15 +96,22 @@ bool GuildRights::MayKick(GuildPosition actor, GuildPosition member) {
 // ---- Commands ----------------------------------------------------------------------------
 
 GuildJoin::GuildJoin(std::string guildId, std::string userId, std::string passcode)
-    : guildPath_(GuildPath(guildId)), userId_(std::move(userId)), passcode_(std::move(passcode)) {}
+    : guildId_(std::move(guildId)),
+      guildPath_(GuildPath(guildId_)),
+      userId_(std::move(userId)),
+      userPath_(UserPath(userId_)),
+      passcode_(std::move(passcode)) {}
 
 CommandPlan GuildJoin::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (!FirebaseManager::IsDocumentId(userId_)) return docdb::Outcome{docdb::Status::InvalidArgument, "no user id"};
-    if (read.size() != 1 || !read.front().exists()) return Missing("the guild document");
-    const docdb::Document& guild = *read.front().data;
+    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
+    if (!read[1].exists()) return Missing("the joiner's user document");
+    const docdb::Document& guild = *read[0].data;
+    const std::string joined = StoredGuild(*read[1].data);
     const docdb::List* members = MembersOf(guild);
     const std::size_t count = members ? members->size() : 0;
     if (IsMember(guild, userId_)) return CommandRefusal{guild_refusal::kAlreadyMember};
+    if (!joined.empty() && joined != guildId_) return CommandRefusal{guild_refusal::kInAnotherGuild};
     if (docdb::FieldOrNull(guild, "is_private").ToBool() &&
         !SamePasscode(docdb::FieldOrNull(guild, "passcode").ToText(), passcode_))
         return CommandRefusal{guild_refusal::kWrongPasscode};
@@ -113,6 +120,8 @@ CommandPlan GuildJoin::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (static_cast<std::int64_t>(count) >= seats) return CommandRefusal{guild_refusal::kGuildFull};
     CommandChange change;
     change.Union(guildPath_, "members", {userId_});
+    change.Merge(userPath_, {{"guild", guildId_},
+                             {"guild_data", docdb::Map{{"position", static_cast<int>(GuildPosition::Member)}}}});
     change.result = {{kGuildChangedField, true}};
     return change;
 }

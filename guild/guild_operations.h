@@ -56,6 +56,7 @@ inline constexpr const char* kNotACounter = "This is not a guild counter.";
 inline constexpr const char* kUncovered = "The guild does not have enough for this.";
 inline constexpr const char* kNotAnOpponent = "Only a member of another guild can do this.";
 inline constexpr const char* kNoGuild = "Join a guild first.";
+inline constexpr const char* kInAnotherGuild = "Leave your guild before you join another.";
 }  // namespace guild_refusal
 
 // "changed" in a result: whether the command wrote anything (a position already held or
@@ -68,18 +69,22 @@ inline constexpr const char* kGuildCountField = "count";
 
 // `userId` joins the guild's "members" unless it is there already, the guild "is_private"
 // and `passcode` is not its "passcode", or the list holds the guild's "max_members"
-// (FirebaseManager::kGuildMaxMembers for a guild that stores none). The passcode is held
-// only to be compared: it is never logged nor put in a result.
+// (FirebaseManager::kGuildMaxMembers for a guild that stores none), or the joiner's record
+// names another guild. The joiner's record names the guild, as a member, in the same commit,
+// so the list and the record never disagree. The passcode is held only to be compared: it is
+// never logged nor put in a result.
 class GuildJoin : public Command {
 public:
     GuildJoin(std::string guildId, std::string userId, std::string passcode = {});
     CommandKind Kind() const override { return CommandKind::GuildJoin; }
-    std::vector<std::string> Reads() const override { return {guildPath_}; }
+    std::vector<std::string> Reads() const override { return {guildPath_, userPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
 
 private:
+    std::string guildId_;
     std::string guildPath_;
     std::string userId_;
+    std::string userPath_;
     std::string passcode_;
 };
 

@@ -202,7 +202,8 @@ const KindCase kCases[] = {
     // A join takes a seat of the guild's stored capacity once; a full guild takes nobody. The
     // capacity itself stays as stored.
     {CommandKind::GuildJoin,
-     {{"guilds/g_{user}", {{"max_members", 3}, {"members", docdb::List{"user_Other"}}}},
+     {{"users/{user}", {{"name", "Joiner"}}},
+      {"guilds/g_{user}", {{"max_members", 3}, {"members", docdb::List{"user_Other"}}}},
       {"guilds/full_{user}", {{"max_members", 1}, {"members", docdb::List{"user_Other"}}}}},
      [](const std::string& id) { return std::make_shared<const GuildJoin>("g_" + id, id); },
      [](const std::string& id) { return std::make_shared<const GuildJoin>("full_" + id, id); },

@@ -140,13 +140,16 @@ TEST_F(GuildOperationsTest, SettingsAreTheLeadersAndCoLeadersOfTheirOwnGuild) {
     }
 }
 
-// A guild written before it stored a capacity holds the creation's number of members.
+// A guild written before it stored a capacity holds the creation's number of members. The
+// joiner's record names the guild in the same commit; a player in another guild joins none.
 TEST_F(GuildOperationsTest, AJoinMeetsTheStoredCapacityOrTheCreationsOne) {
     const struct {
         const char* name;
         Document guild;
         const char* refusal;
+        const char* joinerGuild = "";
     } cases[] = {
+        {"in another guild", {{"max_members", 2}, {"members", List{"user_A"}}}, guild_refusal::kInAnotherGuild, "g2"},
         {"a seat left", {{"max_members", 2}, {"members", List{"user_A"}}}, nullptr},
         {"full", {{"max_members", 2}, {"members", List{"user_A", "user_B"}}}, guild_refusal::kGuildFull},
         {"over capacity already", {{"max_members", 1}, {"members", List{"user_A", "user_B"}}}, guild_refusal::kGuildFull},
@@ -158,19 +161,31 @@ TEST_F(GuildOperationsTest, AJoinMeetsTheStoredCapacityOrTheCreationsOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(store->Set("guilds/g1", c.guild).ok());
+        const Document joiner{{"name", "New"}, {"guild", c.joinerGuild}, {"guild_data", docdb::Map{{"position", 2}}}};
+        ASSERT_TRUE(store->Set("users/user_New", joiner).ok());
         const CommandResult answer = PostChecked(std::make_shared<const GuildJoin>("g1", "user_New"));
         const Document after = Fields("guilds/g1");
         if (c.refusal) {
             EXPECT_EQ(answer.status, CommandResult::Status::Refused);
             EXPECT_EQ(answer.reason, c.refusal);
             EXPECT_EQ(after, c.guild);
+            EXPECT_EQ(Fields("users/user_New"), joiner);
         } else {
             EXPECT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
             List members = *docdb::FieldOrNull(c.guild, "members").if_list();
             members.emplace_back("user_New");
             EXPECT_EQ(docdb::FieldOrNull(after, "members"), docdb::Value(members));
+            const Document record = Fields("users/user_New");
+            EXPECT_EQ(docdb::FieldOrNull(record, "guild").ToText(), "g1");
+            const docdb::Map* data = docdb::FieldOrNull(record, "guild_data").if_map();
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(docdb::FieldOrNull(*data, "position").ToInt32(), 0) << "a joiner starts as a member";
         }
     }
+    // A joiner without a user document joins nothing.
+    ASSERT_TRUE(store->Set("guilds/g1", {{"max_members", 5}, {"members", List{}}}).ok());
+    EXPECT_EQ(PostChecked(std::make_shared<const GuildJoin>("g1", "user_Nobody")).status, CommandResult::Status::Failed);
+    EXPECT_EQ(docdb::FieldOrNull(Fields("guilds/g1"), "members"), docdb::Value(List{}));
     // A missing guild is a failed write, logged only: the joining screen goes on.
     EXPECT_EQ(PostChecked(std::make_shared<const GuildJoin>("g_missing", "user_New")).status, CommandResult::Status::Failed);
     EXPECT_FALSE(Doc("guilds/g_missing"));
@@ -200,6 +215,7 @@ TEST_F(GuildOperationsTest, APrivateGuildTakesOnlyItsPasscode) {
         const Document guild{{"max_members", 5}, {"is_private", c.isPrivate}, {"passcode", c.stored},
                              {"members", List{"user_A"}}};
         ASSERT_TRUE(store->Set("guilds/g1", guild).ok());
+        ASSERT_TRUE(store->Set("users/user_New", {{"name", "New"}}).ok());
         const CommandResult answer = PostChecked(std::make_shared<const GuildJoin>("g1", "user_New", c.given));
         EXPECT_EQ(answer.result.find("passcode"), answer.result.end());
         if (c.refusal) {
@@ -405,14 +421,17 @@ constexpr int kSeats = 3;
 
 std::string SeatGuild(int round) { return "g_Seat" + std::to_string(round); }
 
+std::string JoinerOf(int peer, int round) { return "user_Joiner" + std::to_string(peer) + "_" + std::to_string(round); }
+
 class GuildJoinRacePeer : public GameWorld {};
 
 TEST_F(GuildJoinRacePeer, PeerProcessJoinsEveryRoundsGuild) {
     Peer* peer = JoinPeers();
     if (!peer) GTEST_SKIP() << "only run as a peer of a guild join race";
-    const std::string userId = "user_Joiner" + std::to_string(peer->index());
     peer->Ready();
     for (int round = 0; round < kRounds; ++round) {
+        // A joiner of one round is in that round's guild, so each round has joiners of its own.
+        const std::string userId = JoinerOf(peer->index(), round);
         std::optional<CommandResult> answer;
         CommandPath::Commit(*sharedStore, std::make_shared<const GuildJoin>(SeatGuild(round), userId),
                             [&](const CommandResult& r) { answer = r; });
@@ -430,6 +449,8 @@ class GuildJoinRace : public SharedStoreRace {};
 TEST_P(GuildJoinRace, TheLastSeatIsTakenOnce) {
     for (int round = 0; round < kRounds; ++round) {
         ASSERT_TRUE(db().Set("guilds/" + SeatGuild(round), {{"max_members", kSeats}, {"members", List{"user_A", "user_B"}}}).ok());
+        for (int peer = 0; peer < kPeers; ++peer)
+            ASSERT_TRUE(db().Set("users/" + JoinerOf(peer, round), {{"name", "Joiner"}}).ok());
     }
     const auto peers = Race("GuildJoinRacePeer.PeerProcessJoinsEveryRoundsGuild", kPeers);
     for (int round = 0; round < kRounds; ++round) {
