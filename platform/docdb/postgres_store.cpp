@@ -16,6 +16,7 @@
 #include "docdb/mutation.h"
 #include "docdb/postgres_core.h"
 #include "docdb/postgres_watcher.h"
+#include "docdb/retry_backoff.h"
 #include "docdb/value_codec.h"
 #include "engine/debug_log.h"
 
@@ -283,12 +284,6 @@ struct CurrentDoc {
     std::int64_t version = 0;
 };
 
-void Backoff(int attempt) {
-    thread_local std::minstd_rand rng{std::random_device{}()};
-    int cap = 500 * std::min(attempt, 8);
-    std::this_thread::sleep_for(std::chrono::microseconds(100 + static_cast<int>(rng() % static_cast<unsigned>(cap))));
-}
-
 void MaybeTrim(PostgresStore::Core& core, pqxx::connection& conn) {
     {
         std::lock_guard lock(core.commits_mutex);
@@ -455,7 +450,7 @@ Outcome WriteDocs(PostgresStore::Core& core, const std::vector<PreparedWrite>& w
             bool again = f.retry || (f.broken && !committing && attempt == 1);
             if (!again || attempt == kLockRetries) return f.outcome;
             last = f.outcome;
-            if (f.retry) Backoff(attempt);
+            if (f.retry) RetryBackoff(attempt);
         }
     }
     return last;
@@ -995,7 +990,7 @@ Outcome PostgresStore::RunTransaction(const TransactionBody& body, TransactionOp
             if (last.ok()) return last;
             if (last.status != Status::Contention) return last;
         }
-        if (attempt < attempts) Backoff(attempt);
+        if (attempt < attempts) RetryBackoff(attempt);
     }
     return {Status::Contention, "transaction gave up after " + std::to_string(attempts) +
                                     " attempts: the documents it read kept changing (" + last.message + ")"};

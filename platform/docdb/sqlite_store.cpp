@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "docdb/mutation.h"
+#include "docdb/retry_backoff.h"
 #include "docdb/sqlite_core.h"
 #include "docdb/sqlite_file_check.h"
 #include "docdb/sqlite_index.h"
@@ -169,12 +170,6 @@ Outcome WriteDocs(SqliteStore::Core& core, const std::vector<PreparedWrite>& wri
 
 Snapshot MakeSnapshot(const DocPath& path, StoredDoc doc) {
     return Snapshot{path.full, path.id, std::move(doc.data), doc.version};
-}
-
-void Backoff(int attempt) {
-    thread_local std::minstd_rand rng{std::random_device{}()};
-    int cap = 500 * std::min(attempt, 8);
-    std::this_thread::sleep_for(std::chrono::microseconds(100 + static_cast<int>(rng() % static_cast<unsigned>(cap))));
 }
 
 // Buffers writes and remembers the version of every document read, for the check at commit.
@@ -690,7 +685,7 @@ Outcome SqliteStore::RunTransaction(const TransactionBody& body, TransactionOpti
             }
             if (last.status != Status::Contention && last.status != Status::Unavailable) return last;
         }
-        if (attempt < attempts) Backoff(attempt);
+        if (attempt < attempts) RetryBackoff(attempt);
     }
     return {Status::Contention, "transaction gave up after " + std::to_string(attempts) +
                                     " attempts: the documents it read kept changing (" + last.message + ")"};
