@@ -25,6 +25,7 @@
 #include "engine/debug_log.h"
 #include "engine/hit_area.h"
 #include "engine/paths.h"
+#include "pvp/player_enemy_live.h"
 #include "ui/builder.h"
 
 namespace {
@@ -122,6 +123,12 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
 
 Character* AddFighter(const FighterDefinition& d, engine::GameObject& root) {
     if (d.kind == "Player") return root.AddComponent<Player>();
+    if (d.kind == "PlayerEnemyLive") {
+        // Tagged before its Awake as well: the live opponent must not pass for the player.
+        auto* live = root.AddComponent<PlayerEnemyLive>();
+        live->tag = d.kind;
+        return live;
+    }
     if (d.kind == "PlayerAllyNPC" || d.kind == "PlayerEnemyNPC") {
         // Tagged before its Awake, which keeps an AI fighter from passing for the player.
         auto* ai = root.AddComponent<PlayerAi>();
