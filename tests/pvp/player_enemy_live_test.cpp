@@ -27,7 +27,12 @@ docdb::Document Fair() {
             {"level", 12},
             {"element", "Water"},
             {"stats", Map{{"ptsAgi", 10}, {"ptsHp", 20}, {"ptsStr", 10}}},
-            {"gear", Map{{"weapon_id", 1}, {"clothing_id", 1}, {"hair_id", 1}, {"back_id", 0}, {"hair_color", "#102030"}}},
+            {"gear", Map{{"weapon_id", 1},
+                         {"clothing_id", 1},
+                         {"hair_id", 1},
+                         {"back_id", 0},
+                         {"accessory_id", 2},
+                         {"hair_color", "#102030"}}},
             {"callout", 1},
             {"name_color_active", "A0B0C0"}};
 }
@@ -127,7 +132,7 @@ TEST_F(PlayerEnemyLiveTest, HostileDocumentsGiveAFighterTheGameAllows) {
         EXPECT_LE(static_cast<std::int64_t>(d.ptsAgi) + d.ptsCon + d.ptsCp + d.ptsFlex + d.ptsHp + d.ptsPur + d.ptsRes + d.ptsStr,
                   5 * d.level - 5);
         EXPECT_TRUE(ItemManager::Instance->GetWeapon(d.weaponId));
-        EXPECT_TRUE(d.accId == -1 || ItemManager::Instance->GetAccessory(d.accId));
+        EXPECT_EQ(live->accessory.has_value(), d.accId != -1);
         EXPECT_EQ(live->playerTalent != nullptr, c.talents);
         EXPECT_EQ(live->GetComponent<PlayerTalent>() != nullptr, c.talents) << "no talent maps leave the component untouched";
         if (live->playerTalent) {
@@ -139,6 +144,23 @@ TEST_F(PlayerEnemyLiveTest, HostileDocumentsGiveAFighterTheGameAllows) {
         engine::Destroy(live->gameObject());
         world.Frames(1);
     }
+}
+
+// The looks and the clothing's resistances are the opponent's, not the local save's.
+TEST_F(PlayerEnemyLiveTest, AFairDocumentDressesTheFighterInTheOpponentsGear) {
+    PlayerEnemyLive* live = Opponent();
+    docdb::Document doc = Fair();
+    doc["gear"].if_map()->insert_or_assign("clothing_id", 4);
+    live->SetupFromUserDocument(doc);
+    ASSERT_TRUE(live->accessory && live->weaponInfo && live->clothing);
+    EXPECT_EQ(live->accessory->id, 2);
+    EXPECT_EQ(live->weaponInfo->id, 1);
+    EXPECT_EQ(live->clothing->id, 4);
+    EXPECT_EQ(live->opponentData.hairColor, "#102030");
+    EXPECT_GT(live->clothing->fireResist, 0);
+    EXPECT_FLOAT_EQ(live->statsMod->fireResistance, live->clothing->fireResist);
+    EXPECT_FLOAT_EQ(live->statsMod->windResistance, live->clothing->windResist);
+    EXPECT_FALSE(live->callout.empty());
 }
 
 // Built as a template builds it: the meter is in place when the fighter wakes, and filling
