@@ -71,7 +71,8 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
     auto* front = engine::GameObject::Create("Fill", bar);
     front->AddComponent<RectTransform>()->Stretch(3, 3, 3, 3);
     auto* frontImage = front->AddComponent<Image>();
-    const bool own = dynamic_cast<Player*>(&fighter) != nullptr && fighter.tag != "PlayerEnemyNPC";
+    const bool own = dynamic_cast<Player*>(&fighter) != nullptr && fighter.tag != "PlayerEnemyNPC" &&
+                     fighter.tag != "PlayerEnemyLive";
     frontImage->color = own ? Color{0.42f, 0.99f, 0.41f, 1} : Color{0.9f, 0.25f, 0.2f, 1};
     frontImage->fillMethod = Image::Fill::Horizontal;
     auto* meter = bar->AddComponent<CanvasHealthMeter>();
@@ -244,8 +245,10 @@ std::optional<std::vector<FighterDefinition>> FighterCatalogue::Parse(const std:
             return std::nullopt;
         }
         if (d.kind != "Player" && d.kind != "EnemyNPC" && d.kind != "EnemyNPCRaidBoss" && d.kind != "PlayerAllyNPC" &&
-            d.kind != "PlayerEnemyNPC") {
-            error = where + ": kind must be \"Player\", \"PlayerAllyNPC\", \"PlayerEnemyNPC\", \"EnemyNPC\" or \"EnemyNPCRaidBoss\"";
+            d.kind != "PlayerEnemyNPC" && d.kind != "PlayerEnemyLive") {
+            error = where +
+                    ": kind must be \"Player\", \"PlayerAllyNPC\", \"PlayerEnemyNPC\", \"PlayerEnemyLive\", \"EnemyNPC\" or "
+                    "\"EnemyNPCRaidBoss\"";
             return std::nullopt;
         }
         if (d.kind == "EnemyNPCRaidBoss" && (!ReadMember(o, "documentName", d.documentName) || d.documentName.empty())) {
@@ -451,7 +454,7 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
     animator->AddState("Cast", Clip(d, "cast", 1.0, false), "Idle");
     animator->AddState("Hit", Clip(d, "hit", 0.35, false), "Idle");
     animator->AddState("Fall", Clip(d, "fall", 0.6, false));
-    if (d.kind == "Player" || d.kind == "PlayerAllyNPC" || d.kind == "PlayerEnemyNPC") {
+    if (d.kind == "Player" || d.kind == "PlayerAllyNPC" || d.kind == "PlayerEnemyNPC" || d.kind == "PlayerEnemyLive") {
         // The player's states with their events, and the casters' jutsu animations.
         Player::AddBattleAnimations(*animator, [&d](const std::string& frame) { return Clip(d, frame, 1, false).frames; });
     } else {

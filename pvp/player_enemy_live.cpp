@@ -46,11 +46,12 @@ void PlayerEnemyLive::RequestDocument() {
     engine::Ref<PlayerEnemyLive> self = RefAs(this);
     const std::string id = userId;
     FirebaseManager::Instance->LoadUserDocumentById(id, [self, id](std::optional<docdb::Document> doc) {
+        // A failed read never calls back: the access layer shows its error and the fighter
+        // keeps the template's defaults. A missing document still builds a fighter (of level
+        // 1, no points), so the match has an opponent that can be hit and can fall.
         if (!self) return;
-        // The access layer has shown its error; the fighter keeps the template's defaults
-        // and the match goes on.
-        if (!doc) return engine::DebugLog::Warning("live opponent " + id + ": no user document, template defaults kept");
-        self->SetupFromUserDocument(*doc);
+        if (!doc) engine::DebugLog::Warning("live opponent " + id + " has no user document");
+        self->SetupFromUserDocument(doc.value_or(docdb::Document{}));
     });
 }
 

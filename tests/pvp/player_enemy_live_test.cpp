@@ -5,13 +5,18 @@
 #include <cmath>
 #include <limits>
 
+#include "backend/store_seed.h"
+#include "battle/battle_system.h"
 #include "battle/canvas_atb_meter.h"
 #include "battle/canvas_char_info.h"
+#include "battle/fighter_catalogue.h"
 #include "battle/player_ai.h"
 #include "battle_field.h"
+#include "content/template.h"
 #include "data/item_manager.h"
 #include "data/player_status.h"
 #include "data/player_talent.h"
+#include "data/resource_manager.h"
 #include "data/talent_manager.h"
 #include "game_world.h"
 #include "pvp/player_enemy_live.h"
@@ -180,6 +185,52 @@ TEST_F(PlayerEnemyLiveTest, AFullMeterStartsNothing) {
     meter->OnMeterFull();
     EXPECT_FALSE(acted);
     EXPECT_NE(Player::Instance, live);
+}
+
+
+// ---- Placed from its template, reading the opponent's stored document ---------------------------
+
+class LiveOpponentPlacedTest : public testing_support::GameWorld {
+protected:
+    LiveOpponentPlacedTest() : GameWorld(kAccess) {
+        catalogues = testing_support::InstallCatalogues();
+        FighterCatalogue::EnsureLoaded();
+        EXPECT_TRUE(StoreSeed::Apply(*store).error.empty());
+    }
+    PlayerEnemyLive* Place(const std::string& userId) {
+        engine::GameObject* made = content::Instantiate("objects/player/live_enemy", nullptr);
+        auto* live = made ? made->GetComponent<PlayerEnemyLive>() : nullptr;
+        EXPECT_NE(live, nullptr);
+        if (live) live->userId = userId;
+        return live;
+    }
+    engine::GameObject* catalogues = nullptr;
+};
+
+TEST_F(LiveOpponentPlacedTest, TheTemplateReadsTheOpponentAndNeverActsOnItsOwn) {
+    PlayerEnemyLive* live = Place("user_SeedRivalKenta");
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->tag, "PlayerEnemyLive");
+    EXPECT_NE(Player::Instance, live);
+    ASSERT_TRUE(Until([&] { return live->built(); }));
+    EXPECT_EQ(live->name, "Kenta");
+    EXPECT_EQ(live->callout, ResourceManager::Instance->callouts[2]);
+    auto* meter = live->atbMeter ? live->atbMeter->GetComponent<CanvasATBMeter>() : nullptr;
+    ASSERT_TRUE(meter && meter->OnMeterFull);
+    EXPECT_EQ(meter->owner, live);
+    const int hp = live->Hp();
+    meter->OnMeterFull();
+    world->Frames(3);
+    EXPECT_EQ(live->Hp(), hp);
+    EXPECT_EQ(BattleSystem::Instance ? BattleSystem::Instance->WhosTurn() : nullptr, nullptr);
+}
+
+TEST_F(LiveOpponentPlacedTest, AMissingDocumentStillGivesAnOpponent) {
+    PlayerEnemyLive* live = Place("user_NobodyHere");
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(Until([&] { return live->built(); }));
+    EXPECT_EQ(live->level, 1);
+    EXPECT_GE(live->MaxHp(), 1);
 }
 
 }  // namespace
