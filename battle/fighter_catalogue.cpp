@@ -25,6 +25,7 @@
 #include "engine/debug_log.h"
 #include "engine/hit_area.h"
 #include "engine/paths.h"
+#include "pvp/player_enemy_live.h"
 #include "ui/builder.h"
 
 namespace {
@@ -70,7 +71,8 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
     auto* front = engine::GameObject::Create("Fill", bar);
     front->AddComponent<RectTransform>()->Stretch(3, 3, 3, 3);
     auto* frontImage = front->AddComponent<Image>();
-    const bool own = dynamic_cast<Player*>(&fighter) != nullptr && fighter.tag != "PlayerEnemyNPC";
+    const bool own = dynamic_cast<Player*>(&fighter) != nullptr && fighter.tag != "PlayerEnemyNPC" &&
+                     fighter.tag != "PlayerEnemyLive";
     frontImage->color = own ? Color{0.42f, 0.99f, 0.41f, 1} : Color{0.9f, 0.25f, 0.2f, 1};
     frontImage->fillMethod = Image::Fill::Horizontal;
     auto* meter = bar->AddComponent<CanvasHealthMeter>();
@@ -122,6 +124,12 @@ void BuildWidgets(engine::GameObject& root, Character& fighter, engine::Transfor
 
 Character* AddFighter(const FighterDefinition& d, engine::GameObject& root) {
     if (d.kind == "Player") return root.AddComponent<Player>();
+    if (d.kind == "PlayerEnemyLive") {
+        // Tagged before its Awake as well: the live opponent must not pass for the player.
+        auto* live = root.AddComponent<PlayerEnemyLive>();
+        live->tag = d.kind;
+        return live;
+    }
     if (d.kind == "PlayerAllyNPC" || d.kind == "PlayerEnemyNPC") {
         // Tagged before its Awake, which keeps an AI fighter from passing for the player.
         auto* ai = root.AddComponent<PlayerAi>();
@@ -237,8 +245,10 @@ std::optional<std::vector<FighterDefinition>> FighterCatalogue::Parse(const std:
             return std::nullopt;
         }
         if (d.kind != "Player" && d.kind != "EnemyNPC" && d.kind != "EnemyNPCRaidBoss" && d.kind != "PlayerAllyNPC" &&
-            d.kind != "PlayerEnemyNPC") {
-            error = where + ": kind must be \"Player\", \"PlayerAllyNPC\", \"PlayerEnemyNPC\", \"EnemyNPC\" or \"EnemyNPCRaidBoss\"";
+            d.kind != "PlayerEnemyNPC" && d.kind != "PlayerEnemyLive") {
+            error = where +
+                    ": kind must be \"Player\", \"PlayerAllyNPC\", \"PlayerEnemyNPC\", \"PlayerEnemyLive\", \"EnemyNPC\" or "
+                    "\"EnemyNPCRaidBoss\"";
             return std::nullopt;
         }
         if (d.kind == "EnemyNPCRaidBoss" && (!ReadMember(o, "documentName", d.documentName) || d.documentName.empty())) {
@@ -444,7 +454,7 @@ void FighterCatalogue::Build(const FighterDefinition& d, engine::GameObject& roo
     animator->AddState("Cast", Clip(d, "cast", 1.0, false), "Idle");
     animator->AddState("Hit", Clip(d, "hit", 0.35, false), "Idle");
     animator->AddState("Fall", Clip(d, "fall", 0.6, false));
-    if (d.kind == "Player" || d.kind == "PlayerAllyNPC" || d.kind == "PlayerEnemyNPC") {
+    if (d.kind == "Player" || d.kind == "PlayerAllyNPC" || d.kind == "PlayerEnemyNPC" || d.kind == "PlayerEnemyLive") {
         // The player's states with their events, and the casters' jutsu animations.
         Player::AddBattleAnimations(*animator, [&d](const std::string& frame) { return Clip(d, frame, 1, false).frames; });
     } else {

@@ -15,8 +15,8 @@
 struct FighterDefinition {
     // The template name that battle records and the resource lists use ("objects/...").
     std::string templateName;
-    // "Player", "PlayerAllyNPC" or "PlayerEnemyNPC" (fighters built from another player's
-    // document), "EnemyNPC" or "EnemyNPCRaidBoss".
+    // "Player", "PlayerAllyNPC", "PlayerEnemyNPC" or "PlayerEnemyLive" (fighters built from
+    // another player's document), "EnemyNPC" or "EnemyNPCRaidBoss".
     std::string kind = "EnemyNPC";
     // A raid boss's document in "raids".
     std::string documentName;

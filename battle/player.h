@@ -248,6 +248,8 @@ public:
     void DressClothing(int id);
     void ApplyClothingFromData(const PlayerData& model);
     void ApplyClothingResistances();
+    // The same from another model's clothing (a fighter built from another player's document).
+    void ApplyClothingResistances(const PlayerData& model);
     void LoadHairAsset(int id, const std::string& hex);
     void AlignEffectsPreview();
     void SetCallout(int index);

@@ -118,12 +118,15 @@ AiDocument AiDocument::Read(const docdb::Document& document) {
         const docdb::Map& g = *gm;
         auto id = [&](const char* key, auto exists, int fallback) {
             const std::optional<int> v = IntOf(Field(g, key), INT32_MIN, INT32_MAX);
-            return v && items && exists(*v) ? *v : fallback;
+            if (v && items && exists(*v)) return *v;
+            if (v) out.dropped.push_back(std::string("gear.") + key);
+            return fallback;
         };
         d.weaponId = id("weapon_id", [items](int v) { return items->GetWeapon(v).has_value(); }, 0);
         d.clothingId = id("clothing_id", [items](int v) { return items->GetClothing(v).has_value(); }, 0);
         d.hairId = id("hair_id", [items](int v) { return items->GetHair(v).has_value(); }, 0);
         d.backId = id("back_id", [items](int v) { return items->GetBackItem(v).has_value(); }, -1);
+        d.accId = id("accessory_id", [items](int v) { return items->GetAccessory(v).has_value(); }, -1);
         const std::string hair = TextOf(Field(g, "hair_color")).value_or("");
         const std::string digits = !hair.empty() && hair[0] == '#' ? hair.substr(1) : hair;
         if (IsNameColor(digits)) d.hairColor = "#" + digits;
@@ -147,6 +150,13 @@ AiDocument AiDocument::Read(const docdb::Document& document) {
     if (const docdb::Value* talent = Field(document, PlayerTalent::kExtremeField); talent && talents) {
         std::optional<TalentData> read = PlayerTalent::ReadTalentField(*talent);
         if (read && !read->empty() && talents->FindTalent(read->begin()->first)) out.extremeTalent = std::move(read);
+        else out.dropped.push_back(PlayerTalent::kExtremeField);
+    }
+    for (int slot = 0; slot < kSecretTalentSlots && talents; ++slot) {
+        const docdb::Value* secret = Field(document, PlayerTalent::kSecretFields[slot]);
+        std::optional<TalentData> read = secret ? PlayerTalent::ReadTalentField(*secret) : std::nullopt;
+        if (read && !read->empty() && talents->FindTalent(read->begin()->first)) out.secretTalents[slot] = std::move(read);
+        else if (secret) out.dropped.push_back(PlayerTalent::kSecretFields[slot]);
     }
 
     const docdb::Value* petValue = Field(document, "pet_active");

@@ -1,6 +1,7 @@
 // A fighter built from another player's document: a teammate, a stored opponent or a defender.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,8 +22,9 @@
 //   (5 per level above the first; more are scaled down);
 // - an element the game knows, else "Fire"; a name of at most kMaxNameLength characters;
 // - jutsu ids the jutsu catalogue holds (at most kMaxJutsus, "EMPTY" and "LOCKED" skipped);
-//   gear ids the item catalogue holds, else the defaults;
-// - the extreme talent only as the talent reader accepts it (known talent, levels 0..10);
+//   gear ids (accessory included) the item catalogue holds, else the defaults;
+// - the extreme and secret talents only as the talent reader accepts them (known talent,
+//   levels 0..10);
 // - a pet the pet catalogue holds, its unlocked skill index and total XP not negative;
 // - a callout index inside the callout list, else none (-1);
 // - a name colour only when it is exactly six hexadecimal digits, else none.
@@ -35,11 +37,16 @@ struct AiDocument {
     PlayerData data;
     std::vector<std::string> jutsuIds;
     std::optional<TalentData> extremeTalent;
+    // "talent_secret_1" to "talent_secret_3", slot by slot; none where the field is absent.
+    std::array<std::optional<TalentData>, kSecretTalentSlots> secretTalents;
     // (pet id, [unlocked skill index, total XP]); none without a usable pet.
     std::optional<std::pair<std::string, std::vector<int>>> pet;
     std::string guildId;
     int callout = -1;
     std::string nameColor;
+    // The fields whose id or talent the catalogues do not know ("gear.weapon_id",
+    // "talent_secret_1"), so the caller can say what it left out.
+    std::vector<std::string> dropped;
 
     static AiDocument Read(const docdb::Document& document);
     // Exactly six hexadecimal digits.

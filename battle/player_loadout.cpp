@@ -417,8 +417,14 @@ void Player::ApplyClothingResistances() {
     if (!statsMod) return;
     statsMod->ResetElementalResistances();
     const PlayerData* data = Played();
-    if (!data || !ItemManager::Instance) return;
-    std::optional<SOClothing> worn = ItemManager::Instance->GetClothing(data->clothingId);
+    if (data) ApplyClothingResistances(*data);
+}
+
+void Player::ApplyClothingResistances(const PlayerData& model) {
+    if (!statsMod) return;
+    statsMod->ResetElementalResistances();
+    if (!ItemManager::Instance) return;
+    std::optional<SOClothing> worn = ItemManager::Instance->GetClothing(model.clothingId);
     if (!worn) return;
     statsMod->fireResistance += worn->fireResist;
     statsMod->waterResistance += worn->waterResist;

@@ -100,7 +100,7 @@ TEST(FighterCatalogue, EveryEnemysAttacksLandFromTheirAnimations) {
     int withSpecial = 0;
     for (const auto& f : *fighters) {
         // The player's fighter and those built from other players' documents attack as players do.
-        if (f.kind == "Player" || f.kind == "PlayerAllyNPC" || f.kind == "PlayerEnemyNPC") continue;
+        if (f.kind == "Player" || f.kind == "PlayerAllyNPC" || f.kind == "PlayerEnemyNPC" || f.kind == "PlayerEnemyLive") continue;
         SCOPED_TRACE(f.templateName);
         FighterCatalogue::Register(f);
         engine::GameObject* o = content::Instantiate(f.templateName, nullptr);
