@@ -64,6 +64,8 @@ public:
 
     // Characters of IdentifierAlphabet from the cryptographic random source.
     static std::string RandomAlphanumeric(int length);
+    // The same draw under the name the live match's keys and room ids use.
+    static std::string RandomString(int length) { return RandomAlphanumeric(length); }
     // Decimal digits from the game's pseudo-random generator.
     static std::string RandomDigits(int length);
     // A blank before every capital A to Z, then outer blanks trimmed: "GuildWar" -> "Guild War".
