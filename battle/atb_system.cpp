@@ -39,7 +39,7 @@ float ATBSystem::FillRate(float agility, float maxAgility) {
 
 void ATBSystem::StartAllAtbMeters() {
     if (BattleQuestions::IsOnlinePvp()) {
-        if (LivePvpSystem::Instance) LivePvpSystem::Instance->SendTurnChangeSignal(Player::Instance, false, 0, 0);
+        if (LivePvpSystem::Instance) LivePvpSystem::Instance->SendTurnChangeSignal(Player::Instance, false);
         return;
     }
     atbCharacters.clear();
@@ -106,7 +106,7 @@ engine::Routine ATBSystem::ResumeAfterDuration() {
     co_await engine::Seconds{duration};
     if (!TryCastTitanMode()) {
         if (BattleQuestions::IsOnlinePvp()) {
-            if (LivePvpSystem::Instance) LivePvpSystem::Instance->SendTurnChangeSignal(Player::Instance, false, 0, 0);
+            if (LivePvpSystem::Instance) LivePvpSystem::Instance->SendTurnChangeSignal(Player::Instance, false);
         } else {
             ResumeMeters();
         }

@@ -171,7 +171,7 @@ void Jutsu::ResolveHit() {
     const CharacterStats* stats = HitStats();
     if (!Undodgeable() && target->IsDodge(stats ? stats->accuracy : 0.0f)) {
         if (LiveBattle()) {
-            if (LivePvpSystem::Instance) LivePvpSystem::Instance->SendDodgeSignal(target);
+            if (LivePvpSystem::Instance) LivePvpSystem::Instance->SendDodgeSignal();
             return;
         }
         target->Dodge();

@@ -134,7 +134,7 @@ void Player::BeginTurn() {
     LivePvpSystem* live = Live();
     bool charge = false;
     if (dismantle && chargeDisable) {
-        if (live) return live->SendTurnChangeSignal(this, true, 0, 0);
+        if (live) return live->SendTurnChangeSignal(this, true);
         SkipTurn();
         return ResumeScheduler();
     }
@@ -198,7 +198,7 @@ void Player::InflictWeaponDamage() {
     if (!target || target->isDead) return ResumeScheduler();
     const CharacterStats& stats = statsMod->Effective();
     if (target->IsDodge(stats.accuracy)) {
-        if (LivePvpSystem* live = Live()) return live->SendDodgeSignal(target);
+        if (LivePvpSystem* live = Live()) return live->SendDodgeSignal();
         return target->Dodge();
     }
     const auto [damage, critical] = CalculateWeaponDamage();

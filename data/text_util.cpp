@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 #include <random>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <openssl/rand.h>
@@ -28,16 +27,17 @@ void FillCryptoRandom(unsigned char* bytes, std::size_t count) {
 
 std::string TextUtil::RandomAlphanumeric(int length) {
     if (length <= 0) return {};
-    std::size_t n = static_cast<std::size_t>(length);
-    std::vector<unsigned char> bytes(4 * n);
-    FillCryptoRandom(bytes.data(), bytes.size());
+    std::string bytes(4 * static_cast<std::size_t>(length), '\0');
+    FillCryptoRandom(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
+    return AlphanumericFromBytes(bytes);
+}
+
+std::string TextUtil::AlphanumericFromBytes(std::string_view bytes) {
     std::string out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint32_t v = static_cast<std::uint32_t>(bytes[4 * i]) |
-                          static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8 |
-                          static_cast<std::uint32_t>(bytes[4 * i + 2]) << 16 |
-                          static_cast<std::uint32_t>(bytes[4 * i + 3]) << 24;
+    out.reserve(bytes.size() / 4);
+    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + k])) << (8 * k);
         out += IdentifierAlphabet[v % IdentifierAlphabet.size()];
     }
     return out;

@@ -28,6 +28,9 @@ public:
 
     // Characters of IdentifierAlphabet from the cryptographic random source.
     static std::string RandomAlphanumeric(int length);
+    // The characters those random bytes pick: each 4 bytes, as a little-endian unsigned
+    // number, index IdentifierAlphabet modulo its size; a short tail picks nothing.
+    static std::string AlphanumericFromBytes(std::string_view bytes);
     // Whether the part occurs literally in the text, ignoring ASCII letter case.
     static bool ContainsIgnoreCase(std::string_view text, std::string_view part);
     // A JSON object text as a JSON object (members in text order); none when the text is not

@@ -3,17 +3,23 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "data/effect.h"
 #include "docdb/value.h"
 #include "engine/game_object.h"
+#include "engine/routine.h"
+#include "pvp/live_pvp_signal.h"
 
 class Character;
 class CanvasPvpTimer;
 
 // One instance while a live battle is set up. Every step that must happen on both devices is
-// written as one named signal with a 12-character "random_key" into the room document; the
-// room itself (matchmaking, replay on receipt) grows in this folder. Until a room is joined
-// the signals go to `writeSignal`, which logs them. Main thread only.
+// written as one named signal into the room document; the room itself (matchmaking, replay
+// on receipt) grows in this folder. Only the device that owns a fighter writes about it, so
+// each writer first decides by the fighter or the turn whether this device speaks at all.
+// Until a room is joined the signals go to `writeSignal`, which logs them. Main thread only.
 class LivePvpSystem : public engine::Behaviour {
 public:
     static inline LivePvpSystem* Instance = nullptr;
@@ -28,29 +34,81 @@ public:
     Character* opponent = nullptr;
     CanvasPvpTimer* canvasTimer = nullptr;
     std::function<void()> postApplyEffects;
-    // Where signals go: the room document writer once a room is joined.
+    // Where signals go: the room document writer once a room is joined. `fields` is the
+    // whole update, "signal" included, to be merged into the room.
     std::function<void(const std::string& signal, docdb::Map fields)> writeSignal;
+    std::string roomId;
+    // The local player's user id.
+    std::string myUserId;
+    // This device created the room; its own flags end in "_host".
+    bool isHost = false;
+    // The continuation of a cast once both devices have loaded the jutsu.
+    std::function<void()> jutsuLoadFinishCallback;
+
+    // Effects and apply requests queued this frame, sent as one batch each at its end.
+    std::vector<Effect> pendingEffects;
+    std::vector<std::pair<std::string, std::string>> pendingApplyEffects;
+    // The routines that will send each queue; 0 when none is pending.
+    engine::RoutineId effectsSender = 0;
+    engine::RoutineId applyEffectsSender = 0;
 
     int MyTotalDamageDealt() const { return myTotalDamageDealt_; }
     void SetMyTotalDamageDealt(int value) { myTotalDamageDealt_ = value; }
 
-    // The user id a signal names for a fighter: the opponent's id for the opponent, the
-    // local player's for every other fighter.
+    // The user id a signal names for a fighter: the local player's for the local player
+    // ("Player"), the opponent's for every other fighter.
     std::string IdOf(const Character* fighter) const;
+    static bool IsLocalPlayer(const Character* fighter);
+    static bool IsLiveOpponent(const Character* fighter);
+    // What a received room is checked against: the two players and the catalogues.
+    LivePvpSignalContext ReceiverContext() const;
 
-    void SendTurnChangeSignal(Character* fighter, bool isSkip, int hostTurns, int guestTurns);
-    void SendWeaponAttackSignal(Character* attacker);
-    void SendChargeSignal(Character* charger);
+    void SendCanvasVsFinishSignal(Character* fighter);
+    // Written at once on the host and 1 s later on the guest.
+    void SendAddFirstTurnDebuffImmunitySignal(Character* fighter);
+    void SendTurnChangeSignal(Character* fighter, bool isSkip);
+    void SendTurnClearSignal(Character* fighter);
+    // Written by both devices 1 s after the call; the callback replaces any earlier one.
+    void SendJutsuLoadFinishSignal(std::function<void()> callback);
+    // Followed by "remove_other_susanoos" when the jutsu is a susanoo jutsu.
     void SendCastJutsuSignal(Character* caster, const std::string& jutsuId);
-    void SendDodgeSignal(Character* dodger);
-    void SendRunSignal(Character* runner);
+    void SendCastTalentSignal(Character* caster, const std::string& talentSkillName);
+    void SendActivateSusanooSignal(Character* caster, int susanooId);
+    void SendRemoveOtherSusanoosSignal(Character* caster);
+    void SendChargeSignal(Character* charger);
+    void SendWeaponAttackSignal(Character* attacker);
+    void SendInflictWeaponAttackDamageSignal(int damage, bool isCrit, Character* attacker);
+    // Note the order: the crit flag third, the damage info fourth.
+    void SendJutsuInflictDamageSignal(Character* caster, int damage, bool isCrit, int damageInfo);
+    void SendDodgeSignal();
+    void SendIsEffectResistedSignal(Character* receiver, const std::string& effectName);
+    void SendPurifySignal(Character* receiver);
+    void SendDebuffClearSignal();
+    void SendDisperseSignal();
+    void SendGenjutsuReboundTextPopUpSignal();
     void SendDeathSignal(Character* fallen);
+    void SendRunSignal(Character* runner);
+    void SendTotalDamageDoneSignal(Character* fighter);
+    // Queued for this frame's "add_effects"; the first call of a frame decides the batch's
+    // reduce-turn flag and whether this device writes it.
+    void EnqueueEffect(Effect effect, bool reduceTurn, Character* fighter, bool receiverByTurn);
+    // Queued for this frame's "apply_effects", governed like EnqueueEffect.
+    void EnqueueApplyEffects(bool reduceTurn, Character* fighter);
 
 protected:
     void Awake() override { engine::RegisterInstance(Instance, this); }
+    void OnDisable() override;
     void OnDestroy() override { engine::UnregisterInstance(Instance, this); }
 
 private:
-    void Send(const std::string& signal, docdb::Map fields);
+    LivePvpSignal Signal(LivePvpSignalKind kind, std::string who = {}) const;
+    void Write(const LivePvpSignal& signal);
+    // The fighter rule: the identity of the fighter, and whether this device writes.
+    void SendByFighter(LivePvpSignal signal, const Character* fighter);
+    // The turn rule: the identity of the side not acting, written by the acting side.
+    void SendByTurn(LivePvpSignalKind kind);
+    engine::Routine WriteAfter(double seconds, LivePvpSignal signal);
+    engine::Routine SendEffectsAtEndOfFrame(bool reduceTurn, bool write);
+    engine::Routine SendApplyEffectsAtEndOfFrame(bool reduceTurn, bool write);
     int myTotalDamageDealt_ = 0;
 };
