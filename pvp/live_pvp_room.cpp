@@ -93,7 +93,7 @@ PvpRoomCreate::PvpRoomCreate(const std::string& roomId, const std::string& hostI
 }
 
 CommandPlan PvpRoomCreate::Plan(const std::vector<docdb::Snapshot>& read) const {
-    if (read.size() != 1) return docdb::Outcome{docdb::Status::Internal, "room read missing"};
+    if (read.size() != 1) return docdb::Outcome{docdb::Status::InvalidArgument, "room read missing"};
     if (read.front().exists()) return CommandRefusal{kRoomTaken};
     CommandChange change;
     change.Set(path_, room_);
@@ -105,7 +105,7 @@ PvpRoomJoin::PvpRoomJoin(const std::string& roomId, const std::string& guestId)
     : path_(RoomPath(roomId)), guestId_(guestId) {}
 
 CommandPlan PvpRoomJoin::Plan(const std::vector<docdb::Snapshot>& read) const {
-    if (read.size() != 1) return docdb::Outcome{docdb::Status::Internal, "room read missing"};
+    if (read.size() != 1) return docdb::Outcome{docdb::Status::InvalidArgument, "room read missing"};
     if (!read.front().exists()) return CommandRefusal{kRoomGone};
     const docdb::Document& room = *read.front().data;
     if (TextOf(room, "host") == guestId_) return CommandRefusal{kOwnRoom};
@@ -127,7 +127,7 @@ PvpRoomSignal::PvpRoomSignal(const std::string& roomId, const std::string& write
     : path_(RoomPath(roomId)), writerId_(writerId), signal_(signal), fields_(std::move(fields)) {}
 
 CommandPlan PvpRoomSignal::Plan(const std::vector<docdb::Snapshot>& read) const {
-    if (read.size() != 1) return docdb::Outcome{docdb::Status::Internal, "room read missing"};
+    if (read.size() != 1) return docdb::Outcome{docdb::Status::InvalidArgument, "room read missing"};
     if (!read.front().exists()) return CommandRefusal{PvpRoomJoin::kRoomGone};
     const docdb::Document& room = *read.front().data;
     std::string_view side;
@@ -292,6 +292,7 @@ void LivePvpSystem::StopListening() {
 void LivePvpSystem::DeleteRoom() {
     StopListening();
     outgoing_.clear();
+    posting_ = false;
     if (!IsPvpRoomId(roomId)) return;
     if (FirebaseManager* access = FirebaseManager::Instance) PvpOperations(*access).DeletePvpDocument(roomId);
 }
