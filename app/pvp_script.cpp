@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -36,6 +38,11 @@ std::string TextAt(const docdb::Document& doc, const std::string& field, const c
     auto it = map->find(inner);
     const std::string* text = it == map->end() ? nullptr : it->second.if_text();
     return text && !text->empty() ? *text : "-";
+}
+
+// The machine's steady clock, which every process shares.
+std::int64_t NowMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
 }
 
 int Count(const std::vector<std::string>& line, std::size_t at) {
@@ -111,6 +118,12 @@ private:
             const std::string signal = docdb::FieldOrNull(room, "signal").ToText();
             if (signal == "join_room") return;
             seen_.push_back({version, signal, TextAt(room, signal, "charger"), TextAt(room, signal, "random_key")});
+            // The handler's moment: how long the other side's write took to get here.
+            const docdb::Value* payload = docdb::FindField(room, signal);
+            const docdb::Map* map = payload ? payload->if_map() : nullptr;
+            auto sent = map ? map->find("sent_us") : docdb::Map::const_iterator{};
+            if (map && sent != map->end() && seen_.back().writer != me_ && sent->second.if_int())
+                latencies_.push_back(NowMicros() - *sent->second.if_int());
         };
         return match_;
     }
@@ -134,6 +147,26 @@ private:
             for (int i = 0, n = Count(line, 1); i < n && match->writeSignal; ++i) {
                 match->writeSignal("charge", {{"charge", docdb::Map{{"charger", me_}, {"random_key", GameUtility::RandomAlphanumeric(12)}}}});
             }
+        } else if (op == "paced") {
+            // One signal at a time: the next once this side's listener has the last one back.
+            LivePvpSystem* match = Match();
+            auto left = std::make_shared<int>(Count(line, 1));
+            auto key = std::make_shared<std::string>();
+            Wait([this, match, left, key] {
+                if (!key->empty() && (seen_.empty() || seen_.back().key != *key)) return false;
+                if (*left == 0 || !match->writeSignal) return *left == 0;
+                --*left;
+                *key = GameUtility::RandomAlphanumeric(12);
+                match->writeSignal("charge", {{"charge", docdb::Map{{"charger", me_}, {"random_key", *key}, {"sent_us", NowMicros()}}}});
+                return false;
+            });
+        } else if (op == "latencies") {
+            const std::size_t n = static_cast<std::size_t>(Count(line, 1));
+            Wait([this, n] {
+                if (latencies_.size() < n) return false;
+                for (std::int64_t us : latencies_) Say("latency_us " + std::to_string(us));
+                return true;
+            });
         } else if (op == "wait_seen") {
             const std::size_t n = static_cast<std::size_t>(Count(line, 1));
             Wait([this, n] { return seen_.size() >= n; });
@@ -156,6 +189,7 @@ private:
     std::string room_;
     bool hasGuest_ = false;
     std::vector<Seen> seen_;
+    std::vector<std::int64_t> latencies_;
 };
 
 }  // namespace

@@ -9,6 +9,10 @@
 //   join ROOM         joins ROOM, or creates it as host; waits until the room is listened to
 //   wait_guest        waits until the room has a guest
 //   signals N         writes N "charge" signals, one after another
+//   paced N           writes N "charge" signals stamped with the steady clock, each once the
+//                     last one has come back
+//   latencies N       waits for N stamped signals of the other side, then prints
+//                     "latency_us MICROS" for each: its write to this side's handler
 //   wait_seen N       waits until N signals (not "join_room") have been seen, both sides' together
 //   report            prints "seen VERSION SIGNAL WRITER KEY" for each version seen, in order
 //   delete            stops listening and deletes the room
