@@ -136,13 +136,15 @@ TEST_F(LiveRoomTest, ALostWriteIsTriedOnceMoreThenEndsTheMatch) {
     ASSERT_TRUE(UntilReal([&] { return !signals.empty(); }));
     for (int failures : {1, 2}) {
         SCOPED_TRACE(failures);
+        const std::size_t before = signals.size();
         store->InjectFailure(FailNext(docdb::kOpTransaction, "pvp/", failures));
         ASSERT_TRUE(match->writeSignal);
         match->writeSignal("charge", {{"charge", Map{{"charger", kMe}, {"random_key", "key" + std::to_string(failures)}}}});
-        ASSERT_TRUE(UntilReal([&] { return signals.size() == 2u || !disconnects.empty(); }));
+        ASSERT_TRUE(UntilReal([&] { return signals.size() > before || !disconnects.empty(); }));
         Settle();
         EXPECT_EQ(disconnects.size(), failures == 2 ? 1u : 0u);
         EXPECT_EQ(match->IsDisconnected(), failures == 2);
+        EXPECT_EQ(signals.size(), before + (failures == 2 ? 0 : 1)) << "the retry landed once";
     }
     EXPECT_FALSE(match->writeSignal) << "a disconnected side writes nothing more";
     EXPECT_FALSE(ErrorShown()) << "the match tells the player itself";
