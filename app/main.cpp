@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/pvp_script.h"
 #include "backend/local_backend.h"
 #include "backend/store_seed.h"
 #include "data/logger.h"
@@ -31,6 +32,7 @@ struct Options {
     std::string screenshot;
     std::string robot;
     std::string robotShots;
+    std::string pvpScript;
 };
 
 // "--setting key=value": stores a setting before the game starts (it is saved like any
@@ -51,11 +53,12 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--screenshot" && i + 1 < argc) o.screenshot = argv[++i];
         else if (a == "--robot" && i + 1 < argc) o.robot = argv[++i];
         else if (a == "--robot-shots" && i + 1 < argc) o.robotShots = argv[++i];
+        else if (a == "--pvp-script" && i + 1 < argc) o.pvpScript = argv[++i];
         else if (a == "--setting" && i + 1 < argc && ApplySetting(argv[i + 1])) ++i;
         else {
             std::fprintf(stderr,
                          "usage: %s [--headless] [--frames N] [--screenshot FILE.png] [--setting KEY=VALUE]... "
-                         "[--robot SCRIPT [--robot-shots DIR]]\n",
+                         "[--robot SCRIPT [--robot-shots DIR]] [--headless --pvp-script FILE]\n",
                          argv[0]);
             return false;
         }
@@ -108,11 +111,20 @@ int main(int argc, char** argv) {
     if (LocalBackend* backend = LocalBackend::Start()) StoreSeed::Apply(backend->store());
     GameFeatures::RegisterAll();
     RegisterScenes();
-    engine::Scenes::Load("Launcher");
     int code = 0;
-    if (options.headless) {
+    if (!options.pvpScript.empty()) {
+        // A scripted live match needs only the access layer, not the title's road.
+        if (!options.headless || !pvp_script::Start(options.pvpScript)) {
+            code = 2;
+        } else {
+            RunHeadless(*eng, 0);
+            code = pvp_script::Result() == 0 ? 0 : 1;
+        }
+    } else if (options.headless) {
+        engine::Scenes::Load("Launcher");
         code = RunHeadless(*eng, options.frames);
     } else {
+        engine::Scenes::Load("Launcher");
 #ifdef KV_WINDOW
         AskBeforePurchases();
         ShowAdvertisementPanels();

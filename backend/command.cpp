@@ -67,6 +67,11 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::PvpRecord, "pvp_record", std::nullopt, false, "PvP record of"},
     CommandKindInfo{CommandKind::PvpRoomDelete, "pvp_room_delete", ErrorCode::FBFS_CantDeleteUser, false,
                     "Delete of PvP room"},
+    // A live match answers its own failed writes: one retry, then the match ends as a
+    // disconnect of the side that could not write, so nothing is shown here.
+    CommandKindInfo{CommandKind::PvpRoomCreate, "pvp_room_create", std::nullopt, false, "Creation of PvP room"},
+    CommandKindInfo{CommandKind::PvpRoomJoin, "pvp_room_join", std::nullopt, false, "Join of PvP room"},
+    CommandKindInfo{CommandKind::PvpRoomSignal, "pvp_room_signal", std::nullopt, false, "Signal into PvP room"},
     CommandKindInfo{CommandKind::ShopRecord, "shop_record", ErrorCode::FBFS_CantUpdateUser, false, "Shop record of"},
     // The redeem screen goes on after a lost code; the rolls' caller binds the device itself.
     CommandKindInfo{CommandKind::ShopGrant, "shop_grant", std::nullopt, false, "Shop grant of"},

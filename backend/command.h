@@ -79,6 +79,12 @@ enum class CommandKind {
     PvpRecord,
     // A PvP room removed.
     PvpRoomDelete,
+    // A live match's room made by its host under an id not yet taken.
+    PvpRoomCreate,
+    // A live match's room taken by its guest, who is not its host, while it has no other guest.
+    PvpRoomJoin,
+    // A live match's signal merged into its room by one of its two players, on that side's fields.
+    PvpRoomSignal,
     // A bought product, bundle, package deal or VIP card, or the wishing tree's count,
     // recorded on the own user document.
     ShopRecord,

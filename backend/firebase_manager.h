@@ -202,6 +202,8 @@ public:
 
     // A document id that is one path segment.
     static bool IsDocumentId(std::string_view id);
+    // A plain field name of a dotted path: letters, digits, '_' and '-'.
+    static bool IsPlainFieldName(std::string_view name);
 
     // Reads the own document and runs onBound with it when it is bound to this device; on a
     // mismatch the single-device error and the takeover of VerifyDeviceId. `code` as in the

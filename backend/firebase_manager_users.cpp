@@ -39,6 +39,16 @@ bool FirebaseManager::IsDocumentId(std::string_view id) {
     return !id.empty() && id != "." && id != ".." && id.find('/') == std::string_view::npos;
 }
 
+bool FirebaseManager::IsPlainFieldName(std::string_view name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!plain) return false;
+    }
+    return true;
+}
+
 void FirebaseManager::FailUnsent(std::optional<ErrorCode> code, const std::string& what) {
     engine::MainThread::Post([code, what] {
         ReportFailure(code, what, {docdb::Status::InvalidArgument, "not a document id"});

@@ -51,7 +51,12 @@ LivePvpSignal LivePvpSystem::Signal(LivePvpSignalKind kind, std::string who) con
 
 void LivePvpSystem::Write(const LivePvpSignal& signal) {
     const std::string name(LivePvpSignalInfoOf(signal.kind).name);
-    if (writeSignal) return writeSignal(name, EncodeLivePvpSignal(signal, isHost));
+    if (writeSignal) {
+        docdb::Map update = EncodeLivePvpSignal(signal, isHost);
+        // The room write sets "signal" itself, from the name.
+        update.erase("signal");
+        return writeSignal(name, std::move(update));
+    }
     engine::DebugLog::Info("live pvp signal " + name + " (no room joined)");
 }
 

@@ -1,7 +1,10 @@
 // The live PvP controller as the battle reaches it: the room's signals and the opponent's fighter.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,8 +37,8 @@ public:
     Character* opponent = nullptr;
     CanvasPvpTimer* canvasTimer = nullptr;
     std::function<void()> postApplyEffects;
-    // Where signals go: the room document writer once a room is joined. `fields` is the
-    // whole update, "signal" included, to be merged into the room.
+    // Where signals go: the room document writer once a room is joined. `fields` are the
+    // update's fields beside "signal": the payload under its key and the writer's own flags.
     std::function<void(const std::string& signal, docdb::Map fields)> writeSignal;
     std::string roomId;
     // The local player's user id.
@@ -51,6 +54,25 @@ public:
     // The routines that will send each queue; 0 when none is pending.
     engine::RoutineId effectsSender = 0;
     engine::RoutineId applyEffectsSender = 0;
+
+    // ---- The room (live_pvp_room.cpp) ------------------------------------------------
+    bool isBattleFinish = false;
+    // Every version of the room the listener delivers, in commit order, each once; a
+    // document that is not a room (no "host" or "signal" text) is dropped before it.
+    std::function<void(const docdb::Document& room, std::int64_t version)> onRoomSnapshot;
+    // The room was deleted under the listener.
+    std::function<void()> onRoomGone;
+    // This side could not create, join or write to the room (after one retry): the match ends
+    // as its disconnect. Said once; `why` is for the log.
+    std::function<void(const std::string& why)> onDisconnect;
+    bool IsDisconnected() const { return disconnected_; }
+
+    // Joins the room, or creates it and becomes its host when it is missing; then listens.
+    void SendJoinRoomSignal(const std::string& room, const std::string& ownId);
+    void CreateRoom();
+    void ListenToRoom();
+    // Stops the listener and deletes the room; later signals are only logged.
+    void DeleteRoom();
 
     int MyTotalDamageDealt() const { return myTotalDamageDealt_; }
     void SetMyTotalDamageDealt(int value) { myTotalDamageDealt_ = value; }
@@ -98,7 +120,10 @@ public:
 protected:
     void Awake() override { engine::RegisterInstance(Instance, this); }
     void OnDisable() override;
-    void OnDestroy() override { engine::UnregisterInstance(Instance, this); }
+    void OnDestroy() override {
+        StopListening();
+        engine::UnregisterInstance(Instance, this);
+    }
 
 private:
     LivePvpSignal Signal(LivePvpSignalKind kind, std::string who = {}) const;
@@ -111,4 +136,16 @@ private:
     engine::Routine SendEffectsAtEndOfFrame(bool reduceTurn, bool write);
     engine::Routine SendApplyEffectsAtEndOfFrame(bool reduceTurn, bool write);
     int myTotalDamageDealt_ = 0;
+
+    void JoinOrCreate(bool mayCreate, int attempt);
+    void Create(std::optional<docdb::Timestamp> created, bool mayJoin, int attempt);
+    // Signals go out one at a time, in the order written, so the room sees them in that order.
+    void WriteRoomSignal(const std::string& signal, docdb::Map fields);
+    void PostNextSignal(int attempt);
+    void Disconnect(const std::string& why);
+    void StopListening();
+    std::deque<std::pair<std::string, docdb::Map>> outgoing_;
+    bool posting_ = false;
+    bool disconnected_ = false;
+    std::int64_t lastVersion_ = 0;
 };

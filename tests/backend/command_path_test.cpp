@@ -19,6 +19,7 @@
 #include "economy/shop_operations.h"
 #include "game_world.h"
 #include "guild/guild_operations.h"
+#include "pvp/live_pvp_room.h"
 #include "pvp/pvp_operations.h"
 #include "social/chat_commands.h"
 #include "social/leaderboard_operations.h"
@@ -357,6 +358,36 @@ const KindCase kCases[] = {
     {CommandKind::PvpRoomDelete, {{"users/{user}", {{"gold", 100}}}, {"pvp/room_{user}", {{"host", "{user}"}}}},
      [](const std::string& id) { return std::make_shared<const PvpRoomDelete>("room_" + id); }, {}, "", "gold", 100,
      "users/{user}", [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpRoomDeletedField).ToBool(); }},
+    // One creator makes the room; the others find it taken, as a room under another's id.
+    {CommandKind::PvpRoomCreate, {{"users/{user}", {{"gold", 100}}}, {"pvp/taken_{user}", {{"host", "user_Other"}}}},
+     [](const std::string& id) { return std::make_shared<const PvpRoomCreate>("new_" + id, id, 3, std::nullopt); },
+     [](const std::string& id) { return std::make_shared<const PvpRoomCreate>("taken_" + id, id, 3, std::nullopt); },
+     PvpRoomCreate::kRoomTaken, "battleback_id", 3, "pvp/new_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpRoomCreatedField).ToBool(); }},
+    // The guest takes the room once; its host cannot take its own room.
+    {CommandKind::PvpRoomJoin,
+     {{"users/{user}", {{"gold", 100}}}, {"pvp/open_{user}", {{"host", "host_{user}"}, {"signal", "join_room"}, {"turn_change_guest", 0}}}},
+     [](const std::string& id) { return std::make_shared<const PvpRoomJoin>("open_" + id, id); },
+     [](const std::string& id) { return std::make_shared<const PvpRoomJoin>("open_" + id, "host_" + id); },
+     PvpRoomJoin::kOwnRoom, "turn_change_guest", 0, "pvp/open_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpRoomJoinedField).ToBool(); }},
+    // A signal with its key lands once however often it is sent; the host never sets the
+    // guest's flag.
+    {CommandKind::PvpRoomSignal,
+     {{"users/{user}", {{"gold", 100}}},
+      {"pvp/live_{user}", {{"host", "{user}"}, {"guest", "guest_{user}"}, {"signal", "join_room"}, {"turn_change_host", 0}}}},
+     [](const std::string& id) {
+         return std::make_shared<const PvpRoomSignal>(
+             "live_" + id, id, "turn_change",
+             docdb::Map{{"turn_change", docdb::Map{{"is_skip", false}, {"random_key", "abcdefghijkl"}}}, {"turn_change_host", 1}});
+     },
+     [](const std::string& id) {
+         return std::make_shared<const PvpRoomSignal>(
+             "live_" + id, id, "turn_change",
+             docdb::Map{{"turn_change", docdb::Map{{"is_skip", false}, {"random_key", "abcdefghijkl"}}}, {"turn_change_guest", 1}});
+     },
+     PvpRoomSignal::kNotOwnField, "turn_change_host", 1, "pvp/live_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpRoomWrittenField).ToBool(); }},
     // A card the list holds already is not added again.
     {CommandKind::ShopRecord, {{"users/{user}", {{"gold", 100}, {"vip_cards", docdb::List{"Genin"}}}}},
      [](const std::string& id) {

@@ -38,8 +38,10 @@ public:
         susanoo.id = "fire-1";
         susanoo.susanooType = SusanooType::Trigger;
         jutsus->fireJutsus = {plain, susanoo};
+        // The room write adds "signal" from the name; the update it is handed must not set it.
         pvp->writeSignal = [this](const std::string& name, Map fields) {
-            EXPECT_EQ(fields.at("signal"), Value(name));
+            EXPECT_EQ(fields.count("signal"), 0u);
+            fields["signal"] = Value(name);
             sent.push_back(std::move(fields));
         };
     }

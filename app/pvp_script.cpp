@@ -1,0 +1,223 @@
+// The scripted live match: the real access layer and match controller, driven line by line.
+#include "app/pvp_script.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "backend/cloud_functions.h"
+#include "backend/collection_names.h"
+#include "backend/firebase_manager.h"
+#include "data/text_util.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "pvp/live_pvp_room.h"
+#include "pvp/live_pvp_system.h"
+
+namespace pvp_script {
+namespace {
+
+int result = -1;
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(60);
+
+void Say(const std::string& line) {
+    std::printf("pvp %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::string TextAt(const docdb::Document& doc, const std::string& field, const char* inner) {
+    const docdb::Value* value = docdb::FindField(doc, field);
+    const docdb::Map* map = value ? value->if_map() : nullptr;
+    if (!map) return "-";
+    auto it = map->find(inner);
+    const std::string* text = it == map->end() ? nullptr : it->second.if_text();
+    return text && !text->empty() ? *text : "-";
+}
+
+// The machine's steady clock, which every process shares.
+std::int64_t NowMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+}
+
+int Count(const std::vector<std::string>& line, std::size_t at) {
+    return at < line.size() ? std::atoi(line[at].c_str()) : 0;
+}
+
+class ScriptPlayer : public engine::Behaviour {
+public:
+    std::vector<std::vector<std::string>> lines;
+
+protected:
+    void Update() override {
+        if (result != -1) return;
+        if (match_ && match_->IsDisconnected()) return Fail("disconnected");
+        if (waiting_) {
+            if (!waiting_()) {
+                if (Clock::now() - since_ > kPatience) Fail("gave up waiting at line " + std::to_string(next_));
+                return;
+            }
+            waiting_ = nullptr;
+        }
+        while (!waiting_ && result == -1) {
+            if (next_ == lines.size()) {
+                Say("done");
+                return End(0);
+            }
+            Run(lines[next_++]);
+        }
+    }
+
+private:
+    struct Seen {
+        std::int64_t version;
+        std::string signal, writer, key;
+    };
+
+    void End(int code) {
+        result = code;
+        if (engine::Engine::Exists()) engine::Engine::Current().Quit();
+    }
+    void Fail(const std::string& why) {
+        Say("failed: " + why);
+        End(1);
+    }
+    void Wait(std::function<bool()> until) {
+        waiting_ = std::move(until);
+        since_ = Clock::now();
+    }
+    // Reads the room now and then until `present` is what the store says.
+    void WaitForRoom(const std::string& room, bool present) {
+        auto answer = std::make_shared<int>(-1);
+        auto asked = std::make_shared<Clock::time_point>();
+        Wait([room, present, answer, asked] {
+            if (*answer == (present ? 1 : 0)) return true;
+            FirebaseManager* access = FirebaseManager::Instance;
+            if (access && *answer != -2 && Clock::now() - *asked > std::chrono::milliseconds(50)) {
+                *asked = Clock::now();
+                *answer = -2;
+                access->GetAsync(FirebaseManager::DocumentPath(CollectionNames::Pvp, room),
+                                 [answer](const docdb::Result<docdb::Snapshot>& s) {
+                                     *answer = s.ok() ? (s.value.exists() ? 1 : 0) : -1;
+                                 });
+            }
+            return false;
+        });
+    }
+    LivePvpSystem* Match() {
+        if (match_) return match_;
+        match_ = engine::GameObject::Create("LivePvp")->AddComponent<LivePvpSystem>();
+        match_->useLobby = true;
+        match_->onRoomSnapshot = [this](const docdb::Document& room, std::int64_t version) {
+            hasGuest_ = hasGuest_ || docdb::FindField(room, "guest");
+            const std::string signal = docdb::FieldOrNull(room, "signal").ToText();
+            if (signal == "join_room") return;
+            seen_.push_back({version, signal, TextAt(room, signal, "charger"), TextAt(room, signal, "random_key")});
+            // The handler's moment: how long the other side's write took to get here.
+            const docdb::Value* payload = docdb::FindField(room, signal);
+            const docdb::Map* map = payload ? payload->if_map() : nullptr;
+            auto sent = map ? map->find("sent_us") : docdb::Map::const_iterator{};
+            if (map && sent != map->end() && seen_.back().writer != me_ && sent->second.if_int())
+                latencies_.push_back(NowMicros() - *sent->second.if_int());
+        };
+        return match_;
+    }
+
+    void Run(const std::vector<std::string>& line) {
+        const std::string& op = line.front();
+        const std::string arg = line.size() > 1 ? line[1] : std::string();
+        if (op == "as") {
+            me_ = arg;
+        } else if (op == "await_room") {
+            WaitForRoom(arg, true);
+        } else if (op == "join") {
+            room_ = arg;
+            LivePvpSystem* match = Match();
+            match->SendJoinRoomSignal(arg, me_);
+            Wait([match] { return static_cast<bool>(match->writeSignal); });
+        } else if (op == "wait_guest") {
+            Wait([this] { return hasGuest_; });
+        } else if (op == "signals") {
+            LivePvpSystem* match = Match();
+            for (int i = 0, n = Count(line, 1); i < n && match->writeSignal; ++i) {
+                match->writeSignal("charge", {{"charge", docdb::Map{{"charger", me_}, {"random_key", TextUtil::RandomAlphanumeric(12)}}}});
+            }
+        } else if (op == "paced") {
+            // One signal at a time: the next once this side's listener has the last one back.
+            LivePvpSystem* match = Match();
+            auto left = std::make_shared<int>(Count(line, 1));
+            auto key = std::make_shared<std::string>();
+            Wait([this, match, left, key] {
+                if (!key->empty() && (seen_.empty() || seen_.back().key != *key)) return false;
+                if (*left == 0 || !match->writeSignal) return *left == 0;
+                --*left;
+                *key = TextUtil::RandomAlphanumeric(12);
+                match->writeSignal("charge", {{"charge", docdb::Map{{"charger", me_}, {"random_key", *key}, {"sent_us", NowMicros()}}}});
+                return false;
+            });
+        } else if (op == "latencies") {
+            const std::size_t n = static_cast<std::size_t>(Count(line, 1));
+            Wait([this, n] {
+                if (latencies_.size() < n) return false;
+                for (std::int64_t us : latencies_) Say("latency_us " + std::to_string(us));
+                return true;
+            });
+        } else if (op == "wait_seen") {
+            const std::size_t n = static_cast<std::size_t>(Count(line, 1));
+            Wait([this, n] { return seen_.size() >= n; });
+        } else if (op == "report") {
+            for (const Seen& s : seen_)
+                Say("seen " + std::to_string(s.version) + " " + s.signal + " " + s.writer + " " + s.key);
+        } else if (op == "delete") {
+            Match()->DeleteRoom();
+            WaitForRoom(room_, false);
+        } else {
+            Fail("unknown command " + op);
+        }
+    }
+
+    std::size_t next_ = 0;
+    std::function<bool()> waiting_;
+    Clock::time_point since_;
+    LivePvpSystem* match_ = nullptr;
+    std::string me_;
+    std::string room_;
+    bool hasGuest_ = false;
+    std::vector<Seen> seen_;
+    std::vector<std::int64_t> latencies_;
+};
+
+}  // namespace
+
+bool Start(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "the PvP script %s cannot be read\n", file.c_str());
+        return false;
+    }
+    std::vector<std::vector<std::string>> lines;
+    for (std::string text; std::getline(in, text);) {
+        if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        std::istringstream words(text);
+        std::vector<std::string> line;
+        for (std::string word; words >> word;) line.push_back(word);
+        if (!line.empty()) lines.push_back(std::move(line));
+    }
+    FirebaseManager::Create();
+    // The room's creation time is the server's.
+    CloudFunctions::Create();
+    auto* object = engine::GameObject::Create("PvpScript");
+    engine::DontDestroyOnLoad(object);
+    object->AddComponent<ScriptPlayer>()->lines = std::move(lines);
+    return true;
+}
+
+int Result() { return result; }
+
+}  // namespace pvp_script

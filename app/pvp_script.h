@@ -1,0 +1,28 @@
+// A headless live match played from a script, so two real game processes can meet in one room.
+#pragma once
+
+#include <string>
+
+// One command a line; "#" starts a comment. Every wait gives up after 60 s of real time.
+//   as USER           plays as USER
+//   await_room ROOM   waits until ROOM exists (a guest waits for its host)
+//   join ROOM         joins ROOM, or creates it as host; waits until the room is listened to
+//   wait_guest        waits until the room has a guest
+//   signals N         writes N "charge" signals, one after another
+//   paced N           writes N "charge" signals stamped with the steady clock, each once the
+//                     last one has come back
+//   latencies N       waits for N stamped signals of the other side, then prints
+//                     "latency_us MICROS" for each: its write to this side's handler
+//   wait_seen N       waits until N signals (not "join_room") have been seen, both sides' together
+//   report            prints "seen VERSION SIGNAL WRITER KEY" for each version seen, in order
+//   delete            stops listening and deletes the room
+// Lines the script prints start with "pvp ". The run fails (exit 1) on an unknown command,
+// a disconnect or a wait that gave up.
+namespace pvp_script {
+
+// Starts the script's player; false (with the reason on stderr) when the file cannot be read.
+bool Start(const std::string& file);
+// 0 once the script has ended well, 1 once it failed, -1 while it runs.
+int Result();
+
+}  // namespace pvp_script
