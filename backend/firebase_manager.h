@@ -305,20 +305,13 @@ public:
     // Guild documents "guilds"/{guild id}. Creation, settings and other edits, joins, leaves,
     // kicks, positions, the lead, the shared counters (a dungeon's too), war points, activity lines, defender
     // drains and dungeon kills are the guild's own commands (guild/guild_operations.h), which
-    // check their rules.
-    void DeleteGuild(const std::string& guildId, Action onDone = {});
+    // check their rules; its reads are guild/guild_records.h, its disbanding and the member's
+    // own counts guild/guild_record_commands.h.
     void ResetGuildDefenseless(const std::string& guildId, Action onDone = {});
 
     // The member's guild record in "users"/{id} ("guild", "guild_data") and its log.
-    void AddGuildProvisions(int amount, Action onDone = {});
-    void AddGuildOnigiri(int amount, Action onDone = {});
-    void AddProvisionsContribution(int amount, Action onDone = {});
-    void ResetProvisionsContribution(const std::string& userId, Action onDone = {});
     void SetDailyContribution(int number, Action onDone = {});
     void SetLastDateContributed(docdb::Timestamp::DateTime when, Action onDone = {});
-    void ResetMemberWarPoints(const std::string& userId, Action onDone = {});
-    // After the single-device check; the loading overlay it shows stays for the action to hide.
-    void IncrementUserCrystals(int amount, Action onDone = {});
     void SaveDungeonMine(const std::string& dungeonId, const std::string& minerName, int crystals,
                          docdb::Timestamp::DateTime started, docdb::Timestamp::DateTime finish,
                          Action onDone = {});
@@ -330,7 +323,6 @@ public:
     void UpdateInvasionEnemies(int amount, Action onDone = {});
     // The kills are added by increment into the own entry, with the name and name colour.
     void AddVillageInvasionKills(int kills, Action onDone = {});
-    void AddVillageInvasionEnergy(int amount, Action onDone = {});
 
     // Six hexadecimal digits.
     static bool IsNameColor(std::string_view color);

@@ -64,35 +64,12 @@ void FirebaseManager::StartAwaitedUpdate(std::string path, docdb::Document field
 
 // ---- Guild documents -------------------------------------------------------------------
 
-void FirebaseManager::DeleteGuild(const std::string& guildId, Action onDone) {
-    if (!IsDocumentId(guildId)) return FailUnsent(ErrorCode::FBFS_CantDeleteGuild, "Delete of guild " + guildId);
-    DeleteDocument(GuildPath(guildId), ErrorCode::FBFS_CantDeleteGuild, std::move(onDone));
-}
-
 void FirebaseManager::ResetGuildDefenseless(const std::string& guildId, Action onDone) {
     if (!IsDocumentId(guildId)) return LogUnsent("Update of guild " + guildId);
     StartAwaitedUpdate(GuildPath(guildId), {{"defenseless", 0}}, std::move(onDone));
 }
 
 // ---- The member's guild record ---------------------------------------------------------
-
-void FirebaseManager::AddGuildProvisions(int amount, Action onDone) {
-    StartIncrement(OwnUserPath(), "guild_data.provisions", amount, std::move(onDone));
-}
-
-void FirebaseManager::AddGuildOnigiri(int amount, Action onDone) {
-    StartIncrement(OwnUserPath(), "guild_data.onigiri", amount, std::move(onDone));
-}
-
-void FirebaseManager::AddProvisionsContribution(int amount, Action onDone) {
-    StartIncrement(OwnUserPath(), "guild_data.provisions_contribution", amount, std::move(onDone));
-}
-
-void FirebaseManager::ResetProvisionsContribution(const std::string& userId, Action onDone) {
-    if (!IsDocumentId(userId)) return LogUnsent("Update of user " + userId);
-    StartAwaitedUpdate(DocumentPath(kUsersCollection, userId), {{"guild_data.provisions_contribution", 0}},
-                       std::move(onDone));
-}
 
 void FirebaseManager::SetDailyContribution(int number, Action onDone) {
     UpdateUserDocument({{"guild_data", docdb::Map{{"daily_contribution", number}}}}, std::move(onDone));
@@ -101,18 +78,6 @@ void FirebaseManager::SetDailyContribution(int number, Action onDone) {
 void FirebaseManager::SetLastDateContributed(docdb::Timestamp::DateTime when, Action onDone) {
     UpdateUserDocument({{"guild_data", docdb::Map{{"last_date_contributed", docdb::Timestamp::FromDateTime(when)}}}},
                        std::move(onDone));
-}
-
-void FirebaseManager::ResetMemberWarPoints(const std::string& userId, Action onDone) {
-    if (!IsDocumentId(userId)) return LogUnsent("Update of user " + userId);
-    StartAwaitedUpdate(DocumentPath(kUsersCollection, userId), {{"guild_data.war_points", 0}}, std::move(onDone));
-}
-
-void FirebaseManager::IncrementUserCrystals(int amount, Action onDone) {
-    auto self = RefAs(this);
-    VerifyDeviceId([self, amount, onDone = std::move(onDone)] {
-        if (self) self->StartIncrement(OwnUserPath(), "guild_data.crystal", amount, onDone);
-    });
 }
 
 void FirebaseManager::SaveDungeonMine(const std::string& dungeonId, const std::string& minerName, int crystals,
@@ -170,6 +135,3 @@ void FirebaseManager::AddVillageInvasionKills(int kills, Action onDone) {
                   ErrorCode::FBFS_CantUpdateUser, std::move(onDone));
 }
 
-void FirebaseManager::AddVillageInvasionEnergy(int amount, Action onDone) {
-    StartIncrement(OwnUserPath(), "metadata.village_invasion_energy", amount, std::move(onDone));
-}

@@ -10,6 +10,7 @@
 #include "engine/device.h"
 #include "game_world.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_record_commands.h"
 #include "guild/guild_records.h"
 #include "guild/guild_war_info.h"
 
@@ -164,7 +165,7 @@ std::vector<OpCase> Cases() {
         {"AddSettlementLevel", [](FirebaseManager&, bool& c) { GuildOperations::AddToCounter("g1", "settlements.ramen", 2, Written(c)); },
          docdb::kOpTransaction, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "settlements.ramen"), 4); }},
-        {"DeleteGuild", [](FirebaseManager& f, bool& c) { f.DeleteGuild("g1", Act(c)); }, docdb::kOpDelete, "guilds/g1",
+        {"DeleteGuild", [](FirebaseManager&, bool& c) { GuildRecordWrites::Disband("g1", Written(c)); }, docdb::kOpTransaction, "guilds/g1",
          F::ErrorScreen, E::FBFS_CantDeleteGuild,
          [](docdb::Store& s) { EXPECT_FALSE(s.Get("guilds/g1").value.exists()); }},
         // A failed join is logged and the joining screen goes on.
@@ -250,18 +251,21 @@ std::vector<OpCase> Cases() {
         {"SetMemberGuildPosition", [](FirebaseManager&, bool& c) { GuildOperations::SetPosition("u2", 2, Written(c)); },
          docdb::kOpTransaction, "users/u2", F::ErrorScreen, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u2", "guild_data.position"), 2); }},
-        {"AddGuildProvisions", [](FirebaseManager& f, bool& c) { f.AddGuildProvisions(-3, Act(c)); }, docdb::kOpUpdate,
+        {"AddGuildProvisions", [](FirebaseManager&, bool& c) { GuildRecordWrites::AddToOwnRecord("guild_data.provisions", -3, Act(c)); }, docdb::kOpTransaction,
          "users/u1", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.provisions"), 17); }},
-        {"AddGuildOnigiri", [](FirebaseManager& f, bool& c) { f.AddGuildOnigiri(-1, Act(c)); }, docdb::kOpUpdate,
+        {"AddGuildOnigiri", [](FirebaseManager&, bool& c) { GuildRecordWrites::AddToOwnRecord("guild_data.onigiri", -1, Act(c)); }, docdb::kOpTransaction,
          "users/u1", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.onigiri"), 2); }},
-        {"AddProvisionsContribution", [](FirebaseManager& f, bool& c) { f.AddProvisionsContribution(5, Act(c)); },
-         docdb::kOpUpdate, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
+        {"AddProvisionsContribution", [](FirebaseManager&, bool& c) { GuildRecordWrites::AddToOwnRecord("guild_data.provisions_contribution", 5, Act(c)); },
+         docdb::kOpTransaction, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.provisions_contribution"), 12); }},
-        {"ResetProvisionsContribution", [](FirebaseManager& f, bool& c) { f.ResetProvisionsContribution("u2", Act(c)); },
-         docdb::kOpUpdate, "users/u2", F::Silent, E::FBFS_CantUpdateUser,
-         [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u2", "guild_data.provisions_contribution"), 0); }},
+        {"ResetProvisionsContribution", [](FirebaseManager&, bool& c) { GuildRecordWrites::ResetOwnRecord("guild_data.provisions_contribution", Act(c)); },
+         docdb::kOpTransaction, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) {
+             EXPECT_EQ(At(s, "users/u1", "guild_data.provisions_contribution"), 0);
+             EXPECT_EQ(At(s, "users/u1", "guild_data.provisions"), 20);
+         }},
         {"SetDailyContribution", [](FirebaseManager& f, bool& c) { f.SetDailyContribution(40, Act(c)); },
          docdb::kOpMerge, "users/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) {
@@ -284,11 +288,11 @@ std::vector<OpCase> Cases() {
              EXPECT_EQ(At(s, "users/u1", "guild_data.war_season"), 5);
              EXPECT_EQ(At(s, "guilds/g1", "points"), 30);
          }},
-        {"ResetMemberWarPoints", [](FirebaseManager& f, bool& c) { f.ResetMemberWarPoints("u2", Act(c)); },
-         docdb::kOpUpdate, "users/u2", F::Silent, E::FBFS_CantUpdateUser,
-         [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u2", "guild_data.war_points"), 0); }},
-        {"IncrementUserCrystals", [](FirebaseManager& f, bool& c) { f.IncrementUserCrystals(5, Act(c)); },
-         docdb::kOpUpdate, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
+        {"ResetMemberWarPoints", [](FirebaseManager&, bool& c) { GuildRecordWrites::ResetOwnRecord("guild_data.war_points", Act(c)); },
+         docdb::kOpTransaction, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.war_points"), 0); }},
+        {"IncrementUserCrystals", [](FirebaseManager&, bool& c) { GuildRecordWrites::AddToOwnRecord("guild_data.crystal", 5, Act(c)); },
+         docdb::kOpTransaction, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.crystal"), 6); }},
         {"SaveDungeonMine",
          [](FirebaseManager& f, bool& c) { f.SaveDungeonMine("d1", "Aki", 12, Day(1), Day(2), Act(c)); },
@@ -387,8 +391,8 @@ std::vector<OpCase> Cases() {
          }},
         {"LoadVillageInvasionKills", [](FirebaseManager& f, bool& c) { GuildRecords(f).LoadVillageInvasionKills([&c](int k) { c = k == 0; }); },
          docdb::kOpGet, "battle_events", F::Silent, E::FBFS_CantGetBattleEventData, nullptr},
-        {"AddVillageInvasionEnergy", [](FirebaseManager& f, bool& c) { f.AddVillageInvasionEnergy(2, Act(c)); },
-         docdb::kOpUpdate, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
+        {"AddVillageInvasionEnergy", [](FirebaseManager&, bool& c) { GuildRecordWrites::AddToOwnRecord("metadata.village_invasion_energy", 2, Act(c)); },
+         docdb::kOpTransaction, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "metadata.village_invasion_energy"), 3); }},
     };
 }

@@ -10,6 +10,7 @@
 #include "engine/device.h"
 #include "game_world.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_record_commands.h"
 #include "guild/guild_records.h"
 #include "guild/guild_war_info.h"
 #include "shell/game_utility.h"
@@ -312,7 +313,7 @@ TEST_F(GuildRulesTest, MemberRecordKeepsItsOtherFieldsAndTakesPositionsAsNumbers
 TEST_F(GuildRulesTest, CrystalsOnAnotherDeviceAddNothingAndRunNoAction) {
     ASSERT_TRUE(store->Set("users/u1", {{"device_id", "another-phone"}, {"guild_data", Map{{"crystal", 4}}}}).ok());
     bool called = false;
-    access->IncrementUserCrystals(10, [&] { called = true; });
+    GuildRecordWrites::AddToOwnRecord("guild_data.crystal", 10, [&] { called = true; });
     EXPECT_TRUE(Until([&] { return ErrorShown(); }));
     Settle();
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::SYS_SINGLE_SESSION_VIOLATION));
