@@ -57,6 +57,10 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::GuildDungeonCounter, "guild_dungeon_counter", std::nullopt, false, "Count of"},
     CommandKindInfo{CommandKind::GuildWarPoints, "guild_war_points", std::nullopt, false, "War points for"},
     CommandKindInfo{CommandKind::GuildActivity, "guild_activity", std::nullopt, false, "Activity of"},
+    CommandKindInfo{CommandKind::GuildDelete, "guild_delete", ErrorCode::FBFS_CantDeleteGuild, false, "Delete of"},
+    // The own guild counts were increments whose failure was logged; the crystals' caller
+    // checked the device first, so every count does.
+    CommandKindInfo{CommandKind::GuildOwnRecord, "guild_own_record", std::nullopt, true, "Guild record of"},
     // A lost post is only missing from the next snapshot: it is logged, never shown.
     CommandKindInfo{CommandKind::ChatLine, "chat_line", std::nullopt, false, "Chat line of"},
     CommandKindInfo{CommandKind::ChatClear, "chat_clear", ErrorCode::FBFS_CantGetPvpRoom, false, "Global chat clear of"},

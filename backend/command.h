@@ -69,6 +69,10 @@ enum class CommandKind {
     GuildWarPoints,
     // A line of a guild's activity log, or the log emptied.
     GuildActivity,
+    // A guild document removed by its leader.
+    GuildDelete,
+    // A guild count of the own user document (provisions, onigiri, crystals, contribution).
+    GuildOwnRecord,
     // A line posted to the global chat's log.
     ChatLine,
     // The global chat's log, grown past its limit, replaced by the clear line.

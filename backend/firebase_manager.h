@@ -63,9 +63,6 @@ public:
     // ---- The instance and its handle --------------------------------------------------
 
     static inline FirebaseManager* Instance = nullptr;
-    // Guild id of the last guild the guild list returned; its page cursor. Empty before the
-    // first page.
-    static inline std::string lastGuildName;
 
     // ---- Reads for the screens. The store handle stays with the access layer and the
     // command path, so every write goes through one of them.
@@ -79,8 +76,6 @@ public:
     const docdb::Store* InstalledStore() const { return firestoreDb; }
     // Live document listeners by document id (not collection).
     std::map<std::string, docdb::ListenerHandle> listeners;
-    // The query that continues the guild list after lastGuildName.
-    std::optional<docdb::Query> nextGuildPage;
 
     // The handle every access layer takes when created: set once at start by the embedded
     // back end (LocalBackend), by tests on a store of their own. Not owned; it must outlive
@@ -312,32 +307,13 @@ public:
     // Guild documents "guilds"/{guild id}. Creation, settings and other edits, joins, leaves,
     // kicks, positions, the lead, the shared counters (a dungeon's too), war points, activity lines, defender
     // drains and dungeon kills are the guild's own commands (guild/guild_operations.h), which
-    // check their rules.
-    void DeleteGuild(const std::string& guildId, Action onDone = {});
-    // No callback for a missing guild.
-    void LoadGuildDocument(const std::string& guildId, MapCallback callback);
-    // Without failure check; nullopt for a missing guild.
-    void LoadGuild(const std::string& guildId, DocumentCallback callback);
-    // Without failure check; exact, case-sensitive equality.
-    void CheckGuildNameTaken(const std::string& name, BoolCallback callback);
-    // Without failure check. The next page after lastGuildName (the first when it is empty),
-    // at most kGuildPageSize guilds by guild id, restricted ones masked; moves the cursor.
-    void LoadGuildListPage(DocumentListCallback callback);
-    void LoadGuildsByWarSeason(int season, DocumentListCallback callback);
-    void GetGuildActivities(const std::string& guildId, TextListCallback callback);
-    void CheckGuildEliminated(const std::string& guildId, BoolCallback callback);
+    // check their rules; its reads are guild/guild_records.h, its disbanding and the member's
+    // own counts guild/guild_record_commands.h.
     void ResetGuildDefenseless(const std::string& guildId, Action onDone = {});
 
     // The member's guild record in "users"/{id} ("guild", "guild_data") and its log.
-    void AddGuildProvisions(int amount, Action onDone = {});
-    void AddGuildOnigiri(int amount, Action onDone = {});
-    void AddProvisionsContribution(int amount, Action onDone = {});
-    void ResetProvisionsContribution(const std::string& userId, Action onDone = {});
     void SetDailyContribution(int number, Action onDone = {});
     void SetLastDateContributed(docdb::Timestamp::DateTime when, Action onDone = {});
-    void ResetMemberWarPoints(const std::string& userId, Action onDone = {});
-    // After the single-device check; the loading overlay it shows stays for the action to hide.
-    void IncrementUserCrystals(int amount, Action onDone = {});
     void SaveDungeonMine(const std::string& dungeonId, const std::string& minerName, int crystals,
                          docdb::Timestamp::DateTime started, docdb::Timestamp::DateTime finish,
                          Action onDone = {});
@@ -345,23 +321,10 @@ public:
     void LogUserActivity(const std::string& event, const std::string& type, int value, int balance);
 
     // Guild dungeons "guild_dungeons"/{id} and battle events "battle_events"/{id}.
-    // Without failure check; nullopt when no dungeon has that name.
-    void LoadGuildDungeon(const std::string& name, DocumentCallback callback);
-    // Without failure check.
-    void GetGuildDungeons(IdDocumentListCallback callback);
     void AppendGuildDungeonLog(const std::string& dungeonId, const std::string& line, Action onDone = {});
-    // No callback when the leaderboard is empty.
-    void LoadGuildDungeonTopSlayer(const std::string& dungeonId, TextCallback callback);
-    void GetGuildDungeonLeaderboard(const std::string& dungeonId, NamedNumberListCallback callback);
-    void LoadVillageInvasionEvent(DocumentCallback callback);
     void UpdateInvasionEnemies(int amount, Action onDone = {});
-    // Names wear their "name_color" only when it is six hexadecimal digits.
-    void LoadBattleEventLeaderboard(const std::string& eventId, NamedNumbersCallback callback, int limit);
     // The kills are added by increment into the own entry, with the name and name colour.
     void AddVillageInvasionKills(int kills, Action onDone = {});
-    // Without failure check; 0 without an entry.
-    void LoadVillageInvasionKills(IntCallback callback);
-    void AddVillageInvasionEnergy(int amount, Action onDone = {});
 
     // Six hexadecimal digits.
     static bool IsNameColor(std::string_view color);

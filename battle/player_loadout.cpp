@@ -25,6 +25,7 @@
 #include "data/talent_manager.h"
 #include "docdb/value.h"
 #include "engine/debug_log.h"
+#include "guild/guild_records.h"
 #include "guild/guild_status.h"
 #include "hub/canvas_player_status.h"
 #include "hub/hub_screen.h"
@@ -146,7 +147,7 @@ void Player::LoadGuildWarBonuses(const std::string& guildId) {
     const std::string id = guildId.empty() ? GuildStatus::GuildId : guildId;
     if (id.empty() || !FirebaseManager::Instance) return ApplyStatBonusQueue();
     engine::Ref<Player> self = RefAs(this);
-    FirebaseManager::Instance->LoadGuildDocument(id, [self](docdb::Document document) {
+    GuildRecords(*FirebaseManager::Instance).LoadGuildDocument(id, [self](docdb::Document document) {
         if (self) self->OnGuildDocumentLoaded(document);
     });
 }

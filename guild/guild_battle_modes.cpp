@@ -13,6 +13,7 @@
 #include "guild/canvas_guild_war_complete.h"
 #include "guild/canvas_village_raid_complete.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_records.h"
 #include "guild/guild_screen.h"
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
@@ -36,7 +37,7 @@ engine::Routine AddDefenders(BattleSetup& setup) {
     std::optional<docdb::Document> guild;
     bool answered = false;
     if (FirebaseManager::Instance && GuildWarInfo::Instance) {
-        FirebaseManager::Instance->LoadGuildDocument(GuildWarInfo::Instance->targetGuildId,
+        GuildRecords(*FirebaseManager::Instance).LoadGuildDocument(GuildWarInfo::Instance->targetGuildId,
                                                      [running, &guild, &answered](docdb::Document doc) {
                                                          if (!running()) return;
                                                          guild = std::move(doc);

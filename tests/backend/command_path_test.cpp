@@ -19,6 +19,7 @@
 #include "economy/shop_operations.h"
 #include "game_world.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_record_commands.h"
 #include "pvp/live_pvp_room.h"
 #include "pvp/pvp_operations.h"
 #include "social/chat_commands.h"
@@ -332,6 +333,21 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildActivity>("o_" + id, "b"); },
      guild_refusal::kNotInGuild, "z_activities", 0, "guilds/g_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // The leader disbands their guild once (then it is gone); another guild is not theirs to
+    // disband. The leader's record stays as it was.
+    {CommandKind::GuildDelete,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 4}}}}},
+      {"guilds/g_{user}", {{"name", "Leaf"}}},
+      {"guilds/o_{user}", {{"name", "Oak"}}}},
+     [](const std::string& id) { return std::make_shared<const GuildDelete>("g_" + id); },
+     [](const std::string& id) { return std::make_shared<const GuildDelete>("o_" + id); },
+     guild_refusal::kDisbandIsTheLeaders, "guild_data.position", 4, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // All the record's provisions spent go once; onigiri it does not hold are not spent.
+    {CommandKind::GuildOwnRecord, {{"users/{user}", {{"guild_data", docdb::Map{{"provisions", 3}}}}}},
+     [](const std::string&) { return GuildOwnRecord::Add("guild_data.provisions", -3); },
+     [](const std::string&) { return GuildOwnRecord::Add("guild_data.onigiri", -1); },
+     guild_refusal::kRecordUncovered, "guild_data.provisions", 0},
     // A line is added once, however many clients post it; the log is a list, so the stored
     // check reads 0 and the grant is the plan's "added".
     {CommandKind::ChatLine, {{"system/chat_{user}", {{"chat_log", docdb::List{"a|@|k0"}}}}},

@@ -10,6 +10,8 @@
 #include "engine/device.h"
 #include "game_world.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_record_commands.h"
+#include "guild/guild_records.h"
 #include "guild/guild_war_info.h"
 #include "shell/game_utility.h"
 
@@ -29,7 +31,7 @@ protected:
 
     std::vector<Document> Page() {
         std::optional<std::vector<Document>> page;
-        access->LoadGuildListPage([&page](std::vector<Document> p) { page = std::move(p); });
+        GuildRecords(*access).LoadGuildListPage([&page](std::vector<Document> p) { page = std::move(p); });
         EXPECT_TRUE(Until([&] { return page.has_value(); }));
         return page.value_or(std::vector<Document>{});
     }
@@ -60,9 +62,9 @@ TEST_F(GuildRulesTest, TwentyThreeGuildsPageAsTenTenThreeThenEmptyUntilTheCursor
     ASSERT_EQ(seen.size(), 23u);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "ordered by guild id, none twice";
     EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
-    EXPECT_EQ(FirebaseManager::lastGuildName, "guild_22") << "the cursor stays on the last guild";
+    EXPECT_EQ(GuildRecords::lastGuildName, "guild_22") << "the cursor stays on the last guild";
 
-    FirebaseManager::lastGuildName.clear();
+    GuildRecords::lastGuildName.clear();
     const auto again = Page();
     ASSERT_EQ(again.size(), 10u);
     EXPECT_EQ(docdb::FieldOrNull(again.front(), "guild_id").ToText(), "guild_00");
@@ -88,7 +90,7 @@ TEST_F(GuildRulesTest, NameCheckIsExactIncludingLetterCase) {
     ASSERT_TRUE(store->Set("guilds/g1", {{"name", "Leaf"}}).ok());
     std::vector<std::pair<std::string, bool>> answers;
     for (const char* name : {"Leaf", "leaf", "Lea"})
-        access->CheckGuildNameTaken(name, [&answers, name](bool taken) { answers.emplace_back(name, taken); });
+        GuildRecords(*access).CheckGuildNameTaken(name, [&answers, name](bool taken) { answers.emplace_back(name, taken); });
     EXPECT_TRUE(Until([&] { return answers.size() == 3; }));
     EXPECT_EQ(answers, (std::vector<std::pair<std::string, bool>>{{"Leaf", true}, {"leaf", false}, {"Lea", false}}));
 }
@@ -96,9 +98,9 @@ TEST_F(GuildRulesTest, NameCheckIsExactIncludingLetterCase) {
 TEST_F(GuildRulesTest, AMissingGuildGivesNothingOrNullAndShowsNoError) {
     bool documentCalled = false, activitiesCalled = false;
     std::optional<std::optional<Document>> loaded;
-    access->LoadGuildDocument("nowhere", [&](const Document&) { documentCalled = true; });
-    access->GetGuildActivities("nowhere", [&](std::vector<std::string>) { activitiesCalled = true; });
-    access->LoadGuild("nowhere", [&](std::optional<Document> d) { loaded = d; });
+    GuildRecords(*access).LoadGuildDocument("nowhere", [&](const Document&) { documentCalled = true; });
+    GuildRecords(*access).GetGuildActivities("nowhere", [&](std::vector<std::string>) { activitiesCalled = true; });
+    GuildRecords(*access).LoadGuild("nowhere", [&](std::optional<Document> d) { loaded = d; });
     GuildOperations::DrainDefender("u1", "nowhere");
     EXPECT_TRUE(Until([&] { return loaded.has_value(); }));
     Settle();
@@ -112,7 +114,7 @@ TEST_F(GuildRulesTest, AMissingGuildGivesNothingOrNullAndShowsNoError) {
 TEST_F(GuildRulesTest, ActivityLogIsEmptyWithoutTheFieldAndKeepsOneCopyOfALine) {
     ASSERT_TRUE(store->Set("guilds/g1", {{"name", "Leaf"}}).ok());
     std::optional<std::vector<std::string>> lines;
-    access->GetGuildActivities("g1", [&](std::vector<std::string> l) { lines = std::move(l); });
+    GuildRecords(*access).GetGuildActivities("g1", [&](std::vector<std::string> l) { lines = std::move(l); });
     EXPECT_TRUE(Until([&] { return lines.has_value(); }));
     EXPECT_TRUE(lines->empty());
 
@@ -123,7 +125,7 @@ TEST_F(GuildRulesTest, ActivityLogIsEmptyWithoutTheFieldAndKeepsOneCopyOfALine) 
         GuildOperations::AddActivity("g1", line, [&done](const CommandResult&) { ++done; });
     EXPECT_TRUE(Until([&] { return done == 3; }));
     lines.reset();
-    access->GetGuildActivities("g1", [&](std::vector<std::string> l) { lines = std::move(l); });
+    GuildRecords(*access).GetGuildActivities("g1", [&](std::vector<std::string> l) { lines = std::move(l); });
     EXPECT_TRUE(Until([&] { return lines.has_value(); }));
     EXPECT_EQ(*lines, (std::vector<std::string>{"<color=#FF3636>[(UTC+0) 10:00]</color> Aki joined the guild!", "x"}));
 }
@@ -156,8 +158,8 @@ TEST_F(GuildRulesTest, DefenselessOf99StaysInTheWarAndTheHundredthAttackEliminat
     std::vector<bool> checks;
     ASSERT_TRUE(store->Set("guilds/g2", {{"defenseless", 100}}).ok());
     ASSERT_TRUE(store->Set("guilds/g3", {{"defenseless", 99}}).ok());
-    access->CheckGuildEliminated("g2", [&](bool out) { checks.push_back(out); });
-    access->CheckGuildEliminated("g3", [&](bool out) { checks.push_back(out); });
+    GuildRecords(*access).CheckGuildEliminated("g2", [&](bool out) { checks.push_back(out); });
+    GuildRecords(*access).CheckGuildEliminated("g3", [&](bool out) { checks.push_back(out); });
     EXPECT_TRUE(Until([&] { return checks.size() == 2; }));
     EXPECT_EQ(checks, (std::vector<bool>{true, false}));
 }
@@ -235,8 +237,8 @@ TEST_F(GuildRulesTest, FirstKillsNameTheEntryAndLaterKillsKeepTheStoredName) {
 TEST_F(GuildRulesTest, EmptyDungeonLeaderboardGivesNoTopSlayerAndAnEmptyList) {
     bool topCalled = false;
     std::optional<std::vector<std::pair<std::string, int>>> rows;
-    access->LoadGuildDungeonTopSlayer("d1", [&](std::string) { topCalled = true; });
-    access->GetGuildDungeonLeaderboard("d1", [&](auto r) { rows = std::move(r); });
+    GuildRecords(*access).LoadGuildDungeonTopSlayer("d1", [&](std::string) { topCalled = true; });
+    GuildRecords(*access).GetGuildDungeonLeaderboard("d1", [&](auto r) { rows = std::move(r); });
     EXPECT_TRUE(Until([&] { return rows.has_value(); }));
     Settle();
     EXPECT_FALSE(topCalled);
@@ -255,7 +257,7 @@ TEST_F(GuildRulesTest, DungeonLogKeepsOneCopyOfALineUnlessItsKeyDiffers) {
 
 TEST_F(GuildRulesTest, InvasionKillsStartAtZeroAddUpAndNamesWearOnlyAValidColour) {
     std::optional<int> kills;
-    access->LoadVillageInvasionKills([&](int k) { kills = k; });
+    GuildRecords(*access).LoadVillageInvasionKills([&](int k) { kills = k; });
     EXPECT_TRUE(Until([&] { return kills.has_value(); }));
     EXPECT_EQ(*kills, 0);
 
@@ -271,7 +273,7 @@ TEST_F(GuildRulesTest, InvasionKillsStartAtZeroAddUpAndNamesWearOnlyAValidColour
                            {{"kills", 20}, {"name", "Kai"}, {"name_color", "00FF00><size=90"}})
                     .ok());
     std::optional<FirebaseManager::NamedNumbers> rows;
-    access->LoadBattleEventLeaderboard("village_invasion", [&](FirebaseManager::NamedNumbers r) { rows = std::move(r); }, 2);
+    GuildRecords(*access).LoadBattleEventLeaderboard("village_invasion", [&](FirebaseManager::NamedNumbers r) { rows = std::move(r); }, 2);
     EXPECT_TRUE(Until([&] { return rows.has_value(); }));
     ASSERT_EQ(rows->size(), 2u) << "at most the limit";
     EXPECT_EQ(rows->at(0).at("u2"), std::make_pair(std::string("Ren"), 30)) << "no colour: the plain name";
@@ -311,7 +313,7 @@ TEST_F(GuildRulesTest, MemberRecordKeepsItsOtherFieldsAndTakesPositionsAsNumbers
 TEST_F(GuildRulesTest, CrystalsOnAnotherDeviceAddNothingAndRunNoAction) {
     ASSERT_TRUE(store->Set("users/u1", {{"device_id", "another-phone"}, {"guild_data", Map{{"crystal", 4}}}}).ok());
     bool called = false;
-    access->IncrementUserCrystals(10, [&] { called = true; });
+    GuildRecordWrites::AddToOwnRecord("guild_data.crystal", 10, [&] { called = true; });
     EXPECT_TRUE(Until([&] { return ErrorShown(); }));
     Settle();
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::SYS_SINGLE_SESSION_VIOLATION));

@@ -40,6 +40,7 @@
 #include "entry/canvas_title_screen.h"
 #include "entry/gpgs_manager.h"
 #include "entry/save_selection.h"
+#include "guild/guild_records.h"
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
 #include "hub/canvas_player_status.h"
@@ -187,7 +188,7 @@ void RestoreGameStatics() {
     FighterCatalogue::Reset();
     JutsuVisualCatalogue::Reset();
     PetCatalogue::Reset();
-    FirebaseManager::lastGuildName.clear();
+    GuildRecords::lastGuildName.clear();
     FirebaseManager::SetDefaultDatabase(nullptr);
     ServerTime::Failures = 0;
     ServerTime::SourceIndex = 0;

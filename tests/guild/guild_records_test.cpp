@@ -1,4 +1,4 @@
-// Every guild, member record, dungeon and battle event operation: its write or read, its
+// Every guild, member record, dungeon and battle event read and write: its request, its
 // callback, and what its failure does.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include "engine/device.h"
 #include "game_world.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_record_commands.h"
+#include "guild/guild_records.h"
 #include "guild/guild_war_info.h"
 
 using namespace testing_support;
@@ -117,12 +119,12 @@ std::vector<OpCase> Cases() {
          [](FirebaseManager&, bool& called) {
              GuildOperations::Create({"icon_3", "Oak", "We grow", true, "1234"}, [&called](std::string id) {
                  called = id.rfind("guild_", 0) == 0 && id.size() == 18;
-                 FirebaseManager::lastGuildName = id;  // hands the id to the check
+                 GuildRecords::lastGuildName = id;  // hands the id to the check
              });
          },
          docdb::kOpTransaction, "guilds/", F::ErrorScreen, E::FBFS_CantCreateGuild,
          [](docdb::Store& s) {
-             const std::string id = FirebaseManager::lastGuildName;
+             const std::string id = GuildRecords::lastGuildName;
              EXPECT_EQ(Doc(s, "guilds/" + id),
                        (Document{{"guild_id", id}, {"icon", "icon_3"}, {"name", "Oak"}, {"desc", "We grow"},
                                  {"passcode", "1234"}, {"max_members", 15}, {"warfund", 0}, {"provisions", 0},
@@ -163,7 +165,7 @@ std::vector<OpCase> Cases() {
         {"AddSettlementLevel", [](FirebaseManager&, bool& c) { GuildOperations::AddToCounter("g1", "settlements.ramen", 2, Written(c)); },
          docdb::kOpTransaction, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "settlements.ramen"), 4); }},
-        {"DeleteGuild", [](FirebaseManager& f, bool& c) { f.DeleteGuild("g1", Act(c)); }, docdb::kOpDelete, "guilds/g1",
+        {"DeleteGuild", [](FirebaseManager&, bool& c) { GuildRecordWrites::Disband("g1", Written(c)); }, docdb::kOpTransaction, "guilds/g1",
          F::ErrorScreen, E::FBFS_CantDeleteGuild,
          [](docdb::Store& s) { EXPECT_FALSE(s.Get("guilds/g1").value.exists()); }},
         // A failed join is logged and the joining screen goes on.
@@ -192,31 +194,31 @@ std::vector<OpCase> Cases() {
          [](docdb::Store& s) { EXPECT_EQ(docdb::FindField(Doc(s, "guilds/g1"), "z_activities"), nullptr); }},
         {"LoadGuildDocument",
          [](FirebaseManager& f, bool& c) {
-             f.LoadGuildDocument("g1", [&c](const Document& g) { c = docdb::FieldOrNull(g, "name").ToText() == "Leaf"; });
+             GuildRecords(f).LoadGuildDocument("g1", [&c](const Document& g) { c = docdb::FieldOrNull(g, "name").ToText() == "Leaf"; });
          },
          docdb::kOpGet, "guilds/g1", F::ErrorScreen, E::FBFS_CantGetGuildData, nullptr},
         {"LoadGuild",
          [](FirebaseManager& f, bool& c) {
-             f.LoadGuild("g1", [&c](std::optional<Document> g) { c = g && docdb::FieldOrNull(*g, "name").ToText() == "Leaf"; });
+             GuildRecords(f).LoadGuild("g1", [&c](std::optional<Document> g) { c = g && docdb::FieldOrNull(*g, "name").ToText() == "Leaf"; });
          },
          docdb::kOpGet, "guilds/g1", F::Silent, E::FBFS_CantGetGuildData, nullptr},
         {"CheckGuildNameTaken",
-         [](FirebaseManager& f, bool& c) { f.CheckGuildNameTaken("Leaf", [&c](bool taken) { c = taken; }); },
+         [](FirebaseManager& f, bool& c) { GuildRecords(f).CheckGuildNameTaken("Leaf", [&c](bool taken) { c = taken; }); },
          docdb::kOpQuery, "guilds", F::Silent, E::FBFS_CantGetGuildData, nullptr},
         {"LoadGuildListPage",
          [](FirebaseManager& f, bool& c) {
-             f.LoadGuildListPage([&c](std::vector<Document> page) { c = page.size() == 1; });
+             GuildRecords(f).LoadGuildListPage([&c](std::vector<Document> page) { c = page.size() == 1; });
          },
          docdb::kOpQuery, "guilds", F::Silent, E::FBFS_CantGetGuildData,
-         [](docdb::Store&) { EXPECT_EQ(FirebaseManager::lastGuildName, "g1"); }},
+         [](docdb::Store&) { EXPECT_EQ(GuildRecords::lastGuildName, "g1"); }},
         {"LoadGuildsByWarSeason",
          [](FirebaseManager& f, bool& c) {
-             f.LoadGuildsByWarSeason(3, [&c](std::vector<Document> guilds) { c = guilds.size() == 1; });
+             GuildRecords(f).LoadGuildsByWarSeason(3, [&c](std::vector<Document> guilds) { c = guilds.size() == 1; });
          },
          docdb::kOpQuery, "guilds", F::ErrorScreen, E::FBFS_CantGetGuildData, nullptr},
         {"GetGuildActivities",
          [](FirebaseManager& f, bool& c) {
-             f.GetGuildActivities("g1", [&c](std::vector<std::string> lines) { c = lines == std::vector<std::string>{"a"}; });
+             GuildRecords(f).GetGuildActivities("g1", [&c](std::vector<std::string> lines) { c = lines == std::vector<std::string>{"a"}; });
          },
          docdb::kOpGet, "guilds/g1", F::ErrorScreen, E::FBFS_CantGetGuildData, nullptr},
         {"IncrementGuildProvisions", [](FirebaseManager&, bool& c) { GuildOperations::AddToCounter("g1", "provisions", 5, Written(c)); },
@@ -239,7 +241,7 @@ std::vector<OpCase> Cases() {
          },
          false},
         {"CheckGuildEliminated",
-         [](FirebaseManager& f, bool& c) { f.CheckGuildEliminated("g1", [&c](bool out) { c = !out; }); },
+         [](FirebaseManager& f, bool& c) { GuildRecords(f).CheckGuildEliminated("g1", [&c](bool out) { c = !out; }); },
          docdb::kOpGet, "guilds/g1", F::ErrorScreen, E::FBFS_CantGetGuildData, nullptr},
         {"ResetGuildDefenseless", [](FirebaseManager& f, bool& c) { f.ResetGuildDefenseless("g1", Act(c)); },
          docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
@@ -249,18 +251,21 @@ std::vector<OpCase> Cases() {
         {"SetMemberGuildPosition", [](FirebaseManager&, bool& c) { GuildOperations::SetPosition("u2", 2, Written(c)); },
          docdb::kOpTransaction, "users/u2", F::ErrorScreen, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u2", "guild_data.position"), 2); }},
-        {"AddGuildProvisions", [](FirebaseManager& f, bool& c) { f.AddGuildProvisions(-3, Act(c)); }, docdb::kOpUpdate,
+        {"AddGuildProvisions", [](FirebaseManager&, bool& c) { GuildRecordWrites::AddToOwnRecord("guild_data.provisions", -3, Act(c)); }, docdb::kOpTransaction,
          "users/u1", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.provisions"), 17); }},
-        {"AddGuildOnigiri", [](FirebaseManager& f, bool& c) { f.AddGuildOnigiri(-1, Act(c)); }, docdb::kOpUpdate,
+        {"AddGuildOnigiri", [](FirebaseManager&, bool& c) { GuildRecordWrites::AddToOwnRecord("guild_data.onigiri", -1, Act(c)); }, docdb::kOpTransaction,
          "users/u1", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.onigiri"), 2); }},
-        {"AddProvisionsContribution", [](FirebaseManager& f, bool& c) { f.AddProvisionsContribution(5, Act(c)); },
-         docdb::kOpUpdate, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
+        {"AddProvisionsContribution", [](FirebaseManager&, bool& c) { GuildRecordWrites::AddToOwnRecord("guild_data.provisions_contribution", 5, Act(c)); },
+         docdb::kOpTransaction, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.provisions_contribution"), 12); }},
-        {"ResetProvisionsContribution", [](FirebaseManager& f, bool& c) { f.ResetProvisionsContribution("u2", Act(c)); },
-         docdb::kOpUpdate, "users/u2", F::Silent, E::FBFS_CantUpdateUser,
-         [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u2", "guild_data.provisions_contribution"), 0); }},
+        {"ResetProvisionsContribution", [](FirebaseManager&, bool& c) { GuildRecordWrites::ResetOwnRecord("guild_data.provisions_contribution", Act(c)); },
+         docdb::kOpTransaction, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) {
+             EXPECT_EQ(At(s, "users/u1", "guild_data.provisions_contribution"), 0);
+             EXPECT_EQ(At(s, "users/u1", "guild_data.provisions"), 20);
+         }},
         {"SetDailyContribution", [](FirebaseManager& f, bool& c) { f.SetDailyContribution(40, Act(c)); },
          docdb::kOpMerge, "users/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) {
@@ -283,11 +288,11 @@ std::vector<OpCase> Cases() {
              EXPECT_EQ(At(s, "users/u1", "guild_data.war_season"), 5);
              EXPECT_EQ(At(s, "guilds/g1", "points"), 30);
          }},
-        {"ResetMemberWarPoints", [](FirebaseManager& f, bool& c) { f.ResetMemberWarPoints("u2", Act(c)); },
-         docdb::kOpUpdate, "users/u2", F::Silent, E::FBFS_CantUpdateUser,
-         [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u2", "guild_data.war_points"), 0); }},
-        {"IncrementUserCrystals", [](FirebaseManager& f, bool& c) { f.IncrementUserCrystals(5, Act(c)); },
-         docdb::kOpUpdate, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
+        {"ResetMemberWarPoints", [](FirebaseManager&, bool& c) { GuildRecordWrites::ResetOwnRecord("guild_data.war_points", Act(c)); },
+         docdb::kOpTransaction, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
+         [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.war_points"), 0); }},
+        {"IncrementUserCrystals", [](FirebaseManager&, bool& c) { GuildRecordWrites::AddToOwnRecord("guild_data.crystal", 5, Act(c)); },
+         docdb::kOpTransaction, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.crystal"), 6); }},
         {"SaveDungeonMine",
          [](FirebaseManager& f, bool& c) { f.SaveDungeonMine("d1", "Aki", 12, Day(1), Day(2), Act(c)); },
@@ -322,12 +327,12 @@ std::vector<OpCase> Cases() {
         // ---- Guild dungeons ----
         {"LoadGuildDungeon",
          [](FirebaseManager& f, bool& c) {
-             f.LoadGuildDungeon("Cavern", [&c](std::optional<Document> d) { c = d && docdb::FieldOrNull(*d, "tier").ToInt32() == 1; });
+             GuildRecords(f).LoadGuildDungeon("Cavern", [&c](std::optional<Document> d) { c = d && docdb::FieldOrNull(*d, "tier").ToInt32() == 1; });
          },
          docdb::kOpQuery, "guild_dungeons", F::Silent, E::FBFS_CantAccessGuildDungeon, nullptr},
         {"GetGuildDungeons",
          [](FirebaseManager& f, bool& c) {
-             f.GetGuildDungeons([&c](std::vector<std::pair<std::string, Document>> all) {
+             GuildRecords(f).GetGuildDungeons([&c](std::vector<std::pair<std::string, Document>> all) {
                  c = all.size() == 2 && all[0].first == "d1" && all[1].first == "d2";
              });
          },
@@ -349,11 +354,11 @@ std::vector<OpCase> Cases() {
              EXPECT_EQ(Doc(s, "guild_dungeons/d1/leaderboard/g1"), (Document{{"monsters_slain", 5}, {"guild_name", "Leaf"}}));
          }},
         {"LoadGuildDungeonTopSlayer",
-         [](FirebaseManager& f, bool& c) { f.LoadGuildDungeonTopSlayer("d2", [&c](std::string id) { c = id == "gB"; }); },
+         [](FirebaseManager& f, bool& c) { GuildRecords(f).LoadGuildDungeonTopSlayer("d2", [&c](std::string id) { c = id == "gB"; }); },
          docdb::kOpQuery, "guild_dungeons/d2", F::ErrorScreen, E::FBFS_CantAccessGuildDungeon, nullptr},
         {"GetGuildDungeonLeaderboard",
          [](FirebaseManager& f, bool& c) {
-             f.GetGuildDungeonLeaderboard("d2", [&c](std::vector<std::pair<std::string, int>> rows) {
+             GuildRecords(f).GetGuildDungeonLeaderboard("d2", [&c](std::vector<std::pair<std::string, int>> rows) {
                  c = rows == std::vector<std::pair<std::string, int>>{{"Birch", 9}, {"Ash", 4}};
              });
          },
@@ -362,7 +367,7 @@ std::vector<OpCase> Cases() {
         // ---- Battle events ----
         {"LoadVillageInvasionEvent",
          [](FirebaseManager& f, bool& c) {
-             f.LoadVillageInvasionEvent([&c](std::optional<Document> e) { c = e && docdb::FieldOrNull(*e, "enemies").ToInt32() == 100; });
+             GuildRecords(f).LoadVillageInvasionEvent([&c](std::optional<Document> e) { c = e && docdb::FieldOrNull(*e, "enemies").ToInt32() == 100; });
          },
          docdb::kOpGet, "battle_events", F::ErrorScreen, E::FBFS_CantGetBattleEventData, nullptr},
         {"UpdateInvasionEnemies", [](FirebaseManager& f, bool& c) { f.UpdateInvasionEnemies(-12, Act(c)); },
@@ -370,7 +375,7 @@ std::vector<OpCase> Cases() {
          [](docdb::Store& s) { EXPECT_EQ(At(s, "battle_events/village_invasion", "enemies"), 88); }},
         {"LoadBattleEventLeaderboard",
          [](FirebaseManager& f, bool& c) {
-             f.LoadBattleEventLeaderboard("village_invasion",
+             GuildRecords(f).LoadBattleEventLeaderboard("village_invasion",
                                           [&c](FirebaseManager::NamedNumbers rows) {
                                               c = rows.size() == 1 && rows[0].at("u2").first == "<color=#FF8800>Ren</color>" &&
                                                   rows[0].at("u2").second == 40;
@@ -384,10 +389,10 @@ std::vector<OpCase> Cases() {
              EXPECT_EQ(Doc(s, "battle_events/village_invasion/leaderboard/u1"),
                        (Document{{"kills", 12}, {"name", "Aki"}, {"name_color", "FFFFFF"}, {"user_id", "u1"}}));
          }},
-        {"LoadVillageInvasionKills", [](FirebaseManager& f, bool& c) { f.LoadVillageInvasionKills([&c](int k) { c = k == 0; }); },
+        {"LoadVillageInvasionKills", [](FirebaseManager& f, bool& c) { GuildRecords(f).LoadVillageInvasionKills([&c](int k) { c = k == 0; }); },
          docdb::kOpGet, "battle_events", F::Silent, E::FBFS_CantGetBattleEventData, nullptr},
-        {"AddVillageInvasionEnergy", [](FirebaseManager& f, bool& c) { f.AddVillageInvasionEnergy(2, Act(c)); },
-         docdb::kOpUpdate, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
+        {"AddVillageInvasionEnergy", [](FirebaseManager&, bool& c) { GuildRecordWrites::AddToOwnRecord("metadata.village_invasion_energy", 2, Act(c)); },
+         docdb::kOpTransaction, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "metadata.village_invasion_energy"), 3); }},
     };
 }
