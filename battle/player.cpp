@@ -1,6 +1,7 @@
 // The player fighter: creation, turns, weapon attacks, charges, damage taken, HP and CP.
 #include "battle/player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -15,6 +16,7 @@
 #include "battle/spawn_system.h"
 #include "battle/target_system.h"
 #include "content/template.h"
+#include "data/player_status.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
 #include "hub/canvas_player_status.h"
@@ -459,4 +461,18 @@ void Player::SpawnItem() {
                                   "); the battle goes on");
         ResumeScheduler();
     }
+}
+
+void Player::TakeStatsOf(const PlayerData& data) {
+    const PlayerStatus status(data, tag);
+    statsMod = status.stats;
+    name = status.name.empty() ? data.name : status.name;
+    level = data.level;
+    SetMaxHp(std::max(1, status.maxHp));
+    SetHp(MaxHp());
+    maxCp = std::max(0, status.maxCp);
+    cp = maxCp;
+    agi = status.agility;
+    exp = status.xp;
+    element = ParseElement(data.element);
 }

@@ -280,6 +280,9 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // The stats, HP and CP (full), agility, XP, element, name and level of another player's
+    // character, as its status works them out: what an opponent built from a document fights with.
+    void TakeStatsOf(const PlayerData& data);
 
 private:
     void HandleMeterFull() { TurnChange(); }

@@ -255,17 +255,7 @@ void PlayerAi::SetDataFromDocument(const docdb::Document& raw) {
 
 void PlayerAi::LoadStatsFromDocument(const AiDocument& doc) {
     aiData = doc.data;
-    const PlayerStatus status(aiData, tag);
-    statsMod = status.stats;
-    name = status.name.empty() ? aiData.name : status.name;
-    level = aiData.level;
-    SetMaxHp(std::max(1, status.maxHp));
-    SetHp(MaxHp());
-    maxCp = std::max(0, status.maxCp);
-    cp = maxCp;
-    agi = status.agility;
-    exp = status.xp;
-    element = ParseElement(aiData.element);
+    TakeStatsOf(aiData);
 }
 
 void PlayerAi::LoadTalentsFromDocument(const AiDocument& doc) {

@@ -5,7 +5,6 @@
 #include "battle/canvas_atb_meter.h"
 #include "battle/canvas_char_info.h"
 #include "battle/player_ai.h"
-#include "data/player_status.h"
 #include "data/player_talent.h"
 #include "engine/debug_log.h"
 #include "shell/game_utility.h"
@@ -92,17 +91,7 @@ void PlayerEnemyLive::ApplyStats(const AiDocument& doc) {
     opponentData.ptsPur = read.ptsPur;
     opponentData.ptsRes = read.ptsRes;
     opponentData.ptsStr = read.ptsStr;
-    const PlayerStatus status(opponentData, tag);
-    statsMod = status.stats;
-    name = status.name.empty() ? opponentData.name : status.name;
-    level = opponentData.level;
-    SetMaxHp(std::max(1, status.maxHp));
-    SetHp(MaxHp());
-    maxCp = std::max(0, status.maxCp);
-    cp = maxCp;
-    agi = status.agility;
-    exp = status.xp;
-    element = ParseElement(opponentData.element);
+    TakeStatsOf(opponentData);
 }
 
 void PlayerEnemyLive::ApplyGear(const AiDocument& doc) {
