@@ -17,6 +17,8 @@ class BattleSystem;
 class CanvasGuildWarComplete;
 class CanvasMissionComplete;
 class CanvasPvpComplete;
+class CanvasPvpTimer;
+class CanvasPvpWaiting;
 class CanvasVillageRaidComplete;
 class CanvasVs;
 class SpawnSystem;
@@ -32,6 +34,9 @@ public:
 
     CanvasVillageRaidComplete* canvasVillageRaidComplete = nullptr;
     CanvasPvpComplete* canvasPvpComplete = nullptr;
+    // The live match's turn timer and waiting overlay.
+    CanvasPvpTimer* canvasPvpTimer = nullptr;
+    CanvasPvpWaiting* canvasPvpWaiting = nullptr;
     CanvasGuildWarComplete* canvasGuildWarComplete = nullptr;
     CanvasMissionComplete* canvasMissionComplete = nullptr;
     BattleStarter* battleStarter = nullptr;

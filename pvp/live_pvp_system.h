@@ -16,7 +16,11 @@
 #include "pvp/live_pvp_signal.h"
 
 class Character;
+class CanvasPvpComplete;
 class CanvasPvpTimer;
+class CanvasPvpWaiting;
+class LivePvpTurnOrder;
+class ToBattle;
 
 // One instance while a live battle is set up. Every step that must happen on both devices is
 // written as one named signal into the room document; the room itself (matchmaking, replay
@@ -35,7 +39,18 @@ public:
     std::string enemyId;
     // The opponent's fighter, set by the battle set-up.
     Character* opponent = nullptr;
+    // The battle screen's, unless set.
     CanvasPvpTimer* canvasTimer = nullptr;
+    CanvasPvpWaiting* canvasWaiting = nullptr;
+    LivePvpTurnOrder* turnOrder = nullptr;
+    // Starts the live battle from its record, flagged online PvP.
+    ToBattle* toBattle = nullptr;
+    // Run when "join_room" starts the battle.
+    std::function<void()> onBattleStart;
+    // Game time of the last room version seen, and whether the silence watch is on.
+    double lastSnapshotTime = 0;
+    bool watchOpponent = false;
+    static constexpr double kSilenceSeconds = 30;
     std::function<void()> postApplyEffects;
     // Where signals go: the room document writer once a room is joined. `fields` are the
     // update's fields beside "signal": the payload under its key and the writer's own flags.
@@ -73,6 +88,20 @@ public:
     void ListenToRoom();
     // Stops the listener and deletes the room; later signals are only logged.
     void DeleteRoom();
+
+    // ---- The match (live_pvp_flow.cpp) ----------------------------------------------
+    // The room listener's handler: every version of the room, the own writes included.
+    void OnRoomSnapshot(const docdb::Document& room);
+    void YouDisconnected();
+    void OpponentDisconnected();
+    void ShowSomethingWentWrong();
+    // Shows the result (a second end of one match shows nothing more), then closes the match.
+    void EndMatch(const std::string& title, const std::string& reason);
+    // Stops listening, deletes the room and resets the match.
+    void CloseMatch();
+    CanvasPvpTimer* Timer() const;
+    CanvasPvpWaiting* Waiting() const;
+    CanvasPvpComplete* Complete() const;
 
     int MyTotalDamageDealt() const { return myTotalDamageDealt_; }
     void SetMyTotalDamageDealt(int value) { myTotalDamageDealt_ = value; }

@@ -54,7 +54,7 @@ TEST_F(BattleScreenTest, TheRecordsMusicPlaysWhenTheScreenShows) {
         screen->Show(record);
         EXPECT_EQ(audio->bgm1->clip, audio->bgms[c.track]) << "bgm " << c.bgm;
     }
-    screen->canvasPvpComplete->Show();
+    screen->canvasPvpComplete->gameObject()->SetActive(true);
     screen->Hide();
     EXPECT_FALSE(screen->canvasPvpComplete->gameObject()->activeSelf());
 }
