@@ -114,7 +114,7 @@ private:
         if (match_) return match_;
         match_ = engine::GameObject::Create("LivePvp")->AddComponent<LivePvpSystem>();
         match_->useLobby = true;
-        match_->onRoomSnapshot = [this](const docdb::Document& room, std::int64_t version) {
+        match_->roomObserver = [this](const docdb::Document& room, std::int64_t version) {
             hasGuest_ = hasGuest_ || docdb::FindField(room, "guest");
             const std::string signal = docdb::FieldOrNull(room, "signal").ToText();
             if (signal == "join_room") return;

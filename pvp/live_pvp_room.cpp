@@ -9,6 +9,7 @@
 #include "backend/server_time.h"
 #include "data/resource_manager.h"
 #include "engine/debug_log.h"
+#include "engine/time.h"
 #include "pvp/live_pvp_system.h"
 #include "pvp/pvp_operations.h"
 
@@ -163,6 +164,8 @@ void LivePvpSystem::SendJoinRoomSignal(const std::string& room, const std::strin
     roomId = room;
     myUserId = ownId;
     SetMyTotalDamageDealt(0);
+    battleStarted_ = firstTurnPrepared_ = firstTurnStarted_ = ended_ = false;
+    turnPairOpen_ = true;
     if (!IsPvpRoomId(room) || !FirebaseManager::IsDocumentId(ownId)) return Disconnect("not a room: " + room);
     JoinOrCreate(true, 0);
 }
@@ -216,6 +219,7 @@ void LivePvpSystem::ListenToRoom() {
     FirebaseManager* access = FirebaseManager::Instance;
     if (!access) return Disconnect("no access layer");
     lastVersion_ = 0;
+    isBattleFinish = false;
     auto self = RefAs(this);
     writeSignal = [self](const std::string& signal, docdb::Map fields) {
         if (LivePvpSystem* match = self.get()) match->WriteRoomSignal(signal, std::move(fields));
@@ -223,6 +227,7 @@ void LivePvpSystem::ListenToRoom() {
     access->ListenToDocument(std::string(CollectionNames::Pvp), roomId, [self](const docdb::Snapshot& s) {
         LivePvpSystem* match = self.get();
         if (!match) return;
+        match->lastSnapshotTime = engine::Time::time();
         // A version the listener handed over already is not a new write.
         if (s.version != 0 && s.version <= match->lastVersion_) return;
         match->lastVersion_ = s.version;
@@ -235,9 +240,9 @@ void LivePvpSystem::ListenToRoom() {
             engine::DebugLog::Warning("live pvp room " + match->roomId + " is not a room; version dropped");
             return;
         }
-        if (match->onRoomSnapshot) match->onRoomSnapshot(room, s.version);
+        if (match->roomObserver) match->roomObserver(room, s.version);
+        match->OnRoomSnapshot(room);
     });
-    isBattleFinish = false;
 }
 
 void LivePvpSystem::WriteRoomSignal(const std::string& signal, docdb::Map fields) {

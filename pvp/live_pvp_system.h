@@ -74,7 +74,7 @@ public:
     bool isBattleFinish = false;
     // Every version of the room the listener delivers, in commit order, each once; a
     // document that is not a room (no "host" or "signal" text) is dropped before it.
-    std::function<void(const docdb::Document& room, std::int64_t version)> onRoomSnapshot;
+    std::function<void(const docdb::Document& room, std::int64_t version)> roomObserver;
     // The room was deleted under the listener.
     std::function<void()> onRoomGone;
     // This side could not create, join or write to the room (after one retry): the match ends
@@ -148,6 +148,8 @@ public:
 
 protected:
     void Awake() override { engine::RegisterInstance(Instance, this); }
+    // The silence watch.
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override {
         StopListening();
@@ -155,6 +157,29 @@ protected:
     }
 
 private:
+    // A user id of a payload as this device's fighter: the local player's own, the opponent
+    // for any other; and the fighter a damage signal's attacker hurts.
+    Character* FighterOf(const std::string& userId) const;
+    Character* OtherThan(const std::string& userId) const;
+    void ProcessJoinRoomSignal(const docdb::Document& room, const LivePvpSignal& signal);
+    void ProcessCanvasVsFinishSignal(const docdb::Document& room);
+    void ProcessAddFirstTurnImmunitySignal(const docdb::Document& room, const LivePvpSignal& signal);
+    void ProcessTurnChangeSignal(const docdb::Document& room, const LivePvpSignal& signal);
+    void ProcessJutsuLoadFinishSignal(const docdb::Document& room);
+    void ProcessTotalDamageDoneSignal(const LivePvpSignal& signal);
+    // The battle's own signals: each runs the step it names on the fighter it names.
+    void ApplyBattleSignal(const LivePvpSignal& signal);
+    void InvokePostApplyEffects();
+    engine::Routine StartFirstTurnAfterDelay();
+    engine::Routine ContinueAfterSkip();
+    // Each barrier fires once a match, whatever later versions still carry both flags.
+    bool battleStarted_ = false;
+    bool firstTurnPrepared_ = false;
+    bool firstTurnStarted_ = false;
+    // Open from a "turn_clear" to the turn start that uses the pair.
+    bool turnPairOpen_ = true;
+    bool ended_ = false;
+
     LivePvpSignal Signal(LivePvpSignalKind kind, std::string who = {}) const;
     void Write(const LivePvpSignal& signal);
     // The fighter rule: the identity of the fighter, and whether this device writes.

@@ -4,6 +4,8 @@
 #include "battle/battle_mode_hooks.h"
 #include "battle/battle_screen.h"
 #include "battle/player_ai.h"
+#include "battle/to_battle.h"
+#include "data/resource_manager.h"
 #include "shell/canvas_transition.h"
 #include "hub/hub_navigation.h"
 #include "shell/game_manager.h"
@@ -12,10 +14,36 @@
 #include "pvp/canvas_pvp_complete.h"
 #include "pvp/canvas_vs.h"
 #include "pvp/live_pvp_system.h"
+#include "pvp/live_pvp_turn_order.h"
 #include "pvp/player_enemy_live.h"
 #include "world/village_screen.h"
 
 namespace {
+// The live match's record: the local player against the opponent's fighter, one stage.
+MissionData LiveMatchMission() {
+    MissionData mission;
+    mission.name = "Live PvP";
+    mission.battleType = BattleType::Misc;
+    mission.battleData.mode = BattleMode::OnlinePvp;
+    ResourceManager* resources = ResourceManager::Instance;
+    AssetRef player = resources && resources->mainPlayer.IsSet() ? resources->mainPlayer : AssetRef{"objects/player/main"};
+    mission.battleData.stages = {{-1, {Characters(player, WestMid), Characters(AssetRef{"objects/player/live_enemy"}, EastMid)}}};
+    return mission;
+}
+
+// The one match controller lives beside the screens, not in the battle screen: a room is
+// made and waited for while the village shows.
+LivePvpSystem* EnsureLiveMatch() {
+    if (LivePvpSystem::Instance) return LivePvpSystem::Instance;
+    auto* object = engine::GameObject::Create("LivePvpSystem");
+    engine::DontDestroyOnLoad(object);
+    LivePvpSystem* match = object->AddComponent<LivePvpSystem>();
+    match->useLobby = true;
+    match->toBattle = object->AddComponent<ToBattle>();
+    match->toBattle->msnData = LiveMatchMission();
+    return match;
+}
+
 BattleModeHooks OfflineHooks() {
     BattleModeHooks h;
     // The arena's opponent is fought as an AI loaded from that player's document.
@@ -64,6 +92,14 @@ void RegisterPvpBattleModes() {
         screen.canvasVs = panel;
         screen.showVersus = [panel] { panel->Show(); };
         vs->SetActive(false);
+    });
+    // The turn order strip of a live match, shown by the set-up only in one.
+    BattleModeHooks::RegisterScreenPart("CanvasTurnOrder", [](engine::GameObject& root, BattleScreen&) {
+        LivePvpTurnOrder* strip = LivePvpTurnOrder::Build(&root);
+        strip->gameObject()->SetActive(false);
+        LivePvpSystem* match = EnsureLiveMatch();
+        match->turnOrder = strip;
+        match->canvasTurnOrder = strip->gameObject();
     });
     BattleModeHooks::RegisterScreenPart("CanvasPvpComplete", [](engine::GameObject& root, BattleScreen& screen) {
         screen.canvasPvpComplete =

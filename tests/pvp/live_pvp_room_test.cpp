@@ -30,7 +30,7 @@ protected:
     LivePvpSystem* Match() {
         auto* match = engine::GameObject::Create("LivePvp")->AddComponent<LivePvpSystem>();
         match->onDisconnect = [this](const std::string& why) { disconnects.push_back(why); };
-        match->onRoomSnapshot = [this](const Document& room, std::int64_t) {
+        match->roomObserver = [this](const Document& room, std::int64_t) {
             signals.push_back(docdb::FieldOrNull(room, "signal").ToText());
         };
         return match;
