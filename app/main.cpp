@@ -90,8 +90,15 @@ void ShowAdvertisementPanels() {
 
 int RunHeadless(engine::Engine& eng, int frames) {
     const double dt = 1.0 / 60;
+    const auto start = std::chrono::steady_clock::now();
+    double played = 0;
     for (int i = 0; (frames <= 0 || i < frames) && !eng.quitRequested(); ++i) {
         eng.RunFrame(dt);
+        played += dt;
+        if (const double pace = pvp_script::Pace(); pace > 0) {
+            const auto due = start + std::chrono::duration<double>(played / pace);
+            if (due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(due);
+        }
         // Workers (downloads, store, HTTP) answer in real time; give them a moment.
         if (engine::MainThread::Pending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -17,13 +17,27 @@
 #include "data/text_util.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "battle/battle_screen.h"
+#include "battle/battle_system.h"
+#include "battle/canvas_battle_player_menu.h"
+#include "battle/character.h"
+#include "battle/player.h"
+#include "data/save_manager.h"
+#include "entry/save_selection.h"
+#include "entry/canvas_title_screen.h"
+#include "hub/hub_navigation.h"
 #include "pvp/live_pvp_room.h"
+#include "pvp/live_pvp_turn_order.h"
+#include "world/village_screen.h"
 #include "pvp/live_pvp_system.h"
 
 namespace pvp_script {
 namespace {
 
 int result = -1;
+double pace = 0;
+// A played match: its clock may run ahead of real time by this much, no more.
+constexpr double kMatchPace = 4;
 using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(60);
 
@@ -46,6 +60,16 @@ std::int64_t NowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
 }
 
+// A fighter as both sides must hold it: HP, CP, turns taken and its effects in order.
+std::string FighterState(const Character* fighter) {
+    if (!fighter) return "-";
+    std::string out = std::to_string(fighter->Hp()) + "," + std::to_string(fighter->cp);
+    if (const auto* player = dynamic_cast<const Player*>(fighter)) out += "," + std::to_string(player->playerTurnCount);
+    for (const Effect& e : fighter->effects)
+        out += "," + std::to_string(static_cast<int>(e.name)) + ":" + std::to_string(e.turnsLeft);
+    return out;
+}
+
 int Count(const std::vector<std::string>& line, std::size_t at) {
     return at < line.size() ? std::atoi(line[at].c_str()) : 0;
 }
@@ -58,6 +82,7 @@ protected:
     void Update() override {
         if (result != -1) return;
         if (match_ && match_->IsDisconnected()) return Fail("disconnected");
+        PlayOwnTurn();
         if (waiting_) {
             if (!waiting_()) {
                 if (Clock::now() - since_ > kPatience) Fail("gave up waiting at line " + std::to_string(next_));
@@ -110,13 +135,25 @@ private:
             return false;
         });
     }
+    // The game's own controller once the game is entered; a bare one for signal runs.
     LivePvpSystem* Match() {
         if (match_) return match_;
-        match_ = engine::GameObject::Create("LivePvp")->AddComponent<LivePvpSystem>();
-        match_->useLobby = true;
+        match_ = LivePvpSystem::Instance;
+        if (!match_) {
+            match_ = engine::GameObject::Create("LivePvp")->AddComponent<LivePvpSystem>();
+            match_->useLobby = true;
+        }
+        match_->onMatchEnd = [this](const std::string& title, const std::string& reason) {
+            std::string flat = reason;
+            for (char& c : flat)
+                if (c == '\n') c = '|';
+            Say("end " + title + " | " + flat);
+            ended_ = true;
+        };
         match_->roomObserver = [this](const docdb::Document& room, std::int64_t version) {
             hasGuest_ = hasGuest_ || docdb::FindField(room, "guest");
             const std::string signal = docdb::FieldOrNull(room, "signal").ToText();
+            if (entered_) return ReportTurn(room, signal);
             if (signal == "join_room") return;
             seen_.push_back({version, signal, TextAt(room, signal, "charger"), TextAt(room, signal, "random_key")});
             // The handler's moment: how long the other side's write took to get here.
@@ -174,12 +211,106 @@ private:
         } else if (op == "report") {
             for (const Seen& s : seen_)
                 Say("seen " + std::to_string(s.version) + " " + s.signal + " " + s.writer + " " + s.key);
+        } else if (op == "name") {
+            name_ = arg;
+        } else if (op == "enter") {
+            Enter();
+        } else if (op == "match") {
+            room_ = arg;
+            Match()->SendJoinRoomSignal(arg, me_);
+            Wait([this] { return battleShown(); });
+        } else if (op == "policy") {
+            policy_ = arg;
+            policyFrom_ = Count(line, 2);
+        } else if (op == "await_end") {
+            Wait([this] { return ended_; });
         } else if (op == "delete") {
             Match()->DeleteRoom();
             WaitForRoom(room_, false);
         } else {
             Fail("unknown command " + op);
         }
+    }
+
+    bool battleShown() const {
+        HubNavigation* hub = HubNavigation::Instance;
+        return hub && hub->battleScreen && hub->battleScreen->gameObject()->activeInHierarchy() && Player::Instance;
+    }
+
+    // The game as a player enters it: the first slot's character, named and owned by this
+    // script's user, through the title screen's own way into the village.
+    void Enter() {
+        entered_ = true;
+        pace = kMatchPace;
+        engine::Scenes::Load("Game");
+        auto stage = std::make_shared<int>(0);
+        Wait([this, stage] {
+            CanvasTitleScreen* title = CanvasTitleScreen::Instance;
+            SaveManager* saves = SaveManager::Instance;
+            HubNavigation* hub = HubNavigation::Instance;
+            switch (*stage) {
+                case 0:
+                    if (!title || !saves || !hub) return false;
+                    *stage = 1;
+                    title->Play();
+                    return false;
+                case 1:
+                    if (!title || !title->saveSelection || !title->saveSelection->gameObject()->activeInHierarchy() ||
+                        !saves->dataSlot)
+                        return false;
+                    *stage = 2;
+                    saves->LoadSlot(0, [this, stage] {
+                        PlayerData* data = Played();
+                        if (!data) return;
+                        me_ = data->id;
+                        if (!name_.empty()) data->name = name_;
+                        Say("me " + me_);
+                        *stage = 3;
+                        if (CanvasTitleScreen::Instance) CanvasTitleScreen::Instance->EnterGame();
+                    });
+                    return false;
+                default:
+                    return *stage == 3 && hub && hub->villageScreen && hub->villageScreen->gameObject()->activeInHierarchy();
+            }
+        });
+    }
+
+    // What this side does when its own turn opens the battle menu: the policy from the turn
+    // given on, plain attacks before it.
+    void PlayOwnTurn() {
+        CanvasBattlePlayerMenu* menu = CanvasBattlePlayerMenu::Instance;
+        BattleSystem* battle = BattleSystem::Instance;
+        if (!menu || !menu->IsOpen() || !battle || battle->WhosTurn() != Player::Instance || !Player::Instance) return;
+        if (actedTurn_ == Player::Instance->playerTurnCount) return;
+        actedTurn_ = Player::Instance->playerTurnCount;
+        const std::string act = actedTurn_ >= policyFrom_ ? policy_ : "attack";
+        Say("act " + std::to_string(actedTurn_) + " " + act);
+        if (act == "skip") return menu->Skip();
+        if (act == "charge") return menu->Charge();
+        if (act == "run") return menu->Run();
+        if (act == "vanish") std::_Exit(3);
+        menu->Attack();
+    }
+
+    // A pair of turn flags that completes: both copies of the last action have finished, so
+    // both sides must hold the same fighters here.
+    void ReportTurn(const docdb::Document& room, const std::string& signal) {
+        if (signal != "turn_change") return;
+        auto flag = [&room](const char* field) {
+            const docdb::Value* v = docdb::FindField(room, field);
+            return v && v->if_int() && *v->if_int() == 1;
+        };
+        const docdb::Value* payload = docdb::FindField(room, "turn_change");
+        const docdb::Map* map = payload ? payload->if_map() : nullptr;
+        auto skip = map ? map->find("is_skip") : docdb::Map::const_iterator{};
+        if (map && skip != map->end() && skip->second.if_bool() && *skip->second.if_bool()) return;
+        if (!flag("turn_change_host") || !flag("turn_change_guest") || !match_) return;
+        const Character* mine = Player::Instance;
+        const Character* theirs = match_->opponent;
+        const bool host = match_->isHost;
+        const int turn = match_->turnOrder ? match_->turnOrder->curTurnCount : -1;
+        Say("state " + std::to_string(turn) + " " + FighterState(host ? mine : theirs) + " " +
+            FighterState(host ? theirs : mine));
     }
 
     std::size_t next_ = 0;
@@ -191,6 +322,12 @@ private:
     bool hasGuest_ = false;
     std::vector<Seen> seen_;
     std::vector<std::int64_t> latencies_;
+    std::string name_;
+    bool entered_ = false;
+    bool ended_ = false;
+    std::string policy_ = "attack";
+    int policyFrom_ = 0;
+    int actedTurn_ = -1;
 };
 
 }  // namespace
@@ -219,5 +356,7 @@ bool Start(const std::string& file) {
 }
 
 int Result() { return result; }
+
+double Pace() { return pace; }
 
 }  // namespace pvp_script

@@ -16,6 +16,15 @@
 //   wait_seen N       waits until N signals (not "join_room") have been seen, both sides' together
 //   report            prints "seen VERSION SIGNAL WRITER KEY" for each version seen, in order
 //   delete            stops listening and deletes the room
+//   name NAME         the character's name for "enter"
+//   enter             loads the game and enters the village with the first slot's character,
+//                     made for USER; the match then runs on a clock held near real time
+//   match ROOM        enters ROOM through the game's own match controller; waits for the battle
+//   policy ACT [N]    from the own turn N on (0 by default) each own turn does ACT: attack,
+//                     charge, skip, run, or vanish (the process dies at once); attack before N
+//   await_end         waits until the match ends; "end TITLE | REASON" is printed as it does
+// A played match prints "act TURN ACT" for every own turn and, whenever both turn flags
+// complete, "state TURN HOST GUEST": each fighter's HP, CP, turns and effects.
 // Lines the script prints start with "pvp ". The run fails (exit 1) on an unknown command,
 // a disconnect or a wait that gave up.
 namespace pvp_script {
@@ -24,5 +33,9 @@ namespace pvp_script {
 bool Start(const std::string& file);
 // 0 once the script has ended well, 1 once it failed, -1 while it runs.
 int Result();
+// Game seconds a real second may run while a match is played (0: as fast as frames come). A
+// played match holds the clock near real time, so its waits and silence watch mean on both
+// processes what they mean on a device.
+double Pace();
 
 }  // namespace pvp_script

@@ -119,6 +119,8 @@ AiDocument AiDocument::Read(const docdb::Document& document) {
         auto id = [&](const char* key, auto exists, int fallback) {
             const std::optional<int> v = IntOf(Field(g, key), INT32_MIN, INT32_MAX);
             if (v && items && exists(*v)) return *v;
+            // The fallback of the worn slots is "none", which is no unknown id.
+            if (v && *v == fallback) return fallback;
             if (v) out.dropped.push_back(std::string("gear.") + key);
             return fallback;
         };

@@ -315,6 +315,7 @@ void LivePvpSystem::EndMatch(const std::string& title, const std::string& reason
     // Two ends close together (a death and a time-out) show the first.
     if (ended_) return;
     ended_ = true;
+    if (onMatchEnd) onMatchEnd(title, reason);
     if (CanvasPvpComplete* complete = Complete()) {
         complete->roomId = roomId;
         complete->Show(title, reason);

@@ -45,6 +45,8 @@ public:
     LivePvpTurnOrder* turnOrder = nullptr;
     // Starts the live battle from its record, flagged online PvP.
     ToBattle* toBattle = nullptr;
+    // Told of every end shown, with its title and reason (the harness's and the lobby's ear).
+    std::function<void(const std::string& title, const std::string& reason)> onMatchEnd;
     // Run when "join_room" starts the battle.
     std::function<void()> onBattleStart;
     // Game time of the last room version seen, and whether the silence watch is on.
