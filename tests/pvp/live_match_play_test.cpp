@@ -1,0 +1,105 @@
+// Two real game processes enter the game, meet in one room and play a whole match to each of
+// its ends: both hold the same fighters whenever a turn completes, and the match ends on both
+// sides as the other side sees it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_processes.h"
+#include "peer_processes.h"
+
+using namespace testing_support;
+
+namespace {
+
+std::vector<std::string> Lines(const GameRun& run, const std::string& mark) {
+    std::vector<std::string> out;
+    for (const std::string& line : run.Said())
+        if (line.rfind(mark + " ", 0) == 0) out.push_back(line.substr(mark.size() + 1));
+    return out;
+}
+
+std::string One(const GameRun& run, const std::string& mark) {
+    const std::vector<std::string> lines = Lines(run, mark);
+    return lines.size() == 1 ? lines[0] : "(" + std::to_string(lines.size()) + " lines)";
+}
+
+struct Ending {
+    // Each side's own turns from this one on do the act; attacks before it.
+    const char* hostPolicy;
+    const char* guestPolicy;
+    // The end each side shows; a side that dies shows none.
+    std::vector<std::string> hostEnds;
+    std::vector<std::string> guestEnds;
+};
+
+const char* kDeathWin = "You Win | You have proven your strength against your opponent!";
+const char* kDeathLoss = "You Lose | Better luck next time!";
+
+class LiveMatchPlay : public SharedStoreRace {
+protected:
+    std::vector<GameRun> Play(const Ending& e) {
+        const std::string common = "enter\n";
+        return RunGames(shared->spec(), dir.path(),
+                        {"name Hana\n" + common + "match r_play\npolicy " + e.hostPolicy + "\nawait_end\n",
+                         "name Goro\n" + common + "await_room r_play\nmatch r_play\npolicy " + e.guestPolicy + "\nawait_end\n"},
+                        240);
+    }
+    void Check(const Ending& e);
+};
+
+void LiveMatchPlay::Check(const Ending& e) {
+    const std::vector<GameRun> runs = Play(e);
+    ASSERT_EQ(runs.size(), 2u);
+    const GameRun& host = runs[0];
+    const GameRun& guest = runs[1];
+    EXPECT_EQ(host.exit, 0) << host.output;
+    const bool guestLives = !e.guestEnds.empty() || e.hostEnds.empty();
+    if (guestLives) EXPECT_EQ(guest.exit, 0) << guest.output;
+    const std::vector<std::string> hostEnd = Lines(host, "end");
+    const std::vector<std::string> guestEnd = Lines(guest, "end");
+    if (e.hostEnds.empty()) {
+        // Someone fell: one side won by it, the other lost by it.
+        ASSERT_EQ(hostEnd.size(), 1u) << host.output;
+        ASSERT_EQ(guestEnd.size(), 1u) << guest.output;
+        EXPECT_TRUE((hostEnd[0] == kDeathWin && guestEnd[0] == kDeathLoss) ||
+                    (hostEnd[0] == kDeathLoss && guestEnd[0] == kDeathWin))
+            << hostEnd[0] << " / " << guestEnd[0];
+    } else {
+        EXPECT_EQ(hostEnd, e.hostEnds) << host.output;
+        EXPECT_EQ(guestEnd, e.guestEnds) << guest.output;
+    }
+
+    // Both copies of the battle, turn by turn, as far as both sides saw the match.
+    const std::vector<std::string> hostStates = Lines(host, "state");
+    const std::vector<std::string> guestStates = Lines(guest, "state");
+    EXPECT_FALSE(hostStates.empty());
+    const std::size_t seen = std::min(hostStates.size(), guestStates.size());
+    for (std::size_t i = 0; i < seen; ++i) EXPECT_EQ(hostStates[i], guestStates[i]) << "turn line " << i;
+    if (guestLives) EXPECT_EQ(hostStates.size(), guestStates.size());
+
+    const docdb::Result<docdb::Snapshot> room = db().Get("pvp/r_play");
+    ASSERT_TRUE(room.ok());
+    EXPECT_FALSE(room.value.exists()) << "the side that ended the match deleted its room";
+}
+
+TEST_P(LiveMatchPlay, ARunLosesForTheRunnerAndWinsForTheOther) {
+    Check({"attack", "run 2", {"You Win | Your opponent disconnected"}, {"You Lose | You got disconnected"}});
+}
+
+TEST_P(LiveMatchPlay, AProcessThatDiesMidMatchLeavesTheOtherTheWinBySilence) {
+    Check({"attack", "vanish 2", {"You Win | Your opponent disconnected"}, {}});
+}
+
+TEST_P(LiveMatchPlay, FortyTurnsWithoutABlowEndInATieOnBothSides) {
+    const std::string tie = "TIE! (Counted as Win) | Your damage dealt: 0|Opponent damage dealt: 0";
+    Check({"skip", "skip", {tie}, {tie}});
+}
+
+TEST_P(LiveMatchPlay, AFallenFighterLosesItsSideTheMatch) { Check({"attack", "attack", {}, {}}); }
+
+INSTANTIATE_TEST_SUITE_P(BothStores, LiveMatchPlay, kBothStores, SharedKindParamName);
+
+}  // namespace
