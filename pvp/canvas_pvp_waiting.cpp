@@ -3,6 +3,7 @@
 
 #include "data/text_format.h"
 #include "engine/time.h"
+#include "pvp/canvas_pvp_timer.h"
 #include "pvp/live_pvp_system.h"
 #include "shell/game_manager.h"
 #include "ui/builder.h"
@@ -33,8 +34,14 @@ void CanvasPvpWaiting::Update() {
 }
 
 void CanvasPvpWaiting::CheckConnection() {
-    // Hidden first, so the check runs once per wait whatever the probe takes.
+    // Hidden first, so the check runs once per wait whatever the probe takes. The turn timer
+    // stops with it: the probe may take seconds, and an overrun abort meanwhile would decide
+    // the match before the check does. Without a connection the manager's error screen ends
+    // the game's session anyway.
     Hide();
+    if (LivePvpSystem* pvp = LivePvpSystem::Instance) {
+        if (CanvasPvpTimer* timer = pvp->Timer()) timer->Hide();
+    }
     GameManager* manager = GameManager::Instance;
     if (!manager) return;
     manager->ShowLoading(kCheckingText);
