@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "battle/battle_screen.h"
+#include "battle/canvas_battle_player_menu.h"
 #include "engine/time.h"
 #include "game_world.h"
+#include "layout_check.h"
 #include "pvp/canvas_pvp_complete.h"
 #include "pvp/canvas_pvp_timer.h"
 #include "pvp/canvas_pvp_waiting.h"
 #include "pvp/live_pvp_system.h"
+#include "ui/rect_transform.h"
 
 using namespace testing_support;
 
@@ -159,6 +162,24 @@ TEST_F(LiveTurnScreens, ASilentOpponentEndsAsADisconnectionBeforeTheTimerAborts)
     ASSERT_TRUE(UntilReal([&] { return Ended(); }));
     EXPECT_GT(timer->secondsLeft, CanvasPvpTimer::kAbortAt) << "the match ended before the overrun";
     EXPECT_FALSE(ErrorShown());
+}
+
+TEST_F(LiveTurnScreens, TheLongestTextsFitAndNeitherPartCoversTheCommandMenu) {
+    timer->Show(true);
+    timer->secText->text = "-10";
+    timer->btnSkip->gameObject()->SetActive(true);
+    waiting->Show(CanvasPvpWaiting::kOpponentsTurn);
+    waiting->waitText->text = "Opponent's turn... (20)";
+    Frames(1);
+    for (engine::GameObject* part : {timer->gameObject(), waiting->gameObject()}) {
+        EXPECT_EQ(TextFaults(part), std::vector<std::string>{}) << part->name();
+    }
+    const ui::Rect menu = ui::WorldRectOf(CanvasBattlePlayerMenu::Instance->gameObject());
+    ASSERT_GT(menu.w * menu.h, 0);
+    for (engine::GameObject* part : {timer->gameObject(), waiting->gameObject()}) {
+        const ui::Rect overlap = ui::WorldRectOf(part).Intersect(menu);
+        EXPECT_LE(overlap.w * overlap.h, 0) << part->name() << " lies over the command menu";
+    }
 }
 
 }  // namespace
