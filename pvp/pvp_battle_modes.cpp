@@ -12,6 +12,8 @@
 #include "ui/builder.h"
 #include "pvp/canvas_arena.h"
 #include "pvp/canvas_pvp_complete.h"
+#include "pvp/canvas_pvp_timer.h"
+#include "pvp/canvas_pvp_waiting.h"
 #include "pvp/canvas_vs.h"
 #include "pvp/live_pvp_system.h"
 #include "pvp/live_pvp_turn_order.h"
@@ -100,6 +102,16 @@ void RegisterPvpBattleModes() {
         LivePvpSystem* match = EnsureLiveMatch();
         match->turnOrder = strip;
         match->canvasTurnOrder = strip->gameObject();
+    });
+    // The live turn's timer and the waiting overlay sit at the top, clear of the command menu
+    // along the bottom; both hidden until a live match shows them.
+    BattleModeHooks::RegisterScreenPart("CanvasPvpTimer", [](engine::GameObject& root, BattleScreen& screen) {
+        screen.canvasPvpTimer = CanvasPvpTimer::Build(&root);
+        screen.hiddenWhenShown.push_back(screen.canvasPvpTimer->gameObject());
+    });
+    BattleModeHooks::RegisterScreenPart("CanvasPvpWaiting", [](engine::GameObject& root, BattleScreen& screen) {
+        screen.canvasPvpWaiting = CanvasPvpWaiting::Build(&root);
+        screen.hiddenWhenShown.push_back(screen.canvasPvpWaiting->gameObject());
     });
     BattleModeHooks::RegisterScreenPart("CanvasPvpComplete", [](engine::GameObject& root, BattleScreen& screen) {
         screen.canvasPvpComplete =
