@@ -20,11 +20,11 @@ namespace {
 class LiveIntro : public GameWorld {
 protected:
     LiveIntro() : GameWorld(kServices) {
-        pvp = engine::GameObject::Create("LivePvp")->AddComponent<LivePvpSystem>();
+        // The game's own controller, made with the battle screen's turn order strip.
+        pvp = LivePvpSystem::Instance;
         pvp->myUserId = "user_me";
         pvp->enemyId = "user_rival";
         pvp->isHost = true;
-        pvp->turnOrder = LivePvpTurnOrder::Build(pvp->gameObject());
         pvp->writeSignal = [this](const std::string& name, docdb::Map) { sent.push_back(name); };
         screen = navigation->battleScreen;
         screen->gameObject()->SetActive(true);
@@ -38,7 +38,8 @@ protected:
         screen->spawnSystem->characters.push_back(local);
     }
     void SetUp() override {
-        ASSERT_EQ(LivePvpSystem::Instance, pvp);
+        ASSERT_NE(pvp, nullptr);
+        ASSERT_NE(pvp->turnOrder, nullptr);
         ASSERT_EQ(Player::Instance, local);
         ASSERT_EQ(SpawnSystem::Instance, screen->spawnSystem);
         ASSERT_TRUE(BattleQuestions::IsOnlinePvp());

@@ -21,11 +21,6 @@ std::vector<std::string> Lines(const GameRun& run, const std::string& mark) {
     return out;
 }
 
-std::string One(const GameRun& run, const std::string& mark) {
-    const std::vector<std::string> lines = Lines(run, mark);
-    return lines.size() == 1 ? lines[0] : "(" + std::to_string(lines.size()) + " lines)";
-}
-
 struct Ending {
     // Each side's own turns from this one on do the act; attacks before it.
     const char* hostPolicy;
@@ -57,7 +52,9 @@ void LiveMatchPlay::Check(const Ending& e) {
     const GameRun& guest = runs[1];
     EXPECT_EQ(host.exit, 0) << host.output;
     const bool guestLives = !e.guestEnds.empty() || e.hostEnds.empty();
-    if (guestLives) EXPECT_EQ(guest.exit, 0) << guest.output;
+    if (guestLives) {
+        EXPECT_EQ(guest.exit, 0) << guest.output;
+    }
     const std::vector<std::string> hostEnd = Lines(host, "end");
     const std::vector<std::string> guestEnd = Lines(guest, "end");
     if (e.hostEnds.empty()) {
@@ -78,7 +75,9 @@ void LiveMatchPlay::Check(const Ending& e) {
     EXPECT_FALSE(hostStates.empty());
     const std::size_t seen = std::min(hostStates.size(), guestStates.size());
     for (std::size_t i = 0; i < seen; ++i) EXPECT_EQ(hostStates[i], guestStates[i]) << "turn line " << i;
-    if (guestLives) EXPECT_EQ(hostStates.size(), guestStates.size());
+    if (guestLives) {
+        EXPECT_EQ(hostStates.size(), guestStates.size());
+    }
 
     const docdb::Result<docdb::Snapshot> room = db().Get("pvp/r_play");
     ASSERT_TRUE(room.ok());
