@@ -181,10 +181,13 @@ bool ATBSystem::TryCastTitanMode() {
     const Effect* titan = fighter->FirstEffect(EffectKind::TitanMode);
     if (!fighter->IsPlayerLike() || !titan || !fighter->spawnSusanoo) return false;
     fighter->spawnSusanoo = false;
-    // The live room has no signal for the form yet; a local cast would wait for the other
-    // side's load for ever, so the turn passes as any other.
-    if (BattleQuestions::IsOnlinePvp()) return false;
     const int form = titan->constantValue;
+    // Both devices cast the form when the activation comes back from the room.
+    if (BattleQuestions::IsOnlinePvp()) {
+        if (!LivePvpSystem::Instance) return false;
+        LivePvpSystem::Instance->SendActivateSusanooSignal(fighter, form);
+        return true;
+    }
     if (!fighter->CastSusanoo(form)) return false;
     DamagePopupInfo info;
     info.text = "Titan Mode";

@@ -20,6 +20,7 @@
 #include "battle/canvas_qte_talent.h"
 #include "battle/canvas_technique_preview.h"
 #include "battle/character.h"
+#include "battle/player.h"
 #include "battle/spawn_system.h"
 #include "battle/target_system.h"
 #include "content/template.h"
@@ -27,6 +28,7 @@
 #include "engine/camera2d.h"
 #include "engine/sprite_renderer.h"
 #include "hub/hub_navigation.h"
+#include "pvp/live_pvp_system.h"
 #include "pvp/pvp_operations.h"
 #include "shell/audio_manager.h"
 #include "shell/game_manager.h"
@@ -124,12 +126,21 @@ void BattleScreen::OnApplicationPause(bool paused) {
     if (!battleSystem) return;
     const auto& data = battleSystem->state().record;
     if (!data || (!data->Is(BattleMode::OfflinePvp) && !data->Is(BattleMode::OnlinePvp))) return;
+    if (data->Is(BattleMode::OnlinePvp)) TellOpponentOfRun();
     BookLoss(true);
     isDisconnected = true;
 }
 
 void BattleScreen::OnApplicationQuit() {
-    if (gameObject()->activeInHierarchy()) BookLoss(false);
+    if (!gameObject()->activeInHierarchy()) return;
+    if (battleSystem && battleSystem->state().Is(BattleMode::OnlinePvp)) TellOpponentOfRun();
+    BookLoss(false);
+}
+
+void BattleScreen::TellOpponentOfRun() {
+    // A side that leaves the match counts as running from it, so the other side's match ends
+    // at once instead of waiting out the silence.
+    if (LivePvpSystem::Instance && Player::Instance) LivePvpSystem::Instance->SendRunSignal(Player::Instance);
 }
 
 engine::GameObject* BattleScreen::BuildResultPanel(engine::GameObject& root, const char* name, const char* title) {

@@ -86,6 +86,8 @@ private:
     // Fighters, meters and effects move all the time: the window draws every frame of a battle.
     std::optional<engine::Redraw::Hold> redrawHold_;
     void BookLoss(bool showError);
+    // In a live match: the local player's run, written to the room.
+    void TellOpponentOfRun();
     void HidePanels();
     void ClearField();
 };

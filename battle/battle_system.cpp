@@ -60,7 +60,11 @@ void BattleSystem::SetMission(const MissionData& mission) {
     if (Instance) Instance->state_.mission = mission;
 }
 
-void BattleSystem::Begin(const BattleData& record) { state_ = BattleState(record, std::move(state_.mission)); }
+void BattleSystem::Begin(const BattleData& record) {
+    state_ = BattleState(record, std::move(state_.mission));
+    // Both devices of a live match keep one clock: the speed of an earlier battle stops here.
+    if (canvasBattleSpeed && state_.Is(BattleMode::OnlinePvp)) canvasBattleSpeed->Show(false);
+}
 
 void BattleSystem::OnEnable() {
     currentTurn = nullptr;

@@ -25,6 +25,7 @@
 #include "engine/debug_log.h"
 #include "engine/routine.h"
 #include "engine/tween.h"
+#include "pvp/live_pvp_system.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
@@ -32,6 +33,14 @@
 #include "ui/rect_transform.h"
 
 namespace {
+// In a live match a command goes to the room; it acts on both devices when its signal comes back.
+// Without the controller the command is dropped rather than played on one device only.
+template <typename Send>
+bool SentToRoom(Send send) {
+    if (!BattleQuestions::IsOnlinePvp()) return false;
+    if (LivePvpSystem::Instance) send(*LivePvpSystem::Instance);
+    return true;
+}
 const PlayerTalent* MainTalents() {
     return TalentManager::Instance ? TalentManager::Instance->mainPlayerTalent : nullptr;
 }
@@ -138,7 +147,7 @@ void CanvasBattlePlayerMenu::Attack() {
     if (!fighter) return;
     if (auto refusal = BattleCommandRules::Attack(*fighter)) return Refuse(*refusal);
     // The weapon's hit reads the target system's choice, so the menu closes after the swing starts.
-    fighter->WeaponAttack();
+    if (!SentToRoom([fighter](LivePvpSystem& live) { live.SendWeaponAttackSignal(fighter); })) fighter->WeaponAttack();
     Toggle(false);
 }
 
@@ -146,7 +155,7 @@ void CanvasBattlePlayerMenu::Charge() {
     Player* fighter = Player::Instance;
     if (!fighter) return;
     if (auto refusal = BattleCommandRules::Charge(*fighter)) return Refuse(*refusal);
-    fighter->Charge();
+    if (!SentToRoom([fighter](LivePvpSystem& live) { live.SendChargeSignal(fighter); })) fighter->Charge();
     Toggle(false);
 }
 
@@ -173,6 +182,8 @@ void CanvasBattlePlayerMenu::ConfirmRun() {
     Toggle(false);
     if (BattleSystem::Instance && BattleSystem::Instance->canvasBattleSpeed)
         BattleSystem::Instance->canvasBattleSpeed->Show(false);
+    // The match ends for both devices when the run comes back from the room.
+    if (SentToRoom([](LivePvpSystem& live) { live.SendRunSignal(Player::Instance); })) return;
     // The meters stand still while the curtain closes: no turn begins behind it.
     if (BattleSystem::Instance && BattleSystem::Instance->atbSystem) BattleSystem::Instance->atbSystem->Cancel();
     CanvasTransition* transition = GameManager::Instance ? GameManager::Instance->canvasTransition : nullptr;
@@ -197,6 +208,7 @@ void CanvasBattlePlayerMenu::Skip() {
     Toggle(false);
     if (!fighter) return;
     fighter->spawnSusanoo = false;
+    if (SentToRoom([fighter](LivePvpSystem& live) { live.SendTurnChangeSignal(fighter, true); })) return;
     fighter->SkipTurn();
 }
 

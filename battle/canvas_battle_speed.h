@@ -22,8 +22,13 @@ public:
     // The control's button: the next factor, back to the first after the last.
     void FastForward();
     void SetSpeed(int index);
+    // VIP players outside live battles.
+    static bool Offered();
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    void RunAtNormalSpeed();
 };

@@ -185,6 +185,8 @@ bool Character::IsPlayerLike() const {
     return tag == BattleQuestions::TagPlayer || tag == GameUtility::TagPlayerEnemyLive || dynamic_cast<const PlayerAi*>(this);
 }
 
+bool Character::RollsElsewhere() const { return tag == GameUtility::TagPlayerEnemyLive && BattleQuestions::IsOnlinePvp(); }
+
 const Effect* Character::FirstEffect(EffectKind kind) const {
     for (const Effect& e : effects) {
         if (e.name == kind) return &e;

@@ -198,6 +198,9 @@ public:
     virtual bool CastSusanoo(int /*form*/) { return false; }
     // The player's own fighter, AI fighters and the live opponent.
     bool IsPlayerLike() const;
+    // In a live match the opponent's device rolls this fighter's chances (its effects, its
+    // blows, its forced actions); this copy only applies what the room brings back.
+    bool RollsElsewhere() const;
 
     // The battle's random source (the shared one outside a battle).
     engine::Random& random() const;
@@ -208,6 +211,8 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // A draw of the battle's random source; a chance of 0 never lands.
+    bool RollChance(double chance);
 
 private:
     engine::Routine Flicker();
@@ -218,7 +223,6 @@ private:
     // Heals of the running effect pass turn into damage (Poison without DebuffResist).
     bool invertHeals_ = false;
 
-    bool RollChance(double chance);
     int HealByRules(int heal) const;
     // A drained amount the fighter whose turn it is (a pet's master) gains under the drain rules.
     void FeedDrainer(int amount);

@@ -10,6 +10,7 @@
 #include "battle/character.h"
 #include "data/text_format.h"
 #include "data/text_util.h"
+#include "pvp/live_pvp_system.h"
 
 namespace {
 constexpr int kCap = Character::kHitCap;
@@ -58,7 +59,13 @@ bool Character::RollChance(double chance) {
 
 // ---- Landing ----------------------------------------------------------------------------------
 
+namespace {
+LivePvpSystem* LiveRoom() { return BattleQuestions::IsOnlinePvp() ? LivePvpSystem::Instance : nullptr; }
+}  // namespace
+
 void Character::AddEffect(Effect effect, bool applyAsTurnStart) {
+    // The owner's device lands the effect and the room brings it to both copies.
+    if (RollsElsewhere()) return;
     if (!effect.isInnateAbility && !RollChance(effect.chance)) return;
     if (effect.name == EffectKind::TitanMode && !BattleQuestions::IsOnlinePvp()) {
         std::vector<Effect> other;
@@ -68,6 +75,7 @@ void Character::AddEffect(Effect effect, bool applyAsTurnStart) {
         RemoveEffects(other, false);
     }
     effect.isResisted = IsResisted(effect);
+    if (LivePvpSystem* live = LiveRoom()) return live->EnqueueEffect(std::move(effect), applyAsTurnStart, this, false);
     ReceiveEffects(effect, applyAsTurnStart);
 }
 
@@ -79,7 +87,11 @@ bool Character::IsResisted(const Effect& effect) {
 }
 
 void Character::ReceiveEffects(const Effect& effect, bool applyAsTurnStart) {
-    if (effect.isResisted) return ShowEffectResisted(effect.name);
+    if (effect.isResisted) {
+        // Both copies show it when the owner's word comes back.
+        if (LivePvpSystem* live = LiveRoom()) return live->SendIsEffectResistedSignal(this, std::string(EffectKindName(effect.name)));
+        return ShowEffectResisted(effect.name);
+    }
     effects.push_back(Effect::Received(effect, TextUtil::RandomAlphanumeric(4)));
     if (CanvasEffects* bar = EffectBarOf(*this)) bar->AddEffect(effects.back());
     if (effect.applyImmediately) ApplyEffects(applyAsTurnStart);
@@ -130,7 +142,11 @@ std::vector<Effect> Character::DispersibleDebuffs() const {
     return out;
 }
 
-void Character::PurifyOrSignal() { ProcessPurify(); }
+void Character::PurifyOrSignal() {
+    // The purge itself runs on both copies when the signal comes back.
+    if (LivePvpSystem* live = LiveRoom()) return live->SendPurifySignal(this);
+    ProcessPurify();
+}
 
 void Character::ProcessPurify() {
     std::vector<Effect> ailments;
@@ -178,7 +194,14 @@ void Character::FeedDrainer(int amount) {
 
 // ---- The effect pass ------------------------------------------------------------------------------
 
-void Character::ApplyEffects(bool isTurnStart) { ProcessAppliedEffects(isTurnStart); }
+void Character::ApplyEffects(bool isTurnStart) {
+    LivePvpSystem* live = LiveRoom();
+    if (!live) return ProcessAppliedEffects(isTurnStart);
+    // The pass runs on both copies from the room, so its one draw, the purify chance, is
+    // drawn here by the owner and goes out ahead of the apply request.
+    if (isTurnStart && !RollsElsewhere() && statsMod && RollChance(statsMod->purifyChance)) PurifyOrSignal();
+    live->EnqueueApplyEffects(isTurnStart, this);
+}
 
 void Character::ProcessAppliedEffects(bool isTurnStart) {
     if (isTurnStart) {
@@ -205,7 +228,7 @@ void Character::ProcessAppliedEffects(bool isTurnStart) {
     working.accuracy = base.accuracy;
 
     const bool poisoned = HasEffect(EffectKind::Poison);
-    if (isTurnStart && RollChance(base.purifyChance)) PurifyOrSignal();
+    if (isTurnStart && !BattleQuestions::IsOnlinePvp() && RollChance(base.purifyChance)) PurifyOrSignal();
     if (HasEffect(EffectKind::DebuffResist)) {
         RemoveEffects(DispersibleDebuffs(), false);
         invertHeals_ = false;

@@ -185,8 +185,12 @@ void Jutsu::ResolveHit() {
     const int rolled = static_cast<int>(std::clamp(damage, 0.0f, static_cast<float>(Character::kHitCap)));
     const auto [dealt, effectivity] = BattleSystem::CalculateElementalDamageEffectivity(
         AttackElement(), ElementName(target->element), rolled);
-    // The live opponent's client applies the hit it receives from the room.
-    if (LiveBattle()) return;
+    // Both copies take the hit when the room brings it back.
+    if (LiveBattle()) {
+        if (LivePvpSystem::Instance)
+            LivePvpSystem::Instance->SendJutsuInflictDamageSignal(c, dealt, critical, static_cast<int>(effectivity));
+        return;
+    }
     TargetSystem* targets = BattleSystem::Instance ? BattleSystem::Instance->targetSystem : nullptr;
     if (targets) return targets->InflictDamage(dealt, critical, effectivity, target);
     target->Hurt(dealt, critical, effectivity, Element::None);
@@ -248,6 +252,27 @@ std::pair<float, bool> Jutsu::CalculateJutsuDamage() {
 
 // ---- Cleansing and effects ----------------------------------------------------------------------
 
+void Jutsu::SendEffect(const Effect& effect, Character* target) {
+    Player* c = GetCaster();
+    LivePvpSystem* live = LivePvpSystem::Instance;
+    if (!c || !live) return;
+    if (!effect.isInnateAbility && !(effect.chance > 0 && BattleRandom().Value() <= effect.chance)) return;
+    Effect sent = effect;
+    switch (effect.target) {
+        case EffectTarget::Enemy:
+        case EffectTarget::EnemyAll:
+            // Of the two players the one not acting receives it.
+            sent.isResisted = target && target->IsResisted(sent);
+            return live->EnqueueEffect(std::move(sent), false, c, true);
+        case EffectTarget::Self:
+        case EffectTarget::AllyAll:
+            sent.isResisted = c->IsResisted(sent);
+            return live->EnqueueEffect(std::move(sent), false, c, false);
+        case EffectTarget::PetOwner:
+        case EffectTarget::None: return;
+    }
+}
+
 void Jutsu::CheckJutsuEffect(Character* target) {
     const bool hasEffects = !SkillEffects().empty();
     ApplyCleanse(target);
@@ -267,7 +292,11 @@ void Jutsu::ApplyCleanse(Character* target) {
 
 void Jutsu::ApplyDisperse(Character* target) {
     const DisperseTarget mode = jutsuInfo ? jutsuInfo->disperseTarget : talentSkill.disperseTarget;
-    if (mode == DisperseTarget::None || LiveBattle()) return;
+    if (mode == DisperseTarget::None) return;
+    if (LiveBattle()) {
+        if (LivePvpSystem::Instance) LivePvpSystem::Instance->SendDisperseSignal();
+        return;
+    }
     Character* receiver = mode == DisperseTarget::Enemy ? target : static_cast<Character*>(GetCaster());
     if (!receiver) return;
     receiver->RemoveEffects(GetBuffs(receiver, true), false);
@@ -276,7 +305,11 @@ void Jutsu::ApplyDisperse(Character* target) {
 
 void Jutsu::ApplyDebuffClear(Character* target) {
     const DebuffClearTarget mode = jutsuInfo ? jutsuInfo->debuffClearTarget : talentSkill.debuffClearTarget;
-    if (mode == DebuffClearTarget::None || LiveBattle()) return;
+    if (mode == DebuffClearTarget::None) return;
+    if (LiveBattle()) {
+        if (LivePvpSystem::Instance) LivePvpSystem::Instance->SendDebuffClearSignal();
+        return;
+    }
     Character* receiver = mode == DebuffClearTarget::Enemy ? target : static_cast<Character*>(GetCaster());
     if (!receiver) return;
     receiver->RemoveEffects(GetBuffs(receiver, false), false);
@@ -304,13 +337,21 @@ bool Jutsu::TryGenjutsuRebound(const Effect& effect, Character* target) {
     const bool genjutsu = jutsuInfo && jutsuInfo->id.find("genjutsu") != std::string::npos;
     if (!genjutsu || effect.target != EffectTarget::Enemy || !target || !target->HasEffect(EffectKind::CalmMind)) return false;
     if (Player* c = GetCaster()) c->AddEffect(effect, false);
-    // The live room shows the rebound on both sides once its signal exists; locally the word.
-    if (!LiveBattle()) ShowWord(target, TextFormat::Format("Genjutsu Rebound ({0})", std::string(EffectKindName(effect.name))));
+    if (LiveBattle()) {
+        if (LivePvpSystem::Instance) LivePvpSystem::Instance->SendGenjutsuReboundTextPopUpSignal();
+        return true;
+    }
+    ShowWord(target, TextFormat::Format("Genjutsu Rebound ({0})", std::string(EffectKindName(effect.name))));
     return true;
 }
 
 void Jutsu::AddEffects(int resumeAfter) {
     Player* c = GetCaster();
+    // The caster's owner lands the skill's effects; this copy receives them from the room.
+    if (c && c->RollsElsewhere()) {
+        if (resumeAfter == 1) ResumeScheduler();
+        return;
+    }
     Character* target = nullptr;
     if (c && c->tag == GameUtility::TagPlayerEnemyLive) {
         target = Player::Instance;
@@ -323,8 +364,10 @@ void Jutsu::AddEffects(int resumeAfter) {
     for (const Effect& authored : list) {
         const Effect effect = ScaleTalentEffect(authored);
         if (TryGenjutsuRebound(effect, target)) continue;
-        // Live battles hand effects to the room, which applies them on both sides.
-        if (LiveBattle()) continue;
+        if (LiveBattle()) {
+            SendEffect(effect, target);
+            continue;
+        }
         switch (effect.target) {
             case EffectTarget::Self:
                 if (c) c->AddEffect(effect, false);

@@ -64,6 +64,8 @@ public:
     void ApplyDisperse(Character* target);
     void ApplyDebuffClear(Character* target);
     bool TryGenjutsuRebound(const Effect& effect, Character* target);
+    // A live match's landing of one effect: the chance and the resistance, then the room.
+    void SendEffect(const Effect& effect, Character* target);
     // A talent skill's effect with the values of the caster's skill level (a copy; the
     // catalogue's record stays as authored).
     Effect ScaleTalentEffect(const Effect& effect) const;

@@ -103,15 +103,19 @@ void Player::TurnChange() {
     castedTalent.reset();
     currentJutsu = {};
     ++playerTurnCount;
+    weaponBlowPending_ = false;
     if (HasEffect(EffectKind::TitanMode)) spawnSusanoo = true;
-    CheckEffects();
+    // In a live match the turn begins on both devices when the effect check's apply request
+    // comes back from the room, so the start is stored before the check queues it.
     if (LivePvpSystem* live = Live()) {
         engine::Ref<Player> self = RefAs(this);
         live->postApplyEffects = [self] {
             if (self) self->BeginTurn();
         };
-        return;
+        CheckEffects();
+        return live->SendTurnClearSignal(this);
     }
+    CheckEffects();
     BeginTurn();
 }
 
@@ -130,6 +134,8 @@ void Player::BeginTurn() {
         }
         return;
     }
+    // The forced action is the owner's to draw and send.
+    if (RollsElsewhere()) return;
     Character* enemy = SpawnSystem::Instance ? SpawnSystem::Instance->GetRandomAvailableEnemy() : nullptr;
     if (TargetSystem* targets = Targets()) targets->SetCustomTarget(enemy);
     if (auto* ai = dynamic_cast<PlayerAi*>(this)) ai->target = enemy;
@@ -160,6 +166,7 @@ void Player::ResumeScheduler() {
 // ---- Weapon attack and charge -----------------------------------------------------------------
 
 void Player::WeaponAttack() {
+    weaponBlowPending_ = true;
     ShowWeapon(true);
     PlayAnim("WeaponAttack");
 }
@@ -193,6 +200,8 @@ std::pair<float, bool> Player::CalculateWeaponDamage() {
 }
 
 void Player::InflictWeaponDamage() {
+    // The owner's device decides the blow and sends it; this copy waits for it.
+    if (RollsElsewhere()) return;
     Character* target = AttackTarget();
     currentTarget = target;
     // Nobody left to hit (the last enemy fell to a rebound or an effect): the turn ends
@@ -206,12 +215,17 @@ void Player::InflictWeaponDamage() {
     const auto [damage, critical] = CalculateWeaponDamage();
     ApplyGearEffects(ApplicationCondition::WeaponAttack, nullptr);
     ApplyPassiveTalentEffects(ApplicationCondition::WeaponAttack, nullptr);
-    AddCp(static_cast<int>(std::ceil(maxCp * 0.1)));
     const int dealt = static_cast<int>(std::clamp(damage, 0.0f, static_cast<float>(kHitCap)));
-    // The live opponent's client resolves the hit on its side.
-    if (Live()) return;
+    // Both devices give the blow's CP when it lands (see Hurt), so both copies hold the same CP.
+    if (LivePvpSystem* live = Live()) return live->SendInflictWeaponAttackDamageSignal(dealt, critical, this);
+    GainWeaponBlowCp();
     if (TargetSystem* targets = Targets()) return targets->InflictDamage(dealt, critical, DamageEffectivity::None, target);
     target->Hurt(dealt, critical, DamageEffectivity::None, Element::None);
+}
+
+void Player::GainWeaponBlowCp() {
+    weaponBlowPending_ = false;
+    AddCp(static_cast<int>(std::ceil(maxCp * 0.1)));
 }
 
 void Player::Charge() {
@@ -264,6 +278,8 @@ void Player::Hurt(int damage, bool isCrit, DamageEffectivity effectivity, Elemen
     if (isDead) return;
     const int taken = CalculateInflictedDamage(*statsMod, damage, isCrit, hitElement, false);
     Character* attacker = BattleSystem::Instance ? BattleSystem::Instance->WhosTurn() : nullptr;
+    if (auto* striker = dynamic_cast<Player*>(attacker); striker && striker != this && striker->weaponBlowPending_ && Live())
+        striker->GainWeaponBlowCp();
     ApplyGearEffects(ApplicationCondition::ReceiveDamage, attacker);
     ApplyPassiveTalentEffects(ApplicationCondition::ReceiveDamage, attacker);
     Character::Hurt(taken, isCrit, effectivity, Element::None);

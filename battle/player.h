@@ -183,6 +183,8 @@ public:
     // (roll x the effective damage multiplier, critical).
     std::pair<float, bool> CalculateWeaponDamage();
     void InflictWeaponDamage();
+    // The attacker's CP for a weapon blow that lands.
+    void GainWeaponBlowCp();
 
     // ---- Damage, HP and CP ----------------------------------------------------------------------
     void Hurt(int damage, bool isCrit, DamageEffectivity effectivity, Element element) override;
@@ -304,6 +306,8 @@ private:
     // Ends a cast that cannot end by itself: its load and skill object go, and the battle
     // goes on, with a logged warning.
     void AbandonCast(const std::string& what);
+    // A weapon attack has started and its blow has not landed yet.
+    bool weaponBlowPending_ = false;
     unsigned castSerial_ = 0;
     engine::RoutineId loadRoutine_ = 0;
     engine::Routine DeathRoutine();

@@ -153,14 +153,24 @@ engine::Routine Player::LoadSkillAsset(std::string reference, std::string loadin
 }
 
 void Player::OnJutsuAssetLoaded() {
-    // In a live battle both clients start the cast animation once both have loaded; the room
-    // sends that moment.
-    if (Live()) return;
+    // In a live battle both devices start the cast animation once both have loaded; the room
+    // tells that moment.
+    if (LivePvpSystem* live = Live()) {
+        engine::Ref<Player> self = RefAs(this);
+        return live->SendJutsuLoadFinishSignal([self] {
+            if (self) self->BeginCastAnimation();
+        });
+    }
     BeginCastAnimation();
 }
 
 void Player::OnTalentAssetLoaded() {
-    if (Live()) return;
+    if (LivePvpSystem* live = Live()) {
+        engine::Ref<Player> self = RefAs(this);
+        return live->SendJutsuLoadFinishSignal([self] {
+            if (self) self->PlayAnim("CastTalent");
+        });
+    }
     PlayAnim("CastTalent");
 }
 

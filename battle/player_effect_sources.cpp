@@ -10,6 +10,7 @@
 #include "data/resource_manager.h"
 #include "engine/debug_log.h"
 #include "engine/random.h"
+#include "pvp/live_pvp_system.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void Player::CheckEffects() {
 
 void Player::RollElementalPerk() {
     const ResourceManager* resources = ResourceManager::Instance;
-    if (!resources || !statsMod) return;
+    if (!resources || !statsMod || RollsElsewhere()) return;
     const std::string& element = statsMod->element;
     auto perk = std::find_if(std::begin(kPerks), std::end(kPerks), [&](const PerkOfElement& p) { return p.element == element; });
     if (perk == std::end(kPerks)) return;
@@ -147,9 +148,12 @@ void Player::ApplyEffectsByCondition(std::vector<Effect> list, ApplicationCondit
                 if (!currentTarget) {
                     std::vector<Character*> pool = enemies();
                     std::erase(pool, nullptr);
-                    if (!pool.empty()) {
+                    // One candidate is taken without a draw, so a live match's copies draw alike.
+                    if (pool.size() == 1) {
+                        currentTarget = pool.front();
+                    } else if (!pool.empty()) {
                         engine::Random& random = BattleSystem::Instance ? *BattleSystem::Instance->random : engine::Random::Shared();
-                        currentTarget = pool[static_cast<std::size_t>(random.Range(0, static_cast<int>(pool.size())))];
+                        currentTarget = pool[random.Index(pool.size())];
                     }
                 }
                 if (customTarget) currentTarget = customTarget;
@@ -166,17 +170,14 @@ void Player::ApplyEffectsByCondition(std::vector<Effect> list, ApplicationCondit
 }
 
 void Player::ForwardEffectToOpponent(const Effect& effect) {
-    if (!GameUtility::RollChance(effect.chance)) return;
-    Character* opponent = nullptr;
-    if (SpawnSystem* spawn = SpawnSystem::Instance) {
-        for (Character* c : spawn->characters)
-            if (c && c != this && c->tag == GameUtility::TagPlayerEnemyLive) opponent = c;
-    }
+    // The fighter's owner decides the effect; the other copy hears of it through the room.
+    if (RollsElsewhere() || !LivePvpSystem::Instance) return;
+    if (!effect.isInnateAbility && !RollChance(effect.chance)) return;
+    LivePvpSystem& live = *LivePvpSystem::Instance;
+    Character* opponent = live.opponent;
     Effect sent = effect;
     sent.isResisted = opponent && opponent->IsResisted(sent);
-    // The live room carries effects with the other signals; until it takes them the effect is
-    // logged rather than lost without a word.
-    engine::DebugLog::Warning("live effect " + std::string(EffectKindName(sent.name)) + " was not sent: the live room takes no effects yet");
+    live.EnqueueEffectTo(std::move(sent), false, this, opponent);
 }
 
 float Player::GetTotalAgiUpPercent() {

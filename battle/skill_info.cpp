@@ -8,7 +8,9 @@
 #include "battle/canvas_battle_player_menu.h"
 #include "battle/player.h"
 #include "battle/target_system.h"
+#include "battle/battle_questions.h"
 #include "data/talent_manager.h"
+#include "pvp/live_pvp_system.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 
@@ -134,7 +136,12 @@ void SkillInfo::UseJutsu() {
     if (auto refusal = BattleCommandRules::CastJutsu(*fighter, *jutsu)) return Refuse(*refusal);
     const SOJutsu cast = *jutsu;
     if (GameUtility::IsSignalJutsu(cast.id)) fighter->isSpecialClassJutsuUsed = true;
-    fighter->CastJutsu(cast);
+    if (BattleQuestions::IsOnlinePvp()) {
+        // The cast starts on both devices when its signal comes back from the room.
+        if (LivePvpSystem::Instance) LivePvpSystem::Instance->SendCastJutsuSignal(fighter, cast.id);
+    } else {
+        fighter->CastJutsu(cast);
+    }
     Close();
 }
 
@@ -144,7 +151,11 @@ void SkillInfo::UseTalent() {
     if (auto refusal = BattleCommandRules::CastTalent(*fighter, *talentSkill, talentSkillLevel)) return Refuse(*refusal);
     const TalentSkill* cast = CatalogueSkill(talentSkill->name);
     if (!cast) return;
-    fighter->CastTalent(*cast);
+    if (BattleQuestions::IsOnlinePvp()) {
+        if (LivePvpSystem::Instance) LivePvpSystem::Instance->SendCastTalentSignal(fighter, cast->name);
+    } else {
+        fighter->CastTalent(*cast);
+    }
     Close();
 }
 

@@ -188,6 +188,12 @@ void LivePvpSystem::EnqueueEffect(Effect effect, bool reduceTurn, Character* fig
     if (effectsSender == 0) effectsSender = StartRoutine(SendEffectsAtEndOfFrame(reduceTurn, !IsLiveOpponent(fighter)));
 }
 
+void LivePvpSystem::EnqueueEffectTo(Effect effect, bool reduceTurn, Character* writer, const Character* receiver) {
+    effect.receiver = IdOf(receiver);
+    pendingEffects.push_back(std::move(effect));
+    if (effectsSender == 0) effectsSender = StartRoutine(SendEffectsAtEndOfFrame(reduceTurn, !IsLiveOpponent(writer)));
+}
+
 void LivePvpSystem::EnqueueApplyEffects(bool reduceTurn, Character* fighter) {
     pendingApplyEffects.emplace_back(IdOf(fighter), TextUtil::RandomAlphanumeric(kRandomKeyLength));
     if (applyEffectsSender == 0)

@@ -145,6 +145,8 @@ public:
     // Queued for this frame's "add_effects"; the first call of a frame decides the batch's
     // reduce-turn flag and whether this device writes it.
     void EnqueueEffect(Effect effect, bool reduceTurn, Character* fighter, bool receiverByTurn);
+    // The same for an effect that `writer`'s owner decided for another fighter.
+    void EnqueueEffectTo(Effect effect, bool reduceTurn, Character* writer, const Character* receiver);
     // Queued for this frame's "apply_effects", governed like EnqueueEffect.
     void EnqueueApplyEffects(bool reduceTurn, Character* fighter);
 

@@ -45,6 +45,17 @@ void Application::NotifyPause(bool paused) {
     }
 }
 
+void Application::NotifyWindowEvent(WindowEvent event) {
+    switch (event) {
+        case WindowEvent::Minimised:
+        case WindowEvent::EnteredBackground: return NotifyPause(true);
+        case WindowEvent::Restored:
+        case WindowEvent::EnteredForeground: return NotifyPause(false);
+        case WindowEvent::FocusLost:
+        case WindowEvent::FocusGained: return;
+    }
+}
+
 void Application::NotifyQuit() {
     const auto listeners = The().quit;
     for (const auto& [id, listener] : listeners) {

@@ -253,10 +253,10 @@ void Window::PumpEvents() {
             engine_.Quit();
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            engine::Application::NotifyPause(true);
+            engine::Application::NotifyWindowEvent(engine::WindowEvent::EnteredBackground);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            engine::Application::NotifyPause(false);
+            engine::Application::NotifyWindowEvent(engine::WindowEvent::EnteredForeground);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) pointer_.Press(ToCanvas(e.button.x, e.button.y));
@@ -281,14 +281,21 @@ void Window::PumpEvents() {
             KeyDown(e.key);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Cancel();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                pointer_.Cancel();
+                engine::Application::NotifyWindowEvent(engine::WindowEvent::FocusLost);
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                engine::Application::NotifyWindowEvent(engine::WindowEvent::FocusGained);
             // What the desktop showed of the window may be gone: it is drawn again.
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 gate_.Invalidate();
             // A minimised window is the desktop's "sent to the background".
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::Application::NotifyPause(true);
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine::Application::NotifyPause(false);
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                engine::Application::NotifyWindowEvent(engine::WindowEvent::Minimised);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                engine::Application::NotifyWindowEvent(engine::WindowEvent::Restored);
             break;
         default:
             break;

@@ -5,6 +5,7 @@
 #include "battle/battle_system.h"
 #include "battle/canvas_battle_info.h"
 #include "battle/canvas_effects_preview.h"
+#include "battle/player.h"
 #include "engine/application.h"
 #include "engine/redraw.h"
 #include "game_world.h"
@@ -12,6 +13,7 @@
 #include "guild/canvas_village_raid_complete.h"
 #include "layout_check.h"
 #include "pvp/canvas_pvp_complete.h"
+#include "pvp/live_pvp_system.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_error.h"
 #include "shell/canvas_settings.h"
@@ -134,6 +136,46 @@ TEST_F(BattleScreenTest, LeavingAPvpBattleBooksOneLoss) {
     screen->OnApplicationPause(true);
     EXPECT_FALSE(screen->isDisconnected) << "other battles are not affected";
     EXPECT_FALSE(ErrorShown());
+}
+
+TEST_F(BattleScreenTest, ALiveBattleIsLeftWhenTheWindowGoesAwayNotWhenItLosesFocus) {
+    using engine::WindowEvent;
+    struct Case {
+        const char* what;
+        std::vector<WindowEvent> events;
+        bool quit;
+        std::vector<std::string> signals;
+        bool disconnected;
+    };
+    const Case cases[] = {
+        {"the focus goes to another window and back", {WindowEvent::FocusLost, WindowEvent::FocusGained}, false, {}, false},
+        {"minimised", {WindowEvent::FocusLost, WindowEvent::Minimised}, false, {"run"}, true},
+        {"sent to the background", {WindowEvent::EnteredBackground}, false, {"run"}, true},
+        {"closed", {}, true, {"run"}, false},
+    };
+    LivePvpSystem* live = LivePvpSystem::Instance;
+    if (!live) live = engine::GameObject::Create("LivePvp")->AddComponent<LivePvpSystem>();
+    std::vector<std::string> written;
+    live->writeSignal = [&written](const std::string& name, docdb::Map) { written.push_back(name); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        written.clear();
+        screen->isDisconnected = false;
+        gameManager->canvasError->gameObject()->SetActive(false);
+        BattleData record;
+        record.mode = BattleMode::OnlinePvp;
+        screen->Show(record);
+        engine::GameObject::Create("Me", screen->field)->AddComponent<Player>();
+        for (WindowEvent event : c.events) engine::Application::NotifyWindowEvent(event);
+        if (c.quit) engine::Application::NotifyQuit();
+        Settle();
+        EXPECT_EQ(written, c.signals);
+        EXPECT_EQ(screen->isDisconnected, c.disconnected);
+        EXPECT_EQ(ErrorShown(), c.disconnected);
+        engine::Application::NotifyWindowEvent(WindowEvent::Restored);
+        screen->Hide();
+        Frames(1);
+    }
 }
 
 // The battle's info line ("Floor: 0", "Boss Turn: 1") and the frame-rate counter share the

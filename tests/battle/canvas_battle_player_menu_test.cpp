@@ -20,6 +20,7 @@
 #include "engine/animator.h"
 #include "engine/transform2d.h"
 #include "game_world.h"
+#include "pvp/live_pvp_system.h"
 
 namespace {
 
@@ -408,6 +409,56 @@ TEST_F(BattleMenu, RetreatAsksAndLeavesOnlyOnYes) {
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(Until([&] { return !screen->gameObject()->activeSelf(); }, 30)) << "the battle is left";
     Player::OnRun.clear();
+}
+
+TEST_F(BattleMenu, InALiveBattleEachCommandOnlyWritesItsSignal) {
+    struct Case {
+        const char* command;
+        const char* signal;
+    };
+    const Case cases[] = {
+        {"attack", "weapon_attack_anim"}, {"charge", "charge"},           {"skip", "turn_change"},
+        {"run", "run"},                   {"cast fire", "cast_jutsu"},    {"cast talent", "cast_talent"},
+    };
+    auto* live = engine::GameObject::Create("LivePvp")->AddComponent<LivePvpSystem>();
+    live->myUserId = "user_me";
+    live->enemyId = "user_rival";
+    std::vector<std::string> written;
+    live->writeSignal = [&written](const std::string& name, docdb::Map) { written.push_back(name); };
+    GiveTalents(3);
+    screen->battleSystem->Enable({});
+    BattleData record;
+    record.mode = BattleMode::OnlinePvp;
+    screen->battleSystem->state().record = record;
+    screen->battleSystem->state().running = true;
+    StartAndOpen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        written.clear();
+        player->animator->Play("Idle");
+        player->shownTexts.clear();
+        menu->Toggle(true);
+        const std::string command = c.command;
+        if (command == "attack") Command("BtnAttack")->Click();
+        if (command == "charge") Command("BtnCharge")->Click();
+        if (command == "skip") Command("BtnSkip")->Click();
+        if (command == "run") {
+            Command("BtnRun")->Click();
+            ASSERT_TRUE(Answer(true));
+        }
+        if (command == "cast fire") menu->skillInfo->SetData(*Jutsu(0)->jutsu);
+        if (command == "cast talent") menu->skillInfo->SetData(talents->talents[0].talentSkills[1]);
+        if (command.starts_with("cast")) ButtonAt(menu->skillInfo->gameObject(), "BtnUse")->Click();
+        Frames(3);
+        EXPECT_EQ(written, std::vector<std::string>{c.signal});
+        EXPECT_FALSE(menu->IsOpen());
+        EXPECT_EQ(player->animator->currentState(), "Idle") << "the action waits for its signal";
+        EXPECT_EQ(player->cp, 100);
+        EXPECT_TRUE(player->shownTexts.empty());
+        EXPECT_FALSE(player->castedJutsu.has_value());
+        EXPECT_FALSE(player->castedTalent.has_value());
+        EXPECT_TRUE(screen->gameObject()->activeSelf()) << "the room ends the match, not the menu";
+    }
 }
 
 TEST_F(BattleMenu, SkipClosesTheMenuAndPassesTheTurn) {

@@ -141,6 +141,28 @@ TEST_F(BattleSpeed, LiveBattlesAndPlayersWithoutVipNeverSeeIt) {
     EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 1);
 }
 
+TEST_F(BattleSpeed, ALiveBattleRunsAtNormalSpeedAfterAFastBattleAndTheNextBattleGetsItBack) {
+    BattleSystem* battle = navigation->battleScreen->battleSystem;
+    CanvasBattleSpeed* shown = battle->canvasBattleSpeed;
+    navigation->battleScreen->gameObject()->SetActive(true);
+    shown->Show(true);
+    for (int tap = 0; tap < 4; ++tap) shown->FastForward();
+    ASSERT_DOUBLE_EQ(engine::Time::timeScale(), 3);
+    // The last battle ended with the control still up; the live one begins under it.
+    BattleData live;
+    live.mode = BattleMode::OnlinePvp;
+    battle->Begin(live);
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 1);
+    shown->Show(true);  // the stage begins after the versus intro
+    EXPECT_FALSE(shown->gameObject()->activeSelf());
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 1);
+
+    battle->Begin(BattleData{});
+    shown->Show(true);
+    EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 3);
+    shown->Show(false);
+}
+
 TEST_F(BattleSpeed, AChangeMidBattleShortensTheNextWaitsButKeepsTheirOrder) {
     constexpr double kFrames = 4.0 / 60;
     control->Show(true);

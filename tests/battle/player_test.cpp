@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/battle_back.h"
@@ -19,6 +20,7 @@
 #include "battle/canvas_health_meter.h"
 #include "battle/effect_icon.h"
 #include "battle/fighter_catalogue.h"
+#include "battle/jutsu.h"
 #include "battle/player.h"
 #include "battle/stats_override_library.h"
 #include "battle/target_system.h"
@@ -30,6 +32,7 @@
 #include "engine/sprite_renderer.h"
 #include "game_world.h"
 #include "golden_file.h"
+#include "pvp/live_pvp_system.h"
 #include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 #include "world/canvas_mission_complete.h"
@@ -759,6 +762,149 @@ TEST_F(HeadlessBattle, ACastThatNeverEndsIsGivenUpAndTheBattleGoesOn) {
     gameManager->isOverdriveEnabled = false;
     navigation->HideBattleScreen();
     Frames(3);
+}
+
+}  // namespace
+
+// ---- A live match's two copies ------------------------------------------------------------------
+
+namespace {
+
+// One device of a live match: its own fighter, the opponent's copy and the room's writer.
+struct LiveSide : battle_test::Field {
+    explicit LiveSide(std::uint64_t seed) {
+        random.Seed(seed);
+        BattleData record;
+        record.mode = BattleMode::OnlinePvp;
+        system->state().record = record;
+        system->state().running = true;
+        me = battle_test::MakePlayer(1000, 100, "Me");
+        rival = battle_test::MakePlayer(1000, 100, "Rival");
+        rival->tag = GameUtility::TagPlayerEnemyLive;
+        rival->position = EastMid;
+        spawn->characters = {me, rival};
+        live = engine::GameObject::Create("LivePvp")->AddComponent<LivePvpSystem>();
+        live->myUserId = "user_me";
+        live->enemyId = "user_rival";
+        live->opponent = rival;
+        live->writeSignal = [this](const std::string& name, docdb::Map) { written.push_back(name); };
+    }
+    // What the room would hand back: every fighter's own apply, then the stored turn start.
+    void ApplyComesBack(Character* fighter, bool turnStart) {
+        world.Frames(1);
+        fighter->ProcessAppliedEffects(turnStart);
+        if (auto start = std::exchange(live->postApplyEffects, nullptr)) start();
+    }
+    std::uint64_t NextDraw() { return random.NextBits(); }
+
+    Player* me = nullptr;
+    Player* rival = nullptr;
+    LivePvpSystem* live = nullptr;
+    std::vector<std::string> written;
+};
+
+struct FighterState {
+    int hp, cp, turns;
+    std::vector<std::pair<EffectKind, int>> effects;
+    bool operator==(const FighterState&) const = default;
+};
+
+FighterState StateOf(const Player& p) {
+    FighterState s{p.Hp(), p.cp, p.playerTurnCount, {}};
+    for (const Effect& e : p.effects) s.effects.emplace_back(e.name, e.turnsLeft);
+    return s;
+}
+
+Effect Landed(EffectKind kind, float percentage, bool isBuff, bool resisted = false) {
+    Effect e = MakeEffect(kind, percentage);
+    e.isBuff = isBuff;
+    e.isResisted = resisted;
+    return e;
+}
+
+// The calls the room's handlers make on receipt, in one order, on either device.
+std::pair<FighterState, FighterState> PlayReceivedMatch(std::uint64_t seed) {
+    LiveSide side(seed);
+    // Chances a copy could draw differently: the dodge of the blow and the purify of a pass.
+    for (Player* p : {side.me, side.rival}) {
+        battle_test::SetStats(p, [](CharacterStats& s) {
+            s.dodgeChance = 0.5f;
+            s.purifyChance = 0.5f;
+        });
+    }
+    side.rival->CheckEffects();
+    side.me->CheckEffects();
+    side.rival->ReceiveEffects(Landed(EffectKind::Strengthen, 0.5f, true), false);
+    side.rival->ReceiveEffects(Landed(EffectKind::Chaos, 0, false), false);
+    side.me->ReceiveEffects(Landed(EffectKind::Burn, 0.1f, false), false);
+    side.me->ReceiveEffects(Landed(EffectKind::Weaken, 0.2f, false, true), false);
+
+    side.system->SetWhosTurn(side.rival);
+    side.rival->TurnChange();
+    side.ApplyComesBack(side.rival, true);
+    side.rival->WeaponAttack();
+    side.world.Advance(1);
+    side.me->Hurt(120, true, DamageEffectivity::None, Element::None);
+    side.me->Dodge();
+    side.rival->Charge();
+    side.world.Advance(1.5);
+
+    side.system->SetWhosTurn(side.me);
+    side.me->TurnChange();
+    side.ApplyComesBack(side.me, true);
+    side.me->ProcessPurify();
+    side.rival->RemoveEffects(Jutsu::GetBuffs(side.rival, true), false);
+    side.world.Advance(2);
+    return {StateOf(*side.me), StateOf(*side.rival)};
+}
+
+TEST(LiveMatchCopies, TheSameReceivedCallsGiveTheSameBattleWhateverTheSeed) {
+    const auto first = PlayReceivedMatch(1);
+    const auto second = PlayReceivedMatch(977);
+    EXPECT_EQ(first.first, second.first);
+    EXPECT_EQ(first.second, second.second);
+    // The calls did something: a crit of 120, the burn, the blow's and the charge's CP.
+    EXPECT_EQ(first.first.hp, 1000 - 240 - 100);
+    EXPECT_EQ(first.second.cp, 10 + 30);
+    EXPECT_EQ(first.second.turns, 1);
+}
+
+TEST(LiveMatchCopies, TheOpponentsCopyDrawsNothingAndWritesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(LiveSide&)> step;
+    };
+    const Case cases[] = {
+        {"its turn change and effect check", [](LiveSide& s) { s.rival->TurnChange(); }},
+        {"its forced action under Chaos",
+         [](LiveSide& s) {
+             s.rival->effects.push_back(Landed(EffectKind::Chaos, 0, false));
+             s.rival->ProcessAppliedEffects(false);
+             s.rival->BeginTurn();
+         }},
+        {"its weapon blow", [](LiveSide& s) { s.rival->WeaponAttack(); }},
+        {"an effect it would land", [](LiveSide& s) { s.rival->AddEffect(Landed(EffectKind::Strengthen, 0.5f, true), false); }},
+        {"its gear on a weapon hit",
+         [](LiveSide& s) {
+             Effect gear = Landed(EffectKind::Weaken, 0.2f, false);
+             gear.target = EffectTarget::Enemy;
+             gear.chance = 1;
+             gear.applicationCondition = ApplicationCondition::WeaponAttack;
+             s.rival->ApplyEffectsByCondition({gear}, ApplicationCondition::WeaponAttack, nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LiveSide side(5);
+        const std::uint64_t untouched = engine::Random(5).NextBits();
+        side.system->SetWhosTurn(side.rival);
+        c.step(side);
+        side.world.Advance(1);
+        EXPECT_EQ(side.written, std::vector<std::string>{});
+        EXPECT_EQ(side.NextDraw(), untouched) << "the owner's device draws for its fighter";
+        EXPECT_EQ(side.me->Hp(), 1000);
+        EXPECT_TRUE(side.me->effects.empty());
+    }
 }
 
 }  // namespace
