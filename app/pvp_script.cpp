@@ -27,6 +27,8 @@
 #include "entry/canvas_title_screen.h"
 #include "hub/hub_navigation.h"
 #include "pvp/live_pvp_room.h"
+#include "shell/confirmation_panel.h"
+#include "shell/overlay_manager.h"
 #include "pvp/live_pvp_turn_order.h"
 #include "world/village_screen.h"
 #include "pvp/live_pvp_system.h"
@@ -278,6 +280,13 @@ private:
     // What this side does when its own turn opens the battle menu: the policy from the turn
     // given on, plain attacks before it.
     void PlayOwnTurn() {
+        // The retreat question, answered as the player who asked to run would.
+        if (confirmRun_) {
+            OverlayManager* overlay = OverlayManager::Instance;
+            ConfirmationPanel* panel = overlay ? overlay->confirmationPanel : nullptr;
+            if (panel && panel->gameObject()->activeInHierarchy() && panel->yes && panel->yes->Click()) confirmRun_ = false;
+            return;
+        }
         CanvasBattlePlayerMenu* menu = CanvasBattlePlayerMenu::Instance;
         BattleSystem* battle = BattleSystem::Instance;
         if (!menu || !menu->IsOpen() || !battle || battle->WhosTurn() != Player::Instance || !Player::Instance) return;
@@ -287,7 +296,10 @@ private:
         Say("act " + std::to_string(actedTurn_) + " " + act);
         if (act == "skip") return menu->Skip();
         if (act == "charge") return menu->Charge();
-        if (act == "run") return menu->Run();
+        if (act == "run") {
+            confirmRun_ = true;
+            return menu->Run();
+        }
         if (act == "vanish") std::_Exit(3);
         menu->Attack();
     }
@@ -328,6 +340,7 @@ private:
     std::string policy_ = "attack";
     int policyFrom_ = 0;
     int actedTurn_ = -1;
+    bool confirmRun_ = false;
 };
 
 }  // namespace

@@ -23,8 +23,11 @@ const BattleState* BattleQuestions::Running() {
 }
 
 bool BattleQuestions::IsOnlinePvp() {
-    const BattleState* running = Running();
-    return running && running->Is(BattleMode::OnlinePvp);
+    const BattleSystem* battle = BattleSystem::Instance;
+    if (!battle || !battle->state().Is(BattleMode::OnlinePvp)) return false;
+    // From the set-up on, not only once the field runs: a fighter's own set-up must already
+    // leave its draws to the room, or one device's copy gains what the other never hears of.
+    return battle->state().running || battle->gameObject()->activeInHierarchy();
 }
 
 int BattleQuestions::GetFreezeHp(const BattleFighter& fighter) {

@@ -21,7 +21,7 @@ public:
     static bool IsPlayer(const BattleFighter* fighter);
     static bool IsLiveEnemy(const BattleFighter* fighter);
     static bool IsPlayerLike(const BattleFighter* fighter);
-    // Whether the running battle is a live match; false while none runs.
+    // Whether the battle being set up or run is a live match; false while none is.
     static bool IsOnlinePvp();
     // floor(percentage x maximum HP) of the first Freeze effect; -1 without one.
     static int GetFreezeHp(const BattleFighter& fighter);
