@@ -65,6 +65,7 @@ TEST_F(PvpCompleteTest, EachResultBooksItsRecordAndCoinsOnceTheButtonWaitsForIt)
     };
     const Case cases[] = {
         {"You Win", "Your opponent disconnected", true, 30, 60},
+        {"You Win", "You have proven your strength against your opponent!", true, 30, 60},
         {"TIE! (Counted as Win)", kDamage, true, 30, 60},
         {"you WIN", "", true, 30, 60},
         {"You Lose", "Better luck next time!", false, 7, 14},
