@@ -465,7 +465,9 @@ int GrantedField(const docdb::Document& stored, const KindCase& c) {
 
 class CommandWorld : public GameWorld {
 public:
-    CommandWorld() : GameWorld(kAccess) {}
+    // The device checks leave their overlay up for the caller to hide; on a loaded machine
+    // the rounds run long enough in virtual time for its time-out to fire.
+    CommandWorld() : GameWorld(kAccess | kLoadingKeptUp) {}
 
     void Seed(const std::string& userId, const KindCase& c, const std::string& device) {
         for (const auto& [path, seeded] : c.seed) {
