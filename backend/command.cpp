@@ -69,6 +69,8 @@ constexpr std::array kKinds{
     // A battle's record and coins were never shown when lost; the coins' caller binds the
     // device itself with its own read.
     CommandKindInfo{CommandKind::PvpRecord, "pvp_record", std::nullopt, false, "PvP record of"},
+    // The result panel goes back to the village whatever the write did; a lost booking is logged.
+    CommandKindInfo{CommandKind::PvpMatchResult, "pvp_match_result", std::nullopt, false, "Live match result of"},
     CommandKindInfo{CommandKind::PvpRoomDelete, "pvp_room_delete", ErrorCode::FBFS_CantDeleteUser, false,
                     "Delete of PvP room"},
     // A live match answers its own failed writes: one retry, then the match ends as a

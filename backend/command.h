@@ -81,6 +81,8 @@ enum class CommandKind {
     OfflinePvpClaim,
     // A PvP battle's win or loss, or PvP coins, counted on the own user document.
     PvpRecord,
+    // A live match's result and its PvP coins on the own user document, once per room.
+    PvpMatchResult,
     // A PvP room removed.
     PvpRoomDelete,
     // A live match's room made by its host under an id not yet taken.

@@ -35,6 +35,7 @@ void EachHook(BattleModeHooks& into, const BattleModeHooks& from, F&& take) {
     take(into.result, from.result);
     take(into.reward, from.reward);
     take(into.resultPanel, from.resultPanel);
+    take(into.leftLoss, from.leftLoss);
     take(into.wayIn, from.wayIn);
     take(into.opening, from.opening);
     take(into.leaving, from.leaving);

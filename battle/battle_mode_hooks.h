@@ -51,6 +51,9 @@ struct BattleModeHooks {
     std::function<void(BattleSystem&, std::function<void()> written)> reward;
     // The result panel.
     std::function<void(BattleSystem&)> resultPanel;
+    // The app was left (paused or closed) mid-battle: the loss the kind books, where it books
+    // one match once however often it is left or ended.
+    std::function<void()> leftLoss;
 
     // ---- The ways in and back ----
     // Behind the covering transition, before the battle screen shows: what the player leaves.

@@ -110,10 +110,10 @@ void BattleScreen::BookLoss(bool showError) {
     const auto& data = battleSystem->state().record;
     if (!data || (!data->Is(BattleMode::OfflinePvp) && !data->Is(BattleMode::OnlinePvp))) return;
     FirebaseManager* access = FirebaseManager::Instance;
-    if (access) {
-        if (data->Is(BattleMode::OfflinePvp)) PvpOperations(*access).AddOfflinePvpLoss({});
-        else PvpOperations(*access).AddOnlinePvpLoss({});
-    }
+    const BattleModeHooks hooks = BattleModeHooks::For(data->mode);
+    if (hooks.leftLoss) hooks.leftLoss();
+    else if (access && data->Is(BattleMode::OfflinePvp)) PvpOperations(*access).AddOfflinePvpLoss({});
+    else if (access) PvpOperations(*access).AddOnlinePvpLoss({});
     if (showError && GameManager::Instance) {
         GameManager::Instance->ShowError(data->Is(BattleMode::OfflinePvp) ? ErrorCode::SYS_OFFLINE_PVP_BATTLE_DISCONNECT
                                                             : ErrorCode::SYS_ONLINE_PVP_BATTLE_DISCONNECT,

@@ -1,6 +1,7 @@
 // Who the opponent of a PvP battle stands for, and where a PvP battle comes from and goes to.
 #include "pvp/pvp_battle_modes.h"
 
+#include "backend/firebase_manager.h"
 #include "battle/battle_mode_hooks.h"
 #include "battle/battle_screen.h"
 #include "battle/player_ai.h"
@@ -18,6 +19,7 @@
 #include "pvp/live_pvp_system.h"
 #include "pvp/live_pvp_turn_order.h"
 #include "pvp/player_enemy_live.h"
+#include "pvp/pvp_operations.h"
 #include "world/village_screen.h"
 
 namespace {
@@ -70,6 +72,15 @@ BattleModeHooks OnlineHooks() {
             LivePvpSystem::Instance->opponent = live;
         }
     };
+    // Leaving the app sends "run", whose end books this same room through the result panel:
+    // whichever comes first counts the match, the other nothing.
+    h.leftLoss = [] {
+        LivePvpSystem* live = LivePvpSystem::Instance;
+        FirebaseManager* access = FirebaseManager::Instance;
+        if (!access) return;
+        if (live && !live->roomId.empty()) PvpOperations(*access).BookLiveMatch(live->roomId, false, 0);
+        else PvpOperations(*access).AddOnlinePvpLoss();
+    };
     // A match found in the lobby leaves the village as it is, hidden behind the battle.
     h.wayIn = [](HubNavigation& navigation) {
         if (LivePvpSystem::Instance && LivePvpSystem::Instance->useLobby) {
@@ -114,8 +125,7 @@ void RegisterPvpBattleModes() {
         screen.hiddenWhenShown.push_back(screen.canvasPvpWaiting->gameObject());
     });
     BattleModeHooks::RegisterScreenPart("CanvasPvpComplete", [](engine::GameObject& root, BattleScreen& screen) {
-        screen.canvasPvpComplete =
-            BattleScreen::BuildResultPanel(root, "CanvasPvpComplete", "Battle Over")->AddComponent<CanvasPvpComplete>();
+        screen.canvasPvpComplete = CanvasPvpComplete::Create(&root);
         screen.resultPanels.push_back(screen.canvasPvpComplete->gameObject());
         screen.hiddenWhenShown.push_back(screen.canvasPvpComplete->gameObject());
     });

@@ -45,6 +45,33 @@ CommandPlan PvpRoomDelete::Plan(const std::vector<docdb::Snapshot>& read) const 
     return change;
 }
 
+PvpMatchResult::PvpMatchResult(const std::string& userId, std::string roomId, bool win, int coins)
+    : path_(FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, userId)),
+      roomId_(std::move(roomId)),
+      win_(win),
+      coins_(coins) {}
+
+CommandPlan PvpMatchResult::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (coins_ < 0 || coins_ > kMaxCoins) return CommandRefusal{kCoinsOutOfRange};
+    if (!FirebaseManager::IsDocumentId(roomId_)) return CommandRefusal{kNoRoom};
+    const docdb::Document* user = OwnUserRead(read);
+    if (!user) return MissingOwnUser();
+    CommandChange change;
+    const docdb::Value* last = docdb::FindPath(*user, kLastRoomField);
+    if (last && last->if_text() && *last->if_text() == roomId_) {
+        change.result = {{kPvpBookedField, false}};
+        return change;
+    }
+    change.Increment(path_, win_ ? "online_pvp.wins" : "online_pvp.losses", 1);
+    if (coins_ > 0) change.Increment(path_, "metadata.pvp_coin", coins_);
+    docdb::Document mark;
+    PutPath(mark, kLastRoomField, roomId_);
+    change.Merge(path_, std::move(mark));
+    change.result = {{kPvpBookedField, true},
+                     {UserChangeCommand::kCount, UserChangeCommand::StoredBalance(*user, "metadata.pvp_coin") + coins_}};
+    return change;
+}
+
 void PvpOperations::GetPvpPlayers(FirebaseManager::QueryResultCallback callback) {
     access_.ReadQuery(docdb::Query(std::string(CollectionNames::Pvp)), FirebaseManager::NoFailureCheck,
                       std::move(callback));
@@ -101,5 +128,14 @@ void PvpOperations::AddPvpCoin(int amount, Action onDone) {
     auto access = access_.RefAs(&access_);
     access_.ReadBoundUserDocument(FirebaseManager::NoFailureCheck, [access, amount, onDone = std::move(onDone)](const docdb::Document&) {
         if (access) PostRecord(*access.get(), {{"metadata.pvp_coin", amount}}, onDone);
+    });
+}
+
+void PvpOperations::BookLiveMatch(const std::string& roomId, bool win, int coins, std::function<void(bool)> onDone) {
+    auto command = std::make_shared<const PvpMatchResult>(FirebaseManager::OwnUserId(), roomId, win, coins);
+    access_.PostCommand(command, [onDone = std::move(onDone)](const CommandResult& answer) {
+        const bool booked = answer.status == CommandResult::Status::Done &&
+                            docdb::FieldOrNull(answer.result, kPvpBookedField).ToBool();
+        if (onDone) onDone(booked);
     });
 }

@@ -1,6 +1,7 @@
 // PvP's reads and writes of the store: opponents, rooms, seasonal rewards and the battle record.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,33 @@ private:
 
 inline constexpr const char* kPvpRoomDeletedField = "deleted";
 
+// A live match's result on the own user document: +1 to "online_pvp.wins" or
+// "online_pvp.losses" and the coins to "metadata.pvp_coin", counted once per room. The room
+// last booked is kept beside the counts ("online_pvp.last_room"), so a second end of the
+// match, a replayed signal, the panel opened twice or the app left after the panel books
+// nothing more and answers kPvpBookedField false. The room is the other player's outside
+// input only by its id, which must be one path segment.
+class PvpMatchResult : public Command {
+public:
+    static constexpr int kMaxCoins = 60;
+    static constexpr const char* kLastRoomField = "online_pvp.last_room";
+    static constexpr const char* kCoinsOutOfRange = "the PvP coins of a match are out of range";
+    static constexpr const char* kNoRoom = "a match result names no room";
+
+    PvpMatchResult(const std::string& userId, std::string roomId, bool win, int coins);
+    CommandKind Kind() const override { return CommandKind::PvpMatchResult; }
+    std::vector<std::string> Reads() const override { return {path_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string path_;
+    std::string roomId_;
+    bool win_;
+    int coins_;
+};
+
+inline constexpr const char* kPvpBookedField = "booked";
+
 // Main thread only; every answer comes on the main thread. The battle record's writes are
 // only logged when they fail, and their actions run only after success.
 class PvpOperations {
@@ -62,6 +90,9 @@ public:
     void RecordOfflinePvpWin(Action onDone = {});
     // After the device binding check, with a read of its own whose failure is only logged.
     void AddPvpCoin(int amount, Action onDone = {});
+    // The live match's result for `roomId`, once (PvpMatchResult); `onDone` gets whether this
+    // call booked it, and runs on failure too (false), so a screen waiting on it goes on.
+    void BookLiveMatch(const std::string& roomId, bool win, int coins, std::function<void(bool booked)> onDone = {});
 
 private:
     FirebaseManager& access_;

@@ -370,6 +370,12 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const PvpRecord>(id, PvpRecord::Counts{{"online_pvp.wins", 1}}); },
      {}, "", "gold", 100, "users/{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, UserChangeCommand::kCount).ToInt32() == 1; }},
+    // A match is booked once per room, its coins with it; coins past the bound are refused.
+    {CommandKind::PvpMatchResult, {{"users/{user}", {{"metadata", docdb::Map{{"pvp_coin", 5}}}}}},
+     [](const std::string& id) { return std::make_shared<const PvpMatchResult>(id, "room_" + id, true, 40); },
+     [](const std::string& id) { return std::make_shared<const PvpMatchResult>(id, "room_" + id, true, 61); },
+     PvpMatchResult::kCoinsOutOfRange, "metadata.pvp_coin", 45, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpBookedField).ToBool(); }},
     // Only one remover finds the room; the others remove nothing, and succeed.
     {CommandKind::PvpRoomDelete, {{"users/{user}", {{"gold", 100}}}, {"pvp/room_{user}", {{"host", "{user}"}}}},
      [](const std::string& id) { return std::make_shared<const PvpRoomDelete>("room_" + id); }, {}, "", "gold", 100,
@@ -459,7 +465,9 @@ int GrantedField(const docdb::Document& stored, const KindCase& c) {
 
 class CommandWorld : public GameWorld {
 public:
-    CommandWorld() : GameWorld(kAccess) {}
+    // The device checks leave their overlay up for the caller to hide; on a loaded machine
+    // the rounds run long enough in virtual time for its time-out to fire.
+    CommandWorld() : GameWorld(kAccess | kLoadingKeptUp) {}
 
     void Seed(const std::string& userId, const KindCase& c, const std::string& device) {
         for (const auto& [path, seeded] : c.seed) {
