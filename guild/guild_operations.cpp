@@ -506,6 +506,38 @@ CommandPlan GuildActivity::Plan(const std::vector<docdb::Snapshot>& read) const 
     return change;
 }
 
+GuildDefenselessReset::GuildDefenselessReset(std::string guildId)
+    : guildId_(std::move(guildId)), guildPath_(GuildPath(guildId_)), actorPath_(FirebaseManager::OwnUserPath()) {}
+
+CommandPlan GuildDefenselessReset::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
+    if (!read[1].exists()) return MissingOwnUser();
+    const docdb::Document& actor = *read[1].data;
+    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
+    // Assigning a defender is the officers' right, and the reset is part of it.
+    if (!GuildRights::MayEditSettings(StoredPosition(actor))) return CommandRefusal{guild_refusal::kNoDefenderRight};
+    if (StoredCount(*read[0].data, "defenseless") == 0) return Unchanged();
+    CommandChange change = Changed();
+    change.Update(guildPath_, {{"defenseless", 0}});
+    return change;
+}
+
+GuildDungeonLog::GuildDungeonLog(const std::string& dungeonId, std::string line)
+    : dungeonPath_(PathOf(FirebaseManager::kGuildDungeonsCollection, dungeonId)),
+      actorPath_(FirebaseManager::OwnUserPath()),
+      line_(std::move(line)) {}
+
+CommandPlan GuildDungeonLog::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 2 || !read[0].exists()) return Missing("the dungeon document");
+    if (!read[1].exists()) return MissingOwnUser();
+    if (StoredGuild(*read[1].data).empty()) return CommandRefusal{guild_refusal::kNoGuild};
+    const docdb::List* lines = docdb::FieldOrNull(*read[0].data, "z_logs").if_list();
+    if (lines && std::find(lines->begin(), lines->end(), docdb::Value(line_)) != lines->end()) return Unchanged();
+    CommandChange change = Changed();
+    change.Union(dungeonPath_, "z_logs", {line_});
+    return change;
+}
+
 // ---- Posting -----------------------------------------------------------------------------
 
 void GuildOperations::Create(GuildSettingsFields settings, std::function<void(std::string)> done) {
@@ -594,4 +626,12 @@ void GuildOperations::AddMonstersSlain(const std::string& dungeonId, const std::
                                        CommandDone done) {
     CommandPath::Post(std::make_shared<const GuildDungeonKills>(dungeonId, guildId, GuildStatus::GuildName, count),
                       std::move(done));
+}
+
+void GuildOperations::ResetDefenseless(const std::string& guildId, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildDefenselessReset>(guildId), std::move(done));
+}
+
+void GuildOperations::AppendDungeonLog(const std::string& dungeonId, const std::string& line, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildDungeonLog>(dungeonId, line), std::move(done));
 }
