@@ -553,6 +553,8 @@ TEST_F(CommandPathTest, DryRunAgreesAndRefusedOrFailedWritesLeaveTheDocument) {
         SCOPED_TRACE(std::string(row.name));
         const std::string path = ForUser(c.doc, userId);
         PlayAs(userId);
+        // A device check's overlay is its caller's to hide: no case inherits one near its time-out.
+        gameManager->HideLoading();
         Seed(userId, c, engine::Device::Identifier());
         const std::vector<docdb::Document> seeded = Seeded(userId, c);
 
