@@ -316,6 +316,39 @@ TEST_F(GuildRulesTest, MemberRecordKeepsItsOtherFieldsAndTakesPositionsAsNumbers
     EXPECT_EQ(IntAt("guilds/g1", "points"), 35);
 }
 
+// A job is started over none, pays out once from its end on, and none starts over one
+// recorded, finished or not.
+TEST_F(GuildRulesTest, AMiningJobPaysOutOnceFromItsEnd) {
+    using namespace std::chrono;
+    const docdb::Timestamp::DateTime start = docdb::Timestamp::DateTime{sys_days{year{2026} / 3 / 1}};
+    const docdb::Timestamp::DateTime end = start + hours(4);
+    ASSERT_TRUE(store->Set("users/u1", {{"guild", "g1"}, {"guild_data", Map{{"crystal", 4}}}}).ok());
+    const struct {
+        const char* step;
+        std::shared_ptr<const GuildMemberRecord> command;
+        const char* refusal;
+        int crystals;
+    } steps[] = {
+        {"nothing to pay", GuildMemberRecord::PayOutMine(end), guild_refusal::kNoMine, 4},
+        {"start", GuildMemberRecord::StartMine({"d1", "miner1", 400, start, end}), nullptr, 4},
+        {"start over a running job", GuildMemberRecord::StartMine({"d1", "miner2", 840, start, end}),
+         guild_refusal::kMineRunning, 4},
+        {"a second early", GuildMemberRecord::PayOutMine(end - seconds(1)), guild_refusal::kMineUnfinished, 4},
+        {"at its end", GuildMemberRecord::PayOutMine(end), nullptr, 404},
+        {"paid already", GuildMemberRecord::PayOutMine(end + hours(1)), guild_refusal::kNoMine, 404},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        std::optional<CommandResult> answer;
+        CommandPath::Post(step.command, [&](const CommandResult& r) { answer = r; });
+        ASSERT_TRUE(Until([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer->status, step.refusal ? CommandResult::Status::Refused : CommandResult::Status::Done);
+        EXPECT_EQ(answer->reason, step.refusal ? step.refusal : "");
+        EXPECT_EQ(IntAt("users/u1", "guild_data.crystal"), step.crystals);
+    }
+    EXPECT_EQ(docdb::FindPath(Fields("users/u1"), "guild_data.dungeon_mine"), nullptr);
+}
+
 TEST_F(GuildRulesTest, CrystalsOnAnotherDeviceAddNothingAndRunNoAction) {
     ASSERT_TRUE(store->Set("users/u1", {{"device_id", "another-phone"}, {"guild_data", Map{{"crystal", 4}}}}).ok());
     bool called = false;
