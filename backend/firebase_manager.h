@@ -290,18 +290,7 @@ public:
     // (name, number), in the query's order.
     using NamedNumberListCallback = std::function<void(std::vector<std::pair<std::string, int>>)>;
 
-    static constexpr const char* kGuildsCollection = "guilds";
-    static constexpr const char* kGuildDungeonsCollection = "guild_dungeons";
-    static constexpr const char* kBattleEventsCollection = "battle_events";
-    static constexpr const char* kVillageInvasionEvent = "village_invasion";
-    static constexpr const char* kLeaderboardCollection = "leaderboard";
-    static constexpr int kGuildPageSize = 10;
-    static constexpr int kGuildMaxMembers = 15;
-    // "defenseless" above this puts a guild out of the war.
-    static constexpr int kDefenselessLimit = 99;
-    static constexpr const char* kRestrictedNameFormat = "<color=red>(R)</color> {0}";
-    static constexpr const char* kRestrictedDesc = "(Restricted)";
-    static constexpr const char* kHiddenNumber = "?";
+    // The name colour of a battle event entry for a player who has none.
     static constexpr const char* kDefaultNameColor = "FFFFFF";
 
     // Guild documents "guilds"/{guild id}. Creation, settings and other edits, joins, leaves,

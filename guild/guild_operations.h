@@ -70,7 +70,7 @@ inline constexpr const char* kGuildCountField = "count";
 
 // `userId` joins the guild's "members" unless it is there already, the guild "is_private"
 // and `passcode` is not its "passcode", or the list holds the guild's "max_members"
-// (FirebaseManager::kGuildMaxMembers for a guild that stores none), or the joiner's record
+// (GuildStore::kGuildMaxMembers for a guild that stores none), or the joiner's record
 // names another guild. The joiner's record names the guild, as a member, in the same commit,
 // so the list and the record never disagree. The passcode is held only to be compared: it is
 // never logged nor put in a result.
@@ -189,7 +189,7 @@ private:
 };
 
 // The signed-in player founds the guild `guildId` with `settings`: the guild document as
-// every new guild starts (FirebaseManager::kGuildMaxMembers seats, the founder its only
+// every new guild starts (GuildStore::kGuildMaxMembers seats, the founder its only
 // member and its "leader" by `founderName`) and the founder's record naming it and leading.
 class GuildCreate : public Command {
 public:
@@ -261,7 +261,7 @@ private:
 
 // Adds `amount` to one shared counter of a guild document, a field of kCounters only.
 // Members change their own guild's counters; "defenseless" is raised by the guild's opponents
-// (a player whose record names another guild) and, past FirebaseManager::kDefenselessLimit,
+// (a player whose record names another guild) and, past GuildStore::kDefenselessLimit,
 // puts the guild out of the war ("is_eliminated") in the same commit.
 class GuildCounter : public Command {
 public:

@@ -10,6 +10,7 @@
 #include "data/guild_position.h"
 #include "engine/debug_log.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_store_names.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ docdb::Document Nested(const std::string& path, docdb::Value value) {
 GuildDelete::GuildDelete(std::string guildId)
     : guildId_(std::move(guildId)),
       guildPath_(FirebaseManager::IsDocumentId(guildId_)
-                     ? FirebaseManager::DocumentPath(FirebaseManager::kGuildsCollection, guildId_)
+                     ? FirebaseManager::DocumentPath(GuildStore::kGuildsCollection, guildId_)
                      : std::string()),
       actorPath_(FirebaseManager::OwnUserPath()) {}
 
@@ -184,11 +185,11 @@ CommandPlan GuildUserLog::Plan(const std::vector<docdb::Snapshot>& read) const {
 VillageInvasionReward::VillageInvasionReward(const std::string& eventId, std::string userId, std::string name,
                                              std::string nameColor, int kills)
     : eventPath_(FirebaseManager::IsDocumentId(eventId)
-                     ? FirebaseManager::DocumentPath(FirebaseManager::kBattleEventsCollection, eventId)
+                     ? FirebaseManager::DocumentPath(GuildStore::kBattleEventsCollection, eventId)
                      : std::string()),
       entryPath_(FirebaseManager::IsDocumentId(eventId) && FirebaseManager::IsDocumentId(userId)
-                     ? FirebaseManager::DocumentPath(FirebaseManager::kBattleEventsCollection, eventId,
-                                                     FirebaseManager::kLeaderboardCollection, userId)
+                     ? FirebaseManager::DocumentPath(GuildStore::kBattleEventsCollection, eventId,
+                                                     GuildStore::kLeaderboardCollection, userId)
                      : std::string()),
       userId_(std::move(userId)),
       name_(std::move(name)),
@@ -291,7 +292,7 @@ void GuildRecordWrites::LogActivity(const std::string& event, const std::string&
 
 void GuildRecordWrites::TakeInvasionKills(int kills, std::function<void(int)> onTaken) {
     CommandPath::Post(std::make_shared<const VillageInvasionReward>(
-                          FirebaseManager::kVillageInvasionEvent, FirebaseManager::OwnUserId(),
+                          GuildStore::kVillageInvasionEvent, FirebaseManager::OwnUserId(),
                           FirebaseManager::OwnName(), FirebaseManager::OwnNameColor(), kills),
                       [onTaken = std::move(onTaken)](const CommandResult& answer) {
                           if (answer.status == CommandResult::Status::Failed) return;

@@ -20,6 +20,7 @@
 #include "game_world.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
+#include "guild/guild_store_names.h"
 #include "pvp/live_pvp_room.h"
 #include "pvp/pvp_operations.h"
 #include "social/chat_commands.h"
@@ -278,7 +279,7 @@ const KindCase kCases[] = {
      [](const std::string& id) {
          return std::make_shared<const GuildCreate>("t_" + id, GuildSettingsFields{"icon_1", "Leaf", "", false, ""}, "Aki");
      },
-     guild_refusal::kGuildExists, "max_members", FirebaseManager::kGuildMaxMembers, "guilds/n_{user}",
+     guild_refusal::kGuildExists, "max_members", GuildStore::kGuildMaxMembers, "guilds/n_{user}",
      [](const CommandResult&) { return true; }},
     // A drain of all the post's stamina takes it once; an empty post loses nothing more.
     {CommandKind::GuildDefenderDrain,

@@ -10,6 +10,7 @@
 #include "game_world.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
+#include "guild/guild_store_names.h"
 
 using namespace testing_support;
 
@@ -156,7 +157,7 @@ TEST_F(GuildOperationsTest, AJoinMeetsTheStoredCapacityOrTheCreationsOne) {
         {"over capacity already", {{"max_members", 1}, {"members", List{"user_A", "user_B"}}}, guild_refusal::kGuildFull},
         {"a member already", {{"max_members", 2}, {"members", List{"user_A", "user_New"}}}, guild_refusal::kAlreadyMember},
         {"no capacity stored, seats left", {{"members", List{"user_A"}}}, nullptr},
-        {"no capacity stored, full", {{"members", List(FirebaseManager::kGuildMaxMembers, docdb::Value("user_A"))}},
+        {"no capacity stored, full", {{"members", List(GuildStore::kGuildMaxMembers, docdb::Value("user_A"))}},
          guild_refusal::kGuildFull},
     };
     for (const auto& c : cases) {
