@@ -514,7 +514,7 @@ GuildDefenselessReset::GuildDefenselessReset(std::string guildId)
 CommandPlan GuildDefenselessReset::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (auto stop = MemberPrologue(read, guildId_)) return std::move(*stop);
     const docdb::Document& actor = *read[1].data;
-    // Assigning a defender is the officers' right, and the reset is part of it.
+    // Assigning a defender is the officers' right, and the reset comes with it.
     if (!GuildRights::MayEditSettings(StoredPosition(actor))) return CommandRefusal{guild_refusal::kNoDefenderRight};
     if (StoredCount(*read[0].data, "defenseless") == 0) return Unchanged();
     CommandChange change = Changed();
