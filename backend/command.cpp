@@ -61,6 +61,17 @@ constexpr std::array kKinds{
     // The own guild counts were increments whose failure was logged; the crystals' caller
     // checked the device first, so every count does.
     CommandKindInfo{CommandKind::GuildOwnRecord, "guild_own_record", std::nullopt, true, "Guild record of"},
+    CommandKindInfo{CommandKind::GuildMemberRecord, "guild_member_record", ErrorCode::FBFS_CantUpdateUser, false,
+                    "Member record of"},
+    // Assigning the defender goes on whatever the reset's outcome, so a failure is only logged.
+    CommandKindInfo{CommandKind::GuildDefenselessReset, "guild_defenseless_reset", std::nullopt, false,
+                    "Defenseless reset of"},
+    CommandKindInfo{CommandKind::GuildDungeonLog, "guild_dungeon_log", ErrorCode::FBFS_CantAccessGuildDungeon, false,
+                    "Dungeon log of"},
+    CommandKindInfo{CommandKind::GuildUserLog, "guild_user_log", ErrorCode::FBFS_CantUpdateUser, false,
+                    "Guild log of"},
+    CommandKindInfo{CommandKind::VillageInvasionReward, "village_invasion_reward", ErrorCode::FBFS_CantUpdateUser,
+                    false, "Invasion reward at", ErrorCode::FBFS_CantGetBattleEventData},
     // A lost post is only missing from the next snapshot: it is logged, never shown.
     CommandKindInfo{CommandKind::ChatLine, "chat_line", std::nullopt, false, "Chat line of"},
     CommandKindInfo{CommandKind::ChatClear, "chat_clear", ErrorCode::FBFS_CantGetPvpRoom, false, "Global chat clear of"},

@@ -73,6 +73,16 @@ enum class CommandKind {
     GuildDelete,
     // A guild count of the own user document (provisions, onigiri, crystals, contribution).
     GuildOwnRecord,
+    // A dated field of the member's own guild record: the day's contribution, the mining job.
+    GuildMemberRecord,
+    // A guild's "defenseless" counter set back to 0 by an officer assigning a defender.
+    GuildDefenselessReset,
+    // A line of a guild dungeon's log.
+    GuildDungeonLog,
+    // An entry of the member's own guild spending log.
+    GuildUserLog,
+    // An invasion battle's kills: off the event's enemies and onto the player's entry together.
+    VillageInvasionReward,
     // A line posted to the global chat's log.
     ChatLine,
     // The global chat's log, grown past its limit, replaced by the clear line.

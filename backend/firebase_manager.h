@@ -290,53 +290,21 @@ public:
     // (name, number), in the query's order.
     using NamedNumberListCallback = std::function<void(std::vector<std::pair<std::string, int>>)>;
 
-    static constexpr const char* kGuildsCollection = "guilds";
-    static constexpr const char* kGuildDungeonsCollection = "guild_dungeons";
-    static constexpr const char* kBattleEventsCollection = "battle_events";
-    static constexpr const char* kVillageInvasionEvent = "village_invasion";
-    static constexpr const char* kLeaderboardCollection = "leaderboard";
-    static constexpr int kGuildPageSize = 10;
-    static constexpr int kGuildMaxMembers = 15;
-    // "defenseless" above this puts a guild out of the war.
-    static constexpr int kDefenselessLimit = 99;
-    static constexpr const char* kRestrictedNameFormat = "<color=red>(R)</color> {0}";
-    static constexpr const char* kRestrictedDesc = "(Restricted)";
-    static constexpr const char* kHiddenNumber = "?";
+    // The name colour of a battle event entry for a player who has none.
     static constexpr const char* kDefaultNameColor = "FFFFFF";
 
     // Guild documents "guilds"/{guild id}. Creation, settings and other edits, joins, leaves,
-    // kicks, positions, the lead, the shared counters (a dungeon's too), war points, activity lines, defender
-    // drains and dungeon kills are the guild's own commands (guild/guild_operations.h), which
-    // check their rules; its reads are guild/guild_records.h, its disbanding and the member's
-    // own counts guild/guild_record_commands.h.
-    void ResetGuildDefenseless(const std::string& guildId, Action onDone = {});
-
-    // The member's guild record in "users"/{id} ("guild", "guild_data") and its log.
-    void SetDailyContribution(int number, Action onDone = {});
-    void SetLastDateContributed(docdb::Timestamp::DateTime when, Action onDone = {});
-    void SaveDungeonMine(const std::string& dungeonId, const std::string& minerName, int crystals,
-                         docdb::Timestamp::DateTime started, docdb::Timestamp::DateTime finish,
-                         Action onDone = {});
-    void ClearDungeonMine(Action onDone = {});
-    void LogUserActivity(const std::string& event, const std::string& type, int value, int balance);
-
-    // Guild dungeons "guild_dungeons"/{id} and battle events "battle_events"/{id}.
-    void AppendGuildDungeonLog(const std::string& dungeonId, const std::string& line, Action onDone = {});
-    void UpdateInvasionEnemies(int amount, Action onDone = {});
-    // The kills are added by increment into the own entry, with the name and name colour.
-    void AddVillageInvasionKills(int kills, Action onDone = {});
+    // kicks, positions, the lead, the shared counters (a dungeon's too), war points, activity
+    // lines, the defenseless reset, dungeon logs, defender drains and dungeon kills are the
+    // guild's own commands (guild/guild_operations.h), which check their rules; its reads are
+    // guild/guild_records.h; its disbanding, the member's own record and log and the village
+    // invasion's reward guild/guild_record_commands.h.
 
     // Six hexadecimal digits.
     static bool IsNameColor(std::string_view color);
     // The game manager's name colour when it is one, else kDefaultNameColor.
     static std::string OwnNameColor();
 
-private:
-    // An update of `fields` awaited like an increment: the action after success, a failure
-    // only logged. Runs on this behaviour.
-    void StartAwaitedUpdate(std::string path, docdb::Document fields, Action onDone);
-    // The failure of an awaited request that was never sent, logged only.
-    static void LogUnsent(const std::string& what);
     // ==== End of the guild, member guild record, guild dungeon and battle event operations ==
 
 public:

@@ -13,6 +13,7 @@
 #include "guild/canvas_guild_war_complete.h"
 #include "guild/canvas_village_raid_complete.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_record_commands.h"
 #include "guild/guild_records.h"
 #include "guild/guild_screen.h"
 #include "guild/guild_status.h"
@@ -120,14 +121,12 @@ BattleModeHooks InvasionHooks() {
         if (GameManager::Instance) GameManager::Instance->ShowLoading("");
         system.invasionKills = system.state().record ? system.state().record->CountEnemies() : 0;
         const int kills = system.invasionKills;
-        FirebaseManager* access = FirebaseManager::Instance;
-        if (!access) return written();
-        access->UpdateInvasionEnemies(-kills, [kills, written] {
-            if (FirebaseManager::Instance) {
-                FirebaseManager::Instance->AddVillageInvasionKills(kills, written);
-            } else {
-                written();
-            }
+        if (!FirebaseManager::Instance) return written();
+        // Another player may have taken the last enemies meanwhile: only those still left count.
+        auto self = system.RefAs(&system);
+        GuildRecordWrites::TakeInvasionKills(kills, [self, written](int taken) {
+            if (self) self->invasionKills = taken;
+            written();
         });
     };
     h.resultPanel = [](BattleSystem& system) {

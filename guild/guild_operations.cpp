@@ -9,6 +9,7 @@
 #include "data/text_util.h"
 #include "engine/debug_log.h"
 #include "guild/guild_status.h"
+#include "guild/guild_store_names.h"
 #include "guild/guild_war_info.h"
 #include "shell/game_utility.h"
 
@@ -37,7 +38,7 @@ std::string StoredGuild(const docdb::Document& user) { return docdb::FieldOrNull
 
 docdb::Outcome Missing(const std::string& what) { return {docdb::Status::NotFound, what + " is missing"}; }
 
-std::string GuildPath(const std::string& guildId) { return PathOf(FirebaseManager::kGuildsCollection, guildId); }
+std::string GuildPath(const std::string& guildId) { return PathOf(GuildStore::kGuildsCollection, guildId); }
 
 const docdb::List* MembersOf(const docdb::Document& guild) { return docdb::FieldOrNull(guild, "members").if_list(); }
 
@@ -65,6 +66,15 @@ CommandChange Unchanged() {
     CommandChange change;
     change.result = {{kGuildChangedField, false}};
     return change;
+}
+
+// The opening of a plan that reads the guild and then the actor: where it stops (either
+// document missing, or an actor whose record names another guild), none when it goes on.
+std::optional<CommandPlan> MemberPrologue(const std::vector<docdb::Snapshot>& read, const std::string& guildId) {
+    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
+    if (!read[1].exists()) return MissingOwnUser();
+    if (StoredGuild(*read[1].data) != guildId) return CommandRefusal{guild_refusal::kNotInGuild};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -116,7 +126,7 @@ CommandPlan GuildJoin::Plan(const std::vector<docdb::Snapshot>& read) const {
         !SamePasscode(docdb::FieldOrNull(guild, "passcode").ToText(), passcode_))
         return CommandRefusal{guild_refusal::kWrongPasscode};
     const docdb::Value* capacity = docdb::FindField(guild, "max_members");
-    const std::int64_t seats = capacity ? capacity->ToInt64() : FirebaseManager::kGuildMaxMembers;
+    const std::int64_t seats = capacity ? capacity->ToInt64() : GuildStore::kGuildMaxMembers;
     if (static_cast<std::int64_t>(count) >= seats) return CommandRefusal{guild_refusal::kGuildFull};
     CommandChange change;
     change.Union(guildPath_, "members", {userId_});
@@ -168,11 +178,9 @@ GuildSettingsChange::GuildSettingsChange(std::string guildId, GuildSettingsField
               {"is_private", settings.isPrivate}} {}
 
 CommandPlan GuildSettingsChange::Plan(const std::vector<docdb::Snapshot>& read) const {
-    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
-    if (!read[1].exists()) return MissingOwnUser();
+    if (auto stop = MemberPrologue(read, guildId_)) return std::move(*stop);
     const docdb::Document& guild = *read[0].data;
     const docdb::Document& actor = *read[1].data;
-    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
     if (!GuildRights::MayEditSettings(StoredPosition(actor))) return CommandRefusal{guild_refusal::kNoSettingsRight};
     const bool same = std::all_of(fields_.begin(), fields_.end(), [&guild](const auto& field) {
         const docdb::Value* stored = docdb::FindField(guild, field.first);
@@ -193,11 +201,9 @@ GuildLeave::GuildLeave(std::string guildId, docdb::Timestamp::DateTime when)
       when_(when) {}
 
 CommandPlan GuildLeave::Plan(const std::vector<docdb::Snapshot>& read) const {
-    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
-    if (!read[1].exists()) return MissingOwnUser();
+    if (auto stop = MemberPrologue(read, guildId_)) return std::move(*stop);
     const docdb::Document& guild = *read[0].data;
     const docdb::Document& actor = *read[1].data;
-    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
     docdb::List remaining;
     if (const docdb::List* members = MembersOf(guild)) {
         std::copy_if(members->begin(), members->end(), std::back_inserter(remaining),
@@ -288,7 +294,7 @@ CommandPlan GuildCreate::Plan(const std::vector<docdb::Snapshot>& read) const {
                                {"name", settings_.name},
                                {"desc", settings_.description},
                                {"passcode", settings_.passcode},
-                               {"max_members", FirebaseManager::kGuildMaxMembers},
+                               {"max_members", GuildStore::kGuildMaxMembers},
                                {"warfund", 0},
                                {"provisions", 0},
                                {"is_private", settings_.isPrivate},
@@ -324,8 +330,8 @@ CommandPlan GuildDefenderDrain::Plan(const std::vector<docdb::Snapshot>& read) c
 
 GuildDungeonKills::GuildDungeonKills(const std::string& dungeonId, const std::string& guildId, std::string guildName,
                                      int count)
-    : entryPath_(FirebaseManager::DocumentPath(FirebaseManager::kGuildDungeonsCollection, dungeonId,
-                                               FirebaseManager::kLeaderboardCollection, guildId)),
+    : entryPath_(FirebaseManager::DocumentPath(GuildStore::kGuildDungeonsCollection, dungeonId,
+                                               GuildStore::kLeaderboardCollection, guildId)),
       guildName_(std::move(guildName)),
       count_(count) {}
 
@@ -427,7 +433,7 @@ CommandPlan GuildCounter::Plan(const std::vector<docdb::Snapshot>& read) const {
     }
     CommandChange change = Changed();
     change.Increment(guildPath_, field_, amount);
-    if (field_ == "defenseless" && stored + amount > FirebaseManager::kDefenselessLimit &&
+    if (field_ == "defenseless" && stored + amount > GuildStore::kDefenselessLimit &&
         !docdb::FieldOrNull(guild, "is_eliminated").ToBool())
         change.Merge(guildPath_, {{"is_eliminated", true}});
     change.result[kGuildCountField] = stored + amount;
@@ -435,7 +441,7 @@ CommandPlan GuildCounter::Plan(const std::vector<docdb::Snapshot>& read) const {
 }
 
 GuildDungeonCounter::GuildDungeonCounter(const std::string& dungeonId, std::string field, int amount)
-    : dungeonPath_(PathOf(FirebaseManager::kGuildDungeonsCollection, dungeonId)),
+    : dungeonPath_(PathOf(GuildStore::kGuildDungeonsCollection, dungeonId)),
       actorPath_(FirebaseManager::OwnUserPath()),
       field_(std::move(field)),
       amount_(amount) {}
@@ -466,11 +472,9 @@ GuildWarPoints::GuildWarPoints(std::string guildId, int season, int amount)
       amount_(amount) {}
 
 CommandPlan GuildWarPoints::Plan(const std::vector<docdb::Snapshot>& read) const {
-    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
-    if (!read[1].exists()) return MissingOwnUser();
+    if (auto stop = MemberPrologue(read, guildId_)) return std::move(*stop);
     const docdb::Document& guild = *read[0].data;
     const docdb::Document& actor = *read[1].data;
-    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
     const std::int64_t own = StoredCount(actor, "guild_data.war_points");
     if (StoredCount(guild, "points") + amount_ < 0 || own + amount_ < 0) return CommandRefusal{guild_refusal::kUncovered};
     CommandChange change = Changed();
@@ -488,10 +492,8 @@ GuildActivity::GuildActivity(std::string guildId, std::optional<std::string> lin
       line_(std::move(line)) {}
 
 CommandPlan GuildActivity::Plan(const std::vector<docdb::Snapshot>& read) const {
-    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
-    if (!read[1].exists()) return MissingOwnUser();
+    if (auto stop = MemberPrologue(read, guildId_)) return std::move(*stop);
     const docdb::Document& guild = *read[0].data;
-    if (StoredGuild(*read[1].data) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
     const docdb::Value* stored = docdb::FindField(guild, "z_activities");
     if (!line_) {
         if (!stored) return Unchanged();
@@ -503,6 +505,36 @@ CommandPlan GuildActivity::Plan(const std::vector<docdb::Snapshot>& read) const 
     if (lines && std::find(lines->begin(), lines->end(), docdb::Value(*line_)) != lines->end()) return Unchanged();
     CommandChange change = Changed();
     change.Union(guildPath_, "z_activities", {*line_});
+    return change;
+}
+
+GuildDefenselessReset::GuildDefenselessReset(std::string guildId)
+    : guildId_(std::move(guildId)), guildPath_(GuildPath(guildId_)), actorPath_(FirebaseManager::OwnUserPath()) {}
+
+CommandPlan GuildDefenselessReset::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (auto stop = MemberPrologue(read, guildId_)) return std::move(*stop);
+    const docdb::Document& actor = *read[1].data;
+    // Assigning a defender is the officers' right, and the reset comes with it.
+    if (!GuildRights::MayEditSettings(StoredPosition(actor))) return CommandRefusal{guild_refusal::kNoDefenderRight};
+    if (StoredCount(*read[0].data, "defenseless") == 0) return Unchanged();
+    CommandChange change = Changed();
+    change.Update(guildPath_, {{"defenseless", 0}});
+    return change;
+}
+
+GuildDungeonLog::GuildDungeonLog(const std::string& dungeonId, std::string line)
+    : dungeonPath_(PathOf(GuildStore::kGuildDungeonsCollection, dungeonId)),
+      actorPath_(FirebaseManager::OwnUserPath()),
+      line_(std::move(line)) {}
+
+CommandPlan GuildDungeonLog::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 2 || !read[0].exists()) return Missing("the dungeon document");
+    if (!read[1].exists()) return MissingOwnUser();
+    if (StoredGuild(*read[1].data).empty()) return CommandRefusal{guild_refusal::kNoGuild};
+    const docdb::List* lines = docdb::FieldOrNull(*read[0].data, "z_logs").if_list();
+    if (lines && std::find(lines->begin(), lines->end(), docdb::Value(line_)) != lines->end()) return Unchanged();
+    CommandChange change = Changed();
+    change.Union(dungeonPath_, "z_logs", {line_});
     return change;
 }
 
@@ -594,4 +626,12 @@ void GuildOperations::AddMonstersSlain(const std::string& dungeonId, const std::
                                        CommandDone done) {
     CommandPath::Post(std::make_shared<const GuildDungeonKills>(dungeonId, guildId, GuildStatus::GuildName, count),
                       std::move(done));
+}
+
+void GuildOperations::ResetDefenseless(const std::string& guildId, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildDefenselessReset>(guildId), std::move(done));
+}
+
+void GuildOperations::AppendDungeonLog(const std::string& dungeonId, const std::string& line, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildDungeonLog>(dungeonId, line), std::move(done));
 }

@@ -57,6 +57,7 @@ inline constexpr const char* kUncovered = "The guild does not have enough for th
 inline constexpr const char* kNotAnOpponent = "Only a member of another guild can do this.";
 inline constexpr const char* kNoGuild = "Join a guild first.";
 inline constexpr const char* kInAnotherGuild = "Leave your guild before you join another.";
+inline constexpr const char* kNoDefenderRight = "Only the leader and co-leaders can assign a guild defender.";
 }  // namespace guild_refusal
 
 // "changed" in a result: whether the command wrote anything (a position already held or
@@ -69,7 +70,7 @@ inline constexpr const char* kGuildCountField = "count";
 
 // `userId` joins the guild's "members" unless it is there already, the guild "is_private"
 // and `passcode` is not its "passcode", or the list holds the guild's "max_members"
-// (FirebaseManager::kGuildMaxMembers for a guild that stores none), or the joiner's record
+// (GuildStore::kGuildMaxMembers for a guild that stores none), or the joiner's record
 // names another guild. The joiner's record names the guild, as a member, in the same commit,
 // so the list and the record never disagree. The passcode is held only to be compared: it is
 // never logged nor put in a result.
@@ -188,7 +189,7 @@ private:
 };
 
 // The signed-in player founds the guild `guildId` with `settings`: the guild document as
-// every new guild starts (FirebaseManager::kGuildMaxMembers seats, the founder its only
+// every new guild starts (GuildStore::kGuildMaxMembers seats, the founder its only
 // member and its "leader" by `founderName`) and the founder's record naming it and leading.
 class GuildCreate : public Command {
 public:
@@ -260,7 +261,7 @@ private:
 
 // Adds `amount` to one shared counter of a guild document, a field of kCounters only.
 // Members change their own guild's counters; "defenseless" is raised by the guild's opponents
-// (a player whose record names another guild) and, past FirebaseManager::kDefenselessLimit,
+// (a player whose record names another guild) and, past GuildStore::kDefenselessLimit,
 // puts the guild out of the war ("is_eliminated") in the same commit.
 class GuildCounter : public Command {
 public:
@@ -354,6 +355,36 @@ private:
     std::optional<std::string> line_;
 };
 
+// The signed-in leader or a co-leader sets the guild's "defenseless" back to 0, as assigning
+// a defender does. A guild already at 0 (or without the counter) is done without a write.
+class GuildDefenselessReset : public Command {
+public:
+    explicit GuildDefenselessReset(std::string guildId);
+    CommandKind Kind() const override { return CommandKind::GuildDefenselessReset; }
+    std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string guildId_;
+    std::string guildPath_;
+    std::string actorPath_;
+};
+
+// A player in a guild adds `line` to a guild dungeon's log ("z_logs"), which keeps one copy
+// of a line (its random key keeps equal texts apart). "changed" says whether the log changed.
+class GuildDungeonLog : public Command {
+public:
+    GuildDungeonLog(const std::string& dungeonId, std::string line);
+    CommandKind Kind() const override { return CommandKind::GuildDungeonLog; }
+    std::vector<std::string> Reads() const override { return {dungeonPath_, actorPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string dungeonPath_;
+    std::string actorPath_;
+    std::string line_;
+};
+
 // Posting the guild's commands. `done` gets every answer: a refusal with its reason, a failed
 // write after the kind's error has shown (a failed join is only logged, and the joining
 // screen goes on as it always did). Ids that are not document ids are never sent and fail
@@ -386,6 +417,8 @@ public:
     static void AddToDungeon(const std::string& dungeonId, const std::string& field, int amount, CommandDone done);
     static void AddActivity(const std::string& guildId, const std::string& line, CommandDone done);
     static void ClearActivities(const std::string& guildId, CommandDone done);
+    static void ResetDefenseless(const std::string& guildId, CommandDone done);
+    static void AppendDungeonLog(const std::string& dungeonId, const std::string& line, CommandDone done);
     // The guild's name is the one the guild screens last saw (GuildStatus::GuildName).
     static void AddMonstersSlain(const std::string& dungeonId, const std::string& guildId, int count, CommandDone done);
 };

@@ -2,6 +2,7 @@
 #include "guild/guild_record_commands.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "data/guild_position.h"
 #include "engine/debug_log.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_store_names.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ docdb::Document Nested(const std::string& path, docdb::Value value) {
 GuildDelete::GuildDelete(std::string guildId)
     : guildId_(std::move(guildId)),
       guildPath_(FirebaseManager::IsDocumentId(guildId_)
-                     ? FirebaseManager::DocumentPath(FirebaseManager::kGuildsCollection, guildId_)
+                     ? FirebaseManager::DocumentPath(GuildStore::kGuildsCollection, guildId_)
                      : std::string()),
       actorPath_(FirebaseManager::OwnUserPath()) {}
 
@@ -74,6 +76,145 @@ std::shared_ptr<const UserChangeCommand> GuildOwnRecord::Reset(const std::string
 
 namespace {
 
+std::int64_t StoredNumber(const docdb::Document& doc, const std::string& fieldPath) {
+    const docdb::Value* stored = docdb::FindPath(doc, fieldPath);
+    return stored ? stored->ToInt64() : 0;
+}
+
+CommandChange Changed(bool changed) {
+    CommandChange change;
+    change.result = {{kGuildChangedField, changed}};
+    return change;
+}
+
+}  // namespace
+
+GuildMemberRecord::GuildMemberRecord(Op op, std::string field, docdb::Value value)
+    : op_(op), path_(FirebaseManager::OwnUserPath()), field_(std::move(field)), value_(std::move(value)) {}
+
+std::shared_ptr<const GuildMemberRecord> GuildMemberRecord::DailyContribution(int number) {
+    return std::shared_ptr<const GuildMemberRecord>(new GuildMemberRecord(Op::Set, "daily_contribution", number));
+}
+
+std::shared_ptr<const GuildMemberRecord> GuildMemberRecord::LastDateContributed(docdb::Timestamp::DateTime when) {
+    return std::shared_ptr<const GuildMemberRecord>(
+        new GuildMemberRecord(Op::Set, "last_date_contributed", docdb::Timestamp::FromDateTime(when)));
+}
+
+std::shared_ptr<const GuildMemberRecord> GuildMemberRecord::StartMine(GuildMine mine) {
+    docdb::Map stored{
+        {"dungeon_id", std::move(mine.dungeonId)},
+        {"miner_name", std::move(mine.minerName)},
+        {"crystals", mine.crystals},
+        {"date_started", docdb::Timestamp::FromDateTime(mine.started)},
+        {"date_finish", docdb::Timestamp::FromDateTime(mine.finish)},
+    };
+    return std::shared_ptr<const GuildMemberRecord>(new GuildMemberRecord(Op::StartMine, "dungeon_mine", std::move(stored)));
+}
+
+std::shared_ptr<const GuildMemberRecord> GuildMemberRecord::PayOutMine(docdb::Timestamp::DateTime now) {
+    return std::shared_ptr<const GuildMemberRecord>(
+        new GuildMemberRecord(Op::PayOutMine, "dungeon_mine", docdb::Timestamp::FromDateTime(now)));
+}
+
+CommandPlan GuildMemberRecord::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 1 || !read.front().exists()) return MissingOwnUser();
+    const docdb::Document& own = *read.front().data;
+    if (docdb::FieldOrNull(own, "guild").ToText().empty()) return CommandRefusal{guild_refusal::kNotInGuild};
+    const docdb::Value* stored = docdb::FindPath(own, "guild_data." + field_);
+    switch (op_) {
+        case Op::Set: {
+            if (stored && *stored == value_) return Changed(false);
+            CommandChange change = Changed(true);
+            change.Merge(path_, {{"guild_data", docdb::Map{{field_, value_}}}});
+            return change;
+        }
+        case Op::StartMine: {
+            if (stored) return CommandRefusal{guild_refusal::kMineRunning};
+            CommandChange change = Changed(true);
+            change.Merge(path_, {{"guild_data", docdb::Map{{field_, value_}}}});
+            return change;
+        }
+        case Op::PayOutMine: {
+            const docdb::Map* mine = stored ? stored->if_map() : nullptr;
+            if (!mine) return CommandRefusal{guild_refusal::kNoMine};
+            const docdb::Value finish = docdb::FieldOrNull(*mine, "date_finish");
+            // Whole seconds still to go mean it runs; a job without an end is paid as finished.
+            const auto now = value_.ToDateTime();
+            const auto end = finish.if_timestamp() ? finish.ToDateTime() : std::nullopt;
+            if (now && end && std::chrono::floor<std::chrono::seconds>(*now) < std::chrono::floor<std::chrono::seconds>(*end))
+                return CommandRefusal{guild_refusal::kMineUnfinished};
+            const std::int64_t crystals = std::max<std::int64_t>(docdb::FieldOrNull(*mine, "crystals").ToInt64(), 0);
+            CommandChange change = Changed(true);
+            change.Merge(path_, {{"guild_data", docdb::Map{{field_, docdb::DeleteField()}}}});
+            if (crystals > 0) change.Increment(path_, "guild_data.crystal", crystals);
+            change.result[kGuildCountField] = crystals;
+            return change;
+        }
+    }
+    return Changed(false);
+}
+
+GuildUserLog::GuildUserLog(const std::string& event, const std::string& type, int value, int balance,
+                           docdb::Timestamp::DateTime when)
+    : userId_(FirebaseManager::OwnUserId()),
+      name_(FirebaseManager::OwnName()),
+      logPath_(FirebaseManager::IsDocumentId(userId_)
+                   ? FirebaseManager::DocumentPath(FirebaseManager::kUserLogsCollection, userId_)
+                   : std::string()),
+      userPath_(FirebaseManager::OwnUserPath()),
+      entry_{{"event", event},
+             {"value", value},
+             {"balance", balance},
+             {"date", docdb::Timestamp::FromDateTime(when)},
+             {"type", type}} {}
+
+CommandPlan GuildUserLog::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 2 || !read[1].exists()) return MissingOwnUser();
+    if (docdb::FieldOrNull(*read[1].data, "guild").ToText().empty()) return CommandRefusal{guild_refusal::kNotInGuild};
+    if (read[0].exists()) {
+        const docdb::List* entries = docdb::FieldOrNull(*read[0].data, "logs_guild").if_list();
+        if (entries && std::find(entries->begin(), entries->end(), docdb::Value(entry_)) != entries->end())
+            return Changed(false);
+    }
+    CommandChange change = Changed(true);
+    change.Merge(logPath_, {{"user_id", userId_}, {"name", name_}, {"logs_guild", docdb::ArrayUnion({entry_})}});
+    return change;
+}
+
+VillageInvasionReward::VillageInvasionReward(const std::string& eventId, std::string userId, std::string name,
+                                             std::string nameColor, int kills)
+    : eventPath_(FirebaseManager::IsDocumentId(eventId)
+                     ? FirebaseManager::DocumentPath(GuildStore::kBattleEventsCollection, eventId)
+                     : std::string()),
+      entryPath_(FirebaseManager::IsDocumentId(eventId) && FirebaseManager::IsDocumentId(userId)
+                     ? FirebaseManager::DocumentPath(GuildStore::kBattleEventsCollection, eventId,
+                                                     GuildStore::kLeaderboardCollection, userId)
+                     : std::string()),
+      userId_(std::move(userId)),
+      name_(std::move(name)),
+      nameColor_(std::move(nameColor)),
+      kills_(kills) {}
+
+CommandPlan VillageInvasionReward::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 2 || !read[0].exists()) return docdb::Outcome{docdb::Status::NotFound, "the invasion event is missing"};
+    const std::int64_t left = std::max<std::int64_t>(StoredNumber(*read[0].data, "enemies"), 0);
+    const std::int64_t taken = std::clamp<std::int64_t>(kills_, 0, left);
+    const std::int64_t own = read[1].exists() ? StoredNumber(*read[1].data, "kills") : 0;
+    CommandChange change = Changed(taken > 0);
+    change.result[kInvasionTakenField] = taken;
+    change.result[kGuildCountField] = own + taken;
+    if (taken == 0) return change;
+    change.Increment(eventPath_, "enemies", -taken);
+    change.Merge(entryPath_, {{"kills", docdb::Increment(taken)},
+                              {"name", name_},
+                              {"name_color", nameColor_},
+                              {"user_id", userId_}});
+    return change;
+}
+
+namespace {
+
 void PostLogged(std::shared_ptr<const UserChangeCommand> command, const std::string& path,
                 GuildRecordWrites::Action onDone) {
     if (!command) return engine::DebugLog::Error("Guild record write of " + path + " failed: not a guild count");
@@ -98,4 +239,63 @@ void GuildRecordWrites::AddToOwnRecord(const std::string& path, int amount, Acti
 
 void GuildRecordWrites::ResetOwnRecord(const std::string& path, Action onDone) {
     PostLogged(GuildOwnRecord::Reset(path), path, std::move(onDone));
+}
+
+namespace {
+
+// `onDone` on a write (or a value found stored); a refusal is logged, a failure has shown.
+CommandDone Logged(const std::string& what, std::function<void(const CommandResult&)> onDone) {
+    return [what, onDone = std::move(onDone)](const CommandResult& answer) {
+        if (answer.status == CommandResult::Status::Done) {
+            if (onDone) onDone(answer);
+        } else if (answer.status == CommandResult::Status::Refused) {
+            engine::DebugLog::Error(what + " refused: " + answer.reason);
+        }
+    };
+}
+
+CommandDone Logged(const std::string& what, GuildRecordWrites::Action onDone) {
+    return Logged(what, [onDone = std::move(onDone)](const CommandResult&) {
+        if (onDone) onDone();
+    });
+}
+
+int CountOf(const CommandResult& answer, const char* field) {
+    return docdb::FieldOrNull(answer.result, field).ToInt32();
+}
+
+}  // namespace
+
+void GuildRecordWrites::SetDailyContribution(int number, Action onDone) {
+    CommandPath::Post(GuildMemberRecord::DailyContribution(number), Logged("Daily contribution", std::move(onDone)));
+}
+
+void GuildRecordWrites::SetLastDateContributed(docdb::Timestamp::DateTime when, Action onDone) {
+    CommandPath::Post(GuildMemberRecord::LastDateContributed(when), Logged("Contribution date", std::move(onDone)));
+}
+
+void GuildRecordWrites::StartMine(GuildMine mine, Action onDone) {
+    CommandPath::Post(GuildMemberRecord::StartMine(std::move(mine)), Logged("Mining start", std::move(onDone)));
+}
+
+void GuildRecordWrites::PayOutMine(docdb::Timestamp::DateTime now, std::function<void(int)> onPaid) {
+    CommandPath::Post(GuildMemberRecord::PayOutMine(now),
+                      Logged("Mining pay-out", [onPaid = std::move(onPaid)](const CommandResult& answer) {
+                          if (onPaid) onPaid(CountOf(answer, kGuildCountField));
+                      }));
+}
+
+void GuildRecordWrites::LogActivity(const std::string& event, const std::string& type, int value, int balance) {
+    CommandPath::Post(std::make_shared<const GuildUserLog>(event, type, value, balance, docdb::Timestamp::Now().ToDateTime()),
+                      Logged("Guild log", Action{}));
+}
+
+void GuildRecordWrites::TakeInvasionKills(int kills, std::function<void(int)> onTaken) {
+    CommandPath::Post(std::make_shared<const VillageInvasionReward>(
+                          GuildStore::kVillageInvasionEvent, FirebaseManager::OwnUserId(),
+                          FirebaseManager::OwnName(), FirebaseManager::OwnNameColor(), kills),
+                      [onTaken = std::move(onTaken)](const CommandResult& answer) {
+                          if (answer.status == CommandResult::Status::Failed) return;
+                          if (onTaken) onTaken(CountOf(answer, kInvasionTakenField));
+                      });
 }

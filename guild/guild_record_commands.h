@@ -13,7 +13,13 @@
 namespace guild_refusal {
 inline constexpr const char* kDisbandIsTheLeaders = "Only the leader can disband the guild.";
 inline constexpr const char* kRecordUncovered = "You do not have enough for this.";
+inline constexpr const char* kMineRunning = "A mining job is already recorded.";
+inline constexpr const char* kNoMine = "There is no mining job to pay out.";
+inline constexpr const char* kMineUnfinished = "Mining in progress.";
 }  // namespace guild_refusal
+
+// The kills an invasion reward took off the event's enemies (and put onto the player's entry).
+inline constexpr const char* kInvasionTakenField = "taken";
 
 // The signed-in player removes the guild document, only while their record names the guild
 // and leads it. A guild already gone is done without a write ("changed" false).
@@ -43,6 +49,85 @@ struct GuildOwnRecord {
     static std::shared_ptr<const UserChangeCommand> Reset(const std::string& path);
 };
 
+// A member's running mining job, as "guild_data.dungeon_mine" stores it.
+struct GuildMine {
+    std::string dungeonId;
+    std::string minerName;
+    int crystals = 0;
+    docdb::Timestamp::DateTime started;
+    docdb::Timestamp::DateTime finish;
+};
+
+// The signed-in member's own guild record, one dated field at a time; each needs the record
+// to name a guild. A value already stored is done without a write ("changed" false).
+class GuildMemberRecord : public Command {
+public:
+    static std::shared_ptr<const GuildMemberRecord> DailyContribution(int number);
+    static std::shared_ptr<const GuildMemberRecord> LastDateContributed(docdb::Timestamp::DateTime when);
+    // Refused while any job is recorded, a finished one too: it is paid out first, so its
+    // crystals are never overwritten.
+    static std::shared_ptr<const GuildMemberRecord> StartMine(GuildMine mine);
+    // The job's crystals onto "guild_data.crystal" and the job removed in one commit, so a
+    // job pays out once however many screens collect it. Refused without a job and while it
+    // runs at `now`; the count is the crystals paid.
+    static std::shared_ptr<const GuildMemberRecord> PayOutMine(docdb::Timestamp::DateTime now);
+
+    CommandKind Kind() const override { return CommandKind::GuildMemberRecord; }
+    std::vector<std::string> Reads() const override { return {path_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    enum class Op { Set, StartMine, PayOutMine };
+    GuildMemberRecord(Op op, std::string field, docdb::Value value);
+
+    Op op_;
+    std::string path_;
+    // The "guild_data" field set, and its value (the mine's map; for a pay-out, the time).
+    std::string field_;
+    docdb::Value value_;
+};
+
+// The signed-in member's guild spending log: {"event", "value", "balance", "date", "type"}
+// onto "logs_guild" of their "users_logs" document, beside their "user_id" and "name". An
+// entry stored already (the same one sent again) is not added twice.
+class GuildUserLog : public Command {
+public:
+    GuildUserLog(const std::string& event, const std::string& type, int value, int balance,
+                 docdb::Timestamp::DateTime when);
+    CommandKind Kind() const override { return CommandKind::GuildUserLog; }
+    std::vector<std::string> Reads() const override { return {logPath_, userPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string userId_;
+    std::string name_;
+    std::string logPath_;
+    std::string userPath_;
+    docdb::Map entry_;
+};
+
+// An invasion battle's `kills` taken off the event's "enemies", never below 0, and the kills
+// actually taken added to the player's leaderboard entry (named by `name` and `nameColor`)
+// in one commit: when fewer enemies are left than were fought, the player counts only those.
+// With none left nothing is written. kInvasionTakenField says how many were taken,
+// kGuildCountField the entry's kills after.
+class VillageInvasionReward : public Command {
+public:
+    VillageInvasionReward(const std::string& eventId, std::string userId, std::string name, std::string nameColor,
+                          int kills);
+    CommandKind Kind() const override { return CommandKind::VillageInvasionReward; }
+    std::vector<std::string> Reads() const override { return {eventPath_, entryPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+
+private:
+    std::string eventPath_;
+    std::string entryPath_;
+    std::string userId_;
+    std::string name_;
+    std::string nameColor_;
+    int kills_;
+};
+
 // Posting them. Main thread only.
 struct GuildRecordWrites {
     using Action = std::function<void()>;
@@ -51,4 +136,17 @@ struct GuildRecordWrites {
     // `onDone` runs once written; a refusal or a failure is only logged.
     static void AddToOwnRecord(const std::string& path, int amount, Action onDone = {});
     static void ResetOwnRecord(const std::string& path, Action onDone = {});
+    // `onDone` runs once written (or found stored already); a failure shows its error, a
+    // refusal is only logged.
+    static void SetDailyContribution(int number, Action onDone = {});
+    static void SetLastDateContributed(docdb::Timestamp::DateTime when, Action onDone = {});
+    static void StartMine(GuildMine mine, Action onDone = {});
+    // `onPaid` gets the crystals paid out.
+    static void PayOutMine(docdb::Timestamp::DateTime now, std::function<void(int)> onPaid);
+    // Dated now; a failure shows its error.
+    static void LogActivity(const std::string& event, const std::string& type, int value, int balance);
+    // The village invasion's reward for the signed-in player; `onTaken` gets the kills
+    // counted (fewer than `kills` when the event had fewer enemies left) and does not run
+    // when the write failed, whose error shows.
+    static void TakeInvasionKills(int kills, std::function<void(int)> onTaken);
 };

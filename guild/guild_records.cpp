@@ -5,21 +5,22 @@
 
 #include "data/text_format.h"
 #include "engine/debug_log.h"
+#include "guild/guild_store_names.h"
 
 namespace {
 
 using FM = FirebaseManager;
 
-std::string GuildPath(const std::string& guildId) { return FM::DocumentPath(FM::kGuildsCollection, guildId); }
+std::string GuildPath(const std::string& guildId) { return FM::DocumentPath(GuildStore::kGuildsCollection, guildId); }
 
 std::string DungeonPath(const std::string& dungeonId) {
-    return FM::DocumentPath(FM::kGuildDungeonsCollection, dungeonId);
+    return FM::DocumentPath(GuildStore::kGuildDungeonsCollection, dungeonId);
 }
 
-std::string InvasionPath() { return FM::DocumentPath(FM::kBattleEventsCollection, FM::kVillageInvasionEvent); }
+std::string InvasionPath() { return FM::DocumentPath(GuildStore::kBattleEventsCollection, GuildStore::kVillageInvasionEvent); }
 
 std::string OwnInvasionEntryPath() {
-    return FM::DocumentPath(FM::kBattleEventsCollection, FM::kVillageInvasionEvent, FM::kLeaderboardCollection,
+    return FM::DocumentPath(GuildStore::kBattleEventsCollection, GuildStore::kVillageInvasionEvent, GuildStore::kLeaderboardCollection,
                             FM::OwnUserId());
 }
 
@@ -33,16 +34,16 @@ void LogUnsent(const std::string& what) {
 // its stores.
 docdb::Document GuildListEntry(docdb::Document fields) {
     if (!docdb::FieldOrNull(fields, "is_restricted").ToBool()) return fields;
-    fields["name"] = TextFormat::Format(FM::kRestrictedNameFormat, docdb::FieldOrNull(fields, "name").ToText());
-    fields["desc"] = FM::kRestrictedDesc;
-    fields["warfund"] = FM::kHiddenNumber;
-    fields["provisions"] = FM::kHiddenNumber;
+    fields["name"] = TextFormat::Format(GuildStore::kRestrictedNameFormat, docdb::FieldOrNull(fields, "name").ToText());
+    fields["desc"] = GuildStore::kRestrictedDesc;
+    fields["warfund"] = GuildStore::kHiddenNumber;
+    fields["provisions"] = GuildStore::kHiddenNumber;
     return fields;
 }
 
 docdb::Query GuildPageAfter(const std::string& cursor) {
-    docdb::Query query(FM::kGuildsCollection);
-    query.OrderBy("guild_id").Limit(FM::kGuildPageSize);
+    docdb::Query query(GuildStore::kGuildsCollection);
+    query.OrderBy("guild_id").Limit(GuildStore::kGuildPageSize);
     if (!cursor.empty()) query.StartAfter(cursor);
     return query;
 }
@@ -75,7 +76,7 @@ void GuildRecords::LoadGuild(const std::string& guildId, DocumentCallback callba
 }
 
 void GuildRecords::CheckGuildNameTaken(const std::string& name, BoolCallback callback) {
-    access_.ReadQuery(docdb::Query(FM::kGuildsCollection).WhereEqual("name", name).Limit(1), FM::NoFailureCheck,
+    access_.ReadQuery(docdb::Query(GuildStore::kGuildsCollection).WhereEqual("name", name).Limit(1), FM::NoFailureCheck,
                       [callback = std::move(callback)](const std::vector<docdb::Snapshot>& found) {
                           callback(!found.empty());
                       });
@@ -96,7 +97,7 @@ void GuildRecords::LoadGuildListPage(DocumentListCallback callback) {
 }
 
 void GuildRecords::LoadGuildsByWarSeason(int season, DocumentListCallback callback) {
-    access_.ReadQuery(docdb::Query(FM::kGuildsCollection).WhereEqual("war_season", season),
+    access_.ReadQuery(docdb::Query(GuildStore::kGuildsCollection).WhereEqual("war_season", season),
                       ErrorCode::FBFS_CantGetGuildData,
                       [callback = std::move(callback)](const std::vector<docdb::Snapshot>& found) {
                           callback(DocumentsOf(found));
@@ -119,14 +120,14 @@ void GuildRecords::CheckGuildEliminated(const std::string& guildId, BoolCallback
                          [callback = std::move(callback)](const docdb::Snapshot& s) {
                              const int defenseless =
                                  s.exists() ? docdb::FieldOrNull(*s.data, "defenseless").ToInt32() : 0;
-                             callback(defenseless > FM::kDefenselessLimit);
+                             callback(defenseless > GuildStore::kDefenselessLimit);
                          });
 }
 
 // ---- Guild dungeons --------------------------------------------------------------------
 
 void GuildRecords::LoadGuildDungeon(const std::string& name, DocumentCallback callback) {
-    access_.ReadQuery(docdb::Query(FM::kGuildDungeonsCollection).WhereEqual("name", name).Limit(1),
+    access_.ReadQuery(docdb::Query(GuildStore::kGuildDungeonsCollection).WhereEqual("name", name).Limit(1),
                       FM::NoFailureCheck,
                       [callback = std::move(callback)](const std::vector<docdb::Snapshot>& found) {
                           callback(found.empty() ? std::nullopt : found.front().data);
@@ -134,7 +135,7 @@ void GuildRecords::LoadGuildDungeon(const std::string& name, DocumentCallback ca
 }
 
 void GuildRecords::GetGuildDungeons(IdDocumentListCallback callback) {
-    access_.ReadQuery(docdb::Query(FM::kGuildDungeonsCollection), FM::NoFailureCheck,
+    access_.ReadQuery(docdb::Query(GuildStore::kGuildDungeonsCollection), FM::NoFailureCheck,
                       [callback = std::move(callback)](const std::vector<docdb::Snapshot>& found) {
                           std::vector<std::pair<std::string, docdb::Document>> dungeons;
                           dungeons.reserve(found.size());
@@ -148,7 +149,7 @@ void GuildRecords::GetGuildDungeons(IdDocumentListCallback callback) {
 void GuildRecords::LoadGuildDungeonTopSlayer(const std::string& dungeonId, TextCallback callback) {
     if (!FM::IsDocumentId(dungeonId))
         return FM::FailUnsent(ErrorCode::FBFS_CantAccessGuildDungeon, "Leaderboard of dungeon " + dungeonId);
-    docdb::Query query(DungeonPath(dungeonId) + "/" + FM::kLeaderboardCollection);
+    docdb::Query query(DungeonPath(dungeonId) + "/" + GuildStore::kLeaderboardCollection);
     query.OrderBy("monsters_slain", docdb::Direction::Descending).Limit(1);
     access_.ReadQuery(std::move(query), ErrorCode::FBFS_CantAccessGuildDungeon,
                       [callback = std::move(callback)](const std::vector<docdb::Snapshot>& found) {
@@ -159,7 +160,7 @@ void GuildRecords::LoadGuildDungeonTopSlayer(const std::string& dungeonId, TextC
 void GuildRecords::GetGuildDungeonLeaderboard(const std::string& dungeonId, NamedNumberListCallback callback) {
     if (!FM::IsDocumentId(dungeonId))
         return FM::FailUnsent(ErrorCode::FBFS_CantAccessGuildDungeon, "Leaderboard of dungeon " + dungeonId);
-    docdb::Query query(DungeonPath(dungeonId) + "/" + FM::kLeaderboardCollection);
+    docdb::Query query(DungeonPath(dungeonId) + "/" + GuildStore::kLeaderboardCollection);
     query.OrderBy("monsters_slain", docdb::Direction::Descending);
     access_.ReadQuery(std::move(query), ErrorCode::FBFS_CantAccessGuildDungeon,
                       [callback = std::move(callback)](const std::vector<docdb::Snapshot>& found) {
@@ -184,7 +185,7 @@ void GuildRecords::LoadVillageInvasionEvent(DocumentCallback callback) {
 void GuildRecords::LoadBattleEventLeaderboard(const std::string& eventId, NamedNumbersCallback callback, int limit) {
     if (!FM::IsDocumentId(eventId))
         return FM::FailUnsent(ErrorCode::FBFS_CantGetBattleEventData, "Leaderboard of event " + eventId);
-    docdb::Query query(FM::DocumentPath(FM::kBattleEventsCollection, eventId) + "/" + FM::kLeaderboardCollection);
+    docdb::Query query(FM::DocumentPath(GuildStore::kBattleEventsCollection, eventId) + "/" + GuildStore::kLeaderboardCollection);
     query.OrderBy("kills", docdb::Direction::Descending).Limit(static_cast<std::size_t>(limit > 0 ? limit : 0));
     access_.ReadQuery(std::move(query), ErrorCode::FBFS_CantGetBattleEventData,
                       [callback = std::move(callback)](const std::vector<docdb::Snapshot>& found) {

@@ -20,6 +20,7 @@
 #include "game_world.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
+#include "guild/guild_store_names.h"
 #include "pvp/live_pvp_room.h"
 #include "pvp/pvp_operations.h"
 #include "social/chat_commands.h"
@@ -278,7 +279,7 @@ const KindCase kCases[] = {
      [](const std::string& id) {
          return std::make_shared<const GuildCreate>("t_" + id, GuildSettingsFields{"icon_1", "Leaf", "", false, ""}, "Aki");
      },
-     guild_refusal::kGuildExists, "max_members", FirebaseManager::kGuildMaxMembers, "guilds/n_{user}",
+     guild_refusal::kGuildExists, "max_members", GuildStore::kGuildMaxMembers, "guilds/n_{user}",
      [](const CommandResult&) { return true; }},
     // A drain of all the post's stamina takes it once; an empty post loses nothing more.
     {CommandKind::GuildDefenderDrain,
@@ -348,6 +349,42 @@ const KindCase kCases[] = {
      [](const std::string&) { return GuildOwnRecord::Add("guild_data.provisions", -3); },
      [](const std::string&) { return GuildOwnRecord::Add("guild_data.onigiri", -1); },
      guild_refusal::kRecordUncovered, "guild_data.provisions", 0},
+    // A finished mining job pays its crystals out once; no new job starts over one recorded.
+    {CommandKind::GuildMemberRecord,
+     {{"users/{user}",
+       {{"guild", "g1"},
+        {"guild_data", docdb::Map{{"crystal", 2},
+                                  {"dungeon_mine", docdb::Map{{"crystals", 5}, {"date_finish", At(kNoon - std::chrono::hours(1))}}}}}}}},
+     [](const std::string&) { return GuildMemberRecord::PayOutMine(kNoon); },
+     [](const std::string&) {
+         return GuildMemberRecord::StartMine({"d1", "miner1", 400, kNoon, kNoon + std::chrono::hours(4)});
+     },
+     guild_refusal::kMineRunning, "guild_data.crystal", 7, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A co-leader sets the counter back once; another guild's is not theirs to reset.
+    {CommandKind::GuildDefenselessReset,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 3}}}}},
+      {"guilds/g_{user}", {{"defenseless", 40}}},
+      {"guilds/o_{user}", {{"defenseless", 40}}}},
+     [](const std::string& id) { return std::make_shared<const GuildDefenselessReset>("g_" + id); },
+     [](const std::string& id) { return std::make_shared<const GuildDefenselessReset>("o_" + id); },
+     guild_refusal::kNotInGuild, "defenseless", 0, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A line is added once (the log is a list, so the stored check reads 0).
+    {CommandKind::GuildDungeonLog, {{"users/{user}", {{"guild", "g1"}}}, {"guild_dungeons/d_{user}", {{"z_logs", docdb::List{"a|@|k0"}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildDungeonLog>("d_" + id, "b|@|k1"); }, {}, "", "z_logs", 0,
+     "guild_dungeons/d_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // An entry of one moment is logged once.
+    {CommandKind::GuildUserLog, {{"users/{user}", {{"guild", "g1"}}}},
+     [](const std::string&) { return std::make_shared<const GuildUserLog>("Ramen", "provision_activity", -30, 70, kNoon); },
+     {}, "", "logs_guild", 0, "users_logs/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // The last enemies are taken once; a battle that finds none counts nothing.
+    {CommandKind::VillageInvasionReward, {{"battle_events/e_{user}", {{"enemies", 5}}}},
+     [](const std::string& id) { return std::make_shared<const VillageInvasionReward>("e_" + id, id, "Aki", "FFFFFF", 5); },
+     {}, "", "kills", 5, "battle_events/e_{user}/leaderboard/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
     // A line is added once, however many clients post it; the log is a list, so the stored
     // check reads 0 and the grant is the plan's "added".
     {CommandKind::ChatLine, {{"system/chat_{user}", {{"chat_log", docdb::List{"a|@|k0"}}}}},
@@ -525,6 +562,8 @@ TEST_F(CommandPathTest, DryRunAgreesAndRefusedOrFailedWritesLeaveTheDocument) {
         SCOPED_TRACE(std::string(row.name));
         const std::string path = ForUser(c.doc, userId);
         PlayAs(userId);
+        // A device check's overlay is its caller's to hide: no case inherits one near its time-out.
+        gameManager->HideLoading();
         Seed(userId, c, engine::Device::Identifier());
         const std::vector<docdb::Document> seeded = Seeded(userId, c);
 

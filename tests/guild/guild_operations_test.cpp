@@ -9,6 +9,8 @@
 
 #include "game_world.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_record_commands.h"
+#include "guild/guild_store_names.h"
 
 using namespace testing_support;
 
@@ -155,7 +157,7 @@ TEST_F(GuildOperationsTest, AJoinMeetsTheStoredCapacityOrTheCreationsOne) {
         {"over capacity already", {{"max_members", 1}, {"members", List{"user_A", "user_B"}}}, guild_refusal::kGuildFull},
         {"a member already", {{"max_members", 2}, {"members", List{"user_A", "user_New"}}}, guild_refusal::kAlreadyMember},
         {"no capacity stored, seats left", {{"members", List{"user_A"}}}, nullptr},
-        {"no capacity stored, full", {{"members", List(FirebaseManager::kGuildMaxMembers, docdb::Value("user_A"))}},
+        {"no capacity stored, full", {{"members", List(GuildStore::kGuildMaxMembers, docdb::Value("user_A"))}},
          guild_refusal::kGuildFull},
     };
     for (const auto& c : cases) {
@@ -527,5 +529,63 @@ TEST_P(GuildHandoverRace, AGuildNeverEndsWithoutALeader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, GuildHandoverRace, kBothStores, SharedKindParamName);
+
+constexpr int kInvasionEnemies = 10;
+constexpr int kInvasionKills = 3;
+constexpr int kInvasionBattles = 2;
+
+std::string InvasionEvent(int round) { return "e_Inv" + std::to_string(round); }
+std::string Invader(int peer) { return "user_Inv" + std::to_string(peer); }
+
+class InvasionRacePeer : public GameWorld {};
+
+// Every peer is a player of its own winning battles of the same invasion at once.
+TEST_F(InvasionRacePeer, PeerProcessTakesKillsOfEveryRoundsInvasion) {
+    Peer* peer = JoinPeers();
+    if (!peer) GTEST_SKIP() << "only run as a peer of an invasion race";
+    peer->Ready();
+    for (int round = 0; round < kRounds; ++round) {
+        for (int battle = 0; battle < kInvasionBattles; ++battle) {
+            std::optional<CommandResult> answer;
+            CommandPath::Commit(*sharedStore,
+                                std::make_shared<const VillageInvasionReward>(InvasionEvent(round), Invader(peer->index()),
+                                                                              "Aki", "FFFFFF", kInvasionKills),
+                                [&](const CommandResult& r) { answer = r; });
+            ASSERT_TRUE(UntilReal([&] { return answer.has_value(); }));
+            ASSERT_EQ(answer->status, CommandResult::Status::Done) << answer->reason;
+            const int taken = docdb::FieldOrNull(answer->result, kInvasionTakenField).ToInt32();
+            peer->Report("taken " + std::to_string(round) + " " + std::to_string(taken));
+        }
+    }
+}
+
+class InvasionRace : public SharedStoreRace {};
+
+// More kills are fought than there are enemies: the pool ends at 0, never below, and the
+// players' kills add up to exactly the enemies it had.
+TEST_P(InvasionRace, KillsAddUpToTheEnemiesTaken) {
+    for (int round = 0; round < kRounds; ++round)
+        ASSERT_TRUE(db().Set("battle_events/" + InvasionEvent(round), {{"enemies", kInvasionEnemies}}).ok());
+    const auto peers = Race("InvasionRacePeer.PeerProcessTakesKillsOfEveryRoundsInvasion", kPeers);
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int reported = 0;
+        for (int taken = 0; taken <= kInvasionKills; ++taken)
+            reported += taken * CountReports(peers, "taken " + std::to_string(round) + " " + std::to_string(taken));
+        EXPECT_EQ(reported, kInvasionEnemies);
+        const docdb::Result<docdb::Snapshot> event = db().Get("battle_events/" + InvasionEvent(round));
+        ASSERT_TRUE(event.ok() && event.value.exists());
+        EXPECT_EQ(docdb::FieldOrNull(*event.value.data, "enemies").ToInt32(), 0);
+        int kills = 0;
+        for (int peer = 0; peer < kPeers; ++peer) {
+            const docdb::Result<docdb::Snapshot> entry =
+                db().Get("battle_events/" + InvasionEvent(round) + "/leaderboard/" + Invader(peer));
+            if (entry.ok() && entry.value.exists()) kills += docdb::FieldOrNull(*entry.value.data, "kills").ToInt32();
+        }
+        EXPECT_EQ(kills, kInvasionEnemies);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, InvasionRace, kBothStores, SharedKindParamName);
 
 }  // namespace

@@ -243,8 +243,8 @@ std::vector<OpCase> Cases() {
         {"CheckGuildEliminated",
          [](FirebaseManager& f, bool& c) { GuildRecords(f).CheckGuildEliminated("g1", [&c](bool out) { c = !out; }); },
          docdb::kOpGet, "guilds/g1", F::ErrorScreen, E::FBFS_CantGetGuildData, nullptr},
-        {"ResetGuildDefenseless", [](FirebaseManager& f, bool& c) { f.ResetGuildDefenseless("g1", Act(c)); },
-         docdb::kOpUpdate, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
+        {"ResetGuildDefenseless", [](FirebaseManager&, bool& c) { GuildOperations::ResetDefenseless("g1", Written(c)); },
+         docdb::kOpTransaction, "guilds/g1", F::Silent, E::FBFS_CantEditGuild,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "guilds/g1", "defenseless"), 0); }},
 
         // ---- The member's guild record ----
@@ -266,14 +266,14 @@ std::vector<OpCase> Cases() {
              EXPECT_EQ(At(s, "users/u1", "guild_data.provisions_contribution"), 0);
              EXPECT_EQ(At(s, "users/u1", "guild_data.provisions"), 20);
          }},
-        {"SetDailyContribution", [](FirebaseManager& f, bool& c) { f.SetDailyContribution(40, Act(c)); },
-         docdb::kOpMerge, "users/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
+        {"SetDailyContribution", [](FirebaseManager&, bool& c) { GuildRecordWrites::SetDailyContribution(40, Act(c)); },
+         docdb::kOpTransaction, "users/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) {
              EXPECT_EQ(At(s, "users/u1", "guild_data.daily_contribution"), 40);
              EXPECT_EQ(At(s, "users/u1", "guild_data.provisions"), 20);
          }},
-        {"SetLastDateContributed", [](FirebaseManager& f, bool& c) { f.SetLastDateContributed(Day(2), Act(c)); },
-         docdb::kOpMerge, "users/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
+        {"SetLastDateContributed", [](FirebaseManager&, bool& c) { GuildRecordWrites::SetLastDateContributed(Day(2), Act(c)); },
+         docdb::kOpTransaction, "users/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) {
              const Document user = Doc(s, "users/u1");
              const docdb::Value* v = docdb::FindPath(user, "guild_data.last_date_contributed");
@@ -295,20 +295,17 @@ std::vector<OpCase> Cases() {
          docdb::kOpTransaction, "users/u1", F::Silent, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "users/u1", "guild_data.crystal"), 6); }},
         {"SaveDungeonMine",
-         [](FirebaseManager& f, bool& c) { f.SaveDungeonMine("d1", "Aki", 12, Day(1), Day(2), Act(c)); },
-         docdb::kOpMerge, "users/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
+         [](FirebaseManager&, bool& c) { GuildRecordWrites::StartMine({"d1", "Aki", 12, Day(1), Day(2)}, Act(c)); },
+         docdb::kOpTransaction, "users/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) {
              EXPECT_EQ(docdb::FieldOrNull(Doc(s, "users/u1"), "guild_data").if_map()->at("dungeon_mine"),
                        docdb::Value(Map{{"dungeon_id", "d1"}, {"miner_name", "Aki"}, {"crystals", 12},
                                         {"date_started", docdb::Timestamp::FromDateTime(Day(1))},
                                         {"date_finish", docdb::Timestamp::FromDateTime(Day(2))}}));
          }},
-        {"ClearDungeonMine", [](FirebaseManager& f, bool& c) { f.ClearDungeonMine(Act(c)); }, docdb::kOpMerge,
-         "users/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
-         [](docdb::Store& s) { EXPECT_EQ(docdb::FindPath(Doc(s, "users/u1"), "guild_data.dungeon_mine"), nullptr); }},
         {"LogUserActivity",
-         [](FirebaseManager& f, bool&) { f.LogUserActivity("Item shop purchase (Ramen)", "provision_activity", -30, 70); },
-         docdb::kOpMerge, "users_logs/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
+         [](FirebaseManager&, bool&) { GuildRecordWrites::LogActivity("Item shop purchase (Ramen)", "provision_activity", -30, 70); },
+         docdb::kOpTransaction, "users_logs/u1", F::ErrorScreen, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) {
              const Document log = Doc(s, "users_logs/u1");
              EXPECT_EQ(docdb::FieldOrNull(log, "user_id").ToText(), "u1");
@@ -343,8 +340,8 @@ std::vector<OpCase> Cases() {
         {"AddDungeonCrystals", [](FirebaseManager&, bool& c) { GuildOperations::AddToDungeon("d1", "crystals", -3, Written(c)); },
          docdb::kOpTransaction, "guild_dungeons/d1", F::Silent, E::FBFS_CantAccessGuildDungeon,
          [](docdb::Store& s) { EXPECT_EQ(At(s, "guild_dungeons/d1", "crystals"), 27); }},
-        {"AppendGuildDungeonLog", [](FirebaseManager& f, bool& c) { f.AppendGuildDungeonLog("d1", "Leaf mined|@|k1", Act(c)); },
-         docdb::kOpMerge, "guild_dungeons/d1", F::ErrorScreen, E::FBFS_CantAccessGuildDungeon,
+        {"AppendGuildDungeonLog", [](FirebaseManager&, bool& c) { GuildOperations::AppendDungeonLog("d1", "Leaf mined|@|k1", Written(c)); },
+         docdb::kOpTransaction, "guild_dungeons/d1", F::ErrorScreen, E::FBFS_CantAccessGuildDungeon,
          [](docdb::Store& s) {
              EXPECT_EQ(docdb::FieldOrNull(Doc(s, "guild_dungeons/d1"), "z_logs"), docdb::Value(List{"Leaf mined|@|k1"}));
          }},
@@ -370,9 +367,6 @@ std::vector<OpCase> Cases() {
              GuildRecords(f).LoadVillageInvasionEvent([&c](std::optional<Document> e) { c = e && docdb::FieldOrNull(*e, "enemies").ToInt32() == 100; });
          },
          docdb::kOpGet, "battle_events", F::ErrorScreen, E::FBFS_CantGetBattleEventData, nullptr},
-        {"UpdateInvasionEnemies", [](FirebaseManager& f, bool& c) { f.UpdateInvasionEnemies(-12, Act(c)); },
-         docdb::kOpUpdate, "battle_events/village_invasion", F::Silent, E::FBFS_CantGetBattleEventData,
-         [](docdb::Store& s) { EXPECT_EQ(At(s, "battle_events/village_invasion", "enemies"), 88); }},
         {"LoadBattleEventLeaderboard",
          [](FirebaseManager& f, bool& c) {
              GuildRecords(f).LoadBattleEventLeaderboard("village_invasion",
@@ -383,9 +377,11 @@ std::vector<OpCase> Cases() {
                                           50);
          },
          docdb::kOpQuery, "battle_events", F::ErrorScreen, E::FBFS_CantGetBattleEventData, nullptr},
-        {"AddVillageInvasionKills", [](FirebaseManager& f, bool& c) { f.AddVillageInvasionKills(12, Act(c)); },
-         docdb::kOpMerge, "battle_events", F::ErrorScreen, E::FBFS_CantUpdateUser,
+        // The event's enemies and the player's kills move in one commit, or neither does.
+        {"TakeInvasionKills", [](FirebaseManager&, bool& c) { GuildRecordWrites::TakeInvasionKills(12, [&c](int n) { c = n == 12; }); },
+         docdb::kOpTransaction, "battle_events", F::ErrorScreen, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) {
+             EXPECT_EQ(At(s, "battle_events/village_invasion", "enemies"), 88);
              EXPECT_EQ(Doc(s, "battle_events/village_invasion/leaderboard/u1"),
                        (Document{{"kills", 12}, {"name", "Aki"}, {"name_color", "FFFFFF"}, {"user_id", "u1"}}));
          }},

@@ -247,26 +247,31 @@ TEST_F(GuildRulesTest, EmptyDungeonLeaderboardGivesNoTopSlayerAndAnEmptyList) {
 }
 
 TEST_F(GuildRulesTest, DungeonLogKeepsOneCopyOfALineUnlessItsKeyDiffers) {
+    ASSERT_TRUE(store->Set("users/u1", {{"guild", "g1"}}).ok());
+    ASSERT_TRUE(store->Set("guild_dungeons/d1", {{"name", "Cavern"}}).ok());
     int done = 0;
     for (const char* line : {"Leaf mined 5|@|ab12", "Leaf mined 5|@|ab12", "Leaf mined 5|@|cd34"})
-        access->AppendGuildDungeonLog("d1", line, [&done] { ++done; });
+        GuildOperations::AppendDungeonLog("d1", line, [&done](const CommandResult& r) { done += r.status == CommandResult::Status::Done; });
     EXPECT_TRUE(Until([&] { return done == 3; }));
     EXPECT_EQ(docdb::FieldOrNull(Fields("guild_dungeons/d1"), "z_logs"),
               docdb::Value(List{"Leaf mined 5|@|ab12", "Leaf mined 5|@|cd34"}));
 }
 
-TEST_F(GuildRulesTest, InvasionKillsStartAtZeroAddUpAndNamesWearOnlyAValidColour) {
+TEST_F(GuildRulesTest, InvasionKillsStartAtZeroAddUpToTheEnemiesLeftAndNamesWearOnlyAValidColour) {
+    ASSERT_TRUE(store->Set("battle_events/village_invasion", {{"name", "Invasion"}, {"enemies", 15}}).ok());
     std::optional<int> kills;
     GuildRecords(*access).LoadVillageInvasionKills([&](int k) { kills = k; });
     EXPECT_TRUE(Until([&] { return kills.has_value(); }));
     EXPECT_EQ(*kills, 0);
 
-    int done = 0;
-    access->AddVillageInvasionKills(12, [&] { ++done; });
-    access->AddVillageInvasionKills(5, [&] { ++done; });
-    EXPECT_TRUE(Until([&] { return done == 2; }));
+    // The second battle finds 3 enemies left of its 5, and counts 3; a third finds none.
+    std::vector<int> taken;
+    for (int fought : {12, 5, 4}) GuildRecordWrites::TakeInvasionKills(fought, [&](int n) { taken.push_back(n); });
+    EXPECT_TRUE(Until([&] { return taken.size() == 3; }));
+    EXPECT_EQ(taken, (std::vector<int>{12, 3, 0}));
+    EXPECT_EQ(IntAt("battle_events/village_invasion", "enemies"), 0);
     EXPECT_EQ(Fields("battle_events/village_invasion/leaderboard/u1"),
-              (Document{{"kills", 17}, {"name", "Aki"}, {"name_color", "FFFFFF"}, {"user_id", "u1"}}));
+              (Document{{"kills", 15}, {"name", "Aki"}, {"name_color", "FFFFFF"}, {"user_id", "u1"}}));
 
     ASSERT_TRUE(store->Set("battle_events/village_invasion/leaderboard/u2", {{"kills", 30}, {"name", "Ren"}}).ok());
     ASSERT_TRUE(store->Set("battle_events/village_invasion/leaderboard/u3",
@@ -291,8 +296,9 @@ TEST_F(GuildRulesTest, MemberRecordKeepsItsOtherFieldsAndTakesPositionsAsNumbers
     GuildStatus::GuildId = "g1";
     ASSERT_TRUE(store->Set("guilds/g1", {{"points", 5}}).ok());
     int done = 0;
-    access->ClearDungeonMine([&] { ++done; });
     access->UpdateUserDocument({{"guild", "g1"}, {"guild_data", Map{{"position", 4}}}}, [&] { ++done; });
+    EXPECT_TRUE(Until([&] { return done == 1; }));
+    GuildRecordWrites::PayOutMine(docdb::Timestamp::Now().ToDateTime(), [&](int paid) { done += paid == 0; });
     EXPECT_TRUE(Until([&] { return done == 2; }));
     GuildOperations::AddWarPoints(30, [&] { ++done; });
     EXPECT_TRUE(Until([&] { return done == 3; }));
@@ -310,6 +316,39 @@ TEST_F(GuildRulesTest, MemberRecordKeepsItsOtherFieldsAndTakesPositionsAsNumbers
     EXPECT_EQ(IntAt("guilds/g1", "points"), 35);
 }
 
+// A job is started over none, pays out once from its end on, and none starts over one
+// recorded, finished or not.
+TEST_F(GuildRulesTest, AMiningJobPaysOutOnceFromItsEnd) {
+    using namespace std::chrono;
+    const docdb::Timestamp::DateTime start = docdb::Timestamp::DateTime{sys_days{year{2026} / 3 / 1}};
+    const docdb::Timestamp::DateTime end = start + hours(4);
+    ASSERT_TRUE(store->Set("users/u1", {{"guild", "g1"}, {"guild_data", Map{{"crystal", 4}}}}).ok());
+    const struct {
+        const char* step;
+        std::shared_ptr<const GuildMemberRecord> command;
+        const char* refusal;
+        int crystals;
+    } steps[] = {
+        {"nothing to pay", GuildMemberRecord::PayOutMine(end), guild_refusal::kNoMine, 4},
+        {"start", GuildMemberRecord::StartMine({"d1", "miner1", 400, start, end}), nullptr, 4},
+        {"start over a running job", GuildMemberRecord::StartMine({"d1", "miner2", 840, start, end}),
+         guild_refusal::kMineRunning, 4},
+        {"a second early", GuildMemberRecord::PayOutMine(end - seconds(1)), guild_refusal::kMineUnfinished, 4},
+        {"at its end", GuildMemberRecord::PayOutMine(end), nullptr, 404},
+        {"paid already", GuildMemberRecord::PayOutMine(end + hours(1)), guild_refusal::kNoMine, 404},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        std::optional<CommandResult> answer;
+        CommandPath::Post(step.command, [&](const CommandResult& r) { answer = r; });
+        ASSERT_TRUE(Until([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer->status, step.refusal ? CommandResult::Status::Refused : CommandResult::Status::Done);
+        EXPECT_EQ(answer->reason, step.refusal ? step.refusal : "");
+        EXPECT_EQ(IntAt("users/u1", "guild_data.crystal"), step.crystals);
+    }
+    EXPECT_EQ(docdb::FindPath(Fields("users/u1"), "guild_data.dungeon_mine"), nullptr);
+}
+
 TEST_F(GuildRulesTest, CrystalsOnAnotherDeviceAddNothingAndRunNoAction) {
     ASSERT_TRUE(store->Set("users/u1", {{"device_id", "another-phone"}, {"guild_data", Map{{"crystal", 4}}}}).ok());
     bool called = false;
@@ -322,10 +361,11 @@ TEST_F(GuildRulesTest, CrystalsOnAnotherDeviceAddNothingAndRunNoAction) {
 }
 
 TEST_F(GuildRulesTest, GuildLogEntriesWithDifferentDatesAreKeptApart) {
-    access->LogUserActivity("Item shop purchase (Ramen)", "provision_activity", -30, 70);
+    ASSERT_TRUE(store->Set("users/u1", {{"guild", "g1"}}).ok());
+    GuildRecordWrites::LogActivity("Item shop purchase (Ramen)", "provision_activity", -30, 70);
     Settle();
     Advance(0.01);
-    access->LogUserActivity("Item shop purchase (Ramen)", "provision_activity", -30, 70);
+    GuildRecordWrites::LogActivity("Item shop purchase (Ramen)", "provision_activity", -30, 70);
     Settle();
     EXPECT_EQ(docdb::FieldOrNull(Fields("users_logs/u1"), "logs_guild").if_list()->size(), 2u);
 }
