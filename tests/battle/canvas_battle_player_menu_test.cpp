@@ -420,7 +420,8 @@ TEST_F(BattleMenu, InALiveBattleEachCommandOnlyWritesItsSignal) {
         {"attack", "weapon_attack_anim"}, {"charge", "charge"},           {"skip", "turn_change"},
         {"run", "run"},                   {"cast fire", "cast_jutsu"},    {"cast talent", "cast_talent"},
     };
-    auto* live = engine::GameObject::Create("LivePvp")->AddComponent<LivePvpSystem>();
+    LivePvpSystem* live = LivePvpSystem::Instance;
+    if (!live) live = engine::GameObject::Create("LivePvp")->AddComponent<LivePvpSystem>();
     live->myUserId = "user_me";
     live->enemyId = "user_rival";
     std::vector<std::string> written;

@@ -28,7 +28,8 @@ protected:
         Settle();
         screen = navigation->battleScreen;
         panel = screen->canvasPvpComplete;
-        live = engine::GameObject::Create("LivePvp")->AddComponent<LivePvpSystem>();
+        // The game's own controller, made with the battle screen.
+        live = LivePvpSystem::Instance;
     }
     void ShowBattle() {
         BattleData record;

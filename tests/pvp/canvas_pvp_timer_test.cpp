@@ -24,7 +24,8 @@ class LiveTurnScreens : public GameWorld {
 protected:
     LiveTurnScreens() : GameWorld(kServices) {
         BackendConfig::probeHost = host->BaseUrl() + "/server-time";
-        pvp = engine::GameObject::Create("LivePvp")->AddComponent<LivePvpSystem>();
+        // The game's own controller, made with the battle screen.
+        pvp = LivePvpSystem::Instance;
         pvp->writeSignal = [](const std::string&, docdb::Map) {};
         screen = navigation->battleScreen;
         screen->gameObject()->SetActive(true);
@@ -33,7 +34,7 @@ protected:
         complete = screen->canvasPvpComplete;
     }
     void SetUp() override {
-        ASSERT_EQ(LivePvpSystem::Instance, pvp);
+        ASSERT_NE(pvp, nullptr);
         ASSERT_NE(timer, nullptr);
         ASSERT_NE(waiting, nullptr);
         EXPECT_FALSE(Shown(timer)) << "hidden until a live turn starts";
@@ -101,7 +102,7 @@ TEST_F(LiveTurnScreens, TheOwnTurnIsSkippedOnceAtMinusOneAndTheButtonSkipsOnlyTh
     }
 }
 
-TEST_F(LiveTurnScreens, TheOpponentsOverrunAbortsAtMinusTenAndATurnAfterTheEndAbortsAgain) {
+TEST_F(LiveTurnScreens, TheOpponentsOverrunAbortsAtMinusTenAndATurnAfterTheEndStartsNothing) {
     CountSkips();
     timer->Show(false);
     ASSERT_TRUE(Until([&] { return !Shown(timer); }, 60));
@@ -112,7 +113,7 @@ TEST_F(LiveTurnScreens, TheOpponentsOverrunAbortsAtMinusTenAndATurnAfterTheEndAb
     complete->Hide();
     timer->Show(true);
     EXPECT_FALSE(Shown(timer)) << "no turn starts after the match";
-    EXPECT_TRUE(Shown(complete));
+    EXPECT_FALSE(Shown(complete)) << "the match has ended once; a late turn ends nothing more";
 }
 
 TEST_F(LiveTurnScreens, TheWaitCountsWholeSecondsOfTheGameClock) {
