@@ -79,6 +79,24 @@ void LiveMatchPlay::Check(const Ending& e) {
         EXPECT_EQ(hostStates.size(), guestStates.size());
     }
 
+    // Each side that saw its end booked it once: one win or one loss, in its own record.
+    for (const GameRun* run : {&host, &guest}) {
+        const std::vector<std::string> me = Lines(*run, "me");
+        const std::vector<std::string> end = Lines(*run, "end");
+        if (me.size() != 1 || end.size() != 1) continue;
+        const bool won = end[0].find("Win") != std::string::npos;
+        const docdb::Result<docdb::Snapshot> user = db().Get("users/" + me[0]);
+        ASSERT_TRUE(user.ok() && user.value.exists()) << me[0];
+        const docdb::Value* record = docdb::FindField(*user.value.data, "online_pvp");
+        const docdb::Map* map = record ? record->if_map() : nullptr;
+        const auto count = [map](const char* key) -> std::int64_t {
+            auto it = map ? map->find(key) : docdb::Map::const_iterator{};
+            return map && it != map->end() && it->second.if_int() ? *it->second.if_int() : 0;
+        };
+        EXPECT_EQ(count("wins"), won ? 1 : 0) << end[0];
+        EXPECT_EQ(count("losses"), won ? 0 : 1) << end[0];
+    }
+
     const docdb::Result<docdb::Snapshot> room = db().Get("pvp/r_play");
     ASSERT_TRUE(room.ok());
     EXPECT_FALSE(room.value.exists()) << "the side that ended the match deleted its room";
