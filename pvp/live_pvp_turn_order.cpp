@@ -10,6 +10,7 @@
 #include "battle/player.h"
 #include "data/text_format.h"
 #include "ui/builder.h"
+#include "ui/rect_transform.h"
 
 std::int64_t LivePvpTurnOrder::ScaledAgility(float agility) {
     const double a = static_cast<double>(agility);
@@ -93,6 +94,24 @@ void LivePvpTurnOrder::ShowTurnSlots() {
         }
         cell->SetActive(true);
     }
+    LayOutCells();
+}
+
+void LivePvpTurnOrder::LayOutCells() {
+    if (!grid) return;
+    auto* area = grid->GetComponent<ui::RectTransform>();
+    const float left = area ? -area->size.x / 2 : 0;
+    float x = left;
+    // The shown cells side by side from the left, so the first is always the current turn;
+    // the grid's view clips those beyond its width.
+    for (std::size_t i = 0; i < grid->childCount(); ++i) {
+        engine::GameObject* cell = grid->child(i);
+        if (!cell->activeSelf()) continue;
+        auto* rect = cell->GetComponent<ui::RectTransform>();
+        if (!rect) continue;
+        rect->position.x = x + rect->size.x / 2;
+        x += rect->size.x + kCellGap;
+    }
 }
 
 void LivePvpTurnOrder::IncrementTurnCount() {
@@ -102,6 +121,7 @@ void LivePvpTurnOrder::IncrementTurnCount() {
     if (curTurnCount > 1 && grid && previous < static_cast<int>(grid->childCount())) {
         grid->child(static_cast<std::size_t>(previous))->SetActive(false);
     }
+    LayOutCells();
 }
 
 void LivePvpTurnOrder::ClearTurnSlots() {
@@ -117,15 +137,18 @@ void LivePvpTurnOrder::ClearTurnSlots() {
 LivePvpTurnOrder* LivePvpTurnOrder::Build(engine::GameObject* parent) {
     namespace build = ui::build;
     namespace pal = ui::build::palette;
-    constexpr float kCell = 36, kGap = 4;
+    constexpr float kCell = 36;
     auto* root = build::Panel(parent, "CanvasTurnOrder", {0, -40, 480, 90}, pal::kPanel, {0.5f, 1});
     auto* order = root->AddComponent<LivePvpTurnOrder>();
     order->turnCount = build::Label(root, "TurnCount", {0, -28, 460, 28}, "", 20);
-    order->grid = build::Node(root, "Grid", {0, 16, 460, kCell});
-    // The row grows rightwards from the grid's left edge; hidden cells keep their place.
+    // The row of cells is clipped to the strip: of forty turns it shows the next few.
+    auto* view = build::Node(root, "View", {0, 16, 460, kCell});
+    auto* clip = view->AddComponent<ui::ScrollRect>();
+    clip->vertical = false;
+    order->grid = build::Node(view, "Grid", {0, 0, 460, kCell});
+    clip->content = order->grid;
     order->turnSlot = [](engine::GameObject* grid) {
-        const float x = -230 + kCell / 2 + static_cast<float>(grid->childCount()) * (kCell + kGap);
-        auto* cell = build::Panel(grid, "TurnSlot(Clone)", {x, 0, kCell, kCell}, pal::kPanelLight);
+        auto* cell = build::Panel(grid, "TurnSlot(Clone)", {0, 0, kCell, kCell}, pal::kPanelLight);
         build::Label(cell, "Text", {0, 0, kCell, kCell}, "", 20);
         cell->SetActive(false);
         return cell;

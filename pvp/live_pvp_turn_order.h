@@ -73,6 +73,9 @@ public:
     // The least strip: a panel with a counter and a row of cells, the component on it.
     static LivePvpTurnOrder* Build(engine::GameObject* parent);
 
+    static constexpr float kCellGap = 4;
+
 private:
+    void LayOutCells();
     Character* local_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "pvp/live_pvp_turn_order.h"
 #include "pvp/player_enemy_live.h"
 #include "test_world.h"
+#include "ui/rect_transform.h"
 #include "ui/text.h"
 #include "ui/widgets.h"
 
@@ -101,6 +102,11 @@ TEST_F(TurnOrderStripTest, CellsShowWhoseTurnAndThePastTurnHides) {
     EXPECT_EQ(order->turnCount->text, "Turn # 2");
     EXPECT_FALSE(first->activeSelf());
     EXPECT_TRUE(order->grid->child(1)->activeSelf());
+    // The current turn's cell moves up to the strip's left edge, where the first one stood.
+    auto x = [this](std::size_t i) { return order->grid->child(i)->GetComponent<ui::RectTransform>()->position.x; };
+    const float left = -order->grid->GetComponent<ui::RectTransform>()->size.x / 2;
+    EXPECT_FLOAT_EQ(x(1) - order->grid->child(1)->GetComponent<ui::RectTransform>()->size.x / 2, left);
+    EXPECT_LT(x(1), x(2));
 
     engine::GameObject::Create("Layout", order->grid);
     order->ClearTurnSlots();
