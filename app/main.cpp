@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
         w.frames = options.frames;
         w.robotScript = options.robot;
         w.robotShots = options.robotShots;
+        if (LocalBackend* backend = LocalBackend::Current()) w.robotStoreFile = backend->databaseFile().string();
         code = sdl::RunWindow(*eng, w);
 #else
         std::fprintf(stderr, "built without the window; use --headless\n");

@@ -2,6 +2,7 @@
 #include "app/pvp_script.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +38,8 @@ namespace pvp_script {
 namespace {
 
 int result = -1;
+// Asked from outside to stop (SIGTERM): the script lets go of its room and ends.
+volatile std::sig_atomic_t stopAsked = 0;
 double pace = 0;
 // A played match: its clock may run ahead of real time by this much, no more.
 constexpr double kMatchPace = 4;
@@ -83,7 +86,8 @@ public:
 protected:
     void Update() override {
         if (result != -1) return;
-        if (match_ && match_->IsDisconnected()) return Fail("disconnected");
+        if (stopAsked && !stopping_) Stop();
+        if (match_ && match_->IsDisconnected() && !stopping_) return Fail("disconnected");
         PlayOwnTurn();
         if (waiting_) {
             if (!waiting_()) {
@@ -94,7 +98,7 @@ protected:
         }
         while (!waiting_ && result == -1) {
             if (next_ == lines.size()) {
-                Say("done");
+                Say(stopping_ ? "stopped" : "done");
                 return End(0);
             }
             Run(lines[next_++]);
@@ -107,6 +111,15 @@ private:
         std::string signal, writer, key;
     };
 
+    // No more lines; a room this side holds is deleted first, so none is left behind.
+    void Stop() {
+        stopping_ = true;
+        next_ = lines.size();
+        waiting_ = nullptr;
+        if (!match_ || room_.empty()) return;
+        match_->DeleteRoom();
+        WaitForRoom(room_, false);
+    }
     void End(int code) {
         result = code;
         if (engine::Engine::Exists()) engine::Engine::Current().Quit();
@@ -219,8 +232,16 @@ private:
             Enter();
         } else if (op == "match") {
             room_ = arg;
-            Match()->SendJoinRoomSignal(arg, me_);
-            Wait([this] { return battleShown(); });
+            LivePvpSystem* match = Match();
+            match->SendJoinRoomSignal(arg, me_);
+            auto told = std::make_shared<bool>(false);
+            Wait([this, match, told] {
+                if (!*told && match->writeSignal) {
+                    *told = true;
+                    Say("room " + room_ + (match->isHost ? " host" : " guest"));
+                }
+                return battleShown();
+            });
         } else if (op == "policy") {
             policy_ = arg;
             policyFrom_ = Count(line, 2);
@@ -341,6 +362,7 @@ private:
     int policyFrom_ = 0;
     int actedTurn_ = -1;
     bool confirmRun_ = false;
+    bool stopping_ = false;
 };
 
 }  // namespace
@@ -359,6 +381,7 @@ bool Start(const std::string& file) {
         for (std::string word; words >> word;) line.push_back(word);
         if (!line.empty()) lines.push_back(std::move(line));
     }
+    std::signal(SIGTERM, [](int) { stopAsked = 1; });
     FirebaseManager::Create();
     // The room's creation time is the server's.
     CloudFunctions::Create();

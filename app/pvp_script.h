@@ -19,12 +19,15 @@
 //   name NAME         the character's name for "enter"
 //   enter             loads the game and enters the village with the first slot's character,
 //                     made for USER; the match then runs on a clock held near real time
-//   match ROOM        enters ROOM through the game's own match controller; waits for the battle
+//   match ROOM        enters ROOM through the game's own match controller; prints
+//                     "room ROOM host" (or "guest") once the room is listened to, then waits
+//                     for the battle
 //   policy ACT [N]    from the own turn N on (0 by default) each own turn does ACT: attack,
 //                     charge, skip, run, or vanish (the process dies at once); attack before N
 //   await_end         waits until the match ends; "end TITLE | REASON" is printed as it does
 // A played match prints "act TURN ACT" for every own turn and, whenever both turn flags
 // complete, "state TURN HOST GUEST": each fighter's HP, CP, turns and effects.
+// On SIGTERM the script runs no more lines: it deletes the room it joined and prints "stopped".
 // Lines the script prints start with "pvp ". The run fails (exit 1) on an unknown command,
 // a disconnect or a wait that gave up.
 namespace pvp_script {

@@ -9,6 +9,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/debug_log.h"
 #include "engine/engine.h"
@@ -52,7 +59,84 @@ ui::Vec2 Share(const ui::RobotStep& step) {
     return {static_cast<float>(std::atof(step.argument.substr(0, comma).c_str())),
             static_cast<float>(std::atof(step.argument.substr(comma + 1).c_str()))};
 }
+// The log's lines so far: whether one starts with `start`.
+bool Printed(const std::filesystem::path& log, const std::string& start) {
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(start, 0) == 0) return true;
+    }
+    return false;
+}
 }  // namespace
+
+extern "C" char** environ;
+
+Robot::~Robot() { KillPeer(); }
+
+std::string Robot::StartPeer(const std::filesystem::path& pvpScript) {
+    if (peer_ > 0) return "a peer already plays";
+    if (!std::filesystem::exists(pvpScript)) return "no pvp script " + pvpScript.string();
+    std::error_code ec;
+    const std::filesystem::path data = engine::Paths::DataDir() / "peer";
+    std::filesystem::create_directories(data, ec);
+    const std::filesystem::path log = shotDir_ / "peer.log";
+    // Everything the child needs is made before the fork: after it only exec-safe calls.
+    std::vector<std::string> args = {std::filesystem::read_symlink("/proc/self/exe", ec).string(), "--headless",
+                                     "--pvp-script", pvpScript.string()};
+    if (!hooks_.storeFile.empty()) {
+        args.push_back("--setting");
+        args.push_back("backend_database_file=" + hooks_.storeFile.string());
+    }
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        if (std::string(*e).rfind("KV_DATA_DIR=", 0) != 0) env.emplace_back(*e);
+    }
+    env.push_back("KV_DATA_DIR=" + data.string());
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) return "cannot write " + log.string();
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // A robot that dies any way at all takes its peer with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    ::close(out);
+    if (pid < 0) return "the peer could not be started";
+    peer_ = pid;
+    peerAsked_ = false;
+    Say("  peer " + std::to_string(pid) + " plays " + pvpScript.string() + ", its output in " + log.string());
+    return "";
+}
+
+bool Robot::PeerEnded(int& exitCode) {
+    if (peer_ <= 0) {
+        exitCode = -1;
+        return true;
+    }
+    int status = 0;
+    if (waitpid(peer_, &status, WNOHANG) != peer_) return false;
+    peer_ = -1;
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+}
+
+void Robot::KillPeer() {
+    if (peer_ <= 0) return;
+    kill(peer_, SIGKILL);
+    waitpid(peer_, nullptr, 0);
+    Say("  the peer still played and was killed");
+    peer_ = -1;
+}
 
 bool Robot::Load(const std::filesystem::path& script, const std::filesystem::path& shotDir) {
     std::optional<std::string> text = engine::ReadFile(script);
@@ -79,6 +163,7 @@ bool Robot::Load(const std::filesystem::path& script, const std::filesystem::pat
     }
     script_ = std::move(*parsed);
     shotDir_ = shotDir;
+    scriptDir_ = script.parent_path();
     std::error_code ec;
     std::filesystem::create_directories(shotDir_, ec);
     std::filesystem::remove(shotDir_ / "faults.txt", ec);
@@ -309,6 +394,32 @@ void Robot::BeforeFrame(bool quitRequested) {
             return next(Phase::Settling);
         }
         if (step.action == "wait") return next(Phase::Settling);
+        if (step.action == "peer") {
+            if (std::string problem = StartPeer(scriptDir_ / step.target); !problem.empty()) return Fail(problem);
+            return next(Phase::Settling);
+        }
+        if (step.action == "peerwait") {
+            if (Printed(shotDir_ / "peer.log", step.argument)) return next(Phase::Settling);
+            int code = 0;
+            if (PeerEnded(code))
+                return Fail("the peer ended (" + std::to_string(code) + ") without printing \"" + step.argument + "\"");
+            if (Expired()) Fail("the peer did not print \"" + step.argument + "\"");
+            return;
+        }
+        if (step.action == "peerstop") {
+            if (peer_ <= 0 && !peerAsked_) return Fail("no peer plays");
+            if (!peerAsked_) {
+                kill(peer_, SIGTERM);
+                peerAsked_ = true;
+            }
+            int code = 0;
+            if (PeerEnded(code)) {
+                if (code != 0) return Fail("the peer stopped with exit code " + std::to_string(code));
+                return next(Phase::Settling);
+            }
+            if (Expired()) Fail("the peer did not stop");
+            return;
+        }
         if (step.action == "idle") {
             Say("  idling: the game runs on its own until it quits");
             idling_ = true;
@@ -458,6 +569,7 @@ std::optional<std::filesystem::path> Robot::TakeShotRequest() {
 }
 
 int Robot::Finish(bool quitRequested) {
+    KillPeer();
     if (!script_.steps.empty()) CheckLog();
     auto listFaults = [this] {
         for (const std::string& f : faults_) Say("  " + f);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -38,7 +39,12 @@ public:
         // Canvas rectangle to window pixels.
         std::function<SDL_Rect(const ui::Rect&)> toWindow;
         Uint32 windowId = 0;
+        // The store file a peer game shares with the window; empty when the environment names
+        // a shared database, which the peer then inherits.
+        std::filesystem::path storeFile;
     };
+
+    ~Robot();
 
     // Reads the script; false (with the reason printed) when it cannot be used.
     bool Load(const std::filesystem::path& script, const std::filesystem::path& shotDir);
@@ -73,10 +79,18 @@ private:
     void Fault(const std::string& what);
     void DumpTree() const;
     double Now() const;
+    // The peer game (see ui/robot_script.h): an empty problem once started; and whether it has
+    // ended, with its exit code (-1 for a signal).
+    std::string StartPeer(const std::filesystem::path& pvpScript);
+    bool PeerEnded(int& exitCode);
+    void KillPeer();
 
     Hooks hooks_;
     ui::RobotScript script_;
     std::filesystem::path shotDir_;
+    std::filesystem::path scriptDir_;
+    pid_t peer_ = -1;
+    bool peerAsked_ = false;
     std::size_t current_ = 0;
     Phase phase_ = Phase::Start;
     bool started_ = false;

@@ -179,7 +179,8 @@ bool Window::Open() {
     if (!options_.robotScript.empty()) {
         robot_ = std::make_unique<Robot>();
         if (!robot_->Load(options_.robotScript, options_.robotShots.empty() ? "." : options_.robotShots)) return false;
-        robot_->SetHooks({[this](const ui::Rect& r) { return ToWindow(r); }, SDL_GetWindowID(window_)});
+        robot_->SetHooks(
+            {[this](const ui::Rect& r) { return ToWindow(r); }, SDL_GetWindowID(window_), options_.robotStoreFile});
     }
     return true;
 }

@@ -23,6 +23,8 @@ struct WindowOptions {
     // its verdict; its screenshots go to robotShots.
     std::string robotScript;
     std::string robotShots;
+    // The store file a peer game of the robot's shares (empty: none, or a shared database).
+    std::string robotStoreFile;
     // The font files (DejaVu Sans by default; KV_FONT and KV_FONT_BOLD override).
     FontPaths fonts = DefaultFontPaths();
 };

@@ -67,12 +67,12 @@ bool ControlInteractable(const engine::GameObject* o) {
 const std::set<std::string>& Actions() {
     static const std::set<std::string> actions{"wait", "click", "refused", "clickat", "type", "key",  "keyof", "tap",
                                                "drag",    "saved", "see", "gone",    "shows",   "dump", "loop", "case",  "end",
-                                               "idle"};
+                                               "idle", "peer", "peerwait", "peerstop"};
     return actions;
 }
 
 bool NeedsTarget(const std::string& action) {
-    return action != "wait" && action != "dump" && action != "idle";
+    return action != "wait" && action != "dump" && action != "idle" && action != "peerwait" && action != "peerstop";
 }
 
 void Describe(const engine::GameObject* o, int depth, std::vector<std::string>& out) {
@@ -191,7 +191,7 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
         }
         if (step.action == "idle" && openLoop >= 0) return bad("idle inside the loop");
         if ((step.action == "type" || step.action == "saved" || step.action == "shows" || step.action == "clickat" ||
-             step.action == "drag") &&
+             step.action == "drag" || step.action == "peerwait") &&
             step.argument.empty())
             return bad("an argument");
         if (step.action == "clickat") {

@@ -59,6 +59,17 @@ namespace ui {
 // the target (a control or a Draggable), carries the pointer in small steps to the centre of
 // the object the argument names, holds it there a moment and lets go.
 //
+// A second, headless game may play beside the window (a live match's other side):
+//
+//   peer     | FILE |      | screens   starts it on the pvp script FILE (beside this script), on
+//                                      the window's store, with the data folder DATA/peer
+//   peerwait |      | LINE | screens   waits until its output has a line starting with LINE
+//   peerstop |      |      | screens   asks it to stop (it deletes the room it holds), waits
+//                                      until it has ended well
+//
+// Its output stays in the screenshots' folder as peer.log; a peer still running when the run
+// ends is killed. A peerwait fails at the step's timeout or when the peer ends without the line.
+//
 // Loops play what a game decides as it goes (whose turn, which stage): a block
 //
 //   loop | NAME | MAX ROUNDS | screens that end the loop

@@ -150,6 +150,8 @@ TEST(RobotScript, RefusesAScriptItCannotPlayAndSaysWhere) {
         {"clickat outside the widget", "screen hub Hub\nclickat | Hub/Slider | 1.5,0.5 | hub\n", "between 0 and 1"},
         {"clickat with one share", "screen hub Hub\nclickat | Hub/Slider | 0.5 | hub\n", "\"fx,fy\""},
         {"drag with nowhere to go", "screen hub Hub\ndrag | Hub/Token | | hub\n", "an argument"},
+        {"a peer without a script", "screen hub Hub\npeer | | | hub\n", "a target"},
+        {"a peer wait for no line", "screen hub Hub\npeerwait | | | hub\n", "an argument"},
         {"no expectation", "screen hub Hub\nclick | Hub/Btn | | \n", "the expected screens"},
         {"a first step saying the same", "screen hub Hub\nwait | | | -\n", "first step"},
         {"a declaration without a path", "screen hub\nwait | | | hub\n", "a name and an object path"},
