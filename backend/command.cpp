@@ -89,6 +89,11 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::PvpRoomCreate, "pvp_room_create", std::nullopt, false, "Creation of PvP room"},
     CommandKindInfo{CommandKind::PvpRoomJoin, "pvp_room_join", std::nullopt, false, "Join of PvP room"},
     CommandKindInfo{CommandKind::PvpRoomSignal, "pvp_room_signal", std::nullopt, false, "Signal into PvP room"},
+    // A lobby whose reservation fails cannot go on searching: it shows why.
+    CommandKindInfo{CommandKind::PvpRoomReserve, "pvp_room_reserve", ErrorCode::FBFS_CantGetPvpRoom, false,
+                    "Reservation of PvP room"},
+    CommandKindInfo{CommandKind::PvpRoomCleanUp, "pvp_room_clean_up", ErrorCode::FBFS_CantDeleteUser, false,
+                    "Clean-up of PvP rooms from"},
     CommandKindInfo{CommandKind::ShopRecord, "shop_record", ErrorCode::FBFS_CantUpdateUser, false, "Shop record of"},
     // The redeem screen goes on after a lost code; the rolls' caller binds the device itself.
     CommandKindInfo{CommandKind::ShopGrant, "shop_grant", std::nullopt, false, "Shop grant of"},

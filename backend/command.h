@@ -101,6 +101,10 @@ enum class CommandKind {
     PvpRoomJoin,
     // A live match's signal merged into its room by one of its two players, on that side's fields.
     PvpRoomSignal,
+    // An open room taken for a joiner by its "is_full", once.
+    PvpRoomReserve,
+    // Rooms of the lobby's search deleted when stale or the searcher's own, judged as they are.
+    PvpRoomCleanUp,
     // A bought product, bundle, package deal or VIP card, or the wishing tree's count,
     // recorded on the own user document.
     ShopRecord,

@@ -2,6 +2,7 @@
 #include "hub/game_features.h"
 
 #include "guild/guild_battle_modes.h"
+#include "pvp/canvas_pvp.h"
 #include "pvp/pvp_battle_modes.h"
 #include "world/world_battle_modes.h"
 
@@ -11,4 +12,6 @@ void GameFeatures::RegisterAll() {
     RegisterPvpBattleModes();
     RegisterGuildBattleModes();
     RegisterWorldBattleModes();
+    // The village builds its interiors from the templates registered under their names.
+    CanvasPvp::RegisterTemplate();
 }

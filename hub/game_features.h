@@ -3,7 +3,8 @@
 
 class GameFeatures {
 public:
-    // Registers the battle kinds of every feature folder. Registration is explicit because a
+    // Registers the battle kinds of every feature folder, and the village interiors a feature
+    // folder builds. Registration is explicit because a
     // static library drops self-registering objects nobody references. Safe to call again.
     static void RegisterAll();
 };

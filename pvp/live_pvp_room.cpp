@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "backend/collection_names.h"
 #include "backend/firebase_manager.h"
@@ -12,6 +13,7 @@
 #include "engine/time.h"
 #include "pvp/live_pvp_system.h"
 #include "pvp/pvp_operations.h"
+#include "shell/game_manager.h"
 
 namespace {
 
@@ -166,6 +168,8 @@ void LivePvpSystem::SendJoinRoomSignal(const std::string& room, const std::strin
     SetMyTotalDamageDealt(0);
     battleStarted_ = firstTurnPrepared_ = firstTurnStarted_ = ended_ = false;
     turnPairOpen_ = true;
+    // A new room is a new connection: an earlier match's disconnect does not silence it.
+    disconnected_ = false;
     if (!IsPvpRoomId(room) || !FirebaseManager::IsDocumentId(ownId)) return Disconnect("not a room: " + room);
     JoinOrCreate(true, 0);
 }
@@ -189,10 +193,23 @@ void LivePvpSystem::CreateRoom() {
     ResourceManager* resources = ResourceManager::Instance;
     battleBackId = resources ? resources->GetRandomBattleBackId() : 0;
     if (!useLobby) return Create(std::nullopt, true, 0);
-    auto self = RefAs(this);
-    ServerTime::Get([self](ServerTime::DateTime now) {
-        if (LivePvpSystem* match = self.get()) match->Create(docdb::Timestamp::FromDateTime(now), true, 0);
-    });
+    StartRoutine(CreateAtServerTime());
+}
+
+// Server time gives up without a word after its retries, so the wait has its own bound; an
+// answer that comes after it is dropped.
+engine::Routine LivePvpSystem::CreateAtServerTime() {
+    auto answer = std::make_shared<std::optional<ServerTime::DateTime>>();
+    ServerTime::Get([answer](ServerTime::DateTime now) { *answer = now; });
+    const double until = engine::Time::unscaledTime() + kServerTimeWait;
+    // The frame keeps `answer` alive across the wait; the predicate only looks at it.
+    const std::optional<ServerTime::DateTime>* got = answer.get();
+    co_await engine::Until{[got, until] { return got->has_value() || engine::Time::unscaledTime() >= until; }};
+    if (!answer->has_value()) {
+        if (GameManager* manager = GameManager::Instance) manager->ShowError(ErrorCode::SYS_ConnectionTimedout, "", "");
+        co_return Disconnect("no server time to date room " + roomId + " by");
+    }
+    Create(docdb::Timestamp::FromDateTime(**answer), true, 0);
 }
 
 void LivePvpSystem::Create(std::optional<docdb::Timestamp> created, bool mayJoin, int attempt) {

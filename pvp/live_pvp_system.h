@@ -86,6 +86,9 @@ public:
 
     // Joins the room, or creates it and becomes its host when it is missing; then listens.
     void SendJoinRoomSignal(const std::string& room, const std::string& ownId);
+    // A lobby's room waits this long (real seconds) for the server time it is dated by; then
+    // the creation fails on the error screen instead of leaving the player waiting forever.
+    static constexpr double kServerTimeWait = 15;
     void CreateRoom();
     void ListenToRoom();
     // Stops the listener and deletes the room; later signals are only logged.
@@ -196,6 +199,7 @@ private:
     int myTotalDamageDealt_ = 0;
 
     void JoinOrCreate(bool mayCreate, int attempt);
+    engine::Routine CreateAtServerTime();
     void Create(std::optional<docdb::Timestamp> created, bool mayJoin, int attempt);
     // Signals go out one at a time, in the order written, so the room sees them in that order.
     void WriteRoomSignal(const std::string& signal, docdb::Map fields);

@@ -22,6 +22,7 @@
 #include "guild/guild_record_commands.h"
 #include "guild/guild_store_names.h"
 #include "pvp/live_pvp_room.h"
+#include "pvp/pvp_lobby_commands.h"
 #include "pvp/pvp_operations.h"
 #include "social/chat_commands.h"
 #include "social/leaderboard_operations.h"
@@ -447,6 +448,23 @@ const KindCase kCases[] = {
      },
      PvpRoomSignal::kNotOwnField, "turn_change_host", 1, "pvp/live_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpRoomWrittenField).ToBool(); }},
+    // An open room is reserved once; its host cannot reserve it.
+    {CommandKind::PvpRoomReserve,
+     {{"users/{user}", {{"gold", 100}}}, {"pvp/open_{user}", {{"host", "host_{user}"}, {"is_full", false}, {"battleback_id", 3}}}},
+     [](const std::string& id) { return std::make_shared<const PvpRoomReserve>("open_" + id, id); },
+     [](const std::string& id) { return std::make_shared<const PvpRoomReserve>("open_" + id, "host_" + id); },
+     PvpRoomReserve::kOwnRoom, "battleback_id", 3, "pvp/open_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpRoomReservedField).ToBool(); }},
+    // A stale room goes once; a fresh room of another player stays.
+    {CommandKind::PvpRoomCleanUp,
+     {{"users/{user}", {{"gold", 100}}},
+      {"pvp/old_{user}", {{"host", "host_{user}"}, {"date_created", At(kNoon - std::chrono::minutes(30))}}},
+      {"pvp/fresh_{user}", {{"host", "host_{user}"}, {"date_created", At(kNoon - std::chrono::minutes(29))}, {"battleback_id", 3}}}},
+     [](const std::string& id) {
+         return std::make_shared<const PvpRoomCleanUp>(id, At(kNoon), std::vector<std::string>{"old_" + id, "fresh_" + id});
+     },
+     {}, "", "battleback_id", 3, "pvp/fresh_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpRoomsDeletedField).ToInt32() > 0; }},
     // A card the list holds already is not added again.
     {CommandKind::ShopRecord, {{"users/{user}", {{"gold", 100}, {"vip_cards", docdb::List{"Genin"}}}}},
      [](const std::string& id) {

@@ -1,0 +1,93 @@
+// The live PvP lobby: the player's record and figure, and matchmaking on Fight.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "docdb/store.h"
+#include "engine/game_object.h"
+#include "engine/routine.h"
+
+class CanvasMatchingWait;
+class LivePvpSystem;
+class VillageScreen;
+
+namespace ui {
+class Button;
+class Text;
+}  // namespace ui
+
+// Opened by the PvP hall once the access switch lets the player in. Fight pairs the player
+// with another: stale and own rooms are cleaned up (not awaited), an open room is reserved
+// by a command that decides a race for it, or else an own room is created and waited in
+// behind the waiting overlay. The battle itself starts through the match controller when
+// the second player enters. Main thread only.
+class CanvasLivePvp : public engine::Behaviour {
+public:
+    static constexpr const char* kCheckingConnection = "Checking internet connectivity...";
+    static constexpr const char* kTeammates = "Unable to match with teammates";
+    static constexpr const char* kSusanoo =
+        "Susanoo skills are temporarily prohibited.\nPlease remove any susanoo skills in your jutsu loadout.";
+    static constexpr const char* kPreparing = "Preparing...";
+    static constexpr const char* kLoadingPlayer = "Loading player data...";
+    static constexpr const char* kRoomCreated = "Room created. Waiting for players...";
+    static constexpr const char* kCancelQuestion = "Cancel matchmaking?";
+    static constexpr const char* kAborted = "Match making aborted";
+    static constexpr const char* kAnnouncePrefix = "[LIVE PVP] ";
+    static constexpr const char* kAnnounceName = "<color=#{0}>{1}</color>";
+    static constexpr const char* kAnnounceSuffix = " is looking for a fight!";
+    static constexpr double kAnnounceEvery = 60;
+    // Searches that lose the race for their room before the lobby makes one of its own.
+    static constexpr int kMaxLostRaces = 8;
+
+    bool isOpenForPublic = false;
+    CanvasMatchingWait* canvasMatchingWait = nullptr;
+    ui::Text* wins = nullptr;
+    ui::Text* losses = nullptr;
+    ui::Button* btnFight = nullptr;
+    ui::Button* btnClose = nullptr;
+    // Documents of "pvp" that are not rooms.
+    std::vector<std::string> excludedRoomIds = {"test", "seasonal_rewards", "lobby_chat", "config"};
+    // Game seconds since the last chat announcement.
+    double announceTimer = kAnnounceEvery;
+
+    void Fight();
+    void AbortWait();
+    void CancelMatchmaking();
+    void CleanUpStaleRooms();
+    void FindRoom();
+    void OnRoomsLoaded(const std::vector<docdb::Snapshot>& rooms);
+    void JoinHostRoom(const std::string& roomId);
+    void EnterRoom(const std::string& roomId);
+    void CreateRoom();
+    void AnnounceRoom();
+    // Matchmaking runs from Fight until the player enters a room or waits in an own one.
+    bool IsSearching() const { return searching_; }
+
+    // The lobby under `parent` (the hall), hidden.
+    static CanvasLivePvp* Build(engine::GameObject* parent);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    VillageScreen* Village() const;
+    void ShowFigure();
+    void AfterConnection();
+    bool Excluded(const std::string& id) const;
+    void EndSearch();
+    engine::Routine CleanUpAtServerTime();
+
+    bool searching_ = false;
+    // Entered a reserved room; a room gone meanwhile makes this player its host.
+    bool entering_ = false;
+    int lostRaces_ = 0;
+    docdb::Timestamp now_;
+    int pauseListener_ = 0;
+    int quitListener_ = 0;
+};

@@ -1,0 +1,40 @@
+// The PvP hall of the village: the ways into the live lobby, the arena and the PvP shop.
+#pragma once
+
+#include "docdb/store.h"
+#include "world/canvas_village_interior.h"
+
+class CanvasLivePvp;
+
+// A village interior built from its template under the village's building list ("CanvasPvp").
+// The lobby opens only after the access switch "pvp"/"config" lets the player in; the arena
+// window here is the least form, saying what it will hold. Main thread only.
+class CanvasPvp : public CanvasVillageInterior {
+public:
+    static constexpr const char* kTemplate = "CanvasPvp";
+    static constexpr int kLiveLevel = 20;
+    static constexpr int kArenaLevel = 10;
+    static constexpr const char* kLiveLevelText = "Level requirement: 20";
+    static constexpr const char* kArenaLevelText = "Level requirement: 10";
+    static constexpr const char* kShopSoon = "PVP shop will open soon!";
+    static constexpr const char* kNoPermission = "You don't have permission to access LIVE PVP as for the moment.";
+    static constexpr const char* kTestersRefused =
+        "Internal testers don't have permission to access LIVE PVP as for the moment.";
+    static constexpr const char* kArenaWillHold = "Fights against the stored characters of other players.";
+
+    CanvasLivePvp* canvasLivePvp = nullptr;
+    engine::GameObject* canvasArena = nullptr;
+
+    void ShowCanvasLivePvp();
+    void ShowCanvasArena();
+    void ShowComingSoon();
+
+    static void RegisterTemplate();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnConfigRead(const docdb::Snapshot& config);
+};

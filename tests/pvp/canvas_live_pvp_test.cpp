@@ -1,0 +1,336 @@
+// The PvP hall and the live lobby, played through their buttons: the gates, Fight's checks,
+// the clean-up, the search, the waiting room, its cancel and the reservation race.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/backend_config.h"
+#include "backend/server_time.h"
+#include "data/item_manager.h"
+#include "data/jutsu_manager.h"
+#include "data/resource_manager.h"
+#include "game_world.h"
+#include "layout_check.h"
+#include "peer_processes.h"
+#include "pvp/canvas_live_pvp.h"
+#include "pvp/canvas_matching_wait.h"
+#include "pvp/canvas_pvp.h"
+#include "pvp/live_pvp_system.h"
+#include "pvp/pvp_lobby_commands.h"
+#include "world/village_screen.h"
+
+using namespace testing_support;
+
+namespace {
+
+const GameUtility::DateTime kNoon = Utc(2026, 12, 31, 12);
+docdb::Timestamp MinutesAgo(int minutes) { return docdb::Timestamp::FromDateTime(kNoon - std::chrono::minutes(minutes)); }
+docdb::Document OpenConfig() {
+    return {{"allow_public", true}, {"allow_internal_testers", true}, {"internal_testers", docdb::List{}}};
+}
+
+class LiveLobby : public GameWorld {
+protected:
+    LiveLobby() : GameWorld(kServices | kWallet) {
+        BackendConfig::probeHost = host->BaseUrl() + "/server-time";
+        auto* catalogues = engine::GameObject::Create("Catalogues");
+        catalogues->AddComponent<ResourceManager>();
+        catalogues->AddComponent<ItemManager>();
+        jutsus = catalogues->AddComponent<JutsuManager>();
+        SetServerTime(kNoon);
+    }
+
+    PlayerData& Character(int level = 20) {
+        PlayerData& data = Play();
+        data.level = level;
+        data.weaponId = 0;
+        data.backId = -1;
+        data.ptsAgi = data.ptsRes = data.ptsFlex = 0;
+        data.statPts = 0;
+        data.recruits.clear();
+        data.equippedJutsus.clear();
+        SeedUserDocument();
+        return data;
+    }
+    CanvasPvp* OpenHall() {
+        navigation->ToggleVillageScreen();
+        EXPECT_TRUE(UntilReal([&] { return navigation->villageScreen && navigation->villageScreen->playerStill; }));
+        Settle();
+        Frames(2);
+        hall = dynamic_cast<CanvasPvp*>(navigation->villageScreen->Interior(CanvasPvp::kTemplate));
+        if (!hall) return nullptr;
+        VillageScreen* village = navigation->villageScreen;
+        village->TurnPage(2 - village->curPage);
+        EXPECT_TRUE(ButtonAt(village->menuPages[2], "BtnPvpHall")->Click());
+        EXPECT_TRUE(hall->IsOpen());
+        lobby = hall->canvasLivePvp;
+        return hall;
+    }
+    bool Press(const std::string& entrance) { return ButtonAt(hall->gameObject(), "Body/" + entrance)->Click(); }
+    // Through the hall's button with the access switch open to everyone.
+    CanvasLivePvp* OpenLobby() {
+        EXPECT_TRUE(store->Set("pvp/config", OpenConfig()).ok());
+        if (!OpenHall()) return nullptr;
+        Press("BtnLivePvp");
+        EXPECT_TRUE(UntilReal([&] { return Shown(lobby) && !LoadingShown(); }));
+        return lobby;
+    }
+    // Fight, then until the player waits in an own room or has entered one (or is told why not).
+    void Fight() {
+        ASSERT_TRUE(lobby->btnFight->Click());
+        EXPECT_TRUE(UntilReal([&] { return !lobby->IsSearching() || PopupShown() || ErrorShown(); }));
+        Settle();
+    }
+    bool Waiting() const { return lobby->canvasMatchingWait->IsShown(); }
+    void SeedRoom(const std::string& id, docdb::Document room) { ASSERT_TRUE(store->Set("pvp/" + id, room).ok()); }
+    docdb::Document Room(const std::string& host, int minutesAgo = 1) {
+        return {{"host", host}, {"signal", "join_room"}, {"is_full", false}, {"date_created", MinutesAgo(minutesAgo)}};
+    }
+
+    JutsuManager* jutsus = nullptr;
+    CanvasPvp* hall = nullptr;
+    CanvasLivePvp* lobby = nullptr;
+};
+
+TEST_F(LiveLobby, TheAccessSwitchLetsInThePublicAndAllowedTesters) {
+    struct Case {
+        const char* name;
+        docdb::Document config;
+        const char* refusal;  // none: the lobby opens
+        bool isPublic;
+    };
+    const docdb::List me{kUserId};
+    const Case cases[] = {
+        {"public", {{"allow_public", true}, {"allow_internal_testers", false}}, nullptr, true},
+        {"tester allowed", {{"allow_public", false}, {"allow_internal_testers", true}, {"internal_testers", me}}, nullptr, false},
+        {"tester refused", {{"allow_public", true}, {"allow_internal_testers", false}, {"internal_testers", me}},
+         CanvasPvp::kTestersRefused, false},
+        {"neither", {{"allow_public", false}, {"allow_internal_testers", true}, {"internal_testers", docdb::List{"user_Other"}}},
+         CanvasPvp::kNoPermission, false},
+    };
+    Character();
+    ASSERT_NE(OpenHall(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store->Set("pvp/config", c.config).ok());
+        ASSERT_TRUE(Press("BtnLivePvp"));
+        if (c.refusal) {
+            EXPECT_TRUE(NoticeIs(c.refusal));
+            DismissPopup();
+            EXPECT_FALSE(Shown(lobby));
+        } else {
+            ASSERT_TRUE(UntilReal([&] { return Shown(lobby) && !LoadingShown(); }));
+            EXPECT_EQ(lobby->isOpenForPublic, c.isPublic);
+            ASSERT_TRUE(lobby->btnClose->Click());
+        }
+        EXPECT_FALSE(LoadingShown());
+    }
+    store->InjectFailure(FailNext(docdb::kOpGet, "pvp/config"));
+    ASSERT_TRUE(Press("BtnLivePvp"));
+    EXPECT_TRUE(UntilReal([&] { return ErrorShown(); }));
+    EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantGetPvpRoom));
+    EXPECT_FALSE(Shown(lobby));
+}
+
+TEST_F(LiveLobby, EntrancesHaveTheirLevelGates) {
+    struct Case {
+        int level;
+        const char* entrance;
+        const char* notice;  // none: the window opens
+    };
+    const Case cases[] = {
+        {19, "BtnLivePvp", CanvasPvp::kLiveLevelText},
+        {9, "BtnArena", CanvasPvp::kArenaLevelText},
+        {10, "BtnArena", nullptr},
+        {1, "BtnPvpShop", CanvasPvp::kShopSoon},
+    };
+    Character();
+    ASSERT_NE(OpenHall(), nullptr);
+    EXPECT_EQ(TextFaults(hall->gameObject()), std::vector<std::string>{});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entrance + std::string(" at level ") + std::to_string(c.level));
+        Played()->level = c.level;
+        ASSERT_TRUE(Press(c.entrance));
+        if (c.notice) {
+            EXPECT_TRUE(NoticeIs(c.notice));
+            DismissPopup();
+        } else {
+            EXPECT_TRUE(Shown(hall->canvasArena));
+            ASSERT_TRUE(ButtonAt(hall->canvasArena, "BtnClose")->Click());
+        }
+        EXPECT_FALSE(Shown(lobby));
+    }
+}
+
+TEST_F(LiveLobby, TheLobbyShowsTheRecordAndItsTextsFit) {
+    Character();
+    ASSERT_TRUE(store->Merge(UserPath(), {{"online_pvp", docdb::Map{{"wins", 7}}}}).ok());
+    ASSERT_NE(OpenLobby(), nullptr);
+    EXPECT_EQ(lobby->wins->text, "7");
+    EXPECT_EQ(lobby->losses->text, "0");
+    EXPECT_EQ(LivePvpSystem::Instance->myUserId, kUserId);
+    // The lobby covers the hall while it is open, as the hall covers the village.
+    EXPECT_EQ(TextFaults(lobby->gameObject()), std::vector<std::string>{});
+    lobby->canvasMatchingWait->Show(CanvasLivePvp::kRoomCreated);
+    EXPECT_EQ(TextFaults(lobby->canvasMatchingWait->gameObject()), std::vector<std::string>{});
+}
+
+TEST_F(LiveLobby, FightRefusesTeammatesAndTriggerSusanoos) {
+    SOJutsu susanoo;
+    susanoo.id = "fire-susanoo";
+    susanoo.susanooType = SusanooType::Trigger;
+    jutsus->fireJutsus.push_back(susanoo);
+    struct Case {
+        std::vector<std::string> recruits, jutsus;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {{"ally_1"}, {}, CanvasLivePvp::kTeammates},
+        {{}, {"fire-susanoo"}, CanvasLivePvp::kSusanoo},
+    };
+    Character();
+    ASSERT_NE(OpenLobby(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        Played()->recruits = c.recruits;
+        Played()->equippedJutsus = c.jutsus;
+        Fight();
+        EXPECT_TRUE(NoticeIs(c.notice));
+        DismissPopup();
+        EXPECT_FALSE(Waiting());
+        EXPECT_FALSE(LoadingShown());
+    }
+    EXPECT_EQ(LivePvpSystem::Instance->roomId, "") << "no room was made";
+}
+
+// Stale rooms and the player's own leftovers go; a fresh room of another stays. With no open
+// room left the player waits in a room of their own.
+TEST_F(LiveLobby, TheSearchCleansUpThenCreatesARoomWhenNoneIsOpen) {
+    Character();
+    SeedRoom("stale", Room("user_Old", 30));
+    SeedRoom("own", Room(kUserId, 1));
+    docdb::Document taken = Room("user_Other", 29);
+    taken["guest"] = "user_Third";
+    SeedRoom("taken", taken);
+    SeedRoom("full", [&] { auto r = Room("user_Other"); r["is_full"] = true; return r; }());
+    SeedRoom("lobby_chat", {{"host", "user_Other"}, {"chat_log", docdb::List{}}});
+    SeedRoom("hostless", {{"signal", "join_room"}, {"date_created", MinutesAgo(1)}});
+    ASSERT_NE(OpenLobby(), nullptr);
+    Fight();
+    ASSERT_TRUE(Waiting());
+    EXPECT_EQ(lobby->canvasMatchingWait->waitingText->text, CanvasLivePvp::kRoomCreated);
+    EXPECT_TRUE(UntilReal([&] { return Missing("pvp/stale") && Missing("pvp/own"); }));
+    for (const char* kept : {"taken", "full", "lobby_chat"}) EXPECT_FALSE(Missing(std::string("pvp/") + kept)) << kept;
+    const std::string roomId = LivePvpSystem::Instance->roomId;
+    EXPECT_EQ(roomId.rfind("Aki-99's room ", 0), 0u) << roomId;
+    EXPECT_TRUE(UntilReal([&] { return !Missing("pvp/" + roomId); }));
+    EXPECT_EQ(Fields("pvp/" + roomId)["host"], docdb::Value(kUserId));
+    EXPECT_FALSE(LoadingShown());
+}
+
+TEST_F(LiveLobby, TheSearchReservesTheFirstOpenRoomAndEntersIt) {
+    Character();
+    SeedRoom("hostless", {{"signal", "join_room"}, {"date_created", MinutesAgo(1)}});
+    SeedRoom("open", Room("user_Host"));
+    ASSERT_NE(OpenLobby(), nullptr);
+    ASSERT_TRUE(lobby->btnFight->Click());
+    EXPECT_TRUE(UntilReal([&] { return Fields("pvp/open")["guest"] == docdb::Value(kUserId); }));
+    EXPECT_EQ(Fields("pvp/open")["is_full"], docdb::Value(true));
+    EXPECT_EQ(LivePvpSystem::Instance->roomId, "open");
+    EXPECT_FALSE(Waiting());
+}
+
+TEST_F(LiveLobby, RoomsWithinAMinuteAreAnnouncedOnce) {
+    std::vector<std::string> posted;
+    gameManager->postSystemChatLine = [&](const std::string& line) { posted.push_back(line); };
+    Character();
+    ASSERT_NE(OpenLobby(), nullptr);
+    for (int i = 0; i < 2; ++i) {
+        lobby->CreateRoom();
+        Settle();
+        Advance(20);
+    }
+    EXPECT_EQ(posted, std::vector<std::string>{"[LIVE PVP] <color=#FFFFFF>Aki-99</color> is looking for a fight!"});
+    Advance(30);
+    lobby->CreateRoom();
+    EXPECT_EQ(posted.size(), 2u) << "a minute on, the next room is announced";
+    lobby->isOpenForPublic = false;
+    Advance(61);
+    lobby->CreateRoom();
+    EXPECT_EQ(posted.size(), 2u) << "a lobby opened to testers only announces nothing";
+}
+
+TEST_F(LiveLobby, CancellingDeletesTheRoomAndSaysSo) {
+    Character();
+    ASSERT_NE(OpenLobby(), nullptr);
+    Fight();
+    ASSERT_TRUE(Waiting());
+    const std::string roomId = LivePvpSystem::Instance->roomId;
+    ASSERT_TRUE(UntilReal([&] { return !Missing("pvp/" + roomId); }));
+    ASSERT_TRUE(lobby->canvasMatchingWait->btnCancel->Click());
+    Frames(1);
+    EXPECT_EQ(Popup(), CanvasLivePvp::kCancelQuestion);
+    ASSERT_TRUE(Answer(true));
+    EXPECT_TRUE(NoticeIs(CanvasLivePvp::kAborted));
+    EXPECT_TRUE(Missing("pvp/" + roomId));
+    EXPECT_FALSE(Waiting());
+    EXPECT_FALSE(LivePvpSystem::Instance->isHost);
+}
+
+// Server time that never answers fails the search and the creation on the error screen.
+TEST_F(LiveLobby, AWaitForServerTimeEnds) {
+    Character();
+    ASSERT_NE(OpenLobby(), nullptr);
+    for (const bool search : {true, false}) {
+        SCOPED_TRACE(search ? "search" : "creation");
+        ServerTime::SourceIndex = 99;
+        if (search) lobby->Fight();
+        else lobby->CreateRoom();
+        Advance(LivePvpSystem::kServerTimeWait + 1);
+        EXPECT_TRUE(UntilReal([&] { return ErrorShown(); }));
+        EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::SYS_ConnectionTimedout));
+        gameManager->canvasError->gameObject()->SetActive(false);
+        ServerTime::SourceIndex = 0;
+        lobby->canvasMatchingWait->Hide();
+    }
+}
+
+// ---- Two joiners race for one room -----------------------------------------------------
+
+constexpr int kJoiners = 2;
+constexpr int kRooms = 12;
+
+std::string RaceRoom(int i) { return "race_" + std::to_string(i); }
+
+class RoomReservePeer : public GameWorld {};
+
+TEST_F(RoomReservePeer, PeerProcessReservesEveryRoom) {
+    Peer* peer = JoinPeers();
+    if (!peer) GTEST_SKIP() << "only run as a peer of a reservation race";
+    peer->Ready();
+    const std::string me = "user_Joiner" + std::to_string(peer->index());
+    for (int i = 0; i < kRooms; ++i) {
+        std::optional<CommandResult> answer;
+        CommandPath::Commit(*sharedStore, std::make_shared<const PvpRoomReserve>(RaceRoom(i), me),
+                            [&](const CommandResult& r) { answer = r; });
+        ASSERT_TRUE(UntilReal([&] { return answer.has_value(); }));
+        ASSERT_NE(answer->status, CommandResult::Status::Failed) << answer->reason;
+        if (answer->status == CommandResult::Status::Done) peer->Report("reserved " + std::to_string(i));
+    }
+}
+
+class RoomReserveRace : public SharedStoreRace {};
+
+TEST_P(RoomReserveRace, ExactlyOneJoinerReservesEachRoom) {
+    for (int i = 0; i < kRooms; ++i)
+        ASSERT_TRUE(db().Set("pvp/" + RaceRoom(i), {{"host", "user_Host"}, {"is_full", false}}).ok());
+    const auto peers = Race("RoomReservePeer.PeerProcessReservesEveryRoom", kJoiners);
+    for (int i = 0; i < kRooms; ++i) EXPECT_EQ(CountReports(peers, "reserved " + std::to_string(i)), 1) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, RoomReserveRace, kBothStores, SharedKindParamName);
+
+}  // namespace
