@@ -123,7 +123,9 @@ TEST_F(VillageScreenTest, EveryBuildingButtonOpensItsInterior) {
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->Click());
         EXPECT_TRUE(interior->IsOpen());
-        EXPECT_EQ(wallet->SortingOrder(), CanvasVillageInterior::kFundsOrderOpen);
+        // The PvP hall sells nothing, so it lowers the funds bar again once it has slid in.
+        const int fundsOrder = building.name == std::string("CanvasPvp") ? 1 : CanvasVillageInterior::kFundsOrderOpen;
+        EXPECT_EQ(wallet->SortingOrder(), fundsOrder);
         ASSERT_TRUE(interior->btnClose->Click());
         EXPECT_TRUE(Until([&] { return !interior->gameObject()->activeSelf(); }, 5));
     }
