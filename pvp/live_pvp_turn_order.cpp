@@ -138,7 +138,8 @@ LivePvpTurnOrder* LivePvpTurnOrder::Build(engine::GameObject* parent) {
     namespace build = ui::build;
     namespace pal = ui::build::palette;
     constexpr float kCell = 36;
-    auto* root = build::Panel(parent, "CanvasTurnOrder", {0, -40, 480, 90}, pal::kPanel, {0.5f, 1});
+    // Top left, clear of the turn timer above the field and of the command menu below it.
+    auto* root = build::Panel(parent, "CanvasTurnOrder", {270, 125, 480, 90}, pal::kPanel, {0, 0});
     auto* order = root->AddComponent<LivePvpTurnOrder>();
     order->turnCount = build::Label(root, "TurnCount", {0, -28, 460, 28}, "", 20);
     // The row of cells is clipped to the strip: of forty turns it shows the next few.

@@ -4,6 +4,7 @@
 #include "backend/firebase_manager.h"
 #include "battle/battle_mode_hooks.h"
 #include "battle/battle_screen.h"
+#include "battle/battle_system.h"
 #include "battle/player_ai.h"
 #include "battle/to_battle.h"
 #include "data/resource_manager.h"
@@ -66,6 +67,19 @@ BattleModeHooks OfflineHooks() {
 
 BattleModeHooks OnlineHooks() {
     BattleModeHooks h;
+    // A live match ends by the room's own signals (the fallen fighter's "death" among them) on
+    // its own panel: the field emptying pays no mission and opens no mission result.
+    h.result = BattleSystem::Result::None;
+    h.reward = [](BattleSystem&, std::function<void()> written) { written(); };
+    h.resultPanel = [](BattleSystem&) {};
+    // The screen's Leave would drop the match without a word to the other side, which would
+    // win only by silence and the leaver book nothing: a live match is left by Retreat.
+    auto showLeave = [](bool shown) {
+        BattleScreen* screen = HubNavigation::Instance ? HubNavigation::Instance->battleScreen : nullptr;
+        if (screen && screen->btnLeave) screen->btnLeave->gameObject()->SetActive(shown);
+    };
+    h.opened = [showLeave](BattleSystem&) { showLeave(false); };
+    h.closed = [showLeave](BattleSystem&) { showLeave(true); };
     h.placeFighter = [](BattleSetup&, Character& fighter) {
         if (auto* live = dynamic_cast<PlayerEnemyLive*>(&fighter); live && LivePvpSystem::Instance) {
             live->userId = LivePvpSystem::Instance->enemyId;

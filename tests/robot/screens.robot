@@ -66,6 +66,14 @@ screen  starrewards   CanvasKageRoom/Body/Scroll/MissionStarReward
 screen  itemdetails   CanvasOverlay/ItemDetailsPopup
 screen  tptraining    VillageScreen/CanvasTpTraining
 
+screen  pvphall       VillageScreen/CanvasPvp
+screen  lobby         CanvasPvp/CanvasLivePvp
+screen  matchwait     CanvasLivePvp/CanvasMatchingWait
+screen  strip         BattleScreen/CanvasTurnOrder
+screen  pvptimer      BattleScreen/CanvasPvpTimer
+screen  pvpwait       BattleScreen/CanvasPvpWaiting
+screen  pvpresult     BattleScreen/CanvasPvpComplete
+
 screen  menu          BattleScreen/CanvasBattlePlayerMenu
 screen  cooling       CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot2/Cooldown
 screen  short         CanvasBattlePlayerMenu/Sets/NinjutsuSet/Slot2/NotEnoughCp
