@@ -2591,13 +2591,32 @@ def reward_picture(name):
             ctx.set_source_rgba(1, 1, 1, 0.6)
             ctx.set_line_width(4)
             ctx.stroke()
+        elif name == "crystal":
+            glow(ctx, 128, 128, 110, (0.60, 0.90, 0.98), (0.20, 0.60, 0.80), alpha=0.45)
+            poly(ctx, [(128, 30), (184, 96), (164, 218), (92, 218), (72, 96)])
+            fill_stroke(ctx, (0.24, 0.66, 0.82), lw=6, top=(0.70, 0.94, 1.0))
+            poly(ctx, [(72, 96), (128, 118), (184, 96)], close=False)
+            poly(ctx, [(128, 118), (128, 218)], close=False)
+            ctx.set_source_rgba(1, 1, 1, 0.6)
+            ctx.set_line_width(4)
+            ctx.stroke()
+        elif name == "ginkotsu_pelt":
+            smooth(ctx, [(60, 70), (128, 50), (196, 70), (214, 150), (184, 214), (128, 200), (72, 214), (42, 150)])
+            fill_stroke(ctx, (0.74, 0.74, 0.78), lw=6, top=(0.92, 0.92, 0.95))
+            for x in (92, 128, 164):
+                ctx.move_to(x, 92)
+                ctx.line_to(x - 10, 170)
+                ctx.set_source_rgba(0.45, 0.45, 0.52, 0.7)
+                ctx.set_line_width(5)
+                ctx.stroke()
         else:
             raise KeyError(name)
     return drawn(draw)
 
 
 REWARD_ICONS = ("gold", "gold_reward", "token", "xp", "tp", "tp_small", "stamina", "scroll", "pvp_coin", "guild_coin",
-                "event_coin", "reward_roll", "halloween_candy", "winter_candy", "spring_egg", "rose", "susanoo_fragment")
+                "event_coin", "reward_roll", "halloween_candy", "winter_candy", "spring_egg", "rose", "susanoo_fragment",
+                "crystal", "ginkotsu_pelt")
 
 
 def write_reward_icons():

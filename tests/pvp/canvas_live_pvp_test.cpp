@@ -56,10 +56,7 @@ protected:
         return data;
     }
     CanvasPvp* OpenHall() {
-        navigation->ToggleVillageScreen();
-        EXPECT_TRUE(UntilReal([&] { return navigation->villageScreen && navigation->villageScreen->playerStill; }));
-        Settle();
-        Frames(2);
+        OpenVillage();
         hall = dynamic_cast<CanvasPvp*>(navigation->villageScreen->Interior(CanvasPvp::kTemplate));
         if (!hall) return nullptr;
         VillageScreen* village = navigation->villageScreen;

@@ -351,6 +351,14 @@ int GameWorld::IntAt(const std::string& path, const std::string& fieldPath) {
     return v ? v->ToInt32() : -1;
 }
 
+VillageScreen* GameWorld::OpenVillage() {
+    navigation->ToggleVillageScreen();
+    EXPECT_TRUE(UntilReal([&] { return navigation->villageScreen && navigation->villageScreen->playerStill; }));
+    Settle();
+    Frames(2);
+    return navigation->villageScreen;
+}
+
 void GameWorld::Settle() {
     bool done = false;
     store->GetAsync("settle/marker", [&done](const docdb::Result<docdb::Snapshot>&) { done = true; });

@@ -50,6 +50,8 @@
 #include "ui/text.h"
 #include "ui/widgets.h"
 
+class VillageScreen;
+
 namespace testing_support {
 
 inline constexpr const char* kUserId = "user_Ab3dEf9hIj0K";
@@ -149,6 +151,9 @@ public:
     void Settle();
     // The same on a peer's shared store (see JoinPeers).
     void SettleShared();
+    // Opens the village as the hub does and returns it once its figure stands and its set-up
+    // has run.
+    VillageScreen* OpenVillage();
     // A listener of the test's own on a document, registered before the writes it waits for:
     // once it has seen the latest version, any other live listener there has been handed it.
     struct Sentinel {

@@ -53,13 +53,7 @@ protected:
         return data;
     }
     // Through the game manager, as the hub opens it; returns once the set-up has run.
-    VillageScreen* Open() {
-        navigation->ToggleVillageScreen();
-        EXPECT_TRUE(UntilReal([&] { return navigation->villageScreen && navigation->villageScreen->playerStill; }));
-        Settle();
-        Frames(2);
-        return navigation->villageScreen;
-    }
+    VillageScreen* Open() { return OpenVillage(); }
     std::int64_t Saves() { return SavedGame().first; }
 
     ResourceManager* resources = nullptr;
