@@ -78,7 +78,7 @@ BattleModeHooks OnlineHooks() {
         BattleScreen* screen = HubNavigation::Instance ? HubNavigation::Instance->battleScreen : nullptr;
         if (screen && screen->btnLeave) screen->btnLeave->gameObject()->SetActive(shown);
     };
-    h.opened = [showLeave](BattleSystem&) { showLeave(false); };
+    h.stageStarted = [showLeave](BattleSystem&) { showLeave(false); };
     h.closed = [showLeave](BattleSystem&) { showLeave(true); };
     h.placeFighter = [](BattleSetup&, Character& fighter) {
         if (auto* live = dynamic_cast<PlayerEnemyLive*>(&fighter); live && LivePvpSystem::Instance) {
