@@ -45,6 +45,8 @@ double pace = 0;
 constexpr double kMatchPace = 4;
 using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(60);
+// A host waits for a guest that is still walking to the lobby in a window, on a busy machine.
+constexpr auto kGuestPatience = std::chrono::seconds(240);
 
 void Say(const std::string& line) {
     std::printf("pvp %s\n", line.c_str());
@@ -91,7 +93,7 @@ protected:
         PlayOwnTurn();
         if (waiting_) {
             if (!waiting_()) {
-                if (Clock::now() - since_ > kPatience) Fail("gave up waiting at line " + std::to_string(next_));
+                if (Clock::now() - since_ > patience_) Fail("gave up waiting at line " + std::to_string(next_));
                 return;
             }
             waiting_ = nullptr;
@@ -128,9 +130,10 @@ private:
         Say("failed: " + why);
         End(1);
     }
-    void Wait(std::function<bool()> until) {
+    void Wait(std::function<bool()> until, Clock::duration patience = kPatience) {
         waiting_ = std::move(until);
         since_ = Clock::now();
+        patience_ = patience;
     }
     // Reads the room now and then until `present` is what the store says.
     void WaitForRoom(const std::string& room, bool present) {
@@ -241,7 +244,7 @@ private:
                     Say("room " + room_ + (match->isHost ? " host" : " guest"));
                 }
                 return battleShown();
-            });
+            }, kGuestPatience);
         } else if (op == "policy") {
             policy_ = arg;
             policyFrom_ = Count(line, 2);
@@ -349,6 +352,7 @@ private:
     std::size_t next_ = 0;
     std::function<bool()> waiting_;
     Clock::time_point since_;
+    Clock::duration patience_ = kPatience;
     LivePvpSystem* match_ = nullptr;
     std::string me_;
     std::string room_;

@@ -3,7 +3,8 @@
 
 #include <string>
 
-// One command a line; "#" starts a comment. Every wait gives up after 60 s of real time.
+// One command a line; "#" starts a comment. Every wait gives up after 60 s of real time, the
+// wait of `match` for the battle after 240 s.
 //   as USER           plays as USER
 //   await_room ROOM   waits until ROOM exists (a guest waits for its host)
 //   join ROOM         joins ROOM, or creates it as host; waits until the room is listened to
