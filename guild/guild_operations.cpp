@@ -77,6 +77,15 @@ std::optional<CommandPlan> MemberPrologue(const std::vector<docdb::Snapshot>& re
     return std::nullopt;
 }
 
+// The same for a plan on another member, which reads that member's document first.
+std::optional<CommandPlan> OtherMemberPrologue(const std::vector<docdb::Snapshot>& read, const std::string& guildId) {
+    if (read.size() != 3 || !read[0].exists()) return Missing("the member's user document");
+    if (!read[1].exists()) return Missing("the guild document");
+    if (!read[2].exists()) return MissingOwnUser();
+    if (StoredGuild(*read[2].data) != guildId) return CommandRefusal{guild_refusal::kNotInGuild};
+    return std::nullopt;
+}
+
 }  // namespace
 
 // ---- Rights ------------------------------------------------------------------------------
@@ -228,13 +237,10 @@ GuildLeadHandover::GuildLeadHandover(std::string guildId, std::string memberId)
       actorPath_(FirebaseManager::OwnUserPath()) {}
 
 CommandPlan GuildLeadHandover::Plan(const std::vector<docdb::Snapshot>& read) const {
-    if (read.size() != 3 || !read[0].exists()) return Missing("the member's user document");
-    if (!read[1].exists()) return Missing("the guild document");
-    if (!read[2].exists()) return MissingOwnUser();
+    if (auto stop = OtherMemberPrologue(read, guildId_)) return std::move(*stop);
     const docdb::Document& member = *read[0].data;
     const docdb::Document& guild = *read[1].data;
     const docdb::Document& actor = *read[2].data;
-    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
     if (!GuildRights::MayHandOverLead(StoredPosition(actor))) return CommandRefusal{guild_refusal::kLeadIsTheLeaders};
     if (memberPath_ == actorPath_) return CommandRefusal{guild_refusal::kLeadToSelf};
     // The member list and the member's record must agree: one that has left is in neither.
@@ -354,13 +360,10 @@ GuildKick::GuildKick(std::string guildId, std::string memberId, docdb::Timestamp
       when_(when) {}
 
 CommandPlan GuildKick::Plan(const std::vector<docdb::Snapshot>& read) const {
-    if (read.size() != 3 || !read[0].exists()) return Missing("the member's user document");
-    if (!read[1].exists()) return Missing("the guild document");
-    if (!read[2].exists()) return MissingOwnUser();
+    if (auto stop = OtherMemberPrologue(read, guildId_)) return std::move(*stop);
     const docdb::Document& member = *read[0].data;
     const docdb::Document& guild = *read[1].data;
     const docdb::Document& actor = *read[2].data;
-    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
     const GuildPosition actorPosition = StoredPosition(actor);
     if (!GuildRights::MayChangePositions(actorPosition)) return CommandRefusal{guild_refusal::kNoKickRight};
     const bool listed = IsMember(guild, memberId_);
