@@ -294,8 +294,9 @@ void Robot::BeforeFrame(bool quitRequested) {
         return;
     }
     if (!started_) StartStep();
-    const ui::RobotStep& step = script_.steps[current_];
+    const ui::RobotStep step = ui::RobotScript::WithNotes(script_.steps[current_], notes_);
     CheckLog();
+    if (!lastNotePath_.empty() && !ui::FindLive(lastNotePath_)) noteGone_ = true;
 
     std::string error;
     std::set<std::string> open = script_.OpenScreens(&error);
@@ -394,6 +395,22 @@ void Robot::BeforeFrame(bool quitRequested) {
             return next(Phase::Settling);
         }
         if (step.action == "wait") return next(Phase::Settling);
+        if (step.action == "note") {
+            engine::GameObject* o = ui::FindLive(step.target);
+            ui::Text* text = o ? o->GetComponent<ui::Text>() : nullptr;
+            const bool fresh = text && !text->text.empty() &&
+                               (text->text != lastNoted_ || noteGone_ || lastNotePath_ != step.target);
+            if (!fresh) {
+                if (Expired()) Fail(step.target + (text ? " shows nothing new" : " is no live text"));
+                return;
+            }
+            notes_[step.argument] = text->text;
+            lastNoted_ = text->text;
+            lastNotePath_ = step.target;
+            noteGone_ = false;
+            Say("  noted " + step.argument + " = \"" + text->text + "\"");
+            return next(Phase::Settling);
+        }
         if (step.action == "peer") {
             if (std::string problem = StartPeer(scriptDir_ / step.target); !problem.empty()) return Fail(problem);
             return next(Phase::Settling);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -108,6 +109,12 @@ private:
     // The key of this text was pressed (keyof); the step waits for it to go.
     engine::Ref<engine::GameObject> pressed_;
     std::optional<std::size_t> loopChoice_;
+    // What `note` steps kept, by name; and the last text noted, with whether its target has
+    // gone since (then the same text shown again is new).
+    std::map<std::string, std::string> notes_;
+    std::string lastNotePath_;
+    std::string lastNoted_;
+    bool noteGone_ = false;
     int loopRound_ = 0;
     std::uint64_t logRead_ = 0;
     std::vector<std::string> faults_;

@@ -67,7 +67,7 @@ bool ControlInteractable(const engine::GameObject* o) {
 const std::set<std::string>& Actions() {
     static const std::set<std::string> actions{"wait", "click", "refused", "clickat", "type", "key",  "keyof", "tap",
                                                "drag",    "saved", "see", "gone",    "shows",   "dump", "loop", "case",  "end",
-                                               "idle", "peer", "peerwait", "peerstop"};
+                                               "idle", "peer", "peerwait", "peerstop", "note"};
     return actions;
 }
 
@@ -191,7 +191,7 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
         }
         if (step.action == "idle" && openLoop >= 0) return bad("idle inside the loop");
         if ((step.action == "type" || step.action == "saved" || step.action == "shows" || step.action == "clickat" ||
-             step.action == "drag" || step.action == "peerwait") &&
+             step.action == "drag" || step.action == "peerwait" || step.action == "note") &&
             step.argument.empty())
             return bad("an argument");
         if (step.action == "clickat") {
@@ -240,6 +240,26 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
         return std::nullopt;
     }
     return script;
+}
+
+RobotStep RobotScript::WithNotes(const RobotStep& step, const std::map<std::string, std::string>& notes) {
+    RobotStep out = step;
+    auto fill = [&notes](std::string& text) {
+        for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open)) {
+            const std::size_t close = text.find('}', open);
+            if (close == std::string::npos) return;
+            auto note = notes.find(text.substr(open + 1, close - open - 1));
+            if (note == notes.end()) {
+                open = close + 1;
+                continue;
+            }
+            text.replace(open, close - open + 1, note->second);
+            open += note->second.size();
+        }
+    };
+    fill(out.target);
+    fill(out.argument);
+    return out;
 }
 
 bool RobotScript::Shows(const std::string& text, const std::string& argument) {

@@ -3,6 +3,7 @@
 // robot (sdl/robot.h) turns the steps into real input; this part needs no window.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -58,6 +59,11 @@ namespace ui {
 // middle of a world object's hit area (a fighter), which no control may cover; `drag` presses
 // the target (a control or a Draggable), carries the pointer in small steps to the centre of
 // the object the argument names, holds it there a moment and lets go.
+//
+// A player remembers what a screen showed: `note | TEXT PATH | NAME` waits until the target
+// shows a new text (another than the last one noted, or the target went away and came back)
+// and keeps it as NAME; from then on "{NAME}" in a later step's target or argument stands for
+// it (a memory test's sequence, entered again by the buttons named after what was shown).
 //
 // A second, headless game may play beside the window (a live match's other side):
 //
@@ -129,6 +135,10 @@ struct RobotScript {
     std::string Declare(const std::string& line);
     // Whether a fault found during the step is one it expects or a known one.
     bool Excused(const RobotStep& step, const std::string& fault) const;
+
+    // The step with every "{NAME}" of its target and argument replaced by the text noted
+    // under NAME; names never noted stay as written.
+    static RobotStep WithNotes(const RobotStep& step, const std::map<std::string, std::string>& notes);
 
     // Whether a `shows` step's argument fits a text: holds it, or with a leading '!' holds
     // not what follows.

@@ -152,6 +152,7 @@ TEST(RobotScript, RefusesAScriptItCannotPlayAndSaysWhere) {
         {"drag with nowhere to go", "screen hub Hub\ndrag | Hub/Token | | hub\n", "an argument"},
         {"a peer without a script", "screen hub Hub\npeer | | | hub\n", "a target"},
         {"a peer wait for no line", "screen hub Hub\npeerwait | | | hub\n", "an argument"},
+        {"a note kept under no name", "screen hub Hub\nnote | Hub/Seal | | hub\n", "an argument"},
         {"no expectation", "screen hub Hub\nclick | Hub/Btn | | \n", "the expected screens"},
         {"a first step saying the same", "screen hub Hub\nwait | | | -\n", "first step"},
         {"a declaration without a path", "screen hub\nwait | | | hub\n", "a name and an object path"},
@@ -179,6 +180,18 @@ TEST(RobotScript, RefusesAScriptItCannotPlayAndSaysWhere) {
         EXPECT_FALSE(RobotScript::Parse(c.text, error)) << c.name;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << c.name << ": " << error;
     }
+}
+
+TEST(RobotScript, NotedTextsStandInForTheirNamesInLaterSteps) {
+    RobotStep step;
+    step.action = "click";
+    step.target = "Grid/{first}/Icon";
+    step.argument = "{second} then {unknown} {first}";
+    const RobotStep filled = RobotScript::WithNotes(step, {{"first", "Tiger"}, {"second", "{first}"}});
+    EXPECT_EQ(filled.target, "Grid/Tiger/Icon");
+    // A noted text is put in as it stands: braces in it are not looked up again.
+    EXPECT_EQ(filled.argument, "{first} then {unknown} Tiger");
+    EXPECT_EQ(RobotScript::WithNotes(step, {}).target, "Grid/{first}/Icon");
 }
 
 TEST(RobotScript, ALoopKnowsItsCasesItsEndAndItsRounds) {
