@@ -113,8 +113,9 @@ void CanvasChuninExamQuiz::Begin() {
     SortFunds(3);
     if (quizContent) quizContent->SetActive(true);
     if (btnReveal) btnReveal->gameObject()->SetActive(true);
-    GameUtility::Shuffle(quizItems);
+    // The authored order stays as it is, so a seed alone fixes a run's order.
     questions = quizItems;
+    GameUtility::Shuffle(questions);
     questionIndex = 0;
     correctCount = 0;
     ShowQuestion();

@@ -8,6 +8,7 @@
 #include "data/jutsu_manager.h"
 #include "data/save_manager.h"
 #include "data/text_format.h"
+#include "engine/time.h"
 #include "exams/multiple_choice_result.h"
 #include "exams/quiz_catalogue.h"
 #include "shell/game_utility.h"
@@ -93,14 +94,16 @@ void MinigameMultipleChoice::Begin() {
     if (stage_ != Stage::Instructions) return;
     stage_ = Stage::Questions;
     if (instructions) instructions->SetActive(false);
-    GameUtility::Shuffle(skills);
     // The catalogue names each jutsu by id; its icon and description are the jutsu's own.
     if (const JutsuManager* jutsu = JutsuManager::Instance) {
         for (SOQuizItemSkill& skill : skills) {
             if (auto found = jutsu->GetJutsuById(skill.jutsu.id)) skill.jutsu = *found;
         }
     }
-    pending.assign(skills.begin(), skills.end());
+    // The authored order stays as it is, so a seed alone fixes a run's order.
+    std::vector<SOQuizItemSkill> order = skills;
+    GameUtility::Shuffle(order);
+    pending.assign(order.begin(), order.end());
     ShowNext();
     if (stage_ == Stage::Questions) timer = StartRoutine(Countdown());
 }
@@ -143,10 +146,14 @@ void MinigameMultipleChoice::ConfirmChoice() {
 }
 
 engine::Routine MinigameMultipleChoice::Countdown() {
+    // Each tick waits for its own second from the start, so frame lateness never adds up
+    // into a longer limit.
+    const double start = engine::Time::time();
     remainingTime = timeLimit;
     while (remainingTime >= 1) {
         if (time) time->text = Clock(remainingTime);
-        co_await engine::Seconds{1};
+        const double tick = start + (timeLimit - remainingTime + 1);
+        co_await engine::Seconds{std::max(0.0, tick - engine::Time::time())};
         --remainingTime;
     }
     stage_ = Stage::Ended;
