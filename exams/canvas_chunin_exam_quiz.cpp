@@ -37,13 +37,18 @@ void HideLoading() {
     if (GameManager::Instance) GameManager::Instance->HideLoading();
 }
 
-// The reveal's price as one purchase command: the balance is tested where it is spent,
-// inside the store's transaction, so two devices spending at once can never take it below 0.
-void SpendTokens(int price, const std::string& reason, std::function<void()> onPaid,
-                 std::function<void(const std::string&)> onRefused) {
+void SortFunds(int order) {
+    if (CanvasFunds::Instance) CanvasFunds::Instance->ChangeSortOrder(order);
+}
+
+}  // namespace
+
+void CanvasChuninExamQuiz::SpendReveal(std::function<void()> onPaid, std::function<void(const std::string&)> onRefused) {
+    const int price = kRevealPrice;
+    const std::string reason = kRevealReason;
     UserChangeCommand::Change change;
     change.add = {{"token", -price}};
-    change.shortMessage = CanvasChuninExamQuiz::kNotEnoughTokens;
+    change.shortMessage = kNotEnoughTokens;
     auto command = std::make_shared<const UserChangeCommand>(
         CommandKind::Purchase, FirebaseManager::OwnUserId(),
         [change](const docdb::Document&) -> UserChangeCommand::Decision { return change; });
@@ -62,12 +67,6 @@ void SpendTokens(int price, const std::string& reason, std::function<void()> onP
         onPaid();
     });
 }
-
-void SortFunds(int order) {
-    if (CanvasFunds::Instance) CanvasFunds::Instance->ChangeSortOrder(order);
-}
-
-}  // namespace
 
 void CanvasChuninExamQuiz::Awake() {
     if (quizItems.empty()) {
@@ -233,8 +232,7 @@ void CanvasChuninExamQuiz::OnRevealClick() {
     OverlayManager::Instance->ShowConfirmation(kRevealQuestion, [self, run, index] {
         if (!self) return;
         if (GameManager::Instance) GameManager::Instance->ShowLoading("");
-        SpendTokens(
-            kRevealPrice, kRevealReason,
+        SpendReveal(
             [self, run, index] {
                 CanvasChuninExamQuiz* quiz = self.get();
                 if (quiz && quiz->run_ == run && quiz->stage_ == Stage::Questions && quiz->questionIndex == index) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "data/so_dialogue.h"
@@ -55,6 +56,11 @@ public:
     void Proceed();
     void OnRevealClick();
     void Reset();
+
+    // The reveal's price as one purchase command: the balance is tested where it is spent,
+    // inside the store's transaction, so two sessions buying at once never take it below 0.
+    // A refusal hands over its text; a failed write has shown the error screen already.
+    static void SpendReveal(std::function<void()> onPaid, std::function<void(const std::string&)> onRefused);
 
     // Whether the run ended with every answer right; meaningful once the result shows.
     bool Passed() const { return passed_; }
