@@ -60,6 +60,7 @@ void MinigameMultipleChoice::Show() {
     if (result) result->Hide();
     if (timesUp) timesUp->SetActive(false);
     if (instructions) instructions->SetActive(true);
+    if (board) board->SetActive(false);
     timeLimit = kTimeLimit;
     score = 0;
     shownCount = 0;
@@ -94,6 +95,7 @@ void MinigameMultipleChoice::Begin() {
     if (stage_ != Stage::Instructions) return;
     stage_ = Stage::Questions;
     if (instructions) instructions->SetActive(false);
+    if (board) board->SetActive(true);
     // The catalogue names each jutsu by id; its icon and description are the jutsu's own.
     if (const JutsuManager* jutsu = JutsuManager::Instance) {
         for (SOQuizItemSkill& skill : skills) {
@@ -112,6 +114,7 @@ void MinigameMultipleChoice::ShowNext() {
     if (pending.empty()) {
         stage_ = Stage::Ended;
         StopTimer();
+        if (board) board->SetActive(false);
         if (result) result->Show(score, static_cast<int>(skills.size()));
         return;
     }
@@ -159,6 +162,7 @@ engine::Routine MinigameMultipleChoice::Countdown() {
     stage_ = Stage::Ended;
     SetOutline(-1);
     if (btnConfirm) btnConfirm->interactable = false;
+    if (board) board->SetActive(false);
     if (timesUp) timesUp->SetActive(true);
     co_await engine::Seconds{kTimesUpSeconds};
     timer = 0;
@@ -197,15 +201,18 @@ void MinigameMultipleChoice::RegisterTemplate() {
         root.AddComponent<RectTransform>()->Stretch();
         auto* mainPanel = build::Panel(&root, "Main", {0, 0, 1400, 900}, pal::kPanel);
         mainPanel->GetComponent<Image>()->cornerRadius = 18;
-        auto* scrollsText = build::Label(mainPanel, "Scrolls", {190, 50, 300, 60}, "0/0", 36, TextAlign::MiddleLeft, {0, 0});
+        // The question area, shown only while questions run, so the panels over it never
+        // cover a control.
+        auto* boardNode = build::Fill(mainPanel, "Board");
+        auto* scrollsText = build::Label(boardNode, "Scrolls", {190, 50, 300, 60}, "0/0", 36, TextAlign::MiddleLeft, {0, 0});
         scrollsText->color = pal::kGold;
-        auto* timeText = build::Label(mainPanel, "Time", {-190, 50, 300, 60}, "3:00", 36, TextAlign::MiddleRight, {1, 0});
+        auto* timeText = build::Label(boardNode, "Time", {-190, 50, 300, 60}, "3:00", 36, TextAlign::MiddleRight, {1, 0});
         timeText->color = pal::kGold;
-        build::Label(mainPanel, "Heading", {0, 50, 700, 60}, "Name the Jutsu", 40, TextAlign::MiddleCenter, {0.5f, 0})
+        build::Label(boardNode, "Heading", {0, 50, 700, 60}, "Name the Jutsu", 40, TextAlign::MiddleCenter, {0.5f, 0})
             ->color = pal::kText;
-        auto* icon = build::Panel(mainPanel, "SkillIcon", {0, -260, 180, 180}, Color{1, 1, 1, 1})->GetComponent<Image>();
+        auto* icon = build::Panel(boardNode, "SkillIcon", {0, -260, 180, 180}, Color{1, 1, 1, 1})->GetComponent<Image>();
         icon->preserveAspect = true;
-        auto* desc = build::Label(mainPanel, "SkillDesc", {0, -100, 1200, 120}, "-", 32);
+        auto* desc = build::Label(boardNode, "SkillDesc", {0, -100, 1200, 120}, "-", 32);
         desc->autoSize = true;
         desc->minSize = 18;
         desc->color = pal::kMuted;
@@ -213,7 +220,7 @@ void MinigameMultipleChoice::RegisterTemplate() {
         for (int i = 0; i < 4; ++i) {
             const float x = i % 2 == 0 ? -310.f : 310.f;
             const float y = i < 2 ? 50.f : 190.f;
-            auto* cell = build::Panel(mainPanel, "Choice" + std::to_string(i), {x, y, 590, 120}, pal::kPanelLight);
+            auto* cell = build::Panel(boardNode, "Choice" + std::to_string(i), {x, y, 590, 120}, pal::kPanelLight);
             cell->GetComponent<Image>()->cornerRadius = 12;
             auto* outline = build::Fill(cell, "Outline", -6);
             auto* glow = outline->AddComponent<Image>();
@@ -226,7 +233,7 @@ void MinigameMultipleChoice::RegisterTemplate() {
             label->minSize = 16;
             buttons.push_back(cell->AddComponent<Button>());
         }
-        auto* confirm = build::TextButton(mainPanel, "BtnConfirm", {0, 345, 340, 90}, "Confirm", pal::kAccent, 36);
+        auto* confirm = build::TextButton(boardNode, "BtnConfirm", {0, 345, 340, 90}, "Confirm", pal::kAccent, 36);
         confirm->interactable = false;
 
         auto* guide = build::Panel(mainPanel, "Instructions", {0, 0, 1400, 900}, pal::kPanel);
@@ -260,6 +267,7 @@ void MinigameMultipleChoice::RegisterTemplate() {
 
         auto* quiz = root.AddComponent<MinigameMultipleChoice>();
         quiz->main = mainPanel;
+        quiz->board = boardNode;
         quiz->scrolls = scrollsText;
         quiz->time = timeText;
         quiz->instructions = guide;

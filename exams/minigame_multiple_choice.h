@@ -33,6 +33,8 @@ public:
 
     std::string unknownSkill = "pictures/catalogue/jutsu/empty.png";
     engine::GameObject* main = nullptr;
+    // Under `main`: the counter, the clock, the jutsu and the answers.
+    engine::GameObject* board = nullptr;
     ui::Text* scrolls = nullptr;
     ui::Text* time = nullptr;
     engine::GameObject* instructions = nullptr;

@@ -213,6 +213,11 @@ TEST_F(ChuninQuizTest, HidingResetsTheRunAndDecliningTheRevealSpendsNothing) {
 
 // Every authored question and its answers fit their boxes as the player reads them.
 TEST_F(ChuninQuizTest, EveryQuestionFitsItsBoxes) {
+    window->SetActive(true);
+    Frames(2);
+    TapThroughDialogue();
+    for (const std::string& fault : TextFaults(window)) ADD_FAILURE() << "begin: " << fault;
+    window->SetActive(false);
     Start();
     for (std::size_t i = 0; i < Authored().chunin.size(); ++i) {
         Advance(1);

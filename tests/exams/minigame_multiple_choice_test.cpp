@@ -32,7 +32,7 @@ protected:
         ButtonAt(root, "Main/Instructions/BtnBegin")->Click();
         Frames(1);
     }
-    std::string Desc() { return Caption(root, "Main/SkillDesc"); }
+    std::string Desc() { return Caption(root, "Main/Board/SkillDesc"); }
     // The authored right answer of the shown jutsu, found by its description.
     int Right() {
         for (const SOQuizItemSkill& item : Authored().jutsu) {
@@ -42,9 +42,9 @@ protected:
         ADD_FAILURE() << "not an authored jutsu: " << Desc();
         return -1;
     }
-    ui::Button* Confirm() { return ButtonAt(root, "Main/BtnConfirm"); }
+    ui::Button* Confirm() { return ButtonAt(root, "Main/Board/BtnConfirm"); }
     void Pick(int choice) {
-        ButtonAt(root, "Main/Choice" + std::to_string(choice))->Click();
+        ButtonAt(root, "Main/Board/Choice" + std::to_string(choice))->Click();
         Confirm()->Click();
         Frames(1);
     }
@@ -107,16 +107,17 @@ TEST_F(JutsuQuizTest, TimeRunningOutOnTheLastQuestionFails) {
     Start();
     const double begun = engine::Time::time();
     auto until = [&](double sinceBegin) { Advance(begun + sinceBegin - engine::Time::time()); };
-    EXPECT_EQ(Caption(root, "Main/Time"), "3:00");
+    EXPECT_EQ(Caption(root, "Main/Board/Time"), "3:00");
     until(1.05);
-    EXPECT_EQ(Caption(root, "Main/Time"), "2:59");
+    EXPECT_EQ(Caption(root, "Main/Board/Time"), "2:59");
     AnswerSome(total - 1, 0);
-    EXPECT_EQ(Caption(root, "Main/Scrolls"), std::to_string(total) + "/" + std::to_string(total));
+    EXPECT_EQ(Caption(root, "Main/Board/Scrolls"), std::to_string(total) + "/" + std::to_string(total));
     until(179.9);
-    EXPECT_EQ(Caption(root, "Main/Time"), "0:01");
+    EXPECT_EQ(Caption(root, "Main/Board/Time"), "0:01");
     EXPECT_FALSE(Shown(root->FindChild("Main/TimesUp")));
     until(180.05);
     ASSERT_TRUE(Shown(root->FindChild("Main/TimesUp")));
+    for (const std::string& fault : TextFaults(root)) ADD_FAILURE() << fault;
     Pick(Right());
     Advance(3.4);
     EXPECT_TRUE(reports.empty());
@@ -129,15 +130,15 @@ TEST_F(JutsuQuizTest, TimeRunningOutOnTheLastQuestionFails) {
 TEST_F(JutsuQuizTest, ConfirmNeedsAFreshChoiceEachTime) {
     Start();
     EXPECT_FALSE(Confirm()->CanClick());
-    ButtonAt(root, "Main/Choice" + std::to_string(Right()))->Click();
-    EXPECT_TRUE(Shown(root->FindChild("Main/Choice" + std::to_string(Right()) + "/Outline")));
+    ButtonAt(root, "Main/Board/Choice" + std::to_string(Right()))->Click();
+    EXPECT_TRUE(Shown(root->FindChild("Main/Board/Choice" + std::to_string(Right()) + "/Outline")));
     Confirm()->Click();
     Confirm()->Click();
     quiz->ConfirmChoice();
     EXPECT_EQ(quiz->score, 1);
     EXPECT_EQ(quiz->shownCount, 2);
     EXPECT_FALSE(Confirm()->CanClick());
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(Shown(root->FindChild("Main/Choice" + std::to_string(i) + "/Outline")));
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(Shown(root->FindChild("Main/Board/Choice" + std::to_string(i) + "/Outline")));
 }
 
 // Hiding mid-run reports nothing; the next Show starts over with placeholders.
@@ -148,9 +149,9 @@ TEST_F(JutsuQuizTest, HidingEndsTheRunWithoutAReport) {
     Advance(200);
     EXPECT_TRUE(reports.empty());
     quiz->Show();
-    EXPECT_EQ(Caption(root, "Main/Scrolls"), "0/" + std::to_string(Authored().jutsu.size()));
+    EXPECT_EQ(Caption(root, "Main/Board/Scrolls"), "0/" + std::to_string(Authored().jutsu.size()));
     EXPECT_EQ(Desc(), "-");
-    EXPECT_EQ(Caption(root, "Main/Choice0/Label"), "-");
+    EXPECT_EQ(Caption(root, "Main/Board/Choice0/Label"), "-");
     EXPECT_EQ(quiz->score, 0);
 }
 
@@ -170,12 +171,16 @@ TEST_F(JutsuQuizTest, EveryItemShowsAJutsuOfTheCatalogueAndFits) {
         EXPECT_FALSE(jutsu->desc.empty()) << item.jutsu.id;
         EXPECT_EQ(item.choices.at(item.correctAnswerIndex), jutsu->name) << item.jutsu.id;
     }
+    quiz->Show();
+    for (const std::string& fault : TextFaults(root)) ADD_FAILURE() << "instructions: " << fault;
     Start();
     for (std::size_t i = 0; i < Authored().jutsu.size(); ++i) {
         EXPECT_NE(quiz->skillIcon->sprite, quiz->unknownSkill);
         for (const std::string& fault : TextFaults(root)) ADD_FAILURE() << Desc() << ": " << fault;
         Pick(Right());
     }
+    Advance(6.1);
+    for (const std::string& fault : TextFaults(root)) ADD_FAILURE() << "result: " << fault;
 }
 
 }  // namespace
