@@ -209,13 +209,15 @@ void CanvasChuninExamQuiz::Report() {
         return;
     }
     auto self = RefAs(this);
-    auto record = [self] {
+    const int run = run_;
+    auto record = [self, run] {
         // The pass is the player's even when the screen went while the overlay was up.
         if (SaveManager* saves = SaveManager::Instance; saves && saves->data) {
             saves->data->chuninExamStage = 1;
             saves->SaveGame();
         }
-        if (CanvasChuninExamQuiz* quiz = self.get(); quiz && quiz->OnFinish) quiz->OnFinish();
+        CanvasChuninExamQuiz* quiz = self.get();
+        if (quiz && quiz->run_ == run && quiz->OnFinish) quiz->OnFinish();
     };
     if (GameManager::Instance) {
         GameManager::Instance->ShowLoading(1.0, {}, record, kProcessing);
@@ -321,7 +323,8 @@ void CanvasChuninExamQuiz::RegisterTemplate() {
         }
         auto* proceed = build::TextButton(content, "BtnProceed", {330, 350, 340, 96}, "Proceed", pal::kAccent, 36);
         proceed->interactable = false;
-        auto* reveal = build::TextButton(content, "BtnReveal", {-330, 350, 460, 96}, "Reveal (40 Tokens)", pal::kButton, 32);
+        auto* reveal = build::TextButton(content, "BtnReveal", {-330, 350, 460, 96}, "Reveal: <color=#39B7FF>40 Tokens</color>",
+                                             pal::kButton, 32);
         content->SetActive(false);
         begin->SetActive(false);
 

@@ -193,6 +193,20 @@ TEST_F(ChuninQuizTest, TheRevealSpendsFortyTokensEachTime) {
     }
 }
 
+// A reveal whose write fails shows the error screen, spends nothing and marks nothing.
+TEST_F(ChuninQuizTest, AFailedRevealWriteMarksNothing) {
+    SetBalance("token", 100);
+    Start();
+    store->InjectFailure(FailNext(docdb::kOpTransaction, UserPath()));
+    ButtonAt(window, "Frame/QuizContent/BtnReveal")->Click();
+    ASSERT_TRUE(Answer(true));
+    ASSERT_TRUE(Until([this] { return ErrorShown(); }));
+    Settle();
+    EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantUpdateUser));
+    EXPECT_EQ(Balance("token"), 100);
+    EXPECT_EQ(Arrows(), std::vector<std::string>{});
+}
+
 // Declining the reveal spends nothing; hiding the quiz mid-run starts the next run afresh.
 TEST_F(ChuninQuizTest, HidingResetsTheRunAndDecliningTheRevealSpendsNothing) {
     SetBalance("token", 100);
