@@ -24,7 +24,7 @@
 
 namespace {
 
-void Notice(const std::string& text, std::function<void()> onOk = {}) {
+void Tell(const std::string& text, std::function<void()> onOk = {}) {
     if (!OverlayManager::Instance) return;
     if (onOk) OverlayManager::Instance->ShowConfirmation(text, std::move(onOk), {}, true);
     else OverlayManager::Instance->ShowConfirmation(text);
@@ -58,8 +58,8 @@ void Announce(PromotionExam& exam, int tokenBalance) {
         GameManager::Instance->PostSystemChatMessage(TextFormat::Format(
             ExamClaim::kChatLine, played ? played->name : std::string(), GameUtility::SplitCamelCase(rankName)));
     }
-    Notice(TextFormat::Format(ExamClaim::kPromoted, rankName) + ExamClaim::kLevelCap,
-           [] { Notice(ExamClaim::kClaimed); });
+    Tell(TextFormat::Format(ExamClaim::kPromoted, rankName) + ExamClaim::kLevelCap,
+           [] { Tell(ExamClaim::kClaimed); });
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ Promotion* ExamClaim::PromotionPanel(PromotionExam& exam) {
 void ExamClaim::Claim(PromotionExam& exam) {
     const PlayerData* played = Played();
     if (!played || !IsComplete(exam.rank, *played)) {
-        Notice(kNotFinished);
+        Tell(kNotFinished);
         return;
     }
     if (exam.rank != NinjaRank::SpecialJounin) {
@@ -155,8 +155,8 @@ void ExamClaim::GrantPromotion(PromotionExam& exam, std::optional<DivisionType> 
         WhileOpen(exam, [reward, division](PromotionExam& open, const CommandResult& answer) {
             if (answer.status != CommandResult::Status::Done) {
                 HideLoading();
-                if (answer.reason == ExamPromotionCommand::kIncomplete) Notice(kNotFinished);
-                else if (answer.reason == ExamPromotionCommand::kClaimed) Notice(kClaimed);
+                if (answer.reason == ExamPromotionCommand::kIncomplete) Tell(kNotFinished);
+                else if (answer.reason == ExamPromotionCommand::kClaimed) Tell(kClaimed);
                 return;
             }
             const int balance = docdb::FieldOrNull(answer.result, ExamPromotionCommand::kTokenField).ToInt32();

@@ -11,7 +11,12 @@ void ExamRewardClothing::OnEnable() {
     const SOClothing& shown = GameUtility::IsFemale() ? clothingFemale : clothingMale;
     const std::string icon = shown.icon.reference;
     if (clothingIcon) clothingIcon->sprite = icon;
-    if (rewardPreview) rewardPreview->SetData(ItemDetails{icon, shown.name, shown.desc});
+    if (!rewardPreview) return;
+    ItemDetails details;
+    details.icon = icon;
+    details.name = shown.name;
+    details.desc = shown.desc;
+    rewardPreview->SetData(std::move(details));
 }
 
 ExamRewardClothing* ExamRewardClothing::Create(engine::GameObject* parent, NinjaRank rank) {
