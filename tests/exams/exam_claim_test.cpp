@@ -73,14 +73,14 @@ protected:
     }
 
     // Claims, chooses the division when asked, says yes and waits for the ceremony's proceed.
-    Promotion* ThroughCeremony(PromotionExam* exam, const std::string& division = {}) {
+    Promotion* ThroughCeremony(PromotionExam* exam, const char* division = nullptr) {
         ExamClaim::Claim(*exam);
         Frames(2);
-        if (!division.empty()) {
+        if (division) {
             engine::GameObject* panel = exam->gameObject()->FindChild(CanvasDivisionSelection::kTemplate);
             EXPECT_TRUE(panel && Shown(panel));
             if (!panel) return nullptr;
-            EXPECT_TRUE(ButtonAt(panel, "Frame/" + division)->Click());
+            EXPECT_TRUE(ButtonAt(panel, std::string("Frame/") + division)->Click());
             EXPECT_TRUE(ButtonAt(panel, "Frame/BtnConfirm")->Click());
             Frames(2);
             EXPECT_FALSE(Shown(panel));
@@ -149,9 +149,12 @@ TEST_P(ExamGrant, ThePromotionIsStoredSavedAndAnnounced) {
     EXPECT_EQ(docdb::FieldOrNull(stored, "division").ToText(), division);
     EXPECT_EQ(played.division, division);
     EXPECT_EQ(Count(docdb::FieldOrNull(stored, "all_clothing"), c.clothing), 1);
-    EXPECT_EQ(std::count(played.GetAllClothing().begin(), played.GetAllClothing().end(), c.clothing), 1);
+    const std::vector<int> owned = played.GetAllClothing();
+    EXPECT_EQ(std::count(owned.begin(), owned.end(), c.clothing), 1);
     EXPECT_EQ(Count(docdb::FieldOrNull(stored, "all_weapons"), 1000), c.weapon ? 1 : 0);
-    if (c.jutsu) EXPECT_EQ(played.allJutsus.back(), c.jutsu);
+    if (c.jutsu) {
+        EXPECT_EQ(played.allJutsus.back(), c.jutsu);
+    }
     EXPECT_EQ(Count(docdb::FieldOrNull(stored, "all_jutsus"), docdb::Value(c.jutsu ? c.jutsu : "none")), c.jutsu ? 1 : 0);
     EXPECT_EQ(Balance("token"), docdb::FieldOrNull(before, "token").ToInt32() + c.tokens);
     EXPECT_EQ(wallet->token->text, std::to_string(Balance("token")));
