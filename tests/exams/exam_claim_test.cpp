@@ -17,6 +17,7 @@
 #include "exams/promotion.h"
 #include "exams/promotion_exam.h"
 #include "game_world.h"
+#include "layout_check.h"
 #include "world/village_screen.h"
 
 using namespace testing_support;
@@ -132,6 +133,7 @@ TEST_P(ExamGrant, ThePromotionIsStoredSavedAndAnnounced) {
     EXPECT_EQ(ceremony->shownRank, c.exam);
     EXPECT_EQ(ceremony->rankName->text, rankName);
     EXPECT_EQ(ceremony->rankIcon->sprite, ResourceManager::Instance->GetRankBadge(c.exam)->reference);
+    EXPECT_EQ(TextFaults(ceremony->gameObject()), std::vector<std::string>{});
     EXPECT_EQ(UserDoc(), before) << "nothing is granted before the proceed";
 
     ASSERT_TRUE(ButtonAt(ceremony->gameObject(), "BtnProceed")->Click());
@@ -257,6 +259,7 @@ TEST_F(ExamClaimTest, TheDivisionPanelShowsTheDivisionItsControlNames) {
         EXPECT_EQ(panel->selected, c.shown);
         EXPECT_EQ(panel->className->text, name + " Division");
         EXPECT_EQ(panel->classDesc->text, "<b>" + record->jutsu.name + "</b>\n" + record->jutsu.desc);
+        EXPECT_EQ(TextFaults(panel->gameObject()), std::vector<std::string>{});
         for (ui::Button* button : panel->btnClasses)
             EXPECT_EQ(panel->Highlighted(button), button->gameObject()->name() == name) << button->gameObject()->name();
     }
