@@ -102,6 +102,8 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::Mailbox, "mailbox", ErrorCode::FBFS_CantUpdateUser, false, "Mailbox write of"},
     CommandKindInfo{CommandKind::TowerFloor, "tower_floor", ErrorCode::FBFS_CantUpdateUser, false,
                     "Tower floors of"},
+    CommandKindInfo{CommandKind::ExamPromotion, "exam_promotion", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Exam promotion of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -116,6 +116,8 @@ enum class CommandKind {
     Mailbox,
     // Floors cleared added to the own entry of a ninja tower's leaderboard.
     TowerFloor,
+    // A passed exam's promotion: its rank, rewards and tokens granted once on the own user document.
+    ExamPromotion,
 };
 
 struct CommandKindInfo {

@@ -827,7 +827,8 @@ def clothing_style(item):
 
 # The colour an item's grey layer takes, by the words of its name.
 CLOTH_COLOURS = [("academy", "#8C93A3"), ("riverstone", "#4F7FA8"), ("storm", "#5B5F8F"), ("ember", "#B9473A"),
-                 ("dusk", "#4C6B3C"), ("leaf", "#4C6B3C")]
+                 ("dusk", "#4C6B3C"), ("leaf", "#4C6B3C"), ("chunin", "#5E7A4A"), ("jounin", "#3E4E6B"),
+                 ("division", "#7A2E3B")]
 
 
 def clothing_colour(item):
@@ -1875,6 +1876,10 @@ def write_text_icons():
         save(surface, out / f"{name}.png")
 
 
+# The jutsu the promotion exams teach, drawn as their school's frame.
+EXAM_JUTSU_ICONS = {"genjutsu-437": 1, "taijutsu-710": 2}
+
+
 def write_jutsu_visuals():
     catalogue_path = CONTENT / "catalogues" / "jutsu.json"
     entries = json.loads(catalogue_path.read_text())["entries"]
@@ -1898,6 +1903,8 @@ def write_jutsu_visuals():
         visuals.append(jutsu_visual(j, pictures))
         if j["id"] in ("genjutsu-2001", "genjutsu-2002", "genjutsu-2003", "genjutsu-2004"):
             save(jutsu_frame("genjutsu", int(j["id"][-1])), PICTURES / "catalogue" / "jutsu" / f"{pictures}.png")
+        if j["id"] in EXAM_JUTSU_ICONS:
+            save(jutsu_frame(school, EXAM_JUTSU_ICONS[j["id"]]), PICTURES / "catalogue" / "jutsu" / f"{pictures}.png")
     doc = {"visuals": visuals, "casterAnimations": caster_animations()}
     (CONTENT / "battle" / "jutsu_visuals.json").write_text(json.dumps(doc, indent=1) + "\n")
 

@@ -17,6 +17,7 @@
 #include "backend/user_change_command.h"
 #include "battle/enemy_npc_raid_boss.h"
 #include "economy/shop_operations.h"
+#include "exams/exam_promotion_command.h"
 #include "game_world.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
@@ -117,6 +118,11 @@ std::shared_ptr<const Command> Claim(const std::string& userId, int place) {
     claim->userId = userId;
     claim->place = place;
     return claim;
+}
+
+std::shared_ptr<const Command> ExamPromotionOf(const std::string& userId, NinjaRank exam) {
+    ExamPromotionCommand::Request request{userId, "Aki", engine::Device::Identifier(), exam, false, std::nullopt};
+    return std::make_shared<const ExamPromotionCommand>(std::move(request));
 }
 
 const GameUtility::DateTime kNoon = Utc(2026, 12, 31, 12);
@@ -493,6 +499,11 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const TowerFloorGain>(1, id, "Aki", 1); }, {}, "", "name", 0,
      "ninja_tower/1/leaderboard/{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kTowerEntryNamedField).ToBool(); }},
+    // A promotion is paid once; an exam whose stages are not all stored pays nothing.
+    {CommandKind::ExamPromotion, {{"users/{user}", {{"token", 20}, {"exam_chunin_stage", 5}, {"exam_jounin_stage", 4}}}},
+     [](const std::string& id) { return ExamPromotionOf(id, NinjaRank::Chunin); },
+     [](const std::string& id) { return ExamPromotionOf(id, NinjaRank::Jounin); }, ExamPromotionCommand::kIncomplete, "token",
+     270, "users/{user}", [](const CommandResult& r) { return r.status == CommandResult::Status::Done; }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
