@@ -26,6 +26,8 @@ Writes, under content/pictures/:
                   currencies' icons and the padlock of what is still locked.
   catalogue/weapons/, clothing/, hair/, back/, accessories/, consumables/, materials/,
   portraits/      the items', drops' and dialogue people's icons; battle/smoke_puff.png.
+  exams/          the Jounin exam's hand seals (hand_seals/) and the barrier puzzle's tokens,
+                  barriers (named by their token count) and empty slot (kekkai/).
 
 Run with the system interpreter (the package installs for it): /usr/bin/python3 scripts/make_figures.py
 Everything is drawn from code, so running it again gives the same files.
@@ -2710,6 +2712,224 @@ def write_scenes():
     save(surface, out / "old_lighthouse.png")
 
 
+# ---------------------------------------------------------------- Jounin exam memory stages
+
+# The hand-seal test's seals: the tile colour, which fingers of each hand stand up (index to
+# little finger, then the thumb), the hands' tilt and the mark under them. No two share all
+# four, so a player can tell every seal apart at a glance.
+HAND_SEALS = (
+    ("flame", (0.86, 0.32, 0.18), "11000", -14, "triangle"),
+    ("river", (0.22, 0.50, 0.86), "01110", 0, "wave"),
+    ("mountain", (0.44, 0.36, 0.28), "10001", 10, "peak"),
+    ("gale", (0.40, 0.74, 0.62), "11110", -24, "swirl"),
+    ("thunder", (0.56, 0.36, 0.82), "10000", 18, "bolt"),
+    ("moon", (0.30, 0.32, 0.58), "00001", -6, "crescent"),
+    ("sun", (0.94, 0.70, 0.20), "11111", 0, "disc"),
+    ("grove", (0.30, 0.60, 0.28), "01100", 24, "leaf"),
+    ("stone", (0.52, 0.54, 0.58), "00000", 6, "square"),
+    ("cloud", (0.62, 0.70, 0.82), "00110", -18, "cloud"),
+    ("blade", (0.68, 0.20, 0.30), "10010", 30, "diamond"),
+    ("lotus", (0.86, 0.46, 0.66), "01001", -30, "petals"),
+)
+
+
+def seal_mark(ctx, kind, cx, cy, r, colour):
+    """A small white-edged sign that names the seal beside its hands."""
+    if kind == "triangle":
+        poly(ctx, [(cx, cy - r), (cx + r, cy + r * 0.8), (cx - r, cy + r * 0.8)])
+    elif kind == "wave":
+        ctx.move_to(cx - r, cy)
+        ctx.curve_to(cx - r / 2, cy - r, cx, cy + r, cx + r, cy - r * 0.2)
+        ctx.line_to(cx + r, cy + r * 0.5)
+        ctx.curve_to(cx, cy + r * 1.4, cx - r / 2, cy, cx - r, cy + r * 0.6)
+        ctx.close_path()
+    elif kind == "peak":
+        poly(ctx, [(cx - r, cy + r * 0.7), (cx - r * 0.3, cy - r), (cx + r * 0.1, cy - r * 0.2), (cx + r * 0.5, cy - r * 0.7),
+                   (cx + r, cy + r * 0.7)])
+    elif kind == "swirl":
+        ctx.arc(cx, cy, r, 0, 1.6 * math.pi)
+        ctx.arc_negative(cx + r * 0.3, cy - r * 0.1, r * 0.45, 1.6 * math.pi, 0)
+        ctx.close_path()
+    elif kind == "bolt":
+        ctx.save()
+        ctx.translate(cx, cy)
+        bolt(ctx, r / 80)
+        ctx.restore()
+    elif kind == "crescent":
+        ctx.arc(cx, cy, r, 0.3 * math.pi, 1.7 * math.pi)
+        ctx.arc_negative(cx + r * 0.45, cy, r * 0.75, 1.6 * math.pi, 0.4 * math.pi)
+        ctx.close_path()
+    elif kind == "disc":
+        ellipse(ctx, cx, cy, r, r)
+    elif kind == "leaf":
+        ctx.move_to(cx - r, cy + r * 0.6)
+        ctx.curve_to(cx - r, cy - r, cx + r * 0.4, cy - r, cx + r, cy - r)
+        ctx.curve_to(cx + r, cy + r * 0.2, cx, cy + r, cx - r, cy + r * 0.6)
+        ctx.close_path()
+    elif kind == "square":
+        ctx.rectangle(cx - r * 0.8, cy - r * 0.8, r * 1.6, r * 1.6)
+    elif kind == "cloud":
+        for dx, dy, rr in ((-0.5, 0.2, 0.5), (0.0, -0.2, 0.6), (0.5, 0.2, 0.5)):
+            ctx.new_sub_path()
+            ctx.arc(cx + dx * r, cy + dy * r, rr * r, 0, 2 * math.pi)
+    elif kind == "diamond":
+        poly(ctx, [(cx, cy - r), (cx + r * 0.6, cy), (cx, cy + r), (cx - r * 0.6, cy)])
+    elif kind == "petals":
+        for k in range(5):
+            a = -math.pi / 2 + k * 2 * math.pi / 5
+            ctx.new_sub_path()
+            ellipse(ctx, cx + math.cos(a) * r * 0.5, cy + math.sin(a) * r * 0.5, r * 0.45, r * 0.25, a)
+    else:
+        raise KeyError(kind)
+    fill_stroke(ctx, colour, lw=3)
+
+
+def seal_hand(ctx, side, fingers, tilt):
+    """One hand of a seal, palm towards the viewer, drawn about the tile's centre line."""
+    ctx.save()
+    ctx.translate(128 + side * 34, 150)
+    ctx.rotate(math.radians(tilt) * side)
+    ctx.scale(side, 1)
+    # Fingers first, so the palm's outline lies over their roots.
+    for k, x in enumerate((-22, -8, 6, 20)):
+        length = 70 if fingers[k] == "1" else 24
+        capsule(ctx, (x * -1, -20), (x * -1 - side * 0, -20 - length), 14, SKIN, lw=3)
+    thumb_up = fingers[4] == "1"
+    capsule(ctx, (-30, 10), (-52, -30) if thumb_up else (-40, 4), 15, SKIN, lw=3)
+    ctx.move_to(-32, -24)
+    ctx.line_to(32, -24)
+    ctx.curve_to(38, 20, 30, 50, 0, 56)
+    ctx.curve_to(-30, 50, -38, 20, -32, -24)
+    ctx.close_path()
+    fill_stroke(ctx, SKIN, lw=3, top=shade(SKIN, 1.05))
+    ctx.restore()
+
+
+def hand_seal_picture(colour, fingers, tilt, mark):
+    surface, ctx = canvas(256, 256)
+    ctx.rectangle(10, 10, 236, 236)
+    fill_stroke(ctx, shade(colour, 0.7), lw=5, top=colour)
+    seal_hand(ctx, -1, fingers, tilt)
+    seal_hand(ctx, 1, fingers[::-1][1:] + fingers[4], -tilt)
+    seal_mark(ctx, mark, 128, 220, 18, (0.98, 0.96, 0.90))
+    return surface
+
+
+def token_picture(name):
+    surface, ctx = canvas(128, 128)
+    ellipse(ctx, 64, 64, 58, 58)
+    fill_stroke(ctx, (0.14, 0.13, 0.20), lw=4, top=(0.24, 0.22, 0.32))
+    if name == "sun":
+        for k in range(8):
+            a = k * math.pi / 4
+            capsule(ctx, (64 + math.cos(a) * 26, 64 + math.sin(a) * 26), (64 + math.cos(a) * 44, 64 + math.sin(a) * 44),
+                    7, (1.0, 0.80, 0.20), lw=2)
+        ellipse(ctx, 64, 64, 22, 22)
+        fill_stroke(ctx, (1.0, 0.78, 0.18), lw=3, top=(1.0, 0.92, 0.50))
+    elif name == "moon":
+        ctx.arc(64, 64, 36, 0.35 * math.pi, 1.65 * math.pi)
+        ctx.arc_negative(80, 60, 28, 1.55 * math.pi, 0.45 * math.pi)
+        ctx.close_path()
+        fill_stroke(ctx, (0.78, 0.84, 0.98), lw=3)
+    elif name == "star":
+        star(ctx, 64, 66, 40, 17)
+        fill_stroke(ctx, (0.98, 0.86, 0.30), lw=3, top=(1.0, 0.95, 0.62))
+    elif name == "flame":
+        ctx.move_to(64, 20)
+        ctx.curve_to(94, 52, 96, 78, 84, 94)
+        ctx.curve_to(74, 106, 54, 106, 44, 94)
+        ctx.curve_to(30, 76, 40, 52, 64, 20)
+        ctx.close_path()
+        fill_stroke(ctx, (0.94, 0.36, 0.14), lw=3, top=(1.0, 0.70, 0.24))
+    elif name == "wave":
+        for k, y in enumerate((48, 66, 84)):
+            ctx.move_to(26, y)
+            ctx.curve_to(44, y - 16, 56, y + 16, 74, y)
+            ctx.curve_to(86, y - 12, 96, y + 8, 102, y)
+            ctx.set_line_width(9)
+            ctx.set_source_rgb(*OUTLINE)
+            ctx.stroke_preserve()
+            ctx.set_line_width(5)
+            ctx.set_source_rgb(0.30 + 0.1 * k, 0.62 + 0.08 * k, 0.96)
+            ctx.stroke()
+    elif name == "leaf":
+        ctx.move_to(30, 96)
+        ctx.curve_to(30, 40, 70, 26, 100, 26)
+        ctx.curve_to(100, 60, 84, 98, 30, 96)
+        ctx.close_path()
+        fill_stroke(ctx, (0.30, 0.70, 0.30), lw=3, top=(0.50, 0.86, 0.40))
+        ctx.move_to(34, 92)
+        ctx.line_to(90, 36)
+        ctx.set_source_rgb(0.18, 0.42, 0.18)
+        ctx.set_line_width(3)
+        ctx.stroke()
+    elif name == "stone":
+        poly(ctx, [(36, 80), (44, 46), (70, 32), (94, 48), (98, 80), (70, 96)])
+        fill_stroke(ctx, (0.60, 0.60, 0.64), lw=3, top=(0.78, 0.78, 0.82))
+    elif name == "bolt":
+        ctx.save()
+        ctx.translate(64, 64)
+        bolt(ctx, 0.5)
+        ctx.restore()
+        fill_stroke(ctx, (0.72, 0.52, 1.0), lw=3, top=(0.88, 0.78, 1.0))
+    else:
+        raise KeyError(name)
+    return surface
+
+
+KEKKAI_TOKENS = ("sun", "moon", "star", "flame", "wave", "leaf", "stone", "bolt")
+
+
+def barrier_picture(count):
+    """A sealed dome: one ring of light and one seal mark for every token of its code."""
+    surface, ctx = canvas(256, 256)
+    hue = {2: (0.40, 0.78, 1.0), 3: (0.50, 1.0, 0.70), 4: (1.0, 0.78, 0.36), 5: (1.0, 0.40, 0.50)}[count]
+    glow(ctx, 128, 128, 124, shade(hue, 1.2), hue, alpha=0.55)
+    for k in range(count):
+        r = 104 - k * 16
+        ctx.new_path()
+        ellipse(ctx, 128, 128, r, r)
+        ctx.set_source_rgba(*hue, 0.9)
+        ctx.set_line_width(5)
+        ctx.stroke()
+    for k in range(count):
+        a = -math.pi / 2 + k * 2 * math.pi / count
+        ctx.new_path()
+        star(ctx, 128 + math.cos(a) * 104, 128 + math.sin(a) * 104, 16, 7)
+        fill_stroke(ctx, (0.98, 0.96, 0.90), lw=3)
+    ctx.new_path()
+    poly(ctx, [(128 + math.cos(-math.pi / 2 + k * math.pi / 3) * 34, 128 + math.sin(-math.pi / 2 + k * math.pi / 3) * 34)
+               for k in range(6)])
+    fill_stroke(ctx, shade(hue, 0.55), lw=4, top=hue)
+    letters(ctx, str(count), 128, 130, 40, (0.98, 0.96, 0.90))
+    return surface
+
+
+def empty_slot_picture():
+    surface, ctx = canvas(128, 128)
+    ctx.rectangle(8, 8, 112, 112)
+    ctx.set_source_rgba(0.10, 0.10, 0.16, 0.85)
+    ctx.fill_preserve()
+    ctx.set_dash([10, 8])
+    ctx.set_line_width(4)
+    ctx.set_source_rgb(0.66, 0.62, 0.58)
+    ctx.stroke()
+    ctx.set_dash([])
+    return surface
+
+
+def write_exam_memory_pictures():
+    """The Jounin exam's hand seals and the barrier puzzle's tokens, barriers and empty slot."""
+    for name, colour, fingers, tilt, mark in HAND_SEALS:
+        save(hand_seal_picture(colour, fingers, tilt, mark), PICTURES / "exams" / "hand_seals" / f"{name}.png")
+    out = PICTURES / "exams" / "kekkai"
+    for name in KEKKAI_TOKENS:
+        save(token_picture(name), out / "tokens" / f"{name}.png")
+    for count in (2, 3, 4, 5):
+        save(barrier_picture(count), out / f"barrier_{count}.png")
+    save(empty_slot_picture(), out / "empty_slot.png")
+
+
 def main():
     hairs = write_figures()
     write_portraits(hairs)
@@ -2727,6 +2947,7 @@ def main():
     write_reward_icons()
     write_smoke_puff()
     write_scenes()
+    write_exam_memory_pictures()
 
 
 if __name__ == "__main__":
