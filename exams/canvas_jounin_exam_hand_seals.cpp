@@ -8,6 +8,7 @@
 #include "content/template.h"
 #include "data/save_manager.h"
 #include "engine/debug_log.h"
+#include "engine/time.h"
 #include "exams/stage_dialogue.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
@@ -133,8 +134,11 @@ engine::Routine CanvasJouninExamHandSeals::ShowSequence() {
 engine::Routine CanvasJouninExamHandSeals::Countdown() {
     timeLeft = kRoundSeconds;
     ShowTime();
-    while (true) {
-        co_await engine::Seconds{1};
+    // Each tick waits for its own second from the start, so frame lengths never add up to a
+    // longer round.
+    const double start = engine::Time::time();
+    for (int tick = 1;; ++tick) {
+        co_await engine::Until{[start, tick] { return engine::Time::time() >= start + tick - 1e-6; }};
         if (timeLeft <= 1) {
             // Submit stops the countdown, which is this routine: it must not be stopped from
             // inside itself.
