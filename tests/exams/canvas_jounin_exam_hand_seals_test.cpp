@@ -9,6 +9,7 @@
 #include "exams/canvas_jounin_exam_hand_seals.h"
 #include "game_world.h"
 #include "layout_check.h"
+#include "ui/layout_check.h"
 #include "exams/stage_dialogue_box.h"
 
 using namespace testing_support;
@@ -77,7 +78,12 @@ protected:
         EXPECT_EQ(test->result->text, right ? "Correct" : "Wrong");
         EXPECT_EQ(test->result->color, right ? test->correct : test->wrong);
     }
-    std::vector<std::string> Faults() { return TextFaults(root); }
+    // What a player could not read or press: texts cut or drawn over one another, covered controls.
+    std::vector<std::string> Faults() {
+        std::vector<std::string> faults = TextFaults(root);
+        for (std::string& f : ui::LayoutFaults(root)) faults.push_back(std::move(f));
+        return faults;
+    }
 
     StageDialogueBox box;
     engine::GameObject* catalogues = nullptr;

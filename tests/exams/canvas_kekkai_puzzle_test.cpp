@@ -10,6 +10,7 @@
 #include "exams/stage_dialogue_box.h"
 #include "game_world.h"
 #include "layout_check.h"
+#include "ui/layout_check.h"
 #include "shell/ui_motion.h"
 
 using namespace testing_support;
@@ -80,7 +81,12 @@ protected:
         }
         return {};
     }
-    std::vector<std::string> Faults() { return TextFaults(root); }
+    // What a player could not read or press: texts cut or drawn over one another, covered controls.
+    std::vector<std::string> Faults() {
+        std::vector<std::string> faults = TextFaults(root);
+        for (std::string& f : ui::LayoutFaults(root)) faults.push_back(std::move(f));
+        return faults;
+    }
 
     StageDialogueBox box;
     engine::GameObject* catalogues = nullptr;
