@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
+#include "content/delivery.h"
 #include "content/template.h"
 #include "exams/canvas_jounin_exam_hand_seals.h"
 #include "game_world.h"
@@ -236,12 +238,16 @@ TEST_F(HandSealsTest, SevenRoundsPassUnlessAThirdMistakeFailsThreeSecondsAfterIt
     }
 }
 
-TEST_F(HandSealsTest, ItsDialoguesComeFromTheContentAndPlayTheirOpeningLines) {
+TEST_F(HandSealsTest, ItsDialoguesAndSealPicturesComeFromTheContent) {
     for (const SODialogue* d : {&test->dlgIntro, &test->dlgPassed, &test->dlgFailed}) EXPECT_FALSE(d->preDialogues.empty()) << d->id;
     EXPECT_EQ(test->dlgIntro.id, HandSeals::kIntroDialogue);
     EXPECT_EQ(test->dlgPassed.id, HandSeals::kPassedDialogue);
     EXPECT_EQ(test->dlgFailed.id, HandSeals::kFailedDialogue);
     EXPECT_TRUE(box.OpeningLines());
+    EXPECT_EQ(test->handSeals.size(), test->gridSelection->childCount());
+    EXPECT_EQ(std::set<std::string>(test->handSeals.begin(), test->handSeals.end()).size(), test->handSeals.size());
+    for (const std::string& seal : test->handSeals)
+        EXPECT_TRUE(std::filesystem::is_regular_file(content::Delivery::ContentDir() / seal)) << seal;
 }
 
 }  // namespace

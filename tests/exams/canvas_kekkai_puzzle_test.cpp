@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
+#include "content/delivery.h"
 #include "content/template.h"
 #include "exams/canvas_kekkai_puzzle.h"
 #include "exams/stage_dialogue_box.h"
@@ -221,6 +223,16 @@ TEST_F(KekkaiPuzzleTest, ShowingThePuzzleAgainStartsFromTheFirstBarrier) {
     EXPECT_EQ(puzzle->intro.id, Puzzle::kIntroDialogue);
     EXPECT_FALSE(puzzle->passed.preDialogues.empty());
     EXPECT_FALSE(puzzle->failed.preDialogues.empty());
+}
+
+TEST_F(KekkaiPuzzleTest, EveryPictureAndSoundItNamesIsAContentFile) {
+    std::vector<std::string> files = puzzle->audioClips;
+    files.insert(files.end(), puzzle->tokens.begin(), puzzle->tokens.end());
+    files.insert(files.end(), puzzle->barriers.begin(), puzzle->barriers.end());
+    files.push_back(puzzle->emptySlot);
+    EXPECT_EQ(puzzle->tokens.size(), 8u);
+    EXPECT_EQ(puzzle->audioClips.size(), 3u);
+    for (const std::string& file : files) EXPECT_TRUE(std::filesystem::is_regular_file(content::Delivery::ContentDir() / file)) << file;
 }
 
 }  // namespace
