@@ -40,12 +40,13 @@ void CanvasJouninExamHandSeals::Awake() {
 }
 
 void CanvasJouninExamHandSeals::OnEnable() {
+    ++run_;
     delivered_ = false;
     if (mainPanel) mainPanel->SetActive(false);
     Reset();
     phase_ = Phase::Intro;
-    PlayStageDialogue(dlgIntro, [ref = RefAs(this)] {
-        if (!ref || ref->phase_ != Phase::Intro) return;
+    PlayStageDialogue(dlgIntro, [ref = RefAs(this), run = run_] {
+        if (!ref || ref->run_ != run || ref->phase_ != Phase::Intro) return;
         if (ref->mainPanel) ref->mainPanel->SetActive(true);
         ref->phase_ = Phase::Waiting;
     });
@@ -211,8 +212,8 @@ engine::Routine CanvasJouninExamHandSeals::Verdict() {
     co_await engine::Seconds{kVerdictSeconds};
     if (mistakeCount >= maxMistakes) {
         phase_ = Phase::Over;
-        PlayStageDialogue(dlgFailed, [ref = RefAs(this)] {
-            if (ref) ref->Finish();
+        PlayStageDialogue(dlgFailed, [ref = RefAs(this), run = run_] {
+            if (ref) ref->Finish(run);
         });
         co_return;
     }
@@ -224,11 +225,11 @@ engine::Routine CanvasJouninExamHandSeals::Verdict() {
     }
     phase_ = Phase::Over;
     RecordPass();
-    auto passed = [ref = RefAs(this)] {
-        if (!ref) return;
+    auto passed = [ref = RefAs(this), run = run_] {
+        if (!ref || ref->run_ != run) return;
         if (GameManager::Instance) GameManager::Instance->HideLoading();
-        PlayStageDialogue(ref->dlgPassed, [ref] {
-            if (ref) ref->Finish();
+        PlayStageDialogue(ref->dlgPassed, [ref, run] {
+            if (ref) ref->Finish(run);
         });
     };
     if (SaveManager::Instance) SaveManager::Instance->SaveGame(passed);
@@ -245,8 +246,9 @@ void CanvasJouninExamHandSeals::RecordPass() {
     player->joninExamStage = std::max(player->joninExamStage, kStagePassed);
 }
 
-void CanvasJouninExamHandSeals::Finish() {
-    if (delivered_) return;
+void CanvasJouninExamHandSeals::Finish(int run) {
+    // A callback of an earlier showing (a save or dialogue that outlived it) is not this run's.
+    if (delivered_ || run != run_) return;
     delivered_ = true;
     if (OnFinish) OnFinish();
 }

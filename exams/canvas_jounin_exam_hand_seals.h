@@ -95,10 +95,12 @@ private:
     void HideSlots();
     void ShowTime();
     void RecordPass();
-    void Finish();
+    void Finish(int run);
 
     Phase phase_ = Phase::Intro;
     engine::RoutineId timer_ = 0;
     // Set when this run's result has gone out; a run delivers one.
     bool delivered_ = false;
+    // Counts the showings, so a late callback finds out whether its run is still the current one.
+    int run_ = 0;
 };

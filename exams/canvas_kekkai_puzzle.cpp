@@ -88,6 +88,7 @@ void CanvasKekkaiPuzzle::Awake() {
 void CanvasKekkaiPuzzle::OnEnable() {
     // Each showing is a new run from the first barrier; a disabled puzzle's routines have
     // stopped with it.
+    ++run_;
     delivered_ = false;
     settling_ = false;
     solved = false;
@@ -245,8 +246,8 @@ engine::Routine CanvasKekkaiPuzzle::Unseal() {
         RecordPass();
         // The pass is in the save model; the dialogue need not wait for the cloud.
         if (SaveManager::Instance) SaveManager::Instance->SaveGame();
-        PlayStageDialogue(passed, [ref = RefAs(this)] {
-            if (ref) ref->Finish();
+        PlayStageDialogue(passed, [ref = RefAs(this), run = run_] {
+            if (ref) ref->Finish(run);
         });
         co_return;
     }
@@ -256,8 +257,8 @@ engine::Routine CanvasKekkaiPuzzle::Unseal() {
 
 engine::Routine CanvasKekkaiPuzzle::FailAfterShake() {
     co_await engine::Seconds{kFailSeconds};
-    PlayStageDialogue(failed, [ref = RefAs(this)] {
-        if (ref) ref->Finish();
+    PlayStageDialogue(failed, [ref = RefAs(this), run = run_] {
+        if (ref) ref->Finish(run);
     });
 }
 
@@ -271,8 +272,9 @@ void CanvasKekkaiPuzzle::RecordPass() {
     player->joninExamStage = std::max(player->joninExamStage, kStagePassed);
 }
 
-void CanvasKekkaiPuzzle::Finish() {
-    if (delivered_) return;
+void CanvasKekkaiPuzzle::Finish(int run) {
+    // A callback of an earlier showing (a dialogue that outlived it) is not this run's.
+    if (delivered_ || run != run_) return;
     delivered_ = true;
     if (OnFinish) OnFinish();
 }

@@ -111,11 +111,13 @@ private:
     void RefreshButtons();
     void PlaySfx(int index, int channel) const;
     void RecordPass();
-    void Finish();
+    void Finish(int run);
 
     // A broken barrier or a tenth wrong guess takes no further guess until it has played out.
     bool settling_ = false;
     engine::TweenId unsealTween_ = 0;
     // Set when this run's result has gone out; a run delivers one.
     bool delivered_ = false;
+    // Counts the showings, so a late callback finds out whether its run is still the current one.
+    int run_ = 0;
 };

@@ -238,6 +238,26 @@ TEST_F(HandSealsTest, SevenRoundsPassUnlessAThirdMistakeFailsThreeSecondsAfterIt
     }
 }
 
+TEST_F(HandSealsTest, APassSavedAfterItsShowingEndedIsKeptButNotDeliveredToTheNext) {
+    CloseIntro();
+    for (int r = 1; r <= 7; ++r) {
+        PlayRound(true);
+        if (r < 7) {
+            ASSERT_TRUE(Until([&] { return Shown(test->btnBegin); }, HandSeals::kVerdictSeconds + 0.1));
+        }
+    }
+    const std::int64_t saved = SavedGame().first;
+    ASSERT_TRUE(Until([&] { return test->phase() == HandSeals::Phase::Over; }, HandSeals::kVerdictSeconds + 0.1));
+    root->SetActive(false);
+    root->SetActive(true);
+    ASSERT_TRUE(Until([&] { return SavedGame().first > saved; }));
+    Settle();
+    Advance(1);
+    EXPECT_EQ(Played()->joninExamStage, 1) << "the pass was real";
+    EXPECT_EQ(box.Showing(), HandSeals::kIntroDialogue) << "the new showing is not handed the old result";
+    EXPECT_EQ(finished, 0);
+}
+
 TEST_F(HandSealsTest, ItsDialoguesAndSealPicturesComeFromTheContent) {
     for (const SODialogue* d : {&test->dlgIntro, &test->dlgPassed, &test->dlgFailed}) EXPECT_FALSE(d->preDialogues.empty()) << d->id;
     EXPECT_EQ(test->dlgIntro.id, HandSeals::kIntroDialogue);
