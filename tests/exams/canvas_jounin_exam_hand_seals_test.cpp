@@ -258,6 +258,18 @@ TEST_F(HandSealsTest, APassSavedAfterItsShowingEndedIsKeptButNotDeliveredToTheNe
     EXPECT_EQ(finished, 0);
 }
 
+TEST_F(HandSealsTest, TheSameSeedDrawsTheSameSequence) {
+    CloseIntro();
+    std::vector<std::vector<std::string>> runs;
+    for (int run = 0; run < 2; ++run) {
+        test->Reset();
+        GameUtility::Random().Seed(4242);
+        RunUpToEntry();
+        runs.push_back(test->sequence);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
 TEST_F(HandSealsTest, ItsDialoguesAndSealPicturesComeFromTheContent) {
     for (const SODialogue* d : {&test->dlgIntro, &test->dlgPassed, &test->dlgFailed}) EXPECT_FALSE(d->preDialogues.empty()) << d->id;
     EXPECT_EQ(test->dlgIntro.id, HandSeals::kIntroDialogue);

@@ -225,6 +225,20 @@ TEST_F(KekkaiPuzzleTest, ShowingThePuzzleAgainStartsFromTheFirstBarrier) {
     EXPECT_FALSE(puzzle->failed.preDialogues.empty());
 }
 
+TEST_F(KekkaiPuzzleTest, TheSameSeedDrawsTheSameCodes) {
+    std::vector<Tokens> runs;
+    for (int run = 0; run < 2; ++run) {
+        GameUtility::Random().Seed(4242);
+        root->SetActive(false);
+        root->SetActive(true);
+        Tokens codes = puzzle->code;
+        Break();
+        codes.insert(codes.end(), puzzle->code.begin(), puzzle->code.end());
+        runs.push_back(codes);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
 TEST_F(KekkaiPuzzleTest, EveryPictureAndSoundItNamesIsAContentFile) {
     std::vector<std::string> files = puzzle->audioClips;
     files.insert(files.end(), puzzle->tokens.begin(), puzzle->tokens.end());
