@@ -21,6 +21,7 @@ constexpr const char* kFolder = "pictures/exams/kekkai/";
 // The sample content's token set, in the order of the buttons.
 const char* const kTokenNames[] = {"sun", "moon", "star", "flame", "wave", "leaf", "stone", "bolt"};
 constexpr int kSlots = 5;
+constexpr float kSlotPitch = 130;
 
 bool IsEmpty(std::string_view picture) { return CanvasKekkaiPuzzle::PictureName(picture).find("empty") != std::string::npos; }
 
@@ -102,6 +103,13 @@ void CanvasKekkaiPuzzle::LoadBarrier(int tokenCount) {
     if (history) {
         for (std::size_t i = 0; i < history->childCount(); ++i) {
             if (auto* row = history->child(i)->GetComponent<HistoryEntry>()) row->Clear();
+        }
+    }
+    // The barrier's slots sit centred under it, however many it uses.
+    if (sequenceContainer) {
+        for (std::size_t i = 0; i < sequenceContainer->childCount(); ++i) {
+            if (auto* rect = sequenceContainer->child(i)->GetComponent<ui::RectTransform>())
+                rect->position.x = (static_cast<float>(i) - (codeLength - 1) / 2.0f) * kSlotPitch;
         }
     }
     ClearSelection();
@@ -314,9 +322,9 @@ void CanvasKekkaiPuzzle::RegisterTemplate() {
         self->barrierShake->duration = 0.5;
         self->barrierShake->SetEnabled(false);
 
-        auto* slots = build::Node(main, "SequenceContainer", {-440, 620, kSlots * 130.0f, 120}, {0.5f, 0});
+        auto* slots = build::Node(main, "SequenceContainer", {-440, 620, kSlots * kSlotPitch, 120}, {0.5f, 0});
         for (int i = 0; i < kSlots; ++i) {
-            auto* slot = build::Node(slots, "Slot" + std::to_string(i), {(i - (kSlots - 1) / 2.0f) * 130.0f, 0, 112, 112});
+            auto* slot = build::Node(slots, "Slot" + std::to_string(i), {(i - (kSlots - 1) / 2.0f) * kSlotPitch, 0, 112, 112});
             auto* image = slot->AddComponent<ui::Image>();
             image->sprite = self->emptySlot;
             image->raycastTarget = false;
