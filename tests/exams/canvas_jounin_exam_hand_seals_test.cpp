@@ -222,6 +222,7 @@ TEST_F(HandSealsTest, SevenRoundsPassUnlessAThirdMistakeFailsThreeSecondsAfterIt
             EXPECT_EQ(box.Showing(), HandSeals::kPassedDialogue);
             EXPECT_EQ(Played()->joninExamStage, 1);
             EXPECT_GT(SavedGame().first, saved) << "the pass is saved before its dialogue";
+            EXPECT_TRUE(Until([&] { return IntAt(UserPath(), "exam_jounin_stage") == 1; }));
             EXPECT_FALSE(LoadingShown());
         } else {
             EXPECT_EQ(box.Showing(), HandSeals::kFailedDialogue);

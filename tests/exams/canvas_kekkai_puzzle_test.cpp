@@ -204,6 +204,7 @@ TEST_F(KekkaiPuzzleTest, BreakingTheFiveTokenBarrierRecordsTheStageSavesAndPlays
     EXPECT_EQ(box.Showing(), Puzzle::kPassedDialogue);
     EXPECT_TRUE(box.OpeningLines());
     ASSERT_TRUE(Until([&] { return SavedGame().first > saved; }));
+    EXPECT_TRUE(Until([&] { return IntAt(UserPath(), "exam_jounin_stage") == 3; })) << "the user document mirrors the stage";
     EXPECT_EQ(finished, 0) << "the result waits for its dialogue";
     box.Close();
     EXPECT_EQ(finished, 1);
