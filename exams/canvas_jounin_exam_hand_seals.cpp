@@ -2,6 +2,7 @@
 #include "exams/canvas_jounin_exam_hand_seals.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <iterator>
 
@@ -123,9 +124,14 @@ engine::Routine CanvasJouninExamHandSeals::ShowSequence() {
             handSeal->sprite = seal;
             handSeal->gameObject()->SetActive(true);
         }
+        if (sealName) {
+            sealName->text = SealName(seal);
+            sealName->gameObject()->SetActive(true);
+        }
         co_await engine::Seconds{kSealLead};
         co_await engine::Seconds{sealDisplayTime};
         if (handSeal) handSeal->gameObject()->SetActive(false);
+        if (sealName) sealName->gameObject()->SetActive(false);
     }
     ShowGrid(true);
     phase_ = Phase::Entry;
@@ -264,6 +270,14 @@ void CanvasJouninExamHandSeals::HideSlots() {
     for (std::size_t i = 0; i < selectionSequence->childCount(); ++i) selectionSequence->child(i)->SetActive(false);
 }
 
+std::string CanvasJouninExamHandSeals::SealName(const std::string& picture) {
+    const std::size_t slash = picture.rfind('/');
+    std::string name = picture.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
 void CanvasJouninExamHandSeals::RegisterTemplate() {
     content::Templates::Register(kTemplate, [](engine::GameObject& root) {
         root.AddComponent<ui::RectTransform>()->Stretch();
@@ -282,6 +296,9 @@ void CanvasJouninExamHandSeals::RegisterTemplate() {
         self->handSeal = seal->AddComponent<ui::Image>();
         self->handSeal->preserveAspect = true;
         self->handSeal->raycastTarget = false;
+        self->sealName = build::Label(main, "SealName", {0, 820, 500, 60}, "", 40, ui::TextAlign::MiddleCenter, {0.5f, 0});
+        self->sealName->color = pal::kGold;
+        self->sealName->gameObject()->SetActive(false);
 
         // The entry slots sit where the sequence was shown, one per seal of the longest round.
         auto* slots = build::Node(main, "SelectionSequence", {0, 300, kSlots * 150.0f, 140}, {0.5f, 0});
@@ -307,7 +324,8 @@ void CanvasJouninExamHandSeals::RegisterTemplate() {
         for (int i = 0; i < count; ++i) {
             const float x = (i % kGridColumns - (kGridColumns - 1) / 2.0f) * 150.0f;
             const float y = (i / kGridColumns == 0) ? -72.0f : 72.0f;
-            auto* cell = build::Panel(grid, "Seal" + std::to_string(i), {x, y, 132, 132}, pal::kPanelLight);
+            auto* cell = build::Panel(grid, "Seal_" + SealName(SealPicture(kSealNames[i])), {x, y, 132, 132},
+                                      pal::kPanelLight);
             cell->GetComponent<ui::Image>()->cornerRadius = 12;
             auto* picture = build::Node(cell, "Picture", {0, 0, 118, 118});
             auto* image = picture->AddComponent<ui::Image>();

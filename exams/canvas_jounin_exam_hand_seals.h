@@ -47,6 +47,8 @@ public:
     // The entry slots; child 0 of each is its picture.
     engine::GameObject* selectionSequence = nullptr;
     ui::Image* handSeal = nullptr;
+    // The shown seal's name under its picture; the grid's cells carry the same names.
+    ui::Text* sealName = nullptr;
     ui::Color correct{0.30f, 0.85f, 0.35f, 1};
     ui::Color wrong{0.92f, 0.26f, 0.22f, 1};
     SODialogue dlgIntro, dlgPassed, dlgFailed;
@@ -80,6 +82,8 @@ public:
 
     // "CanvasJouninExamHandSeals": the test's layout, its root carrying the component.
     static void RegisterTemplate();
+    // "Flame" for a seal picture ".../flame.png": what the player reads under a shown seal.
+    static std::string SealName(const std::string& picture);
 
 protected:
     void Awake() override;

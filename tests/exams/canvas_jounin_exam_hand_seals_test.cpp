@@ -56,6 +56,9 @@ protected:
         const double perSeal = HandSeals::kSealLead + test->sealDisplayTime;
         for (const std::string& seal : seq) {
             ASSERT_TRUE(Until([&] { return Shown(test->handSeal) && test->handSeal->sprite == seal; }, perSeal + 0.1));
+            // The name under the picture is the name of the grid cell that enters it.
+            EXPECT_EQ(test->sealName->text, HandSeals::SealName(seal));
+            EXPECT_NE(ButtonAt(root, "MainPanel/GridSelection/Seal_" + test->sealName->text), nullptr);
             EXPECT_FALSE(Shown(test->gridSelection)) << "the grid waits for the whole sequence";
         }
         ASSERT_TRUE(Until([&] { return test->phase() == HandSeals::Phase::Entry; }, perSeal + 0.1));
@@ -68,7 +71,7 @@ protected:
         return static_cast<int>(it - test->handSeals.begin());
     }
     void Enter(const std::vector<std::string>& seals) {
-        for (const std::string& seal : seals) Press("MainPanel/GridSelection/Seal" + std::to_string(GridIndex(seal)));
+        for (const std::string& seal : seals) Press("MainPanel/GridSelection/Seal_" + HandSeals::SealName(seal));
     }
     // One whole round, answered right or wrong (the sequence reversed), to its verdict.
     void PlayRound(bool right) {
@@ -176,7 +179,8 @@ TEST_F(HandSealsTest, SealsBeyondTheLastSlotChangeNothingAndCancelClearsTheEntry
     RunUpToEntry();
     const std::size_t slots = test->selectionSequence->childCount();
     ASSERT_GE(slots, 5u);
-    for (std::size_t i = 0; i < slots + 3; ++i) Press("MainPanel/GridSelection/Seal" + std::to_string(i % 12));
+    for (std::size_t i = 0; i < slots + 3; ++i)
+        Press("MainPanel/GridSelection/Seal_" + HandSeals::SealName(test->handSeals[i % 12]));
     const std::vector<std::string> full = test->Entry();
     ASSERT_EQ(full.size(), slots);
     for (std::size_t i = 0; i < slots; ++i) EXPECT_EQ(full[i], test->handSeals[i]) << "slot " << i;
