@@ -102,6 +102,9 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::Mailbox, "mailbox", ErrorCode::FBFS_CantUpdateUser, false, "Mailbox write of"},
     CommandKindInfo{CommandKind::TowerFloor, "tower_floor", ErrorCode::FBFS_CantUpdateUser, false,
                     "Tower floors of"},
+    // A lost lobby chat line is only missing from the next snapshot.
+    CommandKindInfo{CommandKind::PvpLobbyChatLine, "pvp_lobby_chat_line", std::nullopt, false,
+                    "PvP lobby chat line into"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -116,6 +116,8 @@ enum class CommandKind {
     Mailbox,
     // Floors cleared added to the own entry of a ninja tower's leaderboard.
     TowerFloor,
+    // A line of the live PvP lobby's chat, built from the poster's own name and colour.
+    PvpLobbyChatLine,
 };
 
 struct CommandKindInfo {
