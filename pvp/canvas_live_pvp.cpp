@@ -285,10 +285,11 @@ void CanvasLivePvp::FindRoom() {
 // Only a room the reservation would take is a candidate: one without a host, another's
 // taken or stale one, or the player's own would be refused again on every search. The stale
 // rooms of others met on the way go to the clean-up command, whose plan judges them again.
+// A room lost to another joiner passes the search on to the next candidate of the same read.
 void CanvasLivePvp::OnRoomsLoaded(const std::vector<docdb::Snapshot>& rooms) {
     const std::string own = FirebaseManager::OwnUserId();
     std::vector<std::string> stale;
-    std::string candidate;
+    candidates_.clear();
     for (const docdb::Snapshot& room : rooms) {
         if (!room.exists() || Excluded(room.id)) continue;
         const docdb::Document& fields = *room.data;
@@ -296,14 +297,20 @@ void CanvasLivePvp::OnRoomsLoaded(const std::vector<docdb::Snapshot>& rooms) {
             stale.push_back(room.id);
             continue;
         }
-        if (candidate.empty() && PvpRoomReserve::IsOpen(fields, own, now_)) candidate = room.id;
+        if (PvpRoomReserve::IsOpen(fields, own, now_)) candidates_.push_back(room.id);
     }
     FirebaseManager* access = FirebaseManager::Instance;
     if (access && !stale.empty()) {
         access->PostCommand(std::make_shared<const PvpRoomCleanUp>(own, now_, stale), [](const CommandResult&) {});
     }
-    if (candidate.empty()) return CreateRoom();
-    JoinHostRoom(candidate);
+    if (candidates_.empty()) return CreateRoom();
+    TryNextCandidate();
+}
+
+void CanvasLivePvp::TryNextCandidate() {
+    const std::string roomId = candidates_.front();
+    candidates_.erase(candidates_.begin());
+    JoinHostRoom(roomId);
 }
 
 void CanvasLivePvp::JoinHostRoom(const std::string& roomId) {
@@ -323,8 +330,12 @@ void CanvasLivePvp::JoinHostRoom(const std::string& roomId) {
                                 lobby->EndSearch();
                                 return StopLoading();
                             }
-                            // Lost the race: search again, a bounded number of times.
-                            if (++lobby->lostRaces_ < kMaxLostRaces) return lobby->FindRoom();
+                            // Lost the race: try again, a bounded number of times.
+                            if (++lobby->lostRaces_ < kMaxLostRaces) {
+                                if (!lobby->candidates_.empty()) return lobby->TryNextCandidate();
+                                return lobby->FindRoom();
+                            }
+                            lobby->candidates_.clear();
                             lobby->EndSearch();
                             StopLoading();
                             Notice(kRoomsTaken);

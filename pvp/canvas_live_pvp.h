@@ -91,12 +91,15 @@ private:
     void AfterConnection();
     bool Excluded(const std::string& id) const;
     void EndSearch();
+    void TryNextCandidate();
     engine::Routine CleanUpAtServerTime();
 
     bool searching_ = false;
     // Entered a reserved room; a room gone meanwhile makes this player its host.
     bool entering_ = false;
     int lostRaces_ = 0;
+    // Open rooms of the last read not tried yet, in the read's order.
+    std::vector<std::string> candidates_;
     docdb::Timestamp now_;
     int pauseListener_ = 0;
     int quitListener_ = 0;
