@@ -226,6 +226,8 @@ void CanvasLivePvp::AfterConnection() {
 void CanvasLivePvp::EndSearch() {
     searching_ = false;
     entering_ = false;
+    lostRaces_ = 0;
+    candidates_.clear();
 }
 
 bool CanvasLivePvp::Excluded(const std::string& id) const {
@@ -335,7 +337,6 @@ void CanvasLivePvp::JoinHostRoom(const std::string& roomId) {
                                 if (!lobby->candidates_.empty()) return lobby->TryNextCandidate();
                                 return lobby->FindRoom();
                             }
-                            lobby->candidates_.clear();
                             lobby->EndSearch();
                             StopLoading();
                             Notice(kRoomsTaken);

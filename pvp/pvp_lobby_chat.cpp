@@ -59,10 +59,10 @@ PvpLobbyChat* PvpLobbyChat::Build(engine::GameObject* parent, const std::string&
     panel->GetComponent<Image>()->cornerRadius = 16;
     auto* chat = panel->AddComponent<PvpLobbyChat>();
     engine::Ref<PvpLobbyChat> self = chat->RefAs(chat);
-    auto* title = build::Label(panel, "Title", {24, 45, w - 250, 60}, "Lobby Chat", 36, TextAlign::MiddleLeft, {0, 0});
+    auto* title = build::Label(panel, "Title", {24, 45, w - 240, 60}, "Lobby Chat", 30, TextAlign::MiddleLeft, {0, 0});
     title->GetComponent<RectTransform>()->pivot = {0, 0.5f};
     title->color = pal::kGold;
-    chat->logCount = build::Label(panel, "LogCount", {-110, 45, 130, 50}, TextFormat::Format(kLogCount, 0), 26,
+    chat->logCount = build::Label(panel, "LogCount", {-150, 45, 130, 50}, TextFormat::Format(kLogCount, 0), 26,
                                   TextAlign::MiddleRight, {1, 0});
     chat->logCount->color = pal::kMuted;
     chat->btnHelp = build::TextButton(panel, "BtnLogHelp", {-40, 45, 56, 56}, "?", pal::kButton, 30, {1, 0});

@@ -387,6 +387,7 @@ TEST_F(LiveLobby, LostRacesMoveOnAndEndWithAMessage) {
     ASSERT_NE(OpenLobby(), nullptr);
     Fight();  // the lobby learns the server time it ages rooms by
     ASSERT_TRUE(Waiting());
+    ASSERT_TRUE(UntilReal([&] { return !Missing("pvp/" + LivePvpSystem::Instance->roomId); }));
     lobby->CancelMatchmaking();
     ASSERT_TRUE(NoticeIs(CanvasLivePvp::kAborted));
     DismissPopup();
