@@ -1,6 +1,7 @@
 // The scripted live match: the real access layer and match controller, driven line by line.
 #include "app/pvp_script.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +34,10 @@
 #include "pvp/live_pvp_turn_order.h"
 #include "world/village_screen.h"
 #include "pvp/live_pvp_system.h"
+#include "pvp/canvas_live_pvp.h"
+#include "pvp/canvas_pvp.h"
+#include "shell/canvas_loading.h"
+#include "shell/game_manager.h"
 
 namespace pvp_script {
 namespace {
@@ -250,6 +255,10 @@ private:
             policyFrom_ = Count(line, 2);
         } else if (op == "await_end") {
             Wait([this] { return ended_; });
+        } else if (op == "await_host") {
+            AwaitHost(arg);
+        } else if (op == "fight") {
+            Fight();
         } else if (op == "delete") {
             Match()->DeleteRoom();
             WaitForRoom(room_, false);
@@ -299,6 +308,55 @@ private:
                     return *stage == 3 && hub && hub->villageScreen && hub->villageScreen->gameObject()->activeInHierarchy();
             }
         });
+    }
+
+    // Until some room of `host` is stored, as a second player walks in after a first.
+    void AwaitHost(const std::string& host) {
+        auto found = std::make_shared<int>(0);
+        auto asked = std::make_shared<Clock::time_point>();
+        Wait([host, found, asked] {
+            if (*found == 1) return true;
+            FirebaseManager* access = FirebaseManager::Instance;
+            if (access && *found != -1 && Clock::now() - *asked > std::chrono::milliseconds(50)) {
+                *asked = Clock::now();
+                *found = -1;
+                access->ReadQuery(docdb::Query(std::string(CollectionNames::Pvp)).WhereEqual("host", host).Limit(1),
+                                  FirebaseManager::NoFailureCheck,
+                                  [found](const std::vector<docdb::Snapshot>& rooms) { *found = rooms.empty() ? 0 : 1; });
+            }
+            return false;
+        });
+    }
+
+    // The lobby as a player reaches it, through the village's hall; Fight once it has settled.
+    void Fight() {
+        auto stage = std::make_shared<int>(0);
+        Wait([this, stage] {
+            HubNavigation* hub = HubNavigation::Instance;
+            VillageScreen* village = hub ? hub->villageScreen : nullptr;
+            auto* hall = village ? dynamic_cast<CanvasPvp*>(village->Interior(CanvasPvp::kTemplate)) : nullptr;
+            CanvasLivePvp* lobby = hall ? hall->canvasLivePvp : nullptr;
+            GameManager* game = GameManager::Instance;
+            const bool loading = game && game->canvasLoading && game->canvasLoading->gameObject()->activeSelf();
+            if (!lobby) return false;
+            if (*stage == 0) {
+                if (PlayerData* data = Played()) data->level = std::max(data->level, 20);
+                if (!hall->IsOpen()) village->ToggleInterior(CanvasPvp::kTemplate);
+                hall->ShowCanvasLivePvp();
+                *stage = 1;
+                return false;
+            }
+            if (*stage == 1) {
+                if (!lobby->gameObject()->activeInHierarchy() || loading) return false;
+                Say("pressed " + std::to_string(NowMicros()));
+                lobby->btnFight->Click();
+                *stage = 2;
+                return false;
+            }
+            if (!battleShown()) return false;
+            Say("battle " + std::to_string(NowMicros()));
+            return true;
+        }, kGuestPatience);
     }
 
     // What this side does when its own turn opens the battle menu: the policy from the turn
