@@ -36,6 +36,7 @@
 #include "pvp/live_pvp_system.h"
 #include "pvp/canvas_live_pvp.h"
 #include "pvp/canvas_pvp.h"
+#include "pvp/pvp_lobby_commands.h"
 #include "shell/canvas_loading.h"
 #include "shell/game_manager.h"
 
@@ -255,8 +256,8 @@ private:
             policyFrom_ = Count(line, 2);
         } else if (op == "await_end") {
             Wait([this] { return ended_; });
-        } else if (op == "await_host") {
-            AwaitHost(arg);
+        } else if (op == "await_open") {
+            AwaitOpenRoom();
         } else if (op == "fight") {
             Fight();
         } else if (op == "delete") {
@@ -310,19 +311,24 @@ private:
         });
     }
 
-    // Until some room of `host` is stored, as a second player walks in after a first.
-    void AwaitHost(const std::string& host) {
+    // Until a room another player may join is stored, as a second player walks in after a first.
+    void AwaitOpenRoom() {
         auto found = std::make_shared<int>(0);
         auto asked = std::make_shared<Clock::time_point>();
-        Wait([host, found, asked] {
+        Wait([this, found, asked] {
             if (*found == 1) return true;
             FirebaseManager* access = FirebaseManager::Instance;
             if (access && *found != -1 && Clock::now() - *asked > std::chrono::milliseconds(50)) {
                 *asked = Clock::now();
                 *found = -1;
-                access->ReadQuery(docdb::Query(std::string(CollectionNames::Pvp)).WhereEqual("host", host).Limit(1),
-                                  FirebaseManager::NoFailureCheck,
-                                  [found](const std::vector<docdb::Snapshot>& rooms) { *found = rooms.empty() ? 0 : 1; });
+                docdb::Query newest(std::string(CollectionNames::Pvp));
+                newest.WhereEqual("is_full", false).OrderBy("date_created", docdb::Direction::Descending).Limit(1);
+                access->ReadQuery(std::move(newest), FirebaseManager::NoFailureCheck,
+                                  [this, found](const std::vector<docdb::Snapshot>& rooms) {
+                                      const bool open = !rooms.empty() && rooms.front().exists() &&
+                                                        PvpRoomReserve::IsOpen(*rooms.front().data, me_, docdb::Timestamp::Now());
+                                      *found = open ? 1 : 0;
+                                  });
             }
             return false;
         });

@@ -26,7 +26,7 @@
 //   policy ACT [N]    from the own turn N on (0 by default) each own turn does ACT: attack,
 //                     charge, skip, run, or vanish (the process dies at once); attack before N
 //   await_end         waits until the match ends; "end TITLE | REASON" is printed as it does
-//   await_host USER   waits until a room whose host is USER exists
+//   await_open        waits until the newest open room is one another player may join
 //   fight             after `enter`: opens the live lobby through the village's hall (level 20
 //                     at least) and presses Fight once it has settled, printing "pressed MICROS";
 //                     then waits for the battle and prints "battle MICROS" (the steady clock)

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -139,7 +140,7 @@ void MatchAmongStaleRooms(benchmark::State& state, bool postgres) {
         if (seeded) {
             runs = testing_support::RunGames(spec, scratch,
                                              {"as user_Host\nname Host\nenter\nfight\n",
-                                              "as user_Guest\nname Guest\nenter\nawait_host user_Host\nfight\n"},
+                                              "as user_Guest\nname Guest\nenter\nawait_open\nfight\n"},
                                              300);
         }
         if (postgres) docdb::PostgresStore::DropSchema(pg);
@@ -148,6 +149,7 @@ void MatchAmongStaleRooms(benchmark::State& state, bool postgres) {
         const std::int64_t pressed = played ? Stamp(runs[1], "pressed") : -1;
         const std::int64_t inBattle = played ? std::max(Stamp(runs[0], "battle"), Stamp(runs[1], "battle")) : -1;
         if (pressed < 0 || inBattle < pressed) {
+            for (const auto& run : runs) std::fprintf(stderr, "%s\n", run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0).c_str());
             state.SkipWithError("a game process failed");
             return;
         }

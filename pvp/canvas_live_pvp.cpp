@@ -137,6 +137,8 @@ void CanvasLivePvp::OnEnable() {
 
 // The village has one figure: the lobby's goes, and a village still shown stands its own again.
 void CanvasLivePvp::OnDisable() {
+    // Torn down with the scene: the figure goes with this lobby and the village with them.
+    if (!gameObject()->inWorld()) return;
     VillageScreen* village = Village();
     if (!village) return;
     village->HidePlayerStill();
