@@ -1,6 +1,7 @@
 // The scripted live match: the real access layer and match controller, driven line by line.
 #include "app/pvp_script.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +34,11 @@
 #include "pvp/live_pvp_turn_order.h"
 #include "world/village_screen.h"
 #include "pvp/live_pvp_system.h"
+#include "pvp/canvas_live_pvp.h"
+#include "pvp/canvas_pvp.h"
+#include "pvp/pvp_lobby_commands.h"
+#include "shell/canvas_loading.h"
+#include "shell/game_manager.h"
 
 namespace pvp_script {
 namespace {
@@ -250,6 +256,10 @@ private:
             policyFrom_ = Count(line, 2);
         } else if (op == "await_end") {
             Wait([this] { return ended_; });
+        } else if (op == "await_open") {
+            AwaitOpenRoom();
+        } else if (op == "fight") {
+            Fight();
         } else if (op == "delete") {
             Match()->DeleteRoom();
             WaitForRoom(room_, false);
@@ -299,6 +309,60 @@ private:
                     return *stage == 3 && hub && hub->villageScreen && hub->villageScreen->gameObject()->activeInHierarchy();
             }
         });
+    }
+
+    // Until a room another player may join is stored, as a second player walks in after a first.
+    void AwaitOpenRoom() {
+        auto found = std::make_shared<int>(0);
+        auto asked = std::make_shared<Clock::time_point>();
+        Wait([this, found, asked] {
+            if (*found == 1) return true;
+            FirebaseManager* access = FirebaseManager::Instance;
+            if (access && *found != -1 && Clock::now() - *asked > std::chrono::milliseconds(50)) {
+                *asked = Clock::now();
+                *found = -1;
+                docdb::Query newest(std::string(CollectionNames::Pvp));
+                newest.WhereEqual("is_full", false).OrderBy("date_created", docdb::Direction::Descending).Limit(1);
+                access->ReadQuery(std::move(newest), FirebaseManager::NoFailureCheck,
+                                  [this, found](const std::vector<docdb::Snapshot>& rooms) {
+                                      const bool open = !rooms.empty() && rooms.front().exists() &&
+                                                        PvpRoomReserve::IsOpen(*rooms.front().data, me_, docdb::Timestamp::Now());
+                                      *found = open ? 1 : 0;
+                                  });
+            }
+            return false;
+        });
+    }
+
+    // The lobby as a player reaches it, through the village's hall; Fight once it has settled.
+    void Fight() {
+        auto stage = std::make_shared<int>(0);
+        Wait([this, stage] {
+            HubNavigation* hub = HubNavigation::Instance;
+            VillageScreen* village = hub ? hub->villageScreen : nullptr;
+            auto* hall = village ? dynamic_cast<CanvasPvp*>(village->Interior(CanvasPvp::kTemplate)) : nullptr;
+            CanvasLivePvp* lobby = hall ? hall->canvasLivePvp : nullptr;
+            GameManager* game = GameManager::Instance;
+            const bool loading = game && game->canvasLoading && game->canvasLoading->gameObject()->activeSelf();
+            if (!lobby) return false;
+            if (*stage == 0) {
+                if (PlayerData* data = Played()) data->level = std::max(data->level, 20);
+                if (!hall->IsOpen()) village->ToggleInterior(CanvasPvp::kTemplate);
+                hall->ShowCanvasLivePvp();
+                *stage = 1;
+                return false;
+            }
+            if (*stage == 1) {
+                if (!lobby->gameObject()->activeInHierarchy() || loading) return false;
+                Say("pressed " + std::to_string(NowMicros()));
+                lobby->btnFight->Click();
+                *stage = 2;
+                return false;
+            }
+            if (!battleShown()) return false;
+            Say("battle " + std::to_string(NowMicros()));
+            return true;
+        }, kGuestPatience);
     }
 
     // What this side does when its own turn opens the battle menu: the policy from the turn

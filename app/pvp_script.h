@@ -26,6 +26,10 @@
 //   policy ACT [N]    from the own turn N on (0 by default) each own turn does ACT: attack,
 //                     charge, skip, run, or vanish (the process dies at once); attack before N
 //   await_end         waits until the match ends; "end TITLE | REASON" is printed as it does
+//   await_open        waits until the newest open room is one another player may join
+//   fight             after `enter`: opens the live lobby through the village's hall (level 20
+//                     at least) and presses Fight once it has settled, printing "pressed MICROS";
+//                     then waits for the battle and prints "battle MICROS" (the steady clock)
 // A played match prints "act TURN ACT" for every own turn and, whenever both turn flags
 // complete, "state TURN HOST GUEST": each fighter's HP, CP, turns and effects.
 // On SIGTERM the script runs no more lines: it deletes the room it joined and prints "stopped".

@@ -104,6 +104,9 @@ constexpr std::array kKinds{
                     "Tower floors of"},
     CommandKindInfo{CommandKind::ExamPromotion, "exam_promotion", ErrorCode::FBFS_CantUpdateUser, true,
                     "Exam promotion of"},
+    // A lost lobby chat line is only missing from the next snapshot.
+    CommandKindInfo{CommandKind::PvpLobbyChatLine, "pvp_lobby_chat_line", std::nullopt, false,
+                    "PvP lobby chat line into"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

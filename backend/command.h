@@ -118,6 +118,8 @@ enum class CommandKind {
     TowerFloor,
     // A passed exam's promotion: its rank, rewards and tokens granted once on the own user document.
     ExamPromotion,
+    // A line of the live PvP lobby's chat, built from the poster's own name and colour.
+    PvpLobbyChatLine,
 };
 
 struct CommandKindInfo {

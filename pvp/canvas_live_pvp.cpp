@@ -14,10 +14,12 @@
 #include "engine/application.h"
 #include "engine/debug_log.h"
 #include "engine/time.h"
+#include "progression/player_still.h"
 #include "pvp/canvas_matching_wait.h"
 #include "pvp/live_pvp_room.h"
 #include "pvp/live_pvp_signal.h"
 #include "pvp/live_pvp_system.h"
+#include "pvp/pvp_lobby_chat.h"
 #include "pvp/pvp_lobby_commands.h"
 #include "pvp/pvp_operations.h"
 #include "shell/game_manager.h"
@@ -61,7 +63,11 @@ CanvasLivePvp* CanvasLivePvp::Build(engine::GameObject* parent) {
     auto* lobby = root->AddComponent<CanvasLivePvp>();
     engine::Ref<CanvasLivePvp> self = lobby->RefAs(lobby);
     build::Label(root, "Title", {0, 75, 1000, 110}, "Live PvP", 64, TextAlign::MiddleCenter, {0.5f, 0})->color = pal::kGold;
-    // The figure stands on the left of the village, so the record and the controls keep right.
+    // The figure stands on the left, where it stands in the village, the chat beside it, and
+    // the record and the controls keep right. The figure is moved under this spot once dressed:
+    // the village draws it beneath its interiors, so there it would stay hidden by this lobby.
+    lobby->figureSpot = build::Node(root, "FigureSpot", {-640, 90, 360, 540});
+    lobby->chat = PvpLobbyChat::Build(root, "LobbyChat", -200, 40, 440, 760);
     auto* record = build::Panel(root, "Record", {420, -60, 760, 300}, pal::kPanel);
     record->GetComponent<Image>()->cornerRadius = 16;
     build::Label(record, "WinsLabel", {-200, -60, 300, 70}, "Wins", 40)->color = pal::kMuted;
@@ -131,6 +137,8 @@ void CanvasLivePvp::OnEnable() {
 
 // The village has one figure: the lobby's goes, and a village still shown stands its own again.
 void CanvasLivePvp::OnDisable() {
+    // Torn down with the scene: the figure goes with this lobby and the village with them.
+    if (!gameObject()->inWorld()) return;
     VillageScreen* village = Village();
     if (!village) return;
     village->HidePlayerStill();
@@ -171,8 +179,19 @@ void CanvasLivePvp::ShowFigure() {
     if (LivePvpSystem* match = LivePvpSystem::Instance) match->myUserId = FirebaseManager::OwnUserId();
     VillageScreen* village = Village();
     if (!village || !played) return StopLoading();
+    engine::Ref<CanvasLivePvp> self = RefAs(this);
     village->ShowPlayerStill(played->weaponId, played->clothingId, played->backId, played->accId, played->hairId,
-                             played->hairColor, [] { StopLoading(); });
+                             played->hairColor, [self] {
+                                 if (CanvasLivePvp* lobby = self.get()) lobby->StandFigureInLobby();
+                                 StopLoading();
+                             });
+}
+
+// The village still owns the figure (it hides and destroys it), wherever it stands.
+void CanvasLivePvp::StandFigureInLobby() {
+    VillageScreen* village = Village();
+    if (!village || !village->playerStill || !figureSpot || !gameObject()->activeInHierarchy()) return;
+    village->playerStill->gameObject()->SetParent(figureSpot);
 }
 
 // ---- Fight ---------------------------------------------------------------------------------
@@ -209,6 +228,8 @@ void CanvasLivePvp::AfterConnection() {
 void CanvasLivePvp::EndSearch() {
     searching_ = false;
     entering_ = false;
+    lostRaces_ = 0;
+    candidates_.clear();
 }
 
 bool CanvasLivePvp::Excluded(const std::string& id) const {
@@ -218,6 +239,8 @@ bool CanvasLivePvp::Excluded(const std::string& id) const {
 void CanvasLivePvp::CleanUpStaleRooms() { StartRoutine(CleanUpAtServerTime()); }
 
 // Rooms are aged by server time; one that never answers fails the search on the error screen.
+// The clean-up asks only for the player's own rooms: another's room is judged by the
+// search, which skips it, and by the clean-up command's plan, which alone may prove it stale.
 engine::Routine CanvasLivePvp::CleanUpAtServerTime() {
     auto answer = std::make_shared<std::optional<ServerTime::DateTime>>();
     ServerTime::Get([answer](ServerTime::DateTime now) { *answer = now; });
@@ -232,22 +255,20 @@ engine::Routine CanvasLivePvp::CleanUpAtServerTime() {
         co_return;
     }
     now_ = docdb::Timestamp::FromDateTime(**answer);
+    const std::string own = FirebaseManager::OwnUserId();
     engine::Ref<CanvasLivePvp> self = RefAs(this);
-    access->ReadQuery(docdb::Query(std::string(CollectionNames::Pvp)), ErrorCode::FBFS_CantGetPvpRoom,
-                      [self](const std::vector<docdb::Snapshot>& rooms) {
+    access->ReadQuery(docdb::Query(std::string(CollectionNames::Pvp)).WhereEqual("host", own).Limit(kOwnRoomsPage),
+                      ErrorCode::FBFS_CantGetPvpRoom, [self, own](const std::vector<docdb::Snapshot>& rooms) {
                           CanvasLivePvp* lobby = self.get();
                           FirebaseManager* access = FirebaseManager::Instance;
                           if (!lobby || !access) return;
-                          const std::string own = FirebaseManager::OwnUserId();
-                          std::vector<std::string> doomed;
+                          std::vector<std::string> leftovers;
                           for (const docdb::Snapshot& room : rooms) {
-                              if (!room.exists() || lobby->Excluded(room.id)) continue;
-                              if (PvpRoomCleanUp::IsStaleOrOwn(*room.data, own, lobby->now_)) doomed.push_back(room.id);
+                              if (room.exists() && !lobby->Excluded(room.id)) leftovers.push_back(room.id);
                           }
-                          // The command judges each room again as it stands; the search goes on
-                          // without waiting for it.
-                          if (!doomed.empty()) {
-                              access->PostCommand(std::make_shared<const PvpRoomCleanUp>(own, lobby->now_, doomed),
+                          // The search goes on without waiting for the deletions.
+                          if (!leftovers.empty()) {
+                              access->PostCommand(std::make_shared<const PvpRoomCleanUp>(own, lobby->now_, leftovers),
                                                   [](const CommandResult&) {});
                           }
                           lobby->FindRoom();
@@ -258,30 +279,49 @@ void CanvasLivePvp::FindRoom() {
     FirebaseManager* access = FirebaseManager::Instance;
     if (!access) return EndSearch();
     engine::Ref<CanvasLivePvp> self = RefAs(this);
-    access->ReadQuery(docdb::Query(std::string(CollectionNames::Pvp)), ErrorCode::FBFS_CantGetPvpRoom,
-                      [self](const std::vector<docdb::Snapshot>& rooms) {
-                          if (CanvasLivePvp* lobby = self.get()) lobby->OnRoomsLoaded(rooms);
-                      });
+    docdb::Query open(std::string(CollectionNames::Pvp));
+    open.WhereEqual("is_full", false).OrderBy("date_created", docdb::Direction::Descending).Limit(kSearchPage);
+    access->ReadQuery(std::move(open), ErrorCode::FBFS_CantGetPvpRoom, [self](const std::vector<docdb::Snapshot>& rooms) {
+        if (CanvasLivePvp* lobby = self.get()) lobby->OnRoomsLoaded(rooms);
+    });
 }
 
-// Only a room the reservation would take is a candidate: one without a host, or one the
-// clean-up is deleting, would be refused again on every search.
+// Only a room the reservation would take is a candidate: one without a host, another's
+// taken or stale one, or the player's own would be refused again on every search. The stale
+// rooms of others met on the way go to the clean-up command, whose plan judges them again.
+// A room lost to another joiner passes the search on to the next candidate of the same read.
 void CanvasLivePvp::OnRoomsLoaded(const std::vector<docdb::Snapshot>& rooms) {
     const std::string own = FirebaseManager::OwnUserId();
+    std::vector<std::string> stale;
+    candidates_.clear();
     for (const docdb::Snapshot& room : rooms) {
         if (!room.exists() || Excluded(room.id)) continue;
         const docdb::Document& fields = *room.data;
-        if (!PvpRoomReserve::IsOpen(fields, own) || PvpRoomCleanUp::IsStaleOrOwn(fields, own, now_)) continue;
-        return JoinHostRoom(room.id);
+        if (PvpRoomCleanUp::IsStaleOrOwn(fields, own, now_)) {
+            stale.push_back(room.id);
+            continue;
+        }
+        if (PvpRoomReserve::IsOpen(fields, own, now_)) candidates_.push_back(room.id);
     }
-    CreateRoom();
+    FirebaseManager* access = FirebaseManager::Instance;
+    if (access && !stale.empty()) {
+        access->PostCommand(std::make_shared<const PvpRoomCleanUp>(own, now_, stale), [](const CommandResult&) {});
+    }
+    if (candidates_.empty()) return CreateRoom();
+    TryNextCandidate();
+}
+
+void CanvasLivePvp::TryNextCandidate() {
+    const std::string roomId = candidates_.front();
+    candidates_.erase(candidates_.begin());
+    JoinHostRoom(roomId);
 }
 
 void CanvasLivePvp::JoinHostRoom(const std::string& roomId) {
     FirebaseManager* access = FirebaseManager::Instance;
     if (!access) return EndSearch();
     engine::Ref<CanvasLivePvp> self = RefAs(this);
-    access->PostCommand(std::make_shared<const PvpRoomReserve>(roomId, FirebaseManager::OwnUserId()),
+    access->PostCommand(std::make_shared<const PvpRoomReserve>(roomId, FirebaseManager::OwnUserId(), now_),
                         [self, roomId](const CommandResult& r) {
                             CanvasLivePvp* lobby = self.get();
                             if (!lobby) return;
@@ -294,9 +334,14 @@ void CanvasLivePvp::JoinHostRoom(const std::string& roomId) {
                                 lobby->EndSearch();
                                 return StopLoading();
                             }
-                            // Lost the race: search again, and after too many losses wait in an own room.
-                            if (++lobby->lostRaces_ >= kMaxLostRaces) return lobby->CreateRoom();
-                            lobby->FindRoom();
+                            // Lost the race: try again, a bounded number of times.
+                            if (++lobby->lostRaces_ < kMaxLostRaces) {
+                                if (!lobby->candidates_.empty()) return lobby->TryNextCandidate();
+                                return lobby->FindRoom();
+                            }
+                            lobby->EndSearch();
+                            StopLoading();
+                            Notice(kRoomsTaken);
                         });
 }
 

@@ -9,6 +9,7 @@
 #include "engine/routine.h"
 
 class CanvasMatchingWait;
+class PvpLobbyChat;
 class LivePvpSystem;
 class VillageScreen;
 
@@ -37,8 +38,13 @@ public:
     static constexpr const char* kAnnounceName = "<color=#{0}>{1}</color>";
     static constexpr const char* kAnnounceSuffix = " is looking for a fight!";
     static constexpr double kAnnounceEvery = 60;
-    // Searches that lose the race for their room before the lobby makes one of its own.
+    // Searches that lose the race for their room before the lobby gives up and says so.
     static constexpr int kMaxLostRaces = 8;
+    static constexpr const char* kRoomsTaken = "Other players took every open room.\nPlease press Fight again.";
+    // Rooms one search reads: the newest open ones, so stale rooms never crowd out a fresh one.
+    static constexpr std::size_t kSearchPage = 20;
+    // The player's own leftover rooms one clean-up reads.
+    static constexpr std::size_t kOwnRoomsPage = 20;
 
     bool isOpenForPublic = false;
     CanvasMatchingWait* canvasMatchingWait = nullptr;
@@ -46,6 +52,9 @@ public:
     ui::Text* losses = nullptr;
     ui::Button* btnFight = nullptr;
     ui::Button* btnClose = nullptr;
+    PvpLobbyChat* chat = nullptr;
+    // Where the player's figure stands while the lobby covers the village.
+    engine::GameObject* figureSpot = nullptr;
     // Documents of "pvp" that are not rooms.
     std::vector<std::string> excludedRoomIds = {"test", "seasonal_rewards", "lobby_chat", "config"};
     // Game seconds since the last chat announcement.
@@ -78,15 +87,19 @@ protected:
 private:
     VillageScreen* Village() const;
     void ShowFigure();
+    void StandFigureInLobby();
     void AfterConnection();
     bool Excluded(const std::string& id) const;
     void EndSearch();
+    void TryNextCandidate();
     engine::Routine CleanUpAtServerTime();
 
     bool searching_ = false;
     // Entered a reserved room; a room gone meanwhile makes this player its host.
     bool entering_ = false;
     int lostRaces_ = 0;
+    // Open rooms of the last read not tried yet, in the read's order.
+    std::vector<std::string> candidates_;
     docdb::Timestamp now_;
     int pauseListener_ = 0;
     int quitListener_ = 0;

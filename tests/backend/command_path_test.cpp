@@ -456,9 +456,11 @@ const KindCase kCases[] = {
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpRoomWrittenField).ToBool(); }},
     // An open room is reserved once; its host cannot reserve it.
     {CommandKind::PvpRoomReserve,
-     {{"users/{user}", {{"gold", 100}}}, {"pvp/open_{user}", {{"host", "host_{user}"}, {"is_full", false}, {"battleback_id", 3}}}},
-     [](const std::string& id) { return std::make_shared<const PvpRoomReserve>("open_" + id, id); },
-     [](const std::string& id) { return std::make_shared<const PvpRoomReserve>("open_" + id, "host_" + id); },
+     {{"users/{user}", {{"gold", 100}}},
+      {"pvp/open_{user}",
+       {{"host", "host_{user}"}, {"is_full", false}, {"battleback_id", 3}, {"date_created", At(kNoon - std::chrono::minutes(29))}}}},
+     [](const std::string& id) { return std::make_shared<const PvpRoomReserve>("open_" + id, id, At(kNoon)); },
+     [](const std::string& id) { return std::make_shared<const PvpRoomReserve>("open_" + id, "host_" + id, At(kNoon)); },
      PvpRoomReserve::kOwnRoom, "battleback_id", 3, "pvp/open_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpRoomReservedField).ToBool(); }},
     // A stale room goes once; a fresh room of another player stays.
@@ -504,6 +506,14 @@ const KindCase kCases[] = {
      [](const std::string& id) { return ExamPromotionOf(id, NinjaRank::Chunin); },
      [](const std::string& id) { return ExamPromotionOf(id, NinjaRank::Jounin); }, ExamPromotionCommand::kIncomplete, "token",
      270, "users/{user}", [](const CommandResult& r) { return r.status == CommandResult::Status::Done; }},
+    // A line is added once under its key, in the poster's own name; an empty one is refused.
+    {CommandKind::PvpLobbyChatLine,
+     {{"users/{user}", {{"name", "Aki"}, {"name_color_active", "FF0000"}}},
+      {"pvp/lobby_chat", {{"chat_log", docdb::List{}}, {"kept", 3}}}},
+     [](const std::string& id) { return PvpLobbyChatPost::Player(id, "hi", "k1ab"); },
+     [](const std::string& id) { return PvpLobbyChatPost::Player(id, " |@|x", "k1ab"); },
+     PvpLobbyChatPost::kEmpty, "kept", 3, "pvp/lobby_chat",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpLobbyChatAddedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {

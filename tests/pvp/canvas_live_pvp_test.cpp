@@ -19,7 +19,12 @@
 #include "pvp/canvas_matching_wait.h"
 #include "pvp/canvas_pvp.h"
 #include "pvp/live_pvp_system.h"
+#include "pvp/live_pvp_room.h"
 #include "pvp/pvp_lobby_commands.h"
+#include "progression/player_still.h"
+#include "engine/engine.h"
+#include "ui/rect_transform.h"
+#include "ui/widgets.h"
 #include "world/village_screen.h"
 
 using namespace testing_support;
@@ -295,37 +300,174 @@ TEST_F(LiveLobby, AWaitForServerTimeEnds) {
     }
 }
 
-// ---- Two joiners race for one room -----------------------------------------------------
+// Opaque pictures drawn after `figure` over its centre, the figure's own parts aside.
+std::vector<std::string> PicturesOver(const engine::GameObject* figure) {
+    std::vector<const engine::GameObject*> order;
+    std::function<void(const engine::GameObject*)> collect = [&](const engine::GameObject* o) {
+        if (!o->activeInHierarchy()) return;
+        order.push_back(o);
+        for (std::size_t i = 0; i < o->childCount(); ++i) collect(o->child(i));
+    };
+    for (engine::GameObject* root : engine::Engine::Current().RootsInDrawOrder()) collect(root);
+    const ui::Rect at = ui::WorldRectOf(figure);
+    const float cx = at.x + at.w / 2, cy = at.y + at.h / 2;
+    std::vector<std::string> over;
+    bool after = false;
+    for (const engine::GameObject* o : order) {
+        bool own = false;
+        for (const engine::GameObject* up = o; up; up = up->parent()) own = own || up == figure;
+        if (o == figure) after = true;
+        const ui::Image* image = o->GetComponent<ui::Image>();
+        if (!after || own || !image || !image->enabled() || image->color.a < 0.99f) continue;
+        if (ui::WorldRectOf(o).Contains(cx, cy)) over.push_back(o->name());
+    }
+    return over;
+}
 
-constexpr int kJoiners = 2;
-constexpr int kRooms = 12;
+// The village draws its figure beneath its interiors; in the lobby it stands over the lobby.
+TEST_F(LiveLobby, TheFigureStandsInTheLobbyAndGoesBackToTheVillage) {
+    Character();
+    ASSERT_NE(OpenLobby(), nullptr);
+    VillageScreen* village = navigation->villageScreen;
+    ASSERT_TRUE(UntilReal([&] { return village->playerStill && !LoadingShown(); }));
+    EXPECT_EQ(village->playerStill->gameObject()->parent(), lobby->figureSpot);
+    EXPECT_EQ(PicturesOver(village->playerStill->gameObject()), std::vector<std::string>{});
+    ASSERT_TRUE(lobby->btnClose->Click());
+    EXPECT_TRUE(UntilReal([&] { return village->playerStill && !LoadingShown(); }));
+    EXPECT_NE(village->playerStill->gameObject()->parent(), lobby->figureSpot);
+}
+
+// The clean-up reads only the player's own rooms; another's room goes only when the search
+// meets it open and the clean-up's plan finds it stale. Only another's fresh room is joined.
+TEST_F(LiveLobby, OnlyOwnAndStaleOpenRoomsGoAndOnlyAFreshRoomOfAnotherIsJoined) {
+    struct Case {
+        const char* name;
+        docdb::Document room;
+        bool deleted;
+        bool joined;
+    };
+    auto full = [](docdb::Document room) {
+        room["is_full"] = true;
+        return room;
+    };
+    const Case cases[] = {
+        {"own open", Room(kUserId), true, false},
+        {"own taken", full(Room(kUserId)), true, false},
+        {"another's stale open", Room("user_Other", 31), true, false},
+        {"another's stale taken", full(Room("user_Other", 45)), false, false},
+        {"another's without a creation time", {{"host", "user_Other"}, {"is_full", false}}, false, false},
+        {"another's made in the future", Room("user_Other", -5), false, false},
+        {"another's fresh", Room("user_Other", 29), false, true},
+    };
+    Character();
+    ASSERT_NE(OpenLobby(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeedRoom("room", c.room);
+        Fight();
+        if (c.joined) {
+            EXPECT_TRUE(UntilReal([&] { return Fields("pvp/room")["guest"] == docdb::Value(kUserId); }));
+            EXPECT_FALSE(Waiting());
+            break;
+        }
+        ASSERT_TRUE(Waiting());
+        if (c.deleted) EXPECT_TRUE(UntilReal([&] { return Missing("pvp/room"); }));
+        else EXPECT_FALSE(Missing("pvp/room"));
+        lobby->CancelMatchmaking();
+        EXPECT_TRUE(NoticeIs(CanvasLivePvp::kAborted));
+        DismissPopup();
+        ASSERT_TRUE(store->Delete("pvp/room").ok());
+    }
+}
+
+// Rooms that others take between the read and the reservation: the search tries the next
+// room of its read, then reads again; after kMaxLostRaces losses it stops and says so.
+TEST_F(LiveLobby, LostRacesMoveOnAndEndWithAMessage) {
+    Character();
+    ASSERT_NE(OpenLobby(), nullptr);
+    Fight();  // the lobby learns the server time it ages rooms by
+    ASSERT_TRUE(Waiting());
+    ASSERT_TRUE(UntilReal([&] { return !Missing("pvp/" + LivePvpSystem::Instance->roomId); }));
+    lobby->CancelMatchmaking();
+    ASSERT_TRUE(NoticeIs(CanvasLivePvp::kAborted));
+    DismissPopup();
+    struct Case {
+        int takenMeanwhile;
+        bool openStored;
+    };
+    const Case cases[] = {{CanvasLivePvp::kMaxLostRaces + 2, false}, {3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.takenMeanwhile);
+        std::vector<docdb::Snapshot> read;
+        for (int k = 0; k < c.takenMeanwhile; ++k) {
+            const std::string id = "taken_" + std::to_string(k);
+            docdb::Document room = Room("user_Other" + std::to_string(k));
+            read.push_back(docdb::Snapshot{"pvp/" + id, id, room, 1});
+            room["is_full"] = true;
+            SeedRoom(id, room);
+        }
+        if (c.openStored) SeedRoom("open", Room("user_Host"));
+        lobby->OnRoomsLoaded(read);
+        if (c.openStored) {
+            EXPECT_TRUE(UntilReal([&] { return Fields("pvp/open")["guest"] == docdb::Value(kUserId); }));
+            continue;
+        }
+        EXPECT_TRUE(UntilReal([&] { return PopupShown(); }));
+        EXPECT_TRUE(NoticeIs(CanvasLivePvp::kRoomsTaken));
+        DismissPopup();
+        EXPECT_FALSE(LoadingShown());
+        EXPECT_FALSE(Waiting());
+        EXPECT_FALSE(lobby->IsSearching());
+        const auto own = store->RunQuery(docdb::Query("pvp").WhereEqual("host", kUserId));
+        ASSERT_TRUE(own.ok());
+        EXPECT_TRUE(own.value.empty()) << "no room of its own was made";
+    }
+}
+
+// ---- Two joiners race for a host's room ---------------------------------------------------
+
+constexpr int kRaceRounds = 12;
 
 std::string RaceRoom(int i) { return "race_" + std::to_string(i); }
 
-class RoomReservePeer : public GameWorld {};
+class RoomReservePeer : public GameWorld {
+protected:
+    CommandResult Commit(std::shared_ptr<const Command> command) {
+        std::optional<CommandResult> answer;
+        CommandPath::Commit(*sharedStore, std::move(command), [&](const CommandResult& r) { answer = r; });
+        EXPECT_TRUE(UntilReal([&] { return answer.has_value(); }));
+        return answer.value_or(CommandResult{});
+    }
+};
 
-TEST_F(RoomReservePeer, PeerProcessReservesEveryRoom) {
+// Peer 0 hosts a fresh room each round; the two others, let go together once it stands,
+// reserve it as their lobbies would.
+TEST_F(RoomReservePeer, PeerProcessHostsOrReservesEachRound) {
     Peer* peer = JoinPeers();
     if (!peer) GTEST_SKIP() << "only run as a peer of a reservation race";
-    peer->Ready();
-    const std::string me = "user_Joiner" + std::to_string(peer->index());
-    for (int i = 0; i < kRooms; ++i) {
-        std::optional<CommandResult> answer;
-        CommandPath::Commit(*sharedStore, std::make_shared<const PvpRoomReserve>(RaceRoom(i), me),
-                            [&](const CommandResult& r) { answer = r; });
-        ASSERT_TRUE(UntilReal([&] { return answer.has_value(); }));
-        ASSERT_NE(answer->status, CommandResult::Status::Failed) << answer->reason;
-        if (answer->status == CommandResult::Status::Done) peer->Report("reserved " + std::to_string(i));
+    const std::string me = "user_Peer" + std::to_string(peer->index());
+    for (int i = 0; i < kRaceRounds; ++i) {
+        if (peer->index() == 0) {
+            const CommandResult made =
+                Commit(std::make_shared<const PvpRoomCreate>(RaceRoom(i), me, 0, docdb::Timestamp::Now()));
+            ASSERT_EQ(made.status, CommandResult::Status::Done) << made.reason;
+        }
+        peer->Ready();
+        if (peer->index() == 0) continue;
+        const CommandResult taken = Commit(std::make_shared<const PvpRoomReserve>(RaceRoom(i), me, docdb::Timestamp::Now()));
+        ASSERT_NE(taken.status, CommandResult::Status::Failed) << taken.reason;
+        peer->Report((taken.status == CommandResult::Status::Done ? "reserved " : "lost ") + std::to_string(i));
     }
 }
 
 class RoomReserveRace : public SharedStoreRace {};
 
-TEST_P(RoomReserveRace, ExactlyOneJoinerReservesEachRoom) {
-    for (int i = 0; i < kRooms; ++i)
-        ASSERT_TRUE(db().Set("pvp/" + RaceRoom(i), {{"host", "user_Host"}, {"is_full", false}}).ok());
-    const auto peers = Race("RoomReservePeer.PeerProcessReservesEveryRoom", kJoiners);
-    for (int i = 0; i < kRooms; ++i) EXPECT_EQ(CountReports(peers, "reserved " + std::to_string(i)), 1) << i;
+TEST_P(RoomReserveRace, OfTwoJoinersExactlyOneReservesTheHostsRoom) {
+    const auto peers = Race("RoomReservePeer.PeerProcessHostsOrReservesEachRound", 3);
+    for (int i = 0; i < kRaceRounds; ++i) {
+        EXPECT_EQ(CountReports(peers, "reserved " + std::to_string(i)), 1) << i;
+        EXPECT_EQ(CountReports(peers, "lost " + std::to_string(i)), 1) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, RoomReserveRace, kBothStores, SharedKindParamName);
