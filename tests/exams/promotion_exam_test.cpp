@@ -6,7 +6,10 @@
 
 #include "battle/battle_system.h"
 #include "content/template.h"
+#include "exams/canvas_chunin_exam_quiz.h"
 #include "exams/canvas_exam_summary.h"
+#include "exams/canvas_jounin_exam_hand_seals.h"
+#include "exams/canvas_kekkai_puzzle.h"
 #include "exams/exam_catalogue.h"
 #include "exams/exam_minigame_stand_ins.h"
 #include "exams/exam_progress.h"
@@ -357,6 +360,63 @@ TEST_F(PromotionExamTest, TheClaimControlShowsOnlyForACompleteExam) {
         ASSERT_NE(Open(NinjaRank::Chunin), nullptr);
         EXPECT_EQ(exam->btnClaimReward->activeSelf(), stage == 5);
         exam->Close();
+        Frames(2);
+    }
+}
+
+TEST_F(PromotionExamTest, SelfRunningTestsCloseTheScreenOnTheirResult) {
+    // The weapon selection starts with its window and plays its own result lines.
+    for (const bool pass : {true, false}) {
+        SCOPED_TRACE(pass ? "weapon selection passed" : "weapon selection failed");
+        Character(60);
+        ASSERT_NE(Open(NinjaRank::SpecialJounin), nullptr);
+        dialogues.played.clear();
+        BeginAt(1);
+        auto* game = exam->exams[0]->GetComponentInChildren<CanvasWeaponSelectionMiniGame>(true);
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(game->running());
+        EXPECT_TRUE(dialogues.played.empty()) << "no opening from the exam";
+        if (pass) {
+            for (int tap = 0; tap < game->tapsNeeded; ++tap) game->Tap();
+        } else {
+            Advance(game->seconds + 1);
+        }
+        Frames(2);
+        EXPECT_TRUE(Gone());
+        EXPECT_EQ(Progress(NinjaRank::SpecialJounin), pass ? std::pair(0, 2) : std::pair(0, 1));
+        EXPECT_EQ(dialogues.played, std::vector<std::string>{pass ? "dlg_exam_trial_passed" : "dlg_exam_trial_failed"});
+    }
+
+    // The tests that record their own pass: the exam only closes, once.
+    struct Case {
+        NinjaRank rank;
+        int level;
+        int progress;
+        int stage;
+    };
+    for (const Case& c : {Case{NinjaRank::Chunin, 20, 0, 1}, Case{NinjaRank::Jounin, 40, 0, 1}, Case{NinjaRank::Jounin, 40, 2, 3}}) {
+        SCOPED_TRACE(std::string(ToString(c.rank)) + " stage " + std::to_string(c.stage));
+        PlayerData& data = Character(c.level);
+        ExamProgress::Record(c.rank, c.progress, 0, data);
+        ASSERT_NE(Open(c.rank), nullptr);
+        dialogues.played.clear();
+        BeginAt(c.stage);
+        engine::GameObject* window = exam->exams[static_cast<std::size_t>(c.stage - 1)];
+        std::function<void()> finish;
+        engine::GameObject* carrier = window->child(0);
+        if (auto* quiz = carrier->GetComponent<CanvasChuninExamQuiz>()) finish = quiz->OnFinish;
+        if (auto* seals = carrier->GetComponent<CanvasJouninExamHandSeals>()) finish = seals->OnFinish;
+        if (auto* puzzle = carrier->GetComponent<CanvasKekkaiPuzzle>()) {
+            EXPECT_EQ(dialogues.played, std::vector<std::string>{"dlg_exam_barrier_intro"});
+            EXPECT_TRUE(Shown(puzzle)) << "shown once its opening has ended";
+            finish = puzzle->OnFinish;
+        }
+        ASSERT_TRUE(finish);
+        finish();
+        finish();
+        EXPECT_TRUE(Gone());
+        EXPECT_FALSE(window->activeSelf());
+        EXPECT_EQ(Progress(c.rank).first, c.progress) << "their own pass is theirs to record";
         Frames(2);
     }
 }
