@@ -233,9 +233,10 @@ void PromotionExam::RefreshStageButtons() {
         if (engine::GameObject* mark = CanvasExamSummary::CompletedMark(stages[static_cast<std::size_t>(i)]))
             mark->SetActive(true);
     }
-    for (int i = 0; i <= progress->first && i < static_cast<int>(stages.size()); ++i) {
+    for (int i = 0; i <= progress->first; ++i) {
         // A finished exam has no stage beyond its windows to open, nor chapters to unlock.
         if (i == static_cast<int>(exams.size())) return;
+        if (i >= static_cast<int>(stages.size())) break;
         ui::Button* stage = stages[static_cast<std::size_t>(i)];
         if (!stage || CanvasExamSummary::IsComing(stage)) continue;
         stage->interactable = true;
