@@ -230,10 +230,12 @@ TEST_F(PromotionExamTest, AWonBattleRecordsItsStageOnceAndADivisionLastsOneBattl
                          (won ? " won" : " lost"));
             PlayerData& data = Character(c.level, 1);
             ExamProgress::Record(c.rank, c.before.first, c.before.second, data);
+            // Whatever the character held before is what a lost battle must give back.
+            data.division = "Offense";
             ASSERT_NE(Open(c.rank), nullptr);
             BeginAt(c.stage, c.chapter);
             ASSERT_TRUE(BattleSystem::OnBattleFinish);
-            EXPECT_EQ(Played()->division, c.divisionInBattle);
+            EXPECT_EQ(Played()->division, *c.divisionInBattle ? c.divisionInBattle : "Offense");
             if (won) {
                 const auto finish = BattleSystem::OnBattleFinish;
                 finish();
@@ -245,7 +247,8 @@ TEST_F(PromotionExamTest, AWonBattleRecordsItsStageOnceAndADivisionLastsOneBattl
                                                                           : (c.before.second == 0 ? 1 : c.before.second)));
             }
             if (BattleSystem::OnBattleClosed) std::exchange(BattleSystem::OnBattleClosed, nullptr)();
-            EXPECT_EQ(Played()->division, "") << "won, the stage's division is cleared; lost, the old one is back";
+            EXPECT_EQ(Played()->division, won && c.rank == NinjaRank::SpecialJounin ? "" : "Offense")
+                << "won, the exam clears the division; lost, the old one is back";
             BattleSystem::OnBattleFinish = nullptr;
             Frames(2);
         }
