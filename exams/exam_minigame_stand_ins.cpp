@@ -41,6 +41,8 @@ void ExamTapTrial::Tap() {
     if (taps_ >= tapsNeeded) End(true);
 }
 
+void ExamTapTrial::GiveUp() { End(false); }
+
 void ExamTapTrial::End(bool passed) {
     if (!running_) return;
     running_ = false;
@@ -79,10 +81,15 @@ void ExamTapTrial::BuildTrial(engine::GameObject& root, ExamTapTrial& trial, con
     trial.counter = build::Label(frame, "Counter", {-300, -140, 280, 60}, "", 36);
     trial.timer = build::Label(frame, "Timer", {300, -140, 280, 60}, "", 36);
     trial.target = build::TextButton(frame, "BtnTarget", {0, 60, 300, 300}, "Target", pal::kAccent, 40);
-    trial.verdict = build::Label(frame, "Verdict", {0, 290, 900, 70}, "", 40);
+    trial.verdict = build::Label(frame, "Verdict", {-120, 250, 600, 60}, "", 40);
     engine::Ref<ExamTapTrial> self = trial.RefAs(&trial);
     trial.target->onClick.AddListener([self] {
         if (ExamTapTrial* t = self.get()) t->Tap();
+    });
+    // Giving up is the run's one result, a failure: the exam screen then closes as it would.
+    auto* giveUp = build::TextButton(frame, "BtnClose", {380, 310, 200, 70}, "Give Up", pal::kButton, 30);
+    giveUp->onClick.AddListener([self] {
+        if (ExamTapTrial* t = self.get()) t->GiveUp();
     });
     if (startHidden) root.SetActive(false);
 }

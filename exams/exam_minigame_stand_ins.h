@@ -26,6 +26,8 @@ public:
     bool running() const { return running_; }
     // The target, as a tap on it.
     void Tap();
+    // Ends the run as failed.
+    void GiveUp();
 
     // The trial's layout on `root`, which carries the trial already.
     static void BuildTrial(engine::GameObject& root, ExamTapTrial& trial, const char* title, bool startHidden);

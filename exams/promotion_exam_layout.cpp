@@ -47,9 +47,12 @@ Button* StageControl(engine::GameObject* parent, int index, Rect r, const ExamSt
     auto* button = node->AddComponent<Button>();
     auto* mark = build::Panel(node, "Completed", {r.w / 2 - 22, -r.h / 2 + 22, 36, 36}, pal::kGold);
     mark->GetComponent<Image>()->cornerRadius = 18;
+    // The marks and overlays only show; a press goes to the control under them.
+    mark->GetComponent<Image>()->raycastTarget = false;
     build::Label(mark, "Text", {0, 0, 36, 36}, "OK", 16)->color = pal::kInk;
     mark->SetActive(false);
     auto* overlay = build::Panel(node, "Overlay", {0, 0, r.w, r.h}, pal::kShade);
+    overlay->GetComponent<Image>()->raycastTarget = false;
     build::Label(overlay, "Label", {0, 24, r.w - 16, 40}, stage.overlay, 24)->color = pal::kMuted;
     build::Label(node, "Text", {0, -14, r.w - 16, 50}, "Stage " + std::to_string(index + 1), 32);
     return button;
@@ -59,8 +62,10 @@ Button* StageControl(engine::GameObject* parent, int index, Rect r, const ExamSt
 Button* ChapterControl(engine::GameObject* parent, int chapter, Rect r) {
     auto* button = build::TextButton(parent, "BtnChapter" + std::to_string(chapter), r,
                                      "Chapter " + std::to_string(chapter), pal::kPanelLight, 30);
-    auto* lock = build::Panel(button->gameObject(), "Lock", {0, 0, r.w, r.h}, pal::kShade);
-    build::Label(lock, "Text", {0, 0, r.w - 16, r.h - 10}, "Locked", 26)->color = pal::kMuted;
+    auto* lock = build::Panel(button->gameObject(), "Lock", {r.w / 2 - 26, -r.h / 2 + 22, 40, 32}, pal::kShade);
+    lock->GetComponent<Image>()->raycastTarget = false;
+    lock->GetComponent<Image>()->cornerRadius = 8;
+    build::Label(lock, "Text", {0, 0, 40, 32}, "X", 22)->color = pal::kMuted;
     return button;
 }
 
@@ -74,7 +79,7 @@ void BuildSummary(engine::GameObject& root, PromotionExam& exam, const ExamDefin
     const float step = 250;
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * step;
-        Button* stage = StageControl(panel, i, {x, 210, 230, 120}, def.stages[static_cast<std::size_t>(i)]);
+        Button* stage = StageControl(panel, i, {x, -330, 230, 120}, def.stages[static_cast<std::size_t>(i)]);
         stage->onClick.AddListener([self, i] {
             if (self) self->SelectExam(i);
         });
@@ -82,20 +87,20 @@ void BuildSummary(engine::GameObject& root, PromotionExam& exam, const ExamDefin
         summary->examSummaries.push_back(def.stages[static_cast<std::size_t>(i)].summary);
     }
     // Offsets from the panel's centre: the poster on the left, the texts and chapters right.
-    auto* frame = build::Panel(panel, "PosterFrame", {-450, 70, 780, 470}, pal::kPanel);
+    auto* frame = build::Panel(panel, "PosterFrame", {-450, 20, 780, 470}, pal::kPanel);
     frame->GetComponent<Image>()->cornerRadius = 18;
     summary->poster = build::Node(frame, "Poster", {0, 0, 740, 430})->AddComponent<Image>();
     summary->poster->preserveAspect = true;
-    summary->title = build::Label(panel, "Title", {450, -130, 860, 70}, "", 40, TextAlign::MiddleLeft);
+    summary->title = build::Label(panel, "Title", {450, -190, 860, 70}, "", 40, TextAlign::MiddleLeft);
     summary->title->color = pal::kGold;
     summary->title->autoSize = true;
     summary->title->minSize = 24;
-    summary->desc = build::Label(panel, "Desc", {450, 40, 860, 240}, "", 30, TextAlign::UpperLeft);
+    summary->desc = build::Label(panel, "Desc", {450, -20, 860, 240}, "", 30, TextAlign::UpperLeft);
     summary->desc->color = pal::kText;
     summary->desc->autoSize = true;
     summary->desc->minSize = 18;
     for (int chapter = 1; chapter <= def.chapterControls; ++chapter) {
-        Button* control = ChapterControl(panel, chapter, {150.0f + 250.0f * static_cast<float>(chapter - 1), 215, 220, 80});
+        Button* control = ChapterControl(panel, chapter, {150.0f + 250.0f * static_cast<float>(chapter - 1), 170, 220, 80});
         control->onClick.AddListener([self, chapter] {
             if (self) self->SelectChapter(chapter);
         });
@@ -103,11 +108,11 @@ void BuildSummary(engine::GameObject& root, PromotionExam& exam, const ExamDefin
     }
     summary->subChapters = def.chapters;
 
-    exam.btnBegin = build::TextButton(panel, "BtnBegin", {680, 400, 340, 100}, "Begin", pal::kAccent, 40);
+    exam.btnBegin = build::TextButton(panel, "BtnBegin", {680, 330, 340, 100}, "Begin", pal::kAccent, 40);
     exam.btnBegin->onClick.AddListener([self] {
         if (self) self->Begin();
     });
-    auto* claim = build::TextButton(panel, "BtnClaimReward", {260, 400, 400, 100}, "Claim Reward", pal::kGold, 36);
+    auto* claim = build::TextButton(panel, "BtnClaimReward", {260, 330, 400, 100}, "Claim Reward", pal::kGold, 36);
     claim->gameObject()->GetComponentInChildren<Text>()->color = pal::kInk;
     claim->onClick.AddListener([self] {
         if (self) self->ClaimRewards();
