@@ -165,9 +165,10 @@ void PromotionExam::Close() {
 
 void PromotionExam::CloseWithTransition() {
     engine::Ref<PromotionExam> self = RefAs(this);
+    // The village comes back before the close refreshes its rank road.
     Curtain([self] {
-        if (PromotionExam* exam = self.get()) exam->Toggle();
         if (PromotionExam* exam = self.get()) exam->SetHudVisible(true);
+        if (PromotionExam* exam = self.get()) exam->Toggle();
     });
 }
 
@@ -535,8 +536,8 @@ void PromotionExam::WireStageCallbacks() {
                             Save();
                         }
                         if (!self) return;
+                        self->SetHudVisible(true);
                         self->Toggle();
-                        if (self) self->SetHudVisible(true);
                     };
                     if (behindCurtain) return Curtain(finish);
                     finish();
