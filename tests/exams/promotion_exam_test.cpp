@@ -271,9 +271,10 @@ TEST_F(PromotionExamTest, TheClipPlaysBeforeTheSecondFinalTrial) {
     EXPECT_FALSE(BattleSystem::OnBattleFinish);
     ASSERT_TRUE(Until([&] { return static_cast<bool>(BattleSystem::OnBattleFinish); }, 2));
     EXPECT_TRUE(Gone());
-    // Lost: the pair stays where it was.
-    BattleSystem::OnBattleFinish = nullptr;
+    // Lost, the pair stays where it was; won, it is the battle's own.
     EXPECT_EQ(Progress(NinjaRank::SpecialJounin), std::pair(5, 2));
+    std::exchange(BattleSystem::OnBattleFinish, nullptr)();
+    EXPECT_EQ(Progress(NinjaRank::SpecialJounin), std::pair(5, 3));
 }
 
 TEST_F(PromotionExamTest, AStageWithoutItsWindowIsComingSoon) {
