@@ -411,7 +411,10 @@ TEST_F(PromotionExamTest, SelfRunningTestsCloseTheScreenOnTheirResult) {
         if (auto* quiz = carrier->GetComponent<CanvasChuninExamQuiz>()) finish = quiz->OnFinish;
         if (auto* seals = carrier->GetComponent<CanvasJouninExamHandSeals>()) finish = seals->OnFinish;
         if (auto* puzzle = carrier->GetComponent<CanvasKekkaiPuzzle>()) {
-            EXPECT_EQ(dialogues.played, std::vector<std::string>{"dlg_exam_barrier_intro"});
+            // The puzzle's own opening, whatever it holds, before the puzzle shows.
+            const std::vector<std::string> opening =
+                puzzle->intro.preDialogues.empty() ? std::vector<std::string>{} : std::vector<std::string>{puzzle->intro.id};
+            EXPECT_EQ(dialogues.played, opening);
             EXPECT_TRUE(Shown(puzzle)) << "shown once its opening has ended";
             finish = puzzle->OnFinish;
         }
