@@ -12,6 +12,7 @@
 #include "data/raw_data_codec.h"
 #include "data/raw_data_slot_codec.h"
 #include "exams/exam_catalogue.h"
+#include "exams/exam_minigame_stand_ins.h"
 #include "exams/exam_progress.h"
 #include "exams/promotion_exam.h"
 #include "game_world.h"
@@ -157,6 +158,43 @@ TEST_F(ExamRoad, ALeftDivisionBattleLeavesNoDivisionInTheSave) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->division, "");
     EXPECT_EQ(saved->specialJoninExamSubChapter, 2);
+}
+
+// A minigame hides the village and the bars while it runs and brings them back with its
+// result, which the save and the user document then hold.
+TEST_F(ExamRoad, APassedRunnerBringsTheVillageBackAndLandsInTheSave) {
+    PlayerData& data = PlayCharacter(60, "Jounin");
+    ExamProgress::Record(NinjaRank::SpecialJounin, 1, 1, data);
+    StartGame();
+    PromotionExam* exam = OpenExamFromTheRankRoad();
+    ASSERT_NE(exam, nullptr);
+    VillageScreen* village = navigation->villageScreen;
+    ASSERT_TRUE(ButtonAt(exam->gameObject(), "CanvasSummary/BtnStage2")->Click());
+    ASSERT_TRUE(ButtonAt(exam->gameObject(), "CanvasSummary/BtnBegin")->Click());
+    auto tapThrough = [&] {
+        for (int taps = 0; CanvasDialogue::Instance->Running() && taps < 20; ++taps) {
+            Frames(3);
+            CanvasDialogue::Instance->Next();
+        }
+    };
+    ASSERT_TRUE(Until([&] { return CanvasDialogue::Instance->Running(); }, 5)) << "the proctor's opening";
+    tapThrough();
+    auto* runner = exam->gameObject()->FindChild("MinigameRunner")->GetComponentInChildren<ExamTapTrial>(true);
+    ASSERT_NE(runner, nullptr);
+    ASSERT_TRUE(Until([&] { return runner->running(); }, 10));
+    EXPECT_FALSE(village->gameObject()->activeSelf()) << "the village is hidden while the runner runs";
+    for (int tap = 0; tap < runner->tapsNeeded; ++tap) ButtonAt(runner->gameObject(), "Frame/BtnTarget")->Click();
+    ASSERT_TRUE(Until([&] { return CanvasDialogue::Instance->Running(); }, 5)) << "the proctor's verdict";
+    tapThrough();
+    ASSERT_TRUE(Until([&] { return village->promotionExam == nullptr && Idle(); }, 30));
+    for (int i = 0; i < 4; ++i) Settle();
+    EXPECT_TRUE(village->gameObject()->activeSelf());
+    EXPECT_FALSE(ErrorShown()) << ShownCode();
+    const std::optional<RawData> saved = Saved();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->specialJoninExamStage, 1);
+    EXPECT_EQ(saved->specialJoninExamSubChapter, 2);
+    EXPECT_EQ(IntAt(UserPath(), "exam_special_jounin_sub_chapter"), 2);
 }
 
 }  // namespace
