@@ -80,6 +80,7 @@ void BattleSystem::OnDisable() {
     if (SaveManager::Instance && SaveManager::Instance->data) SaveManager::Instance->data->recruits.clear();
     if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->UpdateTeamCount();
     OnBattleFinish = nullptr;
+    if (auto closedByStarter = std::exchange(OnBattleClosed, nullptr)) closedByStarter();
     if (auto closed = Hooks().closed) closed(*this);
     Player::OnPlayerDeath = nullptr;
     Player::OnRun.clear();

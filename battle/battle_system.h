@@ -35,6 +35,10 @@ public:
     // Runs once when the last stage of a battle is won, then is cleared; set by the feature
     // that started the battle.
     static inline std::function<void()> OnBattleFinish;
+    // Runs once when the battle screen closes, won, lost or left, before the way back saves
+    // the player's data, then is cleared; set by the feature that started the battle to put
+    // back what it changed for that battle alone.
+    static inline std::function<void()> OnBattleClosed;
 
     // Hands the mission of the battle being started (before or right after its start) to the
     // battle screen's controller; nothing happens without one.

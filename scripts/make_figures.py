@@ -2928,6 +2928,102 @@ def write_exam_memory_pictures():
     for count in (2, 3, 4, 5):
         save(barrier_picture(count), out / f"barrier_{count}.png")
     save(empty_slot_picture(), out / "empty_slot.png")
+def write_exam_posters():
+    """The exam summary's posters, one per kind of test, and the still of the exam's clip."""
+    w, h = 720, 420
+    out = PICTURES / "exams"
+
+    def backdrop(ctx, top, bottom):
+        g = cairo.LinearGradient(0, 0, 0, h)
+        g.add_color_stop_rgb(0, *top)
+        g.add_color_stop_rgb(1, *bottom)
+        ctx.rectangle(0, 0, w, h)
+        ctx.set_source(g)
+        ctx.fill()
+        # The exam hall's floor and its two banners frame every poster alike.
+        ctx.rectangle(0, h - 80, w, 80)
+        ctx.set_source_rgba(0.10, 0.08, 0.10, 0.55)
+        ctx.fill()
+        for x in (40, w - 100):
+            poly(ctx, [(x, 30), (x + 60, 30), (x + 60, 230), (x + 30, 205), (x, 230)])
+            fill_stroke(ctx, (0.72, 0.20, 0.18), lw=3)
+
+    def blade(ctx, angle):
+        ctx.save()
+        ctx.translate(w / 2, h / 2 - 10)
+        ctx.rotate(angle)
+        poly(ctx, [(-8, -150), (0, -172), (8, -150), (8, 80), (-8, 80)])
+        fill_stroke(ctx, (0.86, 0.88, 0.92), lw=3)
+        ctx.rectangle(-24, 80, 48, 12)
+        fill_stroke(ctx, (0.30, 0.26, 0.24), lw=3)
+        ctx.rectangle(-7, 92, 14, 50)
+        fill_stroke(ctx, (0.45, 0.18, 0.16), lw=3)
+        ctx.restore()
+
+    surface, ctx = canvas(w, h)
+    backdrop(ctx, (0.45, 0.16, 0.14), (0.95, 0.62, 0.30))
+    blade(ctx, 0.6)
+    blade(ctx, -0.6)
+    save(surface, out / "battle.png")
+
+    surface, ctx = canvas(w, h)
+    backdrop(ctx, (0.22, 0.30, 0.40), (0.82, 0.80, 0.70))
+    ctx.rectangle(w / 2 - 170, 90, 340, 230)
+    fill_stroke(ctx, (0.96, 0.92, 0.80), lw=4)
+    for x in (w / 2 - 190, w / 2 + 170):
+        ctx.rectangle(x, 76, 20, 258)
+        fill_stroke(ctx, (0.50, 0.32, 0.20), lw=3)
+    for i in range(6):
+        ctx.move_to(w / 2 - 130, 125 + i * 32)
+        ctx.rel_line_to(200 + 60 * ((i * 7) % 3) / 2, 0)
+        ctx.set_source_rgb(*OUTLINE)
+        ctx.set_line_width(5)
+        ctx.stroke()
+    save(surface, out / "written.png")
+
+    surface, ctx = canvas(w, h)
+    backdrop(ctx, (0.16, 0.22, 0.30), (0.55, 0.70, 0.78))
+    for i, (x, y) in enumerate(((w / 2 - 150, 170), (w / 2, 140), (w / 2 + 150, 170))):
+        ellipse(ctx, x, y, 56, 70)
+        fill_stroke(ctx, (0.96, 0.80, 0.64), lw=3)
+        ctx.rectangle(x - 40, y + 40, 80, 70)
+        fill_stroke(ctx, (0.26, 0.30, 0.46), lw=3)
+        ctx.arc(x, y - 6, 12 + 4 * i, 0, 2 * math.pi)
+        ctx.set_source_rgba(0.55, 0.85, 1.0, 0.8)
+        ctx.fill()
+    save(surface, out / "seals.png")
+
+    surface, ctx = canvas(w, h)
+    backdrop(ctx, (0.18, 0.10, 0.28), (0.60, 0.46, 0.80))
+    for i in range(4):
+        ctx.rectangle(w / 2 - 190 + i * 100, 130, 80, 150)
+        fill_stroke(ctx, (0.40 + 0.12 * i, 0.30, 0.70 - 0.1 * i), lw=4)
+        ctx.arc(w / 2 - 150 + i * 100, 205, 18, 0, 2 * math.pi)
+        fill_stroke(ctx, (1.0, 0.90, 0.50), lw=3)
+    save(surface, out / "puzzle.png")
+
+    surface, ctx = canvas(w, h)
+    backdrop(ctx, (0.14, 0.32, 0.22), (0.70, 0.86, 0.56))
+    for r, colour in ((130, (0.96, 0.94, 0.90)), (95, (0.80, 0.22, 0.18)), (60, (0.96, 0.94, 0.90)),
+                      (28, (0.80, 0.22, 0.18))):
+        ctx.arc(w / 2, h / 2 - 10, r, 0, 2 * math.pi)
+        fill_stroke(ctx, colour, lw=3)
+    save(surface, out / "minigame.png")
+
+    for name, top, bottom in (("video", (0.08, 0.08, 0.12), (0.40, 0.30, 0.36)),
+                              ("stage6b_still", (0.30, 0.12, 0.10), (0.10, 0.06, 0.08))):
+        surface, ctx = canvas(w, h)
+        backdrop(ctx, top, bottom)
+        ctx.rectangle(w / 2 - 200, 90, 400, 230)
+        fill_stroke(ctx, (0.12, 0.12, 0.14), lw=4)
+        for i in range(7):
+            for y in (100, 296):
+                ctx.rectangle(w / 2 - 186 + i * 56, y, 24, 14)
+                ctx.set_source_rgb(0.90, 0.88, 0.84)
+                ctx.fill()
+        poly(ctx, [(w / 2 - 40, 150), (w / 2 + 60, 205), (w / 2 - 40, 260)])
+        fill_stroke(ctx, (0.96, 0.76, 0.26), lw=3)
+        save(surface, out / f"{name}.png")
 
 
 def main():
@@ -2948,6 +3044,7 @@ def main():
     write_smoke_puff()
     write_scenes()
     write_exam_memory_pictures()
+    write_exam_posters()
 
 
 if __name__ == "__main__":

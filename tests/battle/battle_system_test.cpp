@@ -228,6 +228,21 @@ TEST_F(Leaving, ClosingTheBattleForgetsWhatBelongedToIt) {
     EXPECT_TRUE(Player::OnRun.empty());
 }
 
+// The starter's close hook runs once, at the close, before the battle's own clean-up.
+TEST_F(Leaving, TheStarterHearsTheCloseOnceBeforeTheCleanUp) {
+    SaveManager::Instance->data->rank = "Jounin";
+    SaveManager::Instance->data->division = "Medical";
+    std::vector<std::string> seen;
+    BattleSystem::OnBattleClosed = [&] { seen.push_back(SaveManager::Instance->data->division); };
+    engine::GameObject* screen = navigation->battleScreen->gameObject();
+    for (int round = 0; round < 2; ++round) {
+        screen->SetActive(true);
+        screen->SetActive(false);
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"Medical"}) << "once, while the battle's division still stood";
+    EXPECT_FALSE(BattleSystem::OnBattleClosed);
+}
+
 TEST_F(Leaving, ABattleRequestsTheAdvertisementThatDoublesTheMissionReward) {
     AdManager* ads = AdManager::Instance;
     ASSERT_NE(ads, nullptr) << "the game manager keeps the advertisements";

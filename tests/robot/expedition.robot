@@ -20,7 +20,7 @@ click    | VillageScreen/BtnBack                 |           | hub
 click    | MainHub/Menu/BtnVillage               |           | hub+village
 see      | VillageScreen/StillSpot/PlayerStill   |           | hub+village
 click    | VillageScreen/RankProgress            |           | hub+village+exam
-click    | ChuninExam/BtnClose                   |           | hub+village
+click    | ChuninExam/CanvasSummary/BtnClose     |           | hub+village
 click    | VillageScreen/BtnArrowRight           |           | hub+village
 click    | Menu/Page1/BtnTalentAcademy           |           | hub+village+academy
 see      | CanvasTalentAcademy/Body/BtnTalents   |           | hub+village+academy

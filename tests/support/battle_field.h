@@ -97,7 +97,10 @@ public:
         atb = root->AddComponent<ATBSystem>();
         system->atbSystem = atb;
     }
-    ~Field() { BattleSystem::OnBattleFinish = nullptr; }
+    ~Field() {
+        BattleSystem::OnBattleFinish = nullptr;
+        BattleSystem::OnBattleClosed = nullptr;
+    }
 
     // A fighter with a meter; its turns are appended to `turns` by name.
     template <class T = TestFighter>

@@ -12,6 +12,7 @@
 #include "backend/server_time.h"
 #include "backend/ws_client.h"
 #include "battle/battle_item_select.h"
+#include "battle/battle_system.h"
 #include "battle/canvas_effects.h"
 #include "battle/canvas_effects_preview.h"
 #include "battle/canvas_qte_talent.h"
@@ -210,6 +211,8 @@ void RestoreGameStatics() {
     TavernRecruitEntry::OnRecruit = nullptr;
     TavernRecruitEntry::ForgetPendingHire();
     RankProgress::openExam = nullptr;
+    BattleSystem::OnBattleFinish = nullptr;
+    BattleSystem::OnBattleClosed = nullptr;
     VillageScreen::startDone = false;
     CanvasExpeditionReward::runStarted.reset();
     CanvasNodeMap::onAbandonMission = nullptr;

@@ -363,7 +363,7 @@ TEST_F(VillageScreenTest, ExamsOpenForTheRanksAboveGeninWithTheirLoad) {
         EXPECT_EQ(exam->rank, rank);
         content::DownloadHandle handle = exam->loadHandle();
         EXPECT_TRUE(handle.IsValid());
-        ASSERT_TRUE(ButtonAt(exam->gameObject(), "BtnClose")->Click());
+        ASSERT_TRUE(ButtonAt(exam->gameObject(), "CanvasSummary/BtnClose")->Click());
         Frames(2);
         EXPECT_EQ(village->promotionExam, nullptr);
         EXPECT_FALSE(handle.IsValid()) << "the exam's load goes with it";

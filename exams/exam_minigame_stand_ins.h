@@ -1,0 +1,138 @@
+// Least playable forms of the exams' skill minigames: tap the target enough times in time.
+#pragma once
+
+#include <functional>
+
+#include "data/so_dialogue.h"
+#include "engine/game_object.h"
+#include "engine/routine.h"
+#include "ui/text.h"
+#include "ui/widgets.h"
+
+// Every minigame of the exams runs one trial until its own game takes its place: a target to
+// tap `tapsNeeded` times within `seconds`. A run starts each time the minigame's object is
+// shown and delivers exactly one result, through the callbacks of its kind below; it never
+// closes the exam screen. Main thread only.
+class ExamTapTrial : public engine::Behaviour {
+public:
+    int tapsNeeded = 10;
+    double seconds = 6;
+    ui::Button* target = nullptr;
+    ui::Text* counter = nullptr;
+    ui::Text* timer = nullptr;
+    ui::Text* verdict = nullptr;
+
+    int taps() const { return taps_; }
+    bool running() const { return running_; }
+    // The target, as a tap on it.
+    void Tap();
+    // Ends the run as failed.
+    void GiveUp();
+
+    // The trial's layout on `root`, which carries the trial already.
+    static void BuildTrial(engine::GameObject& root, ExamTapTrial& trial, const char* title, bool startHidden);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    // The run's one result.
+    virtual void Report(bool passed) = 0;
+
+private:
+    void End(bool passed);
+    void ShowCounts();
+    engine::Routine Countdown();
+    int taps_ = 0;
+    double left_ = 0;
+    bool running_ = false;
+};
+
+// The minigames that report a pass flag; the exam screen plays the result dialogue.
+class ExamFlagTrial : public ExamTapTrial {
+public:
+    // Set by the exam screen each time it opens; true means passed.
+    std::function<void(bool)> OnFinish;
+    SODialogue dlgIntro, dlgPassed, dlgFailed;
+
+    void Show() { gameObject()->SetActive(true); }
+
+protected:
+    void Report(bool passed) override {
+        if (OnFinish) OnFinish(passed);
+    }
+};
+
+// The shooting gallery of the fourth Special Jounin stage.
+class MinigameFps : public ExamFlagTrial {
+public:
+    // The pass of this stage: Special Jounin (3, 2).
+    void RecordExamPass();
+    static void RegisterTemplate();
+};
+
+// The healing trial of the fifth Special Jounin stage.
+class MinigameHeal : public ExamFlagTrial {
+public:
+    // The pass of this stage: Special Jounin (4, 2).
+    void RecordExamPass();
+    static void RegisterTemplate();
+};
+
+// The Ninja Tutor minigames: the exam screen shows them by activating their objects and
+// writes their pass itself.
+class CanvasMinigameWeaponWeight : public ExamFlagTrial {
+public:
+    static void RegisterTemplate();
+};
+
+class CanvasMinigameBodyFigures : public ExamFlagTrial {
+public:
+    static void RegisterTemplate();
+};
+
+class MinigameFruitNinja : public ExamFlagTrial {
+public:
+    // The play field, activated by the exam screen before the minigame's own object.
+    engine::GameObject* main = nullptr;
+    static void RegisterTemplate();
+};
+
+class CanvasMinigameChakraBuildUp : public ExamFlagTrial {
+public:
+    static void RegisterTemplate();
+};
+
+// The runner of the second Special Jounin stage: a pass and a failure of its own.
+class MinigameRunner : public ExamTapTrial {
+public:
+    std::function<void()> OnPassed;
+    std::function<void()> OnFail;
+    SODialogue dlgIntro, dlgPassed, dlgFailed;
+
+    void Show() { gameObject()->SetActive(true); }
+    static void RegisterTemplate();
+
+protected:
+    void Report(bool passed) override;
+};
+
+// The weapon selection of the first Special Jounin stage: it starts when its window shows and
+// plays its own dialogues around the run.
+class CanvasWeaponSelectionMiniGame : public ExamTapTrial {
+public:
+    std::function<void()> OnFinish;
+    std::function<void()> OnGameOver;
+    SODialogue dlgIntro, dlgPassed, dlgFailed;
+
+    static void RegisterTemplate();
+
+protected:
+    void Report(bool passed) override;
+};
+
+// Every template above, each registered once.
+void RegisterExamMinigameStandIns();
+
+// Plays the dialogue's opening lines in the shared dialogue box and then runs `then`; with no
+// lines or no box, `then` runs at once.
+void PlayExamDialogue(const SODialogue& dialogue, std::function<void()> then);
