@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -140,6 +141,16 @@ docdb::Map Gift(const std::string& title) { return {{"title", title}, {"item", "
 std::shared_ptr<const Command> GoldMail(const std::string& userId, const std::string& title) {
     MailClaim::Request request{userId, "Aki", engine::Device::Identifier(), Gift(title), MailGrant::Kind::Gold, 10, {}};
     return std::make_shared<const MailClaim>(std::move(request));
+}
+
+// The chat line's key, one per poster: every round's poster adds a line of its own to the one
+// shared log, so each round has its grant to count.
+std::string ChatKeyOf(const std::string& id) {
+    std::string key;
+    for (auto it = id.rbegin(); it != id.rend() && key.size() < 4; ++it)
+        if (std::isalnum(static_cast<unsigned char>(*it))) key.insert(key.begin(), *it);
+    while (key.size() < 4) key.insert(key.begin(), 'k');
+    return key;
 }
 
 const KindCase kCases[] = {
@@ -510,8 +521,8 @@ const KindCase kCases[] = {
     {CommandKind::PvpLobbyChatLine,
      {{"users/{user}", {{"name", "Aki"}, {"name_color_active", "FF0000"}}},
       {"pvp/lobby_chat", {{"chat_log", docdb::List{}}, {"kept", 3}}}},
-     [](const std::string& id) { return PvpLobbyChatPost::Player(id, "hi", "k1ab"); },
-     [](const std::string& id) { return PvpLobbyChatPost::Player(id, " |@|x", "k1ab"); },
+     [](const std::string& id) { return PvpLobbyChatPost::Player(id, "hi", ChatKeyOf(id)); },
+     [](const std::string& id) { return PvpLobbyChatPost::Player(id, " |@|x", ChatKeyOf(id)); },
      PvpLobbyChatPost::kEmpty, "kept", 3, "pvp/lobby_chat",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpLobbyChatAddedField).ToBool(); }},
 };

@@ -18,6 +18,8 @@
 #include "entry/canvas_title_screen.h"
 #include "entry/launcher.h"
 #include "entry/setup_password.h"
+#include "exams/canvas_chunin_exam_quiz.h"
+#include "exams/minigame_multiple_choice.h"
 #include "guild/guild_screen.h"
 #include "hub/canvas_player_status.h"
 #include "hub/hub_navigation.h"
@@ -165,6 +167,9 @@ const std::set<std::string> kNoWayOutByDesign = {CanvasLoading::kTemplate, Canva
                                                  CanvasError::kTemplate,
                                                  // OK and Claim appear once a level's rewards are listed.
                                                  CanvasLevelUp::kTemplate};
+// An exam's test is left by finishing it (every question answered, the time run out): the exam
+// screen around it closes on its result.
+const std::set<std::string> kLeftByFinishing = {CanvasChuninExamQuiz::kTemplate, MinigameMultipleChoice::kTemplate};
 // The password form reads the signed-in account when it opens; the sweep signs nobody in.
 const std::set<std::string> kNeedsASignedInAccount = {SetupPassword::kTemplate};
 // The battle screen shows its default background when it is enabled, which names a picture of
@@ -312,6 +317,7 @@ TEST_F(TemplateSweep, EveryTemplateBuildsHasAWayOutAndShowsEveryControlUncovered
         ForEachActive(root, [&](GameObject* o) { rootIsWindow = rootIsWindow || IsWindow(o); });
         std::vector<GameObject*> windows = Popups(root);
         if (rootIsWindow && !kNoWayOutByDesign.count(name)) windows.insert(windows.begin(), root);
+        if (kLeftByFinishing.count(name)) windows.clear();
         for (GameObject* window : windows) {
             if (name == CanvasLevelUp::kTemplate) continue;
             bool popup = window != root;
