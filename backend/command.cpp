@@ -102,6 +102,10 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::Mailbox, "mailbox", ErrorCode::FBFS_CantUpdateUser, false, "Mailbox write of"},
     CommandKindInfo{CommandKind::TowerFloor, "tower_floor", ErrorCode::FBFS_CantUpdateUser, false,
                     "Tower floors of"},
+    CommandKindInfo{CommandKind::PvpSeasonReward, "pvp_season_reward", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Season reward claim of"},
+    CommandKindInfo{CommandKind::PvpShopPurchase, "pvp_shop_purchase", ErrorCode::FBFS_CantUpdateUser, true,
+                    "PvP shop purchase of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -116,6 +116,10 @@ enum class CommandKind {
     Mailbox,
     // Floors cleared added to the own entry of a ninja tower's leaderboard.
     TowerFloor,
+    // A reward of the online PvP season's track claimed once, with what it grants.
+    PvpSeasonReward,
+    // A good of the PvP shop bought with PvP coins, recorded once.
+    PvpShopPurchase,
 };
 
 struct CommandKindInfo {

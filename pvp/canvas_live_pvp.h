@@ -10,6 +10,7 @@
 
 class CanvasMatchingWait;
 class LivePvpSystem;
+class PvpSeasonalRewards;
 class VillageScreen;
 
 namespace ui {
@@ -46,6 +47,10 @@ public:
     ui::Text* losses = nullptr;
     ui::Button* btnFight = nullptr;
     ui::Button* btnClose = nullptr;
+    // The season's reward track, shown with the online wins the lobby read last.
+    PvpSeasonalRewards* pvpSeasonalRewards = nullptr;
+    ui::Button* btnSeasonRewards = nullptr;
+    int onlineWins = 0;
     // Documents of "pvp" that are not rooms.
     std::vector<std::string> excludedRoomIds = {"test", "seasonal_rewards", "lobby_chat", "config"};
     // Game seconds since the last chat announcement.
