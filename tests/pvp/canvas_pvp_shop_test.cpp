@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "backend/backend_config.h"
+#include "data/catalogue_loader.h"
+#include "data/item_manager.h"
+#include "data/jutsu_manager.h"
+#include "data/material_manager.h"
 #include "data/resource_manager.h"
 #include "game_world.h"
 #include "layout_check.h"
@@ -20,16 +25,38 @@ using namespace testing_support;
 
 namespace {
 
+// The sample catalogues' managers, without the content catalogue whose village dialogues
+// would greet the character on the way in.
+void InstallCatalogueManagers() {
+    engine::GameObject* object = engine::GameObject::Create("Catalogues");
+    object->AddComponent<ItemManager>();
+    object->AddComponent<JutsuManager>();
+    object->AddComponent<MaterialManager>();
+    object->AddComponent<ResourceManager>();
+    CatalogueLoader::Install(CatalogueLoader::LoadSync());
+}
+
 class PvpShop : public GameWorld {
 protected:
-    PvpShop() : GameWorld(kServices | kWallet) { InstallCatalogues(); }
+    PvpShop() : GameWorld(kServices | kWallet) {
+        BackendConfig::probeHost = host->BaseUrl() + "/server-time";
+        InstallCatalogueManagers();
+    }
 
     // The character's document holds these fields beside the seeded ones.
     void Seed(const docdb::Document& fields) {
         PlayerData& data = Play();
         data.level = 20;
+        data.weaponId = 0;
+        data.backId = -1;
+        data.ptsAgi = data.ptsRes = data.ptsFlex = 0;
+        data.statPts = 0;
+        data.recruits.clear();
+        data.equippedJutsus.clear();
         SeedUserDocument();
-        if (!fields.empty()) ASSERT_TRUE(store->Merge(UserPath(), fields).ok());
+        if (!fields.empty()) {
+            ASSERT_TRUE(store->Merge(UserPath(), fields).ok());
+        }
     }
 
     // Through the hall's shop entrance; the window once its balance and list are in.
@@ -85,6 +112,7 @@ protected:
 
 TEST_F(PvpShop, TheEntranceOpensTheShopWithEveryGoodForSaleAndClosingReleasesIt) {
     ASSERT_NO_FATAL_FAILURE(Seed({}));
+    ASSERT_TRUE(store->Update(UserPath(), {{"metadata", docdb::Map{}}}).ok());
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(shop->pvpCoin->text, "0") << "no coins field reads as none";
     EXPECT_EQ(wallet->SortingOrder(), 3);

@@ -11,6 +11,10 @@
 
 #include "backend/backend_config.h"
 #include "data/material_stock_codec.h"
+#include "data/catalogue_loader.h"
+#include "data/item_manager.h"
+#include "data/jutsu_manager.h"
+#include "data/material_manager.h"
 #include "data/resource_manager.h"
 #include "game_world.h"
 #include "layout_check.h"
@@ -24,6 +28,17 @@
 using namespace testing_support;
 
 namespace {
+
+// The sample catalogues' managers, without the content catalogue whose village dialogues
+// would greet the character on the way in.
+void InstallCatalogueManagers() {
+    engine::GameObject* object = engine::GameObject::Create("Catalogues");
+    object->AddComponent<ItemManager>();
+    object->AddComponent<JutsuManager>();
+    object->AddComponent<MaterialManager>();
+    object->AddComponent<ResourceManager>();
+    CatalogueLoader::Install(CatalogueLoader::LoadSync());
+}
 
 struct Entry {
     int wins;
@@ -39,22 +54,26 @@ docdb::List Rewards(const std::vector<Entry>& entries) {
 class SeasonRewards : public GameWorld {
 protected:
     SeasonRewards() : GameWorld(kServices | kWallet) {
-        InstallCatalogues();
+        BackendConfig::probeHost = host->BaseUrl() + "/server-time";
+        InstallCatalogueManagers();
         SetServerTime(Utc(2026, 12, 31, 12));
     }
 
     void SetUpTrack(int season, int current, const std::vector<Entry>& entries, int wins, int lastClaimed = 0) {
         ASSERT_TRUE(store->Set("pvp/seasonal_rewards", {{"season", season}, {"rewards", Rewards(entries)}}).ok());
         ASSERT_TRUE(store->Set("system/config", {{"pvp_season", current}}).ok());
-        docdb::Map record{{"wins", wins}};
-        if (lastClaimed) record["last_reward_claimed"] = lastClaimed;
-        ASSERT_TRUE(store->Merge(UserPath(), {{"online_pvp", record}}).ok());
+        ASSERT_TRUE(
+            store->Merge(UserPath(), {{"online_pvp", docdb::Map{{"wins", wins}, {"last_reward_claimed", lastClaimed}}}}).ok());
     }
 
     // The character in the live lobby, as the hall's entrance opens it.
     void EnterLobby() {
         PlayerData& data = Play();
         data.level = 20;
+        data.weaponId = 0;
+        data.backId = -1;
+        data.ptsAgi = data.ptsRes = data.ptsFlex = 0;
+        data.statPts = 0;
         data.recruits.clear();
         data.equippedJutsus.clear();
         SeedUserDocument();
@@ -102,6 +121,7 @@ protected:
         ASSERT_EQ(claim->gameObject()->name(), OnlinePvpRewardSlot::kClaimButton);
         ASSERT_TRUE(Shown(claim->gameObject()));
         ASSERT_TRUE(claim->Click());
+        ASSERT_TRUE(UntilReal([&] { return PopupShown(); }));
         ASSERT_EQ(Popup(), OnlinePvpRewardSlot::kAskClaim);
         ASSERT_TRUE(Answer(true));
     }
@@ -136,7 +156,7 @@ TEST_F(SeasonRewards, OnlyTheFirstUnlockedRewardClaimsAndEachClaimMovesTheButton
         bool shine[3], check[3], button[3];
     };
     const Step steps[] = {
-        {0, nullptr, -1, {true, true, false}, {false, false, false}, {true, false, false}},
+        {0, nullptr, 0, {true, true, false}, {false, false, false}, {true, false, false}},
         {5, "You got 500 gold", 5, {false, true, false}, {true, false, false}, {false, true, false}},
         {10, "You got 50 tokens", 10, {false, false, false}, {true, true, false}, {false, false, false}},
     };
@@ -163,7 +183,8 @@ TEST_F(SeasonRewards, OnlyTheFirstUnlockedRewardClaimsAndEachClaimMovesTheButton
     EXPECT_EQ(Balance("gold"), gold + 500);
     EXPECT_EQ(Balance("token"), tokens + 50);
     EXPECT_EQ(wallet->gold->text, std::to_string(gold + 500));
-    const docdb::List* logs = docdb::FieldOrNull(Fields(std::string("users_logs/") + kUserId), "logs").if_list();
+    const docdb::Document log = Fields(std::string("users_logs/") + kUserId);
+    const docdb::List* logs = docdb::FieldOrNull(log, "logs").if_list();
     ASSERT_NE(logs, nullptr);
     EXPECT_EQ(docdb::FieldOrNull(*logs->back().if_map(), "event").ToText(), PvpSeasonRewardClaim::kTokenReason);
     ASSERT_TRUE(ButtonAt(panel->mainPanel, "BtnClose")->Click());
@@ -251,7 +272,7 @@ TEST_F(SeasonRewards, AConsumableWaitsForRoomInTheItemStorage) {
     EXPECT_TRUE(NoticeIs(OnlinePvpRewardSlot::kNoStorage));
     DismissPopup();
     EXPECT_FALSE(LoadingShown());
-    EXPECT_EQ(LastClaimed(), -1) << "nothing is booked";
+    EXPECT_EQ(LastClaimed(), 0) << "nothing is booked";
     EXPECT_EQ(played.StoredItemCount(), held);
 
     played.itemsStorageCapacity = static_cast<int>(held) + 1;
