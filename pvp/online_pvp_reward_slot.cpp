@@ -15,6 +15,7 @@
 #include "data/text_format.h"
 #include "data/user_document_codec.h"
 #include "data/wallet.h"
+#include "engine/main_thread.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
@@ -118,11 +119,12 @@ void CloseDetails() {
     else overlay->ForceHideItemDetailsPopUp();
 }
 
+// The reload shows the loading overlay again while it reads, so this claim's goes first.
 void EndClaim(const std::string& message) {
     CloseDetails();
     if (!message.empty()) Notice(message);
-    if (auto reload = OnlinePvpRewardSlot::OnClaim) reload();
     StopLoading();
+    if (auto reload = OnlinePvpRewardSlot::OnClaim) reload();
 }
 
 }  // namespace
@@ -212,8 +214,11 @@ void OnlinePvpRewardSlot::Book() {
     const PlayerData* played = Played();
     if (!reward || !played) return;
     if (reward->kind == PvpRewardKind::Consumable && GameUtility::IsStorageFull()) {
-        StopLoading();
-        return Notice(kNoStorage);
+        // The question closes after this answer runs; the notice must come after that close.
+        return engine::MainThread::Post([] {
+            StopLoading();
+            Notice(kNoStorage);
+        });
     }
     PvpSeasonRewardClaim::Request request{FirebaseManager::OwnUserId(), played->name, requiredWins, reward_, {}};
     if (reward->LivesInSave()) {
