@@ -67,7 +67,7 @@ std::optional<ItemDetails> DetailsOf(const PvpReward& reward) {
             return id && items ? ItemOf(items->GetConsumable(*id)) : std::nullopt;
         }
         case PvpRewardKind::Misc:
-            if (reward.value != OnlinePvpRewardSlot::kNinjaGanId) return ItemDetails{};
+            if (!reward.Claimable()) return std::nullopt;
             return plain(OnlinePvpRewardSlot::kNinjaGanSprite, "Ninja Gan",
                          "Used to awaken inner potential at Secret Kinjutsu Ritual.");
         case PvpRewardKind::NameColor: {

@@ -101,6 +101,8 @@ bool PvpReward::LivesInSave() const {
            (kind == PvpRewardKind::Misc && value == "ninja_gan");
 }
 
+bool PvpReward::Claimable() const { return kind != PvpRewardKind::Misc || value == "ninja_gan"; }
+
 PvpSeasonRewardClaim::PvpSeasonRewardClaim(Request request) : request_(std::move(request)) {}
 
 std::vector<std::string> PvpSeasonRewardClaim::Reads() const {
@@ -134,14 +136,14 @@ CommandPlan PvpSeasonRewardClaim::Plan(const std::vector<docdb::Snapshot>& read)
             break;
         }
         // Claiming past a waiting reward would mark it claimed without paying it.
-        if (needed > last && needed <= wins && PvpReward::Parse(docdb::FieldOrNull(*reward, "reward").ToText()))
-            earlierWaiting = true;
+        const std::optional<PvpReward> earlier = PvpReward::Parse(docdb::FieldOrNull(*reward, "reward").ToText());
+        if (needed > last && needed <= wins && earlier && earlier->Claimable()) earlierWaiting = true;
     }
     if (!onTrack) return CommandRefusal{kNotOnTrack};
     if (request_.wins > wins) return CommandRefusal{kLocked};
     if (earlierWaiting) return CommandRefusal{kNotNext};
     const std::optional<PvpReward> reward = PvpReward::Parse(request_.reward);
-    if (!reward) return CommandRefusal{kFaulty};
+    if (!reward || !reward->Claimable()) return CommandRefusal{kFaulty};
 
     const std::string path = Reads().front();
     docdb::Document write = request_.fields;

@@ -28,6 +28,9 @@ struct PvpReward {
     std::optional<int> CalloutIndex() const;
     // Granted into the save model once the claim has committed, not in the user document.
     bool LivesInSave() const;
+    // A "misc" reward other than the ninja gan grants nothing and is never claimed, so it
+    // holds back no reward after it.
+    bool Claimable() const;
 };
 
 // Claims the reward of `wins` on the season track for the own user document, in one

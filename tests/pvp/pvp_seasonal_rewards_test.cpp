@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "backend/backend_config.h"
@@ -321,6 +322,25 @@ TEST_F(SeasonRewards, TheClaimIsRefusedUnlessTheRewardIsTheNextOneEarned) {
             EXPECT_EQ(answer->status, CommandResult::Status::Done) << answer->reason;
             EXPECT_EQ(LastClaimed(), c.claim);
         }
+    }
+}
+
+// A "misc" reward of no known kind grants nothing: it is never offered and holds back nothing.
+TEST_F(SeasonRewards, ARewardOfNothingIsSkipped) {
+    ASSERT_NO_FATAL_FAILURE(EnterLobby());
+    SetUpTrack(1, 1, {{5, "misc:pebble"}, {10, "token:5"}}, 12);
+    ASSERT_TRUE(OpenTrack());
+    EXPECT_FALSE(Slot(5)->HasClaimButton());
+    EXPECT_TRUE(Slot(10)->HasClaimButton());
+    for (const auto& [wins, reward, status] :
+         {std::tuple{5, "misc:pebble", CommandResult::Status::Refused}, std::tuple{10, "token:5", CommandResult::Status::Done}}) {
+        std::optional<CommandResult> answer;
+        CommandPath::Commit(*store,
+                            std::make_shared<const PvpSeasonRewardClaim>(
+                                PvpSeasonRewardClaim::Request{kUserId, "Aki", wins, reward, {}}),
+                            [&](const CommandResult& r) { answer = r; });
+        ASSERT_TRUE(UntilReal([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer->status, status) << reward << ": " << answer->reason;
     }
 }
 
