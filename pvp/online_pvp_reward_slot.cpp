@@ -66,10 +66,17 @@ std::optional<ItemDetails> DetailsOf(const PvpReward& reward) {
             const std::optional<int> id = ItemId(reward);
             return id && items ? ItemOf(items->GetConsumable(*id)) : std::nullopt;
         }
-        case PvpRewardKind::Misc:
+        case PvpRewardKind::Misc: {
             if (!reward.Claimable()) return std::nullopt;
-            return plain(OnlinePvpRewardSlot::kNinjaGanSprite, "Ninja Gan",
-                         "Used to awaken inner potential at Secret Kinjutsu Ritual.");
+            std::optional<ItemDetails> gan = plain(OnlinePvpRewardSlot::kNinjaGanSprite, "Ninja Gan",
+                                                   "Used to awaken inner potential at Secret Kinjutsu Ritual.");
+            // The material's own picture where the catalogue has it: the misc entry is another's.
+            const MaterialManager* materials = MaterialManager::Instance;
+            if (std::optional<SOMaterial> held = materials ? materials->GetMaterial(OnlinePvpRewardSlot::kNinjaGanId)
+                                                           : std::nullopt)
+                gan->icon = held->icon.reference;
+            return gan;
+        }
         case PvpRewardKind::NameColor: {
             const PlayerData* played = Played();
             return plain(OnlinePvpRewardSlot::kNameColorSprite,

@@ -252,6 +252,9 @@ TEST_F(SeasonRewards, EachKindShowsItsDetailsAndGrantsWhereItLives) {
             EXPECT_EQ(slot->icon->color, *ui::Color::FromHex("#FF9F1C")) << "the icon takes the colour";
             EXPECT_EQ(slot->icon->sprite, resources.miscSprites[OnlinePvpRewardSlot::kNameColorSprite].reference);
         }
+        if (std::string(c.reward).rfind("misc", 0) == 0) {
+            EXPECT_EQ(slot->icon->sprite, MaterialManager::Instance->GetMaterial("ninja_gan")->icon.reference);
+        }
         ASSERT_NO_FATAL_FAILURE(Claim(wins));
         EXPECT_TRUE(NoticeIs(c.message));
         DismissPopup();
