@@ -103,7 +103,8 @@ void CanvasPvp::ShowCanvasArena() {
 }
 
 void CanvasPvp::ShowPvpShop() {
-    if (VillageScreen* village = gameObject()->GetComponentInParent<VillageScreen>()) village->OpenUi(CanvasPvpShop::kTemplate);
+    if (VillageScreen* village = gameObject()->GetComponentInParent<VillageScreen>())
+        village->OpenUi(CanvasPvpShop::kTemplate);
 }
 
 void CanvasPvp::ShowCanvasLivePvp() {

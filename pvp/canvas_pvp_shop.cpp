@@ -28,7 +28,8 @@ int ShownNumber(const std::string& text) {
 
 // Indexes into the resource manager's colour and callout lists; white (0) is everyone's.
 const std::vector<NameColorForSale>& CanvasPvpShop::NameColorsOnSale() {
-    static const std::vector<NameColorForSale> goods = {{1, 40}, {2, 60}, {3, 60}, {4, 80}, {5, 100}, {6, 120}, {7, 150}};
+    static const std::vector<NameColorForSale> goods = {{1, 40},  {2, 60},  {3, 60}, {4, 80},
+                                                        {5, 100}, {6, 120}, {7, 150}};
     return goods;
 }
 

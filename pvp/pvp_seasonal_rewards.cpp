@@ -119,10 +119,11 @@ void PvpSeasonalRewards::Load() {
             FirebaseManager* access = FirebaseManager::Instance;
             if (!self || self->run_ != run || !access) return StopLoading();
             const std::int64_t last = LastClaimed(user);
-            PvpOperations(*access).LoadPvpSeasonalRewards([self, run, current, last](std::optional<docdb::Document> track) {
+            auto onTrack = [self, run, current, last](std::optional<docdb::Document> track) {
                 if (!self || self->run_ != run) return StopLoading();
                 self->OnTrackRead(current, last, track);
-            });
+            };
+            PvpOperations(*access).LoadPvpSeasonalRewards(std::move(onTrack));
         });
     });
 }

@@ -58,7 +58,8 @@ void PvpShopItemSlot::SetData(int index, int cost, ShopItemKind kind, bool isOwn
         const PlayerData* played = Played();
         if (name) name->text = kNameColorName;
         if (desc && color)
-            desc->text = TextFormat::Format(kNameColorDesc, EightHexDigits(*color), played ? played->name : std::string());
+            desc->text =
+                TextFormat::Format(kNameColorDesc, EightHexDigits(*color), played ? played->name : std::string());
         if (icon) {
             icon->sprite = ncIcon;
             icon->color = color.value_or(ui::Color{});
@@ -88,7 +89,8 @@ void PvpShopItemSlot::Buy() {
     if (itemKind == ShopItemKind::NameColor) {
         const std::optional<ui::Color> color = NameColorAt(itemIndex);
         if (!color) return;
-        purchase = std::make_shared<const PvpShopPurchase>(PvpShopPurchase::NameColor(userId, color->ToHex().substr(0, 7), itemPrice));
+        const std::string rgb = color->ToHex().substr(0, 7);
+        purchase = std::make_shared<const PvpShopPurchase>(PvpShopPurchase::NameColor(userId, rgb, itemPrice));
     } else {
         purchase = std::make_shared<const PvpShopPurchase>(PvpShopPurchase::Callout(userId, itemIndex, itemPrice));
     }
@@ -126,7 +128,8 @@ void PvpShopItemSlot::RegisterTemplate() {
         slot->name->color = pal::kGold;
         slot->desc = build::Label(&root, "Desc", {350, 110, 340, 56}, "", 28, TextAlign::MiddleLeft, {0, 0});
         slot->desc->color = pal::kText;
-        build::Node(&root, "CoinIcon", {-150, 45, 44, 44}, {1, 0})->AddComponent<Image>()->sprite = MiscSprite(kCoinSprite);
+        auto* coin = build::Node(&root, "CoinIcon", {-150, 45, 44, 44}, {1, 0})->AddComponent<Image>();
+        coin->sprite = MiscSprite(kCoinSprite);
         slot->price = build::Label(&root, "Price", {-65, 45, 110, 50}, "0", 32, TextAlign::MiddleLeft, {1, 0});
         slot->price->color = pal::kText;
         auto* owned = build::Panel(&root, "Owned", {-90, 120, 150, 48}, {0.25f, 0.55f, 0.30f, 1}, {1, 0});

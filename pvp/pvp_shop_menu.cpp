@@ -126,16 +126,17 @@ void PvpShopMenu::ShowGoods(const std::string& tab) {
     };
     if (tab == kCalloutTab) {
         for (const CalloutForSale& good : callOuts) {
-            const bool has = std::find(ownedCallouts.begin(), ownedCallouts.end(), good.calloutIndex) != ownedCallouts.end();
+            const bool has =
+                std::find(ownedCallouts.begin(), ownedCallouts.end(), good.calloutIndex) != ownedCallouts.end();
             if (PvpShopItemSlot* slot = add("Callout" + std::to_string(good.calloutIndex)))
                 slot->SetData(good.calloutIndex, good.Price, ShopItemKind::Callout, has);
         }
     } else if (tab == kNameColorTab) {
         for (const NameColorForSale& good : nameColors) {
             // A colour the list does not hold is not for sale.
-            if (!resources || good.colorIndex < 0 || static_cast<std::size_t>(good.colorIndex) >= resources->nameColors.size())
-                continue;
-            const std::string hex = resources->nameColors[static_cast<std::size_t>(good.colorIndex)].ToHex().substr(1, 6);
+            const std::size_t at = static_cast<std::size_t>(good.colorIndex);
+            if (!resources || good.colorIndex < 0 || at >= resources->nameColors.size()) continue;
+            const std::string hex = resources->nameColors[at].ToHex().substr(1, 6);
             const bool has = std::any_of(ownedNameColors.begin(), ownedNameColors.end(),
                                          [&](const std::string& color) { return Upper(color) == hex; });
             if (PvpShopItemSlot* slot = add("NameColor" + std::to_string(good.colorIndex)))

@@ -14,8 +14,8 @@ std::string Upper(std::string text) {
 }
 
 bool SixHexDigits(const std::string& color) {
-    return color.size() == 7 && color.front() == '#' &&
-           std::all_of(color.begin() + 1, color.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    return color.size() == 7 && color.front() == '#' && std::all_of(color.begin() + 1, color.end(), hex);
 }
 
 }  // namespace

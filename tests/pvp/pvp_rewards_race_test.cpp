@@ -26,7 +26,8 @@ std::shared_ptr<const Command> PeerCommand(const std::string& script, int round,
             PvpSeasonRewardClaim::Request{RoundUser(round), "Aki", 5, "gold:500", {}});
     // Each peer buys another colour, with coins for one.
     static const char* kColors[] = {"#F8FF92", "#6AFD68", "#36D1FF"};
-    return std::make_shared<const PvpShopPurchase>(PvpShopPurchase::NameColor(RoundUser(round), kColors[peer % 3], kPrice));
+    return std::make_shared<const PvpShopPurchase>(
+        PvpShopPurchase::NameColor(RoundUser(round), kColors[peer % 3], kPrice));
 }
 
 class PvpRewardsRacePeer : public GameWorld {};
