@@ -107,6 +107,10 @@ constexpr std::array kKinds{
     // A lost lobby chat line is only missing from the next snapshot.
     CommandKindInfo{CommandKind::PvpLobbyChatLine, "pvp_lobby_chat_line", std::nullopt, false,
                     "PvP lobby chat line into"},
+    CommandKindInfo{CommandKind::PvpSeasonReward, "pvp_season_reward", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Season reward claim of"},
+    CommandKindInfo{CommandKind::PvpShopPurchase, "pvp_shop_purchase", ErrorCode::FBFS_CantUpdateUser, true,
+                    "PvP shop purchase of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

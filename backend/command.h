@@ -120,6 +120,10 @@ enum class CommandKind {
     ExamPromotion,
     // A line of the live PvP lobby's chat, built from the poster's own name and colour.
     PvpLobbyChatLine,
+    // A reward of the online PvP season's track claimed once, with what it grants.
+    PvpSeasonReward,
+    // A good of the PvP shop bought with PvP coins, recorded once.
+    PvpShopPurchase,
 };
 
 struct CommandKindInfo {

@@ -22,6 +22,7 @@
 #include "pvp/pvp_lobby_chat.h"
 #include "pvp/pvp_lobby_commands.h"
 #include "pvp/pvp_operations.h"
+#include "pvp/pvp_seasonal_rewards.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
@@ -83,6 +84,13 @@ CanvasLivePvp* CanvasLivePvp::Build(engine::GameObject* parent) {
     lobby->btnClose->onClick.AddListener([self] {
         if (CanvasLivePvp* open = self.get()) open->gameObject()->SetActive(false);
     });
+    lobby->btnSeasonRewards =
+        build::TextButton(root, "BtnSeasonRewards", {420, 370, 420, 96}, "Season Rewards", pal::kButton, 36);
+    lobby->btnSeasonRewards->onClick.AddListener([self] {
+        CanvasLivePvp* open = self.get();
+        if (open && open->pvpSeasonalRewards) open->pvpSeasonalRewards->Show(open->onlineWins);
+    });
+    lobby->pvpSeasonalRewards = PvpSeasonalRewards::Build(root);
     lobby->canvasMatchingWait = CanvasMatchingWait::Build(root, [self] {
         if (CanvasLivePvp* open = self.get()) open->AbortWait();
     });
@@ -128,7 +136,8 @@ void CanvasLivePvp::OnEnable() {
     access->LoadUserDocument([self](std::optional<docdb::Document> user) {
         CanvasLivePvp* lobby = self.get();
         if (!lobby) return StopLoading();
-        if (lobby->wins) lobby->wins->text = std::to_string(RecordCount(user, "wins"));
+        lobby->onlineWins = RecordCount(user, "wins");
+        if (lobby->wins) lobby->wins->text = std::to_string(lobby->onlineWins);
         if (lobby->losses) lobby->losses->text = std::to_string(RecordCount(user, "losses"));
         StopLoading();
         lobby->ShowFigure();

@@ -11,6 +11,7 @@
 class CanvasMatchingWait;
 class PvpLobbyChat;
 class LivePvpSystem;
+class PvpSeasonalRewards;
 class VillageScreen;
 
 namespace ui {
@@ -55,6 +56,10 @@ public:
     PvpLobbyChat* chat = nullptr;
     // Where the player's figure stands while the lobby covers the village.
     engine::GameObject* figureSpot = nullptr;
+    // The season's reward track, shown with the online wins the lobby read last.
+    PvpSeasonalRewards* pvpSeasonalRewards = nullptr;
+    ui::Button* btnSeasonRewards = nullptr;
+    int onlineWins = 0;
     // Documents of "pvp" that are not rooms.
     std::vector<std::string> excludedRoomIds = {"test", "seasonal_rewards", "lobby_chat", "config"};
     // Game seconds since the last chat announcement.

@@ -9,9 +9,11 @@
 #include "data/save_manager.h"
 #include "data/wallet.h"
 #include "pvp/canvas_live_pvp.h"
+#include "pvp/canvas_pvp_shop.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
+#include "world/village_screen.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ bool Listed(const docdb::Document& doc, const char* field, const std::string& id
 }  // namespace
 
 void CanvasPvp::RegisterTemplate() {
+    CanvasPvpShop::RegisterTemplate();
     content::Templates::Register(kTemplate, [](engine::GameObject& root) {
         using namespace ui;
         namespace pal = build::palette;
@@ -56,7 +59,7 @@ void CanvasPvp::RegisterTemplate() {
         static constexpr Entrance kEntrances[] = {
             {"BtnLivePvp", "Live PvP", -560, &CanvasPvp::ShowCanvasLivePvp},
             {"BtnArena", "Arena", 0, &CanvasPvp::ShowCanvasArena},
-            {"BtnPvpShop", "PvP Shop", 560, &CanvasPvp::ShowComingSoon},
+            {"BtnPvpShop", "PvP Shop", 560, &CanvasPvp::ShowPvpShop},
         };
         for (const Entrance& entrance : kEntrances) {
             auto* button = build::TextButton(hall->body, entrance.name, {entrance.x, 0, 480, 300}, entrance.caption,
@@ -99,7 +102,10 @@ void CanvasPvp::ShowCanvasArena() {
     if (canvasArena) canvasArena->SetActive(true);
 }
 
-void CanvasPvp::ShowComingSoon() { Notice(kShopSoon); }
+void CanvasPvp::ShowPvpShop() {
+    if (VillageScreen* village = gameObject()->GetComponentInParent<VillageScreen>())
+        village->OpenUi(CanvasPvpShop::kTemplate);
+}
 
 void CanvasPvp::ShowCanvasLivePvp() {
     if (PlayedLevel() < kLiveLevel) return Notice(kLiveLevelText);

@@ -8,7 +8,8 @@ class CanvasLivePvp;
 
 // A village interior built from its template under the village's building list ("CanvasPvp").
 // The lobby opens only after the access switch "pvp"/"config" lets the player in; the arena
-// window here is the least form, saying what it will hold. Main thread only.
+// window here is the least form, saying what it will hold; the shop entrance loads the PvP
+// shop window through the village. Main thread only.
 class CanvasPvp : public CanvasVillageInterior {
 public:
     static constexpr const char* kTemplate = "CanvasPvp";
@@ -16,7 +17,6 @@ public:
     static constexpr int kArenaLevel = 10;
     static constexpr const char* kLiveLevelText = "Level requirement: 20";
     static constexpr const char* kArenaLevelText = "Level requirement: 10";
-    static constexpr const char* kShopSoon = "PVP shop will open soon!";
     static constexpr const char* kNoPermission = "You don't have permission to access LIVE PVP as for the moment.";
     static constexpr const char* kTestersRefused =
         "Internal testers don't have permission to access LIVE PVP as for the moment.";
@@ -27,7 +27,7 @@ public:
 
     void ShowCanvasLivePvp();
     void ShowCanvasArena();
-    void ShowComingSoon();
+    void ShowPvpShop();
 
     static void RegisterTemplate();
 

@@ -2618,6 +2618,22 @@ def reward_picture(name):
                 ctx.set_source_rgba(0.45, 0.45, 0.52, 0.7)
                 ctx.set_line_width(5)
                 ctx.stroke()
+        elif name == "name_color":
+            # Drawn pale, so the tint of the colour it stands for shows true.
+            ctx.translate(128, 128)
+            ctx.rotate(math.radians(-35))
+            ctx.rectangle(-16, -10, 32, 110)
+            fill_stroke(ctx, (0.72, 0.72, 0.74), lw=6, top=(0.90, 0.90, 0.92))
+            poly(ctx, [(-22, -10), (22, -10), (18, -40), (-18, -40)])
+            fill_stroke(ctx, (0.80, 0.80, 0.82), lw=5)
+            smooth(ctx, [(0, -104), (22, -70), (18, -40), (-18, -40), (-22, -70)])
+            fill_stroke(ctx, (0.96, 0.96, 0.96), lw=6, top=(1.0, 1.0, 1.0))
+        elif name == "callout":
+            smooth(ctx, [(40, 70), (128, 40), (216, 70), (226, 130), (190, 178), (128, 188), (96, 186), (70, 176)])
+            fill_stroke(ctx, (0.94, 0.92, 0.86), lw=6, top=(1.0, 1.0, 0.98))
+            poly(ctx, [(84, 172), (56, 228), (122, 184)])
+            fill_stroke(ctx, (0.94, 0.92, 0.86), lw=6)
+            letters(ctx, "!", 128, 128, 96, (0.82, 0.16, 0.18))
         else:
             raise KeyError(name)
     return drawn(draw)
@@ -2625,7 +2641,7 @@ def reward_picture(name):
 
 REWARD_ICONS = ("gold", "gold_reward", "token", "xp", "tp", "tp_small", "stamina", "scroll", "pvp_coin", "guild_coin",
                 "event_coin", "reward_roll", "halloween_candy", "winter_candy", "spring_egg", "rose", "susanoo_fragment",
-                "crystal", "ginkotsu_pelt")
+                "crystal", "ginkotsu_pelt", "name_color", "callout")
 
 
 def write_reward_icons():

@@ -26,6 +26,8 @@
 #include "pvp/live_pvp_room.h"
 #include "pvp/pvp_lobby_commands.h"
 #include "pvp/pvp_operations.h"
+#include "pvp/pvp_season_reward_claim.h"
+#include "pvp/pvp_shop_purchase.h"
 #include "social/chat_commands.h"
 #include "social/leaderboard_operations.h"
 #include "social/mail_claim.h"
@@ -525,6 +527,26 @@ const KindCase kCases[] = {
      [](const std::string& id) { return PvpLobbyChatPost::Player(id, " |@|x", ChatKeyOf(id)); },
      PvpLobbyChatPost::kEmpty, "kept", 3, "pvp/lobby_chat",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpLobbyChatAddedField).ToBool(); }},
+    // A season reward pays once; one the wins do not reach is refused.
+    {CommandKind::PvpSeasonReward,
+     {{"users/{user}", {{"gold", 100}, {"online_pvp", docdb::Map{{"wins", 7}}}}},
+      {"pvp/seasonal_rewards",
+       {{"season", 3},
+        {"rewards", docdb::List{docdb::Map{{"wins", 5}, {"reward", "gold:500"}}, docdb::Map{{"wins", 10}, {"reward", "token:5"}}}}}},
+      {"system/config", {{"pvp_season", 3}}}},
+     [](const std::string& id) {
+         return std::make_shared<const PvpSeasonRewardClaim>(PvpSeasonRewardClaim::Request{id, "Aki", 5, "gold:500", {}});
+     },
+     [](const std::string& id) {
+         return std::make_shared<const PvpSeasonRewardClaim>(PvpSeasonRewardClaim::Request{id, "Aki", 10, "token:5", {}});
+     },
+     PvpSeasonRewardClaim::kLocked, "gold", 600},
+    // A good is bought once; one the coins do not cover is refused.
+    {CommandKind::PvpShopPurchase, {{"users/{user}", {{"metadata", docdb::Map{{"pvp_coin", 50}}}}}},
+     [](const std::string& id) { return std::make_shared<const PvpShopPurchase>(PvpShopPurchase::NameColor(id, "#F8FF92", 40)); },
+     [](const std::string& id) { return std::make_shared<const PvpShopPurchase>(PvpShopPurchase::Callout(id, 1, 60)); },
+     PvpShopPurchase::kInsufficient, "metadata.pvp_coin", 10, "users/{user}",
+     [](const CommandResult& r) { return docdb::FindField(r.result, PvpShopPurchase::kBalance) != nullptr; }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {

@@ -147,7 +147,6 @@ TEST_F(LiveLobby, EntrancesHaveTheirLevelGates) {
         {19, "BtnLivePvp", CanvasPvp::kLiveLevelText},
         {9, "BtnArena", CanvasPvp::kArenaLevelText},
         {10, "BtnArena", nullptr},
-        {1, "BtnPvpShop", CanvasPvp::kShopSoon},
     };
     Character();
     ASSERT_NE(OpenHall(), nullptr);
