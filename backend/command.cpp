@@ -102,6 +102,9 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::Mailbox, "mailbox", ErrorCode::FBFS_CantUpdateUser, false, "Mailbox write of"},
     CommandKindInfo{CommandKind::TowerFloor, "tower_floor", ErrorCode::FBFS_CantUpdateUser, false,
                     "Tower floors of"},
+    // The arena reports no failure of its win write to the player; the save before it bound
+    // the device.
+    CommandKindInfo{CommandKind::OfflinePvpWin, "offline_pvp_win", std::nullopt, false, "Arena win of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -116,6 +116,8 @@ enum class CommandKind {
     Mailbox,
     // Floors cleared added to the own entry of a ninja tower's leaderboard.
     TowerFloor,
+    // An arena win counted on the own user document with its saving, within the day's cap.
+    OfflinePvpWin,
 };
 
 struct CommandKindInfo {
