@@ -248,9 +248,13 @@ void CanvasArena::PickOpponent(std::vector<std::string> candidates) {
 
 // ---- The record ----------------------------------------------------------------------------
 
-void CanvasArena::RefreshRecord() {
+void CanvasArena::ShowLimitWarning() {
     const PlayerData* played = Played();
     if (limitWarning) limitWarning->SetActive(played && played->tokenSavingsDailyLimit > kDailyCountedWins);
+}
+
+void CanvasArena::RefreshRecord() {
+    ShowLimitWarning();
     FirebaseManager* access = FirebaseManager::Instance;
     if (!access) return;
     engine::Ref<CanvasArena> self = RefAs(this);
@@ -328,6 +332,8 @@ void CanvasArena::OnArenaWin() {
     PlayerData* played = Played();
     if (!played) return;
     ++played->tokenSavingsDailyLimit;
+    // A win past the day's cap refreshes nothing else, but the warning is due from it on.
+    ShowLimitWarning();
     if (played->level < kSavingsLevel || played->tokenSavingsDailyLimit > kDailyCountedWins) return;
     SaveManager* saves = SaveManager::Instance;
     if (!saves) return;

@@ -88,6 +88,7 @@ private:
     static CanvasArena* BuildOn(engine::GameObject& root);
     VillageScreen* Village() const;
     void ShowFigure();
+    void ShowLimitWarning();
     void StartArenaBattle();
     void HookBattleResult();
     void WriteWin(int day);
