@@ -237,7 +237,9 @@ TEST_F(CloudFunctionsHostTest, ClaimsRacingOnOneUserPayOnce) {
         std::vector<std::jthread> threads;
         for (int i = 0; i < 8; ++i) {
             threads.emplace_back([&] {
-                if (OfflinePvpClaimer::Shared().Claim(*store, "u1").response == services::kClaimSuccess) ++successes;
+                if (OfflinePvpClaimer::Shared().Claim(*store, "u1", std::chrono::system_clock::now()).response ==
+                    services::kClaimSuccess)
+                    ++successes;
             });
         }
     }
