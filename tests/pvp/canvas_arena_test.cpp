@@ -243,6 +243,9 @@ TEST_F(ArenaTest, OnlyTheDaysFirst24WinsFromLevel20AreCounted) {
         EXPECT_EQ(Stored("offline_pvp.wins"), c.counted ? "6" : "5");
         EXPECT_EQ(Stored("offline_pvp.savings"), c.counted ? "3" : "2");
         EXPECT_EQ(Shown(arena->limitWarning), c.warning);
+        if (c.warning) {
+            EXPECT_EQ(TextFaults(arena->gameObject()), std::vector<std::string>{});
+        }
         EXPECT_FALSE(ErrorShown()) << ShownTitle();
         CloseArena();
     }
