@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/offline_pvp_claim_command.h"
+#include "backend/store_seed.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
 #include "battle/battle_system.h"
@@ -161,6 +162,21 @@ TEST_F(ArenaTest, ASearchWithoutUsableCandidatesOffersNoFight) {
         if (!c.doc.empty()) {
             ASSERT_TRUE(store->Delete("users/" + id).ok());
         }
+    }
+}
+
+// The sample world holds someone to fight at the levels players reach, the robot's strong
+// character's included.
+TEST_F(ArenaTest, TheSampleWorldOffersAnOpponentAtTheLevelsPlayersReach) {
+    const StoreSeed::Result seeded = StoreSeed::Apply(*store);
+    ASSERT_TRUE(seeded.error.empty()) << seeded.error;
+    for (int level : {10, 20, 80}) {
+        SCOPED_TRACE(level);
+        SetLevel(level);
+        ASSERT_NE(OpenArena(), nullptr);
+        EXPECT_FALSE(PopupShown()) << Popup();
+        EXPECT_TRUE(FightOffered());
+        CloseArena();
     }
 }
 
