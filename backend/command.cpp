@@ -111,6 +111,9 @@ constexpr std::array kKinds{
                     "Season reward claim of"},
     CommandKindInfo{CommandKind::PvpShopPurchase, "pvp_shop_purchase", ErrorCode::FBFS_CantUpdateUser, true,
                     "PvP shop purchase of"},
+    // The arena reports no failure of its win write to the player; the save before it bound
+    // the device.
+    CommandKindInfo{CommandKind::OfflinePvpWin, "offline_pvp_win", std::nullopt, false, "Arena win of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

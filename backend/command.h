@@ -124,6 +124,8 @@ enum class CommandKind {
     PvpSeasonReward,
     // A good of the PvP shop bought with PvP coins, recorded once.
     PvpShopPurchase,
+    // An arena win counted on the own user document with its saving, within the day's cap.
+    OfflinePvpWin,
 };
 
 struct CommandKindInfo {

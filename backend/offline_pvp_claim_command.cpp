@@ -26,8 +26,16 @@ std::optional<std::int64_t> NumberOf(const docdb::Document& result, const char* 
 
 }  // namespace
 
-OfflinePvpSavingsClaim::OfflinePvpSavingsClaim(const std::string& userId)
-    : path_(FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, userId)) {}
+int OfflinePvpDay(docdb::Timestamp::DateTime serverTime) {
+    return static_cast<int>(std::chrono::floor<std::chrono::days>(serverTime).time_since_epoch().count());
+}
+
+int OfflinePvpDay(std::chrono::system_clock::time_point serverTime) {
+    return OfflinePvpDay(std::chrono::time_point_cast<std::chrono::microseconds>(serverTime));
+}
+
+OfflinePvpSavingsClaim::OfflinePvpSavingsClaim(const std::string& userId, int day)
+    : path_(FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, userId)), day_(day) {}
 
 CommandPlan OfflinePvpSavingsClaim::Plan(const std::vector<docdb::Snapshot>& read) const {
     const docdb::Document* user = OwnUserRead(read);
@@ -35,16 +43,20 @@ CommandPlan OfflinePvpSavingsClaim::Plan(const std::vector<docdb::Snapshot>& rea
     const docdb::Value* stored = docdb::FindPath(*user, "offline_pvp.savings");
     const std::int64_t savings = stored ? stored->ToInt64() : 0;
     const std::int64_t token = docdb::FieldOrNull(*user, kToken).ToInt64();
+    const docdb::Value* paidDay = docdb::FindPath(*user, kClaimDayField);
+    if (paidDay && paidDay->ToInt64() == day_)
+        return CommandRefusal{services::kClaimedToday, {{kSavings, std::int64_t{0}}, {kToken, token}}};
     if (savings <= 0) return CommandRefusal{services::kClaimNothing, {{kSavings, std::int64_t{0}}, {kToken, token}}};
     const std::int64_t balance = SaturatingAdd(token, savings);
     CommandChange change;
-    change.Update(path_, {{kToken, balance}, {"offline_pvp.savings", std::int64_t{0}}});
+    change.Update(path_, {{kToken, balance}, {"offline_pvp.savings", std::int64_t{0}}, {kClaimDayField, std::int64_t{day_}}});
     change.result = {{kSavings, savings}, {kToken, balance}};
     return change;
 }
 
-services::ClaimAnswer OfflinePvpClaimer::Claim(docdb::Store& store, const std::string& userId) const {
-    const CommandResult answer = CommandPath::CommitNow(store, OfflinePvpSavingsClaim(userId));
+services::ClaimAnswer OfflinePvpClaimer::Claim(docdb::Store& store, const std::string& userId,
+                                               std::chrono::system_clock::time_point now) const {
+    const CommandResult answer = CommandPath::CommitNow(store, OfflinePvpSavingsClaim(userId, OfflinePvpDay(now)));
     switch (answer.status) {
         case CommandResult::Status::Done:
             return {200, services::kClaimSuccess, NumberOf(answer.result, kSavings), NumberOf(answer.result, kToken)};

@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 // The figures ask the server time only; the engine layer's bench has no game to decide claims.
 class NoClaims : public services::SavingsClaim {
 public:
-    services::ClaimAnswer Claim(docdb::Store&, const std::string&) const override {
+    services::ClaimAnswer Claim(docdb::Store&, const std::string&, std::chrono::system_clock::time_point) const override {
         return {500, services::kClaimFailed, std::nullopt, std::nullopt};
     }
 };

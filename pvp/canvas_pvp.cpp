@@ -8,6 +8,7 @@
 #include "content/template.h"
 #include "data/save_manager.h"
 #include "data/wallet.h"
+#include "pvp/canvas_arena.h"
 #include "pvp/canvas_live_pvp.h"
 #include "pvp/canvas_pvp_shop.h"
 #include "shell/game_manager.h"
@@ -45,6 +46,7 @@ bool Listed(const docdb::Document& doc, const char* field, const std::string& id
 
 void CanvasPvp::RegisterTemplate() {
     CanvasPvpShop::RegisterTemplate();
+    CanvasArena::RegisterTemplate();
     content::Templates::Register(kTemplate, [](engine::GameObject& root) {
         using namespace ui;
         namespace pal = build::palette;
@@ -69,18 +71,7 @@ void CanvasPvp::RegisterTemplate() {
             });
         }
 
-        // The arena's least form: a window over the hall with what it will hold.
-        auto* arena = build::Fill(&root, "CanvasArena");
-        arena->AddComponent<Image>()->color = pal::kShade;
-        build::Panel(arena, "Frame", {0, 0, 900, 500}, pal::kPanel)->GetComponent<Image>()->cornerRadius = 18;
-        build::Label(arena, "Title", {0, -170, 800, 80}, "Arena", 48)->color = pal::kGold;
-        build::Label(arena, "WillHold", {0, 0, 840, 120}, kArenaWillHold, 30)->color = pal::kMuted;
-        auto* close = build::TextButton(arena, "BtnClose", {0, 160, 260, 80}, "Close", pal::kButton, 32);
-        close->onClick.AddListener([self] {
-            if (CanvasPvp* open = self.get(); open && open->canvasArena) open->canvasArena->SetActive(false);
-        });
-        arena->SetActive(false);
-        hall->canvasArena = arena;
+        hall->canvasArena = CanvasArena::Build(&root)->gameObject();
 
         hall->canvasLivePvp = CanvasLivePvp::Build(&root);
     });

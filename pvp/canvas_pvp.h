@@ -8,8 +8,8 @@ class CanvasLivePvp;
 
 // A village interior built from its template under the village's building list ("CanvasPvp").
 // The lobby opens only after the access switch "pvp"/"config" lets the player in; the arena
-// window here is the least form, saying what it will hold; the shop entrance loads the PvP
-// shop window through the village. Main thread only.
+// window (CanvasArena) opens from level 10; the shop entrance loads the PvP shop window through
+// the village. Main thread only.
 class CanvasPvp : public CanvasVillageInterior {
 public:
     static constexpr const char* kTemplate = "CanvasPvp";
@@ -20,7 +20,6 @@ public:
     static constexpr const char* kNoPermission = "You don't have permission to access LIVE PVP as for the moment.";
     static constexpr const char* kTestersRefused =
         "Internal testers don't have permission to access LIVE PVP as for the moment.";
-    static constexpr const char* kArenaWillHold = "Fights against the stored characters of other players.";
 
     CanvasLivePvp* canvasLivePvp = nullptr;
     engine::GameObject* canvasArena = nullptr;

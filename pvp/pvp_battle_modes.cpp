@@ -54,7 +54,7 @@ BattleModeHooks OfflineHooks() {
     // The arena's opponent is fought as an AI loaded from that player's document.
     h.placeFighter = [](BattleSetup&, Character& fighter) {
         if (auto* ai = dynamic_cast<PlayerAi*>(&fighter); ai && fighter.tag == "PlayerEnemyNPC")
-            ai->userId = CanvasArena::opponentUserId;
+            ai->userId = CanvasArena::GetAssignedOpponentId();
     };
     h.wayBack = [](HubNavigation& navigation) {
         if (navigation.villageScreen) navigation.villageScreen->gameObject()->SetActive(true);

@@ -72,6 +72,32 @@ CommandPlan PvpMatchResult::Plan(const std::vector<docdb::Snapshot>& read) const
     return change;
 }
 
+OfflinePvpWin::OfflinePvpWin(const std::string& userId, int day)
+    : path_(FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, userId)), day_(day) {}
+
+int OfflinePvpWin::CountedOn(const docdb::Document& user, int day) {
+    const docdb::Value* stored = docdb::FindPath(user, std::string(kTodayField) + ".day");
+    const docdb::Value* wins = docdb::FindPath(user, std::string(kTodayField) + "." + kTodayWinsField);
+    if (!stored || !wins || stored->ToInt64() != day) return 0;
+    return std::max(0, wins->ToInt32());
+}
+
+CommandPlan OfflinePvpWin::Plan(const std::vector<docdb::Snapshot>& read) const {
+    const docdb::Document* user = OwnUserRead(read);
+    if (!user) return MissingOwnUser();
+    const int counted = CountedOn(*user, day_);
+    if (docdb::FieldOrNull(*user, "level").ToInt32() < kMinLevel)
+        return CommandRefusal{kBelowLevel, {{kCountedField, false}, {kTodayWinsField, counted}}};
+    if (counted >= kDailyCap) return CommandRefusal{kCapReached, {{kCountedField, false}, {kTodayWinsField, counted}}};
+    CommandChange change;
+    change.Increment(path_, "offline_pvp.savings", 1);
+    change.Increment(path_, "offline_pvp.wins", 1);
+    // The whole map is replaced, so a new day's count starts afresh.
+    change.Update(path_, {{kTodayField, docdb::Map{{"day", std::int64_t{day_}}, {kTodayWinsField, counted + 1}}}});
+    change.result = {{kCountedField, true}, {kTodayWinsField, counted + 1}};
+    return change;
+}
+
 void PvpOperations::GetPvpPlayers(FirebaseManager::QueryResultCallback callback) {
     access_.ReadQuery(docdb::Query(std::string(CollectionNames::Pvp)), FirebaseManager::NoFailureCheck,
                       std::move(callback));
@@ -120,8 +146,11 @@ void PvpOperations::AddOnlinePvpLoss(Action onDone) { PostRecord(access_, {{"onl
 
 void PvpOperations::AddOfflinePvpLoss(Action onDone) { PostRecord(access_, {{"offline_pvp.losses", 1}}, std::move(onDone)); }
 
-void PvpOperations::RecordOfflinePvpWin(Action onDone) {
-    PostRecord(access_, {{"offline_pvp.savings", 1}, {"offline_pvp.wins", 1}}, std::move(onDone));
+void PvpOperations::RecordOfflinePvpWin(int day, Action onDone) {
+    auto command = std::make_shared<const OfflinePvpWin>(FirebaseManager::OwnUserId(), day);
+    access_.PostCommand(command, [onDone = std::move(onDone)](const CommandResult& answer) {
+        if (answer.status == CommandResult::Status::Done && onDone) onDone();
+    });
 }
 
 void PvpOperations::AddPvpCoin(int amount, Action onDone) {

@@ -67,6 +67,34 @@ private:
 
 inline constexpr const char* kPvpBookedField = "booked";
 
+// An arena win on the own user document. Counted, it raises "offline_pvp.wins" and
+// "offline_pvp.savings" by 1 together; at most kDailyCap wins are counted a server day,
+// whatever the device believes, kept in the map kTodayField ("day", "wins") beside
+// "offline_pvp". A character whose stored "level" is below kMinLevel counts none. Either
+// limit is a refusal; the result's kCountedField says the win counted and kTodayWinsField
+// how many have that day.
+class OfflinePvpWin : public Command {
+public:
+    static constexpr int kDailyCap = 24;
+    static constexpr int kMinLevel = 20;
+    static constexpr const char* kTodayField = "offline_pvp_today";
+    static constexpr const char* kTodayWinsField = "wins";
+    static constexpr const char* kCountedField = "counted";
+    static constexpr const char* kCapReached = "the day's counted arena wins are used up";
+    static constexpr const char* kBelowLevel = "arena wins count from level 20";
+
+    OfflinePvpWin(const std::string& userId, int day);
+    CommandKind Kind() const override { return CommandKind::OfflinePvpWin; }
+    std::vector<std::string> Reads() const override { return {path_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    // The wins counted on `day` by the stored map; another day's count is 0.
+    static int CountedOn(const docdb::Document& user, int day);
+
+private:
+    std::string path_;
+    int day_;
+};
+
 // Main thread only; every answer comes on the main thread. The battle record's writes are
 // only logged when they fail, and their actions run only after success.
 class PvpOperations {
@@ -86,8 +114,9 @@ public:
     void IncrementOnlinePvpWins(Action onDone = {});
     void AddOnlinePvpLoss(Action onDone = {});
     void AddOfflinePvpLoss(Action onDone = {});
-    // One write raising "offline_pvp.savings" and "offline_pvp.wins" by 1 together.
-    void RecordOfflinePvpWin(Action onDone = {});
+    // One write raising "offline_pvp.savings" and "offline_pvp.wins" by 1 together, when the
+    // win counts on server day `day` (OfflinePvpWin); onDone only after a counted win.
+    void RecordOfflinePvpWin(int day, Action onDone = {});
     // After the device binding check, with a read of its own whose failure is only logged.
     void AddPvpCoin(int amount, Action onDone = {});
     // The live match's result for `roomId`, once (PvpMatchResult); `onDone` gets whether this

@@ -410,7 +410,7 @@ nlohmann::json CloudFunctionsHost::Impl::HandleClaim(const http::request<http::s
         status = 400;
         return {{"response", kClaimBadRequest}};
     }
-    const ClaimAnswer answer = claim_.Claim(store_, userId->get<std::string>());
+    const ClaimAnswer answer = claim_.Claim(store_, userId->get<std::string>(), options_.clock());
     status = static_cast<unsigned>(answer.httpStatus);
     return ToJson(answer);
 }

@@ -1,6 +1,7 @@
 // The claim of a player's offline PvP savings, as the local cloud-function host runs it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,15 +29,18 @@ inline constexpr const char* kClaimBadRequest = "Invalid request.";
 inline constexpr const char* kClaimFailed = "The claim failed, please try again later.";
 inline constexpr const char* kClaimSignInRequired = "Please sign in again to claim your savings.";
 inline constexpr const char* kClaimNotYours = "These savings belong to another account.";
+inline constexpr const char* kClaimedToday = "You have claimed your savings today. Come back tomorrow.";
 
 // The claim's decision belongs to the game, which makes it on its command path: reading
 // "users"/{userId} and, in one store transaction, moving "offline_pvp.savings" into "token"
-// (one token per saving) and emptying the savings, so a claim sent twice pays once. The host
-// owns this interface so that it needs no game header; it calls it on its own threads.
+// (one token per saving) and emptying the savings, so a claim sent twice pays once; `now` is
+// the host's own clock, the one its "/server-time" tells, which decides the claim's day. The
+// host owns this interface so that it needs no game header; it calls it on its own threads.
 class SavingsClaim {
 public:
     virtual ~SavingsClaim() = default;
-    virtual ClaimAnswer Claim(docdb::Store& store, const std::string& userId) const = 0;
+    virtual ClaimAnswer Claim(docdb::Store& store, const std::string& userId,
+                              std::chrono::system_clock::time_point now) const = 0;
 };
 
 // The host's check before the game is asked: a user id that is empty, too long, holds a '/'

@@ -204,11 +204,19 @@ TEST_P(ClaimTest, AnswersInTheDocumentedShape) {
 
 const std::string kBody = R"({"userId":"user_aaaaaaaaaaaa"})";
 const docdb::Document kUserWithSavings = {{"token", 10}, {"offline_pvp", docdb::Map{{"wins", 7}, {"savings", 5}}}};
+docdb::Document ClaimedOn(int day) {
+    return {{"token", 10}, {"offline_pvp", docdb::Map{{"wins", 7}, {"savings", 5}, {"claim_day", day}}}};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClaimTest,
     ::testing::Values(
         ClaimCase{"PaysTheSavings", kUserWithSavings, kBody, 200,
+                  {{"response", "success"}, {"savings", 5}, {"token", 15}}, 15, 0},
+        // One claim a day of the host's clock: the day paid is kept beside the savings.
+        ClaimCase{"PaidTodayAlready", ClaimedOn(OfflinePvpDay(kFixedNow)), kBody, 200,
+                  {{"response", services::kClaimedToday}, {"savings", 0}, {"token", 10}}, 10, 5},
+        ClaimCase{"PaidYesterday", ClaimedOn(OfflinePvpDay(kFixedNow) - 1), kBody, 200,
                   {{"response", "success"}, {"savings", 5}, {"token", 15}}, 15, 0},
         ClaimCase{"NoSavingsMap", docdb::Document{{"token", 10}}, kBody, 200,
                   {{"response", services::kClaimNothing}, {"savings", 0}, {"token", 10}}, 10, -1},
@@ -237,7 +245,9 @@ TEST_F(CloudFunctionsHostTest, ClaimsRacingOnOneUserPayOnce) {
         std::vector<std::jthread> threads;
         for (int i = 0; i < 8; ++i) {
             threads.emplace_back([&] {
-                if (OfflinePvpClaimer::Shared().Claim(*store, "u1").response == services::kClaimSuccess) ++successes;
+                if (OfflinePvpClaimer::Shared().Claim(*store, "u1", std::chrono::system_clock::now()).response ==
+                    services::kClaimSuccess)
+                    ++successes;
             });
         }
     }

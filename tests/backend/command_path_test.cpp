@@ -419,8 +419,8 @@ const KindCase kCases[] = {
     // The savings are paid once; the claims after it find none, and nobody claims for a user
     // that is not there.
     {CommandKind::OfflinePvpClaim, {{"users/{user}", {{"token", 10}, {"offline_pvp", docdb::Map{{"wins", 7}, {"savings", 5}}}}}},
-     [](const std::string& id) { return std::make_shared<const OfflinePvpSavingsClaim>(id); },
-     [](const std::string& id) { return std::make_shared<const OfflinePvpSavingsClaim>("gone_" + id); },
+     [](const std::string& id) { return std::make_shared<const OfflinePvpSavingsClaim>(id, kTowerDay); },
+     [](const std::string& id) { return std::make_shared<const OfflinePvpSavingsClaim>("gone_" + id, kTowerDay); },
      services::kClaimNoUser, "token", 15, "users/{user}", [](const CommandResult&) { return true; }},
     // Every win counts, so one poster only sees the first; the gold beside it stays as stored.
     {CommandKind::PvpRecord, {{"users/{user}", {{"gold", 100}}}},
@@ -547,6 +547,12 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const PvpShopPurchase>(PvpShopPurchase::Callout(id, 1, 60)); },
      PvpShopPurchase::kInsufficient, "metadata.pvp_coin", 10, "users/{user}",
      [](const CommandResult& r) { return docdb::FindField(r.result, PvpShopPurchase::kBalance) != nullptr; }},
+    // The day's last counted win counts once, its saving with it.
+    {CommandKind::OfflinePvpWin,
+     {{"users/{user}", {{"level", 20}, {OfflinePvpWin::kTodayField, docdb::Map{{"day", kTowerDay}, {"wins", 23}}}}}},
+     [](const std::string& id) { return std::make_shared<const OfflinePvpWin>(id, kTowerDay); },
+     {}, "", "offline_pvp.savings", 1, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, OfflinePvpWin::kCountedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {

@@ -15,6 +15,8 @@ using docdb::Document;
 using docdb::Map;
 using namespace std::chrono_literals;
 
+constexpr int kArenaDay = 20818;
+
 class CountersTest : public GameWorld {
 public:
     CountersTest() : GameWorld(kServices) {}
@@ -177,13 +179,15 @@ TEST_F(CountersTest, GearPresetsNeedTheirMap) {
 TEST_F(CountersTest, PvpCountersCreateTheirMaps) {
     int done = 0;
     auto count = [&] { ++done; };
-    PvpOperations(*access).RecordOfflinePvpWin(count);
+    SetBalance("level", OfflinePvpWin::kMinLevel);
+    PvpOperations(*access).RecordOfflinePvpWin(kArenaDay, count);
     PvpOperations(*access).AddOfflinePvpLoss(count);
     PvpOperations(*access).IncrementOnlinePvpWins(count);
     PvpOperations(*access).AddOnlinePvpLoss(count);
     ShopOperations(*access).AddRewardRolls(-2, count);
     EXPECT_TRUE(Until([&] { return done == 5; }));
     EXPECT_EQ(UserDoc().at("offline_pvp"), docdb::Value(Map{{"savings", 1}, {"wins", 1}, {"losses", 1}}));
+    EXPECT_EQ(UserDoc().at(OfflinePvpWin::kTodayField), docdb::Value(Map{{"day", kArenaDay}, {"wins", 1}}));
     EXPECT_EQ(UserDoc().at("online_pvp"), docdb::Value(Map{{"wins", 1}, {"losses", 1}}));
     EXPECT_EQ(IntAt("metadata.reward_rolls"), 1);
 
@@ -197,9 +201,11 @@ TEST_F(CountersTest, PvpCountersCreateTheirMaps) {
     EXPECT_EQ(IntAt("online_pvp.wins"), 1);
 }
 
+// The arena's wins are counted up to the day's cap however many are posted.
 TEST_F(CountersTest, TwoClientsIncrementingLoseNothing) {
     FirebaseManager* other = SecondClient();
     constexpr int kEach = 40;
+    SetBalance("level", OfflinePvpWin::kMinLevel);
     int done = 0;
     auto count = [&] { ++done; };
     for (int i = 0; i < kEach; ++i) {
@@ -207,15 +213,16 @@ TEST_F(CountersTest, TwoClientsIncrementingLoseNothing) {
             PvpOperations(*client).AddPvpCoin(2, count);
             ShopOperations(*client).AddRewardRolls(1, count);
             PvpOperations(*client).IncrementOnlinePvpWins(count);
-            PvpOperations(*client).RecordOfflinePvpWin(count);
+            PvpOperations(*client).RecordOfflinePvpWin(kArenaDay, count);
         }
     }
-    EXPECT_TRUE(Until([&] { return done == 2 * kEach * 4; }, 120));
+    EXPECT_TRUE(Until([&] { return done == 2 * kEach * 3 + OfflinePvpWin::kDailyCap; }, 120));
+    Settle();
     EXPECT_EQ(IntAt("metadata.pvp_coin"), 9 + 2 * kEach * 2);
     EXPECT_EQ(IntAt("metadata.reward_rolls"), 3 + 2 * kEach);
     EXPECT_EQ(IntAt("online_pvp.wins"), 2 * kEach);
-    EXPECT_EQ(IntAt("offline_pvp.wins"), 2 * kEach);
-    EXPECT_EQ(IntAt("offline_pvp.savings"), 2 * kEach);
+    EXPECT_EQ(IntAt("offline_pvp.wins"), OfflinePvpWin::kDailyCap);
+    EXPECT_EQ(IntAt("offline_pvp.savings"), OfflinePvpWin::kDailyCap);
 }
 
 // What the title screen does with the reset operations when a character enters: first use

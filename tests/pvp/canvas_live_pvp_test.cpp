@@ -15,6 +15,7 @@
 #include "game_world.h"
 #include "layout_check.h"
 #include "peer_processes.h"
+#include "pvp/canvas_arena.h"
 #include "pvp/canvas_live_pvp.h"
 #include "pvp/canvas_matching_wait.h"
 #include "pvp/canvas_pvp.h"
@@ -160,6 +161,9 @@ TEST_F(LiveLobby, EntrancesHaveTheirLevelGates) {
             DismissPopup();
         } else {
             EXPECT_TRUE(Shown(hall->canvasArena));
+            // This world stores no other character: the arena says so.
+            EXPECT_TRUE(NoticeIs(CanvasArena::kNoCandidates));
+            DismissPopup();
             ASSERT_TRUE(ButtonAt(hall->canvasArena, "BtnClose")->Click());
         }
         EXPECT_FALSE(Shown(lobby));
