@@ -1,10 +1,8 @@
 // Reading the authored exams.
 #include "exams/exam_catalogue.h"
 
-#include "content/delivery.h"
+#include "data/content_file.h"
 #include "data/battle_data_codec.h"
-#include "engine/debug_log.h"
-#include "engine/paths.h"
 
 namespace {
 
@@ -135,18 +133,7 @@ std::optional<std::vector<ExamDefinition>> ExamCatalogue::Parse(const std::strin
 }
 
 const std::vector<ExamDefinition>* ExamCatalogue::Get() {
-    auto& cached = Cached();
-    if (cached) return &*cached;
-    const auto path = content::Delivery::Resolve(kReference);
-    const auto text = path ? engine::ReadFile(*path) : std::nullopt;
-    if (!text) {
-        engine::DebugLog::Error(std::string("failed to load exams: content not found: ") + kReference);
-        return nullptr;
-    }
-    std::string error;
-    cached = Parse(*text, error);
-    if (!cached) engine::DebugLog::Error("failed to load exams: " + error);
-    return cached ? &*cached : nullptr;
+    return LoadContentOnce(Cached(), kReference, "exams", &ExamCatalogue::Parse);
 }
 
 const ExamDefinition* ExamCatalogue::Find(NinjaRank rank) {

@@ -3,9 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/delivery.h"
-#include "engine/debug_log.h"
-#include "engine/paths.h"
+#include "data/content_file.h"
 
 namespace {
 
@@ -82,21 +80,7 @@ std::optional<QuizCatalogue::Lists> QuizCatalogue::Parse(const std::string& text
 }
 
 const QuizCatalogue::Lists* QuizCatalogue::Get() {
-    auto& cached = Cached();
-    if (cached) return &*cached;
-    const auto path = content::Delivery::Resolve(kReference);
-    const std::optional<std::string> text = path ? engine::ReadFile(*path) : std::nullopt;
-    if (!text) {
-        engine::DebugLog::Error(std::string("failed to load the exam quizzes: content not found: ") + kReference);
-        return nullptr;
-    }
-    std::string error;
-    cached = Parse(*text, error);
-    if (!cached) {
-        engine::DebugLog::Error("failed to load the exam quizzes: " + error);
-        return nullptr;
-    }
-    return &*cached;
+    return LoadContentOnce(Cached(), kReference, "the exam quizzes", &QuizCatalogue::Parse);
 }
 
 void QuizCatalogue::Reset() { Cached().reset(); }

@@ -5,9 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/delivery.h"
-#include "engine/debug_log.h"
-#include "engine/paths.h"
+#include "data/content_file.h"
 
 namespace {
 
@@ -49,21 +47,7 @@ std::optional<std::vector<LevelUpRewardCatalogue::Level>> LevelUpRewardCatalogue
 }
 
 const std::vector<LevelUpRewardCatalogue::Level>* LevelUpRewardCatalogue::Get() {
-    auto& cached = Cached();
-    if (cached) return &*cached;
-    const auto path = content::Delivery::Resolve(kReference);
-    const std::optional<std::string> text = path ? engine::ReadFile(*path) : std::nullopt;
-    if (!text) {
-        engine::DebugLog::Error(std::string("failed to load level rewards: content not found: ") + kReference);
-        return nullptr;
-    }
-    std::string error;
-    cached = Parse(*text, error);
-    if (!cached) {
-        engine::DebugLog::Error("failed to load level rewards: " + error);
-        return nullptr;
-    }
-    return &*cached;
+    return LoadContentOnce(Cached(), kReference, "level rewards", &LevelUpRewardCatalogue::Parse);
 }
 
 void LevelUpRewardCatalogue::Reset() { Cached().reset(); }

@@ -5,10 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/delivery.h"
+#include "data/content_file.h"
 #include "data/battle_data_codec.h"
-#include "engine/debug_log.h"
-#include "engine/paths.h"
 
 namespace {
 
@@ -76,18 +74,7 @@ std::optional<std::vector<TpTraining>> TpTrainingCatalogue::Parse(const std::str
 }
 
 const std::vector<TpTraining>* TpTrainingCatalogue::Get() {
-    auto& cached = Cached();
-    if (cached) return &*cached;
-    const auto path = content::Delivery::Resolve(kReference);
-    const auto text = path ? engine::ReadFile(*path) : std::nullopt;
-    if (!text) {
-        engine::DebugLog::Error(std::string("failed to load TP trainings: content not found: ") + kReference);
-        return nullptr;
-    }
-    std::string error;
-    cached = Parse(*text, error);
-    if (!cached) engine::DebugLog::Error("failed to load TP trainings: " + error);
-    return cached ? &*cached : nullptr;
+    return LoadContentOnce(Cached(), kReference, "TP trainings", &TpTrainingCatalogue::Parse);
 }
 
 void TpTrainingCatalogue::Reset() { Cached().reset(); }

@@ -306,24 +306,28 @@ std::set<std::string> RobotScript::OpenScreens(std::string* errorShown) const {
     return open;
 }
 
+namespace {
+// The topmost live child path below `from` for names[i..]: a "*" tries every live child,
+// topmost first, so "Grid/*/Mark" finds the one cell that shows its mark.
+engine::GameObject* LiveBelow(engine::GameObject* from, const std::vector<std::string>& names, std::size_t i) {
+    if (i == names.size()) return from;
+    for (std::size_t c = from->childCount(); c-- > 0;) {
+        engine::GameObject* child = from->child(c);
+        if ((names[i] != "*" && child->name() != names[i]) || !Live(child)) continue;
+        if (engine::GameObject* found = LiveBelow(child, names, i + 1)) return found;
+        if (names[i] != "*") return nullptr;
+    }
+    return nullptr;
+}
+}  // namespace
+
 engine::GameObject* FindLive(const std::string& path) {
     if (!engine::Engine::Exists() || path.empty()) return nullptr;
     std::vector<std::string> names = Split(path, '/');
     engine::GameObject* found = nullptr;
     std::vector<engine::GameObject*> roots = engine::Engine::Current().RootsInDrawOrder();
     for (auto it = roots.rbegin(); it != roots.rend() && !found; ++it) found = TopmostNamed(*it, names[0]);
-    for (std::size_t i = 1; found && i < names.size(); ++i) {
-        engine::GameObject* next = nullptr;
-        for (std::size_t c = found->childCount(); c-- > 0;) {
-            engine::GameObject* child = found->child(c);
-            if ((names[i] == "*" || child->name() == names[i]) && Live(child)) {
-                next = child;
-                break;
-            }
-        }
-        found = next;
-    }
-    return found;
+    return found ? LiveBelow(found, names, 1) : nullptr;
 }
 
 std::string PathOf(const engine::GameObject* object) {

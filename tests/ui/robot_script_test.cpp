@@ -242,6 +242,12 @@ TEST_F(RobotLookupTest, FindsTheTopmostLiveObjectOfAPath) {
     EXPECT_EQ(FindLive("Panel/Hidden/Inner"), nullptr) << "below an inactive parent nothing is live";
     EXPECT_EQ(FindLive("Panel/Missing"), nullptr);
     EXPECT_EQ(FindLive(""), nullptr);
+    // "*" looks past a live child whose path goes no further: the first cell shows the mark.
+    auto* grid = build::Fill(nullptr, "Grid");
+    auto* marked = build::Fill(build::Fill(grid, "Cell0"), "Mark");
+    build::Fill(build::Fill(grid, "Cell1"), "Mark")->SetActive(false);
+    EXPECT_EQ(FindLive("Grid/*/Mark"), marked);
+    EXPECT_EQ(FindLive("Grid/*/Missing"), nullptr);
     over->SetActive(false);
     EXPECT_EQ(FindLive("Panel/BtnClose"), underButton->gameObject());
     EXPECT_EQ(PathOf(underButton->gameObject()->FindChild("Text")), "Panel/BtnClose/Text");
