@@ -71,8 +71,12 @@ namespace {
 // Sets `changes` over the fields of `into` that it names, nested maps field by field; false
 // with the first name `into` lacks (its dotted path) in `missing`.
 bool MergeExisting(docdb::Map& into, const docdb::Map& changes, const std::string& where, std::string& missing) {
-    for (const auto& [name, value] : changes) {
+    for (const auto& [written, value] : changes) {
+        // "+name" brings a field the document may not have yet; a plain name must be there.
+        const bool adds = !written.empty() && written[0] == '+';
+        const std::string name = adds ? written.substr(1) : written;
         auto field = into.find(name);
+        if (field == into.end() && adds) field = into.emplace(name, docdb::Value{}).first;
         if (field == into.end()) {
             missing = where + name;
             return false;

@@ -27,8 +27,8 @@ public:
     static Result ApplyText(docdb::Store& store, std::string_view text);
     // The same form over documents the store already holds, for readying a stopped world's
     // folder (a test character): each document and each field it names must be there (a
-    // nested map names fields of the map it stands for); those fields are set, the others
-    // kept, one transaction per document. A document that lacks one is left as it was and
+    // nested map names fields of the map it stands for; a name written "+name" may be new);
+    // those fields are set, the others kept, one transaction per document. A document that lacks one is left as it was and
     // named in `error`.
     static Result UpdateText(docdb::Store& store, std::string_view text);
 };

@@ -296,7 +296,7 @@ void CanvasJouninExamHandSeals::RegisterTemplate() {
         self->handSeal = seal->AddComponent<ui::Image>();
         self->handSeal->preserveAspect = true;
         self->handSeal->raycastTarget = false;
-        self->sealName = build::Label(main, "SealName", {0, 820, 500, 60}, "", 40, ui::TextAlign::MiddleCenter, {0.5f, 0});
+        self->sealName = build::Label(main, "SealName", {0, 650, 500, 60}, "", 40, ui::TextAlign::MiddleCenter, {0.5f, 0});
         self->sealName->color = pal::kGold;
         self->sealName->gameObject()->SetActive(false);
 

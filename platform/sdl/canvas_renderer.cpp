@@ -482,6 +482,9 @@ void CanvasRenderer::DrawFieldText(const ui::InputField& field, const ui::Text* 
 }
 
 void CanvasRenderer::DrawToggle(const ui::Toggle& toggle, const ui::Rect& r, float alpha) {
+    // A toggle with a look of its own shows its state by its graphic; the plain box is for the
+    // bare ones, and drawn under a whole answer card it would cover the card's text.
+    if (toggle.graphic) return;
     const float a = alpha * (ui::IsInteractable(toggle.gameObject(), toggle.interactable) ? 1.0f : 0.5f);
     const float side = std::min(r.w, r.h);
     const ui::Rect box{r.x, r.y + (r.h - side) / 2, side, side};

@@ -151,6 +151,14 @@ TEST_F(StoreSeedTest, AnUpdateSetsOnlyFieldsTheDocumentHolds) {
     }
     EXPECT_EQ(IntAt("users/robot", "level"), 45);
     EXPECT_FALSE(store->Get("users/nobody").value.exists());
+
+    // A field written "+name" may be new, at the top or inside a map the document holds.
+    const StoreSeed::Result added = StoreSeed::UpdateText(
+        *store, R"({"documents": {"users/robot": {"+online_pvp": {"wins": 12}, "stats": {"+ptsAgi": 3, "ptsCp": 4}}}})");
+    ASSERT_TRUE(added.error.empty()) << added.error;
+    EXPECT_EQ(IntAt("users/robot", "online_pvp.wins"), 12);
+    EXPECT_EQ(IntAt("users/robot", "stats.ptsAgi"), 3);
+    EXPECT_EQ(IntAt("users/robot", "stats.ptsCp"), 4);
 }
 
 }  // namespace
