@@ -22,6 +22,7 @@
 #include "engine/paths.h"
 #include "engine/random.h"
 #include "hub/hub_navigation.h"
+#include "progression/player_still.h"
 #include "pvp/pvp_operations.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
@@ -138,6 +139,7 @@ CanvasArena* CanvasArena::BuildOn(engine::GameObject& window) {
     engine::Ref<CanvasArena> self = arena->RefAs(arena);
     build::Label(root, "Title", {0, 75, 1000, 110}, "Arena", 64, TextAlign::MiddleCenter, {0.5f, 0})->color = pal::kGold;
     // The figure stands on the left of the village, so the record and the controls keep right.
+    arena->figureSpot = build::Node(root, "FigureSpot", {-640, 90, 360, 540});
     auto* record = build::Panel(root, "Record", {420, -120, 900, 380}, pal::kPanel);
     record->GetComponent<Image>()->cornerRadius = 16;
     build::Label(record, "WinsLabel", {-290, -100, 280, 70}, "Wins", 40)->color = pal::kMuted;
@@ -184,6 +186,8 @@ void CanvasArena::OnEnable() {
 // The village has one figure: the arena's goes, and a village still shown stands its own again.
 void CanvasArena::OnDisable() {
     if (CanvasFunds* funds = Funds()) funds->ChangeSortOrder(1);
+    // Torn down with the scene: the figure goes with this window and the village with them.
+    if (!gameObject()->inWorld()) return;
     VillageScreen* village = Village();
     if (!village) return;
     village->HidePlayerStill();
@@ -209,8 +213,17 @@ void CanvasArena::ShowFigure() {
     const PlayerData* played = Played();
     VillageScreen* village = Village();
     if (!village || !played) return StopLoading();
+    engine::Ref<CanvasArena> self = RefAs(this);
     village->ShowPlayerStill(played->weaponId, played->clothingId, played->backId, played->accId, played->hairId,
-                             played->hairColor, [] { StopLoading(); });
+                             played->hairColor, [self] {
+                                 // The village still owns the figure (it hides and destroys it).
+                                 if (CanvasArena* arena = self.get(); arena && arena->figureSpot &&
+                                                                      arena->gameObject()->activeInHierarchy()) {
+                                     if (VillageScreen* shown = arena->Village(); shown && shown->playerStill)
+                                         shown->playerStill->gameObject()->SetParent(arena->figureSpot);
+                                 }
+                                 StopLoading();
+                             });
 }
 
 // ---- The opponent --------------------------------------------------------------------------

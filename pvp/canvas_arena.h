@@ -41,6 +41,8 @@ public:
 
     MissionData msnOfflinePvp;
     ui::Button* btnFight = nullptr;
+    // Where the player's figure stands while the arena covers the village.
+    engine::GameObject* figureSpot = nullptr;
     ui::Button* btnClaim = nullptr;
     ui::Button* btnClose = nullptr;
     ui::Text* tokenSavings = nullptr;

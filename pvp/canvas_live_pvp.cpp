@@ -68,7 +68,8 @@ CanvasLivePvp* CanvasLivePvp::Build(engine::GameObject* parent) {
     // the record and the controls keep right. The figure is moved under this spot once dressed:
     // the village draws it beneath its interiors, so there it would stay hidden by this lobby.
     lobby->figureSpot = build::Node(root, "FigureSpot", {-640, 90, 360, 540});
-    lobby->chat = PvpLobbyChat::Build(root, "LobbyChat", -200, 40, 440, 760);
+    // Below the player's status bar, which stays over the lobby.
+    lobby->chat = PvpLobbyChat::Build(root, "LobbyChat", -200, 120, 440, 640);
     auto* record = build::Panel(root, "Record", {420, -60, 760, 300}, pal::kPanel);
     record->GetComponent<Image>()->cornerRadius = 16;
     build::Label(record, "WinsLabel", {-200, -60, 300, 70}, "Wins", 40)->color = pal::kMuted;

@@ -47,7 +47,8 @@ void CanvasPvpShop::RegisterTemplate() {
         auto* shop = root.AddComponent<CanvasPvpShop>();
         shop->nameColors = NameColorsOnSale();
         shop->callOuts = CalloutsOnSale();
-        auto* window = build::Panel(&root, "Window", {0, 20, 1600, 940}, pal::kPanel);
+        // Below the player's status bar, which stays over the village's windows.
+        auto* window = build::Panel(&root, "Window", {0, 140, 1600, 780}, pal::kPanel);
         window->GetComponent<Image>()->cornerRadius = 28;
         build::Label(window, "Title", {0, 70, 1000, 70}, kTitle, 54, TextAlign::MiddleCenter, {0.5f, 0})->color =
             pal::kGold;
@@ -63,7 +64,7 @@ void CanvasPvpShop::RegisterTemplate() {
         close->onClick.AddListener([self] {
             if (CanvasPvpShop* open = self.get()) open->Close();
         });
-        shop->pvpShopMenu = PvpShopMenu::Create(window, {0, 60, 1500, 760});
+        shop->pvpShopMenu = PvpShopMenu::Create(window, {0, 50, 1500, 600});
         shop->pvpShopMenu->SetData(shop->nameColors, shop->callOuts);
         shop->pvpShopMenu->RefreshPvpCoins = [self](int price) {
             if (CanvasPvpShop* open = self.get(); open && open->pvpCoin)

@@ -78,7 +78,7 @@ PvpLobbyChat* PvpLobbyChat::Build(engine::GameObject* parent, const std::string&
     scroll->content = content;
     chat->chatLog = build::Label(content, "ChatLog", {0, 0, 0, 0}, "", 24, TextAlign::UpperLeft);
     chat->chatLog->GetComponent<RectTransform>()->Stretch(10, 10, 10, 10);
-    chat->chatInput = build::Input(panel, "ChatInput", {-60, -55, w - 180, 70}, "Say something...", {0.5f, 1});
+    chat->chatInput = build::Input(panel, "ChatInput", {-60, -55, w - 180, 70}, "Message...", {0.5f, 1});
     chat->chatInput->characterLimit = static_cast<int>(PvpLobbyChatPost::kMaxMessageLength);
     chat->btnSend = build::TextButton(panel, "BtnSend", {-70, -55, 110, 70}, "Send", pal::kAccent, 28, {1, 1});
     chat->btnSend->onClick.AddListener([self] {

@@ -40,12 +40,13 @@ PvpSeasonalRewards* PvpSeasonalRewards::Build(engine::GameObject* parent) {
     root->AddComponent<Image>()->color = pal::kShade;
     auto* panel = root->AddComponent<PvpSeasonalRewards>();
     panel->olRewardSlotPrefab = OnlinePvpRewardSlot::kTemplate;
-    auto* main = build::Panel(root, "MainPanel", {0, 0, 1460, 820}, pal::kPanel);
+    // Below the player's status bar, which stays over the lobby.
+    auto* main = build::Panel(root, "MainPanel", {0, 130, 1460, 700}, pal::kPanel);
     main->GetComponent<Image>()->cornerRadius = 24;
     panel->mainPanel = main;
     panel->title = build::Label(main, "Title", {0, 60, 1000, 80}, "", 52, TextAlign::MiddleCenter, {0.5f, 0});
     panel->title->color = pal::kGold;
-    auto* scroll = build::ScrollList(main, "List", {0, 20, 1380, 580}, pal::kInk);
+    auto* scroll = build::ScrollList(main, "List", {0, 10, 1380, 440}, pal::kInk);
     panel->grid = scroll->content;
     engine::Ref<PvpSeasonalRewards> self = panel->RefAs(panel);
     auto* close = build::TextButton(main, "BtnClose", {0, -60, 260, 80}, "Close", pal::kButton, 32, {0.5f, 1});
