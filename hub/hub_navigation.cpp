@@ -351,8 +351,7 @@ void HubNavigation::ShowLevelUpTutorial() {
     if (!data) return;
     if (data->level == 2 && !engine::Settings::HasKey(TutorialKey(2))) return ShowTutorial(TutorialAt(2), TutorialKey(2));
     if (data->level == 3 && !engine::Settings::HasKey(TutorialKey(3))) return ShowTutorial(TutorialAt(3), TutorialKey(3));
-    if (data->level == 20 && !engine::Settings::HasKey(TutorialKey(4))) {
-        if (engine::GameObject* root = TutorialAt(4)) root->SetActive(true);
-        engine::Settings::SetInt(TutorialKey(4), 1);
-    }
+    // Shown as the others are, so its closing card's button ends it; shown bare it stayed up
+    // unseen over the village after "Got it".
+    if (data->level == 20 && !engine::Settings::HasKey(TutorialKey(4))) ShowTutorial(TutorialAt(4), TutorialKey(4));
 }

@@ -456,6 +456,24 @@ TEST_F(TutorialFlowTest, WhatATutorialSaysHoldsWhenItShows) {
     }
 }
 
+TEST_F(TutorialFlowTest, EveryLevelTutorialEndsWithItsClosingCard) {
+    PlayerData& data = *SaveManager::Instance->data;
+    for (const auto& [level, tutorial] : {std::pair{2, 2}, std::pair{3, 3}, std::pair{20, 4}}) {
+        SCOPED_TRACE(level);
+        data.level = level;
+        navigation->ShowLevelUpTutorial();
+        ASSERT_TRUE(TutorialShown(tutorial));
+        while (CanvasDialogue::Instance && CanvasDialogue::Instance->Running()) {
+            CanvasDialogue::Instance->Next();
+            Advance(1);
+        }
+        engine::GameObject* closing = navigation->tutorials[tutorial]->child(1);
+        ASSERT_TRUE(closing->activeSelf());
+        ASSERT_TRUE(closing->FindChild("BtnDone")->GetComponent<ui::Button>()->Click());
+        EXPECT_FALSE(TutorialShown(tutorial));
+    }
+}
+
 TEST_F(TutorialFlowTest, FlagsArePerCharacter) {
     SaveManager::Instance->data->level = 20;
     navigation->ShowLevelUpTutorial();

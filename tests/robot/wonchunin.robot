@@ -146,7 +146,44 @@ end      | passed                                |           | *
 click    | QuizContent/BtnProceed                |           | *
 wait     |                                       |           | hub+village
 
-# The stage is done: the summary marks it and begins the next one.
+# The stage is done: the summary marks it, and the second stage, a battle, is fought alone
+# after the exam's question, and won.
 click    | VillageScreen/RankProgress            |           | *
 see      | CanvasSummary/BtnStage1/Completed     |           | *
+click    | CanvasSummary/BtnStage2               |           | *
+shows    | ChuninExam/CanvasSummary/Title        | Stage 2/5 | *
+click    | ChuninExam/CanvasSummary/BtnBegin     |           | *
+shows    | MainPanel/Message                     | Fight alone? | *
+click    | MainPanel/Yes                         |           | *
+loop     | battle                                | 150       | hub+battle+result
+case     | battle                                |           | hub+battle+menu
+tap      | Field/*                               |           | hub+battle+menu
+click    | NinjutsuSet/Slot2                     |           | hub+battle+menu+card
+click    | SkillInfo/BtnUse                      |           | *
+case     | battle                                |           | hub+battle+qte
+see      | CanvasQteJutsu/Sequence/*/Letter      |           | hub+battle+qte
+keyof    | CanvasQteJutsu/Sequence/*/Letter      | all       | *
+case     | battle                                |           | hub+battle+menu+cooling
+tap      | Field/*                               |           | hub+battle+menu+cooling
+click    | Commands/BtnAttack                    |           | *
+case     | battle                                |           | hub+battle+menu+short
+tap      | Field/*                               |           | hub+battle+menu+short
+click    | Commands/BtnAttack                    |           | *
+case     | battle                                |           | hub+battle+menu+cooling+short
+tap      | Field/*                               |           | hub+battle+menu+cooling+short
+click    | Commands/BtnAttack                    |           | *
+case     | battle                                |           | hub+battle+nextstage
+click    | NextStagePointer/BtnGo                |           | *
+case     | battle                                |           | hub+battle+result+levelup
+click    | CanvasLevelUp/BtnOk                   |           | *
+end      | battle                                |           | *
+click    | CanvasMissionComplete/BtnContinue     |           | *
+# Back in the village, the level-20 tutorial says the exam is open.
+loop     | tutorial                              | 10        | hub+village+tutorial
+case     | tutorial                              |           | hub+village+tutorial+dialogue
+click    | CanvasDialogue/Bg                     |           | *
+end      | tutorial                              |           | *
+click    | TutorialLevel20Reached/Closing/BtnDone |          | hub+village
+click    | VillageScreen/RankProgress            |           | hub+village+exam
+see      | CanvasSummary/BtnStage2/Completed     |           | *
 click    | ChuninExam/CanvasSummary/BtnClose     |           | hub+village
