@@ -14,24 +14,14 @@
 #include "data/text_format.h"
 #include "data/wallet.h"
 #include "exams/quiz_catalogue.h"
+#include "exams/stage_dialogue.h"
 #include "shell/confirmation_panel.h"
-#include "shell/dialogue_box.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
 
 namespace {
-
-// Plays the conversation's opening lines, or goes straight on when there is nothing to play
-// (a quiz built without its dialogue box).
-void Play(const SODialogue& dialogue, std::function<void()> then) {
-    if (DialogueBox::Instance && !dialogue.preDialogues.empty()) {
-        DialogueBox::Instance->Show(dialogue, true, std::move(then));
-    } else {
-        then();
-    }
-}
 
 void HideLoading() {
     if (GameManager::Instance) GameManager::Instance->HideLoading();
@@ -96,7 +86,7 @@ void CanvasChuninExamQuiz::OnEnable() {
     if (quizContent) quizContent->SetActive(false);
     const int run = run_;
     auto self = RefAs(this);
-    Play(dlgIntro, [self, run] {
+    PlayStageDialogue(dlgIntro, [self, run] {
         CanvasChuninExamQuiz* quiz = self.get();
         if (!quiz || quiz->run_ != run || !quiz->IsActiveAndEnabled() || quiz->stage_ != Stage::Intro) return;
         if (quiz->beginPanel) quiz->beginPanel->SetActive(true);
@@ -189,7 +179,7 @@ engine::Routine CanvasChuninExamQuiz::PlayResult() {
     co_await engine::Seconds{1};
     const int run = run_;
     auto self = RefAs(this);
-    Play(passed_ ? dlgPassed : dlgFailed, [self, run] {
+    PlayStageDialogue(passed_ ? dlgPassed : dlgFailed, [self, run] {
         CanvasChuninExamQuiz* quiz = self.get();
         if (!quiz || quiz->run_ != run || quiz->stage_ != Stage::Result || !quiz->btnProceed) return;
         if (auto* caption = quiz->btnProceed->gameObject()->FindChild("Text")) {

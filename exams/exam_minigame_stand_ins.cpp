@@ -8,17 +8,8 @@
 
 #include "content/template.h"
 #include "exams/exam_progress.h"
-#include "shell/dialogue_box.h"
+#include "exams/stage_dialogue.h"
 #include "ui/builder.h"
-
-void PlayExamDialogue(const SODialogue& dialogue, std::function<void()> then) {
-    DialogueBox* box = DialogueBox::Instance;
-    if (!box || dialogue.preDialogues.empty()) {
-        if (then) then();
-        return;
-    }
-    box->Show(dialogue, true, std::move(then));
-}
 
 // ---- The trial ---------------------------------------------------------------------------------
 
@@ -106,7 +97,7 @@ void MinigameRunner::Report(bool passed) {
 
 void CanvasWeaponSelectionMiniGame::Report(bool passed) {
     engine::Ref<CanvasWeaponSelectionMiniGame> self = RefAs(this);
-    PlayExamDialogue(passed ? dlgPassed : dlgFailed, [self, passed] {
+    PlayStageDialogue(passed ? dlgPassed : dlgFailed, [self, passed] {
         CanvasWeaponSelectionMiniGame* game = self.get();
         if (!game) return;
         auto result = passed ? game->OnFinish : game->OnGameOver;

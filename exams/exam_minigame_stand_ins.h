@@ -132,7 +132,3 @@ protected:
 
 // Every template above, each registered once.
 void RegisterExamMinigameStandIns();
-
-// Plays the dialogue's opening lines in the shared dialogue box and then runs `then`; with no
-// lines or no box, `then` runs at once.
-void PlayExamDialogue(const SODialogue& dialogue, std::function<void()> then);

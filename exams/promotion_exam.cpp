@@ -22,6 +22,7 @@
 #include "exams/exam_minigame_stand_ins.h"
 #include "exams/exam_progress.h"
 #include "exams/minigame_multiple_choice.h"
+#include "exams/stage_dialogue.h"
 #include "hub/canvas_player_status.h"
 #include "hub/hub_navigation.h"
 #include "services/video_player.h"
@@ -321,7 +322,7 @@ void PromotionExam::RunStarter(engine::GameObject* window) {
             CanvasKekkaiPuzzle* puzzle = Carried<CanvasKekkaiPuzzle>(window);
             if (!puzzle) return;
             engine::Ref<CanvasKekkaiPuzzle> game = puzzle->RefAs(puzzle);
-            return PlayExamDialogue(puzzle->intro, [game] {
+            return PlayStageDialogue(puzzle->intro, [game] {
                 if (game) game->gameObject()->SetActive(true);
             });
         }
@@ -411,7 +412,7 @@ void PromotionExam::StartExamBattle(engine::GameObject* window, int stage, int c
 void PromotionExam::StartMinigame(engine::GameObject* window) {
     engine::Ref<PromotionExam> self = RefAs(this);
     auto showAfterIntro = [self](const SODialogue& intro, std::function<void()> show) {
-        PlayExamDialogue(intro, [self, show = std::move(show)] {
+        PlayStageDialogue(intro, [self, show = std::move(show)] {
             Curtain([self, show] {
                 if (!self) return;
                 self->SetHudVisible(false);
@@ -504,7 +505,7 @@ void PromotionExam::WireStageCallbacks() {
             const int stage = step->stage, chapter = step->chapter;
             game->OnPassed = [once, self, ref, stage, chapter] {
                 if (!once() || !ref) return;
-                PlayExamDialogue(ref->dlgPassed, [self, stage, chapter] {
+                PlayStageDialogue(ref->dlgPassed, [self, stage, chapter] {
                     Curtain([self, stage, chapter] {
                         if (!self) return;
                         self->SetHudVisible(true);
@@ -516,7 +517,7 @@ void PromotionExam::WireStageCallbacks() {
             };
             game->OnFail = [once, self, ref] {
                 if (!once() || !ref) return;
-                PlayExamDialogue(ref->dlgFailed, [self] {
+                PlayStageDialogue(ref->dlgFailed, [self] {
                     if (self) self->CloseWithTransition();
                 });
             };
@@ -529,7 +530,7 @@ void PromotionExam::WireStageCallbacks() {
             engine::Ref<Game> ref = game->RefAs(game);
             game->OnFinish = [once, self, ref, record, behindCurtain](bool passed) {
                 if (!once() || !ref) return;
-                PlayExamDialogue(passed ? ref->dlgPassed : ref->dlgFailed, [self, record, passed, behindCurtain] {
+                PlayStageDialogue(passed ? ref->dlgPassed : ref->dlgFailed, [self, record, passed, behindCurtain] {
                     auto finish = [self, record, passed] {
                         if (passed && record) {
                             record();

@@ -22,7 +22,6 @@
 #include "engine/paths.h"
 #include "engine/random.h"
 #include "hub/hub_navigation.h"
-#include "progression/player_still.h"
 #include "pvp/pvp_operations.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
@@ -188,13 +187,7 @@ void CanvasArena::OnDisable() {
     if (CanvasFunds* funds = Funds()) funds->ChangeSortOrder(1);
     // Torn down with the scene: the figure goes with this window and the village with them.
     if (!gameObject()->inWorld()) return;
-    VillageScreen* village = Village();
-    if (!village) return;
-    village->HidePlayerStill();
-    const PlayerData* played = Played();
-    if (played && village->gameObject()->activeInHierarchy())
-        village->ShowPlayerStill(played->weaponId, played->clothingId, played->backId, played->accId, played->hairId,
-                                 played->hairColor);
+    if (VillageScreen* village = Village()) village->ReturnPlayerStill();
 }
 
 void CanvasArena::Close() { gameObject()->SetActive(false); }
@@ -216,11 +209,8 @@ void CanvasArena::ShowFigure() {
     engine::Ref<CanvasArena> self = RefAs(this);
     village->ShowPlayerStill(played->weaponId, played->clothingId, played->backId, played->accId, played->hairId,
                              played->hairColor, [self] {
-                                 // The village still owns the figure (it hides and destroys it).
-                                 if (CanvasArena* arena = self.get(); arena && arena->figureSpot &&
-                                                                      arena->gameObject()->activeInHierarchy()) {
-                                     if (VillageScreen* shown = arena->Village(); shown && shown->playerStill)
-                                         shown->playerStill->gameObject()->SetParent(arena->figureSpot);
+                                 if (CanvasArena* arena = self.get(); arena && arena->gameObject()->activeInHierarchy()) {
+                                     if (VillageScreen* shown = arena->Village()) shown->StandPlayerStillAt(arena->figureSpot);
                                  }
                                  StopLoading();
                              });

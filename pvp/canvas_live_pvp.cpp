@@ -149,13 +149,7 @@ void CanvasLivePvp::OnEnable() {
 void CanvasLivePvp::OnDisable() {
     // Torn down with the scene: the figure goes with this lobby and the village with them.
     if (!gameObject()->inWorld()) return;
-    VillageScreen* village = Village();
-    if (!village) return;
-    village->HidePlayerStill();
-    const PlayerData* played = Played();
-    if (played && village->gameObject()->activeInHierarchy())
-        village->ShowPlayerStill(played->weaponId, played->clothingId, played->backId, played->accId, played->hairId,
-                                 played->hairColor);
+    if (VillageScreen* village = Village()) village->ReturnPlayerStill();
 }
 
 void CanvasLivePvp::Update() {
@@ -197,11 +191,9 @@ void CanvasLivePvp::ShowFigure() {
                              });
 }
 
-// The village still owns the figure (it hides and destroys it), wherever it stands.
 void CanvasLivePvp::StandFigureInLobby() {
-    VillageScreen* village = Village();
-    if (!village || !village->playerStill || !figureSpot || !gameObject()->activeInHierarchy()) return;
-    village->playerStill->gameObject()->SetParent(figureSpot);
+    if (VillageScreen* village = Village(); village && gameObject()->activeInHierarchy())
+        village->StandPlayerStillAt(figureSpot);
 }
 
 // ---- Fight ---------------------------------------------------------------------------------

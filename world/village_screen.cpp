@@ -390,6 +390,15 @@ engine::Routine VillageScreen::AfterStillDressed(std::function<void()> onSuccess
     onSuccess();
 }
 
+void VillageScreen::StandPlayerStillAt(engine::GameObject* spot) {
+    if (playerStill && spot) playerStill->gameObject()->SetParent(spot);
+}
+
+void VillageScreen::ReturnPlayerStill() {
+    HidePlayerStill();
+    if (gameObject()->activeInHierarchy()) ShowPlayedStill();
+}
+
 void VillageScreen::HidePlayerStill() {
     ++stillRequest_;
     stillHandle_.Release();

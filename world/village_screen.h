@@ -105,6 +105,12 @@ public:
     void ShowPlayerStill(int weaponId, int clothingId, int backId, int accId, int hairId, const std::string& hairColor,
                          std::function<void()> onSuccess = {});
     void HidePlayerStill();
+    // A window over the village stands the shown figure under `spot`; the village still owns it
+    // (it hides and destroys it), wherever it stands.
+    void StandPlayerStillAt(engine::GameObject* spot);
+    // The window that stood the figure closes: the village has one figure, so the window's goes
+    // and a village still shown stands the player's own again.
+    void ReturnPlayerStill();
     // The exams of Chunin, Jounin, Special Jounin and Ninja Tutor; any other rank does nothing.
     void OpenExam(NinjaRank kind);
     // Loads and opens a village panel of the catalogue by name.
