@@ -193,6 +193,10 @@ public:
     // The document paths Plan reads, in the order it receives their snapshots.
     virtual std::vector<std::string> Reads() const = 0;
     virtual CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const = 0;
+    // What the shared world's server needs to make this command again (command_wire.h), its
+    // own player left out: the server puts its caller there. None for a command whose plan
+    // the server cannot make from data alone; a shared world does not serve it.
+    virtual std::optional<docdb::Document> Params() const { return std::nullopt; }
 };
 
 // The one document a plan of the own user document reads, or nothing when it is missing.

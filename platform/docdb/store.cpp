@@ -16,6 +16,7 @@ const char* StatusName(Status status) {
         case Status::Unavailable: return "Unavailable";
         case Status::IoError: return "IoError";
         case Status::DataLoss: return "DataLoss";
+        case Status::PermissionDenied: return "PermissionDenied";
     }
     return "Unknown";
 }
@@ -29,6 +30,18 @@ Result<std::vector<Snapshot>> Store::GetAll(const std::vector<std::string>& path
         snapshots.push_back(std::move(got.value));
     }
     return {Status::Ok, {}, std::move(snapshots)};
+}
+
+ListenerHandle Store::ListenAfter(const std::string& path, std::int64_t afterVersion, SnapshotCallback on_snapshot,
+                                  Delivery delivery) {
+    return Listen(
+        path,
+        [afterVersion, on_snapshot = std::move(on_snapshot)](const Result<Snapshot>& s) {
+            // Version 0 (deleted, history trimmed) is always news to a listener that saw more.
+            if (s.ok() && s.value.version != 0 && s.value.version <= afterVersion) return;
+            on_snapshot(s);
+        },
+        delivery);
 }
 
 Outcome Store::Set(const std::string& path, Document data) {

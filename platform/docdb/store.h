@@ -65,6 +65,7 @@ enum class Status {
     Unavailable,      // the store is busy beyond its timeout, closed, or a failure was injected
     IoError,          // the disk refused a read or write
     DataLoss,         // a stored document could not be decoded
+    PermissionDenied, // the shared world's server refused the caller (identity, access rule)
 };
 
 const char* StatusName(Status status);
@@ -256,6 +257,32 @@ private:
     std::shared_ptr<ListenerControl> control_;
 };
 
+// A command named by its kind and parameters, for a store whose commands run elsewhere (the
+// shared world's server plans them in its own transaction, under the caller's identity).
+struct RemoteCommand {
+    std::string kind;  // the command kind's table name
+    Document params;
+    bool dryRun = false;  // read and plan only: nothing is written
+};
+
+struct RemoteCommandAnswer {
+    enum class Status { Done, Refused, Failed };
+    Status status = Status::Failed;
+    std::string reason;  // a refusal's reason, or the failed request's message
+    Document result;     // what the plan told the caller, a refusal's included
+    Outcome outcome;     // the store's outcome of a failed request
+};
+
+// How commands reach a store that runs them elsewhere. Thread-safe.
+class CommandChannel {
+public:
+    virtual ~CommandChannel() = default;
+    // Blocks until the server has answered (or the request failed).
+    virtual RemoteCommandAnswer RunCommand(const RemoteCommand& command) = 0;
+    // Returns at once; `done` runs on the main thread, never inside the call.
+    virtual void RunCommandAsync(RemoteCommand command, std::function<void(RemoteCommandAnswer)> done) = 0;
+};
+
 // The store. Synchronous calls are thread-safe and block; asynchronous calls return at once
 // and run their callback (which may be empty) on the main thread through
 // engine::MainThread::Post once the request has completed; requests are carried out in the
@@ -304,6 +331,17 @@ public:
     // longer than the store keeps its log for a silent listener, with the current one).
     virtual ListenerHandle Listen(const std::string& path, SnapshotCallback on_snapshot,
                                   Delivery delivery = Delivery::MainThread) = 0;
+    // As Listen, for a listener that has seen the document up to `afterVersion` already (a
+    // remote listener resumed after a reconnect): no snapshot of that version or earlier is
+    // delivered, and a store that keeps its change log delivers every later version from it
+    // rather than only the current one. This default filters what Listen delivers.
+    virtual ListenerHandle ListenAfter(const std::string& path, std::int64_t afterVersion, SnapshotCallback on_snapshot,
+                                       Delivery delivery = Delivery::MainThread);
+
+    // --- commands ---
+    // Null for a store whose commands run in-process, in its own transactions (the
+    // embedded and the PostgreSQL stores); the remote store hands them to its server.
+    virtual CommandChannel* Commands() { return nullptr; }
 
     // --- failure injection (tests) ---
     virtual void InjectFailure(FailureRule rule) = 0;
