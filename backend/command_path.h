@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backend/command.h"
+#include "backend/command_wire.h"
 #include "docdb/store.h"
 
 struct CommandResult {
@@ -50,6 +51,13 @@ public:
     // Commit, answered in the calling thread once the transaction has ended: for a host that
     // serves peers on threads of its own and has no main thread to answer on.
     static CommandResult CommitNow(docdb::Store& store, const Command& command);
+
+    // On the shared world's server: the command made again for `caller` (command_wire.h),
+    // planned and committed (dry: only planned) in one transaction on `store`, answered in the
+    // calling thread. An unknown kind or refused parameters answer Failed with
+    // PermissionDenied or InvalidArgument.
+    static docdb::RemoteCommandAnswer RunFor(docdb::Store& store, const CommandCaller& caller,
+                                             const docdb::RemoteCommand& command);
 
     // Logs the failure with the kind's log line and shows the kind's error code (its missing
     // document's code for a NotFound outcome), as Post does for a failed write (for a caller
