@@ -438,8 +438,12 @@ private:
         Reply(AnswerTo(f.id, {}));
         const std::int64_t listenId = f.id;
         std::weak_ptr<Peer> weak = weak_from_this();
-        docdb::ListenerHandle handle = host_.store().ListenAfter(
-            path, f.after,
+        auto listen = [&](docdb::SnapshotCallback callback) {
+            // A listener that has seen nothing gets the current state first.
+            if (f.after == 0) return host_.store().Listen(path, std::move(callback), docdb::Delivery::StoreThread);
+            return host_.store().ListenAfter(path, f.after, std::move(callback), docdb::Delivery::StoreThread);
+        };
+        docdb::ListenerHandle handle = listen(
             [weak, listenId, outlet = host_.outlet()](const docdb::Result<docdb::Snapshot>& s) {
                 std::lock_guard lock(outlet->mutex);
                 if (!outlet->ioc) return;
@@ -457,8 +461,7 @@ private:
                     asio::post(self->strand_, [self, listenId] { self->Unlisten(listenId); });
                 }
                 asio::post(*outlet->ioc, [self, text = remote::Encode(event)]() mutable { self->Send(std::move(text)); });
-            },
-            docdb::Delivery::StoreThread);
+            });
         std::lock_guard lock(listenersMutex_);
         if (ended_) {
             handle.Remove();
