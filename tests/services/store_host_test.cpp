@@ -165,6 +165,15 @@ TEST_P(StoreHostTest, ReadsKeepEveryKindAndVersion) {
     }
     EXPECT_EQ(remote->RunQuery(Query("open").WhereEqual("n", 4.0)).value.size(), 1u);
     EXPECT_EQ(remote->Get("bad path").status, Status::InvalidArgument);
+
+    // Asked from its own thread, the store refuses at once rather than wait on itself.
+    std::atomic<int> inner{-1};
+    auto h = remote->Listen("open/1", [&](const Result<Snapshot>&) {
+        if (inner == -1) inner = static_cast<int>(remote->Get("open/1").status);
+    }, Delivery::StoreThread);
+    EXPECT_TRUE(PumpMainUntil([&] { return inner != -1; }, std::chrono::seconds(3)));
+    EXPECT_EQ(inner, static_cast<int>(Status::InvalidArgument));
+    h.Remove();
 }
 
 TEST_P(StoreHostTest, IdentityIsCheckedAtTheHello) {
