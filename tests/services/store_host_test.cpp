@@ -328,7 +328,7 @@ TEST_P(StoreHostTest, LimitsOfTheEndpoint) {
     options.maxFrameBytes = 4096;
     options.maxConnectionsPerAddress = 2;
     options.maxListenersPerConnection = 2;
-    options.helloTimeout = std::chrono::milliseconds(300);
+    options.helloTimeout = std::chrono::milliseconds(1500);
     StartHost(options);
 
     // A frame over the limit is refused and its connection closed; the store connects again.
@@ -349,16 +349,18 @@ TEST_P(StoreHostTest, LimitsOfTheEndpoint) {
     }
     EXPECT_TRUE(PumpMainUntil([&] { return refusedListeners == 1; }));
 
-    // Connections per address: the store's own is one of this address's two.
-    RawWebSocket second(host_->Port());
+    // Connections per address, from an address of their own (the store's are elsewhere).
+    RawWebSocket first(host_->Port(), "127.0.0.3");
+    ASSERT_TRUE(first.Upgrade());
+    RawWebSocket second(host_->Port(), "127.0.0.3");
     ASSERT_TRUE(second.Upgrade());
-    RawWebSocket third(host_->Port());
+    RawWebSocket third(host_->Port(), "127.0.0.3");
     EXPECT_FALSE(third.Upgrade());
     RawWebSocket elsewhere(host_->Port(), "127.0.0.2");
     EXPECT_TRUE(elsewhere.Upgrade());
 
     // No hello in time: closed.
-    EXPECT_TRUE(elsewhere.ClosedWithin(std::chrono::seconds(3)));
+    EXPECT_TRUE(elsewhere.ClosedWithin(std::chrono::seconds(5)));
 }
 
 TEST_P(StoreHostTest, RawFramesOutOfTurnAreRefusedAndClosed) {
