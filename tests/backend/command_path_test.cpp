@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_store_names.h"
+#include "hub/game_features.h"
 #include "pvp/live_pvp_room.h"
 #include "pvp/pvp_lobby_commands.h"
 #include "pvp/pvp_operations.h"
@@ -780,5 +782,109 @@ TEST_P(CommandRace, EveryKindRacedFromSeveralProcessesGrantsOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, CommandRace, kBothStores, SharedKindParamName);
+
+// ---- Commands by name ------------------------------------------------------------------
+
+constexpr const char* kOtherCaller = "user_Caller";
+
+// The server's clock for a case's command: the cases' noon, and for the kinds of a server
+// day the noon of the cases' day.
+GameUtility::DateTime ServerNowFor(CommandKind kind) {
+    if (kind == CommandKind::TowerEnergy || kind == CommandKind::OfflinePvpWin) {
+        return std::chrono::sys_days{std::chrono::days{kTowerDay}} + std::chrono::hours(12);
+    }
+    return kNoon;
+}
+
+CommandCaller CallerOf(const std::string& userId, CommandKind kind) { return {"acct_" + userId, userId, ServerNowFor(kind)}; }
+
+// The paths with every segment naming `from` named `to`: a command made for another caller
+// reads that caller's own documents where the first read its poster's, and the same others.
+std::vector<std::string> AsCaller(std::vector<std::string> paths, const std::string& from, const std::string& to) {
+    for (std::string& path : paths) {
+        std::string renamed;
+        for (std::size_t start = 0;;) {
+            const std::size_t slash = path.find('/', start);
+            const std::string segment = path.substr(start, slash - start);
+            renamed += segment == from ? to : segment;
+            if (slash == std::string::npos) break;
+            renamed += '/';
+            start = slash + 1;
+        }
+        path = renamed;
+    }
+    return paths;
+}
+
+std::shared_ptr<const Command> Made(const CommandWire::Made& made) {
+    const auto* command = std::get_if<std::shared_ptr<const Command>>(&made);
+    EXPECT_TRUE(command) << std::get<std::string>(made);
+    return command ? *command : nullptr;
+}
+
+void ExpectSamePlan(const CommandPlan& a, const CommandPlan& b) {
+    ASSERT_EQ(a.index(), b.index());
+    if (const auto* change = std::get_if<CommandChange>(&a)) {
+        const CommandChange& other = std::get<CommandChange>(b);
+        ASSERT_EQ(change->writes.size(), other.writes.size());
+        for (std::size_t i = 0; i < change->writes.size(); ++i) {
+            EXPECT_EQ(change->writes[i].op, other.writes[i].op);
+            EXPECT_EQ(change->writes[i].path, other.writes[i].path);
+            EXPECT_EQ(change->writes[i].data, other.writes[i].data) << change->writes[i].path;
+        }
+        EXPECT_EQ(change->result, other.result);
+    } else if (const auto* refusal = std::get_if<CommandRefusal>(&a)) {
+        EXPECT_EQ(refusal->reason, std::get<CommandRefusal>(b).reason);
+    } else {
+        EXPECT_EQ(std::get<docdb::Outcome>(a).message, std::get<docdb::Outcome>(b).message);
+    }
+}
+
+class CommandWireTest : public CommandWorld {
+public:
+    CommandWireTest() { GameFeatures::RegisterCommandWire(); }
+
+    std::vector<docdb::Snapshot> Read(const Command& command) {
+        std::vector<docdb::Snapshot> read;
+        for (const std::string& path : command.Reads()) read.push_back(store->Get(path).value);
+        return read;
+    }
+};
+
+// Every served kind goes by name and comes back as the same command for its poster, and as
+// the other caller's own command for anyone else; a kind not served sends nothing.
+TEST_F(CommandWireTest, EveryServedKindIsMadeAgainForItsCaller) {
+    const std::string userId = "user_Wire";
+    int served = 0;
+    for (const KindCase& c : kCases) {
+        SCOPED_TRACE(std::string(Describe(c.kind).name));
+        PlayAs(userId);
+        Seed(userId, c, engine::Device::Identifier());
+        const std::shared_ptr<const Command> command = c.once(userId);
+        const std::optional<docdb::RemoteCommand> remote = CommandWire::Encode(*command);
+        EXPECT_EQ(CommandWire::KindNamed(std::string(Describe(c.kind).name)), c.kind);
+        EXPECT_EQ(remote.has_value(), CommandWire::Serves(c.kind)) << "a served kind sends its parameters";
+        if (!remote) continue;
+        ++served;
+        EXPECT_EQ(remote->kind, Describe(c.kind).name);
+        EXPECT_FALSE(remote->dryRun);
+        EXPECT_TRUE(CommandWire::Encode(*command, true)->dryRun);
+
+        const std::shared_ptr<const Command> again = Made(CommandWire::Decode(*remote, CallerOf(userId, c.kind)));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->Kind(), c.kind);
+        EXPECT_EQ(again->Reads(), command->Reads());
+        EXPECT_EQ(again->Params(), command->Params());
+        ExpectSamePlan(again->Plan(Read(*again)), command->Plan(Read(*command)));
+
+        // The poster the server puts in is the caller, whoever the parameters were sent for.
+        PlayAs("user_Bystander");
+        const std::shared_ptr<const Command> other = Made(CommandWire::Decode(*remote, CallerOf(kOtherCaller, c.kind)));
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->Reads(), AsCaller(command->Reads(), userId, kOtherCaller));
+    }
+    EXPECT_GT(served, 0);
+    EXPECT_FALSE(CommandWire::KindNamed("no_such_kind"));
+}
 
 }  // namespace
