@@ -840,6 +840,30 @@ void ExpectSamePlan(const CommandPlan& a, const CommandPlan& b) {
     }
 }
 
+bool SamePlan(const CommandPlan& a, const CommandPlan& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* refusal = std::get_if<CommandRefusal>(&a)) return refusal->reason == std::get<CommandRefusal>(b).reason;
+    if (const auto* change = std::get_if<CommandChange>(&a)) {
+        const CommandChange& other = std::get<CommandChange>(b);
+        if (change->writes.size() != other.writes.size() || change->result != other.result) return false;
+        for (std::size_t i = 0; i < change->writes.size(); ++i) {
+            if (change->writes[i].op != other.writes[i].op || change->writes[i].path != other.writes[i].path ||
+                change->writes[i].data != other.writes[i].data)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether `command`, sent and made again for `userId`, is the same command on `read`.
+bool SameForCaller(const Command& command, const std::string& userId, const std::vector<docdb::Snapshot>& read) {
+    const std::optional<docdb::RemoteCommand> remote = CommandWire::Encode(command);
+    if (!remote) return false;
+    const CommandWire::Made made = CommandWire::Decode(*remote, CallerOf(userId, command.Kind()));
+    const auto* again = std::get_if<std::shared_ptr<const Command>>(&made);
+    return again && (*again)->Reads() == command.Reads() && SamePlan((*again)->Plan(read), command.Plan(read));
+}
+
 class CommandWireTest : public CommandWorld {
 public:
     CommandWireTest() { GameFeatures::RegisterCommandWire(); }
@@ -885,6 +909,149 @@ TEST_F(CommandWireTest, EveryServedKindIsMadeAgainForItsCaller) {
     }
     EXPECT_GT(served, 0);
     EXPECT_FALSE(CommandWire::KindNamed("no_such_kind"));
+}
+
+// What the server answers parameters it cannot trust: each row changes one field of a
+// served case's parameters (none: the field removed).
+TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
+    const GameUtility::DateTime late = kNoon + CommandWire::kClockSkew + std::chrono::minutes(1);
+    const struct {
+        CommandKind kind;
+        const char* field;
+        std::optional<docdb::Value> value;
+        const char* why;
+    } rows[] = {
+        {CommandKind::PvpRoomJoin, "room", std::nullopt, "is missing"},
+        {CommandKind::PvpRoomJoin, "room", docdb::Value(7), "is not a text"},
+        {CommandKind::PvpRoomJoin, "room", docdb::Value("a/b"), "names no document"},
+        {CommandKind::PvpRoomJoin, "room", docdb::Value("lobby_chat"), "names no room"},
+        {CommandKind::PvpMatchResult, "coins", docdb::Value(PvpMatchResult::kMaxCoins + 1), "out of range"},
+        {CommandKind::PvpMatchResult, "coins", docdb::Value(-1), "out of range"},
+        {CommandKind::PvpMatchResult, "coins", docdb::Value(40.0), "not a whole number"},
+        {CommandKind::PvpMatchResult, "win", docdb::Value(1), "not true or false"},
+        {CommandKind::PvpRoomSignal, "fields", docdb::Value("x"), "not a map"},
+        {CommandKind::PvpRoomCleanUp, "rooms", docdb::Value(docdb::List{docdb::Value(1)}), "names no room"},
+        {CommandKind::PvpLobbyChatLine, "message", docdb::Value(std::string(1001, 'a')), "too long"},
+        {CommandKind::DailyResetFirst, "now", At(late), "not the server's time"},
+        {CommandKind::DailyResetFirst, "now", docdb::Value("2026-12-31"), "not a time"},
+        {CommandKind::TowerEnergy, "day", docdb::Value(kTowerDay + 1), "out of range"},
+        {CommandKind::OfflinePvpWin, "day", docdb::Value(kTowerDay - 1), "out of range"},
+    };
+    const std::string userId = "user_Wire";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(Describe(row.kind).name) + "." + row.field);
+        std::optional<docdb::RemoteCommand> remote = CommandWire::Encode(*CaseOf(row.kind)->once(userId));
+        ASSERT_TRUE(remote);
+        ASSERT_TRUE(docdb::FindField(remote->params, row.field));
+        if (row.value) remote->params[row.field] = *row.value;
+        else remote->params.erase(row.field);
+        const docdb::RemoteCommandAnswer answer = CommandPath::RunFor(*store, CallerOf(userId, row.kind), *remote);
+        EXPECT_EQ(answer.status, docdb::RemoteCommandAnswer::Status::Failed);
+        EXPECT_EQ(answer.outcome.status, docdb::Status::InvalidArgument);
+        EXPECT_NE(answer.reason.find(row.why), std::string::npos) << answer.reason;
+        EXPECT_NE(answer.reason.find(row.field), std::string::npos) << answer.reason;
+    }
+    const docdb::RemoteCommandAnswer unknown = CommandPath::RunFor(*store, CallerOf(userId, CommandKind::Reward), {"no_such_kind", {}, false});
+    EXPECT_EQ(unknown.outcome.status, docdb::Status::PermissionDenied);
+    const docdb::RemoteCommandAnswer unserved =
+        CommandPath::RunFor(*store, CallerOf(userId, CommandKind::OfflinePvpClaim), {"offline_pvp_claim", {{"day", kTowerDay}}, false});
+    EXPECT_EQ(unserved.outcome.status, docdb::Status::PermissionDenied) << "the claim is its host's alone";
+}
+
+// The server's side of a test: a channel that makes each command again for its caller and
+// runs it on an in-process store.
+class LoopbackChannel : public docdb::CommandChannel {
+public:
+    LoopbackChannel(docdb::Store& store, std::string userId) : store_(store), userId_(std::move(userId)) {}
+    ~LoopbackChannel() override {
+        for (std::thread& t : threads_) t.join();
+    }
+    docdb::RemoteCommandAnswer RunCommand(const docdb::RemoteCommand& command) override {
+        return CommandPath::RunFor(store_, CallerOf(userId_, CommandWire::KindNamed(command.kind).value_or(CommandKind::Reward)),
+                                   command);
+    }
+    void RunCommandAsync(docdb::RemoteCommand command, std::function<void(docdb::RemoteCommandAnswer)> done) override {
+        threads_.emplace_back([this, command = std::move(command), done = std::move(done)] {
+            engine::MainThread::Post([answer = RunCommand(command), done] { done(answer); });
+        });
+    }
+
+private:
+    docdb::Store& store_;
+    std::string userId_;
+    std::vector<std::thread> threads_;
+};
+
+// A store whose commands go through a channel; reads and writes are the in-process store's.
+class ChannelStore : public docdb::Store {
+public:
+    ChannelStore(docdb::Store& inner, docdb::CommandChannel& channel) : inner_(inner), channel_(channel) {}
+    docdb::Result<docdb::Snapshot> Get(const std::string& path) override { return inner_.Get(path); }
+    docdb::Result<std::vector<docdb::Snapshot>> RunQuery(const docdb::Query& query) override { return inner_.RunQuery(query); }
+    docdb::Outcome Commit(const std::vector<docdb::Write>& writes) override { return inner_.Commit(writes); }
+    docdb::Outcome RunTransaction(const docdb::TransactionBody& body, docdb::TransactionOptions options) override {
+        return inner_.RunTransaction(body, options);
+    }
+    docdb::ListenerHandle Listen(const std::string& path, docdb::SnapshotCallback on_snapshot, docdb::Delivery delivery) override {
+        return inner_.Listen(path, std::move(on_snapshot), delivery);
+    }
+    docdb::CommandChannel* Commands() override { return &channel_; }
+    void InjectFailure(docdb::FailureRule rule) override { inner_.InjectFailure(std::move(rule)); }
+    void ClearInjectedFailures() override { inner_.ClearInjectedFailures(); }
+
+protected:
+    void Dispatch(std::function<void()> job) override { job(); }
+
+private:
+    docdb::Store& inner_;
+    docdb::CommandChannel& channel_;
+};
+
+// Through the channel each served kind answers as in-process: granted once, refused with the
+// case's reason, a failed transaction failed, the dry run as the real run; a kind the server
+// does not serve fails at once without reaching it.
+TEST_F(CommandWireTest, ThroughTheChannelEveryServedKindAnswersAsInProcess) {
+    const std::string userId = "user_Remote";
+    LoopbackChannel channel(*store, userId);
+    ChannelStore remote(*store, channel);
+    for (const KindCase& c : kCases) {
+        if (!CommandWire::Serves(c.kind)) continue;
+        SCOPED_TRACE(std::string(Describe(c.kind).name));
+        PlayAs(userId);
+        Seed(userId, c, engine::Device::Identifier());
+        const std::vector<docdb::Document> seeded = Seeded(userId, c);
+        // A refusal of another player's command is the case's: made for this caller it is
+        // another command, which the first test covers.
+        if (c.refused && SameForCaller(*c.refused(userId), userId, Read(*c.refused(userId)))) {
+            const CommandResult refused = CommandPath::CommitNow(remote, *c.refused(userId));
+            EXPECT_EQ(refused.status, c.why.empty() ? CommandResult::Status::Done : CommandResult::Status::Refused);
+            EXPECT_EQ(refused.reason, c.why);
+            EXPECT_EQ(Seeded(userId, c), seeded);
+        }
+        store->InjectFailure(FailNext(docdb::kOpTransaction));
+        const CommandResult failed = CommandPath::CommitNow(remote, *c.once(userId));
+        EXPECT_EQ(failed.status, CommandResult::Status::Failed);
+        EXPECT_NE(failed.reason.find("injected failure"), std::string::npos) << failed.reason;
+        EXPECT_EQ(Seeded(userId, c), seeded);
+        for (int time = 0; time < 2; ++time) {
+            SCOPED_TRACE(time == 0 ? "first" : "again");
+            const std::vector<docdb::Document> before = Seeded(userId, c);
+            const docdb::RemoteCommandAnswer dry =
+                channel.RunCommand(*CommandWire::Encode(*c.once(userId), true));
+            EXPECT_EQ(Seeded(userId, c), before) << "the dry run writes nothing";
+            const CommandResult real =
+                Await([&](CommandDone done) { CommandPath::Commit(remote, c.once(userId), std::move(done)); });
+            EXPECT_EQ(static_cast<int>(dry.status), static_cast<int>(real.status)) << dry.reason << " / " << real.reason;
+            EXPECT_EQ(dry.result, real.result);
+            EXPECT_EQ(Granted(c, real), time == 0);
+            EXPECT_EQ(GrantedField(Fields(ForUser(c.doc, userId)), c), c.granted);
+        }
+    }
+    const std::shared_ptr<const Command> unserved = std::make_shared<const OfflinePvpSavingsClaim>(userId, kTowerDay);
+    const CommandResult answer = Await([&](CommandDone done) { CommandPath::Commit(remote, unserved, std::move(done)); });
+    EXPECT_EQ(answer.status, CommandResult::Status::Failed);
+    EXPECT_EQ(answer.outcome.status, docdb::Status::Unavailable);
+    EXPECT_EQ(answer.reason, "not served by the shared world's server");
 }
 
 }  // namespace
