@@ -3,6 +3,7 @@
 
 #include "backend/backend_command_wire.h"
 #include "guild/guild_battle_modes.h"
+#include "guild/guild_command_wire.h"
 #include "pvp/canvas_pvp.h"
 #include "pvp/pvp_battle_modes.h"
 #include "pvp/pvp_command_wire.h"
@@ -22,4 +23,5 @@ void GameFeatures::RegisterAll() {
 void GameFeatures::RegisterCommandWire() {
     RegisterBackendCommandWire();
     RegisterPvpCommandWire();
+    RegisterGuildCommandWire();
 }
