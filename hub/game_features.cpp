@@ -7,6 +7,7 @@
 #include "pvp/canvas_pvp.h"
 #include "pvp/pvp_battle_modes.h"
 #include "pvp/pvp_command_wire.h"
+#include "social/social_command_wire.h"
 #include "world/world_battle_modes.h"
 
 void GameFeatures::RegisterAll() {
@@ -24,4 +25,5 @@ void GameFeatures::RegisterCommandWire() {
     RegisterBackendCommandWire();
     RegisterPvpCommandWire();
     RegisterGuildCommandWire();
+    RegisterSocialCommandWire();
 }

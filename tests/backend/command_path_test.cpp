@@ -905,7 +905,9 @@ TEST_F(CommandWireTest, EveryServedKindIsMadeAgainForItsCaller) {
         PlayAs("user_Bystander");
         const std::shared_ptr<const Command> other = Made(CommandWire::Decode(*remote, CallerOf(kOtherCaller, c.kind)));
         ASSERT_TRUE(other);
-        EXPECT_EQ(other->Reads(), AsCaller(command->Reads(), userId, kOtherCaller));
+        // A mail goes to whom it names, the poster too.
+        const bool namesItsPlayer = c.kind == CommandKind::Mailbox;
+        EXPECT_EQ(other->Reads(), namesItsPlayer ? command->Reads() : AsCaller(command->Reads(), userId, kOtherCaller));
     }
     EXPECT_GT(served, 0);
     EXPECT_FALSE(CommandWire::KindNamed("no_such_kind"));
@@ -936,6 +938,19 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::DailyResetFirst, "now", docdb::Value("2026-12-31"), "not a time"},
         {CommandKind::TowerEnergy, "day", docdb::Value(kTowerDay + 1), "out of range"},
         {CommandKind::OfflinePvpWin, "day", docdb::Value(kTowerDay - 1), "out of range"},
+        {CommandKind::Mailbox, "mail", docdb::Value(docdb::Map{{"title", "Hi"}, {"body", "Gift"}, {"item", "gold:9999"}}),
+         "more than a title and a body"},
+        {CommandKind::Mailbox, "mail", docdb::Value(docdb::Map{{"title", "Hi"}}), "\"body\" is missing"},
+        {CommandKind::Mailbox, "to", docdb::Value(""), "names no document"},
+        {CommandKind::MailClaim, "mail", docdb::Value(docdb::Map{{"title", "Gift"}, {"item", "wpn:3"}}), "claimed on the device"},
+        {CommandKind::MailClaim, "mail", docdb::Value(docdb::Map{{"title", "Gift"}, {"item", "gold:lots"}}), "attachment"},
+        {CommandKind::TowerFloor, "floors", docdb::Value(2), "out of range"},
+        {CommandKind::GuildCounter, "amount", docdb::Value(5), "out of range"},
+        {CommandKind::GuildDefenderDrain, "drain", docdb::Value(8), "out of range"},
+        {CommandKind::GuildPosition, "position", docdb::Value(5), "out of range"},
+        {CommandKind::GuildEdit, "fields", docdb::Value(docdb::Map{{"settlements", docdb::Map{{"ramen", 9}}}}), "raises a settlement"},
+        {CommandKind::GuildJoin, "guild", docdb::Value("g/1"), "names no document"},
+        {CommandKind::GuildKick, "when", At(late), "not the server's time"},
     };
     const std::string userId = "user_Wire";
     for (const auto& row : rows) {
