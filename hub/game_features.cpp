@@ -2,6 +2,7 @@
 #include "hub/game_features.h"
 
 #include "backend/backend_command_wire.h"
+#include "exams/exams_command_wire.h"
 #include "guild/guild_battle_modes.h"
 #include "guild/guild_command_wire.h"
 #include "pvp/canvas_pvp.h"
@@ -9,6 +10,7 @@
 #include "pvp/pvp_command_wire.h"
 #include "social/social_command_wire.h"
 #include "world/world_battle_modes.h"
+#include "world/world_command_wire.h"
 
 void GameFeatures::RegisterAll() {
     // The order fixes the order of the battle screen's panels: the versus panel first, then
@@ -26,4 +28,6 @@ void GameFeatures::RegisterCommandWire() {
     RegisterPvpCommandWire();
     RegisterGuildCommandWire();
     RegisterSocialCommandWire();
+    RegisterWorldCommandWire();
+    RegisterExamsCommandWire();
 }

@@ -822,6 +822,27 @@ std::shared_ptr<const Command> Made(const CommandWire::Made& made) {
     return command ? *command : nullptr;
 }
 
+// A value with the times a plan stamps itself when it runs (a claim's date) left out.
+docdb::Value Unstamped(const docdb::Value& value) {
+    if (value.if_timestamp()) return docdb::Value("<stamped>");
+    if (const docdb::Map* map = value.if_map()) {
+        docdb::Map out;
+        for (const auto& [field, inner] : *map) out[field] = Unstamped(inner);
+        return out;
+    }
+    if (const docdb::List* list = value.if_list()) {
+        docdb::List out;
+        for (const docdb::Value& inner : *list) out.push_back(Unstamped(inner));
+        return out;
+    }
+    if (const docdb::Transform* transform = value.if_transform()) {
+        docdb::Transform out = *transform;
+        for (docdb::Value& element : out.elements) element = Unstamped(element);
+        return docdb::MakeTransform(std::move(out));
+    }
+    return value;
+}
+
 void ExpectSamePlan(const CommandPlan& a, const CommandPlan& b) {
     ASSERT_EQ(a.index(), b.index());
     if (const auto* change = std::get_if<CommandChange>(&a)) {
@@ -830,7 +851,7 @@ void ExpectSamePlan(const CommandPlan& a, const CommandPlan& b) {
         for (std::size_t i = 0; i < change->writes.size(); ++i) {
             EXPECT_EQ(change->writes[i].op, other.writes[i].op);
             EXPECT_EQ(change->writes[i].path, other.writes[i].path);
-            EXPECT_EQ(change->writes[i].data, other.writes[i].data) << change->writes[i].path;
+            EXPECT_EQ(Unstamped(change->writes[i].data), Unstamped(other.writes[i].data)) << change->writes[i].path;
         }
         EXPECT_EQ(change->result, other.result);
     } else if (const auto* refusal = std::get_if<CommandRefusal>(&a)) {
@@ -848,7 +869,7 @@ bool SamePlan(const CommandPlan& a, const CommandPlan& b) {
         if (change->writes.size() != other.writes.size() || change->result != other.result) return false;
         for (std::size_t i = 0; i < change->writes.size(); ++i) {
             if (change->writes[i].op != other.writes[i].op || change->writes[i].path != other.writes[i].path ||
-                change->writes[i].data != other.writes[i].data)
+                Unstamped(change->writes[i].data) != Unstamped(other.writes[i].data))
                 return false;
         }
     }
@@ -951,6 +972,9 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::GuildEdit, "fields", docdb::Value(docdb::Map{{"settlements", docdb::Map{{"ramen", 9}}}}), "raises a settlement"},
         {CommandKind::GuildJoin, "guild", docdb::Value("g/1"), "names no document"},
         {CommandKind::GuildKick, "when", At(late), "not the server's time"},
+        {CommandKind::ExpeditionStart, "now", At(kNoon - CommandWire::kClockSkew - std::chrono::minutes(1)), "not the server's time"},
+        {CommandKind::ExamPromotion, "exam", docdb::Value(static_cast<int>(NinjaRank::Genin)), "out of range"},
+        {CommandKind::ExamPromotion, "exam", docdb::Value(9), "out of range"},
     };
     const std::string userId = "user_Wire";
     for (const auto& row : rows) {
