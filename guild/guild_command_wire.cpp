@@ -9,6 +9,7 @@
 #include "backend/command_wire.h"
 #include "data/guild_position.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_record_commands.h"
 
 namespace {
 
@@ -112,6 +113,8 @@ std::optional<docdb::Document> GuildDefenselessReset::Params() const { return do
 std::optional<docdb::Document> GuildDungeonLog::Params() const {
     return docdb::Document{{"dungeon", IdAt(dungeonPath_)}, {"line", line_}};
 }
+
+std::optional<docdb::Document> GuildDelete::Params() const { return docdb::Document{{"guild", guildId_}}; }
 
 void RegisterGuildCommandWire() {
     using Made = CommandWire::Made;
@@ -220,5 +223,10 @@ void RegisterGuildCommandWire() {
         const std::string dungeon = p.Id("dungeon");
         const std::string line = p.Text("line", kMaxLine);
         return p.Make(std::make_shared<const GuildDungeonLog>(dungeon, line, caller.userId));
+    });
+    CommandWire::Register(CommandKind::GuildDelete, [](Params params, const CommandCaller& caller) -> Made {
+        WireParams p(params);
+        const std::string guild = p.Id("guild");
+        return p.Make(std::make_shared<const GuildDelete>(guild, caller.userId));
     });
 }
