@@ -1053,6 +1053,13 @@ TEST_F(CommandWireTest, ThroughTheChannelEveryServedKindAnswersAsInProcess) {
     const std::string userId = "user_Remote";
     LoopbackChannel channel(*store, userId);
     ChannelStore remote(*store, channel);
+    // The access layer's handle is the remote one: Post's device check reads through it, and
+    // Post and Check send their commands through its channel.
+    FirebaseManager::Instance->UseStore(&remote);
+    struct Restore {
+        docdb::Store* local;
+        ~Restore() { FirebaseManager::Instance->UseStore(local); }
+    } restore{store.get()};
     for (const KindCase& c : kCases) {
         if (!CommandWire::Serves(c.kind)) continue;
         SCOPED_TRACE(std::string(Describe(c.kind).name));
@@ -1075,22 +1082,54 @@ TEST_F(CommandWireTest, ThroughTheChannelEveryServedKindAnswersAsInProcess) {
         for (int time = 0; time < 2; ++time) {
             SCOPED_TRACE(time == 0 ? "first" : "again");
             const std::vector<docdb::Document> before = Seeded(userId, c);
-            const docdb::RemoteCommandAnswer dry =
-                channel.RunCommand(*CommandWire::Encode(*c.once(userId), true));
+            gameManager->HideLoading();
+            const CommandResult dry = Check(c.once(userId));
             EXPECT_EQ(Seeded(userId, c), before) << "the dry run writes nothing";
-            const CommandResult real =
-                Await([&](CommandDone done) { CommandPath::Commit(remote, c.once(userId), std::move(done)); });
-            EXPECT_EQ(static_cast<int>(dry.status), static_cast<int>(real.status)) << dry.reason << " / " << real.reason;
-            EXPECT_EQ(dry.result, real.result);
+            const CommandResult real = Post(c.once(userId));
+            ExpectSame(dry, real);
             EXPECT_EQ(Granted(c, real), time == 0);
             EXPECT_EQ(GrantedField(Fields(ForUser(c.doc, userId)), c), c.granted);
         }
+        EXPECT_FALSE(ErrorShown()) << ShownTitle();
     }
     const std::shared_ptr<const Command> unserved = std::make_shared<const OfflinePvpSavingsClaim>(userId, kTowerDay);
     const CommandResult answer = Await([&](CommandDone done) { CommandPath::Commit(remote, unserved, std::move(done)); });
     EXPECT_EQ(answer.status, CommandResult::Status::Failed);
     EXPECT_EQ(answer.outcome.status, docdb::Status::Unavailable);
     EXPECT_EQ(answer.reason, "not served by the shared world's server");
+}
+
+// The server runs each posted command in a transaction of its own: callers racing with one
+// command on one store are granted it once.
+TEST_F(CommandWireTest, CallersRacingOnTheServerAreGrantedOnce) {
+    constexpr int kCallers = 6;
+    const std::string userId = "user_Race";
+    for (const KindCase& c : kCases) {
+        if (!CommandWire::Serves(c.kind)) continue;
+        SCOPED_TRACE(std::string(Describe(c.kind).name));
+        PlayAs(userId);
+        Seed(userId, c, engine::Device::Identifier());
+        const docdb::RemoteCommand remote = *CommandWire::Encode(*c.once(userId));
+        std::vector<docdb::RemoteCommandAnswer> answers(kCallers);
+        {
+            std::vector<std::jthread> callers;
+            for (int i = 0; i < kCallers; ++i) {
+                callers.emplace_back([&, i] { answers[i] = CommandPath::RunFor(*store, CallerOf(userId, c.kind), remote); });
+            }
+        }
+        int granted = 0;
+        for (const docdb::RemoteCommandAnswer& answer : answers) {
+            EXPECT_NE(answer.status, docdb::RemoteCommandAnswer::Status::Failed) << answer.reason;
+            CommandResult result;
+            result.status = answer.status == docdb::RemoteCommandAnswer::Status::Done ? CommandResult::Status::Done
+                                                                                      : CommandResult::Status::Refused;
+            result.reason = answer.reason;
+            result.result = answer.result;
+            if (Granted(c, result)) ++granted;
+        }
+        EXPECT_EQ(granted, 1);
+        EXPECT_EQ(GrantedField(Fields(ForUser(c.doc, userId)), c), c.granted);
+    }
 }
 
 }  // namespace
