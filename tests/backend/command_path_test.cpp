@@ -975,6 +975,8 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::ExpeditionStart, "now", At(kNoon - CommandWire::kClockSkew - std::chrono::minutes(1)), "not the server's time"},
         {CommandKind::ExamPromotion, "exam", docdb::Value(static_cast<int>(NinjaRank::Genin)), "out of range"},
         {CommandKind::ExamPromotion, "exam", docdb::Value(9), "out of range"},
+        {CommandKind::PvpSeasonReward, "reward", docdb::Value("back:3"), "claimed on the device"},
+        {CommandKind::PvpSeasonReward, "wins", docdb::Value(-1), "out of range"},
     };
     const std::string userId = "user_Wire";
     for (const auto& row : rows) {
