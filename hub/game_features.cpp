@@ -1,10 +1,16 @@
 // Registration of every feature's battle hooks.
 #include "hub/game_features.h"
 
+#include "backend/backend_command_wire.h"
+#include "exams/exams_command_wire.h"
 #include "guild/guild_battle_modes.h"
+#include "guild/guild_command_wire.h"
 #include "pvp/canvas_pvp.h"
 #include "pvp/pvp_battle_modes.h"
+#include "pvp/pvp_command_wire.h"
+#include "social/social_command_wire.h"
 #include "world/world_battle_modes.h"
+#include "world/world_command_wire.h"
 
 void GameFeatures::RegisterAll() {
     // The order fixes the order of the battle screen's panels: the versus panel first, then
@@ -14,4 +20,14 @@ void GameFeatures::RegisterAll() {
     RegisterWorldBattleModes();
     // The village builds its interiors from the templates registered under their names.
     CanvasPvp::RegisterTemplate();
+    RegisterCommandWire();
+}
+
+void GameFeatures::RegisterCommandWire() {
+    RegisterBackendCommandWire();
+    RegisterPvpCommandWire();
+    RegisterGuildCommandWire();
+    RegisterSocialCommandWire();
+    RegisterWorldCommandWire();
+    RegisterExamsCommandWire();
 }
