@@ -5,6 +5,7 @@
 #include "pvp/canvas_pvp.h"
 #include "pvp/pvp_battle_modes.h"
 #include "world/world_battle_modes.h"
+#include "world/world_commands.h"
 
 void GameFeatures::RegisterAll() {
     // The order fixes the order of the battle screen's panels: the versus panel first, then
@@ -14,4 +15,6 @@ void GameFeatures::RegisterAll() {
     RegisterWorldBattleModes();
     // The village builds its interiors from the templates registered under their names.
     CanvasPvp::RegisterTemplate();
+    // The commands a shared world's server makes again from their parameters.
+    RegisterWorldCommands();
 }
