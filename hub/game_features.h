@@ -7,4 +7,8 @@ public:
     // folder builds. Registration is explicit because a
     // static library drops self-registering objects nobody references. Safe to call again.
     static void RegisterAll();
+    // On the shared world's server, at start: the catalogues of the content folder
+    // (KV_CONTENT_DIR, else the source tree's) that the commands' decoders derive grants
+    // from. False, with the reason logged, when one could not be read; its commands refuse.
+    static bool InstallServerTables();
 };
