@@ -4,8 +4,10 @@
 #include "backend/balance_commands.h"
 #include "data/catalogue_loader.h"
 #include "engine/debug_log.h"
+#include "exams/exam_commands.h"
 #include "guild/guild_battle_modes.h"
 #include "guild/guild_record_commands.h"
+#include "progression/tp_training_catalogue.h"
 #include "pvp/canvas_pvp.h"
 #include "pvp/pvp_battle_modes.h"
 #include "world/mission_catalogue.h"
@@ -24,6 +26,7 @@ void GameFeatures::RegisterAll() {
     RegisterBalanceCommands();
     GuildOwnRecord::RegisterCommands();
     RegisterWorldCommands();
+    RegisterExamCommands();
 }
 
 bool GameFeatures::InstallServerTables() {
@@ -33,12 +36,19 @@ bool GameFeatures::InstallServerTables() {
         for (const MissionGrade& grade : missions->grades) {
             WorldCommandTables::Grade& entry = tables.grades[grade.grade];
             entry.starRewards = grade.starRewards;
-            for (const MissionData& mission : grade.missions) entry.missions.push_back(mission.name);
+            for (const MissionData& mission : grade.missions) {
+                entry.missions.push_back(mission.name);
+                tables.missions.try_emplace(mission.name, WorldCommandTables::Mission{mission.GetGoldReward(), mission.GetTpReward()});
+            }
         }
+    }
+    const std::vector<TpTraining>* trainings = TpTrainingCatalogue::Get();
+    if (trainings) {
+        for (const TpTraining& training : *trainings) tables.tpTrainings[training.id] = training.mission.GetTpReward();
     }
     const CatalogueData catalogues = CatalogueLoader::LoadSync();
     for (const SOChallenge& challenge : catalogues.content.challenges) tables.challengeIds.insert(challenge.id);
-    const bool complete = missions && !tables.challengeIds.empty();
+    const bool complete = missions && trainings && !tables.challengeIds.empty();
     if (tables.challengeIds.empty()) engine::DebugLog::Error("the server found no daily challenges in the content");
     InstallWorldCommandTables(std::move(tables));
     return complete;

@@ -27,6 +27,7 @@
 #include "ui/builder.h"
 #include "world/canvas_mission_complete.h"
 #include "world/mission_details.h"
+#include "world/world_commands.h"
 
 namespace {
 
@@ -182,14 +183,8 @@ void MountVizoduScreen::BuySearch() {
     if (GameManager::Instance) GameManager::Instance->ShowLoading();
     if (OverlayManager::Instance) OverlayManager::Instance->ForceHideAllWindows();
     auto self = RefAs(this);
-    auto planner = [](const docdb::Document&) -> user_charge::Plan {
-        user_charge::Change change;
-        change.add = {{"token", -kTokenPrice}};
-        change.shortMessage = kShortTokens;
-        return change;
-    };
     user_charge::Run(
-        planner,
+        std::make_shared<const FixedSpend>(FirebaseManager::OwnUserId(), kVizoduSearchSale, VizoduSearchSale()),
         [self](const docdb::Document&) {
             if (self) self->PaidSearch();
         },

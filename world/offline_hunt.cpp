@@ -283,7 +283,7 @@ void OfflineHunt::BuyRematch() {
         if (OfflineHunt* hunt = self.get()) hunt->starting_ = false;
         HideLoading();
     };
-    user_charge::Run(std::make_shared<const OfflineHuntRematch>(FirebaseManager::OwnUserId()), std::move(written),
+    user_charge::Run(std::make_shared<const FixedSpend>(FirebaseManager::OwnUserId(), kRematchSale, RematchSale()), std::move(written),
                      std::move(refused), kRematchReason, std::move(failed));
 }
 

@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "data/text_format.h"
+#include "progression/tp_mission_slot.h"
 #include "world/canvas_daily_challenge.h"
+#include "world/mount_vizodu_screen.h"
 #include "world/offline_hunt.h"
 
 namespace {
@@ -68,15 +70,12 @@ std::shared_ptr<const WorldCommandTables> CurrentTables() {
 
 }  // namespace
 
-// ---- The rematch ----------------------------------------------------------------------------
+// ---- The sales ------------------------------------------------------------------------------
 
-OfflineHuntRematch::OfflineHuntRematch(std::string userId) : OwnUserCommand(CommandKind::Purchase, std::move(userId)) {}
+FixedSpend::Sale RematchSale() { return {"token", OfflineHunt::kRematchPrice, OfflineHunt::kInsufficientTokens}; }
 
-UserChangeCommand::Decision OfflineHuntRematch::Decide(const docdb::Document&) const {
-    UserChangeCommand::Change change;
-    change.add = {{"token", -OfflineHunt::kRematchPrice}};
-    change.shortMessage = OfflineHunt::kInsufficientTokens;
-    return change;
+FixedSpend::Sale VizoduSearchSale() {
+    return {"token", MountVizoduScreen::kTokenPrice, MountVizoduScreen::kShortTokens};
 }
 
 // ---- The challenge's mark -------------------------------------------------------------------
@@ -160,6 +159,90 @@ UserChangeCommand::Decision StarRewardClaim::Decide(const docdb::Document& doc) 
     return change;
 }
 
+// ---- The mission result --------------------------------------------------------------------
+
+MissionResultReward::MissionResultReward(std::string userId, Grant grant,
+                                         std::function<void(const docdb::Document&, std::vector<std::pair<std::string, int>>&,
+                                                            docdb::Document&)> rule,
+                                         bool bounded)
+    : OwnUserCommand(CommandKind::Reward, std::move(userId)),
+      grant_(std::move(grant)),
+      rule_(std::move(rule)),
+      bounded_(bounded) {}
+
+docdb::Document MissionResultReward::Fields() const {
+    docdb::Document fields{{"gold", grant_.gold}, {"tp", grant_.tp},           {"level", grant_.level},
+                           {"xp", grant_.xp},     {"statPts", grant_.statPts}, {"difficulty", grant_.difficulty},
+                           {"doubled", grant_.doubled}};
+    if (grant_.materials) fields["materials"] = *grant_.materials;
+    if (grant_.missionStars) fields["mission_stars"] = *grant_.missionStars;
+    if (grant_.pets) fields["pets"] = *grant_.pets;
+    if (!grant_.mission.empty()) fields["mission"] = grant_.mission;
+    if (grant_.tpTraining) {
+        fields["training"] = grant_.tpTraining->first;
+        fields["day"] = grant_.tpTraining->second;
+    }
+    return fields;
+}
+
+std::optional<MissionResultReward::Grant> MissionResultReward::GrantOf(const docdb::Document& params) {
+    using own_user_wire::Int;
+    using own_user_wire::Text;
+    constexpr int kTop = std::numeric_limits<int>::max();
+    constexpr std::size_t kLongest = 1 << 20;
+    Grant grant;
+    const auto gold = Int(params, "gold", 0, kTop), tp = Int(params, "tp", 0, kTop), level = Int(params, "level", 1, 1000),
+               xp = Int(params, "xp", 0, kTop), statPts = Int(params, "statPts", 0, kTop),
+               difficulty = Int(params, "difficulty", 1, 3);
+    const bool* doubled = docdb::FieldOrNull(params, "doubled").if_bool();
+    if (!gold || !tp || !level || !xp || !statPts || !difficulty || !doubled) return std::nullopt;
+    grant.gold = *gold;
+    grant.tp = *tp;
+    grant.level = *level;
+    grant.xp = *xp;
+    grant.statPts = *statPts;
+    grant.difficulty = *difficulty;
+    grant.doubled = *doubled;
+    auto text = [&params](const char* field, std::optional<std::string>& out) {
+        const docdb::Value& value = docdb::FieldOrNull(params, field);
+        if (value.is_null()) return true;
+        out = Text(params, field, kLongest);
+        return out.has_value();
+    };
+    std::optional<std::string> mission, training, day;
+    if (!text("materials", grant.materials) || !text("mission_stars", grant.missionStars) || !text("pets", grant.pets) ||
+        !text("mission", mission) || !text("training", training) || !text("day", day) || training.has_value() != day.has_value()) {
+        return std::nullopt;
+    }
+    grant.mission = mission.value_or("");
+    if (training) grant.tpTraining = std::pair{*training, *day};
+    return grant;
+}
+
+UserChangeCommand::Decision MissionResultReward::Decide(const docdb::Document& stored) const {
+    if (bounded_) {
+        const std::int64_t level = UserChangeCommand::StoredBalance(stored, "level");
+        if (grant_.level < level || grant_.level > level + 1) return std::string("the result does not follow the stored level");
+    }
+    std::vector<std::pair<std::string, int>> add;
+    if (grant_.gold > 0) add.emplace_back("gold", grant_.gold);
+    if (grant_.tp > 0) add.emplace_back("tp", grant_.tp);
+    docdb::Document set{{"level", grant_.level}, {"xp", grant_.xp}, {"stats", docdb::Map{{"statPts", grant_.statPts}}}};
+    if (grant_.materials) set["materials"] = *grant_.materials;
+    if (grant_.missionStars) set["mission_stars"] = *grant_.missionStars;
+    if (grant_.pets) set["pets"] = *grant_.pets;
+    if (rule_) {
+        rule_(stored, add, set);
+    } else if (bounded_ && grant_.tpTraining) {
+        TpMissionSlot::Limited(MissionData{}, grant_.tpTraining->first, grant_.tpTraining->second)
+            .OnRewardWrite(stored, add, set);
+    }
+    UserChangeCommand::Change change;
+    change.merge = std::move(set);
+    for (const auto& [field, amount] : add) change.add.emplace_back(field, amount);
+    return change;
+}
+
 // ---- On the server --------------------------------------------------------------------------
 
 void InstallWorldCommandTables(WorldCommandTables tables) {
@@ -171,16 +254,35 @@ void InstallWorldCommandTables(WorldCommandTables tables) {
 void RegisterWorldCommands() {
     using own_user_wire::Int;
     using own_user_wire::Text;
-    own_user_wire::Register(CommandKind::Purchase, OfflineHuntRematch::kSourceName,
-                            [](const docdb::Document&, const CommandCaller& caller) -> CommandWire::Made {
-                                return std::make_shared<const OfflineHuntRematch>(caller.userId);
-                            });
+    FixedSpend::RegisterSale(kRematchSale, RematchSale());
+    FixedSpend::RegisterSale(kVizoduSearchSale, VizoduSearchSale());
     own_user_wire::Register(
         CommandKind::Purchase, DailyChallengeMark::kSourceName,
         [](const docdb::Document& params, const CommandCaller& caller) -> CommandWire::Made {
             const std::optional<int> id = Int(params, DailyChallengeMark::kIdField, 0, std::numeric_limits<int>::max());
             if (!id || !CurrentTables()->challengeIds.count(*id)) return std::string("no such challenge");
             return std::make_shared<const DailyChallengeMark>(caller.userId, *id);
+        });
+    own_user_wire::Register(
+        CommandKind::Reward, MissionResultReward::kSourceName,
+        [](const docdb::Document& params, const CommandCaller& caller) -> CommandWire::Made {
+            const std::optional<MissionResultReward::Grant> grant = MissionResultReward::GrantOf(params);
+            if (!grant) return std::string("the result's parameters are out of range");
+            const std::shared_ptr<const WorldCommandTables> tables = CurrentTables();
+            if (!grant->mission.empty()) {
+                const auto it = tables->missions.find(grant->mission);
+                if (it == tables->missions.end()) return std::string("no such mission");
+                const std::int64_t most = std::int64_t{it->second.gold} * grant->difficulty * (grant->doubled ? 2 : 1);
+                if (grant->gold > most || grant->tp > it->second.tp) return std::string("more than the mission grants");
+            } else if (grant->tpTraining) {
+                const auto it = tables->tpTrainings.find(grant->tpTraining->first);
+                if (it == tables->tpTrainings.end()) return std::string("no such training");
+                if (grant->gold > 0 || grant->tp > it->second) return std::string("more than the training grants");
+            } else if (grant->gold > 0 || grant->tp > 0) {
+                // A result whose grant no table here bounds is not served.
+                return std::string("this result's grant is not served");
+            }
+            return std::make_shared<const MissionResultReward>(caller.userId, *grant, nullptr, true);
         });
     own_user_wire::Register(
         CommandKind::Purchase, StarRewardClaim::kSourceName,

@@ -22,7 +22,17 @@ void Install() {
     WorldCommandTables tables;
     tables.grades["D"] = {{"token:200", "wpn:1", "hair:2"}, {"M1", "M2"}};
     tables.challengeIds = {3, 7};
+    tables.missions["M1"] = {100, 2};
+    tables.tpTrainings["t1"] = 3;
     InstallWorldCommandTables(std::move(tables));
+}
+
+// A mission result's parameters: a level 5 character's win that grants nothing, with `changed`.
+docdb::Document Result(const docdb::Document& changed) {
+    docdb::Document params{{"source", "mission_result"}, {"gold", 0}, {"tp", 0},           {"level", 5},
+                           {"xp", 10},                   {"statPts", 0}, {"difficulty", 1}, {"doubled", false}};
+    for (const auto& [field, value] : changed) params[field] = value;
+    return params;
 }
 
 struct DecodeCase {
@@ -60,6 +70,20 @@ const DecodeCase kDecodeCases[] = {
     {"a guild count set back", "guild_own_record", {{"source", "guild_count_reset"}, {"path", "guild_data.war_points"}},
      "guild_count_reset"},
     {"a field that is no guild count", "guild_own_record", {{"source", "guild_count_reset"}, {"path", "gold"}}, ""},
+    {"a story result at its difficulty", "reward", Result({{"mission", "M1"}, {"gold", 300}, {"difficulty", 3}, {"tp", 2}, {"user_id", "user_B"}}),
+     "mission_result"},
+    {"a story result doubled", "reward", Result({{"mission", "M1"}, {"gold", 600}, {"difficulty", 3}, {"doubled", true}}),
+     "mission_result"},
+    {"a story result above its difficulty's gold", "reward", Result({{"mission", "M1"}, {"gold", 301}, {"difficulty", 3}}), ""},
+    {"a story result above its TP", "reward", Result({{"mission", "M1"}, {"tp", 3}}), ""},
+    {"a difficulty past the hardest", "reward", Result({{"mission", "M1"}, {"difficulty", 4}}), ""},
+    {"a result of an unknown mission", "reward", Result({{"mission", "M9"}}), ""},
+    {"a training's TP", "reward", Result({{"training", "t1"}, {"day", "2026-12-31"}, {"tp", 3}}), "mission_result"},
+    {"more than a training's TP", "reward", Result({{"training", "t1"}, {"day", "2026-12-31"}, {"tp", 4}}), ""},
+    {"a training without its day", "reward", Result({{"training", "t1"}, {"tp", 3}}), ""},
+    {"gold of a result no table bounds", "reward", Result({{"gold", 1}}), ""},
+    {"a result no table bounds that grants nothing", "reward", Result({}), "mission_result"},
+    {"a level out of range", "reward", Result({{"level", 0}}), ""},
     {"no source", "purchase", {{"id", 7}}, ""},
     {"a source of another kind", "counter", {{"source", "daily_challenge"}, {"id", 7}}, ""},
 };
@@ -124,6 +148,43 @@ TEST(OwnUserWire, StarRewardGrantsTheCataloguesEntryOnceTheStoredStarsReachIt) {
         const auto& change = std::get<CommandChange>(plan);
         ASSERT_EQ(change.writes.size(), 1u);
         EXPECT_EQ(docdb::FieldOrNull(change.writes[0].data, "token").ToInt32(), *row.tokens);
+    }
+}
+
+// A result the server made again follows the stored level and pays a training once a day.
+TEST(OwnUserWire, ServedMissionResultFollowsTheStoredLevelAndTheTrainingsDay) {
+    Install();
+    struct Row {
+        const char* why;
+        docdb::Document params;
+        docdb::Document stored;
+        std::optional<int> tp;  // none: refused
+    };
+    const docdb::Document level5{{"level", 5}, {"tp", 10}};
+    docdb::Document trainedToday = level5;
+    trainedToday["tp_trainings"] = docdb::Map{{"t1", "2026-12-31"}};
+    const Row rows[] = {
+        {"the same level", Result({}), level5, 10},
+        {"one level up", Result({{"level", 6}}), level5, 10},
+        {"two levels up", Result({{"level", 7}}), level5, std::nullopt},
+        {"a level down", Result({{"level", 4}}), level5, std::nullopt},
+        {"a training's first win of the day", Result({{"training", "t1"}, {"day", "2026-12-31"}, {"tp", 3}}), level5, 13},
+        {"a training's second win of the day", Result({{"training", "t1"}, {"day", "2026-12-31"}, {"tp", 3}}), trainedToday,
+         10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        const auto made = CommandWire::Decode({"reward", row.params}, kCaller);
+        ASSERT_TRUE(std::holds_alternative<std::shared_ptr<const Command>>(made)) << std::get<std::string>(made);
+        const CommandPlan plan = std::get<std::shared_ptr<const Command>>(made)->Plan({Stored(row.stored)});
+        if (!row.tp) {
+            EXPECT_TRUE(std::holds_alternative<CommandRefusal>(plan));
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<CommandChange>(plan));
+        const docdb::Document& written = std::get<CommandChange>(plan).writes.at(0).data;
+        const docdb::Value* tp = docdb::FindField(written, "tp");
+        EXPECT_EQ(tp ? tp->ToInt32() : 10, *row.tp);
     }
 }
 
