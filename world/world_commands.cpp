@@ -14,6 +14,7 @@
 #include "world/canvas_daily_challenge.h"
 #include "world/mount_vizodu_screen.h"
 #include "world/offline_hunt.h"
+#include "world/tavern_recruit_entry.h"
 
 namespace {
 
@@ -76,6 +77,28 @@ FixedSpend::Sale RematchSale() { return {"token", OfflineHunt::kRematchPrice, Of
 
 FixedSpend::Sale VizoduSearchSale() {
     return {"token", MountVizoduScreen::kTokenPrice, MountVizoduScreen::kShortTokens};
+}
+
+VizoduFreeSearch::VizoduFreeSearch(std::string userId, std::chrono::sys_time<std::chrono::microseconds> now)
+    : OwnUserCommand(CommandKind::Purchase, std::move(userId)), now_(now) {}
+
+UserChangeCommand::Decision VizoduFreeSearch::Decide(const docdb::Document& stored) const {
+    if (!MountVizoduScreen::Energy(MountVizoduScreen::StoredRefresh(stored), now_).energy) {
+        return std::string(MountVizoduScreen::kNoEnergy);
+    }
+    const auto next = now_ + std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::duration<double, std::ratio<3600>>(MountVizoduScreen::kRefreshHours));
+    UserChangeCommand::Change change;
+    change.merge["metadata"] =
+        docdb::Map{{std::string(GameUtility::MountVizoduHuntField), docdb::Timestamp::FromDateTime(next)}};
+    return change;
+}
+
+TavernHire::TavernHire(std::string userId, int gold, int token, int teamSize)
+    : OwnUserCommand(CommandKind::Purchase, std::move(userId)), gold_(gold), token_(token), teamSize_(teamSize) {}
+
+UserChangeCommand::Decision TavernHire::Decide(const docdb::Document& stored) const {
+    return TavernRecruitEntry::PlanHire(stored, gold_, token_, teamSize_);
 }
 
 // ---- The challenge's mark -------------------------------------------------------------------
@@ -256,6 +279,22 @@ void RegisterWorldCommands() {
     using own_user_wire::Text;
     FixedSpend::RegisterSale(kRematchSale, RematchSale());
     FixedSpend::RegisterSale(kVizoduSearchSale, VizoduSearchSale());
+    own_user_wire::Register(CommandKind::Purchase, VizoduFreeSearch::kSourceName,
+                            [](const docdb::Document&, const CommandCaller& caller) -> CommandWire::Made {
+                                const auto now = std::chrono::time_point_cast<std::chrono::microseconds>(
+                                    std::chrono::system_clock::now());
+                                return std::make_shared<const VizoduFreeSearch>(caller.userId, now);
+                            });
+    // The hire itself is the save's: the server sees the spend, which no price below 0 can
+    // turn into a gain.
+    own_user_wire::Register(CommandKind::Purchase, TavernHire::kSourceName,
+                            [](const docdb::Document& params, const CommandCaller& caller) -> CommandWire::Made {
+                                constexpr int kTop = std::numeric_limits<int>::max();
+                                const auto gold = Int(params, "gold", 0, kTop), token = Int(params, "token", 0, kTop),
+                                           team = Int(params, "team_size", 0, 100);
+                                if (!gold || !token || !team) return std::string("the hire's prices are out of range");
+                                return std::make_shared<const TavernHire>(caller.userId, *gold, *token, *team);
+                            });
     own_user_wire::Register(
         CommandKind::Purchase, DailyChallengeMark::kSourceName,
         [](const docdb::Document& params, const CommandCaller& caller) -> CommandWire::Made {

@@ -2,6 +2,7 @@
 // what they grant or take derived from the document and from tables the server holds too.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +21,35 @@ inline constexpr const char* kRematchSale = "offline_hunt_rematch";
 inline constexpr const char* kVizoduSearchSale = "mount_vizodu_search";
 FixedSpend::Sale RematchSale();
 FixedSpend::Sale VizoduSearchSale();
+
+// Mount Vizodu's free search: the next refresh time written only while the stored one has
+// passed at `now` (the server's clock on the server).
+class VizoduFreeSearch : public OwnUserCommand {
+public:
+    static constexpr const char* kSourceName = "mount_vizodu_free_search";
+    VizoduFreeSearch(std::string userId, std::chrono::sys_time<std::chrono::microseconds> now);
+    const char* Source() const override { return kSourceName; }
+    docdb::Document Fields() const override { return {}; }
+    UserChangeCommand::Decision Decide(const docdb::Document& stored) const override;
+
+private:
+    std::chrono::sys_time<std::chrono::microseconds> now_;
+};
+
+// The tavern's hire: its gold and token prices taken together, while the team has room.
+class TavernHire : public OwnUserCommand {
+public:
+    static constexpr const char* kSourceName = "tavern_hire";
+    TavernHire(std::string userId, int gold, int token, int teamSize);
+    const char* Source() const override { return kSourceName; }
+    docdb::Document Fields() const override { return {{"gold", gold_}, {"token", token_}, {"team_size", teamSize_}}; }
+    UserChangeCommand::Decision Decide(const docdb::Document& stored) const override;
+
+private:
+    int gold_;
+    int token_;
+    int teamSize_;
+};
 
 // A daily challenge's start, marked once on the document's list of the day's challenges.
 class DailyChallengeMark : public OwnUserCommand {

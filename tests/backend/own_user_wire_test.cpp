@@ -8,6 +8,7 @@
 
 #include "backend/balance_commands.h"
 #include "backend/command_wire.h"
+#include "exams/exam_commands.h"
 #include "guild/guild_record_commands.h"
 #include "world/world_commands.h"
 
@@ -19,6 +20,7 @@ void Install() {
     RegisterBalanceCommands();
     RegisterWorldCommands();
     GuildOwnRecord::RegisterCommands();
+    RegisterExamCommands();
     WorldCommandTables tables;
     tables.grades["D"] = {{"token:200", "wpn:1", "hair:2"}, {"M1", "M2"}};
     tables.challengeIds = {3, 7};
@@ -46,6 +48,13 @@ struct DecodeCase {
 // Each accepted row also names another player, whom the command must not act for.
 const DecodeCase kDecodeCases[] = {
     {"a rematch", "purchase", {{"source", "offline_hunt_rematch"}, {"user_id", "user_B"}}, "offline_hunt_rematch"},
+    {"the mountain's paid search", "purchase", {{"source", "mount_vizodu_search"}, {"user_id", "user_B"}}, "mount_vizodu_search"},
+    {"the mountain's free search", "purchase", {{"source", "mount_vizodu_free_search"}, {"user_id", "user_B"}},
+     "mount_vizodu_free_search"},
+    {"an answer's reveal", "purchase", {{"source", "quiz_reveal"}, {"user_id", "user_B"}}, "quiz_reveal"},
+    {"a hire", "purchase", {{"source", "tavern_hire"}, {"gold", 500}, {"token", 0}, {"team_size", 1}, {"user_id", "user_B"}},
+     "tavern_hire"},
+    {"a hire at a price below 0", "purchase", {{"source", "tavern_hire"}, {"gold", -500}, {"token", 0}, {"team_size", 1}}, ""},
     {"a listed challenge", "purchase", {{"source", "daily_challenge"}, {"id", 7}, {"user_id", "user_B"}}, "daily_challenge"},
     {"an unlisted challenge", "purchase", {{"source", "daily_challenge"}, {"id", 8}}, ""},
     {"a challenge named by text", "purchase", {{"source", "daily_challenge"}, {"id", "7"}}, ""},
