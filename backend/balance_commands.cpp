@@ -78,6 +78,7 @@ UserChangeCommand::Decision FixedSpend::Decide(const docdb::Document&) const {
     UserChangeCommand::Change change;
     change.add = {{sale_.currency, -static_cast<std::int64_t>(sale_.price)}};
     change.shortMessage = sale_.shortMessage;
+    change.merge = sale_.merge;
     return change;
 }
 

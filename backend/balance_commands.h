@@ -66,6 +66,8 @@ public:
         int price = 0;
         // The refusal when the stored balance does not cover the price.
         std::string shortMessage;
+        // Fields merged beside the spend (what the sale does, fixed as its price is).
+        docdb::Document merge = {};
     };
     FixedSpend(std::string userId, std::string name, Sale sale);
     const char* Source() const override { return name_.c_str(); }

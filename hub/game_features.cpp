@@ -7,6 +7,7 @@
 #include "exams/exam_commands.h"
 #include "guild/guild_battle_modes.h"
 #include "guild/guild_record_commands.h"
+#include "progression/progression_commands.h"
 #include "progression/tp_training_catalogue.h"
 #include "pvp/canvas_pvp.h"
 #include "pvp/pvp_battle_modes.h"
@@ -27,6 +28,7 @@ void GameFeatures::RegisterAll() {
     GuildOwnRecord::RegisterCommands();
     RegisterWorldCommands();
     RegisterExamCommands();
+    RegisterProgressionCommands();
 }
 
 bool GameFeatures::InstallServerTables() {

@@ -11,6 +11,7 @@
 #include "data/talent_manager.h"
 #include "data/text_format.h"
 #include "data/wallet.h"
+#include "progression/progression_commands.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
@@ -428,7 +429,7 @@ void CanvasTalent::PromptTpPurchase(const std::string& buttonName) {
         FirebaseManager* access = FirebaseManager::Instance;
         if (!access) return;
         Loading();
-        ShopOperations(*access).LoadTpShopDocument(id, [self, shownTp, shownCost](std::optional<docdb::Document> offer) {
+        ShopOperations(*access).LoadTpShopDocument(id, [self, id, shownTp, shownCost](std::optional<docdb::Document> offer) {
             if (!self) return HideLoading();
             const int grant = offer ? docdb::FieldOrNull(*offer, "tp").ToInt32() : 0;
             const int price = offer ? docdb::FieldOrNull(*offer, "token_cost").ToInt32() : 0;
@@ -437,11 +438,8 @@ void CanvasTalent::PromptTpPurchase(const std::string& buttonName) {
             if (!offer || grant != shownTp || price != shownCost || grant <= 0 || price < 0) {
                 return user_charge::Notice("This offer has changed. Please try again later.");
             }
-            user_charge::Change change;
-            change.add = {{"token", -price}, {"tp", grant}};
-            change.shortMessage = "Insufficient Tokens.";
             user_charge::Run(
-                [change](const docdb::Document&) -> user_charge::Plan { return change; },
+                std::make_shared<const TpShopBuy>(FirebaseManager::OwnUserId(), id, grant, price),
                 [self, grant](const docdb::Document& balances) {
                     HideLoading();
                     if (CanvasTalent* screen = self.get(); screen && screen->tp) {
@@ -471,12 +469,8 @@ void CanvasTalent::DeleteTalent() {
                 return user_charge::Notice("You don't have an extreme talent");
             }
             Loading();
-            user_charge::Change change;
-            change.add = {{"token", -kDeleteCost}};
-            change.merge = {{PlayerTalent::kExtremeField, docdb::DeleteField()}};
-            change.shortMessage = "Insufficient Tokens.";
             user_charge::Run(
-                [change](const docdb::Document&) -> user_charge::Plan { return change; },
+                std::make_shared<const FixedSpend>(FirebaseManager::OwnUserId(), kTalentDeleteSale, TalentDeleteSale()),
                 [self](const docdb::Document&) {
                     if (PlayerTalent* held = Talents()) held->Delete();
                     HideLoading();

@@ -10,6 +10,7 @@
 #include "backend/command_wire.h"
 #include "exams/exam_commands.h"
 #include "guild/guild_record_commands.h"
+#include "progression/progression_commands.h"
 #include "world/world_commands.h"
 
 namespace {
@@ -21,6 +22,7 @@ void Install() {
     RegisterWorldCommands();
     GuildOwnRecord::RegisterCommands();
     RegisterExamCommands();
+    RegisterProgressionCommands();
     WorldCommandTables tables;
     tables.grades["D"] = {{"token:200", "wpn:1", "hair:2"}, {"M1", "M2"}};
     tables.challengeIds = {3, 7};
@@ -55,6 +57,11 @@ const DecodeCase kDecodeCases[] = {
     {"a hire", "purchase", {{"source", "tavern_hire"}, {"gold", 500}, {"token", 0}, {"team_size", 1}, {"user_id", "user_B"}},
      "tavern_hire"},
     {"a hire at a price below 0", "purchase", {{"source", "tavern_hire"}, {"gold", -500}, {"token", 0}, {"team_size", 1}}, ""},
+    {"a talent's deletion", "purchase", {{"source", "talent_delete"}, {"user_id", "user_B"}}, "talent_delete"},
+    {"an offer of the TP shop", "purchase", {{"source", "tp_shop_buy"}, {"offer", "o1"}, {"tp", 50}, {"token_cost", 20}, {"user_id", "user_B"}},
+     "tp_shop_buy"},
+    {"an offer's TP of 0", "purchase", {{"source", "tp_shop_buy"}, {"offer", "o1"}, {"tp", 0}, {"token_cost", 20}}, ""},
+    {"an offer outside the shop", "purchase", {{"source", "tp_shop_buy"}, {"offer", "../users/x"}, {"tp", 50}, {"token_cost", 20}}, ""},
     {"a listed challenge", "purchase", {{"source", "daily_challenge"}, {"id", 7}, {"user_id", "user_B"}}, "daily_challenge"},
     {"an unlisted challenge", "purchase", {{"source", "daily_challenge"}, {"id", 8}}, ""},
     {"a challenge named by text", "purchase", {{"source", "daily_challenge"}, {"id", "7"}}, ""},
@@ -108,7 +115,7 @@ TEST(OwnUserWire, DecodesForTheCallerOnlyAndRefusesWhatItCannotBound) {
             continue;
         }
         ASSERT_TRUE(command) << std::get<std::string>(made);
-        EXPECT_EQ((*command)->Reads(), std::vector<std::string>{"users/user_A"});
+        EXPECT_EQ((*command)->Reads().front(), "users/user_A");
         const std::optional<docdb::Document> params = (*command)->Params();
         ASSERT_TRUE(params);
         EXPECT_EQ(docdb::FieldOrNull(*params, "source").ToText(), c.source);
@@ -194,6 +201,36 @@ TEST(OwnUserWire, ServedMissionResultFollowsTheStoredLevelAndTheTrainingsDay) {
         const docdb::Document& written = std::get<CommandChange>(plan).writes.at(0).data;
         const docdb::Value* tp = docdb::FindField(written, "tp");
         EXPECT_EQ(tp ? tp->ToInt32() : 10, *row.tp);
+    }
+}
+
+// The TP shop's offer is read beside the balance: the device's figures buy only what it says.
+TEST(OwnUserWire, TpShopBuyPaysOnlyTheStoredOffer) {
+    Install();
+    struct Row {
+        int tp;
+        int cost;
+        std::optional<int> tp_after;  // none: refused
+    };
+    const Row rows[] = {{50, 20, 60}, {1000000, 20, std::nullopt}, {50, 0, std::nullopt}};
+    docdb::Snapshot offer;
+    offer.path = "tp_shop/o1";
+    offer.id = "o1";
+    offer.data = docdb::Document{{"tp", 50}, {"token_cost", 20}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tp);
+        const docdb::Document params{{"source", "tp_shop_buy"}, {"offer", "o1"}, {"tp", row.tp}, {"token_cost", row.cost}};
+        const auto made = CommandWire::Decode({"purchase", params}, kCaller);
+        const auto& command = std::get<std::shared_ptr<const Command>>(made);
+        const CommandPlan plan = command->Plan({Stored({{"tp", 10}, {"token", 100}}), offer});
+        if (!row.tp_after) {
+            EXPECT_TRUE(std::holds_alternative<CommandRefusal>(plan));
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<CommandChange>(plan));
+        const docdb::Document& written = std::get<CommandChange>(plan).writes.at(0).data;
+        EXPECT_EQ(docdb::FieldOrNull(written, "tp").ToInt32(), *row.tp_after);
+        EXPECT_EQ(docdb::FieldOrNull(written, "token").ToInt32(), 80);
     }
 }
 
