@@ -2,8 +2,11 @@
 #include "hub/game_features.h"
 
 #include "backend/balance_commands.h"
+#include "content/delivery.h"
 #include "data/catalogue_loader.h"
+#include "data/talent_manager.h"
 #include "engine/debug_log.h"
+#include "engine/paths.h"
 #include "exams/exam_commands.h"
 #include "guild/guild_battle_modes.h"
 #include "guild/guild_record_commands.h"
@@ -50,7 +53,20 @@ bool GameFeatures::InstallServerTables() {
     }
     const CatalogueData catalogues = CatalogueLoader::LoadSync();
     for (const SOChallenge& challenge : catalogues.content.challenges) tables.challengeIds.insert(challenge.id);
-    const bool complete = missions && trainings && !tables.challengeIds.empty();
+    ProgressionCommandTables progression;
+    const auto curvesPath = content::Delivery::Resolve(TalentManager::kCurvesReference);
+    const auto curvesText = curvesPath ? engine::ReadFile(*curvesPath) : std::nullopt;
+    auto curves = curvesText ? content::LevelCurves::Parse(*curvesText, TalentManager::kCurvesReference)
+                             : content::TableResult<content::LevelCurves>{};
+    if (curves.ok()) {
+        for (int level = 1; level <= kTalentSkillMaxLevel; ++level) {
+            if (const auto cost = TalentManager::TpCostIn(*curves.table, level)) progression.talentTpCosts[level] = *cost;
+        }
+    } else {
+        engine::DebugLog::Error("the server could not read the talent prices: " + curves.message);
+    }
+    InstallProgressionCommandTables(std::move(progression));
+    const bool complete = missions && trainings && curves.ok() && !tables.challengeIds.empty();
     if (tables.challengeIds.empty()) engine::DebugLog::Error("the server found no daily challenges in the content");
     InstallWorldCommandTables(std::move(tables));
     return complete;

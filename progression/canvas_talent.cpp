@@ -144,21 +144,11 @@ void TalentSkillUpgradePrompt::Upgrade() {
         TalentData talentData{{*name, skillMap}};
         const std::string field = TalentField(prompt->skillType, prompt->secretSlot);
         Loading();
-        user_charge::Change change;
-        change.add = {{"tp", -*cost}};
-        change.merge = {{field, talentData}};
-        change.shortMessage = "Insufficient TP";
         // The level paid for is the stored one: a level raised meanwhile by another session
         // is not bought twice.
-        auto planner = [change, field, name = *name, skill = prompt->skillName,
-                        level](const docdb::Document& stored) -> user_charge::Plan {
-            const docdb::Map* held = docdb::FieldOrNull(stored, field).if_map();
-            const docdb::Map* skills = held ? docdb::FieldOrNull(*held, name).if_map() : nullptr;
-            if (!skills || docdb::FieldOrNull(*skills, skill).ToInt64() != level) return std::string("Not possible.");
-            return change;
-        };
         user_charge::Run(
-            planner,
+            std::make_shared<const TalentSkillUpgrade>(FirebaseManager::OwnUserId(), field, *name, prompt->skillName, level,
+                                                       *cost, skillMap),
             [self, talentData, level](const docdb::Document&) {
                 TalentSkillUpgradePrompt* done = self.get();
                 PlayerTalent* held = Talents();

@@ -1,17 +1,76 @@
 // The progression screens' typed commands and their decoders.
 #include "progression/progression_commands.h"
 
+#include <algorithm>
 #include <limits>
+#include <mutex>
 
 #include "backend/firebase_manager.h"
 #include "data/player_talent.h"
 #include "progression/canvas_talent.h"
+#include "progression/skill_tree_talent.h"
 
 namespace {
 
 constexpr const char* kTpShopSource = "tp_shop_buy";
 
+// Installed once before the server serves; read-only afterwards.
+struct Tables {
+    std::mutex mutex;
+    std::shared_ptr<const ProgressionCommandTables> tables = std::make_shared<const ProgressionCommandTables>();
+};
+
+Tables& Installed() {
+    static Tables tables;
+    return tables;
+}
+
+std::shared_ptr<const ProgressionCommandTables> CurrentTables() {
+    Tables& t = Installed();
+    std::lock_guard lock(t.mutex);
+    return t.tables;
+}
+
+bool IsTalentField(const std::string& field) {
+    if (field == PlayerTalent::kExtremeField) return true;
+    return std::find(PlayerTalent::kSecretFields.begin(), PlayerTalent::kSecretFields.end(), field) !=
+           PlayerTalent::kSecretFields.end();
+}
+
 }  // namespace
+
+void InstallProgressionCommandTables(ProgressionCommandTables tables) {
+    Tables& t = Installed();
+    std::lock_guard lock(t.mutex);
+    t.tables = std::make_shared<const ProgressionCommandTables>(std::move(tables));
+}
+
+TalentSkillUpgrade::TalentSkillUpgrade(std::string userId, std::string field, std::string talent, std::string skill,
+                                       int level, int cost, std::optional<docdb::Map> skills)
+    : OwnUserCommand(CommandKind::Purchase, std::move(userId)),
+      field_(std::move(field)),
+      talent_(std::move(talent)),
+      skill_(std::move(skill)),
+      level_(level),
+      cost_(cost),
+      skills_(std::move(skills)) {}
+
+docdb::Document TalentSkillUpgrade::Fields() const {
+    return {{"field", field_}, {"talent", talent_}, {"skill", skill_}, {"level", level_}};
+}
+
+UserChangeCommand::Decision TalentSkillUpgrade::Decide(const docdb::Document& stored) const {
+    const docdb::Map* held = docdb::FieldOrNull(stored, field_).if_map();
+    const docdb::Map* skills = held ? docdb::FieldOrNull(*held, talent_).if_map() : nullptr;
+    if (!skills || docdb::FieldOrNull(*skills, skill_).ToInt64() != level_) return std::string(kNotPossible);
+    docdb::Map raised = skills_ ? *skills_ : *skills;
+    if (!skills_) raised[skill_] = level_ + 1;
+    UserChangeCommand::Change change;
+    change.add = {{"tp", -static_cast<std::int64_t>(cost_)}};
+    change.merge = {{field_, TalentData{{talent_, std::move(raised)}}}};
+    change.shortMessage = "Insufficient TP";
+    return change;
+}
 
 FixedSpend::Sale TalentDeleteSale() {
     return {"token", CanvasTalent::kDeleteCost, "Insufficient Tokens.", {{PlayerTalent::kExtremeField, docdb::DeleteField()}}};
@@ -39,6 +98,19 @@ std::optional<docdb::Document> TpShopBuy::Params() const {
 
 void RegisterProgressionCommands() {
     FixedSpend::RegisterSale(kTalentDeleteSale, TalentDeleteSale());
+    own_user_wire::Register(
+        CommandKind::Purchase, TalentSkillUpgrade::kSourceName,
+        [](const docdb::Document& params, const CommandCaller& caller) -> CommandWire::Made {
+            const std::optional<std::string> field = own_user_wire::Text(params, "field"),
+                                             talent = own_user_wire::Text(params, "talent"),
+                                             skill = own_user_wire::Text(params, "skill");
+            const std::optional<int> level = own_user_wire::Int(params, "level", 0, SkillTreeTalent::kMaxLevel - 1);
+            if (!field || !IsTalentField(*field) || !talent || !skill || !level) return std::string("no such talent skill");
+            const std::shared_ptr<const ProgressionCommandTables> tables = CurrentTables();
+            const auto cost = tables->talentTpCosts.find(*level + 1);
+            if (cost == tables->talentTpCosts.end()) return std::string("no price for the level");
+            return std::make_shared<const TalentSkillUpgrade>(caller.userId, *field, *talent, *skill, *level, cost->second);
+        });
     own_user_wire::Register(
         CommandKind::Purchase, kTpShopSource,
         [](const docdb::Document& params, const CommandCaller& caller) -> CommandWire::Made {

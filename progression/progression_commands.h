@@ -1,6 +1,8 @@
 // The progression screens' changes of the own user document as typed commands.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 
 #include "backend/balance_commands.h"
@@ -26,5 +28,35 @@ private:
     int tp_;
     int price_;
 };
+
+// A talent skill raised one level for its TP price: refused unless the stored level is the one
+// paid for, so a level raised meanwhile by another session is not bought twice. The talent's
+// skills written are the device's (`skills`) or, made again on the server, the stored ones with
+// this skill raised.
+class TalentSkillUpgrade : public OwnUserCommand {
+public:
+    static constexpr const char* kSourceName = "talent_skill_upgrade";
+    static constexpr const char* kNotPossible = "Not possible.";
+    TalentSkillUpgrade(std::string userId, std::string field, std::string talent, std::string skill, int level, int cost,
+                       std::optional<docdb::Map> skills = std::nullopt);
+    const char* Source() const override { return kSourceName; }
+    docdb::Document Fields() const override;
+    UserChangeCommand::Decision Decide(const docdb::Document& stored) const override;
+
+private:
+    std::string field_;
+    std::string talent_;
+    std::string skill_;
+    int level_;
+    int cost_;
+    std::optional<docdb::Map> skills_;
+};
+
+// What the server derives the progression's prices from, read once at its start: a talent
+// skill level's TP price by the level.
+struct ProgressionCommandTables {
+    std::map<int, int> talentTpCosts;
+};
+void InstallProgressionCommandTables(ProgressionCommandTables tables);
 
 void RegisterProgressionCommands();

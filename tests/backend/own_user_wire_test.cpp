@@ -29,6 +29,7 @@ void Install() {
     tables.missions["M1"] = {100, 2};
     tables.tpTrainings["t1"] = 3;
     InstallWorldCommandTables(std::move(tables));
+    InstallProgressionCommandTables({{{1, 5}, {2, 10}}});
 }
 
 // A mission result's parameters: a level 5 character's win that grants nothing, with `changed`.
@@ -62,6 +63,13 @@ const DecodeCase kDecodeCases[] = {
      "tp_shop_buy"},
     {"an offer's TP of 0", "purchase", {{"source", "tp_shop_buy"}, {"offer", "o1"}, {"tp", 0}, {"token_cost", 20}}, ""},
     {"an offer outside the shop", "purchase", {{"source", "tp_shop_buy"}, {"offer", "../users/x"}, {"tp", 50}, {"token_cost", 20}}, ""},
+    {"a talent skill's next level", "purchase",
+     {{"source", "talent_skill_upgrade"}, {"field", "talent_extreme"}, {"talent", "T"}, {"skill", "S"}, {"level", 1}, {"user_id", "user_B"}},
+     "talent_skill_upgrade"},
+    {"a talent skill level without a price", "purchase",
+     {{"source", "talent_skill_upgrade"}, {"field", "talent_extreme"}, {"talent", "T"}, {"skill", "S"}, {"level", 2}}, ""},
+    {"a talent skill of a field that holds no talent", "purchase",
+     {{"source", "talent_skill_upgrade"}, {"field", "gold"}, {"talent", "T"}, {"skill", "S"}, {"level", 0}}, ""},
     {"a listed challenge", "purchase", {{"source", "daily_challenge"}, {"id", 7}, {"user_id", "user_B"}}, "daily_challenge"},
     {"an unlisted challenge", "purchase", {{"source", "daily_challenge"}, {"id", 8}}, ""},
     {"a challenge named by text", "purchase", {{"source", "daily_challenge"}, {"id", "7"}}, ""},
@@ -201,6 +209,33 @@ TEST(OwnUserWire, ServedMissionResultFollowsTheStoredLevelAndTheTrainingsDay) {
         const docdb::Document& written = std::get<CommandChange>(plan).writes.at(0).data;
         const docdb::Value* tp = docdb::FindField(written, "tp");
         EXPECT_EQ(tp ? tp->ToInt32() : 10, *row.tp);
+    }
+}
+
+// A talent skill made again on the server raises the stored skills, at the level's own price.
+TEST(OwnUserWire, TalentSkillUpgradeRaisesTheStoredLevelOnly) {
+    Install();
+    const docdb::Document params{{"source", "talent_skill_upgrade"}, {"field", "talent_extreme"}, {"talent", "T"},
+                                 {"skill", "S"}, {"level", 1}};
+    const auto made = CommandWire::Decode({"purchase", params}, kCaller);
+    const auto& command = std::get<std::shared_ptr<const Command>>(made);
+    struct Row {
+        int storedLevel;
+        std::optional<int> tpAfter;  // none: refused
+    };
+    for (const Row& row : {Row{1, 0}, Row{2, std::nullopt}, Row{0, std::nullopt}}) {
+        SCOPED_TRACE(row.storedLevel);
+        const docdb::Document stored{{"tp", 10}, {"talent_extreme", docdb::Map{{"T", docdb::Map{{"S", row.storedLevel}, {"R", 3}}}}}};
+        const CommandPlan plan = command->Plan({Stored(stored)});
+        if (!row.tpAfter) {
+            EXPECT_TRUE(std::holds_alternative<CommandRefusal>(plan));
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<CommandChange>(plan));
+        const docdb::Document& written = std::get<CommandChange>(plan).writes.at(0).data;
+        EXPECT_EQ(docdb::FieldOrNull(written, "tp").ToInt32(), *row.tpAfter);
+        EXPECT_EQ(docdb::FindPath(written, "talent_extreme.T.S")->ToInt32(), 2);
+        EXPECT_EQ(docdb::FindPath(written, "talent_extreme.T.R")->ToInt32(), 3);
     }
 }
 
