@@ -8,6 +8,7 @@
 #include "backend/firebase_manager.h"
 #include "data/player_talent.h"
 #include "progression/canvas_talent.h"
+#include "progression/canvas_talent_ritual.h"
 #include "progression/skill_tree_talent.h"
 
 namespace {
@@ -96,6 +97,44 @@ std::optional<docdb::Document> TpShopBuy::Params() const {
     return docdb::Document{{OwnUserCommand::kSource, kTpShopSource}, {"offer", offerId_}, {"tp", tp_}, {"token_cost", price_}};
 }
 
+TalentRitual::TalentRitual(std::string userId, Op op, std::string field, std::string talent, std::vector<int> costs,
+                           std::optional<docdb::Map> zeroed, std::shared_ptr<int> refund)
+    : OwnUserCommand(CommandKind::Purchase, std::move(userId)),
+      op_(op),
+      field_(std::move(field)),
+      talent_(std::move(talent)),
+      costs_(std::move(costs)),
+      zeroed_(std::move(zeroed)),
+      refund_(std::move(refund)) {}
+
+docdb::Document TalentRitual::Fields() const {
+    return {{"op", op_ == Op::Reset ? "reset" : "remove"}, {"field", field_}, {"talent", talent_}};
+}
+
+UserChangeCommand::Decision TalentRitual::Decide(const docdb::Document& stored) const {
+    const docdb::Map* held = docdb::FieldOrNull(stored, field_).if_map();
+    if (!held || !held->contains(talent_)) return std::string(CanvasTalentRitual::kNoTalent);
+    const int spent = CanvasTalentRitual::TotalTpSpent(stored, field_, talent_, costs_);
+    const int refund = op_ == Op::Reset ? spent : spent / 2;
+    if (refund_) *refund_ = refund;
+    UserChangeCommand::Change change;
+    change.add = {{"token", -(op_ == Op::Reset ? CanvasTalentRitual::kResetCost : CanvasTalentRitual::kRemoveCost)},
+                  {"tp", refund}};
+    if (op_ == Op::Reset) {
+        docdb::Map zero;
+        if (zeroed_) {
+            zero = *zeroed_;
+        } else if (const docdb::Map* skills = docdb::FieldOrNull(*held, talent_).if_map()) {
+            for (const auto& entry : *skills) zero[entry.first] = 0;
+        }
+        change.merge = {{field_, TalentData{{talent_, std::move(zero)}}}};
+    } else {
+        change.merge = {{field_, docdb::DeleteField()}};
+    }
+    change.shortMessage = "Insufficient Token";
+    return change;
+}
+
 void RegisterProgressionCommands() {
     FixedSpend::RegisterSale(kTalentDeleteSale, TalentDeleteSale());
     own_user_wire::Register(
@@ -110,6 +149,25 @@ void RegisterProgressionCommands() {
             const auto cost = tables->talentTpCosts.find(*level + 1);
             if (cost == tables->talentTpCosts.end()) return std::string("no price for the level");
             return std::make_shared<const TalentSkillUpgrade>(caller.userId, *field, *talent, *skill, *level, cost->second);
+        });
+    own_user_wire::Register(
+        CommandKind::Purchase, TalentRitual::kSourceName,
+        [](const docdb::Document& params, const CommandCaller& caller) -> CommandWire::Made {
+            const std::optional<std::string> op = own_user_wire::Text(params, "op"), field = own_user_wire::Text(params, "field"),
+                                             talent = own_user_wire::Text(params, "talent");
+            if (!op || (*op != "reset" && *op != "remove") || !field || !IsTalentField(*field) || !talent) {
+                return std::string("no such ritual");
+            }
+            // The prices of levels 1, 2, ... up to the first the table lacks, as the device counts them.
+            std::vector<int> costs;
+            const std::shared_ptr<const ProgressionCommandTables> tables = CurrentTables();
+            for (int level = 1;; ++level) {
+                const auto cost = tables->talentTpCosts.find(level);
+                if (cost == tables->talentTpCosts.end()) break;
+                costs.push_back(cost->second);
+            }
+            return std::make_shared<const TalentRitual>(caller.userId, *op == "reset" ? TalentRitual::Op::Reset : TalentRitual::Op::Remove,
+                                                        *field, *talent, std::move(costs));
         });
     own_user_wire::Register(
         CommandKind::Purchase, kTpShopSource,

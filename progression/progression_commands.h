@@ -3,7 +3,9 @@
 
 #include <map>
 #include <optional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/balance_commands.h"
 
@@ -50,6 +52,29 @@ private:
     int level_;
     int cost_;
     std::optional<docdb::Map> skills_;
+};
+
+// The talent ritual: a talent's skills set back to 0 (500 tokens, all its TP refunded) or the
+// talent removed (1000 tokens, half its TP refunded), the refund counted from the stored
+// levels at the TP prices. `zeroed` is the device's skills at 0 for a reset (none: the stored
+// ones); `refund` (may be null) learns the refund for the device's notice.
+class TalentRitual : public OwnUserCommand {
+public:
+    static constexpr const char* kSourceName = "talent_ritual";
+    enum class Op { Reset, Remove };
+    TalentRitual(std::string userId, Op op, std::string field, std::string talent, std::vector<int> costs,
+                 std::optional<docdb::Map> zeroed = std::nullopt, std::shared_ptr<int> refund = nullptr);
+    const char* Source() const override { return kSourceName; }
+    docdb::Document Fields() const override;
+    UserChangeCommand::Decision Decide(const docdb::Document& stored) const override;
+
+private:
+    Op op_;
+    std::string field_;
+    std::string talent_;
+    std::vector<int> costs_;
+    std::optional<docdb::Map> zeroed_;
+    std::shared_ptr<int> refund_;
 };
 
 // What the server derives the progression's prices from, read once at its start: a talent
