@@ -36,6 +36,7 @@ void GameFeatures::RegisterAll() {
 
 bool GameFeatures::InstallServerTables() {
     WorldCommandTables tables;
+    ProgressionCommandTables progression;
     const MissionCatalogue::Data* missions = MissionCatalogue::Get();
     if (missions) {
         for (const MissionGrade& grade : missions->grades) {
@@ -53,7 +54,13 @@ bool GameFeatures::InstallServerTables() {
     }
     const CatalogueData catalogues = CatalogueLoader::LoadSync();
     for (const SOChallenge& challenge : catalogues.content.challenges) tables.challengeIds.insert(challenge.id);
-    ProgressionCommandTables progression;
+    for (Talent talent : catalogues.talents) {
+        talent.EncryptPrice();
+        TalentBuy::Terms& terms = progression.talents[talent.name];
+        terms.currency = talent.isPriceToken ? "token" : "gold";
+        terms.price = talent.Price();
+        for (const TalentSkill& skill : talent.talentSkills) terms.skills[skill.name] = 0;
+    }
     const auto curvesPath = content::Delivery::Resolve(TalentManager::kCurvesReference);
     const auto curvesText = curvesPath ? engine::ReadFile(*curvesPath) : std::nullopt;
     auto curves = curvesText ? content::LevelCurves::Parse(*curvesText, TalentManager::kCurvesReference)

@@ -135,6 +135,25 @@ UserChangeCommand::Decision TalentRitual::Decide(const docdb::Document& stored) 
     return change;
 }
 
+TalentBuy::TalentBuy(std::string userId, std::string field, std::string talent, Terms terms)
+    : OwnUserCommand(CommandKind::Purchase, std::move(userId)),
+      field_(std::move(field)),
+      talent_(std::move(talent)),
+      terms_(std::move(terms)) {}
+
+UserChangeCommand::Decision TalentBuy::Decide(const docdb::Document& stored) const {
+    const docdb::Map* held = docdb::FieldOrNull(stored, field_).if_map();
+    if (held && !held->empty()) {
+        return std::string(field_ == PlayerTalent::kExtremeField ? "You already have an active talent."
+                                                                 : "This secret talent slot is already filled.");
+    }
+    UserChangeCommand::Change change;
+    change.add = {{terms_.currency, -static_cast<std::int64_t>(terms_.price)}};
+    change.merge = {{field_, TalentData{{talent_, terms_.skills}}}};
+    change.shortMessage = "Insufficient " + terms_.currency + ".";
+    return change;
+}
+
 void RegisterProgressionCommands() {
     FixedSpend::RegisterSale(kTalentDeleteSale, TalentDeleteSale());
     own_user_wire::Register(
@@ -149,6 +168,16 @@ void RegisterProgressionCommands() {
             const auto cost = tables->talentTpCosts.find(*level + 1);
             if (cost == tables->talentTpCosts.end()) return std::string("no price for the level");
             return std::make_shared<const TalentSkillUpgrade>(caller.userId, *field, *talent, *skill, *level, cost->second);
+        });
+    own_user_wire::Register(
+        CommandKind::Purchase, TalentBuy::kSourceName,
+        [](const docdb::Document& params, const CommandCaller& caller) -> CommandWire::Made {
+            const std::optional<std::string> field = own_user_wire::Text(params, "field"),
+                                             talent = own_user_wire::Text(params, "talent");
+            const std::shared_ptr<const ProgressionCommandTables> tables = CurrentTables();
+            const auto terms = talent ? tables->talents.find(*talent) : tables->talents.end();
+            if (!field || !IsTalentField(*field) || terms == tables->talents.end()) return std::string("no such talent");
+            return std::make_shared<const TalentBuy>(caller.userId, *field, *talent, terms->second);
         });
     own_user_wire::Register(
         CommandKind::Purchase, TalentRitual::kSourceName,

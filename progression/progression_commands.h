@@ -77,10 +77,33 @@ private:
     std::shared_ptr<int> refund_;
 };
 
+// A talent learned at the academy: its price taken and its skills stored at 0 in an empty
+// slot, refused when the slot holds a talent as the write reads it (another session's).
+class TalentBuy : public OwnUserCommand {
+public:
+    static constexpr const char* kSourceName = "talent_buy";
+    struct Terms {
+        std::string currency;
+        int price = 0;
+        docdb::Map skills;
+    };
+    TalentBuy(std::string userId, std::string field, std::string talent, Terms terms);
+    const char* Source() const override { return kSourceName; }
+    docdb::Document Fields() const override { return {{"field", field_}, {"talent", talent_}}; }
+    UserChangeCommand::Decision Decide(const docdb::Document& stored) const override;
+
+private:
+    std::string field_;
+    std::string talent_;
+    Terms terms_;
+};
+
 // What the server derives the progression's prices from, read once at its start: a talent
 // skill level's TP price by the level.
 struct ProgressionCommandTables {
     std::map<int, int> talentTpCosts;
+    // The academy's talents by name.
+    std::map<std::string, TalentBuy::Terms> talents;
 };
 void InstallProgressionCommandTables(ProgressionCommandTables tables);
 

@@ -29,7 +29,10 @@ void Install() {
     tables.missions["M1"] = {100, 2};
     tables.tpTrainings["t1"] = 3;
     InstallWorldCommandTables(std::move(tables));
-    InstallProgressionCommandTables({{{1, 5}, {2, 10}}});
+    ProgressionCommandTables progression;
+    progression.talentTpCosts = {{1, 5}, {2, 10}};
+    progression.talents["T"] = {"token", 300, docdb::Map{{"S", 0}}};
+    InstallProgressionCommandTables(std::move(progression));
 }
 
 // A mission result's parameters: a level 5 character's win that grants nothing, with `changed`.
@@ -73,6 +76,9 @@ const DecodeCase kDecodeCases[] = {
     {"a talent's reset", "purchase", {{"source", "talent_ritual"}, {"op", "reset"}, {"field", "talent_secret_2"}, {"talent", "T"}, {"user_id", "user_B"}},
      "talent_ritual"},
     {"a ritual of no kind", "purchase", {{"source", "talent_ritual"}, {"op", "grant"}, {"field", "talent_extreme"}, {"talent", "T"}}, ""},
+    {"a talent of the academy", "purchase", {{"source", "talent_buy"}, {"field", "talent_extreme"}, {"talent", "T"}, {"user_id", "user_B"}},
+     "talent_buy"},
+    {"a talent the academy does not teach", "purchase", {{"source", "talent_buy"}, {"field", "talent_extreme"}, {"talent", "X"}}, ""},
     {"a listed challenge", "purchase", {{"source", "daily_challenge"}, {"id", 7}, {"user_id", "user_B"}}, "daily_challenge"},
     {"an unlisted challenge", "purchase", {{"source", "daily_challenge"}, {"id", 8}}, ""},
     {"a challenge named by text", "purchase", {{"source", "daily_challenge"}, {"id", "7"}}, ""},
