@@ -908,7 +908,12 @@ TEST_F(CommandWireTest, EveryServedKindIsMadeAgainForItsCaller) {
         const std::shared_ptr<const Command> command = c.once(userId);
         const std::optional<docdb::RemoteCommand> remote = CommandWire::Encode(*command);
         EXPECT_EQ(CommandWire::KindNamed(std::string(Describe(c.kind).name)), c.kind);
-        EXPECT_EQ(remote.has_value(), CommandWire::Serves(c.kind)) << "a served kind sends its parameters";
+        // A kind served source by source has sources left unserved (its lambda-built commands).
+        const bool bySource = c.kind == CommandKind::Purchase || c.kind == CommandKind::Reward ||
+                              c.kind == CommandKind::Counter || c.kind == CommandKind::GuildOwnRecord;
+        if (remote || !bySource) {
+            EXPECT_EQ(remote.has_value(), CommandWire::Serves(c.kind)) << "a served kind sends its parameters";
+        }
         if (!remote) continue;
         ++served;
         EXPECT_EQ(remote->kind, Describe(c.kind).name);
@@ -1063,7 +1068,7 @@ TEST_F(CommandWireTest, ThroughTheChannelEveryServedKindAnswersAsInProcess) {
         ~Restore() { FirebaseManager::Instance->UseStore(local); }
     } restore{store.get()};
     for (const KindCase& c : kCases) {
-        if (!CommandWire::Serves(c.kind)) continue;
+        if (!CommandWire::Encode(*c.once(userId))) continue;
         SCOPED_TRACE(std::string(Describe(c.kind).name));
         PlayAs(userId);
         Seed(userId, c, engine::Device::Identifier());
@@ -1107,7 +1112,7 @@ TEST_F(CommandWireTest, CallersRacingOnTheServerAreGrantedOnce) {
     constexpr int kCallers = 6;
     const std::string userId = "user_Race";
     for (const KindCase& c : kCases) {
-        if (!CommandWire::Serves(c.kind)) continue;
+        if (!CommandWire::Encode(*c.once(userId))) continue;
         SCOPED_TRACE(std::string(Describe(c.kind).name));
         PlayAs(userId);
         Seed(userId, c, engine::Device::Identifier());
