@@ -74,6 +74,9 @@ public:
     // test's own store (a second connection, another process's file).
     void UseStore(docdb::Store* store) { firestoreDb = store; }
     const docdb::Store* InstalledStore() const { return firestoreDb; }
+    // Whether the store is a shared world's, whose server runs the commands and keeps the
+    // accounts (docdb::Store::Commands).
+    bool ServesSharedWorld() const { return firestoreDb && firestoreDb->Commands(); }
     // Live document listeners by document id (not collection).
     std::map<std::string, docdb::ListenerHandle> listeners;
 

@@ -153,7 +153,8 @@ void CanvasTitleScreen::SignIn() {
                 if (screen->saveSelection) screen->saveSelection->gameObject()->SetActive(true);
                 SetShown(screen->btnLogout, true);
                 std::string email = GameUtility::GetPlayerEmail();
-                if (FirebaseManager::Instance && !email.empty())
+                // A shared world's server made the account at sign-in and keeps it.
+                if (FirebaseManager::Instance && !email.empty() && !FirebaseManager::Instance->ServesSharedWorld())
                     FirebaseManager::Instance->SaveUserAccount(email, {{"is_email_verified", true}, {"email", email}});
             });
         },
@@ -196,7 +197,6 @@ void CanvasTitleScreen::EnterGame() {
         FirebaseManager::Instance->CheckDailyReset([self, newCharacter](docdb::Timestamp::DateTime resetTime, bool stored) {
             if (self) self->AfterResetCheck(resetTime, stored, newCharacter);
         });
-        FirebaseManager::Instance->SetAccountUserIds(GameUtility::GetPlayerEmail(), SaveSelection::characterIds);
     });
 }
 
