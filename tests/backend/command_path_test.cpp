@@ -568,10 +568,10 @@ const KindCase kCases[] = {
     // A listed character goes once, its document with it; one the account does not list stays.
     {CommandKind::AccountCharacterRemove,
      {{"users/{user}", {{"gold", 100}}}, {"users/old_{user}", {{"gold", 5}}},
-      {"user_accounts/{user}@example.com", {{"user_ids", docdb::List{"old_{user}"}}}}},
+      {"user_accounts/{user}@example.com", {{"user_ids", docdb::List{"old_{user}"}}, {"kept", 1}}}},
      [](const std::string& id) { return std::make_shared<const AccountCharacterRemove>(id + "@example.com", "old_" + id); },
      [](const std::string& id) { return std::make_shared<const AccountCharacterRemove>(id + "@example.com", id); },
-     AccountCharacterRemove::kNotListed, "gold", -1, "users/old_{user}",
+     AccountCharacterRemove::kNotListed, "kept", 1, "user_accounts/{user}@example.com",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, AccountCharacterRemove::kRemovedField).ToBool(); }},
 };
 
