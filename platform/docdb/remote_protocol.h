@@ -15,7 +15,7 @@
 //   {"op":"commit","id":6,"writes":[{"kind":"set"|"merge"|"update"|"delete","path":P,"data":D}]}
 //   {"op":"command","id":7,"kind":K,"params":D,"dry_run":false}
 //   {"op":"listen","id":8,"path":P,"after":V}                V: the last version seen, or 0
-//   {"op":"unlisten","listen":8}
+//   {"op":"unlisten","listen":8}                              (no answer)
 // Server to client:
 //   {"id":N,"status":"Ok"|StatusName,"message":M, ...}       the answer to request N, with
 //       "token" (sign_in), "account" and "user" (hello, act_as), "snapshots":[S,...] (get,
@@ -23,7 +23,10 @@
 //       (command)
 //   {"op":"snapshot","listen":N,"snapshot":S}                one version for listener N
 //   {"op":"listen_failed","listen":N,"status":X,"message":M} listener N is over
-//   S = {"path":P,"exists":bool,"data":D,"version":V}
+//   S = {"path":P,"exists":bool,"data":D,"version":V}        "data" only when it exists
+// A filter or cursor value V travels as the wire text of that one value; "where",
+// "order_by" (with "direction"), "start_after" and "limit" are left out when unset, as is a
+// delete's "data". Snapshot data is read data: the storage form, never a transform.
 // Until "hello" succeeds only "sign_in" and "hello" are served; anything else, a frame over
 // the size limit or one that is no such object is refused and the connection closed.
 #pragma once
@@ -45,7 +48,7 @@ enum class Op { SignIn, Hello, ActAs, Get, Query, Commit, Command, Listen, Unlis
 // One decoded frame; which fields hold depends on the op.
 struct Frame {
     Op op = Op::Answer;
-    std::int64_t id = 0;      // request number (requests, answers); listener number (listen events)
+    std::int64_t id = 0;      // request number (requests, answers); listener number (unlisten, listen events)
     Status status = Status::Ok;
     std::string message;
     // sign_in, hello, act_as
@@ -56,14 +59,16 @@ struct Frame {
     std::vector<Write> writes;
     RemoteCommand command;
     RemoteCommandAnswer answer;
+    bool commandAnswer = false;  // an answer to "command": "answer", "reason", "result", "outcome" hold
     std::int64_t after = 0;   // listen
     std::vector<Snapshot> snapshots;  // answers of get and query; one for a snapshot event
 };
 
 std::string Encode(const Frame& frame);
 // A frame that is not exactly one of the shapes above fails with InvalidArgument (with what
-// was wrong), one over kMaxFrameBytes with TooLarge.
-Result<Frame> Decode(std::string_view text);
+// was wrong), one over `maxBytes` with TooLarge. The server reads requests with the default;
+// an answer to a query may carry many documents, so the client allows its answers more.
+Result<Frame> Decode(std::string_view text, std::size_t maxBytes = kMaxFrameBytes);
 
 // Status names as StatusName gives them, back to the enum; Unavailable for a name it does not know.
 Status StatusNamed(std::string_view name);

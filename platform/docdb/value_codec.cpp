@@ -16,6 +16,10 @@ namespace {
 
 constexpr std::string_view kTimestampTag = "$ts";
 constexpr std::string_view kMapTag = "$map";
+constexpr std::string_view kTransformTag = "$tf";
+
+// The wire form's names of the transform operations, in TransformOp order.
+constexpr std::string_view kTransformNames[] = {"increment", "array_union", "array_remove", "delete_field"};
 
 void AppendQuoted(std::string& out, std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -49,9 +53,10 @@ void AppendDouble(std::string& out, double d) {
     if (text.find_first_of(".eE") == std::string_view::npos) out += ".0";
 }
 
-void Encode(std::string& out, const Value& v);
+// `wire` writes transforms as tags; the storage form never holds one (it is checked first).
+void Encode(std::string& out, const Value& v, bool wire);
 
-void EncodeMap(std::string& out, const Map& m) {
+void EncodeMap(std::string& out, const Map& m, bool wire) {
     bool wrap = false;
     for (const auto& [k, _] : m)
         if (!k.empty() && k[0] == '$') wrap = true;
@@ -63,13 +68,26 @@ void EncodeMap(std::string& out, const Map& m) {
         first = false;
         AppendQuoted(out, k);
         out += ':';
-        Encode(out, e);
+        Encode(out, e, wire);
     }
     out += '}';
     if (wrap) out += '}';
 }
 
-void Encode(std::string& out, const Value& v) {
+void EncodeTransform(std::string& out, const Transform& t) {
+    out += "{\"$tf\":[\"";
+    out += kTransformNames[static_cast<int>(t.op)];
+    out += "\",";
+    switch (t.op) {
+        case TransformOp::Increment: Encode(out, t.operand, true); break;
+        case TransformOp::ArrayUnion:
+        case TransformOp::ArrayRemove: Encode(out, Value(t.elements), true); break;
+        case TransformOp::DeleteField: out += "null"; break;
+    }
+    out += "]}";
+}
+
+void Encode(std::string& out, const Value& v, bool wire) {
     switch (v.kind()) {
         case Value::Kind::Null: out += "null"; break;
         case Value::Kind::Bool: out += *v.if_bool() ? "true" : "false"; break;
@@ -86,13 +104,16 @@ void Encode(std::string& out, const Value& v) {
             for (const Value& e : *v.if_list()) {
                 if (!first) out += ',';
                 first = false;
-                Encode(out, e);
+                Encode(out, e, wire);
             }
             out += ']';
             break;
         }
-        case Value::Kind::Map: EncodeMap(out, *v.if_map()); break;
-        case Value::Kind::Transform: out += "null"; break;
+        case Value::Kind::Map: EncodeMap(out, *v.if_map(), wire); break;
+        case Value::Kind::Transform:
+            if (wire) EncodeTransform(out, *v.if_transform());
+            else out += "null";
+            break;
     }
 }
 
@@ -101,6 +122,9 @@ void Encode(std::string& out, const Value& v) {
 // stops early.
 class SaxDecoder {
 public:
+    // `wire`: transform tags are read too (see EncodeWireDocument).
+    explicit SaxDecoder(bool wire = false) : wire_(wire) {}
+
     bool null() { return Put(Value()); }
     bool boolean(bool b) { return Put(Value(b)); }
     bool number_integer(std::int64_t i) { return Put(Value(i)); }
@@ -128,8 +152,8 @@ public:
     bool key(std::string& k) {
         Frame& f = stack_.back();
         ++f.keys;
-        if (f.keys == 1 && !f.literal && (k == kTimestampTag || k == kMapTag)) {
-            f.tag = k == kTimestampTag ? Tag::Timestamp : Tag::Map;
+        if (f.keys == 1 && !f.literal && (k == kTimestampTag || k == kMapTag || (wire_ && k == kTransformTag))) {
+            f.tag = k == kTimestampTag ? Tag::Timestamp : k == kMapTag ? Tag::Map : Tag::Transform;
             return true;
         }
         if (f.tag != Tag::None) return Fail("type tag with other fields");
@@ -157,6 +181,7 @@ public:
             case Tag::Map:
                 if (!f.tagged.if_map()) return Fail("malformed map tag");
                 return Put(std::move(f.tagged));
+            case Tag::Transform: return PutTransform(std::move(f.tagged));
             case Tag::None:
                 if (f.keys == 0 && f.depth >= kMaxNestingDepth) return Fail("nesting deeper than 20");
                 return Put(Value(std::move(f.map)));
@@ -187,9 +212,40 @@ public:
                 {Status::DataLoss, "stored document is malformed: " + (error_.empty() ? std::string("not a map") : error_)});
         return {Status::Ok, {}, std::move(*root_->if_map())};
     }
+    // Any value at the root, for the wire form of a single value.
+    Result<Value> FinishValue(bool parsed) {
+        if (!parsed || !error_.empty() || !root_)
+            return Result<Value>::Fail(
+                {Status::InvalidArgument, "value is malformed: " + (error_.empty() ? std::string("no value") : error_)});
+        return {Status::Ok, {}, std::move(*root_)};
+    }
 
 private:
-    enum class Tag { None, Timestamp, Map };
+    enum class Tag { None, Timestamp, Map, Transform };
+
+    bool PutTransform(Value tagged) {
+        const List* pair = tagged.if_list();
+        if (!pair || pair->size() != 2 || !(*pair)[0].if_text()) return Fail("malformed transform");
+        const std::string& name = *(*pair)[0].if_text();
+        const Value& operand = (*pair)[1];
+        for (int i = 0; i < 4; ++i) {
+            if (name != kTransformNames[i]) continue;
+            const auto op = static_cast<TransformOp>(i);
+            switch (op) {
+                case TransformOp::Increment:
+                    if (!operand.is_number()) return Fail("increment by a non-number");
+                    return Put(MakeTransform({op, operand, {}}));
+                case TransformOp::ArrayUnion:
+                case TransformOp::ArrayRemove:
+                    if (!operand.if_list()) return Fail("array transform without a list");
+                    return Put(MakeTransform({op, {}, *operand.if_list()}));
+                case TransformOp::DeleteField:
+                    if (!operand.is_null()) return Fail("delete field with an operand");
+                    return Put(DeleteField());
+            }
+        }
+        return Fail("unknown transform \"" + name + "\"");
+    }
     struct Frame {
         bool object = false;
         bool literal = false;    // the object inside {"$map": ...}: every key is a field name
@@ -231,6 +287,7 @@ private:
         return true;
     }
 
+    bool wire_ = false;
     std::vector<Frame> stack_;
     std::optional<Value> root_;
     std::string error_;
@@ -270,7 +327,7 @@ Outcome CheckValue(const Value& v, int depth) {
 std::string EncodeDocument(const Document& doc) {
     std::string out;
     out.reserve(256);
-    EncodeMap(out, doc);
+    EncodeMap(out, doc, false);
     return out;
 }
 
@@ -278,6 +335,33 @@ Result<Document> DecodeDocument(std::string_view json) {
     SaxDecoder decoder;
     bool parsed = nlohmann::json::sax_parse(json.begin(), json.end(), &decoder);
     return decoder.Finish(parsed);
+}
+
+std::string EncodeWireDocument(const Document& doc) {
+    std::string out;
+    out.reserve(256);
+    EncodeMap(out, doc, true);
+    return out;
+}
+
+Result<Document> DecodeWireDocument(std::string_view json) {
+    SaxDecoder decoder(true);
+    bool parsed = nlohmann::json::sax_parse(json.begin(), json.end(), &decoder);
+    auto doc = decoder.Finish(parsed);
+    if (!doc.ok()) return Result<Document>::Fail({Status::InvalidArgument, "document " + doc.message.substr(16)});
+    return doc;
+}
+
+std::string EncodeWireValue(const Value& value) {
+    std::string out;
+    Encode(out, value, true);
+    return out;
+}
+
+Result<Value> DecodeWireValue(std::string_view json) {
+    SaxDecoder decoder(true);
+    bool parsed = nlohmann::json::sax_parse(json.begin(), json.end(), &decoder);
+    return decoder.FinishValue(parsed);
 }
 
 Outcome CheckStoredValue(const Value& value, int depth) { return CheckValue(value, depth); }

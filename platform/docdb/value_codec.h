@@ -19,6 +19,17 @@ std::string EncodeDocument(const Document& doc);
 // nesting deeper than kMaxNestingDepth, not an object) fails with DataLoss.
 Result<Document> DecodeDocument(std::string_view json);
 
+// The wire form of the shared world's protocol: the storage form, plus a write's transforms
+// as {"$tf":[op, operand]} with op "increment" (operand a number), "array_union" or
+// "array_remove" (a list), "delete_field" (null), so a write crosses the network whole. Only
+// the wire decoders read that tag: a stored document holding one still fails as above.
+// Anything malformed fails with InvalidArgument. A decoded value is not yet checked for
+// storing: the store does that when it is written.
+std::string EncodeWireDocument(const Document& doc);
+Result<Document> DecodeWireDocument(std::string_view json);
+std::string EncodeWireValue(const Value& value);
+Result<Value> DecodeWireValue(std::string_view json);
+
 // Checks a value tree for storing: valid UTF-8 texts and field names, finite doubles, valid
 // timestamps, nesting within kMaxNestingDepth, no transforms.
 Outcome CheckStoredDocument(const Document& doc);
