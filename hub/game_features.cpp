@@ -1,6 +1,7 @@
 // Registration of every feature's battle hooks.
 #include "hub/game_features.h"
 
+#include "backend/account_commands.h"
 #include "guild/guild_battle_modes.h"
 #include "pvp/canvas_pvp.h"
 #include "pvp/pvp_battle_modes.h"
@@ -14,4 +15,5 @@ void GameFeatures::RegisterAll() {
     RegisterWorldBattleModes();
     // The village builds its interiors from the templates registered under their names.
     CanvasPvp::RegisterTemplate();
+    RegisterAccountCommands();
 }
