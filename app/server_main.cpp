@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     }
     auto secret = services::IdentitySecretFromEnvironment();
     if (!secret) {
-        std::fprintf(stderr, "korvalemish-server: set %s to a secret of at least %zu characters, shared with the "
-                             "games' sign-in\n",
+        std::fprintf(stderr, "korvalemish-server: set %s to a secret of at least %zu characters; it signs the "
+                             "identities this server issues and stays with it\n",
                      services::kIdentitySecretEnv, services::kMinIdentitySecretBytes);
         return 2;
     }

@@ -13,6 +13,7 @@
 #include "data/player_data.h"
 #include "data/raw_data.h"
 #include "data/user_document_codec.h"
+#include "docdb/remote_store.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
 #include "engine/main_thread.h"
@@ -144,10 +145,11 @@ void FirebaseManager::CreateUserDocument(const RawData& record, Action onSuccess
         // shared world's server), so no client writes an account's characters itself.
         auto command = std::make_shared<const AccountCharacterAdd>(account, userId, name, engine::Device::Identifier(),
                                                                    docdb::Timestamp::FromDateTime(now));
-        self->PostCommand(command, [command, name, userId, onSuccess](const CommandResult& answer) {
+        self->PostCommand(command, [self, command, name, userId, onSuccess](const CommandResult& answer) {
             if (answer.status == CommandResult::Status::Refused)
                 return CommandPath::ReportFailure(*command, {docdb::Status::Aborted, answer.reason});
             if (answer.status != CommandResult::Status::Done) return;
+            if (self) self->ActAsCharacter(userId);
             // The save selection's list holds the new character without waiting for the next entry.
             AccountCharacters::ids.push_back(userId);
             if (onSuccess) onSuccess();
@@ -175,6 +177,14 @@ void FirebaseManager::DeleteUserDocument(const PlayerData& player, Action onDone
             return CommandPath::ReportFailure(*command, {docdb::Status::Aborted, answer.reason});
         if (answer.status == CommandResult::Status::Done && onDone) onDone();
     });
+}
+
+void FirebaseManager::ActAsCharacter(const std::string& userId) {
+    auto* remote = dynamic_cast<docdb::RemoteStore*>(firestoreDb);
+    if (!remote) return;
+    const docdb::Outcome outcome = remote->ActAs(userId);
+    // A character made a moment later is acted as once its account lists it.
+    if (!outcome.ok()) engine::DebugLog::Info("The shared world does not act as " + userId + " yet: " + outcome.message);
 }
 
 void FirebaseManager::VerifyDeviceId(Action onVerified) {

@@ -191,6 +191,7 @@ void CanvasTitleScreen::EnterGame() {
     if (!SaveManager::Instance || !SaveManager::Instance->data) return;
     playerData = &*SaveManager::Instance->data;
     bool newCharacter = playerData->name == playerData->id;
+    if (FirebaseManager::Instance) FirebaseManager::Instance->ActAsCharacter(playerData->id);
     auto self = RefAs(this);
     SaveManager::Instance->EnsureUserDocument([self, newCharacter] {
         if (!self || !FirebaseManager::Instance) return;
