@@ -169,7 +169,9 @@ protected:
         BackendConfig::probeHost = http + "/server-time";
         WsClient::defaultUrl = "ws://127.0.0.1";
         WsClient::defaultPort = chatPort;
-        setenv(services::kIdentitySecretEnv, kSecret, 1);
+        // The identity the world's server issues at its sign-in; the game holds no secret.
+        services::PlayGames::LocalAccounts()->SetIdentityToken(services::IssueIdentityToken(
+            kSecret, kEmail, std::chrono::system_clock::now() + services::kIdentityLifetime));
     }
 
     void Leave() {
@@ -181,7 +183,6 @@ protected:
         WsClient::defaultUrl.clear();
         WsClient::defaultPort = 0;
         BackendConfig::Clear();
-        unsetenv(services::kIdentitySecretEnv);
     }
 
     void OpenPanels() {
