@@ -1,6 +1,7 @@
 // Registration of every feature's battle hooks.
 #include "hub/game_features.h"
 
+#include "backend/account_commands.h"
 #include "backend/backend_command_wire.h"
 #include "backend/balance_commands.h"
 #include "content/delivery.h"
@@ -48,6 +49,7 @@ void GameFeatures::RegisterCommandWire() {
     RegisterWorldCommands();
     RegisterExamCommands();
     RegisterProgressionCommands();
+    RegisterAccountCommands();
 }
 
 bool GameFeatures::InstallServerTables() {

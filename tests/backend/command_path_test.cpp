@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/account_commands.h"
 #include "backend/command_path.h"
 #include "backend/daily_reset_command.h"
 #include "backend/offline_pvp_claim_command.h"
@@ -131,6 +132,15 @@ std::shared_ptr<const Command> ExamPromotionOf(const std::string& userId, NinjaR
 }
 
 const GameUtility::DateTime kNoon = Utc(2026, 12, 31, 12);
+
+// "correct horse" under a fixed salt, the same in every process of a race.
+constexpr const char* kSomeHash = "pbkdf2_sha256$100000$AAECAwQFBgcICQoLDA0ODw$V/LC8HOXSNUWQZsGKohGZjI8WD6krhZVBKgfe1PGKgk";
+
+// A character made for the round's own account ("{user}@example.com").
+std::shared_ptr<const Command> NewCharacter(const std::string& userId, const std::string& newId) {
+    return std::make_shared<const AccountCharacterAdd>(userId + "@example.com", newId, "Newt", engine::Device::Identifier(),
+                                                       docdb::Timestamp::FromDateTime(kNoon));
+}
 
 docdb::Timestamp At(GameUtility::DateTime when) { return docdb::Timestamp::FromDateTime(when); }
 
@@ -555,6 +565,25 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const OfflinePvpWin>(id, kTowerDay); },
      {}, "", "offline_pvp.savings", 1, "users/{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, OfflinePvpWin::kCountedField).ToBool(); }},
+    // A new character is made once; an id that names a user document already is not taken over.
+    {CommandKind::AccountCharacter, {{"users/{user}", {{"gold", 100}}}},
+     [](const std::string& id) { return NewCharacter(id, "new_" + id); },
+     [](const std::string& id) { return NewCharacter(id, id); }, AccountCharacterAdd::kTaken, "gold", 0, "users/new_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, AccountCharacterAdd::kCreatedField).ToBool(); }},
+    // A listed character goes once, its document with it; one the account does not list stays.
+    {CommandKind::AccountCharacterRemove,
+     {{"users/{user}", {{"gold", 100}}}, {"users/old_{user}", {{"gold", 5}}},
+      {"user_accounts/{user}@example.com", {{"user_ids", docdb::List{"old_{user}"}}, {"kept", 1}}}},
+     [](const std::string& id) { return std::make_shared<const AccountCharacterRemove>(id + "@example.com", "old_" + id); },
+     [](const std::string& id) { return std::make_shared<const AccountCharacterRemove>(id + "@example.com", id); },
+     AccountCharacterRemove::kNotListed, "kept", 1, "user_accounts/{user}@example.com",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, AccountCharacterRemove::kRemovedField).ToBool(); }},
+    // A new hash is kept once; the same hash again changes nothing.
+    {CommandKind::AccountPassword,
+     {{"users/{user}", {{"gold", 100}}}, {"user_accounts/{user}@example.com", {{"password", "old"}, {"kept", 1}}}},
+     [](const std::string& id) { return std::make_shared<const AccountPasswordChange>(id + "@example.com", kSomeHash); },
+     {}, "", "kept", 1, "user_accounts/{user}@example.com",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, AccountPasswordChange::kChangedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
