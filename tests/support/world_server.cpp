@@ -114,11 +114,10 @@ WorldServer::WorldServer(std::vector<std::string> args, std::vector<std::string>
     // "korvalemish-server ready: ... store ws://host:port"
     const std::regex ready(R"(korvalemish-server ready:[^\n]* store (ws://[^:\s]+:(\d+)))");
     std::unique_lock lock(mutex_);
+    const std::regex line(R"(korvalemish-server ready:[^\n]*\n)");
+    changed_.wait_for(lock, kReadyWait, [&] { return std::regex_search(output_, line) || outputEnded_; });
     std::smatch m;
-    const bool seen = changed_.wait_for(lock, kReadyWait, [&] {
-        return std::regex_search(output_, m, ready) || outputEnded_;
-    });
-    if (seen && !m.empty()) {
+    if (std::regex_search(output_, m, ready)) {
         storeUrl_ = m[1];
         storePort_ = static_cast<std::uint16_t>(std::stoi(m[2]));
     } else {
