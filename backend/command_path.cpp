@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <utility>
+#include <variant>
 
 #include "backend/firebase_manager.h"
 #include "engine/main_thread.h"
@@ -62,6 +63,75 @@ CommandResult Answer(const Attempt& attempt, const docdb::Outcome& outcome) {
     return answer;
 }
 
+// The dry run's body: it always aborts, so it cannot write even when the plan would.
+docdb::Outcome DryRun(docdb::Transaction& t, const Command& command, Attempt& attempt, bool& planned) {
+    planned = false;
+    docdb::Outcome outcome = ReadAndPlan(t, command, attempt, false);
+    if (!outcome.ok()) return outcome;
+    planned = true;
+    return {docdb::Status::Aborted, "dry run"};
+}
+
+CommandResult FromRemote(docdb::RemoteCommandAnswer remote) {
+    CommandResult answer;
+    switch (remote.status) {
+        case docdb::RemoteCommandAnswer::Status::Done: answer.status = CommandResult::Status::Done; break;
+        case docdb::RemoteCommandAnswer::Status::Refused: answer.status = CommandResult::Status::Refused; break;
+        case docdb::RemoteCommandAnswer::Status::Failed: answer.status = CommandResult::Status::Failed; break;
+    }
+    answer.reason = std::move(remote.reason);
+    answer.result = std::move(remote.result);
+    answer.outcome = std::move(remote.outcome);
+    // A failure always carries why, even from a server that sent only the message.
+    if (answer.status == CommandResult::Status::Failed && answer.outcome.ok()) {
+        answer.outcome = {docdb::Status::Unavailable, answer.reason};
+    }
+    return answer;
+}
+
+docdb::RemoteCommandAnswer ToRemote(CommandResult answer) {
+    docdb::RemoteCommandAnswer remote;
+    switch (answer.status) {
+        case CommandResult::Status::Done: remote.status = docdb::RemoteCommandAnswer::Status::Done; break;
+        case CommandResult::Status::Refused: remote.status = docdb::RemoteCommandAnswer::Status::Refused; break;
+        case CommandResult::Status::Failed: remote.status = docdb::RemoteCommandAnswer::Status::Failed; break;
+    }
+    remote.reason = std::move(answer.reason);
+    remote.result = std::move(answer.result);
+    remote.outcome = std::move(answer.outcome);
+    return remote;
+}
+
+CommandResult FailedWith(docdb::Outcome outcome) {
+    CommandResult answer;
+    answer.reason = outcome.message;
+    answer.outcome = std::move(outcome);
+    return answer;
+}
+
+// The command as the shared world's server takes it, or why it cannot go there.
+std::variant<docdb::RemoteCommand, docdb::Outcome> Remote(const Command& command, bool dryRun) {
+    std::optional<docdb::RemoteCommand> remote = CommandWire::Encode(command, dryRun);
+    if (!remote) return docdb::Outcome{docdb::Status::Unavailable, "not served by the shared world's server"};
+    return std::move(*remote);
+}
+
+// Sends the command through the store's channel; `done` on the main thread, never inside
+// this call.
+void SendRemote(docdb::CommandChannel& channel, const Command& command, bool dryRun, CommandDone done) {
+    auto remote = Remote(command, dryRun);
+    if (auto* unserved = std::get_if<docdb::Outcome>(&remote)) {
+        engine::MainThread::Post([done = std::move(done), answer = FailedWith(*unserved)] {
+            if (done) done(answer);
+        });
+        return;
+    }
+    channel.RunCommandAsync(std::move(std::get<docdb::RemoteCommand>(remote)),
+                            [done = std::move(done)](docdb::RemoteCommandAnswer answer) {
+                                if (done) done(FromRemote(std::move(answer)));
+                            });
+}
+
 std::string What(const Command& command) {
     const std::vector<std::string> reads = command.Reads();
     return std::string(Describe(command.Kind()).logLine) + " " + (reads.empty() ? std::string() : reads.front());
@@ -114,6 +184,7 @@ bool CommandPath::IsDocumentPath(const std::string& path) {
 }
 
 void CommandPath::Commit(docdb::Store& store, std::shared_ptr<const Command> command, CommandDone done) {
+    if (docdb::CommandChannel* channel = store.Commands()) return SendRemote(*channel, *command, false, std::move(done));
     auto attempt = std::make_shared<Attempt>();
     auto body = [command, attempt](docdb::Transaction& t) { return ReadAndPlan(t, *command, *attempt, true); };
     auto finish = [attempt, done = std::move(done)](const docdb::Outcome& outcome) {
@@ -125,6 +196,11 @@ void CommandPath::Commit(docdb::Store& store, std::shared_ptr<const Command> com
 }
 
 CommandResult CommandPath::CommitNow(docdb::Store& store, const Command& command) {
+    if (docdb::CommandChannel* channel = store.Commands()) {
+        auto remote = Remote(command, false);
+        if (auto* unserved = std::get_if<docdb::Outcome>(&remote)) return FailedWith(*unserved);
+        return FromRemote(channel->RunCommand(std::get<docdb::RemoteCommand>(remote)));
+    }
     Attempt attempt;
     docdb::TransactionOptions options;
     options.max_attempts = kMaxAttempts;
@@ -167,18 +243,36 @@ void CommandPath::Check(std::shared_ptr<const Command> command, CommandDone done
         });
         return;
     }
+    docdb::Store& store = *AccessStore();
+    if (docdb::CommandChannel* channel = store.Commands()) return SendRemote(*channel, *command, true, std::move(done));
     auto attempt = std::make_shared<Attempt>();
     auto planned = std::make_shared<bool>(false);
-    // The body always aborts, so the dry run cannot write even when the plan would.
-    auto body = [command, attempt, planned](docdb::Transaction& t) -> docdb::Outcome {
-        *planned = false;
-        docdb::Outcome outcome = ReadAndPlan(t, *command, *attempt, false);
-        if (!outcome.ok()) return outcome;
-        *planned = true;
-        return {docdb::Status::Aborted, "dry run"};
-    };
+    auto body = [command, attempt, planned](docdb::Transaction& t) { return DryRun(t, *command, *attempt, *planned); };
     auto finish = [attempt, planned, done = std::move(done)](const docdb::Outcome& outcome) {
         if (done) done(Answer(*attempt, *planned ? docdb::Outcome{} : outcome));
     };
-    FirebaseManager::Instance->firestoreDb->RunTransactionAsync(std::move(body), std::move(finish));
+    store.RunTransactionAsync(std::move(body), std::move(finish));
+}
+
+docdb::RemoteCommandAnswer CommandPath::RunFor(docdb::Store& store, const CommandCaller& caller,
+                                               const docdb::RemoteCommand& remote) {
+    const std::optional<CommandKind> kind = CommandWire::KindNamed(remote.kind);
+    if (!kind || !CommandWire::Serves(*kind)) {
+        return ToRemote(FailedWith(
+            {docdb::Status::PermissionDenied, "the shared world's server does not serve \"" + remote.kind + "\""}));
+    }
+    CommandWire::Made made = CommandWire::Decode(remote, caller);
+    if (const std::string* refused = std::get_if<std::string>(&made)) {
+        return ToRemote(FailedWith({docdb::Status::InvalidArgument, *refused}));
+    }
+    const Command& command = *std::get<std::shared_ptr<const Command>>(made);
+    if (std::optional<docdb::Outcome> unsendable = Unsendable(&store, command)) {
+        return ToRemote(FailedWith(*unsendable));
+    }
+    if (!remote.dryRun) return ToRemote(CommitNow(store, command));
+    Attempt attempt;
+    bool planned = false;
+    const docdb::Outcome outcome =
+        store.RunTransaction([&](docdb::Transaction& t) { return DryRun(t, command, attempt, planned); });
+    return ToRemote(Answer(attempt, planned ? docdb::Outcome{} : outcome));
 }

@@ -374,11 +374,11 @@ std::string Encode(const Frame& f) {
     return out.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-Result<Frame> Decode(std::string_view text) {
-    if (text.size() > kMaxFrameBytes)
+Result<Frame> Decode(std::string_view text, std::size_t maxBytes) {
+    if (text.size() > maxBytes)
         return Result<Frame>::Fail({Status::TooLarge, "frame of " + std::to_string(text.size()) +
                                                           " bytes is over the limit of " +
-                                                          std::to_string(kMaxFrameBytes)});
+                                                          std::to_string(maxBytes)});
     const json object = json::parse(text, nullptr, false);
     if (object.is_discarded()) return Result<Frame>::Fail({Status::InvalidArgument, "frame is not valid JSON"});
     if (!object.is_object()) return Result<Frame>::Fail({Status::InvalidArgument, "frame is not a JSON object"});

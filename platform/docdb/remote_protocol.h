@@ -66,8 +66,9 @@ struct Frame {
 
 std::string Encode(const Frame& frame);
 // A frame that is not exactly one of the shapes above fails with InvalidArgument (with what
-// was wrong), one over kMaxFrameBytes with TooLarge.
-Result<Frame> Decode(std::string_view text);
+// was wrong), one over `maxBytes` with TooLarge. The server reads requests with the default;
+// an answer to a query may carry many documents, so the client allows its answers more.
+Result<Frame> Decode(std::string_view text, std::size_t maxBytes = kMaxFrameBytes);
 
 // Status names as StatusName gives them, back to the enum; Unavailable for a name it does not know.
 Status StatusNamed(std::string_view name);

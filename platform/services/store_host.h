@@ -70,6 +70,9 @@ public:
 
 private:
     class Impl;
+    docdb::Store& store_;
+    StoreHostPolicy& policy_;
+    std::string bindAddress_;
     std::unique_ptr<Impl> impl_;
 };
 
