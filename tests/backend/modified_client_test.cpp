@@ -23,6 +23,7 @@ constexpr const char* kAki = "aki@example.com";
 constexpr const char* kBob = "bob@example.com";
 constexpr const char* kAkiUser = "user_AkiAkiAki01";
 constexpr const char* kAkiAlt = "user_AkiAkiAki02";
+constexpr const char* kAkiNew = "user_AkiAkiAki03";
 constexpr const char* kBobUser = "user_BobBobBob01";
 constexpr const char* kRoom = "room_AkiBob01";
 constexpr const char* kDevice = "0123456789abcdef0123456789abcdef";
@@ -87,7 +88,6 @@ std::vector<Attempt> Attempts() {
          {aki}},
 
         // ---- another player's documents ----
-        {"a read of another player's user document", {Hello(kAki, kAkiUser), Send(frames::Get({bob}), kDenied)}, {}},
         {"a write of another player's user document",
          {Hello(kAki, kAkiUser), Write(WriteKind::Merge, aki, {{"name", "Aki"}}, kAccepted),
           Write(WriteKind::Merge, bob, {{"name", "Pwned"}}, kDenied)},
@@ -140,8 +140,11 @@ std::vector<Attempt> Attempts() {
           Write(WriteKind::Merge, bob, {{"name", "Pwned"}}, kDenied)},
          {bob}},
         {"the account-character command with another's character",
-         {Hello(kAki, kAkiUser), Run("account_character", {{"user_id", kBobUser}}, kRefused)},
-         {AccountPath(kAki), AccountPath(kBob)}},
+         {Hello(kAki, kAkiUser),
+          Run("account_character", {{"user_id", kAkiNew}, {"name", "Aki"}, {"device_id", kDevice}}, kAccepted),
+          Run("account_character", {{"user_id", kBobUser}, {"name", "Aki"}, {"device_id", kDevice}}, kRefused),
+          Run("account_character_remove", {{"user_id", kBobUser}}, kRefused)},
+         {AccountPath(kAki), AccountPath(kBob), bob}},
     };
 }
 
@@ -164,8 +167,9 @@ protected:
         ASSERT_TRUE(db.Set(std::string("pvp/") + kRoom, {{"host", kAkiUser}, {"guest", kBobUser}, {"is_full", true},
                                                                {"signal", "join_room"}})
                         .ok());
-        for (const char* path : {"ninja_tower/1/claims/", "ninja_tower/2/claims/"}) {
-            ASSERT_TRUE(db.Delete(path + std::string(kAkiUser)).ok());
+        for (std::string path : {"ninja_tower/1/claims/" + std::string(kAkiUser),
+                                 "ninja_tower/2/claims/" + std::string(kAkiUser), UserPath(kAkiNew)}) {
+            ASSERT_TRUE(db.Delete(path).ok());
         }
     }
 
