@@ -77,6 +77,8 @@ public:
     // A refusal of the decoder's own (a value no catalogue holds); the first one stays.
     void Refuse(std::string reason);
 
+    // Encoding's side: the id a document path ends in (a command that keeps only the path).
+    static std::string IdOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
     // Encoding's side: a time as the parameter Time and Stamp read.
     static docdb::Value TimeValue(DateTime when) { return docdb::Timestamp::FromDateTime(when); }
 

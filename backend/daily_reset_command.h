@@ -30,6 +30,7 @@ public:
     CommandKind Kind() const override { return CommandKind::DailyResetFirst; }
     std::vector<std::string> Reads() const override { return {userPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string userPath_;
@@ -43,6 +44,7 @@ public:
     CommandKind Kind() const override { return CommandKind::DailyResetClaim; }
     std::vector<std::string> Reads() const override { return {userPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string userPath_;

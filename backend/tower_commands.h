@@ -17,6 +17,7 @@ public:
     CommandKind Kind() const override { return CommandKind::TowerEnergy; }
     std::vector<std::string> Reads() const override { return {userPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string userPath_;

@@ -7,4 +7,7 @@ public:
     // folder builds. Registration is explicit because a
     // static library drops self-registering objects nobody references. Safe to call again.
     static void RegisterAll();
+    // The decoders of every command a shared world's server serves (RegisterAll includes
+    // them): the server registers these alone. Safe to call again.
+    static void RegisterCommandWire();
 };

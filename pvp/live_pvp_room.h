@@ -21,6 +21,7 @@ public:
     CommandKind Kind() const override { return CommandKind::PvpRoomCreate; }
     std::vector<std::string> Reads() const override { return {path_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
     static constexpr const char* kRoomTaken = "The room exists already.";
 
@@ -37,6 +38,7 @@ public:
     CommandKind Kind() const override { return CommandKind::PvpRoomJoin; }
     std::vector<std::string> Reads() const override { return {path_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
     static constexpr const char* kRoomGone = "The room is gone.";
     static constexpr const char* kOwnRoom = "A host cannot join its own room.";
@@ -60,6 +62,7 @@ public:
     CommandKind Kind() const override { return CommandKind::PvpRoomSignal; }
     std::vector<std::string> Reads() const override { return {path_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
     static constexpr const char* kNotAPlayer = "Only the room's host and guest write signals.";
     static constexpr const char* kNotOwnField = "A side writes only its own signals and flags.";

@@ -23,6 +23,7 @@ public:
     CommandKind Kind() const override { return CommandKind::PvpRoomReserve; }
     std::vector<std::string> Reads() const override { return {path_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
     static constexpr const char* kNotOpen = "The room is no longer open.";
     static constexpr const char* kOwnRoom = "A host cannot reserve its own room.";
@@ -51,6 +52,7 @@ public:
     CommandKind Kind() const override { return CommandKind::PvpRoomCleanUp; }
     std::vector<std::string> Reads() const override { return paths_; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
     // Whether the clean-up deletes a room of these fields.
     static bool IsStaleOrOwn(const docdb::Document& room, const std::string& ownerId, docdb::Timestamp now);
@@ -82,6 +84,7 @@ public:
     CommandKind Kind() const override { return CommandKind::PvpLobbyChatLine; }
     std::vector<std::string> Reads() const override;
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
     // The message as the plan writes it into a line.
     static std::string PlainMessage(const std::string& message);

@@ -33,6 +33,7 @@ public:
     CommandKind Kind() const override { return CommandKind::PvpRoomDelete; }
     std::vector<std::string> Reads() const override { return {path_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string path_;
@@ -57,6 +58,7 @@ public:
     CommandKind Kind() const override { return CommandKind::PvpMatchResult; }
     std::vector<std::string> Reads() const override { return {path_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string path_;
@@ -87,6 +89,7 @@ public:
     CommandKind Kind() const override { return CommandKind::OfflinePvpWin; }
     std::vector<std::string> Reads() const override { return {path_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
     // The wins counted on `day` by the stored map; another day's count is 0.
     static int CountedOn(const docdb::Document& user, int day);
 

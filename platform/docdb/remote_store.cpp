@@ -227,6 +227,9 @@ private:
 
     void OnConnected(std::uint64_t gen, const std::shared_ptr<Ws>& ws) {
         beast::get_lowest_layer(*ws).expires_never();
+        // Requests are small frames each awaited: Nagle's delay would add to every round trip.
+        beast::error_code ignored;
+        beast::get_lowest_layer(*ws).socket().set_option(tcp::no_delay(true), ignored);
         websocket::stream_base::timeout timeouts{};
         timeouts.handshake_timeout = options_.requestTimeout;
         timeouts.idle_timeout = std::chrono::seconds(30);

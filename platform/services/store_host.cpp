@@ -531,6 +531,9 @@ void StoreHost::Impl::Accept() {
             }
             socket.close(ignored);
         } else {
+            // Answers are small frames that wait on nothing: Nagle's delay would add tens of
+            // milliseconds to each round trip.
+            socket.set_option(tcp::no_delay(true), ignored);
             auto peer = std::make_shared<Peer>(*this, std::move(socket), address, ioc_);
             peers_.insert(peer);
             peer->Start();

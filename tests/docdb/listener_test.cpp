@@ -70,7 +70,7 @@ protected:
     std::unique_ptr<Store> store_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Stores, ListenerTest, ::testing::ValuesIn(AllBackends()),
+INSTANTIATE_TEST_SUITE_P(Stores, ListenerTest, ::testing::ValuesIn(BackendsWithRemote()),
                          [](const auto& info) { return BackendName(info.param); });
 
 // The SQLite store's own log, read from its file.

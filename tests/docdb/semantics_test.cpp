@@ -166,7 +166,7 @@ TEST_P(Semantics, StoreAndModelAgreeOnEveryCase) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, Semantics, ::testing::ValuesIn(AllBackends()),
+INSTANTIATE_TEST_SUITE_P(Stores, Semantics, ::testing::ValuesIn(BackendsWithRemote()),
                          [](const auto& info) { return BackendName(info.param); });
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <map>
 #include <random>
 
+#include "docdb/remote_store.h"
+#include "services/store_host.h"
+
 namespace docdb_test {
 
 std::string PostgresTestUrl() {
@@ -106,19 +109,97 @@ private:
     std::string prefix_;
 };
 
+// Allows every read and write; the store suites test the store, not access rules.
+class OpenPolicy final : public services::StoreHostPolicy {
+public:
+    std::optional<std::string> VerifyToken(std::string_view token) override { return std::string(token); }
+    docdb::Result<std::string> SignIn(const std::string& email, const std::string&) override {
+        return {docdb::Status::Ok, {}, email};
+    }
+    docdb::Outcome MayActAs(const std::string&, const std::string&) override { return {}; }
+    docdb::Outcome MayRead(const services::StoreCaller&, const std::string&) override { return {}; }
+    docdb::Outcome MayQuery(const services::StoreCaller&, const docdb::Query&) override { return {}; }
+    docdb::Outcome MayWrite(const services::StoreCaller&, const docdb::Write&) override { return {}; }
+    docdb::RemoteCommandAnswer RunCommand(const services::StoreCaller&, const docdb::RemoteCommand&) override {
+        return {docdb::RemoteCommandAnswer::Status::Failed, "no commands here", {}, {docdb::Status::InvalidArgument, "no commands here"}};
+    }
+};
+
+// One host per place, on one store of the inner kind; every Open is a new connection to it.
+class RemoteBackend final : public StoreBackend {
+public:
+    explicit RemoteBackend(BackendKind inner) : inner_(MakeBackend(inner)) {}
+    ~RemoteBackend() override {
+        for (auto& [_, place] : places_) place.host->Stop();
+    }
+    std::unique_ptr<docdb::Store> Open(const std::string& place) override {
+        auto it = places_.find(place);
+        if (it == places_.end()) {
+            Place p;
+            p.store = inner_->Open(place);
+            if (!p.store) return nullptr;
+            p.host = std::make_unique<services::StoreHost>(*p.store, policy_);
+            if (auto started = p.host->Start(); !started) {
+                ADD_FAILURE() << "store host: " << started.message;
+                return nullptr;
+            }
+            it = places_.emplace(place, std::move(p)).first;
+        }
+        docdb::RemoteOptions options;
+        options.url = it->second.host->Url();
+        options.token = [] { return std::optional<std::string>("tester"); };
+        auto opened = docdb::RemoteStore::Open(options);
+        if (!opened.ok()) {
+            ADD_FAILURE() << "cannot open the remote store: " << docdb::StatusName(opened.status) << " " << opened.message;
+            return nullptr;
+        }
+        return std::move(opened.value);
+    }
+
+private:
+    struct Place {
+        std::unique_ptr<docdb::Store> store;
+        std::unique_ptr<services::StoreHost> host;
+    };
+    OpenPolicy policy_;
+    std::unique_ptr<StoreBackend> inner_;
+    std::map<std::string, Place> places_;
+};
+
 }  // namespace
 
 std::unique_ptr<StoreBackend> MakeBackend(BackendKind kind) {
-    if (kind == BackendKind::Postgres) return std::make_unique<PostgresBackend>();
-    return std::make_unique<SqliteBackend>();
+    switch (kind) {
+        case BackendKind::Sqlite: return std::make_unique<SqliteBackend>();
+        case BackendKind::Postgres: return std::make_unique<PostgresBackend>();
+        case BackendKind::RemoteSqlite: return std::make_unique<RemoteBackend>(BackendKind::Sqlite);
+        case BackendKind::RemotePostgres: return std::make_unique<RemoteBackend>(BackendKind::Postgres);
+    }
+    return nullptr;
 }
 
 const std::vector<BackendKind>& AllBackends() {
-    static const std::vector<BackendKind> all = {BackendKind::Sqlite, BackendKind::Postgres};
+    static const std::vector<BackendKind> local = {BackendKind::Sqlite, BackendKind::Postgres};
+    return local;
+}
+
+const std::vector<BackendKind>& BackendsWithRemote() {
+    static const std::vector<BackendKind> all = {BackendKind::Sqlite, BackendKind::Postgres, BackendKind::RemoteSqlite,
+                                                 BackendKind::RemotePostgres};
     return all;
 }
 
-std::string BackendName(BackendKind kind) { return kind == BackendKind::Postgres ? "Postgres" : "Sqlite"; }
+bool IsRemote(BackendKind kind) { return kind == BackendKind::RemoteSqlite || kind == BackendKind::RemotePostgres; }
+
+std::string BackendName(BackendKind kind) {
+    switch (kind) {
+        case BackendKind::Sqlite: return "Sqlite";
+        case BackendKind::Postgres: return "Postgres";
+        case BackendKind::RemoteSqlite: return "RemoteSqlite";
+        case BackendKind::RemotePostgres: return "RemotePostgres";
+    }
+    return "Unknown";
+}
 
 }  // namespace docdb_test
 

@@ -1,4 +1,5 @@
-// The stores a parameterised suite runs against: the SQLite store and the PostgreSQL store.
+// The stores a parameterised suite runs against: the SQLite store, the PostgreSQL store, and
+// each of them again through a remote store and its server's endpoint.
 #pragma once
 
 #include <memory>
@@ -41,10 +42,16 @@ public:
     virtual std::unique_ptr<docdb::Store> Open(const std::string& place = "main") = 0;
 };
 
-enum class BackendKind { Sqlite, Postgres };
+// The remote kinds serve each place from an in-process store host that allows everything;
+// their stores refuse transactions (the server runs commands instead).
+enum class BackendKind { Sqlite, Postgres, RemoteSqlite, RemotePostgres };
 std::unique_ptr<StoreBackend> MakeBackend(BackendKind kind);
+// The local kinds, whose stores run transactions and open in forked children.
 const std::vector<BackendKind>& AllBackends();
-// "Sqlite" / "Postgres", for test names.
+// The local kinds and the remote ones.
+const std::vector<BackendKind>& BackendsWithRemote();
+bool IsRemote(BackendKind kind);
+// "Sqlite" / "Postgres" / "RemoteSqlite" / "RemotePostgres", for test names.
 std::string BackendName(BackendKind kind);
 
 }  // namespace docdb_test
