@@ -114,6 +114,11 @@ constexpr std::array kKinds{
     // The arena reports no failure of its win write to the player; the save before it bound
     // the device.
     CommandKindInfo{CommandKind::OfflinePvpWin, "offline_pvp_win", std::nullopt, false, "Arena win of"},
+    // A character that does not exist yet has no device to check.
+    CommandKindInfo{CommandKind::AccountCharacter, "account_character", ErrorCode::FBFS_CantCreateUser, false,
+                    "Character creation of"},
+    CommandKindInfo{CommandKind::AccountCharacterRemove, "account_character_remove", ErrorCode::FBFS_CantDeleteUser,
+                    false, "Character removal from"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -126,6 +126,10 @@ enum class CommandKind {
     PvpShopPurchase,
     // An arena win counted on the own user document with its saving, within the day's cap.
     OfflinePvpWin,
+    // A new character's user document made and added to its account's list, under an id not yet taken.
+    AccountCharacter,
+    // One of the account's characters removed from its list, its user document with it.
+    AccountCharacterRemove,
 };
 
 struct CommandKindInfo {
