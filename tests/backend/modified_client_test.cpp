@@ -1,9 +1,9 @@
 // A modified game speaking the store protocol itself against a running world server: every
 // request that would reach beyond what its signed identity owns is refused, and the documents
 // it aimed at stay as they were.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -220,14 +220,15 @@ TEST_F(ModifiedClientTest, EveryRequestBeyondItsOwnIsRefusedAndChangesNothing) {
             std::optional<Frame> answer;
             Frame sent = step.frame;
             if (!step.raw.empty()) {
-                ASSERT_TRUE(client.SendText(step.raw));
+                // The server may hang up before it has all of it: that is a refusal too.
+                client.SendText(step.raw);
                 answer = client.Request(frames::Get({"settle/marker"}), std::chrono::seconds(5));
             } else {
                 if (sent.op == docdb::remote::Op::Hello) sent.token = TokenOf(step);
                 answer = client.Request(sent);
             }
             const std::string word = AnswerWord(sent, answer);
-            EXPECT_NE(std::find(step.answers.begin(), step.answers.end(), word), step.answers.end())
+            EXPECT_THAT(step.answers, ::testing::Contains(word))
                 << "answered " << word << (answer ? ": " + answer->message + answer->answer.reason : "");
             if (!accepted) {
                 EXPECT_EQ(Versions(attempt.unchanged), before) << "a refused step changed the store";
