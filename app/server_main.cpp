@@ -14,6 +14,7 @@
 #include "backend/offline_pvp_claim_command.h"
 #include "docdb/postgres_store.h"
 #include "engine/debug_log.h"
+#include "hub/game_features.h"
 #include "services/chat_relay.h"
 #include "services/cloud_functions_host.h"
 #include "services/identity_token.h"
@@ -90,6 +91,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto store = std::move(opened.value);
+    // The commands' decoders and the catalogues they derive grants from, before any caller.
+    GameFeatures::RegisterAll();
+    GameFeatures::InstallServerTables();
 
     services::CloudFunctionsHost functions(*store, OfflinePvpClaimer::Shared());
     services::CloudFunctionsHost::Options functionsOptions;

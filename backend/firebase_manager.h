@@ -258,7 +258,7 @@ public:
     void ClaimNinjaTowerReward(int tower, const std::string& item, BoolCallback onClaimed, Action onFailed = {});
 
     // The wallet's write: adds `amount` to the own document's integer field `field` in one
-    // command (UserChangeCommand::Balance), so two changes racing from two processes both
+    // command (OwnBalanceChange), so two changes racing from two processes both
     // count, and hands over the balance written. A change that would take the balance below
     // 0 (when `amount` is negative) writes nothing and fails, as does a missing own document.
     // Failures show FBFS_CantUpdateUser.
@@ -267,7 +267,7 @@ public:
     // layer's store and hands its count to `onWritten`. A refusal or a failure shows
     // FBFS_CantUpdateUser and calls nothing back.
     void ChangeOwnUserCounter(UserChangeCommand::CounterPlan plan, IntCallback onWritten);
-    void PostOwnUserCounter(std::shared_ptr<const UserChangeCommand> command, IntCallback onWritten);
+    void PostOwnUserCounter(std::shared_ptr<const Command> command, IntCallback onWritten);
     // Posts a command of a kind without a device check on this access layer's store (a second
     // client's in a test), as CommandPath::PostOn does.
     void PostCommand(std::shared_ptr<const Command> command, CommandDone done);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <utility>
 
+#include "backend/balance_commands.h"
 #include "backend/collection_names.h"
 #include "backend/command_path.h"
 #include "backend/firebase_manager.h"
@@ -62,7 +63,7 @@ void FirebaseManager::LoadUserLogsOrEmpty(DocumentCallback callback) {
 // ---- The wallet's balance write --------------------------------------------------------
 
 void FirebaseManager::AddToUserBalance(const std::string& field, int amount, IntCallback onWritten) {
-    PostOwnUserCounter(UserChangeCommand::Balance(OwnUserId(), field, amount), std::move(onWritten));
+    PostOwnUserCounter(std::make_shared<const OwnBalanceChange>(OwnUserId(), field, amount), std::move(onWritten));
 }
 
 void FirebaseManager::ChangeOwnUserCounter(UserChangeCommand::CounterPlan plan, IntCallback onWritten) {
@@ -73,7 +74,7 @@ void FirebaseManager::PostCommand(std::shared_ptr<const Command> command, Comman
     CommandPath::PostOn(firestoreDb, std::move(command), std::move(done));
 }
 
-void FirebaseManager::PostOwnUserCounter(std::shared_ptr<const UserChangeCommand> command, IntCallback onWritten) {
+void FirebaseManager::PostOwnUserCounter(std::shared_ptr<const Command> command, IntCallback onWritten) {
     CommandPath::PostOn(firestoreDb, command, [command, onWritten = std::move(onWritten)](const CommandResult& answer) {
         // A counter's callers have no refusal of their own to tell: it shows as a failed write.
         if (answer.status == CommandResult::Status::Refused) {

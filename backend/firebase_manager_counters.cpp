@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "backend/balance_commands.h"
 #include "backend/command_path.h"
 #include "backend/daily_reset_command.h"
 #include "backend/firebase_manager.h"
@@ -13,14 +14,6 @@
 #include "engine/main_thread.h"
 
 namespace {
-
-int Clamped(std::int64_t value, std::int64_t low, std::int64_t high) {
-    return static_cast<int>(std::clamp(value, low, high));
-}
-
-int SaturatedSum(int stored, int amount) {
-    return Clamped(std::int64_t{stored} + amount, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-}
 
 const docdb::Map* MetadataOf(const docdb::Document& document) {
     return docdb::FieldOrNull(document, "metadata").if_map();
@@ -69,14 +62,8 @@ void FirebaseManager::AddCurrency(const std::string& currency, int amount, IntCa
                               if (!self) return;
                               // Added to the stored count in one transaction, so two grants racing
                               // (two results, two processes) both count.
-                              self->ChangeOwnUserCounter(
-                                  [currency, amount](const docdb::Document& stored)
-                                      -> std::optional<std::pair<docdb::Document, int>> {
-                                      const int balance = Clamped(
-                                          std::int64_t{MetadataMember(stored, currency).ToInt32()} + amount, 0, kMaxCurrency);
-                                      return std::pair{docdb::Document{{"metadata", docdb::Map{{currency, balance}}}}, balance};
-                                  },
-                                  callback);
+                              self->PostOwnUserCounter(
+                                  std::make_shared<const OwnCurrencyChange>(OwnUserId(), currency, amount), callback);
                           });
 }
 
@@ -93,16 +80,7 @@ void FirebaseManager::AddLimitedEventCoin(const std::string& eventName, int amou
         ErrorCode::FBFS_CantGetUser, [self, eventName, amount, callback = std::move(callback)](const docdb::Document&) {
             if (!self) return;
             // Planned from the coins as the transaction reads them, so two grants racing both count.
-            auto plan = [eventName, amount](const docdb::Document& stored) -> std::optional<std::pair<docdb::Document, int>> {
-                auto [storedEvent, storedAmount] = LimitedEventCoinOf(stored);
-                const int coins = storedEvent == eventName ? SaturatedSum(storedAmount, amount) : amount;
-                docdb::Map metadata{
-                    {"limited_event_coin", docdb::Map{{"event_name", eventName}, {"amount", coins}}},
-                    {"event_coin", docdb::DeleteField()},
-                };
-                return std::pair{docdb::Document{{"metadata", std::move(metadata)}}, coins};
-            };
-            self->ChangeOwnUserCounter(std::move(plan), callback);
+            self->PostOwnUserCounter(std::make_shared<const EventCoinChange>(OwnUserId(), eventName, amount), callback);
         });
 }
 

@@ -59,8 +59,10 @@ std::vector<std::string> UserChangeCommand::Reads() const { return {path_}; }
 CommandPlan UserChangeCommand::Plan(const std::vector<docdb::Snapshot>& read) const {
     const docdb::Document* user = OwnUserRead(read);
     if (!user) return MissingOwnUser();
-    const docdb::Document& stored = *user;
-    Decision decision = planner_ ? planner_(stored) : Decision{Change{}};
+    return Planned(path_, *user, planner_ ? planner_(*user) : Decision{Change{}});
+}
+
+CommandPlan UserChangeCommand::Planned(const std::string& path, const docdb::Document& stored, Decision decision) {
     if (auto* refusal = std::get_if<std::string>(&decision)) return CommandRefusal{*refusal};
     Change& change = std::get<Change>(decision);
     docdb::Document write = std::move(change.merge);
@@ -78,7 +80,7 @@ CommandPlan UserChangeCommand::Plan(const std::vector<docdb::Snapshot>& read) co
         balances[field] = static_cast<int>(sum);
     }
     CommandChange planned;
-    planned.Merge(path_, std::move(write));
+    planned.Merge(path, std::move(write));
     planned.result = std::move(change.result);
     planned.result[kBalances] = std::move(balances);
     planned.result[kTokenChange] = tokenChange;

@@ -65,6 +65,10 @@ public:
     // The balance at a field or dotted field path of the document; 0 when it is missing.
     static std::int64_t StoredBalance(const docdb::Document& stored, const std::string& field);
 
+    // The writes and the answer of a decision on the document at `path` as stored: the one
+    // planning every change of the own user document shares, lambda-built or typed.
+    static CommandPlan Planned(const std::string& path, const docdb::Document& stored, Decision decision);
+
     CommandKind Kind() const override { return kind_; }
     std::vector<std::string> Reads() const override;
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;

@@ -52,26 +52,63 @@ CommandPlan GuildDelete::Plan(const std::vector<docdb::Snapshot>& read) const {
     return change;
 }
 
-std::shared_ptr<const UserChangeCommand> GuildOwnRecord::Add(const std::string& path, int amount) {
-    if (!IsCount(path)) return nullptr;
-    return std::make_shared<const UserChangeCommand>(
-        CommandKind::GuildOwnRecord, FirebaseManager::OwnUserId(), [path, amount](const docdb::Document&) {
-            UserChangeCommand::Change change;
-            change.add = {{path, amount}};
+namespace {
+
+// One count of the own guild record: added to, or set back to 0.
+class GuildOwnCount : public OwnUserCommand {
+public:
+    static constexpr const char* kAdd = "guild_count_add";
+    static constexpr const char* kReset = "guild_count_reset";
+    GuildOwnCount(std::string userId, std::string path, std::optional<int> amount)
+        : OwnUserCommand(CommandKind::GuildOwnRecord, std::move(userId)), path_(std::move(path)), amount_(amount) {}
+    const char* Source() const override { return amount_ ? kAdd : kReset; }
+    docdb::Document Fields() const override {
+        docdb::Document fields{{"path", path_}};
+        if (amount_) fields["amount"] = *amount_;
+        return fields;
+    }
+    UserChangeCommand::Decision Decide(const docdb::Document& stored) const override {
+        UserChangeCommand::Change change;
+        if (amount_) {
+            change.add = {{path_, *amount_}};
             change.shortMessage = guild_refusal::kRecordUncovered;
-            return UserChangeCommand::Decision{std::move(change)};
-        });
+        } else {
+            change.merge = Nested(path_, 0);
+            change.result = {{kGuildChangedField, UserChangeCommand::StoredBalance(stored, path_) != 0}};
+        }
+        return change;
+    }
+
+private:
+    std::string path_;
+    std::optional<int> amount_;
+};
+
+}  // namespace
+
+std::shared_ptr<const Command> GuildOwnRecord::Add(const std::string& path, int amount) {
+    if (!IsCount(path)) return nullptr;
+    return std::make_shared<const GuildOwnCount>(FirebaseManager::OwnUserId(), path, amount);
 }
 
-std::shared_ptr<const UserChangeCommand> GuildOwnRecord::Reset(const std::string& path) {
+std::shared_ptr<const Command> GuildOwnRecord::Reset(const std::string& path) {
     if (!IsCount(path)) return nullptr;
-    return std::make_shared<const UserChangeCommand>(
-        CommandKind::GuildOwnRecord, FirebaseManager::OwnUserId(), [path](const docdb::Document& stored) {
-            UserChangeCommand::Change change;
-            change.merge = Nested(path, 0);
-            change.result = {{kGuildChangedField, UserChangeCommand::StoredBalance(stored, path) != 0}};
-            return UserChangeCommand::Decision{std::move(change)};
-        });
+    return std::make_shared<const GuildOwnCount>(FirebaseManager::OwnUserId(), path, std::nullopt);
+}
+
+void GuildOwnRecord::RegisterCommands() {
+    auto decoder = [](bool add) {
+        return [add](const docdb::Document& params, const CommandCaller& caller) -> CommandWire::Made {
+            const std::optional<std::string> path = own_user_wire::Text(params, "path");
+            if (!path || !IsCount(*path)) return std::string("not a guild count");
+            if (!add) return std::make_shared<const GuildOwnCount>(caller.userId, *path, std::nullopt);
+            const std::optional<int> amount = own_user_wire::Int(params, "amount", -FirebaseManager::kMaxCurrency, 0);
+            if (!amount) return std::string("a gain is granted only by what earned it");
+            return std::make_shared<const GuildOwnCount>(caller.userId, *path, *amount);
+        };
+    };
+    own_user_wire::Register(CommandKind::GuildOwnRecord, GuildOwnCount::kAdd, decoder(true));
+    own_user_wire::Register(CommandKind::GuildOwnRecord, GuildOwnCount::kReset, decoder(false));
 }
 
 namespace {
@@ -215,7 +252,7 @@ CommandPlan VillageInvasionReward::Plan(const std::vector<docdb::Snapshot>& read
 
 namespace {
 
-void PostLogged(std::shared_ptr<const UserChangeCommand> command, const std::string& path,
+void PostLogged(std::shared_ptr<const Command> command, const std::string& path,
                 GuildRecordWrites::Action onDone) {
     if (!command) return engine::DebugLog::Error("Guild record write of " + path + " failed: not a guild count");
     CommandPath::Post(std::move(command), [path, onDone = std::move(onDone)](const CommandResult& answer) {

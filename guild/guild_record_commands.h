@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/command_path.h"
+#include "backend/own_user_command.h"
 #include "backend/user_change_command.h"
 
 namespace guild_refusal {
@@ -45,8 +46,11 @@ struct GuildOwnRecord {
         "guild_data.crystal", "guild_data.war_points", "metadata.village_invasion_energy",
     };
     // Null for a path outside kCounts.
-    static std::shared_ptr<const UserChangeCommand> Add(const std::string& path, int amount);
-    static std::shared_ptr<const UserChangeCommand> Reset(const std::string& path);
+    static std::shared_ptr<const Command> Add(const std::string& path, int amount);
+    static std::shared_ptr<const Command> Reset(const std::string& path);
+    // The decoders of both: a count of kCounts, spent from (an amount of 0 or less) or set
+    // back to 0 on the caller's own record; a gain comes from what earned it.
+    static void RegisterCommands();
 };
 
 // A member's running mining job, as "guild_data.dungeon_mine" stores it.

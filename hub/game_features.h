@@ -10,4 +10,8 @@ public:
     // The decoders of every command a shared world's server serves (RegisterAll includes
     // them): the server registers these alone. Safe to call again.
     static void RegisterCommandWire();
+    // On the shared world's server, at start: the catalogues of the content folder
+    // (KV_CONTENT_DIR, else the source tree's) that the commands' decoders derive grants
+    // from. False, with the reason logged, when one could not be read; its commands refuse.
+    static bool InstallServerTables();
 };

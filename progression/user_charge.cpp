@@ -15,10 +15,8 @@ namespace user_charge {
 
 namespace {
 
-void Post(Planner planner, Written onWritten, Refused onRefused, std::string reason, Failed onFailed,
-          CommandPath::DeviceCheck check) {
-    auto command =
-        std::make_shared<const UserChangeCommand>(CommandKind::Purchase, FirebaseManager::OwnUserId(), std::move(planner));
+void Post(std::shared_ptr<const Command> command, Written onWritten, Refused onRefused, std::string reason,
+          Failed onFailed, CommandPath::DeviceCheck check) {
     auto done = [onWritten = std::move(onWritten), onRefused = std::move(onRefused), reason = std::move(reason),
                  onFailed = std::move(onFailed)](const CommandResult& answer) {
         if (answer.status == CommandResult::Status::Refused) {
@@ -47,15 +45,32 @@ void Post(Planner planner, Written onWritten, Refused onRefused, std::string rea
     CommandPath::Post(std::move(command), std::move(done), check);
 }
 
+std::shared_ptr<const Command> Purchase(Planner planner) {
+    return std::make_shared<const UserChangeCommand>(CommandKind::Purchase, FirebaseManager::OwnUserId(),
+                                                     std::move(planner));
+}
+
 }  // namespace
 
 void Commit(Planner planner, Written onWritten, Refused onRefused, std::string reason, Failed onFailed) {
-    Post(std::move(planner), std::move(onWritten), std::move(onRefused), std::move(reason), std::move(onFailed),
+    Post(Purchase(std::move(planner)), std::move(onWritten), std::move(onRefused), std::move(reason), std::move(onFailed),
          CommandPath::DeviceCheck::MadeAlready);
 }
 
+void Commit(std::shared_ptr<const Command> command, Written onWritten, Refused onRefused, std::string reason,
+            Failed onFailed) {
+    Post(std::move(command), std::move(onWritten), std::move(onRefused), std::move(reason), std::move(onFailed),
+         CommandPath::DeviceCheck::MadeAlready);
+}
+
+void Run(std::shared_ptr<const Command> command, Written onWritten, Refused onRefused, std::string reason,
+         Failed onFailed) {
+    Post(std::move(command), std::move(onWritten), std::move(onRefused), std::move(reason), std::move(onFailed),
+         CommandPath::DeviceCheck::ByKind);
+}
+
 void Run(Planner planner, Written onWritten, Refused onRefused, std::string reason, Failed onFailed) {
-    Post(std::move(planner), std::move(onWritten), std::move(onRefused), std::move(reason), std::move(onFailed),
+    Post(Purchase(std::move(planner)), std::move(onWritten), std::move(onRefused), std::move(reason), std::move(onFailed),
          CommandPath::DeviceCheck::ByKind);
 }
 

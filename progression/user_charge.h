@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "backend/user_change_command.h"
@@ -33,6 +34,13 @@ void Run(Planner planner, Written onWritten, Refused onRefused, std::string reas
 
 // The transaction alone, for a caller that has made the device check already.
 void Commit(Planner planner, Written onWritten, Refused onRefused, std::string reason = {}, Failed onFailed = {});
+
+// The same for a typed command of the own user document (OwnUserCommand), which a shared
+// world's server makes again from its parameters; a planner is served in-process only.
+void Run(std::shared_ptr<const Command> command, Written onWritten, Refused onRefused, std::string reason = {},
+         Failed onFailed = {});
+void Commit(std::shared_ptr<const Command> command, Written onWritten, Refused onRefused, std::string reason = {},
+            Failed onFailed = {});
 
 // The refusal path of the screens: hides the loading overlay and shows the one-button notice,
 // marked as a refusal.

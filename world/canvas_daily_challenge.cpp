@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "backend/firebase_manager.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
 #include "battle/to_battle.h"
@@ -19,6 +20,7 @@
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
 #include "world/mission_details.h"
+#include "world/world_commands.h"
 
 namespace {
 
@@ -26,13 +28,6 @@ constexpr float kRowWidth = 1500;
 constexpr float kRowHeight = 110;
 constexpr float kRowGap = 12;
 const ui::Color kDoneTint{125 / 255.0f, 125 / 255.0f, 125 / 255.0f, 1};
-
-bool Claimed(const docdb::Document& user, int id) {
-    const docdb::Value* list = docdb::FindPath(user, std::string("metadata.") + ChallengeSlot::kClaimedField);
-    const docdb::List* ids = list ? list->if_list() : nullptr;
-    if (!ids) return false;
-    return std::any_of(ids->begin(), ids->end(), [id](const docdb::Value& v) { return v.is_number() && v.ToInt64() == id; });
-}
 
 }  // namespace
 
@@ -91,23 +86,12 @@ void ChallengeSlot::MarkDoneAndStart() {
     if (starting_ || done()) return;
     starting_ = true;
     const int id = challenge.id;
-    auto planner = [id](const docdb::Document& stored) -> user_charge::Plan {
-        if (Claimed(stored, id)) return std::string(kAlreadyDone);
-        docdb::List ids;
-        if (const docdb::Value* list = docdb::FindPath(stored, std::string("metadata.") + kClaimedField)) {
-            if (const docdb::List* held = list->if_list()) ids = *held;
-        }
-        ids.emplace_back(id);
-        user_charge::Change change;
-        change.merge["metadata"] = docdb::Map{{kClaimedField, std::move(ids)}};
-        return change;
-    };
     auto self = RefAs(this);
     // The battle starts from copies: the row goes with the village when the battle opens.
     const SOChallenge entry = challenge;
     auto start = onStart;
     user_charge::Run(
-        planner,
+        std::make_shared<const DailyChallengeMark>(FirebaseManager::OwnUserId(), id),
         [self, entry, start](const docdb::Document&) {
             if (ChallengeSlot* slot = self.get()) slot->MarkDoneLocally();
             auto begin = [entry, start] {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/firebase_manager.h"
 #include "data/item_manager.h"
 #include "data/jutsu_manager.h"
 #include "data/resource_manager.h"
@@ -18,6 +19,7 @@
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
 #include "world/missions_group.h"
+#include "world/world_commands.h"
 
 // ---- Claims codec ---------------------------------------------------------------------------
 
@@ -80,32 +82,6 @@ std::optional<int> WholeNumber(const std::string& text) {
 std::string MiscSprite(std::size_t index) {
     const ResourceManager* resources = ResourceManager::Instance;
     return resources && index < resources->miscSprites.size() ? resources->miscSprites[index].reference : "";
-}
-
-// Both records of the claims together: a mark in either counts.
-StarRewardClaims StoredClaims(const docdb::Document& stored) {
-    StarRewardClaims claims =
-        star_reward_claims::Read(docdb::FieldOrNull(stored, MissionStarReward::kMirrorField).ToText());
-    for (const auto& [grade, flags] : star_reward_claims::FromMap(docdb::FieldOrNull(stored, MissionStarReward::kClaimsField))) {
-        auto& merged = claims[grade];
-        for (std::size_t i = 0; i < merged.size(); ++i) merged[i] = merged[i] || flags[i];
-    }
-    return claims;
-}
-
-// The list the document holds with the id added (the save's own list when the document has
-// none yet).
-template <class Id>
-docdb::List WithId(const docdb::Document& stored, const char* field, const std::vector<Id>& saved, const Id& id) {
-    docdb::List list;
-    if (const docdb::List* held = docdb::FieldOrNull(stored, field).if_list()) {
-        list = *held;
-    } else {
-        for (const Id& each : saved) list.emplace_back(each);
-    }
-    const docdb::Value wanted(id);
-    if (std::find(list.begin(), list.end(), wanted) == list.end()) list.push_back(wanted);
-    return list;
 }
 
 }  // namespace
@@ -274,31 +250,11 @@ void MissionStarReward::ClaimReward(int index) {
     const std::optional<int> number = WholeNumber(value);
     std::string message = kind->kind == StarRewardKind::Token ? TextFormat::Format(kTokensReceived, value)
                                                               : kReceivedPrefix + details->name + "!";
-    // The planner runs on a store thread, on what it captured; it may run again.
+    // What the claim marked, for the save: the document's claims with this one.
     auto stored = std::make_shared<StarRewardClaims>();
-    const std::string gradeName = grade;
-    const std::vector<int> weapons = data->GetAllWeapons();
-    const std::vector<int> hairs = data->GetAllHairs();
-    const std::vector<std::string> jutsus = data->allJutsus;
     const StarRewardKind what = kind->kind;
-    auto planner = [stored, gradeName, index, what, number, value, weapons, hairs,
-                    jutsus](const docdb::Document& doc) -> user_charge::Plan {
-        *stored = StoredClaims(doc);
-        std::array<bool, 3>& flags = (*stored)[gradeName];
-        if (flags[static_cast<std::size_t>(index)]) return std::string(kAlreadyClaimed);
-        flags[static_cast<std::size_t>(index)] = true;
-        user_charge::Change change;
-        change.merge[kMirrorField] = star_reward_claims::Write(*stored);
-        change.merge[kClaimsField] = docdb::Map{{gradeName, star_reward_claims::ToList(flags)}};
-        switch (what) {
-            case StarRewardKind::Token: change.add.emplace_back("token", *number); break;
-            case StarRewardKind::Weapon: change.merge["all_weapons"] = WithId(doc, "all_weapons", weapons, *number); break;
-            case StarRewardKind::Hair: change.merge["all_hairs"] = WithId(doc, "all_hairs", hairs, *number); break;
-            case StarRewardKind::Jutsu: change.merge["all_jutsus"] = WithId(doc, "all_jutsus", jutsus, value); break;
-            case StarRewardKind::Surprise: break;
-        }
-        return change;
-    };
+    StarRewardClaim::Entry entry{type, value, data->GetAllWeapons(), data->GetAllHairs(), data->allJutsus, {}, 0, stored};
+    auto command = std::make_shared<const StarRewardClaim>(FirebaseManager::OwnUserId(), grade, index, std::move(entry));
     auto self = RefAs(this);
     auto written = [self, stored, what, number, value, message](const docdb::Document&) {
         PlayerData* played = Played();
@@ -341,7 +297,7 @@ void MissionStarReward::ClaimReward(int index) {
         if (GameManager::Instance) GameManager::Instance->HideLoading();
         if (MissionStarReward* panel = self.get()) panel->claiming_ = false;
     };
-    user_charge::Run(std::move(planner), std::move(written), std::move(refused), kTokenReason, std::move(failed));
+    user_charge::Run(command, std::move(written), std::move(refused), kTokenReason, std::move(failed));
 }
 
 void MissionStarReward::FinishClaim(const std::string& message) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "backend/firebase_manager.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_system.h"
 #include "battle/fighter_catalogue.h"
@@ -26,6 +27,7 @@
 #include "world/canvas_village_interior.h"
 #include "world/mission_details.h"
 #include "world/offline_boss_slot.h"
+#include "world/world_commands.h"
 
 namespace {
 
@@ -269,12 +271,6 @@ void OfflineHunt::BuyRematch() {
     engine::Ref<OfflineHunt> self = RefAs(this);
     // The balance is tested inside the write that takes it, so two rematches bought together
     // never spend more than the stored tokens.
-    auto planner = [](const docdb::Document&) -> user_charge::Plan {
-        user_charge::Change change;
-        change.add = {{"token", -kRematchPrice}};
-        change.shortMessage = kInsufficientTokens;
-        return change;
-    };
     auto written = [self](const docdb::Document&) {
         HideLoading();
         if (OfflineHunt* hunt = self.get(); hunt && hunt->starting_) hunt->StartHunt();
@@ -287,7 +283,8 @@ void OfflineHunt::BuyRematch() {
         if (OfflineHunt* hunt = self.get()) hunt->starting_ = false;
         HideLoading();
     };
-    user_charge::Run(std::move(planner), std::move(written), std::move(refused), kRematchReason, std::move(failed));
+    user_charge::Run(std::make_shared<const OfflineHuntRematch>(FirebaseManager::OwnUserId()), std::move(written),
+                     std::move(refused), kRematchReason, std::move(failed));
 }
 
 void OfflineHunt::StartHunt() {
