@@ -141,6 +141,8 @@ std::unique_ptr<docdb::Store> SharedStore::Open(const std::string& spec) {
     return nullptr;
 }
 
+bool ThroughServer(const std::string& storeSpec) { return storeSpec.rfind(kServerPrefix, 0) == 0; }
+
 void SharedStore::AdoptCharacters() {
     if (!server_) return;
     auto users = db().RunQuery(docdb::Query("users"));

@@ -57,6 +57,9 @@ private:
     std::unique_ptr<WorldServer> server_;
 };
 
+// Whether a peer's store is a world server's (its commands check what the server's content holds).
+bool ThroughServer(const std::string& storeSpec);
+
 // The account every peer of a world server signs in as.
 inline constexpr const char* kPeerAccount = "peers@example.com";
 
