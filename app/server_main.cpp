@@ -1,10 +1,12 @@
-// The shared world's server: the cloud functions and the world chat relay on a PostgreSQL store.
+// The shared world's server: the games' store endpoint (reads, listeners and commands under
+// the world's access rules, and the accounts' sign-in), the cloud functions and the world chat
+// relay, on a PostgreSQL store.
 //
 //   KV_DATABASE_URL=postgresql://... KV_IDENTITY_SECRET=... korvalemish-server
-//       [--schema docdb] [--bind 0.0.0.0] [--http-port 8700] [--chat-port 8701]
+//       [--schema docdb] [--bind 0.0.0.0] [--http-port 8700] [--chat-port 8701] [--store-port 8702]
 //
 // The database URL and the identity secret come from the environment only, so neither shows
-// in the process list, a log or a file; neither is ever printed.
+// in the process list, a log or a file; neither is ever printed, nor is a token or a password.
 #include <signal.h>
 
 #include <cstdio>
@@ -12,12 +14,14 @@
 #include <string>
 
 #include "backend/offline_pvp_claim_command.h"
+#include "backend/world_policy.h"
 #include "docdb/postgres_store.h"
 #include "engine/debug_log.h"
 #include "hub/game_features.h"
 #include "services/chat_relay.h"
 #include "services/cloud_functions_host.h"
 #include "services/identity_token.h"
+#include "services/store_host.h"
 
 namespace {
 
@@ -26,6 +30,7 @@ struct Options {
     std::string bind = "127.0.0.1";
     int httpPort = 0;
     int chatPort = 0;
+    int storePort = 0;
 };
 
 bool ParsePort(const char* text, int& out) {
@@ -44,10 +49,11 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--bind" && more) o.bind = argv[++i];
         else if (a == "--http-port" && more && ParsePort(argv[i + 1], o.httpPort)) ++i;
         else if (a == "--chat-port" && more && ParsePort(argv[i + 1], o.chatPort)) ++i;
+        else if (a == "--store-port" && more && ParsePort(argv[i + 1], o.storePort)) ++i;
         else {
             std::fprintf(stderr,
                          "usage: KV_DATABASE_URL=... %s=... %s [--schema NAME] [--bind ADDRESS] [--http-port N] "
-                         "[--chat-port N]\n",
+                         "[--chat-port N] [--store-port N]\n",
                          services::kIdentitySecretEnv, argv[0]);
             return false;
         }
@@ -68,8 +74,8 @@ int main(int argc, char** argv) {
     }
     auto secret = services::IdentitySecretFromEnvironment();
     if (!secret) {
-        std::fprintf(stderr, "korvalemish-server: set %s to a secret of at least %zu characters, shared with the "
-                             "games' sign-in\n",
+        std::fprintf(stderr, "korvalemish-server: set %s to a secret of at least %zu characters; it signs the "
+                             "identities this server issues and stays with it\n",
                      services::kIdentitySecretEnv, services::kMinIdentitySecretBytes);
         return 2;
     }
@@ -112,14 +118,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvalemish-server: %s\n", started.message.c_str());
         return 1;
     }
+    // The commands the games post are made again from their kinds' decoders.
+    GameFeatures::RegisterAll();
+    WorldPolicy policy(*store, *secret);
+    services::StoreHost storeHost(*store, policy);
+    services::StoreHost::Options storeHostOptions;
+    storeHostOptions.bindAddress = options.bind;
+    storeHostOptions.port = static_cast<std::uint16_t>(options.storePort);
+    if (auto started = storeHost.Start(storeHostOptions); !started) {
+        std::fprintf(stderr, "korvalemish-server: %s\n", started.message.c_str());
+        return 1;
+    }
     // One line for people and scripts alike.
-    std::printf("korvalemish-server ready: http %s chat ws://%s:%u\n", functions.BaseUrl().c_str(),
-                relay.Host().c_str(), static_cast<unsigned>(relay.Port()));
+    std::printf("korvalemish-server ready: http %s chat ws://%s:%u store %s\n", functions.BaseUrl().c_str(),
+                relay.Host().c_str(), static_cast<unsigned>(relay.Port()), storeHost.Url().c_str());
     std::fflush(stdout);
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
     std::printf("korvalemish-server stopping\n");
+    storeHost.Stop();
     relay.Stop();
     functions.Stop();
     return 0;

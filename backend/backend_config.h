@@ -11,12 +11,16 @@
 struct BackendConfig {
     // Text settings (engine::Settings) with which a deployment points the game elsewhere.
     static constexpr const char* kDatabaseFileKey = "backend_database_file";
-    // A PostgreSQL URL: when set, the game shares that database (and its schema, default
-    // "docdb") with every other game process pointed at it instead of using its own file.
-    static constexpr const char* kDatabaseUrlKey = "backend_database_url";
-    static constexpr const char* kDatabaseSchemaKey = "backend_database_schema";
-    // The same URL from the environment, which wins over the setting and is never stored.
+    // A database URL is the world's server's alone: a game never opens one (one in the
+    // environment is ignored with a warning).
     static constexpr const char* kDatabaseUrlEnv = "KV_DATABASE_URL";
+    // A shared world's server ("ws://host:port" of its store endpoint): when set, the game
+    // signs in there and plays on the world's store instead of its own file. The environment
+    // wins over the setting.
+    static constexpr const char* kWorldServerKey = "backend_world_server";
+    static constexpr const char* kWorldServerEnv = "KV_WORLD_SERVER";
+    // The account's password for that sign-in; from the environment only, never stored.
+    static constexpr const char* kWorldPasswordEnv = "KV_WORLD_PASSWORD";
     static constexpr const char* kServerTimeHostKey = "backend_server_time_host";
     static constexpr const char* kClaimHostKey = "backend_claim_host";
     static constexpr const char* kTerraHostKey = "backend_time_host_terra";

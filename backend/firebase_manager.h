@@ -74,6 +74,12 @@ public:
     // test's own store (a second connection, another process's file).
     void UseStore(docdb::Store* store) { firestoreDb = store; }
     const docdb::Store* InstalledStore() const { return firestoreDb; }
+    // Whether the store is a shared world's, whose server runs the commands and keeps the
+    // accounts (docdb::Store::Commands).
+    bool ServesSharedWorld() const { return firestoreDb && firestoreDb->Commands(); }
+    // A shared world's store acts as the played character from now on (its server checks the
+    // account holds it; a refusal is logged and leaves the one before). Nothing elsewhere.
+    void ActAsCharacter(const std::string& userId);
     // Live document listeners by document id (not collection).
     std::map<std::string, docdb::ListenerHandle> listeners;
 

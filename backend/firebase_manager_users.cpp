@@ -1,6 +1,9 @@
 // Access layer: the user document, the account document, the single-device check and the ban lists.
 #include <utility>
 
+#include "backend/access_rules.h"
+#include "backend/account_commands.h"
+#include "backend/command_path.h"
 #include "backend/firebase_manager.h"
 #include "backend/password_hash.h"
 #include "backend/server_time.h"
@@ -10,6 +13,7 @@
 #include "data/player_data.h"
 #include "data/raw_data.h"
 #include "data/user_document_codec.h"
+#include "docdb/remote_store.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
 #include "engine/main_thread.h"
@@ -131,30 +135,56 @@ void FirebaseManager::UpdateUserById(docdb::Document fields, const std::string& 
 void FirebaseManager::CreateUserDocument(const RawData& record, Action onSuccess) {
     const std::string userId = record.id.value_or(std::string());
     if (!IsDocumentId(userId)) return FailUnsent(ErrorCode::FBFS_CantCreateUser, "Creation of user " + userId);
+    const std::string account = services::PlayGames::Accounts().SignedInEmail().value_or(std::string());
+    if (!IsDocumentId(account)) return FailUnsent(ErrorCode::FBFS_CantCreateUser, "Creation of a user without an account");
     auto self = RefAs(this);
-    ServerTime::Get([self, record, userId, onSuccess = std::move(onSuccess)](ServerTime::DateTime now) {
+    ServerTime::Get([self, record, userId, account, onSuccess = std::move(onSuccess)](ServerTime::DateTime now) {
         if (!self) return;
-        docdb::Document document =
-            UserDocumentCodec::NewDocument(record, engine::Device::Identifier(), docdb::Timestamp::FromDateTime(now));
         const std::string name = record.name.value_or(std::string());
-        self->SetDocument(DocumentPath(kUsersCollection, userId), std::move(document), ErrorCode::FBFS_CantCreateUser,
-                          [name, userId, onSuccess] {
-                              // The account's "user_ids" is written from this list, so the new
-                              // character is in it without waiting for the next entry.
-                              AccountCharacters::ids.push_back(userId);
-                              if (onSuccess) onSuccess();
-                              Logger::Write("New firestore user created: " + name);
-                          });
+        // The account's list and the document are made together, where the commands run (a
+        // shared world's server), so no client writes an account's characters itself.
+        auto command = std::make_shared<const AccountCharacterAdd>(account, userId, name, engine::Device::Identifier(),
+                                                                   docdb::Timestamp::FromDateTime(now));
+        self->PostCommand(command, [self, command, name, userId, onSuccess](const CommandResult& answer) {
+            if (answer.status == CommandResult::Status::Refused)
+                return CommandPath::ReportFailure(*command, {docdb::Status::Aborted, answer.reason});
+            if (answer.status != CommandResult::Status::Done) return;
+            if (self) self->ActAsCharacter(userId);
+            // The save selection's list holds the new character without waiting for the next entry.
+            AccountCharacters::ids.push_back(userId);
+            if (onSuccess) onSuccess();
+            Logger::Write("New firestore user created: " + name);
+        });
     });
 }
 
 void FirebaseManager::UploadPlayerData(const RawData& record, Action onSuccess) {
-    MergeUserDocumentById(UserDocumentCodec::Mirror(record), record.id.value_or(std::string()), std::move(onSuccess));
+    docdb::Document mirror = UserDocumentCodec::Mirror(record);
+    // A shared world's server keeps the rank, the division and the reward claims itself and
+    // refuses a save that carries them.
+    if (ServesSharedWorld())
+        std::erase_if(mirror, [](const auto& field) { return !AccessRules::PlayerFieldNamed(field.first); });
+    MergeUserDocumentById(std::move(mirror), record.id.value_or(std::string()), std::move(onSuccess));
 }
 
 void FirebaseManager::DeleteUserDocument(const PlayerData& player, Action onDone) {
     if (!IsDocumentId(player.id)) return FailUnsent(ErrorCode::FBFS_CantDeleteUser, "Delete of user " + player.id);
-    DeleteDocument(DocumentPath(kUsersCollection, player.id), ErrorCode::FBFS_CantDeleteUser, std::move(onDone));
+    const std::string account = services::PlayGames::Accounts().SignedInEmail().value_or(std::string());
+    if (!IsDocumentId(account)) return FailUnsent(ErrorCode::FBFS_CantDeleteUser, "Delete of a user without an account");
+    auto command = std::make_shared<const AccountCharacterRemove>(account, player.id);
+    PostCommand(command, [command, onDone = std::move(onDone)](const CommandResult& answer) {
+        if (answer.status == CommandResult::Status::Refused)
+            return CommandPath::ReportFailure(*command, {docdb::Status::Aborted, answer.reason});
+        if (answer.status == CommandResult::Status::Done && onDone) onDone();
+    });
+}
+
+void FirebaseManager::ActAsCharacter(const std::string& userId) {
+    auto* remote = dynamic_cast<docdb::RemoteStore*>(firestoreDb);
+    if (!remote) return;
+    const docdb::Outcome outcome = remote->ActAs(userId);
+    // A character made a moment later is acted as once its account lists it.
+    if (!outcome.ok()) engine::DebugLog::Info("The shared world does not act as " + userId + " yet: " + outcome.message);
 }
 
 void FirebaseManager::VerifyDeviceId(Action onVerified) {

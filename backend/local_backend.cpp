@@ -7,13 +7,14 @@
 #include "backend/firebase_manager.h"
 #include "backend/offline_pvp_claim_command.h"
 #include "backend/ws_client.h"
-#include "docdb/postgres_store.h"
+#include "docdb/remote_store.h"
 #include "docdb/sqlite_store.h"
 #include "engine/debug_log.h"
 #include "engine/settings.h"
 #include "services/chat_relay.h"
 #include "services/cloud_functions_host.h"
-#include "services/identity_token.h"
+#include "services/play_games.h"
+#include "services/sign_in.h"
 
 namespace {
 
@@ -37,29 +38,17 @@ LocalBackend* LocalBackend::Start(Options options) {
 
     std::unique_ptr<LocalBackend> backend(new LocalBackend());
     std::filesystem::path file = options.databaseFile;
-    // The environment first: a URL may hold a password, which the settings file would keep.
-    const char* fromEnvironment = std::getenv(BackendConfig::kDatabaseUrlEnv);
-    std::string url = !file.empty()                         ? std::string()
-                      : fromEnvironment && *fromEnvironment ? std::string(fromEnvironment)
-                                                            : Setting(BackendConfig::kDatabaseUrlKey, "");
-    if (!url.empty()) {
-        docdb::PostgresOptions storeOptions;
-        storeOptions.url = url;
-        storeOptions.schema = Setting(BackendConfig::kDatabaseSchemaKey, storeOptions.schema);
-        auto opened = docdb::PostgresStore::Open(std::move(storeOptions));
-        if (!opened.ok()) {
-            // The URL may carry a password, so it stays out of the log.
-            engine::DebugLog::Error(std::string("The shared document store could not be opened: ") +
-                                    docdb::StatusName(opened.status) + ": " + opened.message);
-            return nullptr;
-        }
-        backend->store_ = std::move(opened.value);
-        // Without the world's secret this game's requests carry no signed identity, and the
-        // world's server would refuse each of its offline-savings claims.
-        if (!services::IdentitySecretFromEnvironment())
-            engine::DebugLog::Warning(std::string(services::kIdentitySecretEnv) + " is unset or shorter than " +
-                                      std::to_string(services::kMinIdentitySecretBytes) +
-                                      " characters: the world's server will pay this game no offline savings");
+    if (const char* url = std::getenv(BackendConfig::kDatabaseUrlEnv); url && *url)
+        engine::DebugLog::Warning(std::string(BackendConfig::kDatabaseUrlEnv) +
+                                  " is set, but a game never opens a database itself: it is ignored (a shared "
+                                  "world is reached through its server, " + BackendConfig::kWorldServerEnv + ")");
+    // The environment first, as a test or a launcher names the world for one run.
+    const char* worldFromEnvironment = std::getenv(BackendConfig::kWorldServerEnv);
+    const std::string world = !file.empty()                                   ? std::string()
+                              : worldFromEnvironment && *worldFromEnvironment ? std::string(worldFromEnvironment)
+                                                                              : Setting(BackendConfig::kWorldServerKey, "");
+    if (!world.empty()) {
+        if (!backend->JoinWorld(world)) return nullptr;
     } else {
         if (file.empty()) file = Setting(BackendConfig::kDatabaseFileKey, docdb::SqliteStore::DefaultFile().string());
         docdb::SqliteOptions storeOptions;
@@ -77,7 +66,13 @@ LocalBackend* LocalBackend::Start(Options options) {
 
     std::string serverTimeHost = Setting(BackendConfig::kServerTimeHostKey, "");
     std::string claimHost = Setting(BackendConfig::kClaimHostKey, "");
-    if (serverTimeHost.empty() || claimHost.empty()) {
+    // A shared world's functions and chat are its server's: a host of this game's own would
+    // decide claims it has no right to decide.
+    const bool shared = !backend->world_.empty();
+    if (shared && (serverTimeHost.empty() || claimHost.empty()))
+        engine::DebugLog::Warning(std::string("The shared world's cloud functions host is not set (") +
+                                  BackendConfig::kServerTimeHostKey + ", " + BackendConfig::kClaimHostKey + ")");
+    if (!shared && (serverTimeHost.empty() || claimHost.empty())) {
         auto host = std::make_unique<services::CloudFunctionsHost>(*backend->store_, OfflinePvpClaimer::Shared());
         if (auto started = host->Start()) {
             if (serverTimeHost.empty()) serverTimeHost = host->BaseUrl();
@@ -96,7 +91,9 @@ LocalBackend* LocalBackend::Start(Options options) {
     BackendConfig::willowHost = Setting(BackendConfig::kWillowHostKey, options.willowHost);
 
     // The world chat's relay, unless a deployment names a chat server of its own.
-    if (Setting(WsClient::kHostKey, "").empty()) {
+    if (shared && Setting(WsClient::kHostKey, "").empty())
+        engine::DebugLog::Warning(std::string("The shared world's chat host is not set (") + WsClient::kHostKey + ")");
+    if (!shared && Setting(WsClient::kHostKey, "").empty()) {
         auto relay = std::make_unique<services::ChatRelay>();
         if (auto started = relay->Start()) {
             WsClient::defaultUrl = "ws://" + relay->Host();
@@ -109,6 +106,42 @@ LocalBackend* LocalBackend::Start(Options options) {
 
     Running() = std::move(backend);
     return Running().get();
+}
+
+// The account is the one this device signs in (its e-mail, as the sign-in reads it) and the
+// password comes from the environment, so neither a password nor a secret is kept here; the
+// world's server issues the identity, which the sign-in hands to the cloud functions too.
+bool LocalBackend::JoinWorld(const std::string& url) {
+    services::SignIn& accounts = services::PlayGames::Accounts();
+    if (!accounts.SignedInEmail())
+        if (services::LocalSignIn* local = services::PlayGames::LocalAccounts()) local->Authenticate({});
+    const std::optional<std::string> email = accounts.SignedInEmail();
+    const char* password = std::getenv(BackendConfig::kWorldPasswordEnv);
+    if (!email || !password || !*password) {
+        engine::DebugLog::Error(std::string("The shared world ") + url + " needs a signed-in account and its password (" +
+                                BackendConfig::kWorldPasswordEnv + ")");
+        return false;
+    }
+    docdb::Result<std::string> token = docdb::RemoteSignIn(url, *email, password);
+    if (!token.ok()) {
+        engine::DebugLog::Error(std::string("The shared world's sign-in failed: ") + docdb::StatusName(token.status) +
+                                ": " + token.message);
+        return false;
+    }
+    if (services::LocalSignIn* local = services::PlayGames::LocalAccounts()) local->SetIdentityToken(token.value);
+    docdb::RemoteOptions remote;
+    remote.url = url;
+    // Asked on the store's own thread: the token is copied once, never shared with the main thread.
+    remote.token = [issued = token.value] { return std::optional<std::string>(issued); };
+    auto opened = docdb::RemoteStore::Open(std::move(remote));
+    if (!opened.ok()) {
+        engine::DebugLog::Error(std::string("The shared world's store could not be opened: ") +
+                                docdb::StatusName(opened.status) + ": " + opened.message);
+        return false;
+    }
+    world_ = url;
+    store_ = std::move(opened.value);
+    return true;
 }
 
 LocalBackend* LocalBackend::Current() { return Running().get(); }

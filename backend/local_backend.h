@@ -19,9 +19,10 @@ class CloudFunctionsHost;
 class LocalBackend {
 public:
     struct Options {
-        // Empty: the PostgreSQL database of the setting BackendConfig::kDatabaseUrlKey when
-        // set, else the file of the setting BackendConfig::kDatabaseFileKey, else
-        // "docdb.sqlite" in the local data folder.
+        // Empty: the shared world of BackendConfig::kWorldServerEnv or kWorldServerKey when
+        // one is named (its server's store, signed in with the account's password from
+        // kWorldPasswordEnv), else the file of the setting BackendConfig::kDatabaseFileKey,
+        // else "docdb.sqlite" in the local data folder.
         std::filesystem::path databaseFile;
         // The public time services, unless their settings say otherwise.
         std::string terraHost = "https://timeapi.io";
@@ -46,8 +47,10 @@ public:
     LocalBackend& operator=(const LocalBackend&) = delete;
 
     docdb::Store& store() { return *store_; }
-    // Empty when the store is a shared PostgreSQL database.
+    // Empty when the store is a shared world's.
     const std::filesystem::path& databaseFile() const { return databaseFile_; }
+    // The shared world's server; empty for the embedded store.
+    const std::string& world() const { return world_; }
     // Null when both cloud function hosts are set elsewhere or the host failed to start.
     services::CloudFunctionsHost* host() { return host_.get(); }
     // Null when a chat server is set elsewhere or the relay failed to start.
@@ -55,8 +58,11 @@ public:
 
 private:
     LocalBackend() = default;
+    // Signs in at the world's server and opens its store; false (logged) when either fails.
+    bool JoinWorld(const std::string& url);
 
     std::filesystem::path databaseFile_;
+    std::string world_;
     std::unique_ptr<docdb::Store> store_;
     // Declared after the store: destroyed first, so no request reaches a closed store.
     std::unique_ptr<services::CloudFunctionsHost> host_;

@@ -153,7 +153,8 @@ void CanvasTitleScreen::SignIn() {
                 if (screen->saveSelection) screen->saveSelection->gameObject()->SetActive(true);
                 SetShown(screen->btnLogout, true);
                 std::string email = GameUtility::GetPlayerEmail();
-                if (FirebaseManager::Instance && !email.empty())
+                // A shared world's server made the account at sign-in and keeps it.
+                if (FirebaseManager::Instance && !email.empty() && !FirebaseManager::Instance->ServesSharedWorld())
                     FirebaseManager::Instance->SaveUserAccount(email, {{"is_email_verified", true}, {"email", email}});
             });
         },
@@ -190,13 +191,13 @@ void CanvasTitleScreen::EnterGame() {
     if (!SaveManager::Instance || !SaveManager::Instance->data) return;
     playerData = &*SaveManager::Instance->data;
     bool newCharacter = playerData->name == playerData->id;
+    if (FirebaseManager::Instance) FirebaseManager::Instance->ActAsCharacter(playerData->id);
     auto self = RefAs(this);
     SaveManager::Instance->EnsureUserDocument([self, newCharacter] {
         if (!self || !FirebaseManager::Instance) return;
         FirebaseManager::Instance->CheckDailyReset([self, newCharacter](docdb::Timestamp::DateTime resetTime, bool stored) {
             if (self) self->AfterResetCheck(resetTime, stored, newCharacter);
         });
-        FirebaseManager::Instance->SetAccountUserIds(GameUtility::GetPlayerEmail(), SaveSelection::characterIds);
     });
 }
 

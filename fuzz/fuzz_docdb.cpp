@@ -1,11 +1,13 @@
 // Fuzz target for the document store's parsers: the storage form of documents, field paths
-// and document paths, and applying an update or merge to a decoded document.
+// and document paths, applying an update or merge to a decoded document, and the frames of
+// the shared world's store protocol.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "docdb/field_path.h"
 #include "docdb/mutation.h"
+#include "docdb/remote_protocol.h"
 #include "docdb/value_codec.h"
 
 namespace {
@@ -60,15 +62,30 @@ void CheckWrites(std::string_view input) {
     }
 }
 
+// A frame that decodes encodes to a text that decodes to the same encoding; one that does not
+// is refused with a reason.
+void CheckFrame(std::string_view text) {
+    auto frame = remote::Decode(text);
+    if (!frame.ok()) {
+        if ((frame.status != Status::InvalidArgument && frame.status != Status::TooLarge) || frame.message.empty())
+            std::abort();
+        return;
+    }
+    const std::string encoded = remote::Encode(frame.value);
+    auto back = remote::Decode(encoded);
+    if (!back.ok() || remote::Encode(back.value) != encoded) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0: CheckDocument(input); break;
         case 1: CheckPaths(input); break;
-        default: CheckWrites(input); break;
+        case 2: CheckWrites(input); break;
+        default: CheckFrame(input); break;
     }
     return 0;
 }

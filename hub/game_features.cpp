@@ -1,6 +1,7 @@
 // Registration of every feature's battle hooks.
 #include "hub/game_features.h"
 
+#include "backend/account_commands.h"
 #include "backend/backend_command_wire.h"
 #include "backend/balance_commands.h"
 #include "data/catalogue_loader.h"
@@ -26,6 +27,7 @@ void GameFeatures::RegisterAll() {
 }
 
 void GameFeatures::RegisterCommandWire() {
+    RegisterAccountCommands();
     RegisterBackendCommandWire();
     RegisterPvpCommandWire();
     // The commands a shared world's server makes again from their parameters.

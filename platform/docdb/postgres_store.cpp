@@ -92,6 +92,27 @@ BEGIN
   RETURN QUERY SELECT l, d.version, d.body FROM (SELECT 1) AS one LEFT JOIN docs d ON d.path = p_path;
 END $fn$;
 
+-- As docdb_listen, for a watcher that has seen the document up to p_after: when the log still
+-- holds every version of the path after it ("reaches"), the cursor is taken back there under the cursor
+-- lock, so no trim can drop what the watcher is about to read.
+CREATE OR REPLACE FUNCTION docdb_listen_after(p_path TEXT, p_watcher TEXT, p_after BIGINT)
+RETURNS TABLE(last BIGINT, version BIGINT, body TEXT, reaches BOOLEAN) LANGUAGE plpgsql VOLATILE AS $fn$
+DECLARE l BIGINT; r BOOLEAN;
+BEGIN
+  PERFORM pg_advisory_xact_lock(hashtextextended('@S@/cursors', 0));
+  PERFORM pg_advisory_xact_lock(hashtextextended('@S@/d/' || p_path, 0));
+  SELECT coalesce(max(k.seq), 0) INTO l FROM changes k;
+  -- A version written while nobody listened to the path kept no body (state 2): the log
+  -- cannot replay it, so the current state stands in.
+  r := p_after >= l OR ((SELECT min(k.seq) FROM changes k) <= p_after + 1 AND NOT EXISTS(
+    SELECT 1 FROM changes k WHERE k.path = p_path AND k.seq > p_after AND k.state = 2));
+  INSERT INTO listener_cursors(watcher, seq, heartbeat)
+    VALUES(p_watcher, CASE WHEN r THEN least(l, p_after) ELSE l END, now())
+    ON CONFLICT (watcher) DO UPDATE SET seq = least(listener_cursors.seq, excluded.seq), heartbeat = excluded.heartbeat;
+  INSERT INTO listened(path, watcher) VALUES(p_path, p_watcher) ON CONFLICT DO NOTHING;
+  RETURN QUERY SELECT l, d.version, d.body, r FROM (SELECT 1) AS one LEFT JOIN docs d ON d.path = p_path;
+END $fn$;
+
 -- A watcher's heartbeat: moves its cursor, then trims. False when its row had expired.
 CREATE OR REPLACE FUNCTION docdb_beat(p_watcher TEXT, p_seq BIGINT, p_expiry_ms BIGINT)
 RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE AS $fn$
@@ -1003,6 +1024,18 @@ ListenerHandle PostgresStore::Listen(const std::string& path, SnapshotCallback o
     else failure = core_->TakeFailure({{kOpListen, path}});
     DocPath where = parsed.ok() ? parsed.value : DocPath{path, {}, {}};
     return watcher_->Listen(std::move(where), std::move(on_snapshot), delivery, std::move(failure));
+}
+
+ListenerHandle PostgresStore::ListenAfter(const std::string& path, std::int64_t afterVersion,
+                                          SnapshotCallback on_snapshot, Delivery delivery) {
+    // Nothing seen yet: the current state comes first, as for any listener.
+    if (afterVersion <= 0) return Listen(path, std::move(on_snapshot), delivery);
+    auto parsed = ParseDocumentPath(path);
+    std::optional<Outcome> failure;
+    if (!parsed.ok()) failure = parsed.outcome();
+    else failure = core_->TakeFailure({{kOpListen, path}});
+    DocPath where = parsed.ok() ? parsed.value : DocPath{path, {}, {}};
+    return watcher_->Listen(std::move(where), std::move(on_snapshot), delivery, std::move(failure), afterVersion);
 }
 
 }  // namespace docdb

@@ -72,6 +72,10 @@ public:
     Outcome RunTransaction(const TransactionBody& body, TransactionOptions options = {}) override;
     ListenerHandle Listen(const std::string& path, SnapshotCallback on_snapshot,
                           Delivery delivery = Delivery::MainThread) override;
+    // Every version after `afterVersion` from the change log while it still reaches back that
+    // far; otherwise the current version, if it is newer.
+    ListenerHandle ListenAfter(const std::string& path, std::int64_t afterVersion, SnapshotCallback on_snapshot,
+                               Delivery delivery = Delivery::MainThread) override;
     void InjectFailure(FailureRule rule) override;
     void ClearInjectedFailures() override;
 

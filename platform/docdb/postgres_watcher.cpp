@@ -33,6 +33,7 @@ struct PostgresStore::Watcher::Entry {
     SnapshotCallback callback;
     Delivery delivery = Delivery::MainThread;
     std::optional<Outcome> failure;
+    std::optional<std::int64_t> after;  // resumed: the version it has seen
     std::atomic<bool> active{true};  // cleared by Remove
     std::atomic<bool> ended{false};  // the store ended it with an error
     // Watcher thread only: the log position this listener has been brought up to, and the
@@ -94,8 +95,9 @@ PostgresStore::Watcher::~Watcher() {
 }
 
 ListenerHandle PostgresStore::Watcher::Listen(DocPath path, SnapshotCallback on_snapshot, Delivery delivery,
-                                              std::optional<Outcome> failure) {
+                                              std::optional<Outcome> failure, std::optional<std::int64_t> after) {
     auto entry = std::make_shared<Entry>();
+    entry->after = after;
     entry->path = std::move(path);
     entry->callback = std::move(on_snapshot);
     entry->delivery = delivery;
@@ -223,14 +225,20 @@ void PostgresStore::Watcher::Register(const std::shared_ptr<Entry>& e) {
     std::int64_t last = 0;
     std::optional<std::string> body;
     std::int64_t version = 0;
+    bool reaches = false;
     try {
         pqxx::nontransaction n(*conn_);
-        pqxx::result r = n.exec_params("SELECT last, version, body FROM docdb_listen($1, $2)", e->path.full, core_->watcher_id);
+        pqxx::result r =
+            e->after ? n.exec_params("SELECT last, version, body, reaches FROM docdb_listen_after($1, $2, $3::BIGINT)",
+                                     e->path.full, core_->watcher_id, *e->after)
+                     : n.exec_params("SELECT last, version, body FROM docdb_listen($1, $2)", e->path.full,
+                                     core_->watcher_id);
         last = r[0][0].as<std::int64_t>();
         if (!r[0][1].is_null()) {
             version = r[0][1].as<std::int64_t>();
             body = std::string(r[0][2].c_str(), r[0][2].size());
         }
+        if (e->after) reaches = r[0][3].as<bool>();
     } catch (...) {
         PgFailure f = ClassifyCurrentException("listen " + e->path.full);
         if (f.broken) Disconnect(f.outcome);
@@ -246,9 +254,19 @@ void PostgresStore::Watcher::Register(const std::shared_ptr<Entry>& e) {
     }
     if (!has_row_) last_heartbeat_ = std::chrono::steady_clock::now();
     has_row_ = true;
+    if (e->after && reaches) {
+        // The log holds every version since the one seen: read from there, each once.
+        e->after_seq = std::min(*e->after, last);
+        e->last_version = *e->after;
+        entries_.push_back(e);
+        ReadChanges();
+        return;
+    }
     e->after_seq = last;
     e->last_version = version;
     entries_.push_back(e);
+    // Version 0 (missing, or its history trimmed away) is news to a listener that saw more.
+    if (e->after && version != 0 && version <= *e->after) return;
     Deliver(e, {Status::Ok, {}, std::move(s)});
 }
 

@@ -27,8 +27,9 @@ public:
     Watcher& operator=(const Watcher&) = delete;
 
     // `failure` set: the registration is refused with it (delivered like a snapshot).
+    // `after` set: the listener has seen the document up to that version (see ListenAfter).
     ListenerHandle Listen(DocPath path, SnapshotCallback on_snapshot, Delivery delivery,
-                          std::optional<Outcome> failure);
+                          std::optional<Outcome> failure, std::optional<std::int64_t> after = std::nullopt);
 
     struct Entry;
     struct Shared;

@@ -91,7 +91,13 @@ struct Entry {
 // request's own lock.
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    using Ws = websocket::stream<beast::tcp_stream>;
+    // One connection's stream and read buffer: a read of an earlier connection may still be
+    // finishing into its own buffer while the next connection reads.
+    struct Ws {
+        explicit Ws(asio::io_context& ioc) : stream(ioc) {}
+        websocket::stream<beast::tcp_stream> stream;
+        beast::flat_buffer buffer;
+    };
 
     explicit Session(RemoteOptions options) : options_(std::move(options)), delay_(options_.reconnectDelay) {}
 
@@ -209,12 +215,12 @@ private:
         auto ws = std::make_shared<Ws>(ioc_);
         ws_ = ws;
         auto resolver = std::make_shared<tcp::resolver>(ioc_);
-        beast::get_lowest_layer(*ws).expires_after(options_.requestTimeout);
+        beast::get_lowest_layer(ws->stream).expires_after(options_.requestTimeout);
         resolver->async_resolve(target_.host, target_.port,
                                 [this, gen, ws, resolver](beast::error_code ec, tcp::resolver::results_type results) {
                                     if (gen != gen_) return;
                                     if (ec) return Failed({Status::Unavailable, "cannot resolve the server: " + ec.message()});
-                                    beast::get_lowest_layer(*ws).async_connect(
+                                    beast::get_lowest_layer(ws->stream).async_connect(
                                         results, [this, gen, ws](beast::error_code ec, const tcp::endpoint&) {
                                             if (gen != gen_) return;
                                             if (ec)
@@ -225,19 +231,20 @@ private:
                                 });
     }
 
-    void OnConnected(std::uint64_t gen, const std::shared_ptr<Ws>& ws) {
-        beast::get_lowest_layer(*ws).expires_never();
+    void OnConnected(std::uint64_t gen, const std::shared_ptr<Ws>& conn) {
+        auto& ws = conn->stream;
+        beast::get_lowest_layer(ws).expires_never();
         // Requests are small frames each awaited: Nagle's delay would add to every round trip.
         beast::error_code ignored;
-        beast::get_lowest_layer(*ws).socket().set_option(tcp::no_delay(true), ignored);
+        beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
         websocket::stream_base::timeout timeouts{};
         timeouts.handshake_timeout = options_.requestTimeout;
         timeouts.idle_timeout = std::chrono::seconds(30);
         timeouts.keep_alive_pings = true;
-        ws->set_option(timeouts);
-        ws->read_message_max(kMaxAnswerBytes);
-        ws->text(true);
-        ws->async_handshake(target_.host + ":" + target_.port, target_.path, [this, gen, ws](beast::error_code ec) {
+        ws.set_option(timeouts);
+        ws.read_message_max(kMaxAnswerBytes);
+        ws.text(true);
+        ws.async_handshake(target_.host + ":" + target_.port, target_.path, [this, gen, conn](beast::error_code ec) {
             if (gen != gen_) return;
             if (ec) return Failed({Status::Unavailable, "the server refused the upgrade: " + ec.message()});
             std::optional<std::string> token = options_.token ? options_.token() : std::nullopt;
@@ -248,18 +255,18 @@ private:
             hello.token = std::move(*token);
             hello.user = options_.userId;
             Write(remote::Encode(hello));
-            ReadNext(gen, ws);
+            ReadNext(gen, conn);
         });
     }
 
-    void ReadNext(std::uint64_t gen, const std::shared_ptr<Ws>& ws) {
-        ws->async_read(buffer_, [this, gen, ws](beast::error_code ec, std::size_t) {
+    void ReadNext(std::uint64_t gen, const std::shared_ptr<Ws>& conn) {
+        conn->stream.async_read(conn->buffer, [this, gen, conn](beast::error_code ec, std::size_t) {
             if (gen != gen_) return;
             if (ec) return Failed(Lost());
-            std::string text = beast::buffers_to_string(buffer_.data());
-            buffer_.consume(buffer_.size());
+            std::string text = beast::buffers_to_string(conn->buffer.data());
+            conn->buffer.consume(conn->buffer.size());
             OnMessage(text);
-            if (gen == gen_) ReadNext(gen, ws);
+            if (gen == gen_) ReadNext(gen, conn);
         });
     }
 
@@ -370,7 +377,7 @@ private:
     }
 
     void Write(std::string text) {
-        outbox_.push_back(std::move(text));
+        outbox_.push_back(std::make_shared<const std::string>(std::move(text)));
         if (!writing_) WriteNext();
     }
 
@@ -380,9 +387,11 @@ private:
             return;
         }
         writing_ = true;
-        auto ws = ws_;
+        auto conn = ws_;
         const std::uint64_t gen = gen_;
-        ws->async_write(asio::buffer(outbox_.front()), [this, gen, ws](beast::error_code ec, std::size_t) {
+        // The handler holds the text: a lost connection clears the outbox while it is in flight.
+        auto text = outbox_.front();
+        conn->stream.async_write(asio::buffer(*text), [this, gen, conn, text](beast::error_code ec, std::size_t) {
             if (gen != gen_) return;
             if (ec) return Failed(Lost());
             outbox_.pop_front();
@@ -408,10 +417,10 @@ private:
     void Disconnect(const Outcome& why, bool retry) {
         ++gen_;
         if (ws_) {
-            ws_->set_option(websocket::stream_base::timeout{websocket::stream_base::none(),
-                                                            websocket::stream_base::none(), false});
+            ws_->stream.set_option(websocket::stream_base::timeout{websocket::stream_base::none(),
+                                                                   websocket::stream_base::none(), false});
             beast::error_code ignored;
-            beast::get_lowest_layer(*ws_).socket().close(ignored);
+            beast::get_lowest_layer(ws_->stream).socket().close(ignored);
             ws_.reset();
         }
         const bool wasOpen = open_;
@@ -419,7 +428,6 @@ private:
         writing_ = false;
         helloId_ = 0;
         outbox_.clear();
-        buffer_.consume(buffer_.size());
         byServerId_.clear();
         for (const auto& entry : listeners_) entry->serverId = 0;
         auto inflight = std::move(inflight_);
@@ -455,8 +463,7 @@ private:
     bool firstReported_ = false;
     std::int64_t helloId_ = 0;
     std::int64_t nextId_ = 1;
-    beast::flat_buffer buffer_;
-    std::deque<std::string> outbox_;
+    std::deque<std::shared_ptr<const std::string>> outbox_;
     std::map<std::int64_t, std::shared_ptr<Pending>> inflight_;
     std::deque<std::pair<std::shared_ptr<Pending>, remote::Frame>> waiting_;  // until hello
     std::vector<std::shared_ptr<Entry>> listeners_;

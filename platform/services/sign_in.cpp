@@ -8,7 +8,6 @@
 #include "engine/device.h"
 #include "engine/main_thread.h"
 #include "engine/paths.h"
-#include "services/identity_token.h"
 
 namespace services {
 
@@ -47,6 +46,7 @@ void LocalSignIn::Authenticate(StatusCallback done) {
 
 void LocalSignIn::SignOut(std::function<void()> done) {
     signedIn_.reset();
+    identityToken_.reset();
     if (done) engine::MainThread::Post(std::move(done));
 }
 
@@ -54,9 +54,7 @@ std::optional<std::string> LocalSignIn::SignedInEmail() const { return signedIn_
 
 std::optional<std::string> LocalSignIn::IdentityToken() const {
     if (!signedIn_) return std::nullopt;
-    auto secret = IdentitySecretFromEnvironment();
-    if (!secret) return std::nullopt;
-    return IssueIdentityToken(*secret, *signedIn_, std::chrono::system_clock::now() + kIdentityLifetime);
+    return identityToken_;
 }
 
 void LocalSignIn::SignInAs(std::string email) {

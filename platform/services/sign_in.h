@@ -64,9 +64,11 @@ public:
     void Authenticate(StatusCallback done) override;
     void SignOut(std::function<void()> done) override;
     std::optional<std::string> SignedInEmail() const override;
-    // Signed with the secret in the environment (KV_IDENTITY_SECRET), shared with the world's
-    // server; none without one.
+    // The one the world's server issued at its sign-in (SetIdentityToken) while the account is
+    // signed in; none otherwise. A game machine holds no secret to sign one itself.
     std::optional<std::string> IdentityToken() const override;
+    // The world server's token for the signed-in account; dropped at sign-out.
+    void SetIdentityToken(std::optional<std::string> token) { identityToken_ = std::move(token); }
 
     // The account the next Authenticate signs in; none: the device has no account.
     void SetAccountEmail(std::optional<std::string> email) { accountEmail_ = std::move(email); }
@@ -85,6 +87,7 @@ private:
     std::optional<std::string> accountEmail_;
     std::optional<std::string> signedIn_;
     std::optional<SignInStatus> scriptedStatus_;
+    std::optional<std::string> identityToken_;
     bool keptInDataFolder_ = false;
 
     // The stored account, choosing and storing one on a device without any; none (logged)

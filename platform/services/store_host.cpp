@@ -36,6 +36,9 @@ namespace {
 constexpr int kRequestWorkers = 8;
 // A connection whose peer does not read its frames is closed past this many queued bytes.
 constexpr std::size_t kMaxQueuedBytes = 16 * 1024 * 1024;
+// The versions each listener keeps of what it sent, so that a connection that drops and comes
+// back can be given those its peer never received.
+constexpr std::size_t kListenerHistory = 256;
 
 remote::Frame AnswerTo(std::int64_t id, const docdb::Outcome& outcome) {
     remote::Frame f;
@@ -82,6 +85,33 @@ private:
 class StoreHost::Impl {
 public:
     class Peer;
+
+    // One listener of the store on behalf of a connection. When the connection ends it is
+    // parked for Options::resumeGrace, still listening and keeping what arrives, so that the
+    // same caller listening again after the version it saw gets every later one from here:
+    // the store's log keeps no version written while nobody listened.
+    struct Sink {
+        std::string key;  // account, character and path
+        docdb::ListenerHandle handle;
+        std::mutex mutex;
+        std::weak_ptr<Peer> peer;  // none while parked
+        std::int64_t listenId = 0;
+        std::deque<docdb::Snapshot> history;  // the latest versions, oldest first
+        bool failed = false;
+        std::chrono::steady_clock::time_point parkedUntil{};
+    };
+    static std::string SinkKey(const StoreCaller& caller, const std::string& path) {
+        return caller.account + '\n' + caller.userId + '\n' + path;
+    }
+    // A store thread's snapshot, under the outlet's lock.
+    void Offer(const std::shared_ptr<Sink>& sink, const docdb::Result<docdb::Snapshot>& s);
+    void Park(const std::shared_ptr<Sink>& sink);
+    // A parked sink of the key that still holds every version after `after`, taken out.
+    std::shared_ptr<Sink> TakeParked(const std::string& key, std::int64_t after);
+    // Hands the sink to a connection, sending what it kept after `after`.
+    void Attach(const std::shared_ptr<Sink>& sink, const std::shared_ptr<Peer>& peer, std::int64_t listenId,
+                std::int64_t after);
+    void RemoveParked(bool all);
 
     Impl(docdb::Store& store, StoreHostPolicy& policy, Options options)
         : store_(store),
@@ -162,6 +192,8 @@ private:
     std::unordered_set<std::shared_ptr<Peer>> peers_;  // the I/O thread's
     AddressShares shares_;                             // the I/O thread's
     AttemptBudget budget_;
+    std::mutex parkedMutex_;
+    std::multimap<std::string, std::shared_ptr<Sink>> parked_;
     std::uint16_t port_ = 0;
     bool shuttingDown_ = false;
     std::jthread thread_;  // last: joined before the members it uses go
@@ -436,56 +468,63 @@ private:
         }
         // The answer goes before the first snapshot: both reach the I/O thread in the order posted.
         Reply(AnswerTo(f.id, {}));
-        const std::int64_t listenId = f.id;
-        std::weak_ptr<Peer> weak = weak_from_this();
-        docdb::ListenerHandle handle = host_.store().ListenAfter(
-            path, f.after,
-            [weak, listenId, outlet = host_.outlet()](const docdb::Result<docdb::Snapshot>& s) {
+        const std::string key = SinkKey(caller_, path);
+        std::shared_ptr<Sink> sink = f.after > 0 ? host_.TakeParked(key, f.after) : nullptr;
+        if (sink) {
+            host_.Attach(sink, shared_from_this(), f.id, f.after);
+        } else {
+            sink = std::make_shared<Sink>();
+            sink->key = key;
+            sink->peer = weak_from_this();
+            sink->listenId = f.id;
+            // Weak: the sink holds the store's registration, which holds this callback.
+            auto callback = [weak = std::weak_ptr<Sink>(sink), host = &host_,
+                             outlet = host_.outlet()](const docdb::Result<docdb::Snapshot>& s) {
                 std::lock_guard lock(outlet->mutex);
-                if (!outlet->ioc) return;
-                auto self = weak.lock();
-                if (!self || self->ended_) return;
-                remote::Frame event;
-                event.id = listenId;
-                if (s.ok()) {
-                    event.op = remote::Op::Snapshot;
-                    event.snapshots.push_back(s.value);
-                } else {
-                    event.op = remote::Op::ListenFailed;
-                    event.status = s.status;
-                    event.message = s.message;
-                    asio::post(self->strand_, [self, listenId] { self->Unlisten(listenId); });
-                }
-                asio::post(*outlet->ioc, [self, text = remote::Encode(event)]() mutable { self->Send(std::move(text)); });
-            },
-            docdb::Delivery::StoreThread);
+                auto sink = weak.lock();
+                if (outlet->ioc && sink) host->Offer(sink, s);
+            };
+            // A listener that has seen nothing gets the current state first.
+            sink->handle = f.after == 0
+                               ? host_.store().Listen(path, std::move(callback), docdb::Delivery::StoreThread)
+                               : host_.store().ListenAfter(path, f.after, std::move(callback), docdb::Delivery::StoreThread);
+        }
         std::lock_guard lock(listenersMutex_);
         if (ended_) {
-            handle.Remove();
+            sink->handle.Remove();
             return;
         }
-        listeners_.emplace(listenId, std::move(handle));
+        listeners_.emplace(f.id, std::move(sink));
     }
 
+public:
     void Unlisten(std::int64_t listenId) {
-        docdb::ListenerHandle handle;
+        std::shared_ptr<Sink> sink;
         {
             std::lock_guard lock(listenersMutex_);
             auto it = listeners_.find(listenId);
             if (it == listeners_.end()) return;
-            handle = std::move(it->second);
+            sink = std::move(it->second);
             listeners_.erase(it);
         }
-        handle.Remove();
+        sink->handle.Remove();
     }
 
+    // Sends a frame from a store thread (the outlet's lock held).
+    void SendFromStore(asio::io_context& ioc, std::string text) {
+        asio::post(ioc, [self = shared_from_this(), text = std::move(text)]() mutable { self->Send(std::move(text)); });
+    }
+    bool ended() const { return ended_; }
+    asio::strand<asio::thread_pool::executor_type>& strand() { return strand_; }
+
+private:
     void RemoveListeners() {
-        std::map<std::int64_t, docdb::ListenerHandle> all;
+        std::map<std::int64_t, std::shared_ptr<Sink>> all;
         {
             std::lock_guard lock(listenersMutex_);
             all.swap(listeners_);
         }
-        for (auto& [_, handle] : all) handle.Remove();
+        for (auto& [_, sink] : all) host_.Park(sink);
     }
 
     Impl& host_;
@@ -506,8 +545,92 @@ private:
     StoreCaller caller_;  // the strand's
     std::atomic<bool> helloDone_{false};
     std::mutex listenersMutex_;
-    std::map<std::int64_t, docdb::ListenerHandle> listeners_;
+    std::map<std::int64_t, std::shared_ptr<Sink>> listeners_;
 };
+
+static remote::Frame SnapshotEvent(std::int64_t listenId, const docdb::Snapshot& s) {
+    remote::Frame event;
+    event.op = remote::Op::Snapshot;
+    event.id = listenId;
+    event.snapshots.push_back(s);
+    return event;
+}
+
+void StoreHost::Impl::Offer(const std::shared_ptr<Sink>& sink, const docdb::Result<docdb::Snapshot>& s) {
+    std::lock_guard lock(sink->mutex);
+    auto peer = sink->peer.lock();
+    if (peer && peer->ended()) peer.reset();
+    if (!s.ok()) {
+        sink->failed = true;
+        if (!peer) return;
+        remote::Frame event;
+        event.op = remote::Op::ListenFailed;
+        event.id = sink->listenId;
+        event.status = s.status;
+        event.message = s.message;
+        asio::post(peer->strand(), [peer, id = sink->listenId] { peer->Unlisten(id); });
+        return peer->SendFromStore(*outlet_->ioc, remote::Encode(event));
+    }
+    sink->history.push_back(s.value);
+    if (sink->history.size() > kListenerHistory) sink->history.pop_front();
+    if (peer) peer->SendFromStore(*outlet_->ioc, remote::Encode(SnapshotEvent(sink->listenId, s.value)));
+}
+
+void StoreHost::Impl::Park(const std::shared_ptr<Sink>& sink) {
+    bool failed = false;
+    {
+        std::lock_guard lock(sink->mutex);
+        sink->peer.reset();
+        sink->parkedUntil = std::chrono::steady_clock::now() + options_.resumeGrace;
+        failed = sink->failed;
+    }
+    RemoveParked(false);
+    if (failed || options_.resumeGrace.count() <= 0) return sink->handle.Remove();
+    std::lock_guard lock(parkedMutex_);
+    parked_.emplace(sink->key, sink);
+}
+
+std::shared_ptr<StoreHost::Impl::Sink> StoreHost::Impl::TakeParked(const std::string& key, std::int64_t after) {
+    RemoveParked(false);
+    std::lock_guard lock(parkedMutex_);
+    for (auto [it, end] = parked_.equal_range(key); it != end; ++it) {
+        std::shared_ptr<Sink> sink = it->second;
+        std::lock_guard sinkLock(sink->mutex);
+        if (sink->failed || sink->history.empty() || sink->history.front().version > after) continue;
+        parked_.erase(it);
+        return sink;
+    }
+    return nullptr;
+}
+
+void StoreHost::Impl::Attach(const std::shared_ptr<Sink>& sink, const std::shared_ptr<Peer>& peer,
+                             std::int64_t listenId, std::int64_t after) {
+    std::lock_guard outletLock(outlet_->mutex);
+    std::lock_guard lock(sink->mutex);
+    sink->peer = peer;
+    sink->listenId = listenId;
+    if (!outlet_->ioc) return;
+    for (const docdb::Snapshot& s : sink->history) {
+        if (s.version > after) peer->SendFromStore(*outlet_->ioc, remote::Encode(SnapshotEvent(listenId, s)));
+    }
+}
+
+void StoreHost::Impl::RemoveParked(bool all) {
+    std::vector<std::shared_ptr<Sink>> gone;
+    {
+        std::lock_guard lock(parkedMutex_);
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = parked_.begin(); it != parked_.end();) {
+            if (all || it->second->parkedUntil <= now) {
+                gone.push_back(std::move(it->second));
+                it = parked_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const auto& sink : gone) sink->handle.Remove();
+}
 
 void StoreHost::Impl::Accept() {
     acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
@@ -565,8 +688,11 @@ void StoreHost::Impl::Stop() {
     // Requests still running finish (their answers go nowhere); then no store thread can
     // reach the I/O context any more.
     pool_.join();
-    std::lock_guard lock(outlet_->mutex);
-    outlet_->ioc = nullptr;
+    {
+        std::lock_guard lock(outlet_->mutex);
+        outlet_->ioc = nullptr;
+    }
+    RemoveParked(true);
 }
 
 StoreHost::StoreHost(docdb::Store& store, StoreHostPolicy& policy) : store_(store), policy_(policy) {}

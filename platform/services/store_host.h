@@ -54,6 +54,8 @@ public:
         std::size_t signInsPerAddressPerMinute = 30;
         // A connection that has not said hello by then is closed.
         std::chrono::milliseconds helloTimeout{10000};
+        // How long a dropped connection's listeners wait for it to come back (0: not at all).
+        std::chrono::milliseconds resumeGrace{30000};
     };
 
     StoreHost(docdb::Store& store, StoreHostPolicy& policy);

@@ -23,6 +23,7 @@
 #include "entry/character_creation.h"
 #include "entry/save_selection.h"
 #include "game_world.h"
+#include "docdb/remote_store.h"
 #include "services/identity_token.h"
 #include "services/play_games.h"
 #include "services/sign_in.h"
@@ -62,7 +63,7 @@ std::string TestUrl() {
     return url ? url : "";
 }
 
-// The server program as a child process; its "ready" line names its two ports.
+// The server program as a child process; its "ready" line names its ports and its store's URL.
 class ServerProcess {
 public:
     // `args` after the program name; `env` added to this process's environment.
@@ -94,7 +95,7 @@ public:
     // Reads the output until the ready line or the end; false at the end.
     bool WaitReady() {
         std::string text;
-        const std::regex ready(R"(ready: http (\S+) chat ws://([^:\s]+):(\d+))");
+        const std::regex ready(R"(ready: http (\S+) chat ws://([^:\s]+):(\d+) store (ws://\S+)\n)");
         while (true) {
             pollfd p{out_, POLLIN, 0};
             if (poll(&p, 1, 30'000) <= 0) return false;
@@ -108,9 +109,16 @@ public:
                 http = m[1];
                 chatHost = m[2];
                 chatPort = std::stoi(m[3]);
+                store = m[4];
                 return true;
             }
         }
+    }
+    pid_t Pid() const { return pid_; }
+    // Whatever the server printed after its ready line, up to its end.
+    void ReadRest() {
+        char buf[512];
+        for (ssize_t n; (n = read(out_, buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
     }
     int Wait() {
         int status = 0;
@@ -118,7 +126,7 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string http, chatHost, output;
+    std::string http, chatHost, store, output;
     int chatPort = 0;
 
 private:
@@ -169,7 +177,9 @@ protected:
         BackendConfig::probeHost = http + "/server-time";
         WsClient::defaultUrl = "ws://127.0.0.1";
         WsClient::defaultPort = chatPort;
-        setenv(services::kIdentitySecretEnv, kSecret, 1);
+        // The identity the world's server issues at its sign-in; the game holds no secret.
+        services::PlayGames::LocalAccounts()->SetIdentityToken(services::IssueIdentityToken(
+            kSecret, kEmail, std::chrono::system_clock::now() + services::kIdentityLifetime));
     }
 
     void Leave() {
@@ -181,7 +191,6 @@ protected:
         WsClient::defaultUrl.clear();
         WsClient::defaultPort = 0;
         BackendConfig::Clear();
-        unsetenv(services::kIdentitySecretEnv);
     }
 
     void OpenPanels() {
@@ -263,6 +272,25 @@ protected:
 };
 
 // The second player's process, started by the test below (ctest does not list it).
+// The store endpoint of the ready line signs accounts in: a new account with its first
+// password, then only with it; no password or token reaches the server's output.
+TEST_F(SharedWorldTest, TheStoreEndpointSignsAccountsIn) {
+    ASSERT_FALSE(TestUrl().empty()) << "KV_TEST_POSTGRES_URL is not set: run the tests through ./test.sh";
+    ServerProcess server;
+    const std::string schema = StartServer(server);
+    ASSERT_FALSE(schema.empty());
+    const auto first = docdb::RemoteSignIn(server.store, "new@example.com", "pass-word-one");
+    ASSERT_TRUE(first.ok()) << first.message;
+    EXPECT_EQ(docdb::RemoteSignIn(server.store, "new@example.com", "pass-word-two").status, docdb::Status::PermissionDenied);
+    EXPECT_TRUE(docdb::RemoteSignIn(server.store, "new@example.com", "pass-word-one").ok());
+    kill(server.Pid(), SIGTERM);
+    EXPECT_EQ(server.Wait(), 0);
+    server.ReadRest();
+    for (const char* secret : {"pass-word-", first.value.c_str()})
+        EXPECT_EQ(server.output.find(secret), std::string::npos) << server.output;
+    DropWorld(schema);
+}
+
 TEST_F(SharedWorldTest, PeerProcessPlaysTheOtherPlayer) {
     const char* peer = std::getenv(kPeerVariable);
     if (!peer) GTEST_SKIP() << "only run as the peer of the shared-world test";

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/offline_pvp_claim_command.h"
+#include "services/identity_token.h"
 #include "game_world.h"
 #include "engine/time.h"
 #include "loopback_server.h"
@@ -144,7 +145,6 @@ TEST_F(CloudFunctionsTest, LocalHostGivesItsTimeAndPaysSavingsOnce) {
 // identity, and pays only that account's characters.
 TEST_F(CloudFunctionsTest, AWorldServerPaysOnlyTheSignedInAccountsCharacters) {
     const std::string secret = "shared-world-secret-0123";
-    setenv(services::kIdentitySecretEnv, secret.c_str(), 1);
     services::CloudFunctionsHost host(*store, OfflinePvpClaimer::Shared());
     services::CloudFunctionsHost::Options options;
     options.identitySecret = secret;
@@ -157,12 +157,14 @@ TEST_F(CloudFunctionsTest, AWorldServerPaysOnlyTheSignedInAccountsCharacters) {
     PlayAs("user_abc");
     EXPECT_EQ(Claim(), (Claimed{false, services::kClaimSignInRequired, 0, 0})) << "nobody signed in";
     services::PlayGames::LocalAccounts()->SignInAs("aki@example.com");
+    // The token the world's server issued at its sign-in.
+    services::PlayGames::LocalAccounts()->SetIdentityToken(services::IssueIdentityToken(
+        secret, "aki@example.com", std::chrono::system_clock::now() + std::chrono::hours(1)));
     PlayAs("user_other");
     EXPECT_EQ(Claim(), (Claimed{false, services::kClaimNotYours, 0, 0}));
     EXPECT_EQ(docdb::FieldOrNull(*store->Get("users/user_other").value.data, "token").ToInt32(), 1);
     PlayAs("user_abc");
     EXPECT_EQ(Claim(), (Claimed{true, "success", 7, 17}));
-    unsetenv(services::kIdentitySecretEnv);
 }
 
 // ---- Scripted answers ----------------------------------------------------------------------

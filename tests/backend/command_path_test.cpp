@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/account_commands.h"
 #include "backend/command_path.h"
 #include "backend/daily_reset_command.h"
 #include "backend/offline_pvp_claim_command.h"
@@ -129,6 +130,12 @@ std::shared_ptr<const Command> ExamPromotionOf(const std::string& userId, NinjaR
 }
 
 const GameUtility::DateTime kNoon = Utc(2026, 12, 31, 12);
+
+// A character made for the round's own account ("{user}@example.com").
+std::shared_ptr<const Command> NewCharacter(const std::string& userId, const std::string& newId) {
+    return std::make_shared<const AccountCharacterAdd>(userId + "@example.com", newId, "Newt", engine::Device::Identifier(),
+                                                       docdb::Timestamp::FromDateTime(kNoon));
+}
 
 docdb::Timestamp At(GameUtility::DateTime when) { return docdb::Timestamp::FromDateTime(when); }
 
@@ -553,6 +560,19 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const OfflinePvpWin>(id, kTowerDay); },
      {}, "", "offline_pvp.savings", 1, "users/{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, OfflinePvpWin::kCountedField).ToBool(); }},
+    // A new character is made once; an id that names a user document already is not taken over.
+    {CommandKind::AccountCharacter, {{"users/{user}", {{"gold", 100}}}},
+     [](const std::string& id) { return NewCharacter(id, "new_" + id); },
+     [](const std::string& id) { return NewCharacter(id, id); }, AccountCharacterAdd::kTaken, "gold", 0, "users/new_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, AccountCharacterAdd::kCreatedField).ToBool(); }},
+    // A listed character goes once, its document with it; one the account does not list stays.
+    {CommandKind::AccountCharacterRemove,
+     {{"users/{user}", {{"gold", 100}}}, {"users/old_{user}", {{"gold", 5}}},
+      {"user_accounts/{user}@example.com", {{"user_ids", docdb::List{"old_{user}"}}, {"kept", 1}}}},
+     [](const std::string& id) { return std::make_shared<const AccountCharacterRemove>(id + "@example.com", "old_" + id); },
+     [](const std::string& id) { return std::make_shared<const AccountCharacterRemove>(id + "@example.com", id); },
+     AccountCharacterRemove::kNotListed, "kept", 1, "user_accounts/{user}@example.com",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, AccountCharacterRemove::kRemovedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {

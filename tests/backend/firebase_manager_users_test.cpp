@@ -67,13 +67,14 @@ std::vector<OpCase> OpCases() {
         {"UpdateUserById",
          [other](FirebaseManager& f, std::string& g) { f.UpdateUserById({{"callout", 3}}, other, [&g] { g = "done"; }); },
          "done", docdb::kOpMerge, ErrorCode::FBFS_CantUpdateUser},
+        // A character is removed from its own account only, in one transaction with its document.
         {"DeleteUserDocument",
-         [other](FirebaseManager& f, std::string& g) {
+         [](FirebaseManager& f, std::string& g) {
              PlayerData p;
-             p.id = other;
+             p.id = kUserId;
              f.DeleteUserDocument(p, [&g] { g = "done"; });
          },
-         "done", docdb::kOpDelete, ErrorCode::FBFS_CantDeleteUser},
+         "done", docdb::kOpTransaction, ErrorCode::FBFS_CantDeleteUser},
         {"SetAccountUserIds",
          [](FirebaseManager& f, std::string& g) { f.SetAccountUserIds(kEmail, {kUserId, "user_B"}, [&g] { g = "done"; }); },
          "done", docdb::kOpMerge, ErrorCode::FBFS_CantUpdateUserAccount},
@@ -105,7 +106,7 @@ protected:
         Play();
         SeedUserDocument();
         ASSERT_TRUE(store->Set("users/user_Other0000000", {{"name", "Ren"}}).ok());
-        ASSERT_TRUE(store->Set(std::string("user_accounts/") + kEmail, {{"email", kEmail}}).ok());
+        ASSERT_TRUE(store->Set(std::string("user_accounts/") + kEmail, {{"email", kEmail}, {"user_ids", docdb::List{kUserId}}}).ok());
         ASSERT_TRUE(store->Set("blacklist/email", {{"list", docdb::List{"spam@example.com", "bot@example.com"}}}).ok());
         ASSERT_TRUE(store->Set("ban_list/b1", {{"email", kEmail}, {"device_unique_id", "another-device"}}).ok());
     }
@@ -259,22 +260,34 @@ TEST_F(UserDocumentOpsTest, DeviceCheckRunsTheActionOnlyOnTheBoundDevice) {
     }
 }
 
-TEST_F(UserDocumentOpsTest, CreationUsesServerTimeAndReplacesTheDocument) {
-    ASSERT_TRUE(store->Set(UserPath(), {{"gold", 999}, {"stale", true}}).ok());
+// The document and the account's list are made together; an id whose document exists is
+// never made again over it, and a failed commit makes neither.
+TEST_F(UserDocumentOpsTest, CreationUsesServerTimeAndNeverReplacesADocument) {
     SetServerTime(Utc(2024, 5, 6, 7, 8));
+    store->InjectFailure(FailNext(docdb::kOpTransaction));
+    access->CreateUserDocument(FilledRecord(), [] { ADD_FAILURE() << "a failed creation reports none"; });
+    EXPECT_TRUE(Until([&] { return ErrorShown(); }));
+    EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantCreateUser));
+    EXPECT_FALSE(Doc(UserPath()));
+    gameManager->canvasError->gameObject()->SetActive(false);
+
     bool created = false;
     access->CreateUserDocument(FilledRecord(), [&] { created = true; });
     EXPECT_TRUE(Until([&] { return created; }));
     const docdb::Timestamp stamp = docdb::Timestamp::FromDateTime(Utc(2024, 5, 6, 7, 8));
     EXPECT_EQ(UserDoc(), UserDocumentCodec::NewDocument(FilledRecord(), engine::Device::Identifier(), stamp));
+    EXPECT_EQ(docdb::FieldOrNull(Doc(std::string("user_accounts/") + kEmail).value_or(Document{}), "user_ids"),
+              docdb::Value(docdb::List{kUserId}));
     EXPECT_TRUE(engine::DebugLog::Contains("New firestore user created: Aki-99"));
+    EXPECT_FALSE(ErrorShown());
 
-    store->InjectFailure(FailNext(docdb::kOpSet));
+    ASSERT_TRUE(store->Set(UserPath(), {{"gold", 999}, {"stale", true}}).ok());
     bool again = false;
     access->CreateUserDocument(FilledRecord(), [&] { again = true; });
     EXPECT_TRUE(Until([&] { return ErrorShown(); }));
     EXPECT_FALSE(again);
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantCreateUser));
+    EXPECT_EQ(UserDoc(), (Document{{"gold", 999}, {"stale", true}}));
 }
 
 // The account's "user_ids" is written from the save selection's list: a created character is
@@ -286,7 +299,7 @@ TEST_F(UserDocumentOpsTest, CreationAddsTheCharacterToTheAccountsList) {
     ASSERT_TRUE(Until([&] { return !seen.empty(); }));
     EXPECT_EQ(seen, (std::vector<std::string>{"user_Older00000001", kUserId}));
 
-    store->InjectFailure(FailNext(docdb::kOpSet));
+    store->InjectFailure(FailNext(docdb::kOpTransaction));
     access->CreateUserDocument(FilledRecord(), nullptr);
     EXPECT_TRUE(Until([&] { return ErrorShown(); }));
     EXPECT_EQ(AccountCharacters::ids, (std::vector<std::string>{"user_Older00000001", kUserId}));

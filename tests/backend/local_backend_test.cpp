@@ -9,18 +9,24 @@
 #include <iterator>
 #include <optional>
 
+#include "backend/account_commands.h"
 #include "backend/backend_config.h"
 #include "backend/cloud_functions.h"
 #include "backend/firebase_manager.h"
 #include "backend/local_backend.h"
 #include "backend/server_time.h"
+#include "backend/world_policy.h"
 #include "data/save_manager.h"
 #include "docdb/postgres_store.h"
+#include "docdb/remote_store.h"
 #include "docdb/sqlite_store.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
 #include "engine/settings.h"
 #include "services/cloud_functions_host.h"
+#include "services/play_games.h"
+#include "services/sign_in.h"
+#include "services/store_host.h"
 #include "shell/game_utility.h"
 #include "test_world.h"
 
@@ -149,36 +155,72 @@ TEST_F(LocalBackendTest, ADamagedStoreFileTakesTheFailurePathAndIsKeptAsItIs) {
     EXPECT_TRUE(bytes() == before);
 }
 
-// The setting points the game at a shared PostgreSQL database (./test.sh runs a throwaway
-// server and names it in KV_TEST_POSTGRES_URL): what one game process writes, a store of
-// another on the same database reads.
-TEST_F(LocalBackendTest, DatabaseUrlSettingSharesAPostgresDatabase) {
+// A shared world: the game signs in at the world's server (korvalemish-server's policy and
+// store endpoint, here in-process on a throwaway PostgreSQL schema) and plays on its store,
+// under its rules. It opens no database of its own, even when handed a URL, and its identity
+// is the one the server issued.
+TEST_F(LocalBackendTest, WorldServerSettingPlaysOnTheServersStore) {
     const char* url = std::getenv("KV_TEST_POSTGRES_URL");
     ASSERT_TRUE(url && *url) << "KV_TEST_POSTGRES_URL is not set: run the tests through ./test.sh";
     docdb::PostgresOptions shared;
     shared.url = url;
     shared.schema = "backend_" + std::to_string(getpid());
-    engine::Settings::SetString(BackendConfig::kDatabaseUrlKey, shared.url);
-    engine::Settings::SetString(BackendConfig::kDatabaseSchemaKey, shared.schema);
+    auto serverStore = docdb::PostgresStore::Open(shared);
+    ASSERT_TRUE(serverStore.ok()) << serverStore.message;
+    WorldPolicy::Options policyOptions;
+    policyOptions.passwordIterations = 1000;
+    WorldPolicy policy(*serverStore.value, "a world secret of some length", policyOptions);
+    services::StoreHost host(*serverStore.value, policy);
+    ASSERT_TRUE(host.Start());
+    ASSERT_TRUE(policy.SignIn("aki@example.com", "hidden-word-1").ok()) << "the account exists";
+
+    services::PlayGames::LocalAccounts()->SignInAs("aki@example.com");
+    setenv(BackendConfig::kDatabaseUrlEnv, "postgresql://kv:hidden-db-word@127.0.0.1:1/postgres", 1);
+    setenv(BackendConfig::kWorldServerEnv, host.Url().c_str(), 1);
+    setenv(BackendConfig::kWorldPasswordEnv, "hidden-word-2", 1);
+    EXPECT_EQ(LocalBackend::Start(Offline()), nullptr) << "a wrong password";
+    EXPECT_TRUE(engine::DebugLog::Contains("sign-in failed", engine::LogLevel::Error));
+
+    setenv(BackendConfig::kWorldPasswordEnv, "hidden-word-1", 1);
     LocalBackend* backend = LocalBackend::Start(Offline());
+    unsetenv(BackendConfig::kDatabaseUrlEnv);
+    unsetenv(BackendConfig::kWorldServerEnv);
+    unsetenv(BackendConfig::kWorldPasswordEnv);
     ASSERT_NE(backend, nullptr);
+    EXPECT_TRUE(engine::DebugLog::Contains(std::string(BackendConfig::kDatabaseUrlEnv) + " is set", engine::LogLevel::Warning));
+    EXPECT_EQ(backend->world(), host.Url());
     EXPECT_TRUE(backend->databaseFile().empty());
     EXPECT_FALSE(std::filesystem::exists(world->dataDir() / "docdb.sqlite")) << "no file of its own";
-    ASSERT_TRUE(backend->store().Set("users/shared", {{"token", 7}}).ok());
-    auto other = docdb::PostgresStore::Open(shared);
-    ASSERT_TRUE(other.ok()) << other.message;
-    auto got = other.value->Get("users/shared");
-    ASSERT_TRUE(got.ok() && got.value.exists());
-    EXPECT_EQ(docdb::FieldOrNull(*got.value.data, "token"), docdb::Value(7));
-    other.value.reset();
-    LocalBackend::Stop();
-    EXPECT_TRUE(docdb::PostgresStore::DropSchema(shared).ok());
+    EXPECT_EQ(backend->host(), nullptr) << "the world's functions are its server's";
+    ASSERT_NE(backend->store().Commands(), nullptr);
+    const std::optional<std::string> token = services::PlayGames::Accounts().IdentityToken();
+    ASSERT_TRUE(token);
+    EXPECT_EQ(policy.VerifyToken(*token), std::optional<std::string>("aki@example.com"));
 
-    // A server that cannot be reached fails the start with the reason logged, never the URL.
-    engine::Settings::SetString(BackendConfig::kDatabaseUrlKey, "postgresql://kv:hidden-word@127.0.0.1:1/postgres");
-    EXPECT_EQ(LocalBackend::Start(Offline()), nullptr);
-    EXPECT_TRUE(engine::DebugLog::Contains("could not be opened", engine::LogLevel::Error));
-    EXPECT_FALSE(engine::DebugLog::Contains("hidden-word", engine::LogLevel::Error));
+    // A character of its own, then only what the rules let a player write.
+    const AccountCharacterAdd made("ignored@example.com", "u_aki", "Aki", "dev1", docdb::Timestamp::Now());
+    const auto sent = CommandWire::Encode(made);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(backend->store().Commands()->RunCommand(*sent).status, docdb::RemoteCommandAnswer::Status::Done);
+    ASSERT_TRUE(static_cast<docdb::RemoteStore&>(backend->store()).ActAs("u_aki").ok());
+    EXPECT_TRUE(backend->store().Merge("users/u_aki", {{"level", 3}}).ok());
+    EXPECT_EQ(backend->store().Merge("users/u_aki", {{"gold", 999}}).status, docdb::Status::PermissionDenied);
+    EXPECT_EQ(backend->store().Get("user_accounts/ren@example.com").status, docdb::Status::PermissionDenied);
+    auto got = serverStore.value->Get("users/u_aki");
+    ASSERT_TRUE(got.ok() && got.value.exists());
+    EXPECT_EQ(docdb::FieldOrNull(*got.value.data, "level"), docdb::Value(3));
+    EXPECT_EQ(docdb::FieldOrNull(*got.value.data, "gold"), docdb::Value(0));
+    auto account = serverStore.value->Get("user_accounts/aki@example.com");
+    ASSERT_TRUE(account.ok() && account.value.exists());
+    EXPECT_EQ(docdb::FieldOrNull(*account.value.data, "user_ids"), docdb::Value(docdb::List{"u_aki"}));
+    for (const engine::DebugLog::Line& line : engine::DebugLog::Recent()) {
+        EXPECT_EQ(line.message.find("hidden-"), std::string::npos) << line.message;
+        EXPECT_EQ(line.message.find(*token), std::string::npos) << line.message;
+    }
+
+    LocalBackend::Stop();
+    host.Stop();
+    EXPECT_TRUE(docdb::PostgresStore::DropSchema(shared).ok());
 }
 
 }  // namespace

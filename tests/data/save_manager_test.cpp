@@ -397,7 +397,7 @@ TEST_F(SaveLoadTest, EnsureUserDocumentCreatesOnlyWhenMissing) {
     struct Case {
         unsigned ops;
         ErrorCode code;
-    } failures[] = {{docdb::kOpGet, ErrorCode::FBFS_CantGetUser}, {docdb::kOpSet, ErrorCode::FBFS_CantCreateUser}};
+    } failures[] = {{docdb::kOpGet, ErrorCode::FBFS_CantGetUser}, {docdb::kOpTransaction, ErrorCode::FBFS_CantCreateUser}};
     ASSERT_TRUE(store->Delete(UserPath()).ok());
     for (const Case& c : failures) {
         gameManager->canvasError->gameObject()->SetActive(false);

@@ -233,6 +233,53 @@ TEST_F(PostgresStoreTest, ListenerSeesEveryVersionOfAnotherStoreInOrder) {
     h.Remove();
 }
 
+// A listener resumed after a version it saw gets every later one from the log, or the current
+// state where the log cannot replay them (written while nobody listened to the path).
+TEST_F(PostgresStoreTest, ListenAfterReplaysTheLogOrGivesTheCurrentState) {
+    auto holder = OpenPostgres(schema_.options());
+    ASSERT_TRUE(holder);
+    Received held;
+    auto h = holder->Listen("rooms/r1", held.Callback(), Delivery::StoreThread);
+    ASSERT_TRUE(PumpMainUntil([&] { return held.size() == 1; }));
+    std::vector<std::int64_t> versions{0};
+    for (int turn = 1; turn <= 5; ++turn) {
+        ASSERT_TRUE(store_->Set("rooms/r1", {{"turn", turn}}).ok());
+        versions.push_back(store_->Get("rooms/r1").value.version);
+    }
+    ASSERT_TRUE(PumpMainUntil([&] { return held.size() == 6; }));
+
+    const struct {
+        const char* name;
+        int seenTurn;
+        std::vector<std::int64_t> want;
+    } cases[] = {
+        {"from the log", 2, {3, 4, 5}},
+        {"nothing newer", 5, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Received got;
+        auto resumed = store_->ListenAfter("rooms/r1", versions[c.seenTurn], got.Callback(), Delivery::StoreThread);
+        if (!c.want.empty()) {
+            ASSERT_TRUE(PumpMainUntil([&] { return got.size() == c.want.size(); }));
+        }
+        PumpMainUntil([] { return false; }, std::chrono::milliseconds(200));
+        EXPECT_EQ(got.Turns(), c.want);
+        resumed.Remove();
+    }
+
+    h.Remove();
+    PumpMainUntil([] { return false; }, std::chrono::milliseconds(200));
+    for (int turn = 6; turn <= 7; ++turn) ASSERT_TRUE(store_->Set("rooms/r1", {{"turn", turn}}).ok());
+    Received got;
+    auto resumed = store_->ListenAfter("rooms/r1", versions[5], got.Callback(), Delivery::StoreThread);
+    ASSERT_TRUE(PumpMainUntil([&] { return got.size() == 1; }));
+    ASSERT_TRUE(store_->Set("rooms/r1", {{"turn", 8}}).ok());
+    ASSERT_TRUE(PumpMainUntil([&] { return got.size() == 2; }));
+    EXPECT_EQ(got.Turns(), (std::vector<std::int64_t>{7, 8}));
+    resumed.Remove();
+}
+
 TEST_F(PostgresStoreTest, LogIsTrimmedBelowTheLowestLiveCursor) {
     const auto& o = schema_.options();
     const char* count = "SELECT count(*) FROM changes";

@@ -25,6 +25,8 @@ protected:
         docdb::Document doc = UserDocumentCodec::NewDocument(second, engine::Device::Identifier(), docdb::Timestamp::Now());
         for (auto& [key, value] : UserDocumentCodec::Mirror(second)) doc[key] = value;
         EXPECT_TRUE(store->Set(std::string("users/") + kSecondId, doc).ok());
+        // The account lists both, as their creation left it.
+        EXPECT_TRUE(store->Set(std::string("user_accounts/") + kEmail, {{"user_ids", docdb::List{kUserId, kSecondId}}}).ok());
         saves->dataSlot = SaveSlots();
         saves->dataSlot->characterSlots = 2;
         LocalSaveStore::WriteSlot(*saves->dataSlot, FilledRecord(), 0);
@@ -148,7 +150,7 @@ TEST_F(SaveSelectionTest, DeleteFailingHalfWayNeverLeavesASlotPointingAtNoDocume
             services::PlayGames::LocalSaves()->InjectFailure(services::LocalSavedGames::kOpCommit,
                                                              services::SavedGameStatus::InternalError);
         } else {
-            store->InjectFailure({docdb::kOpDelete, "users/"});
+            store->InjectFailure({docdb::kOpTransaction, "users/"});
         }
         ASSERT_TRUE(PressYes());
         ASSERT_TRUE(Until([&] { return ErrorShown(); }));
