@@ -118,8 +118,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvalemish-server: %s\n", started.message.c_str());
         return 1;
     }
-    // The commands the games post are made again from their kinds' decoders.
-    GameFeatures::RegisterAll();
     WorldPolicy policy(*store, *secret);
     services::StoreHost storeHost(*store, policy);
     services::StoreHost::Options storeHostOptions;
