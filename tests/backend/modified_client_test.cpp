@@ -64,6 +64,8 @@ Step Run(std::string kind, docdb::Document params, std::vector<std::string> answ
     return Send(frames::Command(std::move(kind), std::move(params)), std::move(answers));
 }
 
+docdb::Document StarReward(int index) { return {{"source", "star_reward"}, {"grade", "D"}, {"index", index}}; }
+
 // What a modified client tries, on one connection, and what must be as it was after each
 // refused step. Later features add their rows here.
 struct Attempt {
@@ -74,7 +76,7 @@ struct Attempt {
 
 std::vector<Attempt> Attempts() {
     using docdb::WriteKind;
-    const std::string aki = UserPath(kAkiUser), bob = UserPath(kBobUser), room = "pvp/" + std::string(kRoom);
+    const std::string aki = UserPath(kAkiUser), alt = UserPath(kAkiAlt), bob = UserPath(kBobUser), room = "pvp/" + std::string(kRoom);
     return {
         // ---- identity ----
         {"a request before any hello", {Send(frames::Get({aki}), kShut)}, {}},
@@ -101,13 +103,17 @@ std::vector<Attempt> Attempts() {
         {"a plain write of its own tokens",
          {Hello(kAki, kAkiUser), Write(WriteKind::Update, aki, {{"token", docdb::Increment(5000)}}, kDenied)}, {aki}},
         {"a balance command with a positive amount",
-         {Hello(kAki, kAkiUser), Run("counter", {{"field", "gold"}, {"amount", -10}}, kAccepted),
-          Run("counter", {{"field", "gold"}, {"amount", 100000}}, kRefused)},
+         {Hello(kAki, kAkiUser), Run("counter", {{"source", "balance"}, {"field", "gold"}, {"amount", -10}}, kAccepted),
+          Run("counter", {{"source", "balance"}, {"field", "gold"}, {"amount", 100000}}, kRefused)},
          {aki}},
 
         // ---- rewards it did not earn ----
         {"a reward with made-up amounts",
          {Hello(kAki, kAkiUser), Run("reward", {{"gold", 1000000}, {"token", 1000000}, {"exp", 1000000}}, kRefused)},
+         {aki}},
+        {"a star reward without the stars",
+         {Hello(kAki, kAkiAlt), Run("purchase", StarReward(0), kAccepted), Send(frames::ActAs(kAkiUser), kAccepted),
+          Run("purchase", StarReward(0), kRefused)},
          {aki}},
         {"a tower season reward it did not earn",
          {Hello(kAki, kAkiUser), Run("tower_claim", {{"tower", 2}, {"item", "Back:1"}}, kRefused)},
@@ -118,6 +124,10 @@ std::vector<Attempt> Attempts() {
          {Hello(kAki, kAkiUser), Run("tower_claim", {{"tower", 1}, {"item", "Back:1"}}, kAccepted),
           Run("tower_claim", {{"tower", 1}, {"item", "Back:1"}}, kRefused)},
          {aki, "ninja_tower/1/claims/" + std::string(kAkiUser)}},
+
+        {"a star reward claimed twice",
+         {Hello(kAki, kAkiAlt), Run("purchase", StarReward(1), kAccepted), Run("purchase", StarReward(1), kRefused)},
+         {alt}},
 
         // ---- the other side of a room ----
         {"a room signal on the other side's fields",
@@ -164,6 +174,9 @@ protected:
         for (const char* user : {kAkiUser, kAkiAlt, kBobUser}) {
             ASSERT_TRUE(db.Set(UserPath(user), {{"name", user}, {"device_id", kDevice}, {"gold", 500}, {"token", 50}}).ok());
         }
+        // Aki's second character has won every mission of grade D with three stars.
+        ASSERT_TRUE(db.Merge(UserPath(kAkiAlt), {{"mission_stars", R"({"Terrace Patrol":3,"Ditch Bandits":3,"Boar Hunt":3})"}})
+                        .ok());
         ASSERT_TRUE(db.Set(std::string("pvp/") + kRoom, {{"host", kAkiUser}, {"guest", kBobUser}, {"is_full", true},
                                                                {"signal", "join_room"}})
                         .ok());
