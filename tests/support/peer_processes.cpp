@@ -89,7 +89,7 @@ SharedStore::SharedStore(SharedKind kind, const std::filesystem::path& dir) {
             ADD_FAILURE() << server->problem();
             return;
         }
-        spec_ = kServerPrefix + server->storeUrl();
+        spec_ = kServerPrefix + server->Addresses();
         server_ = std::move(server);
         return;
     } else {
@@ -130,7 +130,8 @@ std::unique_ptr<docdb::Store> SharedStore::Open(const std::string& spec) {
     }
     if (spec.rfind(kServerPrefix, 0) == 0) {
         docdb::RemoteOptions options;
-        options.url = spec.substr(std::string(kServerPrefix).size());
+        const std::string world = spec.substr(std::string(kServerPrefix).size());
+        options.url = world.substr(0, world.find('|'));
         const char* token = std::getenv(kTokenVar);
         options.token = [token = std::string(token ? token : "")]() -> std::optional<std::string> { return token; };
         auto opened = docdb::RemoteStore::Open(std::move(options));
@@ -142,6 +143,13 @@ std::unique_ptr<docdb::Store> SharedStore::Open(const std::string& spec) {
 }
 
 bool ThroughServer(const std::string& storeSpec) { return storeSpec.rfind(kServerPrefix, 0) == 0; }
+
+void SharedStore::AdoptCharacters(const std::vector<std::string>& userIds) {
+    if (!server_) return;
+    auto token = docdb::RemoteSignIn(server_->storeUrl(), kPeerAccount, kPeerPassword);
+    ASSERT_TRUE(token.ok()) << docdb::StatusName(token.status) << " " << token.message;
+    ASSERT_TRUE(server_->SeedAccount(kPeerAccount, userIds).ok());
+}
 
 void SharedStore::AdoptCharacters() {
     if (!server_) return;

@@ -44,6 +44,9 @@ public:
     // Every user document seeded so far becomes a character of the peers' account (the Server
     // kind; nothing for the others), as the server's own sign-up would have recorded them.
     void AdoptCharacters();
+    // The same for these characters, whose games make their own documents; the account is
+    // signed up at the server first (with kPeerPassword), as a game's first sign-in would.
+    void AdoptCharacters(const std::vector<std::string>& userIds);
     // What a peer opens the same store from; it names no password (the URL stays in the
     // environment the peers inherit).
     const std::string& spec() const { return spec_; }
@@ -60,8 +63,7 @@ private:
 // Whether a peer's store is a world server's (its commands check what the server's content holds).
 bool ThroughServer(const std::string& storeSpec);
 
-// The account every peer of a world server signs in as.
-inline constexpr const char* kPeerAccount = "peers@example.com";
+// The account every peer of a world server signs in as: kPeerAccount (world_server.h).
 
 // How one peer ended and what it reported.
 struct PeerResult {
@@ -99,6 +101,9 @@ std::string SharedKindParamName(const ::testing::TestParamInfo<SharedKind>& info
 inline const auto kBothStores = ::testing::Values(SharedKind::Sqlite, SharedKind::Postgres);
 // The same and a world server: the suites whose road the server serves.
 inline const auto kAllStores = ::testing::Values(SharedKind::Sqlite, SharedKind::Postgres, SharedKind::Server);
+// The game program itself opens no database: its processes share the embedded store's file or
+// reach a shared world through its server.
+inline const auto kGameStores = ::testing::Values(SharedKind::Sqlite, SharedKind::Server);
 
 // The peer's side, inside its hidden test.
 class Peer {

@@ -112,14 +112,18 @@ WorldServer::WorldServer(std::vector<std::string> args, std::vector<std::string>
     reader_ = std::jthread([this, fd = out[0]] { ReadOutput(fd); });
 
     // "korvalemish-server ready: ... store ws://host:port"
-    const std::regex ready(R"(korvalemish-server ready:[^\n]* store (ws://[^:\s]+:(\d+)))");
+    const std::regex ready(
+        R"(korvalemish-server ready: http (\S+) chat (ws://[^:\s]+):(\d+) store (ws://[^:\s]+:(\d+)))");
     std::unique_lock lock(mutex_);
     const std::regex line(R"(korvalemish-server ready:[^\n]*\n)");
     changed_.wait_for(lock, kReadyWait, [&] { return std::regex_search(output_, line) || outputEnded_; });
     std::smatch m;
     if (std::regex_search(output_, m, ready)) {
-        storeUrl_ = m[1];
-        storePort_ = static_cast<std::uint16_t>(std::stoi(m[2]));
+        httpUrl_ = m[1];
+        chatUrl_ = m[2];
+        chatPort_ = static_cast<std::uint16_t>(std::stoi(m[3]));
+        storeUrl_ = m[4];
+        storePort_ = static_cast<std::uint16_t>(std::stoi(m[5]));
     } else {
         problem_ = "the server did not say it was ready with its store endpoint; it printed:\n" + output_;
     }
@@ -168,6 +172,10 @@ void WorldServer::Stop() {
     if (reader_.joinable()) reader_.join();
 }
 
+std::string WorldServer::Addresses() const {
+    return storeUrl_ + "|" + httpUrl_ + "|" + chatUrl_ + "|" + std::to_string(chatPort_);
+}
+
 std::string WorldServer::Output() const {
     std::lock_guard lock(mutex_);
     return output_;
@@ -183,7 +191,8 @@ docdb::Outcome WorldServer::SeedAccount(const std::string& account, const std::v
     for (const std::string& id : userIds) ids.push_back(id);
     docdb::Document doc{{"email", account}, {services::kAccountUserIdsField, ids}};
     if (!passwordHash.empty()) doc["password"] = passwordHash;
-    return db_->Set(std::string(services::kAccountsCollection) + "/" + account, doc);
+    // A merge: the password the server's own sign-up stored stays.
+    return db_->Merge(std::string(services::kAccountsCollection) + "/" + account, doc);
 }
 
 }  // namespace testing_support

@@ -16,6 +16,11 @@
 
 namespace testing_support {
 
+// The account every peer process of a world server signs in as, and the password a game
+// process signs in with (the parent makes the account with it at the server first).
+inline constexpr const char* kPeerAccount = "peers@example.com";
+inline constexpr const char* kPeerPassword = "peers-test-password-3";
+
 class WorldServer {
 public:
     // Long enough for the server's own check; never printed by a test.
@@ -40,6 +45,12 @@ public:
     // "ws://127.0.0.1:port" of the store endpoint.
     const std::string& storeUrl() const { return storeUrl_; }
     std::uint16_t storePort() const { return storePort_; }
+    // The cloud functions' base ("http://127.0.0.1:port") and the chat relay's address.
+    const std::string& httpUrl() const { return httpUrl_; }
+    const std::string& chatUrl() const { return chatUrl_; }  // "ws://127.0.0.1"
+    std::uint16_t chatPort() const { return chatPort_; }
+    // The world in one word for a game process's settings: "store|http|chat|chat port".
+    std::string Addresses() const;
 
     // A token for the account that expires `lifetime` from now (negative: already expired).
     static std::string Token(const std::string& account,
@@ -60,6 +71,9 @@ private:
     std::string schema_;
     std::string storeUrl_;
     std::uint16_t storePort_ = 0;
+    std::string httpUrl_;
+    std::string chatUrl_;
+    std::uint16_t chatPort_ = 0;
     std::string problem_;
     std::unique_ptr<docdb::Store> db_;
     int pid_ = -1;
