@@ -71,6 +71,24 @@ UserChangeCommand::Decision EventCoinChange::Decide(const docdb::Document& store
     return Counted({{"metadata", std::move(metadata)}}, coins);
 }
 
+FixedSpend::FixedSpend(std::string userId, std::string name, Sale sale)
+    : OwnUserCommand(CommandKind::Purchase, std::move(userId)), name_(std::move(name)), sale_(std::move(sale)) {}
+
+UserChangeCommand::Decision FixedSpend::Decide(const docdb::Document&) const {
+    UserChangeCommand::Change change;
+    change.add = {{sale_.currency, -static_cast<std::int64_t>(sale_.price)}};
+    change.shortMessage = sale_.shortMessage;
+    change.merge = sale_.merge;
+    return change;
+}
+
+void FixedSpend::RegisterSale(const std::string& name, Sale sale) {
+    own_user_wire::Register(CommandKind::Purchase, name,
+                            [name, sale](const docdb::Document&, const CommandCaller& caller) -> CommandWire::Made {
+                                return std::make_shared<const FixedSpend>(caller.userId, name, sale);
+                            });
+}
+
 void RegisterBalanceCommands() {
     using own_user_wire::Int;
     using own_user_wire::Text;

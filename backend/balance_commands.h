@@ -57,6 +57,30 @@ private:
     int amount_;
 };
 
+// A spend at a price fixed in code (a rematch, a search, an answer's reveal), named by its
+// sale: the server takes the price from the sale's registration, never from the caller.
+class FixedSpend : public OwnUserCommand {
+public:
+    struct Sale {
+        std::string currency;
+        int price = 0;
+        // The refusal when the stored balance does not cover the price.
+        std::string shortMessage;
+        // Fields merged beside the spend (what the sale does, fixed as its price is).
+        docdb::Document merge = {};
+    };
+    FixedSpend(std::string userId, std::string name, Sale sale);
+    const char* Source() const override { return name_.c_str(); }
+    docdb::Document Fields() const override { return {}; }
+    UserChangeCommand::Decision Decide(const docdb::Document& stored) const override;
+    // The sale's decoder, under its name, for the feature that sells it.
+    static void RegisterSale(const std::string& name, Sale sale);
+
+private:
+    std::string name_;
+    Sale sale_;
+};
+
 // The decoders of the commands above: a spend (an amount of 0 or less) of the caller's own
 // document; a gain is refused.
 void RegisterBalanceCommands();

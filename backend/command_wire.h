@@ -72,6 +72,7 @@ public:
     docdb::List List(std::string_view field, std::size_t maxLength);
 
     bool ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
     // The command, or the first refused field's reason.
     CommandWire::Made Make(std::shared_ptr<const Command> command) const;
     // A refusal of the decoder's own (a value no catalogue holds); the first one stays.

@@ -76,11 +76,16 @@ std::optional<TalentSkill> TalentManager::GetTalentSkillInfo(std::string_view sk
 }
 
 std::optional<int> TalentManager::GetTpCost(int level) const {
-    if (level < 1 || level > kTalentSkillMaxLevel || !xpCurves) return std::nullopt;
+    if (!xpCurves) return std::nullopt;
+    return TpCostIn(*xpCurves, level);
+}
+
+std::optional<int> TalentManager::TpCostIn(const content::LevelCurves& curves, int level) {
+    if (level < 1 || level > kTalentSkillMaxLevel) return std::nullopt;
     // A curve authored shorter than the levels would repeat its last price for the rest;
     // the level's own entry must exist.
-    if (xpCurves->Levels(kTpCostCurve) < static_cast<std::size_t>(level)) return std::nullopt;
-    std::optional<double> value = xpCurves->Get(kTpCostCurve, level);
+    if (curves.Levels(kTpCostCurve) < static_cast<std::size_t>(level)) return std::nullopt;
+    std::optional<double> value = curves.Get(kTpCostCurve, level);
     if (!value || !std::isfinite(*value) || *value < 0) return std::nullopt;
     return static_cast<int>(*value);
 }

@@ -45,6 +45,8 @@ public:
     // when the curves are not loaded, lack the curve, or the level is outside 1..10, so a
     // missing table never makes a level free.
     std::optional<int> GetTpCost(int level) const;
+    // The same price in curves read elsewhere (the shared world's server reads its own).
+    static std::optional<int> TpCostIn(const content::LevelCurves& curves, int level);
 
     // The talent names a user document holds (the first key of the field's map); none when
     // the field is missing, not a map or empty. Slot 0..2 reads "talent_secret_1".."3";

@@ -13,6 +13,7 @@
 #include "data/save_manager.h"
 #include "data/text_format.h"
 #include "data/wallet.h"
+#include "exams/exam_commands.h"
 #include "exams/quiz_catalogue.h"
 #include "exams/stage_dialogue.h"
 #include "shell/confirmation_panel.h"
@@ -36,12 +37,7 @@ void SortFunds(int order) {
 void CanvasChuninExamQuiz::SpendReveal(std::function<void()> onPaid, std::function<void(const std::string&)> onRefused) {
     const int price = kRevealPrice;
     const std::string reason = kRevealReason;
-    UserChangeCommand::Change change;
-    change.add = {{"token", -price}};
-    change.shortMessage = kNotEnoughTokens;
-    auto command = std::make_shared<const UserChangeCommand>(
-        CommandKind::Purchase, FirebaseManager::OwnUserId(),
-        [change](const docdb::Document&) -> UserChangeCommand::Decision { return change; });
+    auto command = std::make_shared<const FixedSpend>(FirebaseManager::OwnUserId(), kRevealSale, RevealSale());
     CommandPath::Post(command, [price, reason, onPaid = std::move(onPaid),
                                 onRefused = std::move(onRefused)](const CommandResult& answer) {
         if (answer.status == CommandResult::Status::Refused) return onRefused(answer.reason);

@@ -66,6 +66,7 @@ public:
     CommandKind Kind() const override { return CommandKind::ExamPromotion; }
     std::vector<std::string> Reads() const override;
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     Request request_;

@@ -145,8 +145,8 @@ CommandPlan GuildJoin::Plan(const std::vector<docdb::Snapshot>& read) const {
     return change;
 }
 
-GuildPositionChange::GuildPositionChange(std::string memberId, int position)
-    : memberPath_(UserPath(memberId)), actorPath_(FirebaseManager::OwnUserPath()), position_(position) {}
+GuildPositionChange::GuildPositionChange(std::string memberId, int position, std::string actorId)
+    : memberPath_(UserPath(memberId)), actorPath_(UserPath(actorId)), position_(position) {}
 
 std::vector<std::string> GuildPositionChange::Reads() const {
     if (memberPath_ == actorPath_) return {memberPath_};
@@ -176,10 +176,10 @@ CommandPlan GuildPositionChange::Plan(const std::vector<docdb::Snapshot>& read) 
     return change;
 }
 
-GuildSettingsChange::GuildSettingsChange(std::string guildId, GuildSettingsFields settings)
+GuildSettingsChange::GuildSettingsChange(std::string guildId, GuildSettingsFields settings, std::string actorId)
     : guildId_(std::move(guildId)),
       guildPath_(GuildPath(guildId_)),
-      actorPath_(FirebaseManager::OwnUserPath()),
+      actorPath_(UserPath(actorId)),
       fields_{{"icon", std::move(settings.icon)},
               {"name", std::move(settings.name)},
               {"desc", std::move(settings.description)},
@@ -202,10 +202,10 @@ CommandPlan GuildSettingsChange::Plan(const std::vector<docdb::Snapshot>& read) 
     return change;
 }
 
-GuildLeave::GuildLeave(std::string guildId, docdb::Timestamp::DateTime when)
+GuildLeave::GuildLeave(std::string guildId, docdb::Timestamp::DateTime when, std::string actorId)
     : guildId_(std::move(guildId)),
       guildPath_(GuildPath(guildId_)),
-      actorId_(FirebaseManager::OwnUserId()),
+      actorId_(std::move(actorId)),
       actorPath_(UserPath(actorId_)),
       when_(when) {}
 
@@ -229,12 +229,12 @@ CommandPlan GuildLeave::Plan(const std::vector<docdb::Snapshot>& read) const {
     return change;
 }
 
-GuildLeadHandover::GuildLeadHandover(std::string guildId, std::string memberId)
+GuildLeadHandover::GuildLeadHandover(std::string guildId, std::string memberId, std::string actorId)
     : guildId_(std::move(guildId)),
       guildPath_(GuildPath(guildId_)),
       memberId_(std::move(memberId)),
       memberPath_(UserPath(memberId_)),
-      actorPath_(FirebaseManager::OwnUserPath()) {}
+      actorPath_(UserPath(actorId)) {}
 
 CommandPlan GuildLeadHandover::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (auto stop = OtherMemberPrologue(read, guildId_)) return std::move(*stop);
@@ -254,10 +254,10 @@ CommandPlan GuildLeadHandover::Plan(const std::vector<docdb::Snapshot>& read) co
     return change;
 }
 
-GuildEdit::GuildEdit(std::string guildId, docdb::Document fields)
+GuildEdit::GuildEdit(std::string guildId, docdb::Document fields, std::string actorId)
     : guildId_(std::move(guildId)),
       guildPath_(GuildPath(guildId_)),
-      actorPath_(FirebaseManager::OwnUserPath()),
+      actorPath_(UserPath(actorId)),
       fields_(std::move(fields)) {}
 
 CommandPlan GuildEdit::Plan(const std::vector<docdb::Snapshot>& read) const {
@@ -282,10 +282,10 @@ CommandPlan GuildEdit::Plan(const std::vector<docdb::Snapshot>& read) const {
     return change;
 }
 
-GuildCreate::GuildCreate(std::string guildId, GuildSettingsFields settings, std::string founderName)
+GuildCreate::GuildCreate(std::string guildId, GuildSettingsFields settings, std::string founderName, std::string actorId)
     : guildId_(std::move(guildId)),
       guildPath_(GuildPath(guildId_)),
-      founderId_(FirebaseManager::OwnUserId()),
+      founderId_(std::move(actorId)),
       settings_(std::move(settings)),
       founderName_(std::move(founderName)) {}
 
@@ -351,12 +351,12 @@ CommandPlan GuildDungeonKills::Plan(const std::vector<docdb::Snapshot>& read) co
     return change;
 }
 
-GuildKick::GuildKick(std::string guildId, std::string memberId, docdb::Timestamp::DateTime when)
+GuildKick::GuildKick(std::string guildId, std::string memberId, docdb::Timestamp::DateTime when, std::string actorId)
     : guildId_(std::move(guildId)),
       guildPath_(GuildPath(guildId_)),
       memberId_(std::move(memberId)),
       memberPath_(UserPath(memberId_)),
-      actorPath_(FirebaseManager::OwnUserPath()),
+      actorPath_(UserPath(actorId)),
       when_(when) {}
 
 CommandPlan GuildKick::Plan(const std::vector<docdb::Snapshot>& read) const {
@@ -406,10 +406,10 @@ std::int64_t StoredCount(const docdb::Document& doc, const std::string& fieldPat
 
 }  // namespace
 
-GuildCounter::GuildCounter(std::string guildId, std::string field, int amount)
+GuildCounter::GuildCounter(std::string guildId, std::string field, int amount, std::string actorId)
     : guildId_(std::move(guildId)),
       guildPath_(GuildPath(guildId_)),
-      actorPath_(FirebaseManager::OwnUserPath()),
+      actorPath_(UserPath(actorId)),
       field_(std::move(field)),
       amount_(amount) {}
 
@@ -443,9 +443,9 @@ CommandPlan GuildCounter::Plan(const std::vector<docdb::Snapshot>& read) const {
     return change;
 }
 
-GuildDungeonCounter::GuildDungeonCounter(const std::string& dungeonId, std::string field, int amount)
+GuildDungeonCounter::GuildDungeonCounter(const std::string& dungeonId, std::string field, int amount, std::string actorId)
     : dungeonPath_(PathOf(GuildStore::kGuildDungeonsCollection, dungeonId)),
-      actorPath_(FirebaseManager::OwnUserPath()),
+      actorPath_(UserPath(actorId)),
       field_(std::move(field)),
       amount_(amount) {}
 
@@ -467,10 +467,10 @@ CommandPlan GuildDungeonCounter::Plan(const std::vector<docdb::Snapshot>& read) 
     return change;
 }
 
-GuildWarPoints::GuildWarPoints(std::string guildId, int season, int amount)
+GuildWarPoints::GuildWarPoints(std::string guildId, int season, int amount, std::string actorId)
     : guildId_(std::move(guildId)),
       guildPath_(GuildPath(guildId_)),
-      actorPath_(FirebaseManager::OwnUserPath()),
+      actorPath_(UserPath(actorId)),
       season_(season),
       amount_(amount) {}
 
@@ -488,10 +488,10 @@ CommandPlan GuildWarPoints::Plan(const std::vector<docdb::Snapshot>& read) const
     return change;
 }
 
-GuildActivity::GuildActivity(std::string guildId, std::optional<std::string> line)
+GuildActivity::GuildActivity(std::string guildId, std::optional<std::string> line, std::string actorId)
     : guildId_(std::move(guildId)),
       guildPath_(GuildPath(guildId_)),
-      actorPath_(FirebaseManager::OwnUserPath()),
+      actorPath_(UserPath(actorId)),
       line_(std::move(line)) {}
 
 CommandPlan GuildActivity::Plan(const std::vector<docdb::Snapshot>& read) const {
@@ -511,8 +511,8 @@ CommandPlan GuildActivity::Plan(const std::vector<docdb::Snapshot>& read) const 
     return change;
 }
 
-GuildDefenselessReset::GuildDefenselessReset(std::string guildId)
-    : guildId_(std::move(guildId)), guildPath_(GuildPath(guildId_)), actorPath_(FirebaseManager::OwnUserPath()) {}
+GuildDefenselessReset::GuildDefenselessReset(std::string guildId, std::string actorId)
+    : guildId_(std::move(guildId)), guildPath_(GuildPath(guildId_)), actorPath_(UserPath(actorId)) {}
 
 CommandPlan GuildDefenselessReset::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (auto stop = MemberPrologue(read, guildId_)) return std::move(*stop);
@@ -525,9 +525,9 @@ CommandPlan GuildDefenselessReset::Plan(const std::vector<docdb::Snapshot>& read
     return change;
 }
 
-GuildDungeonLog::GuildDungeonLog(const std::string& dungeonId, std::string line)
+GuildDungeonLog::GuildDungeonLog(const std::string& dungeonId, std::string line, std::string actorId)
     : dungeonPath_(PathOf(GuildStore::kGuildDungeonsCollection, dungeonId)),
-      actorPath_(FirebaseManager::OwnUserPath()),
+      actorPath_(UserPath(actorId)),
       line_(std::move(line)) {}
 
 CommandPlan GuildDungeonLog::Plan(const std::vector<docdb::Snapshot>& read) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/command_path.h"
+#include "backend/firebase_manager.h"
 #include "data/guild_position.h"
 #include "docdb/value.h"
 
@@ -80,6 +81,7 @@ public:
     CommandKind Kind() const override { return CommandKind::GuildJoin; }
     std::vector<std::string> Reads() const override { return {guildPath_, userPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string guildId_;
@@ -94,10 +96,11 @@ private:
 // `when`, in one commit.
 class GuildLeave : public Command {
 public:
-    GuildLeave(std::string guildId, docdb::Timestamp::DateTime when);
+    GuildLeave(std::string guildId, docdb::Timestamp::DateTime when, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildLeave; }
     std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string guildId_;
@@ -111,11 +114,12 @@ private:
 // leader, the old leader co-leader, and the guild's "leader" names the new one.
 class GuildLeadHandover : public Command {
 public:
-    GuildLeadHandover(std::string guildId, std::string memberId);
+    GuildLeadHandover(std::string guildId, std::string memberId, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildLeadHandover; }
     // The member's record first, so the failure log names it.
     std::vector<std::string> Reads() const override { return {memberPath_, guildPath_, actorPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string guildId_;
@@ -126,15 +130,17 @@ private:
 };
 
 // The signed-in player, as the actor, sets a member of their own guild to `position`. The
-// actor is taken when the command is made, never from the caller.
+// actor is the played one when the command is made on the device; the shared world's server
+// makes it for its caller.
 class GuildPositionChange : public Command {
 public:
-    GuildPositionChange(std::string memberId, int position);
+    GuildPositionChange(std::string memberId, int position, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildPosition; }
     // The member's record first, so the failure log names it; the actor's second (once when
     // the actor sets their own).
     std::vector<std::string> Reads() const override;
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string memberPath_;
@@ -154,10 +160,11 @@ struct GuildSettingsFields {
 // The signed-in player, as the actor, saves the settings of the guild their record names.
 class GuildSettingsChange : public Command {
 public:
-    GuildSettingsChange(std::string guildId, GuildSettingsFields settings);
+    GuildSettingsChange(std::string guildId, GuildSettingsFields settings, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildSettings; }
     std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string guildId_;
@@ -176,10 +183,11 @@ public:
                                                       "passcode",     "is_private",  "announcement",
                                                       "settlements"};
 
-    GuildEdit(std::string guildId, docdb::Document fields);
+    GuildEdit(std::string guildId, docdb::Document fields, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildEdit; }
     std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string guildId_;
@@ -193,10 +201,11 @@ private:
 // member and its "leader" by `founderName`) and the founder's record naming it and leading.
 class GuildCreate : public Command {
 public:
-    GuildCreate(std::string guildId, GuildSettingsFields settings, std::string founderName);
+    GuildCreate(std::string guildId, GuildSettingsFields settings, std::string founderName, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildCreate; }
     std::vector<std::string> Reads() const override { return {guildPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string guildId_;
@@ -216,6 +225,7 @@ public:
     CommandKind Kind() const override { return CommandKind::GuildDefenderDrain; }
     std::vector<std::string> Reads() const override { return {guildPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string guildPath_;
@@ -244,11 +254,12 @@ private:
 // join or leave left half done) is removed from whichever does.
 class GuildKick : public Command {
 public:
-    GuildKick(std::string guildId, std::string memberId, docdb::Timestamp::DateTime when);
+    GuildKick(std::string guildId, std::string memberId, docdb::Timestamp::DateTime when, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildKick; }
     // The member's record first, so the failure log names it.
     std::vector<std::string> Reads() const override { return {memberPath_, guildPath_, actorPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string guildId_;
@@ -286,10 +297,11 @@ public:
         {"defenseless", Actor::Opponent, Floor::Clamp},
     };
 
-    GuildCounter(std::string guildId, std::string field, int amount);
+    GuildCounter(std::string guildId, std::string field, int amount, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildCounter; }
     std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string guildId_;
@@ -304,10 +316,11 @@ private:
 // is refused.
 class GuildWarPoints : public Command {
 public:
-    GuildWarPoints(std::string guildId, int season, int amount);
+    GuildWarPoints(std::string guildId, int season, int amount, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildWarPoints; }
     std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string guildId_;
@@ -327,10 +340,11 @@ public:
         {"crystals", GuildCounter::Actor::Member, GuildCounter::Floor::Refuse},
     };
 
-    GuildDungeonCounter(const std::string& dungeonId, std::string field, int amount);
+    GuildDungeonCounter(const std::string& dungeonId, std::string field, int amount, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildDungeonCounter; }
     std::vector<std::string> Reads() const override { return {dungeonPath_, actorPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string dungeonPath_;
@@ -343,10 +357,11 @@ private:
 // of a line; with no line, the log is emptied. "changed" says whether the log changed.
 class GuildActivity : public Command {
 public:
-    GuildActivity(std::string guildId, std::optional<std::string> line);
+    GuildActivity(std::string guildId, std::optional<std::string> line, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildActivity; }
     std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string guildId_;
@@ -359,10 +374,11 @@ private:
 // a defender does. A guild already at 0 (or without the counter) is done without a write.
 class GuildDefenselessReset : public Command {
 public:
-    explicit GuildDefenselessReset(std::string guildId);
+    GuildDefenselessReset(std::string guildId, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildDefenselessReset; }
     std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string guildId_;
@@ -374,10 +390,11 @@ private:
 // of a line (its random key keeps equal texts apart). "changed" says whether the log changed.
 class GuildDungeonLog : public Command {
 public:
-    GuildDungeonLog(const std::string& dungeonId, std::string line);
+    GuildDungeonLog(const std::string& dungeonId, std::string line, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildDungeonLog; }
     std::vector<std::string> Reads() const override { return {dungeonPath_, actorPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string dungeonPath_;

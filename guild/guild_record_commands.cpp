@@ -27,12 +27,12 @@ docdb::Document Nested(const std::string& path, docdb::Value value) {
 
 }  // namespace
 
-GuildDelete::GuildDelete(std::string guildId)
+GuildDelete::GuildDelete(std::string guildId, const std::string& actorId)
     : guildId_(std::move(guildId)),
       guildPath_(FirebaseManager::IsDocumentId(guildId_)
                      ? FirebaseManager::DocumentPath(GuildStore::kGuildsCollection, guildId_)
                      : std::string()),
-      actorPath_(FirebaseManager::OwnUserPath()) {}
+      actorPath_(FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, actorId)) {}
 
 CommandPlan GuildDelete::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (read.size() != 2) return docdb::Outcome{docdb::Status::NotFound, "the guild document is missing"};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/command_path.h"
+#include "backend/firebase_manager.h"
 #include "backend/own_user_command.h"
 #include "backend/user_change_command.h"
 
@@ -26,10 +27,11 @@ inline constexpr const char* kInvasionTakenField = "taken";
 // and leads it. A guild already gone is done without a write ("changed" false).
 class GuildDelete : public Command {
 public:
-    explicit GuildDelete(std::string guildId);
+    explicit GuildDelete(std::string guildId, const std::string& actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildDelete; }
     std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string guildId_;

@@ -4,15 +4,25 @@
 #include "backend/account_commands.h"
 #include "backend/backend_command_wire.h"
 #include "backend/balance_commands.h"
+#include "content/delivery.h"
 #include "data/catalogue_loader.h"
+#include "data/talent_manager.h"
 #include "engine/debug_log.h"
+#include "engine/paths.h"
+#include "exams/exam_commands.h"
+#include "exams/exams_command_wire.h"
 #include "guild/guild_battle_modes.h"
+#include "guild/guild_command_wire.h"
 #include "guild/guild_record_commands.h"
+#include "progression/progression_commands.h"
+#include "progression/tp_training_catalogue.h"
 #include "pvp/canvas_pvp.h"
 #include "pvp/pvp_battle_modes.h"
 #include "pvp/pvp_command_wire.h"
+#include "social/social_command_wire.h"
 #include "world/mission_catalogue.h"
 #include "world/world_battle_modes.h"
+#include "world/world_command_wire.h"
 #include "world/world_commands.h"
 
 void GameFeatures::RegisterAll() {
@@ -30,25 +40,58 @@ void GameFeatures::RegisterCommandWire() {
     RegisterAccountCommands();
     RegisterBackendCommandWire();
     RegisterPvpCommandWire();
+    RegisterGuildCommandWire();
+    RegisterSocialCommandWire();
+    RegisterWorldCommandWire();
+    RegisterExamsCommandWire();
     // The commands a shared world's server makes again from their parameters.
     RegisterBalanceCommands();
     GuildOwnRecord::RegisterCommands();
     RegisterWorldCommands();
+    RegisterExamCommands();
+    RegisterProgressionCommands();
 }
 
 bool GameFeatures::InstallServerTables() {
     WorldCommandTables tables;
+    ProgressionCommandTables progression;
     const MissionCatalogue::Data* missions = MissionCatalogue::Get();
     if (missions) {
         for (const MissionGrade& grade : missions->grades) {
             WorldCommandTables::Grade& entry = tables.grades[grade.grade];
             entry.starRewards = grade.starRewards;
-            for (const MissionData& mission : grade.missions) entry.missions.push_back(mission.name);
+            for (const MissionData& mission : grade.missions) {
+                entry.missions.push_back(mission.name);
+                tables.missions.try_emplace(mission.name, WorldCommandTables::Mission{mission.GetGoldReward(), mission.GetTpReward()});
+            }
         }
+    }
+    const std::vector<TpTraining>* trainings = TpTrainingCatalogue::Get();
+    if (trainings) {
+        for (const TpTraining& training : *trainings) tables.tpTrainings[training.id] = training.mission.GetTpReward();
     }
     const CatalogueData catalogues = CatalogueLoader::LoadSync();
     for (const SOChallenge& challenge : catalogues.content.challenges) tables.challengeIds.insert(challenge.id);
-    const bool complete = missions && !tables.challengeIds.empty();
+    for (Talent talent : catalogues.talents) {
+        talent.EncryptPrice();
+        TalentBuy::Terms& terms = progression.talents[talent.name];
+        terms.currency = talent.isPriceToken ? "token" : "gold";
+        terms.price = talent.Price();
+        for (const TalentSkill& skill : talent.talentSkills) terms.skills[skill.name] = 0;
+    }
+    const auto curvesPath = content::Delivery::Resolve(TalentManager::kCurvesReference);
+    const auto curvesText = curvesPath ? engine::ReadFile(*curvesPath) : std::nullopt;
+    auto curves = curvesText ? content::LevelCurves::Parse(*curvesText, TalentManager::kCurvesReference)
+                             : content::TableResult<content::LevelCurves>{};
+    if (curves.ok()) {
+        for (int level = 1; level <= kTalentSkillMaxLevel; ++level) {
+            if (const auto cost = TalentManager::TpCostIn(*curves.table, level)) progression.talentTpCosts[level] = *cost;
+        }
+    } else {
+        engine::DebugLog::Error("the server could not read the talent prices: " + curves.message);
+    }
+    InstallProgressionCommandTables(std::move(progression));
+    const bool complete = missions && trainings && curves.ok() && !tables.challengeIds.empty();
     if (tables.challengeIds.empty()) engine::DebugLog::Error("the server found no daily challenges in the content");
     InstallWorldCommandTables(std::move(tables));
     return complete;

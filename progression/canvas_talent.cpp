@@ -11,6 +11,7 @@
 #include "data/talent_manager.h"
 #include "data/text_format.h"
 #include "data/wallet.h"
+#include "progression/progression_commands.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
@@ -143,21 +144,11 @@ void TalentSkillUpgradePrompt::Upgrade() {
         TalentData talentData{{*name, skillMap}};
         const std::string field = TalentField(prompt->skillType, prompt->secretSlot);
         Loading();
-        user_charge::Change change;
-        change.add = {{"tp", -*cost}};
-        change.merge = {{field, talentData}};
-        change.shortMessage = "Insufficient TP";
         // The level paid for is the stored one: a level raised meanwhile by another session
         // is not bought twice.
-        auto planner = [change, field, name = *name, skill = prompt->skillName,
-                        level](const docdb::Document& stored) -> user_charge::Plan {
-            const docdb::Map* held = docdb::FieldOrNull(stored, field).if_map();
-            const docdb::Map* skills = held ? docdb::FieldOrNull(*held, name).if_map() : nullptr;
-            if (!skills || docdb::FieldOrNull(*skills, skill).ToInt64() != level) return std::string("Not possible.");
-            return change;
-        };
         user_charge::Run(
-            planner,
+            std::make_shared<const TalentSkillUpgrade>(FirebaseManager::OwnUserId(), field, *name, prompt->skillName, level,
+                                                       *cost, skillMap),
             [self, talentData, level](const docdb::Document&) {
                 TalentSkillUpgradePrompt* done = self.get();
                 PlayerTalent* held = Talents();
@@ -428,7 +419,7 @@ void CanvasTalent::PromptTpPurchase(const std::string& buttonName) {
         FirebaseManager* access = FirebaseManager::Instance;
         if (!access) return;
         Loading();
-        ShopOperations(*access).LoadTpShopDocument(id, [self, shownTp, shownCost](std::optional<docdb::Document> offer) {
+        ShopOperations(*access).LoadTpShopDocument(id, [self, id, shownTp, shownCost](std::optional<docdb::Document> offer) {
             if (!self) return HideLoading();
             const int grant = offer ? docdb::FieldOrNull(*offer, "tp").ToInt32() : 0;
             const int price = offer ? docdb::FieldOrNull(*offer, "token_cost").ToInt32() : 0;
@@ -437,11 +428,8 @@ void CanvasTalent::PromptTpPurchase(const std::string& buttonName) {
             if (!offer || grant != shownTp || price != shownCost || grant <= 0 || price < 0) {
                 return user_charge::Notice("This offer has changed. Please try again later.");
             }
-            user_charge::Change change;
-            change.add = {{"token", -price}, {"tp", grant}};
-            change.shortMessage = "Insufficient Tokens.";
             user_charge::Run(
-                [change](const docdb::Document&) -> user_charge::Plan { return change; },
+                std::make_shared<const TpShopBuy>(FirebaseManager::OwnUserId(), id, grant, price),
                 [self, grant](const docdb::Document& balances) {
                     HideLoading();
                     if (CanvasTalent* screen = self.get(); screen && screen->tp) {
@@ -471,12 +459,8 @@ void CanvasTalent::DeleteTalent() {
                 return user_charge::Notice("You don't have an extreme talent");
             }
             Loading();
-            user_charge::Change change;
-            change.add = {{"token", -kDeleteCost}};
-            change.merge = {{PlayerTalent::kExtremeField, docdb::DeleteField()}};
-            change.shortMessage = "Insufficient Tokens.";
             user_charge::Run(
-                [change](const docdb::Document&) -> user_charge::Plan { return change; },
+                std::make_shared<const FixedSpend>(FirebaseManager::OwnUserId(), kTalentDeleteSale, TalentDeleteSale()),
                 [self](const docdb::Document&) {
                     if (PlayerTalent* held = Talents()) held->Delete();
                     HideLoading();

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "backend/firebase_manager.h"
 #include "content/template.h"
 #include "data/ninja_rank.h"
 #include "data/save_manager.h"
@@ -11,6 +12,7 @@
 #include "progression/canvas_secret_kinjutsu_ritual.h"
 #include "progression/canvas_talent.h"
 #include "progression/canvas_talent_ritual.h"
+#include "progression/progression_commands.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
@@ -270,23 +272,13 @@ void CanvasTalentAcademy::PayForTalent() {
     docdb::Map skills;
     for (const TalentSkill& skill : talent.talentSkills) skills[skill.name] = 0;
     const TalentData inner{{talent.name, skills}};
-    user_charge::Change change;
-    change.add = {{currency, -static_cast<std::int64_t>(talent.Price())}};
-    change.merge = {{field, inner}};
-    change.shortMessage = "Insufficient " + currency + ".";
     // The slot is looked at again as the write reads it: a talent stored there meanwhile (by
     // another session) is never overwritten, and nothing is charged.
-    auto planner = [change, field](const docdb::Document& stored) -> user_charge::Plan {
-        const docdb::Map* held = docdb::FieldOrNull(stored, field).if_map();
-        if (held && !held->empty()) {
-            return std::string(field == PlayerTalent::kExtremeField ? "You already have an active talent."
-                                                                    : "This secret talent slot is already filled.");
-        }
-        return change;
-    };
+    auto command = std::make_shared<const TalentBuy>(FirebaseManager::OwnUserId(), field, talent.name,
+                                                     TalentBuy::Terms{currency, talent.Price(), skills});
     engine::Ref<CanvasTalentAcademy> self = RefAs(this);
     user_charge::Run(
-        planner,
+        command,
         [self, slot, inner, name = talent.name](const docdb::Document&) {
             if (PlayerTalent* held = Talents()) {
                 if (slot >= 0) held->SetSecretTalent(slot, inner);

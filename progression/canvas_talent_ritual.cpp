@@ -9,6 +9,7 @@
 #include "data/save_manager.h"
 #include "data/talent_manager.h"
 #include "data/text_format.h"
+#include "progression/progression_commands.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
@@ -29,8 +30,6 @@ void Ask(const std::string& question, std::function<void()> onYes) {
         GameManager::Instance->overlayManager->ShowConfirmation(question, std::move(onYes), {}, false);
     }
 }
-
-constexpr const char* kNoTalent = "You don't have an active talent for this type.";
 
 }  // namespace
 
@@ -185,18 +184,9 @@ void CanvasTalentRitual::PromptReset() {
             const std::vector<int> costs = TpCosts();
             auto refund = std::make_shared<int>(0);
             if (GameManager::Instance) GameManager::Instance->ShowLoading("Resetting TP...");
-            auto planner = [field, name = *name, reset, costs, refund](const docdb::Document& stored) -> user_charge::Plan {
-                const docdb::Map* held = docdb::FieldOrNull(stored, field).if_map();
-                if (!held || !held->contains(name)) return std::string(kNoTalent);
-                *refund = TotalTpSpent(stored, field, name, costs);
-                user_charge::Change change;
-                change.add = {{"token", -kResetCost}, {"tp", *refund}};
-                change.merge = {{field, reset}};
-                change.shortMessage = "Insufficient Token";
-                return change;
-            };
             user_charge::Run(
-                planner,
+                std::make_shared<const TalentRitual>(FirebaseManager::OwnUserId(), TalentRitual::Op::Reset, field, *name,
+                                                     costs, zero, refund),
                 [self, slot, reset, name = *name, refund](const docdb::Document&) {
                     if (PlayerTalent* held = Talents()) {
                         if (slot < 0) held->SetExtremeTalent(reset);
@@ -225,18 +215,9 @@ void CanvasTalentRitual::PromptRemoveTalent() {
             const std::vector<int> costs = TpCosts();
             auto refund = std::make_shared<int>(0);
             if (GameManager::Instance) GameManager::Instance->ShowLoading("Removing Talent...");
-            auto planner = [field, name = *name, costs, refund](const docdb::Document& stored) -> user_charge::Plan {
-                const docdb::Map* held = docdb::FieldOrNull(stored, field).if_map();
-                if (!held || !held->contains(name)) return std::string(kNoTalent);
-                *refund = TotalTpSpent(stored, field, name, costs) / 2;
-                user_charge::Change change;
-                change.add = {{"token", -kRemoveCost}, {"tp", *refund}};
-                change.merge = {{field, docdb::DeleteField()}};
-                change.shortMessage = "Insufficient Token";
-                return change;
-            };
             user_charge::Run(
-                planner,
+                std::make_shared<const TalentRitual>(FirebaseManager::OwnUserId(), TalentRitual::Op::Remove, field, *name,
+                                                     costs, std::nullopt, refund),
                 [self, slot, refund](const docdb::Document&) {
                     if (PlayerTalent* held = Talents()) {
                         if (slot < 0) held->SetExtremeTalent(std::nullopt);

@@ -16,6 +16,7 @@ class CanvasTalentRitual : public engine::Behaviour {
 public:
     static constexpr int kResetCost = 500;
     static constexpr int kRemoveCost = 1000;
+    static constexpr const char* kNoTalent = "You don't have an active talent for this type.";
 
     ui::Text* unspentTp = nullptr;
     ui::Text* spentTp = nullptr;

@@ -31,6 +31,7 @@ MissionData TpMissionSlot::Limited(MissionData mission, const std::string& id, c
         }
         set[kDoneField] = docdb::Map{{id, day}};
     };
+    mission.tpTraining = std::pair{id, day};
     return mission;
 }
 

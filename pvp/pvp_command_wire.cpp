@@ -11,6 +11,7 @@
 #include "pvp/live_pvp_room.h"
 #include "pvp/pvp_lobby_commands.h"
 #include "pvp/pvp_operations.h"
+#include "pvp/pvp_season_reward_claim.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ constexpr int kMaxBattleBackId = 999;
 constexpr std::size_t kMaxSignalLength = 64;
 // The device sends the typed text; the plan cuts it to the line's length.
 constexpr std::size_t kMaxTypedMessage = 1000;
+constexpr std::size_t kMaxPlayerName = 64;
+constexpr std::size_t kMaxRewardText = 128;
+constexpr int kMaxTrackWins = 1'000'000;
 
 std::string Room(WireParams& p) {
     std::string room = p.Id("room");
@@ -57,6 +61,15 @@ std::optional<docdb::Document> PvpRoomCleanUp::Params() const {
     docdb::List rooms;
     for (const std::string& path : paths_) rooms.push_back(WireParams::IdOf(path));
     return docdb::Document{{"now", now_}, {"rooms", std::move(rooms)}};
+}
+
+// The plan checks the reward against the season's track and the stored wins; what a reward
+// changes in the saved character is the device's to mirror, so only the rewards the user
+// document itself keeps go by name.
+std::optional<docdb::Document> PvpSeasonRewardClaim::Params() const {
+    const std::optional<PvpReward> reward = PvpReward::Parse(request_.reward);
+    if (!reward || reward->LivesInSave()) return std::nullopt;
+    return docdb::Document{{"player_name", request_.playerName}, {"wins", request_.wins}, {"reward", request_.reward}};
 }
 
 // A system line is the game's own text: no player posts one.
@@ -121,6 +134,18 @@ void RegisterPvpCommandWire() {
             else rooms.push_back(*id);
         }
         return p.Make(std::make_shared<const PvpRoomCleanUp>(caller.userId, now, rooms));
+    });
+    CommandWire::Register(CommandKind::PvpSeasonReward, [](const docdb::Document& params, const CommandCaller& caller) -> Made {
+        WireParams p(params);
+        PvpSeasonRewardClaim::Request request;
+        request.userId = caller.userId;
+        request.playerName = p.Text("player_name", kMaxPlayerName);
+        request.wins = static_cast<int>(p.Int("wins", 0, kMaxTrackWins));
+        request.reward = p.Text("reward", kMaxRewardText);
+        const std::optional<PvpReward> reward = PvpReward::Parse(request.reward);
+        if (p.ok() && (!reward || reward->LivesInSave()))
+            p.Refuse("the parameter \"reward\" is claimed on the device");
+        return p.Make(std::make_shared<const PvpSeasonRewardClaim>(std::move(request)));
     });
     CommandWire::Register(CommandKind::PvpLobbyChatLine, [](const docdb::Document& params, const CommandCaller& caller) -> Made {
         WireParams p(params);

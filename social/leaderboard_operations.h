@@ -15,6 +15,7 @@ public:
     CommandKind Kind() const override { return CommandKind::TowerFloor; }
     std::vector<std::string> Reads() const override { return {path_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string path_;

@@ -17,6 +17,7 @@ public:
     CommandKind Kind() const override { return CommandKind::Mailbox; }
     std::vector<std::string> Reads() const override { return {path_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     Op op_;

@@ -33,6 +33,7 @@
 #include "ui/builder.h"
 #include "world/mission_catalogue.h"
 #include "world/ninja_tower_screen.h"
+#include "world/world_commands.h"
 
 namespace {
 
@@ -321,16 +322,22 @@ void CanvasMissionComplete::Grant(const MissionRewardPlan& plan) {
         engine::DebugLog::Error("no access layer to write the mission reward");
         return failed();
     }
-    UserChangeCommand::Balances add;
-    if (plan.gold > 0) add.emplace_back("gold", plan.gold);
-    if (plan.tp > 0) add.emplace_back("tp", plan.tp);
-    docdb::Document set{{"level", plan.level}, {"xp", plan.xp}, {"stats", docdb::Map{{"statPts", plan.statPts}}}};
-    if (plan.jsonMaterials) set["materials"] = *plan.jsonMaterials;
-    if (plan.jsonMissionStars) set["mission_stars"] = *plan.jsonMissionStars;
-    if (plan.jsonPets) set["pets"] = *plan.jsonPets;
+    MissionResultReward::Grant grant;
+    grant.gold = plan.gold;
+    grant.tp = plan.tp;
+    grant.level = plan.level;
+    grant.xp = plan.xp;
+    grant.statPts = plan.statPts;
+    grant.materials = plan.jsonMaterials;
+    grant.missionStars = plan.jsonMissionStars;
+    grant.pets = plan.jsonPets;
+    if (missionData && missionData->IsStoryResult()) grant.mission = missionData->name;
+    if (MissionDetails::missionDetailsValue) grant.difficulty = std::clamp(MissionDetails::missionDetailsValue->difficulty, 1, 3);
+    grant.doubled = doubled_;
+    if (missionData) grant.tpTraining = missionData->tpTraining;
     if (GameManager::Instance) GameManager::Instance->ShowLoading(kLoadingText);
-    auto command = UserChangeCommand::Reward(FirebaseManager::OwnUserId(), std::move(add), std::move(set),
-                                             missionData ? missionData->OnRewardWrite : MissionData::RewardWrite{});
+    auto command = std::make_shared<const MissionResultReward>(
+        FirebaseManager::OwnUserId(), std::move(grant), missionData ? missionData->OnRewardWrite : MissionData::RewardWrite{});
     CommandPath::Post(command, [self, plan, failed, command](const CommandResult& answer) {
         if (GameManager::Instance) GameManager::Instance->HideLoading();
         if (answer.status == CommandResult::Status::Refused) {

@@ -49,6 +49,7 @@ public:
     CommandKind Kind() const override { return CommandKind::ExpeditionFirstVisit; }
     std::vector<std::string> Reads() const override { return {userPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string userPath_;
@@ -63,6 +64,7 @@ public:
     CommandKind Kind() const override { return CommandKind::ExpeditionStart; }
     std::vector<std::string> Reads() const override { return {userPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string userPath_;

@@ -41,6 +41,9 @@ struct MissionData {
     using RewardWrite = std::function<void(const docdb::Document& stored, std::vector<std::pair<std::string, int>>& add,
                                            docdb::Document& set)>;
     RewardWrite OnRewardWrite;
+    // The TP training whose once-a-day rule OnRewardWrite holds (its id and the server day),
+    // so a shared world's server can apply the same rule; none for other missions.
+    std::optional<std::pair<std::string, std::string>> tpTraining;
 
     int GetGoldReward() const { return goldReward_; }
     void SetGoldReward(int value) { goldReward_ = value; }

@@ -27,6 +27,7 @@
 #include "ui/builder.h"
 #include "world/canvas_mission_complete.h"
 #include "world/mission_details.h"
+#include "world/world_commands.h"
 
 namespace {
 
@@ -35,13 +36,13 @@ void Ask(const std::string& message, std::function<void()> onYes, bool hideNo = 
     if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(message, std::move(onYes), {}, hideNo);
 }
 
-std::optional<GameUtility::DateTime> StoredRefresh(const docdb::Document& user) {
+}  // namespace
+
+std::optional<GameUtility::DateTime> MountVizoduScreen::StoredRefresh(const docdb::Document& user) {
     const docdb::Value* stored = docdb::FindPath(user, "metadata." + std::string(GameUtility::MountVizoduHuntField));
     if (!stored) return std::nullopt;
     return stored->ToDateTime();
 }
-
-}  // namespace
 
 // ---- Energy ---------------------------------------------------------------------------------
 
@@ -139,18 +140,9 @@ void MountVizoduScreen::FreeSearch() {
         if (GameManager::Instance) GameManager::Instance->ShowLoading(kSearching);
         ServerTime::Get([self](GameUtility::DateTime now) {
             if (!self) return;
-            const auto next = now + std::chrono::duration_cast<GameUtility::TimeSpan>(
-                                        std::chrono::duration<double, std::ratio<3600>>(kRefreshHours));
             // The claim: the next refresh time is written only while the stored one has passed.
-            auto planner = [now, next](const docdb::Document& stored) -> user_charge::Plan {
-                if (!Energy(StoredRefresh(stored), now).energy) return std::string(kNoEnergy);
-                user_charge::Change change;
-                change.merge["metadata"] =
-                    docdb::Map{{std::string(GameUtility::MountVizoduHuntField), docdb::Timestamp::FromDateTime(next)}};
-                return change;
-            };
             user_charge::Commit(
-                planner,
+                std::make_shared<const VizoduFreeSearch>(FirebaseManager::OwnUserId(), now),
                 [self](const docdb::Document&) {
                     MountVizoduScreen* screen = self.get();
                     if (!screen) return;
@@ -182,14 +174,8 @@ void MountVizoduScreen::BuySearch() {
     if (GameManager::Instance) GameManager::Instance->ShowLoading();
     if (OverlayManager::Instance) OverlayManager::Instance->ForceHideAllWindows();
     auto self = RefAs(this);
-    auto planner = [](const docdb::Document&) -> user_charge::Plan {
-        user_charge::Change change;
-        change.add = {{"token", -kTokenPrice}};
-        change.shortMessage = kShortTokens;
-        return change;
-    };
     user_charge::Run(
-        planner,
+        std::make_shared<const FixedSpend>(FirebaseManager::OwnUserId(), kVizoduSearchSale, VizoduSearchSale()),
         [self](const docdb::Document&) {
             if (self) self->PaidSearch();
         },

@@ -70,6 +70,8 @@ public:
         std::string refresh;
     };
     static EnergyView Energy(std::optional<GameUtility::DateTime> stored, GameUtility::DateTime now);
+    // The refresh time the user document stores; none before the first search.
+    static std::optional<GameUtility::DateTime> StoredRefresh(const docdb::Document& user);
 
     // Reads the user document and the server time, then shows the energy.
     void LoadEnergy();

@@ -283,8 +283,8 @@ void OfflineHunt::BuyRematch() {
         if (OfflineHunt* hunt = self.get()) hunt->starting_ = false;
         HideLoading();
     };
-    user_charge::Run(std::make_shared<const OfflineHuntRematch>(FirebaseManager::OwnUserId()), std::move(written),
-                     std::move(refused), kRematchReason, std::move(failed));
+    user_charge::Run(std::make_shared<const FixedSpend>(FirebaseManager::OwnUserId(), kRematchSale, RematchSale()),
+                     std::move(written), std::move(refused), kRematchReason, std::move(failed));
 }
 
 void OfflineHunt::StartHunt() {

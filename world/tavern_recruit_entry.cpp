@@ -10,6 +10,7 @@
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
+#include "world/world_commands.h"
 
 namespace {
 
@@ -103,9 +104,6 @@ void TavernRecruitEntry::ConfirmRecruit(const AllyNpcEntry& ally) {
     const int gold = std::max(0, ally.Gold());
     const int token = std::max(0, ally.Token());
     const int teamSize = static_cast<int>(played->recruits.size());
-    auto planner = [gold, token, teamSize](const docdb::Document& stored) {
-        return PlanHire(stored, gold, token, teamSize);
-    };
     auto written = [ally](const docdb::Document&) {
         hiring_ = false;
         PlayerData* now = Played();
@@ -133,6 +131,7 @@ void TavernRecruitEntry::ConfirmRecruit(const AllyNpcEntry& ally) {
         hiring_ = false;
         HideLoading();
     };
-    user_charge::Run(std::move(planner), std::move(written), std::move(refused), kReasonPrefix + ally.name,
+    user_charge::Run(std::make_shared<const TavernHire>(FirebaseManager::OwnUserId(), gold, token, teamSize),
+                     std::move(written), std::move(refused), kReasonPrefix + ally.name,
                      std::move(failed));
 }

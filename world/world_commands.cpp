@@ -10,8 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "data/text_format.h"
+#include "progression/tp_mission_slot.h"
 #include "world/canvas_daily_challenge.h"
+#include "world/mount_vizodu_screen.h"
 #include "world/offline_hunt.h"
+#include "world/tavern_recruit_entry.h"
 
 namespace {
 
@@ -68,15 +71,34 @@ std::shared_ptr<const WorldCommandTables> CurrentTables() {
 
 }  // namespace
 
-// ---- The rematch ----------------------------------------------------------------------------
+// ---- The sales ------------------------------------------------------------------------------
 
-OfflineHuntRematch::OfflineHuntRematch(std::string userId) : OwnUserCommand(CommandKind::Purchase, std::move(userId)) {}
+FixedSpend::Sale RematchSale() { return {"token", OfflineHunt::kRematchPrice, OfflineHunt::kInsufficientTokens}; }
 
-UserChangeCommand::Decision OfflineHuntRematch::Decide(const docdb::Document&) const {
+FixedSpend::Sale VizoduSearchSale() {
+    return {"token", MountVizoduScreen::kTokenPrice, MountVizoduScreen::kShortTokens};
+}
+
+VizoduFreeSearch::VizoduFreeSearch(std::string userId, std::chrono::sys_time<std::chrono::microseconds> now)
+    : OwnUserCommand(CommandKind::Purchase, std::move(userId)), now_(now) {}
+
+UserChangeCommand::Decision VizoduFreeSearch::Decide(const docdb::Document& stored) const {
+    if (!MountVizoduScreen::Energy(MountVizoduScreen::StoredRefresh(stored), now_).energy) {
+        return std::string(MountVizoduScreen::kNoEnergy);
+    }
+    const auto next = now_ + std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::duration<double, std::ratio<3600>>(MountVizoduScreen::kRefreshHours));
     UserChangeCommand::Change change;
-    change.add = {{"token", -OfflineHunt::kRematchPrice}};
-    change.shortMessage = OfflineHunt::kInsufficientTokens;
+    change.merge["metadata"] =
+        docdb::Map{{std::string(GameUtility::MountVizoduHuntField), docdb::Timestamp::FromDateTime(next)}};
     return change;
+}
+
+TavernHire::TavernHire(std::string userId, int gold, int token, int teamSize)
+    : OwnUserCommand(CommandKind::Purchase, std::move(userId)), gold_(gold), token_(token), teamSize_(teamSize) {}
+
+UserChangeCommand::Decision TavernHire::Decide(const docdb::Document& stored) const {
+    return TavernRecruitEntry::PlanHire(stored, gold_, token_, teamSize_);
 }
 
 // ---- The challenge's mark -------------------------------------------------------------------
@@ -160,6 +182,90 @@ UserChangeCommand::Decision StarRewardClaim::Decide(const docdb::Document& doc) 
     return change;
 }
 
+// ---- The mission result --------------------------------------------------------------------
+
+MissionResultReward::MissionResultReward(std::string userId, Grant grant,
+                                         std::function<void(const docdb::Document&, std::vector<std::pair<std::string, int>>&,
+                                                            docdb::Document&)> rule,
+                                         bool bounded)
+    : OwnUserCommand(CommandKind::Reward, std::move(userId)),
+      grant_(std::move(grant)),
+      rule_(std::move(rule)),
+      bounded_(bounded) {}
+
+docdb::Document MissionResultReward::Fields() const {
+    docdb::Document fields{{"gold", grant_.gold}, {"tp", grant_.tp},           {"level", grant_.level},
+                           {"xp", grant_.xp},     {"statPts", grant_.statPts}, {"difficulty", grant_.difficulty},
+                           {"doubled", grant_.doubled}};
+    if (grant_.materials) fields["materials"] = *grant_.materials;
+    if (grant_.missionStars) fields["mission_stars"] = *grant_.missionStars;
+    if (grant_.pets) fields["pets"] = *grant_.pets;
+    if (!grant_.mission.empty()) fields["mission"] = grant_.mission;
+    if (grant_.tpTraining) {
+        fields["training"] = grant_.tpTraining->first;
+        fields["day"] = grant_.tpTraining->second;
+    }
+    return fields;
+}
+
+std::optional<MissionResultReward::Grant> MissionResultReward::GrantOf(const docdb::Document& params) {
+    using own_user_wire::Int;
+    using own_user_wire::Text;
+    constexpr int kTop = std::numeric_limits<int>::max();
+    constexpr std::size_t kLongest = 1 << 20;
+    Grant grant;
+    const auto gold = Int(params, "gold", 0, kTop), tp = Int(params, "tp", 0, kTop), level = Int(params, "level", 1, 1000),
+               xp = Int(params, "xp", 0, kTop), statPts = Int(params, "statPts", 0, kTop),
+               difficulty = Int(params, "difficulty", 1, 3);
+    const bool* doubled = docdb::FieldOrNull(params, "doubled").if_bool();
+    if (!gold || !tp || !level || !xp || !statPts || !difficulty || !doubled) return std::nullopt;
+    grant.gold = *gold;
+    grant.tp = *tp;
+    grant.level = *level;
+    grant.xp = *xp;
+    grant.statPts = *statPts;
+    grant.difficulty = *difficulty;
+    grant.doubled = *doubled;
+    auto text = [&params](const char* field, std::optional<std::string>& out) {
+        const docdb::Value& value = docdb::FieldOrNull(params, field);
+        if (value.is_null()) return true;
+        out = Text(params, field, kLongest);
+        return out.has_value();
+    };
+    std::optional<std::string> mission, training, day;
+    if (!text("materials", grant.materials) || !text("mission_stars", grant.missionStars) || !text("pets", grant.pets) ||
+        !text("mission", mission) || !text("training", training) || !text("day", day) || training.has_value() != day.has_value()) {
+        return std::nullopt;
+    }
+    grant.mission = mission.value_or("");
+    if (training) grant.tpTraining = std::pair{*training, *day};
+    return grant;
+}
+
+UserChangeCommand::Decision MissionResultReward::Decide(const docdb::Document& stored) const {
+    if (bounded_) {
+        const std::int64_t level = UserChangeCommand::StoredBalance(stored, "level");
+        if (grant_.level < level || grant_.level > level + 1) return std::string("the result does not follow the stored level");
+    }
+    std::vector<std::pair<std::string, int>> add;
+    if (grant_.gold > 0) add.emplace_back("gold", grant_.gold);
+    if (grant_.tp > 0) add.emplace_back("tp", grant_.tp);
+    docdb::Document set{{"level", grant_.level}, {"xp", grant_.xp}, {"stats", docdb::Map{{"statPts", grant_.statPts}}}};
+    if (grant_.materials) set["materials"] = *grant_.materials;
+    if (grant_.missionStars) set["mission_stars"] = *grant_.missionStars;
+    if (grant_.pets) set["pets"] = *grant_.pets;
+    if (rule_) {
+        rule_(stored, add, set);
+    } else if (bounded_ && grant_.tpTraining) {
+        TpMissionSlot::Limited(MissionData{}, grant_.tpTraining->first, grant_.tpTraining->second)
+            .OnRewardWrite(stored, add, set);
+    }
+    UserChangeCommand::Change change;
+    change.merge = std::move(set);
+    for (const auto& [field, amount] : add) change.add.emplace_back(field, amount);
+    return change;
+}
+
 // ---- On the server --------------------------------------------------------------------------
 
 void InstallWorldCommandTables(WorldCommandTables tables) {
@@ -171,9 +277,23 @@ void InstallWorldCommandTables(WorldCommandTables tables) {
 void RegisterWorldCommands() {
     using own_user_wire::Int;
     using own_user_wire::Text;
-    own_user_wire::Register(CommandKind::Purchase, OfflineHuntRematch::kSourceName,
+    FixedSpend::RegisterSale(kRematchSale, RematchSale());
+    FixedSpend::RegisterSale(kVizoduSearchSale, VizoduSearchSale());
+    own_user_wire::Register(CommandKind::Purchase, VizoduFreeSearch::kSourceName,
                             [](const docdb::Document&, const CommandCaller& caller) -> CommandWire::Made {
-                                return std::make_shared<const OfflineHuntRematch>(caller.userId);
+                                const auto now = std::chrono::time_point_cast<std::chrono::microseconds>(
+                                    std::chrono::system_clock::now());
+                                return std::make_shared<const VizoduFreeSearch>(caller.userId, now);
+                            });
+    // The hire itself is the save's: the server sees the spend, which no price below 0 can
+    // turn into a gain.
+    own_user_wire::Register(CommandKind::Purchase, TavernHire::kSourceName,
+                            [](const docdb::Document& params, const CommandCaller& caller) -> CommandWire::Made {
+                                constexpr int kTop = std::numeric_limits<int>::max();
+                                const auto gold = Int(params, "gold", 0, kTop), token = Int(params, "token", 0, kTop),
+                                           team = Int(params, "team_size", 0, 100);
+                                if (!gold || !token || !team) return std::string("the hire's prices are out of range");
+                                return std::make_shared<const TavernHire>(caller.userId, *gold, *token, *team);
                             });
     own_user_wire::Register(
         CommandKind::Purchase, DailyChallengeMark::kSourceName,
@@ -181,6 +301,27 @@ void RegisterWorldCommands() {
             const std::optional<int> id = Int(params, DailyChallengeMark::kIdField, 0, std::numeric_limits<int>::max());
             if (!id || !CurrentTables()->challengeIds.count(*id)) return std::string("no such challenge");
             return std::make_shared<const DailyChallengeMark>(caller.userId, *id);
+        });
+    own_user_wire::Register(
+        CommandKind::Reward, MissionResultReward::kSourceName,
+        [](const docdb::Document& params, const CommandCaller& caller) -> CommandWire::Made {
+            const std::optional<MissionResultReward::Grant> grant = MissionResultReward::GrantOf(params);
+            if (!grant) return std::string("the result's parameters are out of range");
+            const std::shared_ptr<const WorldCommandTables> tables = CurrentTables();
+            if (!grant->mission.empty()) {
+                const auto it = tables->missions.find(grant->mission);
+                if (it == tables->missions.end()) return std::string("no such mission");
+                const std::int64_t most = std::int64_t{it->second.gold} * grant->difficulty * (grant->doubled ? 2 : 1);
+                if (grant->gold > most || grant->tp > it->second.tp) return std::string("more than the mission grants");
+            } else if (grant->tpTraining) {
+                const auto it = tables->tpTrainings.find(grant->tpTraining->first);
+                if (it == tables->tpTrainings.end()) return std::string("no such training");
+                if (grant->gold > 0 || grant->tp > it->second) return std::string("more than the training grants");
+            } else if (grant->gold > 0 || grant->tp > 0) {
+                // A result whose grant no table here bounds is not served.
+                return std::string("this result's grant is not served");
+            }
+            return std::make_shared<const MissionResultReward>(caller.userId, *grant, nullptr, true);
         });
     own_user_wire::Register(
         CommandKind::Purchase, StarRewardClaim::kSourceName,

@@ -2,6 +2,8 @@
 // what they grant or take derived from the document and from tables the server holds too.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,17 +12,43 @@
 #include <utility>
 #include <vector>
 
+#include "backend/balance_commands.h"
 #include "backend/own_user_command.h"
 #include "world/mission_star_reward.h"
 
-// The offline boss hunt's rematch: its fixed token price, tested inside the write.
-class OfflineHuntRematch : public OwnUserCommand {
+// The sales of the village at prices fixed in code.
+inline constexpr const char* kRematchSale = "offline_hunt_rematch";
+inline constexpr const char* kVizoduSearchSale = "mount_vizodu_search";
+FixedSpend::Sale RematchSale();
+FixedSpend::Sale VizoduSearchSale();
+
+// Mount Vizodu's free search: the next refresh time written only while the stored one has
+// passed at `now` (the server's clock on the server).
+class VizoduFreeSearch : public OwnUserCommand {
 public:
-    static constexpr const char* kSourceName = "offline_hunt_rematch";
-    explicit OfflineHuntRematch(std::string userId);
+    static constexpr const char* kSourceName = "mount_vizodu_free_search";
+    VizoduFreeSearch(std::string userId, std::chrono::sys_time<std::chrono::microseconds> now);
     const char* Source() const override { return kSourceName; }
     docdb::Document Fields() const override { return {}; }
     UserChangeCommand::Decision Decide(const docdb::Document& stored) const override;
+
+private:
+    std::chrono::sys_time<std::chrono::microseconds> now_;
+};
+
+// The tavern's hire: its gold and token prices taken together, while the team has room.
+class TavernHire : public OwnUserCommand {
+public:
+    static constexpr const char* kSourceName = "tavern_hire";
+    TavernHire(std::string userId, int gold, int token, int teamSize);
+    const char* Source() const override { return kSourceName; }
+    docdb::Document Fields() const override { return {{"gold", gold_}, {"token", token_}, {"team_size", teamSize_}}; }
+    UserChangeCommand::Decision Decide(const docdb::Document& stored) const override;
+
+private:
+    int gold_;
+    int token_;
+    int teamSize_;
 };
 
 // A daily challenge's start, marked once on the document's list of the day's challenges.
@@ -78,6 +106,44 @@ private:
     Entry entry_;
 };
 
+// A won battle's result: its gold and TP added, the character's fields as they stand after
+// it. What the device worked out is believed on the embedded store; a command the server
+// makes again is bounded by the mission's catalogue entry (its gold at the difficulty, doubled
+// at most once, its TP), a TP training's TP by its once-a-day rule, and the level by one
+// above the stored one.
+class MissionResultReward : public OwnUserCommand {
+public:
+    static constexpr const char* kSourceName = "mission_result";
+    struct Grant {
+        int gold = 0;
+        int tp = 0;
+        int level = 0;
+        int xp = 0;
+        int statPts = 0;
+        std::optional<std::string> materials;
+        std::optional<std::string> missionStars;
+        std::optional<std::string> pets;
+        // The story mission and its difficulty, when it is one; a TP training's id and day.
+        std::string mission;
+        int difficulty = 1;
+        bool doubled = false;
+        std::optional<std::pair<std::string, std::string>> tpTraining;
+    };
+    // `rule` (may be empty) is the mission's own limit (MissionData::OnRewardWrite), run on the
+    // embedded store only; the server applies the TP training's rule from its data.
+    MissionResultReward(std::string userId, Grant grant, std::function<void(const docdb::Document&,
+                        std::vector<std::pair<std::string, int>>&, docdb::Document&)> rule = {}, bool bounded = false);
+    const char* Source() const override { return kSourceName; }
+    docdb::Document Fields() const override;
+    UserChangeCommand::Decision Decide(const docdb::Document& stored) const override;
+    static std::optional<Grant> GrantOf(const docdb::Document& params);
+
+private:
+    Grant grant_;
+    std::function<void(const docdb::Document&, std::vector<std::pair<std::string, int>>&, docdb::Document&)> rule_;
+    bool bounded_;
+};
+
 // What the server derives the village's grants from, read once at its start.
 struct WorldCommandTables {
     struct Grade {
@@ -86,6 +152,13 @@ struct WorldCommandTables {
     };
     std::map<std::string, Grade> grades;
     std::set<int> challengeIds;
+    struct Mission {
+        int gold = 0;
+        int tp = 0;
+    };
+    std::map<std::string, Mission> missions;
+    // A TP training's TP by its id.
+    std::map<std::string, int> tpTrainings;
 };
 void InstallWorldCommandTables(WorldCommandTables tables);
 

@@ -138,6 +138,10 @@ public:
     // Sends a request and waits for its answer (any thread but the connection's).
     Result<remote::Frame> Request(remote::Frame frame) {
         if (stopping_) return Result<remote::Frame>::Fail({Status::Unavailable, "store closed"});
+        // A listener delivered on the store's thread that asks the store would wait on itself.
+        if (std::this_thread::get_id() == thread_.get_id())
+            return Result<remote::Frame>::Fail(
+                {Status::InvalidArgument, "a request from a store-thread listener: ask from another thread"});
         auto pending = std::make_shared<Pending>();
         asio::post(ioc_, [this, pending, frame = std::move(frame)]() mutable { Submit(pending, std::move(frame)); });
         std::unique_lock lock(pending->mutex);

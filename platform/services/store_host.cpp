@@ -39,6 +39,9 @@ constexpr std::size_t kMaxQueuedBytes = 16 * 1024 * 1024;
 // The versions each listener keeps of what it sent, so that a connection that drops and comes
 // back can be given those its peer never received.
 constexpr std::size_t kListenerHistory = 256;
+// Parked listeners of all departed connections; past this a departing one is simply removed,
+// so connections that come and go cannot make the host hold listeners without end.
+constexpr std::size_t kMaxParked = 16384;
 
 remote::Frame AnswerTo(std::int64_t id, const docdb::Outcome& outcome) {
     remote::Frame f;
@@ -586,8 +589,14 @@ void StoreHost::Impl::Park(const std::shared_ptr<Sink>& sink) {
     }
     RemoveParked(false);
     if (failed || options_.resumeGrace.count() <= 0) return sink->handle.Remove();
-    std::lock_guard lock(parkedMutex_);
-    parked_.emplace(sink->key, sink);
+    {
+        std::lock_guard lock(parkedMutex_);
+        if (parked_.size() < kMaxParked) {
+            parked_.emplace(sink->key, sink);
+            return;
+        }
+    }
+    sink->handle.Remove();
 }
 
 std::shared_ptr<StoreHost::Impl::Sink> StoreHost::Impl::TakeParked(const std::string& key, std::int64_t after) {

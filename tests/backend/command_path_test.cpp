@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_store_names.h"
+#include "hub/game_features.h"
 #include "pvp/live_pvp_room.h"
 #include "pvp/pvp_lobby_commands.h"
 #include "pvp/pvp_operations.h"
@@ -800,5 +802,356 @@ TEST_P(CommandRace, EveryKindRacedFromSeveralProcessesGrantsOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStores, CommandRace, kBothStores, SharedKindParamName);
+
+// ---- Commands by name ------------------------------------------------------------------
+
+constexpr const char* kOtherCaller = "user_Caller";
+
+// The server's clock for a case's command: the cases' noon, and for the kinds of a server
+// day the noon of the cases' day.
+GameUtility::DateTime ServerNowFor(CommandKind kind) {
+    if (kind == CommandKind::TowerEnergy || kind == CommandKind::OfflinePvpWin) {
+        return std::chrono::sys_days{std::chrono::days{kTowerDay}} + std::chrono::hours(12);
+    }
+    return kNoon;
+}
+
+CommandCaller CallerOf(const std::string& userId, CommandKind kind) { return {"acct_" + userId, userId, ServerNowFor(kind)}; }
+
+// The paths with every segment naming `from` named `to`: a command made for another caller
+// reads that caller's own documents where the first read its poster's, and the same others.
+std::vector<std::string> AsCaller(std::vector<std::string> paths, const std::string& from, const std::string& to) {
+    for (std::string& path : paths) {
+        std::string renamed;
+        for (std::size_t start = 0;;) {
+            const std::size_t slash = path.find('/', start);
+            const std::string segment = path.substr(start, slash - start);
+            renamed += segment == from ? to : segment;
+            if (slash == std::string::npos) break;
+            renamed += '/';
+            start = slash + 1;
+        }
+        path = renamed;
+    }
+    return paths;
+}
+
+std::shared_ptr<const Command> Made(const CommandWire::Made& made) {
+    const auto* command = std::get_if<std::shared_ptr<const Command>>(&made);
+    EXPECT_TRUE(command) << std::get<std::string>(made);
+    return command ? *command : nullptr;
+}
+
+// A value with the times a plan stamps itself when it runs (a claim's date) left out.
+docdb::Value Unstamped(const docdb::Value& value) {
+    if (value.if_timestamp()) return docdb::Value("<stamped>");
+    if (const docdb::Map* map = value.if_map()) {
+        docdb::Map out;
+        for (const auto& [field, inner] : *map) out[field] = Unstamped(inner);
+        return out;
+    }
+    if (const docdb::List* list = value.if_list()) {
+        docdb::List out;
+        for (const docdb::Value& inner : *list) out.push_back(Unstamped(inner));
+        return out;
+    }
+    if (const docdb::Transform* transform = value.if_transform()) {
+        docdb::Transform out = *transform;
+        for (docdb::Value& element : out.elements) element = Unstamped(element);
+        return docdb::MakeTransform(std::move(out));
+    }
+    return value;
+}
+
+void ExpectSamePlan(const CommandPlan& a, const CommandPlan& b) {
+    ASSERT_EQ(a.index(), b.index());
+    if (const auto* change = std::get_if<CommandChange>(&a)) {
+        const CommandChange& other = std::get<CommandChange>(b);
+        ASSERT_EQ(change->writes.size(), other.writes.size());
+        for (std::size_t i = 0; i < change->writes.size(); ++i) {
+            EXPECT_EQ(change->writes[i].op, other.writes[i].op);
+            EXPECT_EQ(change->writes[i].path, other.writes[i].path);
+            EXPECT_EQ(Unstamped(change->writes[i].data), Unstamped(other.writes[i].data)) << change->writes[i].path;
+        }
+        EXPECT_EQ(change->result, other.result);
+    } else if (const auto* refusal = std::get_if<CommandRefusal>(&a)) {
+        EXPECT_EQ(refusal->reason, std::get<CommandRefusal>(b).reason);
+    } else {
+        EXPECT_EQ(std::get<docdb::Outcome>(a).message, std::get<docdb::Outcome>(b).message);
+    }
+}
+
+bool SamePlan(const CommandPlan& a, const CommandPlan& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* refusal = std::get_if<CommandRefusal>(&a)) return refusal->reason == std::get<CommandRefusal>(b).reason;
+    if (const auto* change = std::get_if<CommandChange>(&a)) {
+        const CommandChange& other = std::get<CommandChange>(b);
+        if (change->writes.size() != other.writes.size() || change->result != other.result) return false;
+        for (std::size_t i = 0; i < change->writes.size(); ++i) {
+            if (change->writes[i].op != other.writes[i].op || change->writes[i].path != other.writes[i].path ||
+                Unstamped(change->writes[i].data) != Unstamped(other.writes[i].data))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether `command`, sent and made again for `userId`, is the same command on `read`.
+bool SameForCaller(const Command& command, const std::string& userId, const std::vector<docdb::Snapshot>& read) {
+    const std::optional<docdb::RemoteCommand> remote = CommandWire::Encode(command);
+    if (!remote) return false;
+    const CommandWire::Made made = CommandWire::Decode(*remote, CallerOf(userId, command.Kind()));
+    const auto* again = std::get_if<std::shared_ptr<const Command>>(&made);
+    return again && (*again)->Reads() == command.Reads() && SamePlan((*again)->Plan(read), command.Plan(read));
+}
+
+class CommandWireTest : public CommandWorld {
+public:
+    CommandWireTest() { GameFeatures::RegisterCommandWire(); }
+
+    std::vector<docdb::Snapshot> Read(const Command& command) {
+        std::vector<docdb::Snapshot> read;
+        for (const std::string& path : command.Reads()) read.push_back(store->Get(path).value);
+        return read;
+    }
+};
+
+// Every served kind goes by name and comes back as the same command for its poster, and as
+// the other caller's own command for anyone else; a kind not served sends nothing.
+TEST_F(CommandWireTest, EveryServedKindIsMadeAgainForItsCaller) {
+    const std::string userId = "user_Wire";
+    int served = 0;
+    for (const KindCase& c : kCases) {
+        SCOPED_TRACE(std::string(Describe(c.kind).name));
+        PlayAs(userId);
+        Seed(userId, c, engine::Device::Identifier());
+        const std::shared_ptr<const Command> command = c.once(userId);
+        const std::optional<docdb::RemoteCommand> remote = CommandWire::Encode(*command);
+        EXPECT_EQ(CommandWire::KindNamed(std::string(Describe(c.kind).name)), c.kind);
+        EXPECT_EQ(remote.has_value(), CommandWire::Serves(c.kind)) << "a served kind sends its parameters";
+        if (!remote) continue;
+        ++served;
+        EXPECT_EQ(remote->kind, Describe(c.kind).name);
+        EXPECT_FALSE(remote->dryRun);
+        EXPECT_TRUE(CommandWire::Encode(*command, true)->dryRun);
+
+        const std::shared_ptr<const Command> again = Made(CommandWire::Decode(*remote, CallerOf(userId, c.kind)));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->Kind(), c.kind);
+        EXPECT_EQ(again->Reads(), command->Reads());
+        EXPECT_EQ(again->Params(), command->Params());
+        ExpectSamePlan(again->Plan(Read(*again)), command->Plan(Read(*command)));
+
+        // The poster the server puts in is the caller, whoever the parameters were sent for.
+        PlayAs("user_Bystander");
+        const std::shared_ptr<const Command> other = Made(CommandWire::Decode(*remote, CallerOf(kOtherCaller, c.kind)));
+        ASSERT_TRUE(other);
+        // A mail goes to whom it names, the poster too.
+        const bool namesItsPlayer = c.kind == CommandKind::Mailbox;
+        EXPECT_EQ(other->Reads(), namesItsPlayer ? command->Reads() : AsCaller(command->Reads(), userId, kOtherCaller));
+    }
+    EXPECT_GT(served, 0);
+    EXPECT_FALSE(CommandWire::KindNamed("no_such_kind"));
+}
+
+// What the server answers parameters it cannot trust: each row changes one field of a
+// served case's parameters (none: the field removed).
+TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
+    const GameUtility::DateTime late = kNoon + CommandWire::kClockSkew + std::chrono::minutes(1);
+    const struct {
+        CommandKind kind;
+        const char* field;
+        std::optional<docdb::Value> value;
+        const char* why;
+    } rows[] = {
+        {CommandKind::PvpRoomJoin, "room", std::nullopt, "is missing"},
+        {CommandKind::PvpRoomJoin, "room", docdb::Value(7), "is not a text"},
+        {CommandKind::PvpRoomJoin, "room", docdb::Value("a/b"), "names no document"},
+        {CommandKind::PvpRoomJoin, "room", docdb::Value("lobby_chat"), "names no room"},
+        {CommandKind::PvpMatchResult, "coins", docdb::Value(PvpMatchResult::kMaxCoins + 1), "out of range"},
+        {CommandKind::PvpMatchResult, "coins", docdb::Value(-1), "out of range"},
+        {CommandKind::PvpMatchResult, "coins", docdb::Value(40.0), "not a whole number"},
+        {CommandKind::PvpMatchResult, "win", docdb::Value(1), "not true or false"},
+        {CommandKind::PvpRoomSignal, "fields", docdb::Value("x"), "not a map"},
+        {CommandKind::PvpRoomCleanUp, "rooms", docdb::Value(docdb::List{docdb::Value(1)}), "names no room"},
+        {CommandKind::PvpLobbyChatLine, "message", docdb::Value(std::string(1001, 'a')), "too long"},
+        {CommandKind::DailyResetFirst, "now", At(late), "not the server's time"},
+        {CommandKind::DailyResetFirst, "now", docdb::Value("2026-12-31"), "not a time"},
+        {CommandKind::TowerEnergy, "day", docdb::Value(kTowerDay + 1), "out of range"},
+        {CommandKind::OfflinePvpWin, "day", docdb::Value(kTowerDay - 1), "out of range"},
+        {CommandKind::Mailbox, "mail", docdb::Value(docdb::Map{{"title", "Hi"}, {"body", "Gift"}, {"item", "gold:9999"}}),
+         "more than a title and a body"},
+        {CommandKind::Mailbox, "mail", docdb::Value(docdb::Map{{"title", "Hi"}}), "\"body\" is missing"},
+        {CommandKind::Mailbox, "to", docdb::Value(""), "names no document"},
+        {CommandKind::MailClaim, "mail", docdb::Value(docdb::Map{{"title", "Gift"}, {"item", "wpn:3"}}), "claimed on the device"},
+        {CommandKind::MailClaim, "mail", docdb::Value(docdb::Map{{"title", "Gift"}, {"item", "gold:lots"}}), "attachment"},
+        {CommandKind::TowerFloor, "floors", docdb::Value(2), "out of range"},
+        {CommandKind::GuildCounter, "amount", docdb::Value(5), "out of range"},
+        {CommandKind::GuildDefenderDrain, "drain", docdb::Value(8), "out of range"},
+        {CommandKind::GuildPosition, "position", docdb::Value(5), "out of range"},
+        {CommandKind::GuildEdit, "fields", docdb::Value(docdb::Map{{"settlements", docdb::Map{{"ramen", 9}}}}), "raises a settlement"},
+        {CommandKind::GuildJoin, "guild", docdb::Value("g/1"), "names no document"},
+        {CommandKind::GuildKick, "when", At(late), "not the server's time"},
+        {CommandKind::ExpeditionStart, "now", At(kNoon - CommandWire::kClockSkew - std::chrono::minutes(1)), "not the server's time"},
+        {CommandKind::ExamPromotion, "exam", docdb::Value(static_cast<int>(NinjaRank::Genin)), "out of range"},
+        {CommandKind::ExamPromotion, "exam", docdb::Value(9), "out of range"},
+        {CommandKind::PvpSeasonReward, "reward", docdb::Value("back:3"), "claimed on the device"},
+        {CommandKind::PvpSeasonReward, "wins", docdb::Value(-1), "out of range"},
+    };
+    const std::string userId = "user_Wire";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(Describe(row.kind).name) + "." + row.field);
+        std::optional<docdb::RemoteCommand> remote = CommandWire::Encode(*CaseOf(row.kind)->once(userId));
+        ASSERT_TRUE(remote);
+        ASSERT_TRUE(docdb::FindField(remote->params, row.field));
+        if (row.value) remote->params[row.field] = *row.value;
+        else remote->params.erase(row.field);
+        const docdb::RemoteCommandAnswer answer = CommandPath::RunFor(*store, CallerOf(userId, row.kind), *remote);
+        EXPECT_EQ(answer.status, docdb::RemoteCommandAnswer::Status::Failed);
+        EXPECT_EQ(answer.outcome.status, docdb::Status::InvalidArgument);
+        EXPECT_NE(answer.reason.find(row.why), std::string::npos) << answer.reason;
+        EXPECT_NE(answer.reason.find(row.field), std::string::npos) << answer.reason;
+    }
+    const docdb::RemoteCommandAnswer unknown = CommandPath::RunFor(*store, CallerOf(userId, CommandKind::Reward), {"no_such_kind", {}, false});
+    EXPECT_EQ(unknown.outcome.status, docdb::Status::PermissionDenied);
+    const docdb::RemoteCommandAnswer unserved =
+        CommandPath::RunFor(*store, CallerOf(userId, CommandKind::OfflinePvpClaim), {"offline_pvp_claim", {{"day", kTowerDay}}, false});
+    EXPECT_EQ(unserved.outcome.status, docdb::Status::PermissionDenied) << "the claim is its host's alone";
+}
+
+// The server's side of a test: a channel that makes each command again for its caller and
+// runs it on an in-process store.
+class LoopbackChannel : public docdb::CommandChannel {
+public:
+    LoopbackChannel(docdb::Store& store, std::string userId) : store_(store), userId_(std::move(userId)) {}
+    ~LoopbackChannel() override {
+        for (std::thread& t : threads_) t.join();
+    }
+    docdb::RemoteCommandAnswer RunCommand(const docdb::RemoteCommand& command) override {
+        return CommandPath::RunFor(store_, CallerOf(userId_, CommandWire::KindNamed(command.kind).value_or(CommandKind::Reward)),
+                                   command);
+    }
+    void RunCommandAsync(docdb::RemoteCommand command, std::function<void(docdb::RemoteCommandAnswer)> done) override {
+        threads_.emplace_back([this, command = std::move(command), done = std::move(done)] {
+            engine::MainThread::Post([answer = RunCommand(command), done] { done(answer); });
+        });
+    }
+
+private:
+    docdb::Store& store_;
+    std::string userId_;
+    std::vector<std::thread> threads_;
+};
+
+// A store whose commands go through a channel; reads and writes are the in-process store's.
+class ChannelStore : public docdb::Store {
+public:
+    ChannelStore(docdb::Store& inner, docdb::CommandChannel& channel) : inner_(inner), channel_(channel) {}
+    docdb::Result<docdb::Snapshot> Get(const std::string& path) override { return inner_.Get(path); }
+    docdb::Result<std::vector<docdb::Snapshot>> RunQuery(const docdb::Query& query) override { return inner_.RunQuery(query); }
+    docdb::Outcome Commit(const std::vector<docdb::Write>& writes) override { return inner_.Commit(writes); }
+    docdb::Outcome RunTransaction(const docdb::TransactionBody& body, docdb::TransactionOptions options) override {
+        return inner_.RunTransaction(body, options);
+    }
+    docdb::ListenerHandle Listen(const std::string& path, docdb::SnapshotCallback on_snapshot, docdb::Delivery delivery) override {
+        return inner_.Listen(path, std::move(on_snapshot), delivery);
+    }
+    docdb::CommandChannel* Commands() override { return &channel_; }
+    void InjectFailure(docdb::FailureRule rule) override { inner_.InjectFailure(std::move(rule)); }
+    void ClearInjectedFailures() override { inner_.ClearInjectedFailures(); }
+
+protected:
+    void Dispatch(std::function<void()> job) override { job(); }
+
+private:
+    docdb::Store& inner_;
+    docdb::CommandChannel& channel_;
+};
+
+// Through the channel each served kind answers as in-process: granted once, refused with the
+// case's reason, a failed transaction failed, the dry run as the real run; a kind the server
+// does not serve fails at once without reaching it.
+TEST_F(CommandWireTest, ThroughTheChannelEveryServedKindAnswersAsInProcess) {
+    const std::string userId = "user_Remote";
+    LoopbackChannel channel(*store, userId);
+    ChannelStore remote(*store, channel);
+    // The access layer's handle is the remote one: Post's device check reads through it, and
+    // Post and Check send their commands through its channel.
+    FirebaseManager::Instance->UseStore(&remote);
+    struct Restore {
+        docdb::Store* local;
+        ~Restore() { FirebaseManager::Instance->UseStore(local); }
+    } restore{store.get()};
+    for (const KindCase& c : kCases) {
+        if (!CommandWire::Serves(c.kind)) continue;
+        SCOPED_TRACE(std::string(Describe(c.kind).name));
+        PlayAs(userId);
+        Seed(userId, c, engine::Device::Identifier());
+        const std::vector<docdb::Document> seeded = Seeded(userId, c);
+        // A refusal of another player's command is the case's: made for this caller it is
+        // another command, which the first test covers.
+        if (c.refused && SameForCaller(*c.refused(userId), userId, Read(*c.refused(userId)))) {
+            const CommandResult refused = CommandPath::CommitNow(remote, *c.refused(userId));
+            EXPECT_EQ(refused.status, c.why.empty() ? CommandResult::Status::Done : CommandResult::Status::Refused);
+            EXPECT_EQ(refused.reason, c.why);
+            EXPECT_EQ(Seeded(userId, c), seeded);
+        }
+        store->InjectFailure(FailNext(docdb::kOpTransaction));
+        const CommandResult failed = CommandPath::CommitNow(remote, *c.once(userId));
+        EXPECT_EQ(failed.status, CommandResult::Status::Failed);
+        EXPECT_NE(failed.reason.find("injected failure"), std::string::npos) << failed.reason;
+        EXPECT_EQ(Seeded(userId, c), seeded);
+        for (int time = 0; time < 2; ++time) {
+            SCOPED_TRACE(time == 0 ? "first" : "again");
+            const std::vector<docdb::Document> before = Seeded(userId, c);
+            gameManager->HideLoading();
+            const CommandResult dry = Check(c.once(userId));
+            EXPECT_EQ(Seeded(userId, c), before) << "the dry run writes nothing";
+            const CommandResult real = Post(c.once(userId));
+            ExpectSame(dry, real);
+            EXPECT_EQ(Granted(c, real), time == 0);
+            EXPECT_EQ(GrantedField(Fields(ForUser(c.doc, userId)), c), c.granted);
+        }
+        EXPECT_FALSE(ErrorShown()) << ShownTitle();
+    }
+    const std::shared_ptr<const Command> unserved = std::make_shared<const OfflinePvpSavingsClaim>(userId, kTowerDay);
+    const CommandResult answer = Await([&](CommandDone done) { CommandPath::Commit(remote, unserved, std::move(done)); });
+    EXPECT_EQ(answer.status, CommandResult::Status::Failed);
+    EXPECT_EQ(answer.outcome.status, docdb::Status::Unavailable);
+    EXPECT_EQ(answer.reason, "not served by the shared world's server");
+}
+
+// The server runs each posted command in a transaction of its own: callers racing with one
+// command on one store are granted it once.
+TEST_F(CommandWireTest, CallersRacingOnTheServerAreGrantedOnce) {
+    constexpr int kCallers = 6;
+    const std::string userId = "user_Race";
+    for (const KindCase& c : kCases) {
+        if (!CommandWire::Serves(c.kind)) continue;
+        SCOPED_TRACE(std::string(Describe(c.kind).name));
+        PlayAs(userId);
+        Seed(userId, c, engine::Device::Identifier());
+        const docdb::RemoteCommand remote = *CommandWire::Encode(*c.once(userId));
+        std::vector<docdb::RemoteCommandAnswer> answers(kCallers);
+        {
+            std::vector<std::jthread> callers;
+            for (int i = 0; i < kCallers; ++i) {
+                callers.emplace_back([&, i] { answers[i] = CommandPath::RunFor(*store, CallerOf(userId, c.kind), remote); });
+            }
+        }
+        int granted = 0;
+        for (const docdb::RemoteCommandAnswer& answer : answers) {
+            EXPECT_NE(answer.status, docdb::RemoteCommandAnswer::Status::Failed) << answer.reason;
+            CommandResult result;
+            result.status = answer.status == docdb::RemoteCommandAnswer::Status::Done ? CommandResult::Status::Done
+                                                                                      : CommandResult::Status::Refused;
+            result.reason = answer.reason;
+            result.result = answer.result;
+            if (Granted(c, result)) ++granted;
+        }
+        EXPECT_EQ(granted, 1);
+        EXPECT_EQ(GrantedField(Fields(ForUser(c.doc, userId)), c), c.granted);
+    }
+}
 
 }  // namespace

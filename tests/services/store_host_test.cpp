@@ -165,6 +165,15 @@ TEST_P(StoreHostTest, ReadsKeepEveryKindAndVersion) {
     }
     EXPECT_EQ(remote->RunQuery(Query("open").WhereEqual("n", 4.0)).value.size(), 1u);
     EXPECT_EQ(remote->Get("bad path").status, Status::InvalidArgument);
+
+    // Asked from its own thread, the store refuses at once rather than wait on itself.
+    std::atomic<int> inner{-1};
+    auto h = remote->Listen("open/1", [&](const Result<Snapshot>&) {
+        if (inner == -1) inner = static_cast<int>(remote->Get("open/1").status);
+    }, Delivery::StoreThread);
+    EXPECT_TRUE(PumpMainUntil([&] { return inner != -1; }, std::chrono::seconds(3)));
+    EXPECT_EQ(inner, static_cast<int>(Status::InvalidArgument));
+    h.Remove();
 }
 
 TEST_P(StoreHostTest, IdentityIsCheckedAtTheHello) {
@@ -319,7 +328,7 @@ TEST_P(StoreHostTest, LimitsOfTheEndpoint) {
     options.maxFrameBytes = 4096;
     options.maxConnectionsPerAddress = 2;
     options.maxListenersPerConnection = 2;
-    options.helloTimeout = std::chrono::milliseconds(300);
+    options.helloTimeout = std::chrono::milliseconds(1500);
     StartHost(options);
 
     // A frame over the limit is refused and its connection closed; the store connects again.
@@ -340,16 +349,18 @@ TEST_P(StoreHostTest, LimitsOfTheEndpoint) {
     }
     EXPECT_TRUE(PumpMainUntil([&] { return refusedListeners == 1; }));
 
-    // Connections per address: the store's own is one of this address's two.
-    RawWebSocket second(host_->Port());
+    // Connections per address, from an address of their own (the store's are elsewhere).
+    RawWebSocket first(host_->Port(), "127.0.0.3");
+    ASSERT_TRUE(first.Upgrade());
+    RawWebSocket second(host_->Port(), "127.0.0.3");
     ASSERT_TRUE(second.Upgrade());
-    RawWebSocket third(host_->Port());
+    RawWebSocket third(host_->Port(), "127.0.0.3");
     EXPECT_FALSE(third.Upgrade());
     RawWebSocket elsewhere(host_->Port(), "127.0.0.2");
     EXPECT_TRUE(elsewhere.Upgrade());
 
     // No hello in time: closed.
-    EXPECT_TRUE(elsewhere.ClosedWithin(std::chrono::seconds(3)));
+    EXPECT_TRUE(elsewhere.ClosedWithin(std::chrono::seconds(5)));
 }
 
 TEST_P(StoreHostTest, RawFramesOutOfTurnAreRefusedAndClosed) {

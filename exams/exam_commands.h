@@ -1,0 +1,10 @@
+// The exams' changes of the own user document that a shared world's server makes again.
+#pragma once
+
+#include "backend/balance_commands.h"
+
+// The written exam's answer reveal, at its price fixed in code.
+inline constexpr const char* kRevealSale = "quiz_reveal";
+FixedSpend::Sale RevealSale();
+
+void RegisterExamCommands();

@@ -1,0 +1,4 @@
+// The mail and leaderboard commands a shared world's server serves, made again for their caller.
+#pragma once
+
+void RegisterSocialCommandWire();

@@ -1,0 +1,4 @@
+// The expedition's commands a shared world's server serves, made again for their caller.
+#pragma once
+
+void RegisterWorldCommandWire();
