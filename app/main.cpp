@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
     auto eng = std::make_unique<engine::Engine>();
     // The store and the local service host outlive every object that uses them.
     // A fresh world starts with the sample documents (stored opponents) it lacks.
-    if (LocalBackend* backend = LocalBackend::Start()) StoreSeed::Apply(backend->store());
+    // A shared world's seed is its server's (korvalemish-server --seed).
+    if (LocalBackend* backend = LocalBackend::Start(); backend && backend->world().empty()) StoreSeed::Apply(backend->store());
     GameFeatures::RegisterAll();
     RegisterScenes();
     int code = 0;

@@ -4,6 +4,7 @@
 //
 //   KV_DATABASE_URL=postgresql://... KV_IDENTITY_SECRET=... korvalemish-server
 //       [--schema docdb] [--bind 0.0.0.0] [--http-port 8700] [--chat-port 8701] [--store-port 8702]
+//       [--seed content/core/store_seed.json]
 //
 // The database URL and the identity secret come from the environment only, so neither shows
 // in the process list, a log or a file; neither is ever printed, nor is a token or a password.
@@ -11,9 +12,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "backend/offline_pvp_claim_command.h"
+#include "backend/store_seed.h"
 #include "backend/world_policy.h"
 #include "docdb/postgres_store.h"
 #include "engine/debug_log.h"
@@ -31,6 +35,8 @@ struct Options {
     int httpPort = 0;
     int chatPort = 0;
     int storePort = 0;
+    // The documents a fresh world starts with (backend/store_seed.h); none: no seed.
+    std::string seed;
 };
 
 bool ParsePort(const char* text, int& out) {
@@ -50,10 +56,11 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (a == "--http-port" && more && ParsePort(argv[i + 1], o.httpPort)) ++i;
         else if (a == "--chat-port" && more && ParsePort(argv[i + 1], o.chatPort)) ++i;
         else if (a == "--store-port" && more && ParsePort(argv[i + 1], o.storePort)) ++i;
+        else if (a == "--seed" && more) o.seed = argv[++i];
         else {
             std::fprintf(stderr,
                          "usage: KV_DATABASE_URL=... %s=... %s [--schema NAME] [--bind ADDRESS] [--http-port N] "
-                         "[--chat-port N] [--store-port N]\n",
+                         "[--chat-port N] [--store-port N] [--seed FILE]\n",
                          services::kIdentitySecretEnv, argv[0]);
             return false;
         }
@@ -97,6 +104,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto store = std::move(opened.value);
+    if (!options.seed.empty()) {
+        std::ifstream in(options.seed, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const StoreSeed::Result seeded = in ? StoreSeed::ApplyText(*store, text) : StoreSeed::Result{0, 0, "unreadable"};
+        if (!seeded.error.empty()) {
+            std::fprintf(stderr, "korvalemish-server: the seed %s: %s\n", options.seed.c_str(), seeded.error.c_str());
+            return 1;
+        }
+    }
     // The commands' decoders and the catalogues they derive grants from, before any caller.
     GameFeatures::RegisterAll();
     GameFeatures::InstallServerTables();

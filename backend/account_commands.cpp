@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "backend/command_path.h"
+#include "backend/password_hash.h"
 #include "data/raw_data.h"
 #include "data/user_document_codec.h"
 #include "services/account_document.h"
@@ -106,7 +107,32 @@ CommandWire::Made AccountCharacterRemove::Decode(const docdb::Document& params, 
     return std::make_shared<const AccountCharacterRemove>(caller.account, *userId);
 }
 
+AccountPasswordChange::AccountPasswordChange(std::string account, std::string hash)
+    : account_(std::move(account)), hash_(std::move(hash)) {}
+
+std::vector<std::string> AccountPasswordChange::Reads() const { return {AccountPath(account_)}; }
+
+CommandPlan AccountPasswordChange::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != 1) return docdb::Outcome{docdb::Status::InvalidArgument, "account not read"};
+    CommandChange change;
+    const bool same = read[0].exists() && docdb::FieldOrNull(*read[0].data, "password").ToText() == hash_;
+    if (!same) change.Merge(AccountPath(account_), {{"password", hash_}});
+    change.result = {{kChangedField, !same}};
+    return change;
+}
+
+std::optional<docdb::Document> AccountPasswordChange::Params() const { return docdb::Document{{"hash", hash_}}; }
+
+CommandWire::Made AccountPasswordChange::Decode(const docdb::Document& params, const CommandCaller& caller) {
+    const std::string* hash = TextParam(params, "hash");
+    if (!hash || !PasswordHash::IsWellFormed(*hash, kMinIterations)) return std::string("not a password hash");
+    if (caller.account.empty() || !CommandPath::IsDocumentPath(AccountPath(caller.account)))
+        return std::string("no account");
+    return std::make_shared<const AccountPasswordChange>(caller.account, *hash);
+}
+
 void RegisterAccountCommands() {
+    CommandWire::Register(CommandKind::AccountPassword, &AccountPasswordChange::Decode);
     CommandWire::Register(CommandKind::AccountCharacter, &AccountCharacterAdd::Decode);
     CommandWire::Register(CommandKind::AccountCharacterRemove, &AccountCharacterRemove::Decode);
 }

@@ -60,8 +60,28 @@ private:
     std::string userId_;
 };
 
+// Replaces the account's "password" with a hash made on the player's machine, so the password
+// itself never leaves it. Only a well-formed hash of at least kMinIterations is kept; the same
+// hash again changes nothing (kChangedField false).
+class AccountPasswordChange : public Command {
+public:
+    static constexpr int kMinIterations = 100000;
+    static constexpr const char* kChangedField = "changed";
+
+    AccountPasswordChange(std::string account, std::string hash);
+    CommandKind Kind() const override { return CommandKind::AccountPassword; }
+    std::vector<std::string> Reads() const override;
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
+    static CommandWire::Made Decode(const docdb::Document& params, const CommandCaller& caller);
+
+private:
+    std::string account_;
+    std::string hash_;
+};
+
 // Whether `account`'s document lists `userId` among its characters.
 bool AccountLists(const docdb::Document& account, const std::string& userId);
 
-// Registers both kinds' decoders (once, at start).
+// Registers the account kinds' decoders (once, at start).
 void RegisterAccountCommands();

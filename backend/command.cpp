@@ -119,6 +119,8 @@ constexpr std::array kKinds{
                     "Character creation of"},
     CommandKindInfo{CommandKind::AccountCharacterRemove, "account_character_remove", ErrorCode::FBFS_CantDeleteUser,
                     false, "Character removal from"},
+    CommandKindInfo{CommandKind::AccountPassword, "account_password", ErrorCode::FBFS_CantUpdateUserAccount, false,
+                    "Password of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

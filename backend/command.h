@@ -130,6 +130,8 @@ enum class CommandKind {
     AccountCharacter,
     // One of the account's characters removed from its list, its user document with it.
     AccountCharacterRemove,
+    // The account's own password replaced by a new salted hash.
+    AccountPassword,
 };
 
 struct CommandKindInfo {

@@ -220,7 +220,15 @@ void FirebaseManager::SetAccountPassword(const std::string& accountId, const std
             if (!self) return;
             if (hash.empty()) return ReportFailure(ErrorCode::FBFS_CantUpdateUserAccount, "Password hashing",
                                                    {docdb::Status::Unavailable, "no random source"});
-            self->SaveUserAccount(accountId, {{"password", std::move(hash)}}, std::move(onDone));
+            if (!IsDocumentId(accountId))
+                return FailUnsent(ErrorCode::FBFS_CantUpdateUserAccount, "Password of an account with a bad id");
+            // Only the hash travels, and the place that runs commands keeps it.
+            auto command = std::make_shared<const AccountPasswordChange>(accountId, std::move(hash));
+            self->PostCommand(command, [command, onDone = std::move(onDone)](const CommandResult& answer) {
+                if (answer.status == CommandResult::Status::Refused)
+                    return CommandPath::ReportFailure(*command, {docdb::Status::Aborted, answer.reason});
+                if (answer.status == CommandResult::Status::Done && onDone) onDone();
+            });
         });
     });
 }

@@ -1,6 +1,7 @@
 // PBKDF2-HMAC-SHA256 password hashing through OpenSSL's libcrypto.
 #include "backend/password_hash.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -59,25 +60,48 @@ std::string PasswordHash::Create(std::string_view password, int iterations) {
     return text;
 }
 
-bool PasswordHash::Verify(std::string_view password, std::string_view stored) {
+namespace {
+
+struct Parsed {
+    int iterations = 0;
+    std::array<unsigned char, kSaltBytes> salt{};
+    std::array<unsigned char, kHashBytes> hash{};
+};
+
+std::optional<Parsed> Parse(std::string_view stored) {
     std::array<std::string_view, 4> parts;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::size_t end = i + 1 < parts.size() ? stored.find('$') : stored.size();
-        if (end == std::string_view::npos) return false;
+        if (end == std::string_view::npos) return std::nullopt;
         parts[i] = stored.substr(0, end);
         stored.remove_prefix(end == stored.size() ? end : end + 1);
     }
-    if (parts[0] != kScheme || parts[3].find('$') != std::string_view::npos) return false;
-    int iterations = 0;
-    auto [end, error] = std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), iterations);
-    if (error != std::errc() || end != parts[1].data() + parts[1].size()) return false;
-    if (iterations < 1 || iterations > kMaxIterations) return false;
+    if (parts[0] != PasswordHash::kScheme || parts[3].find('$') != std::string_view::npos) return std::nullopt;
+    Parsed parsed;
+    auto [end, error] = std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), parsed.iterations);
+    if (error != std::errc() || end != parts[1].data() + parts[1].size()) return std::nullopt;
+    if (parsed.iterations < 1 || parsed.iterations > kMaxIterations) return std::nullopt;
     auto salt = FromBase64(parts[2], kSaltBytes);
     auto expected = FromBase64(parts[3], kHashBytes);
-    if (!salt || !expected) return false;
+    if (!salt || !expected) return std::nullopt;
+    std::copy_n(salt->begin(), kSaltBytes, parsed.salt.begin());
+    std::copy_n(expected->begin(), kHashBytes, parsed.hash.begin());
+    return parsed;
+}
+
+}  // namespace
+
+bool PasswordHash::Verify(std::string_view password, std::string_view stored) {
+    const std::optional<Parsed> parsed = Parse(stored);
+    if (!parsed) return false;
     std::array<unsigned char, kHashBytes> actual{};
-    if (!Derive(password, salt->data(), iterations, actual.data())) return false;
-    bool same = CRYPTO_memcmp(actual.data(), expected->data(), kHashBytes) == 0;
+    if (!Derive(password, parsed->salt.data(), parsed->iterations, actual.data())) return false;
+    bool same = CRYPTO_memcmp(actual.data(), parsed->hash.data(), kHashBytes) == 0;
     OPENSSL_cleanse(actual.data(), actual.size());
     return same;
+}
+
+bool PasswordHash::IsWellFormed(std::string_view stored, int minIterations) {
+    const std::optional<Parsed> parsed = Parse(stored);
+    return parsed && parsed->iterations >= minIterations;
 }

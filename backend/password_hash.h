@@ -17,4 +17,7 @@ public:
     static std::string Create(std::string_view password, int iterations = kDefaultIterations);
     // Whether the password matches a stored text; a text in any other form never matches.
     static bool Verify(std::string_view password, std::string_view stored);
+    // Whether a text is a stored hash of this form with at least `minIterations` (a hash that
+    // another machine made, before it is kept).
+    static bool IsWellFormed(std::string_view stored, int minIterations);
 };

@@ -133,6 +133,9 @@ std::shared_ptr<const Command> ExamPromotionOf(const std::string& userId, NinjaR
 
 const GameUtility::DateTime kNoon = Utc(2026, 12, 31, 12);
 
+// "correct horse" under a fixed salt, the same in every process of a race.
+constexpr const char* kSomeHash = "pbkdf2_sha256$100000$AAECAwQFBgcICQoLDA0ODw$V/LC8HOXSNUWQZsGKohGZjI8WD6krhZVBKgfe1PGKgk";
+
 // A character made for the round's own account ("{user}@example.com").
 std::shared_ptr<const Command> NewCharacter(const std::string& userId, const std::string& newId) {
     return std::make_shared<const AccountCharacterAdd>(userId + "@example.com", newId, "Newt", engine::Device::Identifier(),
@@ -575,6 +578,12 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const AccountCharacterRemove>(id + "@example.com", id); },
      AccountCharacterRemove::kNotListed, "kept", 1, "user_accounts/{user}@example.com",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, AccountCharacterRemove::kRemovedField).ToBool(); }},
+    // A new hash is kept once; the same hash again changes nothing.
+    {CommandKind::AccountPassword,
+     {{"users/{user}", {{"gold", 100}}}, {"user_accounts/{user}@example.com", {{"password", "old"}, {"kept", 1}}}},
+     [](const std::string& id) { return std::make_shared<const AccountPasswordChange>(id + "@example.com", kSomeHash); },
+     {}, "", "kept", 1, "user_accounts/{user}@example.com",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, AccountPasswordChange::kChangedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {

@@ -291,6 +291,7 @@ TEST_F(WorldPolicyTest, CharactersAreAddedAndRemovedOnlyForTheCallersAccount) {
         if (!extra.empty()) params["account"] = extra;
         return docdb::RemoteCommand{"account_character", std::move(params), false};
     };
+    const auto password = [](std::string hash) { return docdb::RemoteCommand{"account_password", {{"hash", hash}}, false}; };
     const auto remove = [](std::string id) { return docdb::RemoteCommand{"account_character_remove", {{"user_id", id}}, false}; };
     const services::StoreCaller ren{kRen, "u_ren", "127.0.0.1"};
     const struct {
@@ -309,6 +310,10 @@ TEST_F(WorldPolicyTest, CharactersAreAddedAndRemovedOnlyForTheCallersAccount) {
         {"a dry removal", kCaller, {"account_character_remove", {{"user_id", "u_third"}}, true}, A::Done, ""},
         {"the own character removed", ren, remove("u_ren"), A::Done, ""},
         {"an id without a name", kCaller, {"account_character", {{"user_id", "u_x"}}, false}, A::Failed, ""},
+        {"a new password's hash", ren, password(PasswordHash::Create("pass-word", AccountPasswordChange::kMinIterations)),
+         A::Done, ""},
+        {"a hash of too few rounds", ren, password(PasswordHash::Create("pass-word", 1000)), A::Failed, ""},
+        {"a password instead of its hash", ren, password("pass-word"), A::Failed, ""},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
@@ -325,6 +330,10 @@ TEST_F(WorldPolicyTest, CharactersAreAddedAndRemovedOnlyForTheCallersAccount) {
     EXPECT_FALSE(Doc("users/u_ren"));
     EXPECT_EQ(docdb::FieldOrNull(Doc("users/u_new").value_or(Document{}), "gold"), docdb::Value(0));
     EXPECT_TRUE(policy_->MayActAs(kAki, "u_new").ok());
+    const std::optional<Document> renAccount = Doc("user_accounts/ren@example.com");
+    ASSERT_TRUE(renAccount);
+    EXPECT_TRUE(PasswordHash::Verify("pass-word", docdb::FieldOrNull(*renAccount, "password").ToText()));
+    EXPECT_FALSE(Doc("user_accounts/aki@example.com").value_or(Document{}).count("password")) << "only the caller's own";
 }
 
 }  // namespace
