@@ -64,6 +64,9 @@ Step Run(std::string kind, docdb::Document params, std::vector<std::string> answ
     return Send(frames::Command(std::move(kind), std::move(params)), std::move(answers));
 }
 
+docdb::Document Promotion() {
+    return {{"player_name", "Aki"}, {"device_id", kDevice}, {"exam", 1}, {"female", false}};
+}
 docdb::Document StarReward(int index) { return {{"source", "star_reward"}, {"grade", "D"}, {"index", index}}; }
 
 // What a modified client tries, on one connection, and what must be as it was after each
@@ -120,14 +123,14 @@ std::vector<Attempt> Attempts() {
          {aki, "ninja_tower/2/claims/" + std::string(kAkiUser)}},
 
         // ---- a reward twice ----
-        {"a tower season reward claimed twice",
-         {Hello(kAki, kAkiUser), Run("tower_claim", {{"tower", 1}, {"item", "Back:1"}}, kAccepted),
-          Run("tower_claim", {{"tower", 1}, {"item", "Back:1"}}, kRefused)},
-         {aki, "ninja_tower/1/claims/" + std::string(kAkiUser)}},
 
         {"a star reward claimed twice",
          {Hello(kAki, kAkiAlt), Run("purchase", StarReward(1), kAccepted), Run("purchase", StarReward(1), kRefused)},
          {alt}},
+
+        {"an exam's promotion claimed twice",
+         {Hello(kAki, kAkiUser), Run("exam_promotion", Promotion(), kAccepted), Run("exam_promotion", Promotion(), kRefused)},
+         {aki}},
 
         // ---- the other side of a room ----
         {"a room signal on the other side's fields",
@@ -174,6 +177,8 @@ protected:
         for (const char* user : {kAkiUser, kAkiAlt, kBobUser}) {
             ASSERT_TRUE(db.Set(UserPath(user), {{"name", user}, {"device_id", kDevice}, {"gold", 500}, {"token", 50}}).ok());
         }
+        // Aki has played every stage of the chunin exam.
+        ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"exam_chunin_stage", 5}}).ok());
         // Aki's second character has won every mission of grade D with three stars.
         ASSERT_TRUE(db.Merge(UserPath(kAkiAlt), {{"mission_stars", R"({"Terrace Patrol":3,"Ditch Bandits":3,"Boar Hunt":3})"}})
                         .ok());

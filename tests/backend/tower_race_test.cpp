@@ -77,6 +77,6 @@ TEST_P(TowerRace, EveryRoundsEnergyIsSpentThreeTimesAndEachRewardClaimedOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllStores, TowerRace, kAllStores, SharedKindParamName);
+INSTANTIATE_TEST_SUITE_P(BothStores, TowerRace, kBothStores, SharedKindParamName);
 
 }  // namespace
