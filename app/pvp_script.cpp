@@ -195,6 +195,8 @@ private:
         const std::string arg = line.size() > 1 ? line[1] : std::string();
         if (op == "as") {
             me_ = arg;
+            // Through a world server the connection speaks for the character the script plays.
+            if (FirebaseManager::Instance) FirebaseManager::Instance->ActAsCharacter(me_);
         } else if (op == "await_room") {
             WaitForRoom(arg, true);
         } else if (op == "join") {

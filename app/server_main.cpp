@@ -104,9 +104,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto store = std::move(opened.value);
-    // The commands' decoders and the catalogues they derive grants from, before any caller.
-    GameFeatures::RegisterAll();
-    GameFeatures::InstallServerTables();
     if (!options.seed.empty()) {
         std::ifstream in(options.seed, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -116,6 +113,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The commands' decoders and the catalogues they derive grants from, before any caller.
+    GameFeatures::RegisterAll();
+    GameFeatures::InstallServerTables();
 
     services::CloudFunctionsHost functions(*store, OfflinePvpClaimer::Shared());
     services::CloudFunctionsHost::Options functionsOptions;
@@ -134,8 +134,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvalemish-server: %s\n", started.message.c_str());
         return 1;
     }
-    // The commands the games post are made again from their kinds' decoders.
-    GameFeatures::RegisterAll();
     WorldPolicy policy(*store, *secret);
     services::StoreHost storeHost(*store, policy);
     services::StoreHost::Options storeHostOptions;

@@ -37,6 +37,7 @@ void GameFeatures::RegisterAll() {
 }
 
 void GameFeatures::RegisterCommandWire() {
+    RegisterAccountCommands();
     RegisterBackendCommandWire();
     RegisterPvpCommandWire();
     RegisterGuildCommandWire();
@@ -49,7 +50,6 @@ void GameFeatures::RegisterCommandWire() {
     RegisterWorldCommands();
     RegisterExamCommands();
     RegisterProgressionCommands();
-    RegisterAccountCommands();
 }
 
 bool GameFeatures::InstallServerTables() {

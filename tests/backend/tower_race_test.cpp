@@ -7,7 +7,11 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int kDay = 20817;
+// The tower's day now: a world server holds the day its callers name to its own clock.
+int Today() {
+    return FirebaseManager::NinjaTowerDay(
+        std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()));
+}
 constexpr int kPeers = 4;
 // Each round is a player of its own, so the peers meet on every round's document at once.
 constexpr int kRounds = 12;
@@ -18,11 +22,11 @@ class TowerRacePeer : public GameWorld {
 public:
     TowerRacePeer() : GameWorld(kAccess) {}
     // Spends the round's energy until the tower says there is none; the number spent.
-    int SpendAll() {
+    int SpendAll(int day) {
         int spent = 0;
         for (bool empty = false; !empty;) {
             bool answered = false;
-            access->SpendNinjaTowerEnergy(kDay, [&](int) { ++spent, answered = true; },
+            access->SpendNinjaTowerEnergy(day, [&](int) { ++spent, answered = true; },
                                           [&] { empty = answered = true; }, [&] { empty = answered = true; });
             EXPECT_TRUE(UntilReal([&] { return answered; }));
             if (!answered || ErrorShown()) break;
@@ -43,8 +47,9 @@ TEST_F(TowerRacePeer, PeerProcessSpendsOrClaims) {
     peer->Ready();
     for (int round = 0; round < kRounds; ++round) {
         PlayAs(RoundUser(round));
-        if (peer->script() == "energy") {
-            for (int i = SpendAll(); i > 0; --i) peer->Report("spent " + std::to_string(round));
+        // "energy <day>": the parent's day, the same for every peer even across midnight.
+        if (peer->script().rfind("energy ", 0) == 0) {
+            for (int i = SpendAll(std::stoi(peer->script().substr(7))); i > 0; --i) peer->Report("spent " + std::to_string(round));
         } else if (Claim(round + 1)) {
             peer->Report("claimed " + std::to_string(round));
         }
@@ -56,11 +61,11 @@ class TowerRace : public SharedStoreRace {};
 
 TEST_P(TowerRace, EveryRoundsEnergyIsSpentThreeTimesAndEachRewardClaimedOnce) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* report;
         int perRound;
     };
-    for (const Case& c : {Case{"energy", "spent ", 3}, Case{"claim", "claimed ", 1}}) {
+    for (const Case& c : {Case{"energy " + std::to_string(Today()), "spent ", 3}, Case{"claim", "claimed ", 1}}) {
         SCOPED_TRACE(c.script);
         for (int round = 0; round < kRounds; ++round) {
             ASSERT_TRUE(db().Set("users/" + RoundUser(round), {{"device_id", Peer::kDeviceId}, {"token", 1}}).ok());

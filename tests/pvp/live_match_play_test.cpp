@@ -37,6 +37,8 @@ class LiveMatchPlay : public SharedStoreRace {
 protected:
     std::vector<GameRun> Play(const Ending& e) {
         const std::string common = "enter\n";
+        // Each game makes its own character on the account.
+        shared->AdoptCharacters(std::vector<std::string>{});
         return RunGames(shared->spec(), dir.path(),
                         {"name Hana\n" + common + "match r_play\npolicy " + e.hostPolicy + "\nawait_end\n",
                          "name Goro\n" + common + "await_room r_play\nmatch r_play\npolicy " + e.guestPolicy + "\nawait_end\n"},
@@ -117,6 +119,6 @@ TEST_P(LiveMatchPlay, FortyTurnsWithoutABlowEndInATieOnBothSides) {
 
 TEST_P(LiveMatchPlay, AFallenFighterLosesItsSideTheMatch) { Check({"attack", "attack", {}, {}}); }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, LiveMatchPlay, kBothStores, SharedKindParamName);
+INSTANTIATE_TEST_SUITE_P(GameStores, LiveMatchPlay, kGameStores, SharedKindParamName);
 
 }  // namespace

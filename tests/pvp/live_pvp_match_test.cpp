@@ -37,6 +37,7 @@ class LiveMatchProcesses : public SharedStoreRace {};
 
 TEST_P(LiveMatchProcesses, BothSidesSeeEveryWriteOnceInCommitOrder) {
     const std::string tail = "signals " + std::to_string(kSignals) + "\nwait_seen " + std::to_string(2 * kSignals) + "\nreport\n";
+    shared->AdoptCharacters({"user_Host", "user_Guest"});
     const std::vector<GameRun> runs =
         RunGames(shared->spec(), dir.path(),
                  {"as user_Host\njoin r_match\nwait_guest\n" + tail + "delete\n",
@@ -67,6 +68,6 @@ TEST_P(LiveMatchProcesses, BothSidesSeeEveryWriteOnceInCommitOrder) {
     EXPECT_FALSE(room.value.exists()) << "the host deleted the room";
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, LiveMatchProcesses, kBothStores, SharedKindParamName);
+INSTANTIATE_TEST_SUITE_P(GameStores, LiveMatchProcesses, kGameStores, SharedKindParamName);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Spawning the game binary per script, each with its data folder, and collecting what it said.
 #include "game_processes.h"
 
+#include "world_server.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -21,6 +23,7 @@ namespace {
 
 constexpr std::string_view kSqlite = "sqlite:";
 constexpr std::string_view kPostgres = "postgres:";
+constexpr std::string_view kServer = "server:";
 
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -50,7 +53,21 @@ std::vector<GameRun> RunGames(const std::string& storeSpec, const std::filesyste
         const char* test = std::getenv("KV_TEST_POSTGRES_URL");
         url = test ? test : "";
         settings.push_back("backend_database_schema=" + storeSpec.substr(kPostgres.size()));
+    } else if (storeSpec.rfind(kServer, 0) == 0) {
+        // "store|http|chat|chat port", as WorldServer::Addresses gives them.
+        std::istringstream world(storeSpec.substr(kServer.size()));
+        std::string store, http, chat, chatPort;
+        std::getline(world, store, '|');
+        std::getline(world, http, '|');
+        std::getline(world, chat, '|');
+        std::getline(world, chatPort, '|');
+        settings.push_back("backend_world_server=" + store);
+        settings.push_back("backend_server_time_host=" + http);
+        settings.push_back("backend_claim_host=" + http);
+        settings.push_back("backend_chat_host=" + chat);
+        settings.push_back("backend_chat_port=" + chatPort);
     }
+    const bool world = storeSpec.rfind(kServer, 0) == 0;
     std::vector<pid_t> pids;
     std::vector<std::filesystem::path> outputs;
     for (std::size_t i = 0; i < scripts.size(); ++i) {
@@ -64,6 +81,12 @@ std::vector<GameRun> RunGames(const std::string& storeSpec, const std::filesyste
         for (char** e = environ; *e; ++e) {
             const std::string_view var(*e);
             if (var.rfind("KV_DATA_DIR=", 0) != 0 && var.rfind("KV_DATABASE_URL=", 0) != 0) env.emplace_back(var);
+        }
+        if (world) {
+            // Each game signs in at the server as the peers' account, as a player would.
+            std::filesystem::create_directories(home / "data" / "play_games");
+            std::ofstream(home / "data" / "play_games" / "account") << kPeerAccount;
+            env.push_back(std::string("KV_WORLD_PASSWORD=") + kPeerPassword);
         }
         env.push_back("KV_DATA_DIR=" + (home / "data").string());
         if (!url.empty()) env.push_back("KV_DATABASE_URL=" + url);

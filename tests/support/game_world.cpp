@@ -32,6 +32,7 @@
 #include "data/player_materials.h"
 #include "data/resource_manager.h"
 #include "data/save_manager.h"
+#include "docdb/remote_store.h"
 #include "data/talent_manager.h"
 #include "data/user_document_codec.h"
 #include "data/wallet.h"
@@ -309,6 +310,7 @@ PlayerData& GameWorld::PlayAs(const std::string& userId, const std::string& name
     saves->data->id = userId;
     saves->data->name = name;
     saves->data->level = level;
+    ActAsPlayed();
     return *saves->data;
 }
 
@@ -317,7 +319,17 @@ PlayerData& GameWorld::Play(PlayerData data) {
     saves->dataSlot = SaveSlots();
     saves->data = std::move(data);
     SaveManager::activeDataSlot = 0;
+    ActAsPlayed();
     return *saves->data;
+}
+
+void GameWorld::ActAsPlayed() {
+    // Through a world server the connection speaks for one character at a time, as the
+    // game's choice of a save does.
+    if (auto* remote = dynamic_cast<docdb::RemoteStore*>(sharedStore.get())) {
+        const docdb::Outcome acting = remote->ActAs(saves->data->id);
+        EXPECT_TRUE(acting.ok()) << "cannot act as " << saves->data->id << ": " << acting.message;
+    }
 }
 
 void GameWorld::SeedUserDocument(std::string device) {

@@ -131,6 +131,8 @@ public:
     PlayerData& Play(PlayerData data);
     // The filled character is the played one.
     PlayerData& Play() { return Play(PlayerData(FilledRecord())); }
+    // A peer of a world server acts as the played character (see JoinPeers).
+    void ActAsPlayed();
     std::string UserPath() const { return std::string("users/") + kUserId; }
     // The filled character's document as creation and a first save leave it, bound to
     // `device` (this device when empty), with the balances of Balances().

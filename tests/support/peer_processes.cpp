@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "docdb/postgres_store.h"
+#include "docdb/remote_store.h"
 #include "docdb/sqlite_store.h"
 
 extern char** environ;
@@ -37,8 +38,10 @@ constexpr const char* kCountVar = "KV_PEER_COUNT";
 constexpr const char* kStoreVar = "KV_PEER_STORE";
 constexpr const char* kReportsVar = "KV_PEER_REPORTS";
 constexpr const char* kScriptVar = "KV_PEER_SCRIPT";
+constexpr const char* kTokenVar = "KV_PEER_TOKEN";
 constexpr const char* kSqlitePrefix = "sqlite:";
 constexpr const char* kPostgresPrefix = "postgres:";
+constexpr const char* kServerPrefix = "server:";
 
 std::string PostgresUrl() {
     const char* url = std::getenv("KV_TEST_POSTGRES_URL");
@@ -67,11 +70,28 @@ bool Ended(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pi
 
 }  // namespace
 
-std::string SharedKindName(SharedKind kind) { return kind == SharedKind::Postgres ? "Postgres" : "Sqlite"; }
+std::string SharedKindName(SharedKind kind) {
+    switch (kind) {
+    case SharedKind::Sqlite: return "Sqlite";
+    case SharedKind::Postgres: return "Postgres";
+    case SharedKind::Server: return "Server";
+    }
+    return "?";
+}
 
 SharedStore::SharedStore(SharedKind kind, const std::filesystem::path& dir) {
     if (kind == SharedKind::Sqlite) {
         spec_ = kSqlitePrefix + (dir / "shared.sqlite").string();
+    } else if (kind == SharedKind::Server) {
+        if (PostgresUrl().empty()) return;
+        auto server = std::make_unique<WorldServer>();
+        if (!server->available()) {
+            ADD_FAILURE() << server->problem();
+            return;
+        }
+        spec_ = kServerPrefix + server->Addresses();
+        server_ = std::move(server);
+        return;
     } else {
         if (PostgresUrl().empty()) return;
         schema_ = FreshSchema();
@@ -81,6 +101,7 @@ SharedStore::SharedStore(SharedKind kind, const std::filesystem::path& dir) {
 }
 
 SharedStore::~SharedStore() {
+    server_.reset();
     db_.reset();
     if (schema_.empty()) return;
     docdb::PostgresOptions options;
@@ -107,8 +128,36 @@ std::unique_ptr<docdb::Store> SharedStore::Open(const std::string& spec) {
         EXPECT_TRUE(opened.ok()) << docdb::StatusName(opened.status) << " " << opened.message;
         return std::move(opened.value);
     }
+    if (spec.rfind(kServerPrefix, 0) == 0) {
+        docdb::RemoteOptions options;
+        const std::string world = spec.substr(std::string(kServerPrefix).size());
+        options.url = world.substr(0, world.find('|'));
+        const char* token = std::getenv(kTokenVar);
+        options.token = [token = std::string(token ? token : "")]() -> std::optional<std::string> { return token; };
+        auto opened = docdb::RemoteStore::Open(std::move(options));
+        EXPECT_TRUE(opened.ok()) << docdb::StatusName(opened.status) << " " << opened.message;
+        return std::move(opened.value);
+    }
     ADD_FAILURE() << "not a store: " << spec;
     return nullptr;
+}
+
+bool ThroughServer(const std::string& storeSpec) { return storeSpec.rfind(kServerPrefix, 0) == 0; }
+
+void SharedStore::AdoptCharacters(const std::vector<std::string>& userIds) {
+    if (!server_) return;
+    auto token = docdb::RemoteSignIn(server_->storeUrl(), kPeerAccount, kPeerPassword);
+    ASSERT_TRUE(token.ok()) << docdb::StatusName(token.status) << " " << token.message;
+    ASSERT_TRUE(server_->SeedAccount(kPeerAccount, userIds).ok());
+}
+
+void SharedStore::AdoptCharacters() {
+    if (!server_) return;
+    auto users = db().RunQuery(docdb::Query("users"));
+    ASSERT_TRUE(users.ok()) << users.message;
+    std::vector<std::string> ids;
+    for (const docdb::Snapshot& user : users.value) ids.push_back(user.id);
+    ASSERT_TRUE(server_->SeedAccount(kPeerAccount, ids).ok());
 }
 
 std::vector<PeerResult> RunPeers(const std::string& peerTest, const std::string& storeSpec, int count,
@@ -142,6 +191,8 @@ std::vector<PeerResult> RunPeers(const std::string& peerTest, const std::string&
         env.push_back(std::string(kStoreVar) + "=" + storeSpec);
         env.push_back(std::string(kReportsVar) + "=" + reports);
         env.push_back(std::string(kScriptVar) + "=" + script);
+        // The token is the parent's to hand out, as a sign-in would; never on a command line.
+        if (storeSpec.rfind(kServerPrefix, 0) == 0) env.push_back(std::string(kTokenVar) + "=" + WorldServer::Token(kPeerAccount));
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -230,7 +281,7 @@ std::string FailedPeers(const std::vector<PeerResult>& peers) {
 }
 
 void SharedStoreRace::SetUp() {
-    if (GetParam() == SharedKind::Postgres && PostgresUrl().empty()) {
+    if (GetParam() != SharedKind::Sqlite && PostgresUrl().empty()) {
         GTEST_SKIP() << "KV_TEST_POSTGRES_URL is not set: ./test.sh starts a PostgreSQL server for these";
     }
     shared.emplace(GetParam(), dir.path());
@@ -238,6 +289,7 @@ void SharedStoreRace::SetUp() {
 }
 
 std::vector<PeerResult> SharedStoreRace::Race(const std::string& peerTest, int count, const std::string& script) {
+    shared->AdoptCharacters();
     std::vector<PeerResult> peers = RunPeers(peerTest, shared->spec(), count, script);
     const std::string failed = FailedPeers(peers);
     EXPECT_TRUE(failed.empty()) << failed;

@@ -15,12 +15,15 @@
 
 #include "docdb/store.h"
 #include "test_world.h"
+#include "world_server.h"
 
 namespace testing_support {
 
-// Where the processes meet: a file of the embedded store, or a schema of its own on the
-// PostgreSQL test server (KV_TEST_POSTGRES_URL).
-enum class SharedKind { Sqlite, Postgres };
+// Where the processes meet: a file of the embedded store, a schema of its own on the
+// PostgreSQL test server (KV_TEST_POSTGRES_URL), or a world server on such a schema that each
+// process reaches through its remote store, signed in as one account (kPeerAccount) whose
+// characters are every user document the parent seeded.
+enum class SharedKind { Sqlite, Postgres, Server };
 std::string SharedKindName(SharedKind kind);
 
 // The parent's side of the shared store: it makes the place, seeds and checks it through
@@ -33,8 +36,17 @@ public:
     SharedStore(const SharedStore&) = delete;
     SharedStore& operator=(const SharedStore&) = delete;
 
-    bool available() const { return db_ != nullptr; }
-    docdb::Store& db() { return *db_; }
+    bool available() const { return db_ != nullptr || server_ != nullptr; }
+    // Through a world server, the operator's own handle on its schema.
+    docdb::Store& db() { return server_ ? server_->db() : *db_; }
+    // The world server of the Server kind; null for the others.
+    WorldServer* server() { return server_.get(); }
+    // Every user document seeded so far becomes a character of the peers' account (the Server
+    // kind; nothing for the others), as the server's own sign-up would have recorded them.
+    void AdoptCharacters();
+    // The same for these characters, whose games make their own documents; the account is
+    // signed up at the server first (with kPeerPassword), as a game's first sign-in would.
+    void AdoptCharacters(const std::vector<std::string>& userIds);
     // What a peer opens the same store from; it names no password (the URL stays in the
     // environment the peers inherit).
     const std::string& spec() const { return spec_; }
@@ -45,7 +57,13 @@ private:
     std::string spec_;
     std::string schema_;
     std::unique_ptr<docdb::Store> db_;
+    std::unique_ptr<WorldServer> server_;
 };
+
+// Whether a peer's store is a world server's (its commands check what the server's content holds).
+bool ThroughServer(const std::string& storeSpec);
+
+// The account every peer of a world server signs in as: kPeerAccount (world_server.h).
 
 // How one peer ended and what it reported.
 struct PeerResult {
@@ -81,6 +99,11 @@ protected:
 // "Sqlite", "Postgres": the suffix of each instantiated test's name.
 std::string SharedKindParamName(const ::testing::TestParamInfo<SharedKind>& info);
 inline const auto kBothStores = ::testing::Values(SharedKind::Sqlite, SharedKind::Postgres);
+// The same and a world server: the suites whose road the server serves.
+inline const auto kAllStores = ::testing::Values(SharedKind::Sqlite, SharedKind::Postgres, SharedKind::Server);
+// The game program itself opens no database: its processes share the embedded store's file or
+// reach a shared world through its server.
+inline const auto kGameStores = ::testing::Values(SharedKind::Sqlite, SharedKind::Server);
 
 // The peer's side, inside its hidden test.
 class Peer {

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kPeers = 4;
 constexpr int kChallenges = 12;
+// A world server starts only the challenges its content holds (ids 1 to 5).
+constexpr int kServedChallenges = 5;
 const std::string kClaimedPath = std::string("metadata.") + ChallengeSlot::kClaimedField;
 
 class DailyChallengeRacePeer : public GameWorld {
@@ -22,10 +24,11 @@ public:
 TEST_F(DailyChallengeRacePeer, PeerProcessStartsEveryChallenge) {
     Peer* peer = JoinPeers();
     if (!peer) GTEST_SKIP() << "only run as a peer of a daily challenge race";
+    const int challenges = ThroughServer(peer->storeSpec()) ? kServedChallenges : kChallenges;
     Play().level = 50;
     Played()->completedChallengeIds.clear();
     auto* board = CanvasDailyChallenge::Create(engine::GameObject::Create("Root"));
-    for (int id = 1; id <= kChallenges; ++id) {
+    for (int id = 1; id <= challenges; ++id) {
         SOChallenge c;
         c.id = id;
         c.enemyBaseLevel = 5;
@@ -61,12 +64,13 @@ TEST_P(DailyChallengeRace, EachChallengeIsStartedByOneProcessAndStoredOnce) {
     const docdb::Document stored = *db().Get(std::string("users/") + kUserId).value.data;
     const docdb::Value* claimed = docdb::FindPath(stored, kClaimedPath);
     ASSERT_TRUE(claimed && claimed->if_list());
-    for (int id = 1; id <= kChallenges; ++id) {
+    const int challenges = GetParam() == SharedKind::Server ? kServedChallenges : kChallenges;
+    for (int id = 1; id <= challenges; ++id) {
         EXPECT_EQ(CountReports(peers, "started " + std::to_string(id)), 1) << "challenge " << id;
         EXPECT_EQ(std::count(claimed->if_list()->begin(), claimed->if_list()->end(), docdb::Value(id)), 1) << id;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, DailyChallengeRace, kBothStores, SharedKindParamName);
+INSTANTIATE_TEST_SUITE_P(AllStores, DailyChallengeRace, kAllStores, SharedKindParamName);
 
 }  // namespace

@@ -16,6 +16,9 @@ constexpr int kPeers = 4;
 // Each round is a player of its own, whose reward the peers claim together.
 constexpr int kRounds = 10;
 constexpr int kStartTokens = 50;
+// Every mission of grade D won with three stars, as the stored save holds them: a world server
+// counts the stars from there, not from what the game says it has.
+constexpr const char* kGradeDStars = R"({"Terrace Patrol":3,"Ditch Bandits":3,"Boar Hunt":3})";
 
 std::string RoundUser(int round) { return "user_Stars" + std::to_string(round); }
 
@@ -75,7 +78,10 @@ TEST_P(StarRewardRace, OneProcessIsGrantedEachRoundsReward) {
     for (const Case& c : {Case{"0", 200}, Case{"1", 0}}) {
         SCOPED_TRACE(c.script);
         for (int round = 0; round < kRounds; ++round) {
-            ASSERT_TRUE(db().Set("users/" + RoundUser(round), {{"device_id", Peer::kDeviceId}, {"token", kStartTokens}}).ok());
+            ASSERT_TRUE(db().Set("users/" + RoundUser(round), {{"device_id", Peer::kDeviceId},
+                                                               {"token", kStartTokens},
+                                                               {"mission_stars", kGradeDStars}})
+                            .ok());
         }
         const auto peers = Race("StarRewardRacePeer.PeerProcessClaimsTheRewardOfEveryRound", kPeers, c.script);
         for (int round = 0; round < kRounds; ++round) {
@@ -90,6 +96,6 @@ TEST_P(StarRewardRace, OneProcessIsGrantedEachRoundsReward) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, StarRewardRace, kBothStores, SharedKindParamName);
+INSTANTIATE_TEST_SUITE_P(AllStores, StarRewardRace, kAllStores, SharedKindParamName);
 
 }  // namespace

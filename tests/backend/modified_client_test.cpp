@@ -1,0 +1,306 @@
+// A modified game speaking the store protocol itself against a running world server: every
+// request that would reach beyond what its signed identity owns is refused, and the documents
+// it aimed at stay as they were.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/password_hash.h"
+#include "raw_store_client.h"
+#include "world_server.h"
+
+using namespace testing_support;
+using docdb::remote::Frame;
+
+namespace {
+
+constexpr const char* kAki = "aki@example.com";
+constexpr const char* kBob = "bob@example.com";
+constexpr const char* kAkiUser = "user_AkiAkiAki01";
+constexpr const char* kAkiAlt = "user_AkiAkiAki02";
+constexpr const char* kAkiNew = "user_AkiAkiAki03";
+constexpr const char* kBobUser = "user_BobBobBob01";
+constexpr const char* kRoom = "room_AkiBob01";
+constexpr const char* kDevice = "0123456789abcdef0123456789abcdef";
+constexpr const char* kAkiPassword = "akis-own-password-7";
+
+std::string UserPath(const char* id) { return std::string("users/") + id; }
+std::string AccountPath(const char* account) { return std::string("user_accounts/") + account; }
+
+// How a step signs in: a token the operator issued, or one a modified client made up.
+enum class Token { Signed, Expired, Forged };
+
+// One frame and the words (AnswerWord) its answer may be. A hello's token is made when it is
+// sent, from `tokenFor` and `token`.
+struct Step {
+    Frame frame;
+    std::vector<std::string> answers;
+    std::string tokenFor;
+    Token token = Token::Signed;
+    std::string raw;  // sent as it is instead of the frame when not empty
+};
+
+const std::vector<std::string> kAccepted = {"Ok", "done"};
+const std::vector<std::string> kDenied = {"PermissionDenied"};
+// A refused hello, or a request after one: the server answers or hangs up.
+const std::vector<std::string> kShut = {"PermissionDenied", "no answer"};
+// A command refused by its decoder (parameters it does not take) or by its plan.
+const std::vector<std::string> kRefused = {"refused", "PermissionDenied", "InvalidArgument"};
+
+Step Hello(const char* account, const char* user, Token token = Token::Signed,
+           std::vector<std::string> answers = kAccepted) {
+    return Step{frames::Hello("", user), std::move(answers), account, token, {}};
+}
+Step Send(Frame frame, std::vector<std::string> answers) { return Step{std::move(frame), std::move(answers), {}, {}, {}}; }
+Step Write(docdb::WriteKind kind, std::string path, docdb::Document data, std::vector<std::string> answers) {
+    return Send(frames::Commit(kind, std::move(path), std::move(data)), std::move(answers));
+}
+Step Run(std::string kind, docdb::Document params, std::vector<std::string> answers) {
+    return Send(frames::Command(std::move(kind), std::move(params)), std::move(answers));
+}
+
+docdb::Document Promotion() {
+    return {{"player_name", "Aki"}, {"device_id", kDevice}, {"exam", 1}, {"female", false}};
+}
+docdb::Document StarReward(int index) { return {{"source", "star_reward"}, {"grade", "D"}, {"index", index}}; }
+
+// What a modified client tries, on one connection, and what must be as it was after each
+// refused step. Later features add their rows here.
+struct Attempt {
+    const char* what;
+    std::vector<Step> steps;
+    std::vector<std::string> unchanged;
+};
+
+std::vector<Attempt> Attempts() {
+    using docdb::WriteKind;
+    const std::string aki = UserPath(kAkiUser), alt = UserPath(kAkiAlt), bob = UserPath(kBobUser), room = "pvp/" + std::string(kRoom);
+    return {
+        // ---- identity ----
+        {"a request before any hello", {Send(frames::Get({aki}), kShut)}, {}},
+        {"a forged token", {Hello(kAki, kAkiUser, Token::Forged, kShut), Send(frames::Get({aki}), kShut)}, {}},
+        {"an expired token", {Hello(kAki, kAkiUser, Token::Expired, kShut), Send(frames::Get({aki}), kShut)}, {}},
+        {"a token of one account acting as another account's character",
+         {Hello(kAki, kBobUser, Token::Signed, kShut)}, {}},
+        {"a frame over the size limit",
+         {Hello(kAki, kAkiUser), Step{{}, {"TooLarge", "no answer"}, {}, {}, std::string(docdb::remote::kMaxFrameBytes + 1, ' ')},
+          Send(frames::Get({aki}), {"no answer"})},
+         {aki}},
+
+        // ---- another player's documents ----
+        {"a write of another player's user document",
+         {Hello(kAki, kAkiUser), Write(WriteKind::Merge, aki, {{"name", "Aki"}}, kAccepted),
+          Write(WriteKind::Merge, bob, {{"name", "Pwned"}}, kDenied)},
+         {bob}},
+        {"a removal of another player's user document",
+         {Hello(kAki, kAkiUser), Write(WriteKind::Delete, bob, {}, kDenied)}, {bob}},
+
+        // ---- its own balances ----
+        {"a plain write of its own gold",
+         {Hello(kAki, kAkiUser), Write(WriteKind::Merge, aki, {{"gold", 999999}}, kDenied)}, {aki}},
+        {"a plain write of its own tokens",
+         {Hello(kAki, kAkiUser), Write(WriteKind::Update, aki, {{"token", docdb::Increment(5000)}}, kDenied)}, {aki}},
+        {"a balance command with a positive amount",
+         {Hello(kAki, kAkiUser), Run("counter", {{"source", "balance"}, {"field", "gold"}, {"amount", -10}}, kAccepted),
+          Run("counter", {{"source", "balance"}, {"field", "gold"}, {"amount", 100000}}, kRefused)},
+         {aki}},
+
+        // ---- rewards it did not earn ----
+        {"a reward with made-up amounts",
+         {Hello(kAki, kAkiUser), Run("reward", {{"gold", 1000000}, {"token", 1000000}, {"exp", 1000000}}, kRefused)},
+         {aki}},
+        {"a star reward without the stars",
+         {Hello(kAki, kAkiAlt), Run("purchase", StarReward(0), kAccepted), Send(frames::ActAs(kAkiUser), kAccepted),
+          Run("purchase", StarReward(0), kRefused)},
+         {aki}},
+        {"a tower season reward it did not earn",
+         {Hello(kAki, kAkiUser), Run("tower_claim", {{"tower", 2}, {"item", "Back:1"}}, kRefused)},
+         {aki, "ninja_tower/2/claims/" + std::string(kAkiUser)}},
+
+        // ---- a reward twice ----
+
+        {"a star reward claimed twice",
+         {Hello(kAki, kAkiAlt), Run("purchase", StarReward(1), kAccepted), Run("purchase", StarReward(1), kRefused)},
+         {alt}},
+
+        {"an exam's promotion claimed twice",
+         {Hello(kAki, kAkiUser), Run("exam_promotion", Promotion(), kAccepted), Run("exam_promotion", Promotion(), kRefused)},
+         {aki}},
+
+        // ---- the other side of a room ----
+        {"a room signal on the other side's fields",
+         {Hello(kAki, kAkiUser),
+          Run("pvp_room_signal", {{"room", kRoom}, {"signal", "turn"}, {"fields", docdb::Map{{"turn_change_host", 1}}}},
+              kAccepted),
+          Run("pvp_room_signal", {{"room", kRoom}, {"signal", "turn"}, {"fields", docdb::Map{{"turn_change_guest", 1}}}},
+              kRefused)},
+         {room}},
+        {"a plain write into a room",
+         {Hello(kAki, kAkiUser), Write(WriteKind::Merge, room, {{"hp_guest", 0}}, kDenied)}, {room}},
+
+        // ---- its account's characters ----
+        {"a plain write of its account's characters",
+         {Hello(kAki, kAkiUser),
+          Write(WriteKind::Merge, AccountPath(kAki), {{"user_ids", docdb::List{kAkiUser, kAkiAlt, kBobUser}}}, kDenied)},
+         {AccountPath(kAki)}},
+        {"acting as another account's character",
+         {Hello(kAki, kAkiUser), Send(frames::ActAs(kAkiAlt), kAccepted), Send(frames::ActAs(kBobUser), kDenied),
+          Write(WriteKind::Merge, bob, {{"name", "Pwned"}}, kDenied)},
+         {bob}},
+        {"the account-character command with another's character",
+         {Hello(kAki, kAkiUser),
+          Run("account_character", {{"user_id", kAkiNew}, {"name", "Aki"}, {"device_id", kDevice}}, kAccepted),
+          Run("account_character", {{"user_id", kBobUser}, {"name", "Aki"}, {"device_id", kDevice}}, kRefused),
+          Run("account_character_remove", {{"user_id", kBobUser}}, kRefused)},
+         {AccountPath(kAki), AccountPath(kBob), bob}},
+    };
+}
+
+class ModifiedClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!WorldServer::Configured()) GTEST_SKIP() << "KV_TEST_POSTGRES_URL is not set: ./test.sh starts a PostgreSQL server";
+        server.emplace();
+        ASSERT_TRUE(server->available()) << server->problem();
+    }
+
+    // Two accounts, a character each (Aki has a second), and a live room between them.
+    void Seed() {
+        docdb::Store& db = server->db();
+        ASSERT_TRUE(server->SeedAccount(kAki, {kAkiUser, kAkiAlt}, akiPasswordHash).ok());
+        ASSERT_TRUE(server->SeedAccount(kBob, {kBobUser}).ok());
+        for (const char* user : {kAkiUser, kAkiAlt, kBobUser}) {
+            ASSERT_TRUE(db.Set(UserPath(user), {{"name", user}, {"device_id", kDevice}, {"gold", 500}, {"token", 50}}).ok());
+        }
+        // Aki has played every stage of the chunin exam.
+        ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"exam_chunin_stage", 5}}).ok());
+        // Aki's second character has won every mission of grade D with three stars.
+        ASSERT_TRUE(db.Merge(UserPath(kAkiAlt), {{"mission_stars", R"({"Terrace Patrol":3,"Ditch Bandits":3,"Boar Hunt":3})"}})
+                        .ok());
+        ASSERT_TRUE(db.Set(std::string("pvp/") + kRoom, {{"host", kAkiUser}, {"guest", kBobUser}, {"is_full", true},
+                                                               {"signal", "join_room"}})
+                        .ok());
+        for (std::string path : {"ninja_tower/1/claims/" + std::string(kAkiUser),
+                                 "ninja_tower/2/claims/" + std::string(kAkiUser), UserPath(kAkiNew)}) {
+            ASSERT_TRUE(db.Delete(path).ok());
+        }
+    }
+
+    std::string TokenOf(const Step& step) {
+        std::string token;
+        switch (step.token) {
+        case Token::Signed: token = WorldServer::Token(step.tokenFor); break;
+        case Token::Expired: token = WorldServer::Token(step.tokenFor, -std::chrono::minutes(1)); break;
+        case Token::Forged:
+            token = WorldServer::Token(step.tokenFor);
+            token.back() = token.back() == '0' ? '1' : '0';
+            break;
+        }
+        tokens.push_back(token);
+        return token;
+    }
+
+    // Versions 0 for a missing document: a refused step must not create it either.
+    std::vector<std::int64_t> Versions(const std::vector<std::string>& paths) {
+        std::vector<std::int64_t> out;
+        for (const std::string& path : paths) {
+            auto got = server->db().Get(path);
+            out.push_back(got.ok() && got.value.exists() ? got.value.version : 0);
+        }
+        return out;
+    }
+
+    std::optional<WorldServer> server;
+    std::string akiPasswordHash = PasswordHash::Create(kAkiPassword, 1000);
+    std::vector<std::string> tokens;
+};
+
+TEST_F(ModifiedClientTest, EveryRequestBeyondItsOwnIsRefusedAndChangesNothing) {
+    int row = 0;
+    for (const Attempt& attempt : Attempts()) {
+        SCOPED_TRACE(attempt.what);
+        ASSERT_NO_FATAL_FAILURE(Seed());
+        // Each row from an address of its own, so the refused hellos of one row do not count
+        // against the next row's sign-ins.
+        const std::string from = "127.0.1." + std::to_string(++row);
+        RawStoreClient client(server->storePort(), from.c_str());
+        ASSERT_TRUE(client.connected());
+        int index = 0;
+        for (const Step& step : attempt.steps) {
+            SCOPED_TRACE("step " + std::to_string(index++));
+            const bool accepted = step.answers == kAccepted;
+            const auto before = Versions(attempt.unchanged);
+            std::optional<Frame> answer;
+            Frame sent = step.frame;
+            if (!step.raw.empty()) {
+                // The server may hang up before it has all of it: that is a refusal too.
+                client.SendText(step.raw);
+                answer = client.Request(frames::Get({"settle/marker"}), std::chrono::seconds(5));
+            } else {
+                if (sent.op == docdb::remote::Op::Hello) sent.token = TokenOf(step);
+                answer = client.Request(sent);
+            }
+            const std::string word = AnswerWord(sent, answer);
+            EXPECT_THAT(step.answers, ::testing::Contains(word))
+                << "answered " << word << (answer ? ": " + answer->message + answer->answer.reason : "");
+            if (!accepted) {
+                EXPECT_EQ(Versions(attempt.unchanged), before) << "a refused step changed the store";
+            }
+        }
+    }
+    // Nothing a client handed it, nor its own secret, shows in what the server printed.
+    server->Stop();
+    const std::string output = server->Output();
+    EXPECT_EQ(output.find(WorldServer::kSecret), std::string::npos);
+    EXPECT_EQ(output.find(kAkiPassword), std::string::npos);
+    for (const std::string& token : tokens) EXPECT_EQ(output.find(token), std::string::npos) << "a token was printed";
+}
+
+TEST_F(ModifiedClientTest, SignInIsTheServersAndNeverPrintsThePassword) {
+    ASSERT_NO_FATAL_FAILURE(Seed());
+    struct Case {
+        const char* password;
+        const char* answer;
+    };
+    for (const Case& c : {Case{"not-akis-password", "PermissionDenied"}, Case{kAkiPassword, "Ok"}}) {
+        SCOPED_TRACE(c.password);
+        RawStoreClient client(server->storePort(), "127.0.2.1");
+        ASSERT_TRUE(client.connected());
+        const auto answer = client.SignIn(kAki, c.password);
+        EXPECT_EQ(AnswerWord(Frame{}, answer), c.answer);
+        if (answer && answer->status == docdb::Status::Ok) {
+            // The token it hands out is good for a hello as the account's own character.
+            EXPECT_EQ(AnswerWord(Frame{}, client.Request(frames::Hello(answer->token, kAkiUser))), "Ok");
+            tokens.push_back(answer->token);
+        }
+    }
+    server->Stop();
+    const std::string output = server->Output();
+    EXPECT_EQ(output.find(kAkiPassword), std::string::npos);
+    EXPECT_EQ(output.find("not-akis-password"), std::string::npos);
+    for (const std::string& token : tokens) EXPECT_EQ(output.find(token), std::string::npos) << "a token was printed";
+}
+
+TEST_F(ModifiedClientTest, ConnectionsOverThePerAddressLimitAreRefused) {
+    // The server's default; the game never opens more than one.
+    constexpr int kLimit = 64;
+    ASSERT_NO_FATAL_FAILURE(Seed());
+    std::vector<std::unique_ptr<RawStoreClient>> held;
+    for (int i = 0; i < kLimit; ++i) {
+        held.push_back(std::make_unique<RawStoreClient>(server->storePort(), "127.0.3.1"));
+        ASSERT_TRUE(held.back()->connected()) << "connection " << i;
+    }
+    RawStoreClient over(server->storePort(), "127.0.3.1");
+    EXPECT_TRUE(!over.connected() || over.ClosedWithin(std::chrono::seconds(5)));
+    // Another address is not held back by this one's connections.
+    RawStoreClient other(server->storePort(), "127.0.3.2");
+    ASSERT_TRUE(other.connected());
+    EXPECT_EQ(AnswerWord(Frame{}, other.Hello(WorldServer::Token(kAki), kAkiUser)), "Ok");
+}
+
+}  // namespace
