@@ -825,7 +825,8 @@ GameUtility::DateTime ServerNowFor(CommandKind kind) {
     return kNoon;
 }
 
-CommandCaller CallerOf(const std::string& userId, CommandKind kind) { return {"acct_" + userId, userId, ServerNowFor(kind)}; }
+// The account is the one the account commands of kCases name: the e-mail of the character.
+CommandCaller CallerOf(const std::string& userId, CommandKind kind) { return {userId + "@example.com", userId, ServerNowFor(kind)}; }
 
 // The paths with every segment naming `from` named `to`: a command made for another caller
 // reads that caller's own documents where the first read its poster's, and the same others.
@@ -835,7 +836,8 @@ std::vector<std::string> AsCaller(std::vector<std::string> paths, const std::str
         for (std::size_t start = 0;;) {
             const std::size_t slash = path.find('/', start);
             const std::string segment = path.substr(start, slash - start);
-            renamed += segment == from ? to : segment;
+            // An account is named by its character's e-mail (CallerOf).
+            renamed += segment == from ? to : segment == from + "@example.com" ? to + "@example.com" : segment;
             if (slash == std::string::npos) break;
             renamed += '/';
             start = slash + 1;
