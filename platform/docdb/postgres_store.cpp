@@ -212,16 +212,6 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
     return text;
 }
 
-unsigned OpOf(WriteKind kind) {
-    switch (kind) {
-        case WriteKind::Set: return kOpSet;
-        case WriteKind::Merge: return kOpMerge;
-        case WriteKind::Update: return kOpUpdate;
-        case WriteKind::Delete: return kOpDelete;
-    }
-    return kOpSet;
-}
-
 // An index key: a kind rank, an exact number and a text, ordered in that sequence. Numbers
 // of both kinds go into NUMERIC exactly, so 3 and 3.0 are one key and 2^53+1 stays above
 // 2^53 as a double; timestamps become their nanoseconds since the epoch.
@@ -988,7 +978,7 @@ Outcome PostgresStore::Commit(const std::vector<Write>& writes) {
     auto prepared = PrepareAll(writes);
     if (!prepared.ok()) return prepared.outcome();
     std::vector<std::pair<unsigned, std::string_view>> requests;
-    for (const Write& w : writes) requests.emplace_back(OpOf(w.kind), w.path);
+    for (const Write& w : writes) requests.emplace_back(OpOfWrite(w.kind), w.path);
     if (auto failure = core_->TakeFailure(requests)) return *failure;
     return WriteDocs(*core_, prepared.value, nullptr);
 }

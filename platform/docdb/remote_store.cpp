@@ -503,16 +503,6 @@ bool Matches(const FailureRule& rule, unsigned op, const std::vector<std::string
     return false;
 }
 
-unsigned OpOf(WriteKind kind) {
-    switch (kind) {
-        case WriteKind::Set: return kOpSet;
-        case WriteKind::Merge: return kOpMerge;
-        case WriteKind::Update: return kOpUpdate;
-        case WriteKind::Delete: return kOpDelete;
-    }
-    return kOpSet;
-}
-
 Outcome AnswerOutcome(const Result<remote::Frame>& r) {
     if (!r.ok()) return r.outcome();
     return {r.value.status, r.value.message};
@@ -605,14 +595,14 @@ Outcome RemoteStore::Commit(const std::vector<Write>& writes) {
     unsigned ops = 0;
     std::vector<std::string> paths;
     for (const Write& w : writes) {
-        ops |= OpOf(w.kind);
+        ops |= OpOfWrite(w.kind);
         paths.push_back(w.path);
     }
     {
         std::lock_guard lock(impl_->failuresMutex);
         for (FailureRule& rule : impl_->failures) {
             bool hit = false;
-            for (const Write& w : writes) hit = hit || Matches(rule, OpOf(w.kind), {w.path});
+            for (const Write& w : writes) hit = hit || Matches(rule, OpOfWrite(w.kind), {w.path});
             if (!hit) continue;
             --rule.count;
             Outcome o{rule.status, rule.message};

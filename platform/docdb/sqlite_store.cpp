@@ -75,16 +75,6 @@ constexpr const char* kScan =
 
 Outcome Invalid(std::string message) { return {Status::InvalidArgument, std::move(message)}; }
 
-unsigned OpOf(WriteKind kind) {
-    switch (kind) {
-        case WriteKind::Set: return kOpSet;
-        case WriteKind::Merge: return kOpMerge;
-        case WriteKind::Update: return kOpUpdate;
-        case WriteKind::Delete: return kOpDelete;
-    }
-    return kOpSet;
-}
-
 using ReadSet = std::vector<std::pair<DocPath, std::int64_t>>;
 
 // One BEGIN IMMEDIATE transaction: check the versions a transaction read, then for each
@@ -657,7 +647,7 @@ Outcome SqliteStore::Commit(const std::vector<Write>& writes) {
     auto prepared = PrepareAll(writes);
     if (!prepared.ok()) return prepared.outcome();
     std::vector<std::pair<unsigned, std::string_view>> requests;
-    for (const Write& w : writes) requests.emplace_back(OpOf(w.kind), w.path);
+    for (const Write& w : writes) requests.emplace_back(OpOfWrite(w.kind), w.path);
     if (auto failure = core_->TakeFailure(requests)) return *failure;
     auto o = WriteDocs(*core_, prepared.value, nullptr);
     if (o.ok()) watcher_->NotifyCommit();

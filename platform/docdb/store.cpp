@@ -32,6 +32,16 @@ Result<std::vector<Snapshot>> Store::GetAll(const std::vector<std::string>& path
     return {Status::Ok, {}, std::move(snapshots)};
 }
 
+unsigned OpOfWrite(WriteKind kind) {
+    switch (kind) {
+        case WriteKind::Set: return kOpSet;
+        case WriteKind::Merge: return kOpMerge;
+        case WriteKind::Update: return kOpUpdate;
+        case WriteKind::Delete: return kOpDelete;
+    }
+    return kOpSet;
+}
+
 ListenerHandle Store::ListenAfter(const std::string& path, std::int64_t afterVersion, SnapshotCallback on_snapshot,
                                   Delivery delivery) {
     return Listen(

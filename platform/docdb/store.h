@@ -189,6 +189,9 @@ enum OpKind : unsigned {
     kOpAny = 0xffu,
 };
 
+// The request kind of a write, for matching failure rules.
+unsigned OpOfWrite(WriteKind kind);
+
 // The next `count` requests whose kind is in `ops` and whose path starts with
 // `path_prefix` (empty: any path) fail with `status` and nothing is read or written.
 // A query matches on its collection path, a transaction at commit on any path it writes,

@@ -19,6 +19,7 @@
 
 #include "engine/debug_log.h"
 #include "services/address_shares.h"
+#include "services/tcp_listen.h"
 #include "services/chat_frame.h"
 
 namespace services {
@@ -73,16 +74,8 @@ public:
           pendingShares_(options_.maxPendingUpgradesPerAddress) {}
 
     HostResult Bind() {
-        beast::error_code ec;
-        const auto address = asio::ip::make_address(options_.bindAddress, ec);
-        if (ec) return {HostStatus::BindFailed, "bad bind address " + options_.bindAddress + ": " + ec.message()};
-        const tcp::endpoint endpoint(address, options_.port);
-        acceptor_.open(endpoint.protocol(), ec);
-        if (!ec) acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
-        if (!ec) acceptor_.bind(endpoint, ec);
-        if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
-        if (ec) return {HostStatus::BindFailed, "chat relay could not listen on " + options_.bindAddress + ":" +
-                                                    std::to_string(options_.port) + ": " + ec.message()};
+        if (HostResult listening = ListenOn(acceptor_, options_.bindAddress, options_.port, "chat relay"); !listening)
+            return listening;
         port_ = acceptor_.local_endpoint().port();
         return {};
     }
