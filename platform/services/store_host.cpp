@@ -492,12 +492,16 @@ private:
                                     : host_.store().ListenAfter(path, *f.after, std::move(callback),
                                                                 docdb::Delivery::StoreThread);
         }
-        std::lock_guard lock(listenersMutex_);
-        if (ended_) {
-            sink->handle.Remove();
-            return;
+        {
+            std::lock_guard lock(listenersMutex_);
+            if (!ended_) {
+                listeners_.emplace(f.id, std::move(sink));
+                return;
+            }
         }
-        listeners_.emplace(f.id, std::move(sink));
+        // The connection ended while this ran, after its answer and maybe a snapshot went out:
+        // the caller may come back for what follows, as for any listener the end found.
+        host_.Park(sink);
     }
 
 public:
