@@ -336,7 +336,7 @@ std::string Encode(const Frame& f) {
         case Op::Listen:
             out["id"] = f.id;
             out["path"] = f.paths.empty() ? std::string() : f.paths[0];
-            out["after"] = f.after;
+            if (f.after) out["after"] = *f.after;
             break;
         case Op::Unlisten: out["listen"] = f.id; break;
         case Op::Snapshot:
@@ -451,8 +451,10 @@ Result<Frame> Decode(std::string_view text, std::size_t maxBytes) {
             r.Only({"id", "path", "after"});
             f.id = r.Int("id");
             f.paths.push_back(r.Text("path"));
-            f.after = r.Int("after");
-            if (f.after < 0) r.Fail("\"after\" is negative");
+            if (r.Field("after", false)) {
+                f.after = r.Int("after");
+                if (*f.after < 0) r.Fail("\"after\" is negative");
+            }
             break;
         case Op::Unlisten:
             r.Only({"listen"});

@@ -14,7 +14,9 @@
 //                                 "direction":"asc"|"desc","start_after":V,"limit":N}}
 //   {"op":"commit","id":6,"writes":[{"kind":"set"|"merge"|"update"|"delete","path":P,"data":D}]}
 //   {"op":"command","id":7,"kind":K,"params":D,"dry_run":false}
-//   {"op":"listen","id":8,"path":P,"after":V}                V: the last version seen, or 0
+//   {"op":"listen","id":8,"path":P,"after":V}                V: the last version seen (0: the
+//                                                            document missing); left out when
+//                                                            nothing was seen
 //   {"op":"unlisten","listen":8}                              (no answer)
 // Server to client:
 //   {"id":N,"status":"Ok"|StatusName,"message":M, ...}       the answer to request N, with
@@ -60,7 +62,7 @@ struct Frame {
     RemoteCommand command;
     RemoteCommandAnswer answer;
     bool commandAnswer = false;  // an answer to "command": "answer", "reason", "result", "outcome" hold
-    std::int64_t after = 0;   // listen
+    std::optional<std::int64_t> after;  // listen
     std::vector<Snapshot> snapshots;  // answers of get and query; one for a snapshot event
 };
 

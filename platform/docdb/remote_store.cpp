@@ -333,7 +333,8 @@ private:
         remote::Frame f;
         f.op = remote::Op::Listen;
         f.paths.push_back(entry->path);
-        f.after = entry->delivered ? std::max<std::int64_t>(entry->lastVersion, 0) : 0;
+        // A missing document seen (version 0) is still seen: a parked listener can resume it.
+        if (entry->delivered) f.after = std::max<std::int64_t>(entry->lastVersion, 0);
         f.id = nextId_++;
         entry->serverId = f.id;
         byServerId_[f.id] = entry;

@@ -465,9 +465,9 @@ private:
         // The answer goes before the first snapshot: both reach the I/O thread in the order posted.
         Reply(AnswerTo(f.id, {}));
         const std::string key = SinkKey(caller_, path);
-        std::shared_ptr<Sink> sink = f.after > 0 ? host_.TakeParked(key, f.after) : nullptr;
+        std::shared_ptr<Sink> sink = f.after ? host_.TakeParked(key, *f.after) : nullptr;
         if (sink) {
-            host_.Attach(sink, shared_from_this(), f.id, f.after);
+            host_.Attach(sink, shared_from_this(), f.id, *f.after);
         } else {
             sink = std::make_shared<Sink>();
             sink->key = key;
@@ -481,16 +481,20 @@ private:
                 if (outlet->ioc && sink) host->Offer(sink, s);
             };
             // A listener that has seen nothing gets the current state first.
-            sink->handle = f.after == 0
-                               ? host_.store().Listen(path, std::move(callback), docdb::Delivery::StoreThread)
-                               : host_.store().ListenAfter(path, f.after, std::move(callback), docdb::Delivery::StoreThread);
+            sink->handle = !f.after ? host_.store().Listen(path, std::move(callback), docdb::Delivery::StoreThread)
+                                    : host_.store().ListenAfter(path, *f.after, std::move(callback),
+                                                                docdb::Delivery::StoreThread);
         }
-        std::lock_guard lock(listenersMutex_);
-        if (ended_) {
-            sink->handle.Remove();
-            return;
+        {
+            std::lock_guard lock(listenersMutex_);
+            if (!ended_) {
+                listeners_.emplace(f.id, std::move(sink));
+                return;
+            }
         }
-        listeners_.emplace(f.id, std::move(sink));
+        // The connection ended while this ran, after its answer and maybe a snapshot went out:
+        // the caller may come back for what follows, as for any listener the end found.
+        host_.Park(sink);
     }
 
 public:

@@ -59,6 +59,10 @@ std::vector<Frame> RoundTripCases() {
     f.paths = {"rooms/r1"};
     f.after = 41;
     out.push_back(f);
+    f.after = 0;  // the document seen missing, unlike a listener that has seen nothing
+    out.push_back(f);
+    f.after.reset();
+    out.push_back(f);
     f = Make(Op::Unlisten, 9);
     out.push_back(f);
     f = Make(Op::Snapshot, 9);

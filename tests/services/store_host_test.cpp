@@ -287,14 +287,19 @@ TEST_P(StoreHostTest, AListenerResumedAfterADropMissesNothingAndRepeatsNothing) 
     ASSERT_TRUE(PumpMainUntil([&] { return got.size() == 1; }));
     std::vector<std::int64_t> want{-1};
     int turn = 0;
-    for (int round = 0; round < 4; ++round) {
-        for (int i = 0; i < 10; ++i) {
+    // Writes before and after each drop. The first drop comes while the listener has seen only
+    // the missing document, which must resume as surely as a version that exists.
+    const struct {
+        int before, after;
+    } rounds[] = {{0, 10}, {10, 10}, {10, 10}, {10, 10}, {10, 10}};
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < rounds[round].before; ++i) {
             ASSERT_TRUE(db().Set("open/room", {{"turn", ++turn}}).ok());
             want.push_back(turn);
         }
         // The writes after the drop happen while the listener is away.
         remote->DropConnectionForTest();
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < rounds[round].after; ++i) {
             ASSERT_TRUE(db().Set("open/room", {{"turn", ++turn}}).ok());
             want.push_back(turn);
         }

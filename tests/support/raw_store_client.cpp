@@ -114,7 +114,7 @@ Frame Command(std::string kind, docdb::Document params, bool dryRun) {
     return f;
 }
 
-Frame Listen(std::string path, std::int64_t after) {
+Frame Listen(std::string path, std::optional<std::int64_t> after) {
     Frame f;
     f.op = Op::Listen;
     f.paths.push_back(std::move(path));

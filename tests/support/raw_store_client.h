@@ -53,7 +53,7 @@ docdb::remote::Frame Get(std::vector<std::string> paths);
 docdb::remote::Frame Query(docdb::Query query);
 docdb::remote::Frame Commit(docdb::WriteKind kind, std::string path, docdb::Document data);
 docdb::remote::Frame Command(std::string kind, docdb::Document params, bool dryRun = false);
-docdb::remote::Frame Listen(std::string path, std::int64_t after = 0);
+docdb::remote::Frame Listen(std::string path, std::optional<std::int64_t> after = std::nullopt);
 }  // namespace frames
 
 // What the answer to `sent` says, in one word a table can hold: the status name of a request's
