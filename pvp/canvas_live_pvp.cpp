@@ -400,8 +400,11 @@ void CanvasLivePvp::CancelMatchmaking() {
     const std::string roomId = match->roomId;
     access->StopDocumentListener(roomId);
     match->writeSignal = nullptr;
-    PvpOperations(*access).DeletePvpDocument(roomId, [] {
-        Notice(kAborted);
-        if (LivePvpSystem* live = LivePvpSystem::Instance) live->isHost = false;
-    });
+    PvpOperations(*access).DeletePvpDocument(
+        roomId,
+        [] {
+            Notice(kAborted);
+            if (LivePvpSystem* live = LivePvpSystem::Instance) live->isHost = false;
+        },
+        match->myUserId);
 }

@@ -316,5 +316,5 @@ void LivePvpSystem::DeleteRoom() {
     outgoing_.clear();
     posting_ = false;
     if (!IsPvpRoomId(roomId)) return;
-    if (FirebaseManager* access = FirebaseManager::Instance) PvpOperations(*access).DeletePvpDocument(roomId);
+    if (FirebaseManager* access = FirebaseManager::Instance) PvpOperations(*access).DeletePvpDocument(roomId, {}, myUserId);
 }

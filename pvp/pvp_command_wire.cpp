@@ -100,10 +100,10 @@ void RegisterPvpCommandWire() {
         docdb::Map fields = p.Map("fields");
         return p.Make(std::make_shared<const PvpRoomSignal>(room, caller.userId, signal, std::move(fields)));
     });
-    CommandWire::Register(CommandKind::PvpRoomDelete, [](const docdb::Document& params, const CommandCaller&) -> Made {
+    CommandWire::Register(CommandKind::PvpRoomDelete, [](const docdb::Document& params, const CommandCaller& caller) -> Made {
         WireParams p(params);
         const std::string room = Room(p);
-        return p.Make(std::make_shared<const PvpRoomDelete>(room));
+        return p.Make(std::make_shared<const PvpRoomDelete>(room, caller.userId));
     });
     CommandWire::Register(CommandKind::PvpMatchResult, [](const docdb::Document& params, const CommandCaller& caller) -> Made {
         WireParams p(params);

@@ -35,10 +35,15 @@ CommandPlan PvpRecord::Plan(const std::vector<docdb::Snapshot>& read) const {
     return change;
 }
 
-PvpRoomDelete::PvpRoomDelete(const std::string& roomId)
-    : path_(FirebaseManager::DocumentPath(CollectionNames::Pvp, roomId)) {}
+PvpRoomDelete::PvpRoomDelete(const std::string& roomId, std::string actor)
+    : path_(FirebaseManager::DocumentPath(CollectionNames::Pvp, roomId)), actor_(std::move(actor)) {}
 
 CommandPlan PvpRoomDelete::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() == 1 && read.front().exists()) {
+        const std::string host = docdb::FieldOrNull(*read.front().data, "host").ToText();
+        const std::string guest = docdb::FieldOrNull(*read.front().data, "guest").ToText();
+        if ((!host.empty() || !guest.empty()) && actor_ != host && actor_ != guest) return CommandRefusal{kNotASide};
+    }
     CommandChange change;
     change.Delete(path_);
     change.result = {{kPvpRoomDeletedField, read.size() == 1 && read.front().exists()}};
@@ -103,10 +108,11 @@ void PvpOperations::GetPvpPlayers(FirebaseManager::QueryResultCallback callback)
                       std::move(callback));
 }
 
-void PvpOperations::DeletePvpDocument(const std::string& documentId, Action onDone) {
+void PvpOperations::DeletePvpDocument(const std::string& documentId, Action onDone, const std::string& player) {
     if (!FirebaseManager::IsDocumentId(documentId))
         return FirebaseManager::FailUnsent(ErrorCode::FBFS_CantDeleteUser, "Delete of PvP room " + documentId);
-    access_.PostCommand(std::make_shared<const PvpRoomDelete>(documentId), [onDone = std::move(onDone)](const CommandResult& answer) {
+    auto command = std::make_shared<const PvpRoomDelete>(documentId, player.empty() ? FirebaseManager::OwnUserId() : player);
+    access_.PostCommand(std::move(command), [onDone = std::move(onDone)](const CommandResult& answer) {
         if (answer.status == CommandResult::Status::Done && onDone) onDone();
     });
 }

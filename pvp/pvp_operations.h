@@ -29,7 +29,10 @@ private:
 // kPvpRoomDeletedField says whether the room was there.
 class PvpRoomDelete : public Command {
 public:
-    explicit PvpRoomDelete(const std::string& roomId);
+    static constexpr const char* kNotASide = "Only a player of this room can remove it.";
+
+    // `actor` must be the room's "host" or "guest" (a room naming neither is anyone's to remove).
+    explicit PvpRoomDelete(const std::string& roomId, std::string actor = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::PvpRoomDelete; }
     std::vector<std::string> Reads() const override { return {path_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
@@ -37,6 +40,7 @@ public:
 
 private:
     std::string path_;
+    std::string actor_;
 };
 
 inline constexpr const char* kPvpRoomDeletedField = "deleted";
@@ -107,7 +111,8 @@ public:
 
     void GetPvpPlayers(FirebaseManager::QueryResultCallback callback);
     // A room id must be one path segment; any other fails through the error path unsent.
-    void DeletePvpDocument(const std::string& documentId, Action onDone = {});
+    // `player`: the side of the room this game plays (empty: the played character).
+    void DeletePvpDocument(const std::string& documentId, Action onDone = {}, const std::string& player = {});
     void LoadPvpSeasonalRewards(FirebaseManager::DocumentCallback callback);
     // Offline opponents: ids of complete, unbanned players of that level (at most 20 read),
     // without the player and the whitelisted ids; onFail (may be empty) when none remain.

@@ -446,8 +446,12 @@ const KindCase kCases[] = {
      PvpMatchResult::kCoinsOutOfRange, "metadata.pvp_coin", 45, "users/{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpBookedField).ToBool(); }},
     // Only one remover finds the room; the others remove nothing, and succeed.
-    {CommandKind::PvpRoomDelete, {{"users/{user}", {{"gold", 100}}}, {"pvp/room_{user}", {{"host", "{user}"}}}},
-     [](const std::string& id) { return std::make_shared<const PvpRoomDelete>("room_" + id); }, {}, "", "gold", 100,
+    {CommandKind::PvpRoomDelete,
+     {{"users/{user}", {{"gold", 100}}}, {"pvp/room_{user}", {{"host", "{user}"}}},
+      {"pvp/room_other_{user}", {{"host", "user_Other"}, {"guest", "user_Third"}}}},
+     [](const std::string& id) { return std::make_shared<const PvpRoomDelete>("room_" + id, id); },
+     [](const std::string& id) { return std::make_shared<const PvpRoomDelete>("room_other_" + id, id); },
+     PvpRoomDelete::kNotASide, "gold", 100,
      "users/{user}", [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kPvpRoomDeletedField).ToBool(); }},
     // One creator makes the room; the others find it taken, as a room under another's id.
     {CommandKind::PvpRoomCreate, {{"users/{user}", {{"gold", 100}}}, {"pvp/taken_{user}", {{"host", "user_Other"}}}},

@@ -142,6 +142,10 @@ std::vector<Attempt> Attempts() {
          {room}},
         {"a plain write into a room",
          {Hello(kAki, kAkiUser), Write(WriteKind::Merge, room, {{"hp_guest", 0}}, kDenied)}, {room}},
+        {"a removal of a room it plays no side of",
+         {Hello(kAki, kAkiAlt), Run("pvp_room_delete", {{"room", "room_AkiGone"}}, kAccepted),
+          Run("pvp_room_delete", {{"room", kRoom}}, kRefused)},
+         {room}},
 
         // ---- its account's characters ----
         {"a plain write of its account's characters",

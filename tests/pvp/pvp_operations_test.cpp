@@ -75,8 +75,13 @@ TEST_F(PvpOpsTest, PvpRoomsAreListedAndDeleted) {
     Settle();
     EXPECT_EQ(ids, (std::vector<std::string>{"room1", "seasonal_rewards"}));
     EXPECT_EQ(docdb::FieldOrNull(**rewards, "season").ToInt32(), 2);
+    // Only a side of the room removes it.
     bool deleted = false;
-    MakeOps().DeletePvpDocument("room1", [&] { deleted = true; });
+    MakeOps().DeletePvpDocument("room1", [&] { deleted = true; }, "b");
+    Settle();
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(Get("pvp/room1"));
+    MakeOps().DeletePvpDocument("room1", [&] { deleted = true; }, "a");
     Settle();
     EXPECT_TRUE(deleted);
     EXPECT_FALSE(Get("pvp/room1"));
