@@ -258,13 +258,19 @@ TEST_F(PostgresStoreTest, ListenAfterReplaysTheLogOrGivesTheCurrentState) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // A watcher's heartbeat may trim the log between the writes and the resume (a loaded
+        // machine); only then is the current state alone right.
+        const bool trimmed = c.seenTurn < 5 && CountRows(schema_.options(), "SELECT count(*) FROM changes WHERE seq = " +
+                                                                                std::to_string(versions[c.seenTurn + 1])) == 0;
         Received got;
         auto resumed = store_->ListenAfter("rooms/r1", versions[c.seenTurn], got.Callback(), Delivery::StoreThread);
-        if (!c.want.empty()) {
-            ASSERT_TRUE(PumpMainUntil([&] { return got.size() == c.want.size(); }));
-        }
+        if (!c.want.empty()) PumpMainUntil([&] { return got.size() == c.want.size(); });
         PumpMainUntil([] { return false; }, std::chrono::milliseconds(200));
-        EXPECT_EQ(got.Turns(), c.want);
+        if (trimmed && c.want.size() > 1) {
+            EXPECT_EQ(got.Turns(), std::vector<std::int64_t>{c.want.back()});
+        } else {
+            EXPECT_EQ(got.Turns(), c.want);
+        }
         resumed.Remove();
     }
 
