@@ -21,6 +21,7 @@
 #include "docdb/postgres_store.h"
 #include "docdb/remote_store.h"
 #include "docdb/sqlite_store.h"
+#include "test_postgres.h"
 
 extern char** environ;
 
@@ -42,17 +43,6 @@ constexpr const char* kTokenVar = "KV_PEER_TOKEN";
 constexpr const char* kSqlitePrefix = "sqlite:";
 constexpr const char* kPostgresPrefix = "postgres:";
 constexpr const char* kServerPrefix = "server:";
-
-std::string PostgresUrl() {
-    const char* url = std::getenv("KV_TEST_POSTGRES_URL");
-    return url ? url : "";
-}
-
-std::string FreshSchema() {
-    static std::atomic<int> counter{0};
-    std::random_device rd;
-    return "race_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" + std::to_string(rd() % 1000000);
-}
 
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -83,7 +73,7 @@ SharedStore::SharedStore(SharedKind kind, const std::filesystem::path& dir) {
     if (kind == SharedKind::Sqlite) {
         spec_ = kSqlitePrefix + (dir / "shared.sqlite").string();
     } else if (kind == SharedKind::Server) {
-        if (PostgresUrl().empty()) return;
+        if (TestPostgresUrl().empty()) return;
         auto server = std::make_unique<WorldServer>();
         if (!server->available()) {
             ADD_FAILURE() << server->problem();
@@ -93,8 +83,8 @@ SharedStore::SharedStore(SharedKind kind, const std::filesystem::path& dir) {
         server_ = std::move(server);
         return;
     } else {
-        if (PostgresUrl().empty()) return;
-        schema_ = FreshSchema();
+        if (TestPostgresUrl().empty()) return;
+        schema_ = FreshSchemaName("race");
         spec_ = kPostgresPrefix + schema_;
     }
     db_ = Open(spec_);
@@ -105,7 +95,7 @@ SharedStore::~SharedStore() {
     db_.reset();
     if (schema_.empty()) return;
     docdb::PostgresOptions options;
-    options.url = PostgresUrl();
+    options.url = TestPostgresUrl();
     options.schema = schema_;
     if (auto dropped = docdb::PostgresStore::DropSchema(options); !dropped.ok()) {
         ADD_FAILURE() << "cannot drop the race schema " << schema_ << ": " << dropped.message;
@@ -122,7 +112,7 @@ std::unique_ptr<docdb::Store> SharedStore::Open(const std::string& spec) {
     }
     if (spec.rfind(kPostgresPrefix, 0) == 0) {
         docdb::PostgresOptions options;
-        options.url = PostgresUrl();
+        options.url = TestPostgresUrl();
         options.schema = spec.substr(std::string(kPostgresPrefix).size());
         auto opened = docdb::PostgresStore::Open(std::move(options));
         EXPECT_TRUE(opened.ok()) << docdb::StatusName(opened.status) << " " << opened.message;
@@ -281,7 +271,7 @@ std::string FailedPeers(const std::vector<PeerResult>& peers) {
 }
 
 void SharedStoreRace::SetUp() {
-    if (GetParam() != SharedKind::Sqlite && PostgresUrl().empty()) {
+    if (GetParam() != SharedKind::Sqlite && TestPostgresUrl().empty()) {
         GTEST_SKIP() << "KV_TEST_POSTGRES_URL is not set: ./test.sh starts a PostgreSQL server for these";
     }
     shared.emplace(GetParam(), dir.path());

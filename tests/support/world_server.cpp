@@ -15,6 +15,7 @@
 #include "docdb/postgres_store.h"
 #include "services/account_document.h"
 #include "services/identity_token.h"
+#include "test_postgres.h"
 
 #ifndef KV_SERVER_BINARY
 #error "KV_SERVER_BINARY must name the korvalemish-server program"
@@ -28,18 +29,6 @@ namespace {
 
 constexpr auto kReadyWait = std::chrono::seconds(60);
 constexpr auto kStopWait = std::chrono::seconds(20);
-
-std::string PostgresUrl() {
-    const char* url = std::getenv("KV_TEST_POSTGRES_URL");
-    return url ? url : "";
-}
-
-std::string FreshSchema() {
-    static std::atomic<int> counter{0};
-    std::random_device rd;
-    return "world_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" +
-           std::to_string(rd() % 1000000);
-}
 
 // This process's environment with `own` in place of any variable of the same name.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& own) {
@@ -64,17 +53,17 @@ std::vector<char*> Pointers(std::vector<std::string>& items) {
 
 }  // namespace
 
-bool WorldServer::Configured() { return !PostgresUrl().empty(); }
+bool WorldServer::Configured() { return !TestPostgresUrl().empty(); }
 
 WorldServer::WorldServer(std::vector<std::string> args, std::vector<std::string> env) {
     if (!Configured()) {
         problem_ = "KV_TEST_POSTGRES_URL is not set";
         return;
     }
-    schema_ = FreshSchema();
+    schema_ = FreshSchemaName("world");
     // The operator's handle opens first, so the schema's tables exist before the server's.
     docdb::PostgresOptions options;
-    options.url = PostgresUrl();
+    options.url = TestPostgresUrl();
     options.schema = schema_;
     auto opened = docdb::PostgresStore::Open(options);
     if (!opened.ok()) {
@@ -90,7 +79,7 @@ WorldServer::WorldServer(std::vector<std::string> args, std::vector<std::string>
     }
     std::string program = KV_SERVER_BINARY;
     args.insert(args.begin(), {program, "--schema", schema_});
-    env.push_back("KV_DATABASE_URL=" + PostgresUrl());
+    env.push_back("KV_DATABASE_URL=" + TestPostgresUrl());
     env.push_back(std::string(services::kIdentitySecretEnv) + "=" + kSecret);
     auto environment = ChildEnvironment(env);
     auto argv = Pointers(args);
@@ -134,7 +123,7 @@ WorldServer::~WorldServer() {
     db_.reset();
     if (schema_.empty()) return;
     docdb::PostgresOptions options;
-    options.url = PostgresUrl();
+    options.url = TestPostgresUrl();
     options.schema = schema_;
     docdb::PostgresStore::DropSchema(options);
 }
