@@ -269,10 +269,8 @@ public:
     // 0 (when `amount` is negative) writes nothing and fails, as does a missing own document.
     // Failures show FBFS_CantUpdateUser.
     void AddToUserBalance(const std::string& field, int amount, IntCallback onWritten) override;
-    // Posts a counter command of the own document (UserChangeCommand::Counter) on this access
-    // layer's store and hands its count to `onWritten`. A refusal or a failure shows
-    // FBFS_CantUpdateUser and calls nothing back.
-    void ChangeOwnUserCounter(UserChangeCommand::CounterPlan plan, IntCallback onWritten);
+    // Posts a counter command of the own document on this access layer's store and hands its
+    // count to `onWritten`. A refusal or a failure shows FBFS_CantUpdateUser and calls nothing back.
     void PostOwnUserCounter(std::shared_ptr<const Command> command, IntCallback onWritten);
     // Posts a command of a kind without a device check on this access layer's store (a second
     // client's in a test), as CommandPath::PostOn does.

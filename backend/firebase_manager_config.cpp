@@ -66,10 +66,6 @@ void FirebaseManager::AddToUserBalance(const std::string& field, int amount, Int
     PostOwnUserCounter(std::make_shared<const OwnBalanceChange>(OwnUserId(), field, amount), std::move(onWritten));
 }
 
-void FirebaseManager::ChangeOwnUserCounter(UserChangeCommand::CounterPlan plan, IntCallback onWritten) {
-    PostOwnUserCounter(UserChangeCommand::Counter(OwnUserId(), std::move(plan)), std::move(onWritten));
-}
-
 void FirebaseManager::PostCommand(std::shared_ptr<const Command> command, CommandDone done) {
     CommandPath::PostOn(firestoreDb, std::move(command), std::move(done));
 }

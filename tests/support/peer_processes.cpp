@@ -118,7 +118,7 @@ std::unique_ptr<docdb::Store> SharedStore::Open(const std::string& spec) {
         EXPECT_TRUE(opened.ok()) << docdb::StatusName(opened.status) << " " << opened.message;
         return std::move(opened.value);
     }
-    if (spec.rfind(kServerPrefix, 0) == 0) {
+    if (ThroughServer(spec)) {
         docdb::RemoteOptions options;
         const std::string world = spec.substr(std::string(kServerPrefix).size());
         options.url = world.substr(0, world.find('|'));
@@ -182,7 +182,7 @@ std::vector<PeerResult> RunPeers(const std::string& peerTest, const std::string&
         env.push_back(std::string(kReportsVar) + "=" + reports);
         env.push_back(std::string(kScriptVar) + "=" + script);
         // The token is the parent's to hand out, as a sign-in would; never on a command line.
-        if (storeSpec.rfind(kServerPrefix, 0) == 0) env.push_back(std::string(kTokenVar) + "=" + WorldServer::Token(kPeerAccount));
+        if (ThroughServer(storeSpec)) env.push_back(std::string(kTokenVar) + "=" + WorldServer::Token(kPeerAccount));
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
