@@ -175,6 +175,7 @@ private:
             ended_ = true;
         };
         match_->roomObserver = [this](const docdb::Document& room, std::int64_t version) {
+            listening_ = true;
             hasGuest_ = hasGuest_ || docdb::FindField(room, "guest");
             const std::string signal = docdb::FieldOrNull(room, "signal").ToText();
             if (entered_) return ReportTurn(room, signal);
@@ -203,9 +204,15 @@ private:
             room_ = arg;
             LivePvpSystem* match = Match();
             match->SendJoinRoomSignal(arg, me_);
-            Wait([match] { return static_cast<bool>(match->writeSignal); });
+            // Listening means a first version came back: the other side's later writes all arrive.
+            Wait([this, match] { return match->writeSignal && listening_; });
         } else if (op == "wait_guest") {
             Wait([this] { return hasGuest_; });
+        } else if (op == "wait_write_by") {
+            // A side that has written has been listening since before: nothing it must see is gone.
+            Wait([this, arg] {
+                return std::any_of(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.writer == arg; });
+            });
         } else if (op == "signals") {
             LivePvpSystem* match = Match();
             for (int i = 0, n = Count(line, 1); i < n && match->writeSignal; ++i) {
@@ -423,6 +430,7 @@ private:
     std::string me_;
     std::string room_;
     bool hasGuest_ = false;
+    bool listening_ = false;
     std::vector<Seen> seen_;
     std::vector<std::int64_t> latencies_;
     std::string name_;

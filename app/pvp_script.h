@@ -7,8 +7,10 @@
 // wait of `match` for the battle after 240 s.
 //   as USER           plays as USER
 //   await_room ROOM   waits until ROOM exists (a guest waits for its host)
-//   join ROOM         joins ROOM, or creates it as host; waits until the room is listened to
+//   join ROOM         joins ROOM, or creates it as host; waits until the room's first version
+//                     has come back to its listener
 //   wait_guest        waits until the room has a guest
+//   wait_write_by USER  waits until a signal USER wrote has been seen
 //   signals N         writes N "charge" signals, one after another
 //   paced N           writes N "charge" signals stamped with the steady clock, each once the
 //                     last one has come back

@@ -68,11 +68,15 @@ void LivePvpSystem::Update() {
 void LivePvpSystem::OnRoomSnapshot(const docdb::Document& room) {
     lastSnapshotTime = engine::Time::time();
     if (isBattleFinish) return;
+    // The sides are taken before the signal: a later signal names the opponent, and the join
+    // itself may never be seen when the other side wrote again before the first snapshot.
+    if (!battleStarted_)
+        if (const std::optional<LivePvpSignal> sides = DecodeLivePvpSides(room)) ProcessJoinRoomSignal(room, *sides);
     const std::optional<LivePvpSignal> signal = DecodeLivePvpSignal(room, ReceiverContext());
     if (!signal) return;
     using Kind = LivePvpSignalKind;
     switch (signal->kind) {
-        case Kind::JoinRoom: return ProcessJoinRoomSignal(room, *signal);
+        case Kind::JoinRoom: return;
         case Kind::CanvasVsFinish: return ProcessCanvasVsFinishSignal(room);
         case Kind::AddFirstTurnImmunity: return ProcessAddFirstTurnImmunitySignal(room, *signal);
         case Kind::TurnChange: return ProcessTurnChangeSignal(room, *signal);

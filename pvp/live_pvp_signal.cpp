@@ -404,13 +404,11 @@ std::optional<LivePvpSignal> DecodeLivePvpSignal(const docdb::Document& room, co
         case Kind::JoinRoom: {
             auto host = top.Text("host");
             if (!host || !IsUserIdShape(*host)) return Drop(*name, "no sound host");
-            out.host = *host;
             if (top.Find("guest")) {
                 auto guest = top.Text("guest");
                 if (!guest || !IsUserIdShape(*guest) || *guest == *host) return Drop(*name, "no sound guest");
-                out.guest = *guest;
             }
-            return out;
+            return DecodeLivePvpSides(room);
         }
         case Kind::TurnClear:
             return out;
@@ -452,6 +450,20 @@ std::optional<LivePvpSignal> DecodeLivePvpSignal(const docdb::Document& room, co
         auto key = RandomKeyOf(r);
         if (!key) return Drop(*name, "no sound random key");
         out.randomKey = *key;
+    }
+    return out;
+}
+
+std::optional<LivePvpSignal> DecodeLivePvpSides(const docdb::Document& room) {
+    Reader top(room);
+    auto host = top.Text("host");
+    if (!host || !IsUserIdShape(*host)) return std::nullopt;
+    LivePvpSignal out;
+    out.kind = Kind::JoinRoom;
+    out.host = *host;
+    if (top.Find("guest")) {
+        auto guest = top.Text("guest");
+        if (guest && IsUserIdShape(*guest) && *guest != *host) out.guest = *guest;
     }
     return out;
 }

@@ -157,6 +157,11 @@ docdb::Map EncodeLivePvpSignal(const LivePvpSignal& signal, bool isHost);
 // the room does not hold a sound one. Unsound entries of a batch are left out.
 std::optional<LivePvpSignal> DecodeLivePvpSignal(const docdb::Document& room, const LivePvpSignalContext& context);
 
+// The room's two sides as a join signal, whatever signal the room holds now: a listener's first
+// snapshot can already show a later signal than the join. None when the host is not sound; the
+// guest is empty while nobody has joined or when it is not sound.
+std::optional<LivePvpSignal> DecodeLivePvpSides(const docdb::Document& room);
+
 // The room id for a creator: the name, "'s room " and four random characters; four random
 // characters alone when the name would not make a document id.
 std::string LivePvpRoomId(std::string_view characterName);

@@ -151,6 +151,23 @@ TEST_F(LivePvpFlowTest, EveryEndShowsItsTitleAndReasonOnEachSide) {
     }
 }
 
+TEST_F(LivePvpFlowTest, AFirstSnapshotPastTheJoinStillStartsTheMatchAgainstTheRoomsOtherSide) {
+    // The host wrote again before the guest's listener delivered anything: the join is never seen.
+    using K = LivePvpSignalKind;
+    match->SendJoinRoomSignal("r1", kGuest);
+    PlayAs(false);
+    match->enemyId.clear();
+    int starts = 0;
+    match->useLobby = true;
+    match->onBattleStart = [&] { ++starts; };
+    Feed(Room(Make(K::CanvasVsFinish, kHost), true, Flags("canvas_vs_finish", 1, 0)));
+    EXPECT_EQ(match->enemyId, kHost);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(match->watchOpponent) << "the later signal is still played";
+    Feed(Room(Make(K::Charge, kHost), true));
+    EXPECT_EQ(starts, 1) << "the match starts once";
+}
+
 TEST_F(LivePvpFlowTest, EachBarrierFiresOnceWhenBothFlagsAreSet) {
     using K = LivePvpSignalKind;
     Feed(Room(Make(K::CanvasVsFinish, kHost), true, Flags("canvas_vs_finish", 1, 0)));

@@ -40,7 +40,7 @@ TEST_P(LiveMatchProcesses, BothSidesSeeEveryWriteOnceInCommitOrder) {
     shared->AdoptCharacters({"user_Host", "user_Guest"});
     const std::vector<GameRun> runs =
         RunGames(shared->spec(), dir.path(),
-                 {"as user_Host\njoin r_match\nwait_guest\n" + tail + "delete\n",
+                 {"as user_Host\njoin r_match\nwait_guest\nwait_write_by user_Guest\n" + tail + "delete\n",
                   "as user_Guest\nawait_room r_match\njoin r_match\n" + tail});
     ASSERT_EQ(runs.size(), 2u);
     for (const GameRun& run : runs) ASSERT_EQ(run.exit, 0) << run.output;
