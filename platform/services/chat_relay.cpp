@@ -82,14 +82,7 @@ public:
 
     void Launch() {
         Accept();
-        thread_ = std::jthread([this](std::stop_token stop) {
-            std::stop_callback onStop(stop, [this] { asio::post(ioc_, [this] { Shutdown(); }); });
-            try {
-                ioc_.run();
-            } catch (const std::exception& e) {
-                engine::DebugLog::Error(std::string("chat relay thread stopped: ") + e.what());
-            }
-        });
+        thread_ = RunIoThread(ioc_, [this] { Shutdown(); }, "chat relay");
     }
 
     void Stop() {

@@ -1,11 +1,18 @@
-// Opening a host's listening socket: one wording of the failure for every local host.
+// A local host's listening socket, with one wording of its failure, and its I/O thread.
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <stop_token>
 #include <string>
+#include <thread>
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 
+#include "engine/debug_log.h"
 #include "services/host_result.h"
 
 namespace services {
@@ -25,6 +32,19 @@ inline HostResult ListenOn(boost::asio::ip::tcp::acceptor& acceptor, const std::
     if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) return {HostStatus::BindFailed, what + " could not listen on " + address + ":" + std::to_string(port) + ": " + ec.message()};
     return {};
+}
+
+// Runs `ioc` on a thread of its own. A stop request posts `shutdown` to it, which must end
+// all its work so that run() returns; the thread's join is the caller's.
+inline std::jthread RunIoThread(boost::asio::io_context& ioc, std::function<void()> shutdown, std::string what) {
+    return std::jthread([&ioc, shutdown = std::move(shutdown), what = std::move(what)](std::stop_token stop) {
+        std::stop_callback onStop(stop, [&ioc, &shutdown] { boost::asio::post(ioc, shutdown); });
+        try {
+            ioc.run();
+        } catch (const std::exception& e) {
+            engine::DebugLog::Error(what + " thread stopped: " + e.what());
+        }
+    });
 }
 
 }  // namespace services
