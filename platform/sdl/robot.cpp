@@ -354,6 +354,7 @@ void Robot::BeforeFrame(bool quitRequested) {
             SDL_Keycode key = step.target == "escape"  ? SDLK_ESCAPE
                               : step.target == "enter" ? SDLK_RETURN
                               : step.target == "backspace" ? SDLK_BACKSPACE
+                              : step.target == "space"     ? SDLK_SPACE
                                                            : static_cast<SDL_Keycode>(step.target[0]);
             PushKey(key);
             return next(Phase::Settling);

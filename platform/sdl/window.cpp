@@ -281,6 +281,10 @@ void Window::PumpEvents() {
         case SDL_KEYDOWN:
             KeyDown(e.key);
             break;
+        case SDL_KEYUP:
+            // A space typed into a text field is that field's, not a game key.
+            if (e.key.keysym.sym == SDLK_SPACE && !ui::InputField::Focused()) engine::Input::Release(engine::Key::Space);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 pointer_.Cancel();

@@ -161,8 +161,8 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
         if (NeedsTarget(step.action) && step.target.empty()) return bad("a target");
         const bool letter = step.target.size() == 1 && step.target[0] >= 'a' && step.target[0] <= 'z';
         if (step.action == "key" && step.target != "escape" && step.target != "enter" && step.target != "backspace" &&
-            !letter)
-            return bad("key escape, enter or backspace, or one letter a to z");
+            step.target != "space" && !letter)
+            return bad("key escape, enter, backspace or space, or one letter a to z");
         if (step.action == "keyof" && !step.argument.empty() && step.argument != "all")
             return bad("keyof takes no argument or \"all\"");
         if (step.action == "loop") {

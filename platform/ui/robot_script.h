@@ -41,7 +41,7 @@ namespace ui {
 // Actions: `wait` (no input), `click` (the centre of the target), `refused` (the centre of
 // a target that is drawn switched off, which must say why it refuses), `clickat` (the point at
 // the argument's "fx,fy" share of the target's rectangle), `type` (click the target, then
-// type the argument), `key` (target escape, enter or backspace), `saved` (the settings file
+// type the argument), `key` (target escape, enter, backspace or space), `saved` (the settings file
 // in the data folder holds the target key with the argument's value, "=V" or "!=V"), `see`
 // and `gone` (the target is live, or is not: a tick mark, a warning), `shows` (the target's
 // text holds the argument; "!TEXT": does not hold TEXT, as a total that must not be 0), `dump` (print the live object tree). Expected screens: names

@@ -7,6 +7,7 @@
 
 #include "content/template.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/time.h"
 #include "test_world.h"
 
@@ -256,6 +257,43 @@ TEST_F(Lifecycle, RefNoticesDestruction) {
     EXPECT_EQ(ref.get(), o) << "still there until the frame ends";
     world.Frames(1);
     EXPECT_EQ(ref.get(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// What an Update sees of one key, frame by frame.
+class KeyWatch : public engine::Behaviour {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void Update() override {
+        std::string frame;
+        if (engine::Input::GetKeyDown(engine::Key::Space)) frame += "down";
+        if (engine::Input::GetKeyUp(engine::Key::Space)) frame += "up";
+        seen.push_back(frame.empty() ? "-" : frame);
+    }
+};
+
+TEST(KeyInput, APressAndAReleaseEachCountInTheNextFrameOnly) {
+    testing_support::TestWorld world;
+    auto* watch = engine::GameObject::Create("Keys")->AddComponent<KeyWatch>();
+    world.Frames(1);
+    engine::Input::Press(engine::Key::Space);
+    world.Frames(1);
+    engine::Input::Release(engine::Key::Space);
+    world.Frames(2);
+    // A tap quicker than a frame: both in one frame.
+    engine::Input::Press(engine::Key::Space);
+    engine::Input::Release(engine::Key::Space);
+    world.Frames(1);
+    EXPECT_EQ(watch->seen, (std::vector<std::string>{"-", "down", "up", "-", "downup"}));
+    engine::Input::Release(engine::Key::Space);
+    engine::Input::Reset();
+    world.Frames(1);
+    EXPECT_EQ(watch->seen.back(), "-") << "a reset drops a queued release";
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST(RobotScript, RefusesAScriptItCannotPlayAndSaysWhere) {
         {"three columns", "screen hub Hub\nclick | Hub/Btn | hub\n", "four columns"},
         {"undeclared screen", "screen hub Hub\nclick | Hub/Btn | | hub+shop\n", "undeclared screen \"shop\""},
         {"click without a target", "screen hub Hub\nclick | | | hub\n", "a target"},
-        {"unknown key", "screen hub Hub\nkey | space | | hub\n", "key escape, enter or backspace"},
+        {"unknown key", "screen hub Hub\nkey | tab | | hub\n", "key escape, enter, backspace or space"},
         {"type without text", "screen hub Hub\ntype | Hub/Field | | hub\n", "an argument"},
         {"clickat outside the widget", "screen hub Hub\nclickat | Hub/Slider | 1.5,0.5 | hub\n", "between 0 and 1"},
         {"clickat with one share", "screen hub Hub\nclickat | Hub/Slider | 0.5 | hub\n", "\"fx,fy\""},
