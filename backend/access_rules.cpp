@@ -9,9 +9,12 @@ using R = ReadAccess;
 using Q = QueryAccess;
 using W = WriteAccess;
 
+// What identifies the player outside the game: their sign-in address and their device.
+constexpr std::array<std::string_view, 2> kUserOwnerFields{"email", "device_id"};
+
 // First match wins: a collection's fixed documents come before its {id} row.
 constexpr std::array kRules{
-    AccessRule{"users/{user}", R::SignedIn, Q::SignedIn, W::OwnPlayerFields},
+    AccessRule{"users/{user}", R::SignedIn, Q::SignedIn, W::OwnPlayerFields, kUserOwnerFields},
     AccessRule{"users_logs/{user}", R::Owner, Q::Nobody, W::OwnMerges},
     // The server makes the account at its first sign-in; its characters are commands.
     AccessRule{"user_accounts/{account}", R::Owner, Q::Nobody, W::Nobody},

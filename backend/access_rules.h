@@ -43,6 +43,9 @@ struct AccessRule {
     // Queries of the collection that holds the pattern's documents.
     QueryAccess query;
     WriteAccess write;
+    // Top-level fields that only the owner reads: left out of what anyone else is sent, and
+    // no query of anyone's filters or orders by them.
+    std::span<const std::string_view> ownerFields = {};
 };
 
 // What a player may put into a field of their own user document.

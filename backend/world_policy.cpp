@@ -14,6 +14,14 @@ namespace {
 
 docdb::Outcome Denied(std::string why) { return {docdb::Status::PermissionDenied, std::move(why)}; }
 
+// Whether a field path starts at one of the fields only a document's owner reads.
+bool IsOwnerField(const AccessRule& rule, std::string_view path) {
+    const std::string_view top = path.substr(0, path.find('.'));
+    for (std::string_view field : rule.ownerFields)
+        if (field == top) return true;
+    return false;
+}
+
 std::string AccountPath(const std::string& account) { return std::string(services::kAccountsCollection) + "/" + account; }
 
 // The first segment of a path, for a refusal's message (the rest may name another player).
@@ -134,10 +142,27 @@ docdb::Outcome WorldPolicy::MayRead(const services::StoreCaller& caller, const s
     return ReadAllowed(caller, *match);
 }
 
+void WorldPolicy::Redact(const services::StoreCaller& caller, docdb::Snapshot& snapshot) {
+    if (!snapshot.exists()) return;
+    const auto match = AccessRules::ForDocument(snapshot.path);
+    if (!match || match->rule->ownerFields.empty() || IsOwner(caller, *match)) return;
+    bool held = false;
+    for (std::string_view field : match->rule->ownerFields) held = held || snapshot.data->count(field) > 0;
+    if (!held) return;
+    docdb::Document& own = snapshot.data.Mutable();
+    for (std::string_view field : match->rule->ownerFields) own.erase(std::string(field));
+}
+
 docdb::Outcome WorldPolicy::MayQuery(const services::StoreCaller& caller, const docdb::Query& query) {
     const auto match = AccessRules::ForCollection(query.collection);
     if (!match) return Denied("no access rule for " + CollectionOf(query.collection));
     if (caller.account.empty()) return Denied("not signed in");
+    // A filter or an order by a field the owner alone reads would tell its value all the same.
+    const std::optional<std::string> filtered = query.where_equal ? std::optional(query.where_equal->first) : std::nullopt;
+    for (const std::optional<std::string>& field : {filtered, query.order_by}) {
+        if (field && IsOwnerField(*match->rule, *field))
+            return Denied("queries by " + field->substr(0, field->find('.')) + " are served to nobody");
+    }
     switch (match->rule->query) {
         case QueryAccess::SignedIn: return {};
         case QueryAccess::OneMatch: {

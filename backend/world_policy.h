@@ -40,6 +40,7 @@ public:
     docdb::Outcome MayWrite(const services::StoreCaller& caller, const docdb::Write& write) override;
     docdb::RemoteCommandAnswer RunCommand(const services::StoreCaller& caller,
                                           const docdb::RemoteCommand& command) override;
+    void Redact(const services::StoreCaller& caller, docdb::Snapshot& snapshot) override;
 
 private:
     std::chrono::system_clock::time_point Now() const;

@@ -96,6 +96,7 @@ public:
     // the store's log keeps no version written while nobody listened.
     struct Sink {
         std::string key;  // account, character and path
+        StoreCaller caller;  // whom the versions are for, as the policy redacts them
         docdb::ListenerHandle handle;
         std::mutex mutex;
         std::weak_ptr<Peer> peer;  // none while parked
@@ -418,6 +419,7 @@ private:
         auto got = host_.store().GetAll(f.paths);
         remote::Frame answer = AnswerTo(f.id, got.outcome());
         answer.snapshots = std::move(got.value);
+        for (docdb::Snapshot& s : answer.snapshots) host_.policy().Redact(caller_, s);
         Reply(std::move(answer));
     }
 
@@ -427,6 +429,7 @@ private:
         auto got = host_.store().RunQuery(query);
         remote::Frame answer = AnswerTo(f.id, got.outcome());
         answer.snapshots = std::move(got.value);
+        for (docdb::Snapshot& s : answer.snapshots) host_.policy().Redact(caller_, s);
         Reply(std::move(answer));
     }
 
@@ -464,6 +467,7 @@ private:
         } else {
             sink = std::make_shared<Sink>();
             sink->key = key;
+            sink->caller = caller_;
             sink->peer = weak_from_this();
             sink->listenId = f.id;
             // Weak: the sink holds the store's registration, which holds this callback.
@@ -564,9 +568,11 @@ void StoreHost::Impl::Offer(const std::shared_ptr<Sink>& sink, const docdb::Resu
         asio::post(peer->strand(), [peer, id = sink->listenId] { peer->Unlisten(id); });
         return peer->SendFromStore(*outlet_->ioc, remote::Encode(event));
     }
-    sink->history.push_back(s.value);
+    docdb::Snapshot sent = s.value;
+    policy_.Redact(sink->caller, sent);
+    sink->history.push_back(std::move(sent));
     if (sink->history.size() > kListenerHistory) sink->history.pop_front();
-    if (peer) peer->SendFromStore(*outlet_->ioc, remote::Encode(SnapshotEvent(sink->listenId, s.value)));
+    if (peer) peer->SendFromStore(*outlet_->ioc, remote::Encode(SnapshotEvent(sink->listenId, sink->history.back())));
 }
 
 void StoreHost::Impl::Park(const std::shared_ptr<Sink>& sink) {

@@ -39,6 +39,12 @@ public:
     virtual docdb::Outcome MayWrite(const StoreCaller& caller, const docdb::Write& write) = 0;
     // Plans and commits (or, dry, only plans) a command in its own transaction as the caller.
     virtual docdb::RemoteCommandAnswer RunCommand(const StoreCaller& caller, const docdb::RemoteCommand& command) = 0;
+    // What the caller is sent of a document it may read: fields may be left out. Every
+    // snapshot a read, a query or a listener sends passes through here.
+    virtual void Redact(const StoreCaller& caller, docdb::Snapshot& snapshot) {
+        (void)caller;
+        (void)snapshot;
+    }
 };
 
 class StoreHost {

@@ -308,3 +308,48 @@ TEST_F(ModifiedClientTest, ConnectionsOverThePerAddressLimitAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a reader is sent of another player: never their sign-in address or their device, by
+// a read, a query or a listener; the owner is sent both.
+TEST_F(ModifiedClientTest, AnotherPlayersAddressAndDeviceAreNeverSent) {
+    ASSERT_NO_FATAL_FAILURE(Seed());
+    ASSERT_TRUE(server->db().Merge(UserPath(kBobUser), {{"email", kBob}}).ok());
+    auto fieldsSent = [](const std::optional<Frame>& answer) {
+        std::vector<std::string> held;
+        if (!answer || answer->snapshots.empty() || !answer->snapshots[0].exists()) return held;
+        for (const char* field : {"email", "device_id", "name"})
+            if (answer->snapshots[0].data->count(field)) held.push_back(field);
+        return held;
+    };
+    const struct {
+        const char* account;
+        const char* user;
+        std::vector<std::string> sent;
+    } readers[] = {
+        {kAki, kAkiUser, {"name"}},
+        {kBob, kBobUser, {"email", "device_id", "name"}},
+    };
+    int row = 0;
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.user);
+        RawStoreClient client(server->storePort(), ("127.0.4." + std::to_string(++row)).c_str());
+        ASSERT_TRUE(client.connected());
+        ASSERT_EQ(AnswerWord(Frame{}, client.Request(frames::Hello(WorldServer::Token(reader.account), reader.user))), "Ok");
+        EXPECT_EQ(fieldsSent(client.Request(frames::Get({UserPath(kBobUser)}))), reader.sent) << "a read";
+        EXPECT_EQ(fieldsSent(client.Request(frames::Query(docdb::Query("users").WhereEqual("name", kBobUser).Limit(1)))),
+                  reader.sent)
+            << "a query";
+        const auto listening = client.Request(frames::Listen(UserPath(kBobUser)));
+        ASSERT_EQ(AnswerWord(Frame{}, listening), "Ok");
+        EXPECT_EQ(fieldsSent(client.NextEvent()), reader.sent) << "a listener's first version";
+        ASSERT_TRUE(server->db().Merge(UserPath(kBobUser), {{"level", 2 + row}}).ok());
+        EXPECT_EQ(fieldsSent(client.NextEvent()), reader.sent) << "a listener's next version";
+        EXPECT_EQ(AnswerWord(Frame{}, client.Request(frames::Query(docdb::Query("users").WhereEqual("email", kBob).Limit(1)))),
+                  "PermissionDenied")
+            << "a query by the address itself";
+    }
+}
+
+}  // namespace

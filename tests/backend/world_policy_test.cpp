@@ -180,6 +180,9 @@ TEST_F(WorldPolicyTest, UnknownPathsAndOtherCallersAreRefused) {
         {"the ban list of another e-mail", ::Ask(Query("ban_list").WhereEqual("email", kRen).Limit(1)), kCaller, false},
         {"the ban list past one entry", ::Ask(Query("ban_list").WhereEqual("device_unique_id", "d").Limit(2)), kCaller, false},
         {"a query of the fixed system documents", ::Ask(Query("system")), kCaller, false},
+        {"players found by an e-mail", ::Ask(Query("users").WhereEqual("email", kRen).Limit(1)), kCaller, false},
+        {"players ordered by device", ::Ask(Query("users").OrderBy("device_id.id")), kCaller, false},
+        {"players found by name", ::Ask(Query("users").WhereEqual("name", "Ren").Limit(1)), kCaller, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,6 +190,36 @@ TEST_F(WorldPolicyTest, UnknownPathsAndOtherCallersAreRefused) {
         if (c.permitted) EXPECT_TRUE(outcome.ok()) << outcome.message;
         else EXPECT_EQ(outcome.status, Status::PermissionDenied);
     }
+}
+
+// Another player's user document is sent without what identifies them outside the game.
+TEST_F(WorldPolicyTest, OnlyTheOwnerIsSentTheSignInAddressAndTheDevice) {
+    const Document stored = {{"name", "Ren"}, {"email", kRen}, {"device_id", "dev-ren"}, {"level", 3}};
+    const struct {
+        const char* what;
+        std::string path;
+        services::StoreCaller caller;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"another player", "users/u_ren", kCaller, {"level", "name"}},
+        {"the owner", "users/u_ren", {kRen, "u_ren", "127.0.0.1"}, {"device_id", "email", "level", "name"}},
+        {"the owner's account not yet acting", "users/u_ren", {kRen, "", "127.0.0.1"}, {"level", "name"}},
+        {"a document without such fields", "guilds/g1", kCaller, {"device_id", "email", "level", "name"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        docdb::Snapshot snapshot{c.path, c.path.substr(c.path.find('/') + 1), docdb::SharedDocument(stored), 7};
+        const docdb::Snapshot before = snapshot;
+        policy_->Redact(c.caller, snapshot);
+        std::vector<std::string> fields;
+        for (const auto& [key, value] : *snapshot.data) fields.push_back(key);
+        EXPECT_EQ(fields, c.fields);
+        EXPECT_EQ(*before.data, stored) << "a snapshot shared with another listener stays whole";
+        EXPECT_EQ(snapshot.version, 7);
+    }
+    docdb::Snapshot gone{"users/u_ren", "u_ren", std::nullopt, 8};
+    policy_->Redact(kCaller, gone);
+    EXPECT_FALSE(gone.exists());
 }
 
 // The own user document: the saved game's fields, the name and the settings, never a balance,
