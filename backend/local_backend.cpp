@@ -6,6 +6,7 @@
 #include "backend/backend_config.h"
 #include "backend/firebase_manager.h"
 #include "backend/offline_pvp_claim_command.h"
+#include "backend/world_identity.h"
 #include "backend/ws_client.h"
 #include "docdb/remote_store.h"
 #include "docdb/sqlite_store.h"
@@ -131,8 +132,14 @@ bool LocalBackend::JoinWorld(const std::string& url) {
     if (services::LocalSignIn* local = services::PlayGames::LocalAccounts()) local->SetIdentityToken(token.value);
     docdb::RemoteOptions remote;
     remote.url = url;
-    // Asked on the store's own thread: the token is copied once, never shared with the main thread.
-    remote.token = [issued = token.value] { return std::optional<std::string>(issued); };
+    // Asked on the store's own thread; the password is read again from the environment only
+    // when the identity is renewed.
+    auto identity = std::make_shared<WorldIdentity>(token.value, [url, account = *email] {
+        const char* again = std::getenv(BackendConfig::kWorldPasswordEnv);
+        if (!again || !*again) return docdb::Result<std::string>{docdb::Status::PermissionDenied, "no password", {}};
+        return docdb::RemoteSignIn(url, account, again);
+    });
+    remote.token = [identity] { return identity->Current(); };
     auto opened = docdb::RemoteStore::Open(std::move(remote));
     if (!opened.ok()) {
         engine::DebugLog::Error(std::string("The shared world's store could not be opened: ") +

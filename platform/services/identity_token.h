@@ -26,6 +26,10 @@ std::string IssueIdentityToken(std::string_view secret, std::string_view subject
 std::optional<std::string> VerifyIdentityToken(std::string_view secret, std::string_view token,
                                                std::chrono::system_clock::time_point now);
 
+// The expiry a token states, its signature unchecked: for the holder of its own token, to
+// know when to sign in again. Nothing for a malformed token.
+std::optional<std::chrono::system_clock::time_point> IdentityTokenExpiry(std::string_view token);
+
 // The secret from the environment, or nothing when it is unset or too short.
 std::optional<std::string> IdentitySecretFromEnvironment();
 
