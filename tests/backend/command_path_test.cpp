@@ -533,9 +533,10 @@ const KindCase kCases[] = {
      },
      {}, "", "gold", 100, "users/{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kMailChangedField).ToBool(); }},
-    // Every floor counts; only the first names the entry (a name reads as 0 here).
-    {CommandKind::TowerFloor, {{"users/{user}", {{"gold", 100}}}},
-     [](const std::string& id) { return std::make_shared<const TowerFloorGain>(1, id, "Aki", 1); }, {}, "", "name", 0,
+    // Every floor counts; only the first names the entry, with the stored character's name (a
+    // name reads as 0 here).
+    {CommandKind::TowerFloor, {{"users/{user}", {{"gold", 100}, {"name", "Aki"}}}},
+     [](const std::string& id) { return std::make_shared<const TowerFloorGain>(1, id, 1); }, {}, "", "name", 0,
      "ninja_tower/1/leaderboard/{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kTowerEntryNamedField).ToBool(); }},
     // A promotion is paid once; an exam whose stages are not all stored pays nothing.
