@@ -77,9 +77,9 @@ void RegisterWorldCommandWire() {
         const int grant = static_cast<int>(p.Int("grant", 0, ExpeditionLedger::kGrantsPerStage - 1));
         ExpeditionClaim::Balances add;
         for (const auto& [field, amount] : p.Map("add")) {
-            if (field != "gold" && field != "token") p.Refuse("the card grants no " + field);
+            if (field != "gold" && field != "token") p.Refuse("the parameter \"add\" holds " + field + ", which no card grants");
             else if (!amount.if_int() || *amount.if_int() < 0 || *amount.if_int() > kMostInt)
-                p.Refuse("the card's " + field + " is out of range");
+                p.Refuse("the parameter \"add\" holds " + field + " out of range");
             else add.emplace_back(field, static_cast<int>(*amount.if_int()));
         }
         return p.Make(std::make_shared<const ExpeditionClaim>(OwnPath(caller), run, stage, grant, std::move(add), true));

@@ -1034,6 +1034,17 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::ExamPromotion, "exam", docdb::Value(9), "out of range"},
         {CommandKind::PvpSeasonReward, "reward", docdb::Value("back:3"), "claimed on the device"},
         {CommandKind::PvpSeasonReward, "wins", docdb::Value(-1), "out of range"},
+        {CommandKind::TowerClaim, "tower", docdb::Value(-1), "out of range"},
+        {CommandKind::RaidClaim, "raid", docdb::Value("a/b"), "names no document"},
+        {CommandKind::RaidSettlement, "damage", docdb::Value(-1), "out of range"},
+        {CommandKind::RaidSettlement, "battle", docdb::Value("a/b"), "names no document"},
+        {CommandKind::RaidSettlement, "name_color", docdb::Value("E0A0301"), "too long"},
+        {CommandKind::RaidSettlement, "fallen", std::nullopt, "is missing"},
+        {CommandKind::ExpeditionClaim, "stage", docdb::Value(0), "out of range"},
+        {CommandKind::ExpeditionClaim, "grant", docdb::Value(ExpeditionLedger::kGrantsPerStage), "out of range"},
+        {CommandKind::ExpeditionClaim, "run", docdb::Value("2026-12-31"), "not a time"},
+        {CommandKind::ExpeditionClaim, "add", docdb::Value(docdb::Map{{"tp", 5}}), "which no card grants"},
+        {CommandKind::ExpeditionClaim, "add", docdb::Value(docdb::Map{{"gold", -5}}), "out of range"},
     };
     const std::string userId = "user_Wire";
     for (const auto& row : rows) {
