@@ -1,7 +1,7 @@
 // The expedition's first visit, start and card grants, the tower season's reward and the raid
-// boss's settlement and reward by name, for the caller at the server's time. What a command
-// grants is the server's own: the reward item, the paid place and tier, a card's top roll and
-// a battle's share of the boss are found here or in the plan, never taken from the device.
+// boss's settlement and reward by name, for the caller at the server's time. The reward item,
+// the paid place and tier and a card's top roll are the server's own, found here or in the
+// plan; a battle's damage, which only the device saw, is held to a share of the boss.
 #include "world/world_command_wire.h"
 
 #include <limits>
