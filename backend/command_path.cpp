@@ -261,7 +261,9 @@ docdb::RemoteCommandAnswer CommandPath::RunFor(docdb::Store& store, const Comman
         return ToRemote(FailedWith(
             {docdb::Status::PermissionDenied, "the shared world's server does not serve \"" + remote.kind + "\""}));
     }
-    CommandWire::Made made = CommandWire::Decode(remote, caller);
+    CommandCaller served = caller;
+    if (!served.store) served.store = &store;
+    CommandWire::Made made = CommandWire::Decode(remote, served);
     if (const std::string* refused = std::get_if<std::string>(&made)) {
         return ToRemote(FailedWith({docdb::Status::InvalidArgument, *refused}));
     }

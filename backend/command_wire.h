@@ -25,6 +25,9 @@ struct CommandCaller {
     // time) are held to this within CommandWire::kClockSkew.
     docdb::Timestamp::DateTime now =
         std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+    // The server's own store, for what a decoder must look up before the transaction, which
+    // reads documents only: a finished leaderboard's places. Null off the server.
+    docdb::Store* store = nullptr;
 };
 
 class CommandWire {

@@ -19,11 +19,31 @@ CommandPlan TowerEnergySpend::Plan(const std::vector<docdb::Snapshot>& read) con
     return change;
 }
 
-TowerRewardClaim::TowerRewardClaim(int tower, std::string userId, std::string item)
-    : path_("ninja_tower/" + std::to_string(tower) + "/claims/" + userId), userId_(std::move(userId)), item_(std::move(item)) {}
+TowerRewardClaim::TowerRewardClaim(int tower, std::string userId, std::string item, std::optional<Earned> earned)
+    : tower_(tower),
+      path_("ninja_tower/" + std::to_string(tower) + "/claims/" + userId),
+      userId_(std::move(userId)),
+      item_(std::move(item)),
+      earned_(earned) {}
+
+std::vector<std::string> TowerRewardClaim::Reads() const {
+    if (!earned_) return {path_};
+    return {path_, FirebaseManager::kSystemConfigPath};
+}
 
 CommandPlan TowerRewardClaim::Plan(const std::vector<docdb::Snapshot>& read) const {
-    if (read.size() == 1 && read.front().exists()) return CommandRefusal{kClaimed};
+    if (read.empty()) return docdb::Outcome{docdb::Status::InvalidArgument, "the claim's reads do not match"};
+    if (read.front().exists()) return CommandRefusal{kClaimed};
+    if (earned_) {
+        if (read.size() != 2) return docdb::Outcome{docdb::Status::InvalidArgument, "the claim's reads do not match"};
+        const docdb::Document config = read[1].exists() ? *read[1].data : docdb::Document{};
+        // The screen offers the claim only for the season the config names, while it allows one.
+        if (!docdb::FieldOrNull(config, "ninja_tower_allow_claim").ToBool() ||
+            docdb::FieldOrNull(config, "ninja_tower_season").ToInt64(-1) != tower_) {
+            return CommandRefusal{kNotOpen};
+        }
+        if (!earned_->ranked) return CommandRefusal{kNotRanked};
+    }
     CommandChange change;
     change.Set(path_, {{"user_id", userId_}, {"item", item_}});
     return change;

@@ -1,6 +1,7 @@
 // The ninja tower's writes: a day's energy spent and a season's reward recorded once.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,25 @@ private:
 class TowerRewardClaim : public Command {
 public:
     static constexpr const char* kClaimed = "the reward was claimed already";
-    TowerRewardClaim(int tower, std::string userId, std::string item);
+    static constexpr const char* kNotRanked = "the player is not in the season's top 50";
+    static constexpr const char* kNotOpen = "the season's reward cannot be claimed now";
+    // What the screen checked before posting, held by the server's own claim: the place the
+    // server found on the season's leaderboard, and the season the world's config opens for
+    // claims, read in the transaction.
+    struct Earned {
+        bool ranked = false;
+    };
+    TowerRewardClaim(int tower, std::string userId, std::string item, std::optional<Earned> earned = std::nullopt);
     CommandKind Kind() const override { return CommandKind::TowerClaim; }
-    std::vector<std::string> Reads() const override { return {path_}; }
+    std::vector<std::string> Reads() const override;
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    // The item is the season's, which the server knows itself.
+    std::optional<docdb::Document> Params() const override { return docdb::Document{{"tower", tower_}}; }
 
 private:
+    int tower_;
     std::string path_;
     std::string userId_;
     std::string item_;
+    std::optional<Earned> earned_;
 };

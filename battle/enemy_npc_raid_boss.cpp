@@ -59,6 +59,7 @@ CommandPlan RaidSettlement::Plan(const std::vector<docdb::Snapshot>& read) const
     };
     if (marker.exists()) return answer(Verdict::AlreadySettled, docdb::FieldOrNull(*marker.data, "damage").ToInt32(), hp);
     if (docdb::FieldOrNull(doc, "maxHp").ToInt64() != maxHp) return answer(Verdict::MaxHpDiffers, 0, hp);
+    if (bounded && damage > maxHp / kMaxBattleShare) return CommandRefusal{kAboveBound};
     // Others brought the boss down while this battle still saw it standing: the battle's
     // damage met no HP, and nothing is written.
     if (hp < 1 && !bossFallenLocally && damage > 0) return answer(Verdict::FallenOnServerOnly, 0, hp);
@@ -70,6 +71,12 @@ CommandPlan RaidSettlement::Plan(const std::vector<docdb::Snapshot>& read) const
                  {{"score", docdb::Increment(bounded)}, {"name", name}, {"name_color", color}});
     change.Set(MarkerPath(*this), {{"damage", bounded}, {"user", userId}});
     return answer(Verdict::Settled, bounded, std::max<std::int64_t>(hp, 0) - bounded);
+}
+
+std::optional<docdb::Document> RaidSettlement::Params() const {
+    return docdb::Document{{"raid", raid},         {"battle", battleKey}, {"name", name},
+                           {"name_color", nameColor}, {"damage", damage},  {"max_hp", maxHp},
+                           {"fallen", bossFallenLocally}};
 }
 
 // ---- The battle's ends -------------------------------------------------------------------------

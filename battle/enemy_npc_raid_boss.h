@@ -23,6 +23,11 @@ struct RaidSettlement : Command {
     std::int64_t damage = 0;
     int maxHp = 0;
     bool bossFallenLocally = false;
+    // Made again on the server, where the damage is the device's word: one battle may take at
+    // most 1 / kMaxBattleShare of the boss's maximum HP, and more is refused.
+    bool bounded = false;
+    static constexpr int kMaxBattleShare = 10;
+    static constexpr const char* kAboveBound = "more damage than one battle can deal";
 
     // Every verdict but Settled writes nothing; none is a refusal, as each ends the battle
     // its own way.
@@ -40,6 +45,7 @@ struct RaidSettlement : Command {
     // The raid document, then the battle's marker.
     std::vector<std::string> Reads() const override;
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 };
 
 // The set-up reads the boss's raid document before the battle ("name", "hp", "maxHp") and

@@ -20,10 +20,27 @@ int ScoreOf(const docdb::Snapshot& snapshot, std::string_view field) {
 TowerFloorGain::TowerFloorGain(int tower, const std::string& userId, std::string name, int floors)
     : path_(TowerLeaderboard(tower) + "/" + userId), userId_(userId), name_(std::move(name)), floors_(floors) {}
 
+TowerFloorGain::TowerFloorGain(int tower, const std::string& userId, int floors)
+    : path_(TowerLeaderboard(tower) + "/" + userId), userId_(userId), floors_(floors) {}
+
+std::vector<std::string> TowerFloorGain::Reads() const {
+    if (name_) return {path_};
+    return {path_, FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, userId_)};
+}
+
 CommandPlan TowerFloorGain::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (read.size() != Reads().size()) return docdb::Outcome{docdb::Status::InvalidArgument, "the gain's reads do not match"};
+    std::string name;
+    if (name_) {
+        name = *name_;
+    } else if (read[1].exists()) {
+        name = docdb::FieldOrNull(*read[1].data, "name").ToText();
+    } else {
+        return MissingOwnUser();
+    }
     CommandChange change;
-    change.Merge(path_, {{"floor", docdb::Increment(floors_)}, {"user_id", userId_}, {"name", name_}});
-    change.result = {{kTowerEntryNamedField, read.size() == 1 && !read.front().exists()}};
+    change.Merge(path_, {{"floor", docdb::Increment(floors_)}, {"user_id", userId_}, {"name", std::move(name)}});
+    change.result = {{kTowerEntryNamedField, !read.front().exists()}};
     return change;
 }
 

@@ -1,6 +1,7 @@
 // The ninja tower's and the raids' leaderboards: the own entry's floors and the reads.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,17 @@
 class TowerFloorGain : public Command {
 public:
     TowerFloorGain(int tower, const std::string& userId, std::string name, int floors);
+    // The server's: the name is the stored character's, read with the entry.
+    TowerFloorGain(int tower, const std::string& userId, int floors);
     CommandKind Kind() const override { return CommandKind::TowerFloor; }
-    std::vector<std::string> Reads() const override { return {path_}; }
+    std::vector<std::string> Reads() const override;
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
     std::optional<docdb::Document> Params() const override;
 
 private:
     std::string path_;
     std::string userId_;
-    std::string name_;
+    std::optional<std::string> name_;
     int floors_;
 };
 

@@ -1,6 +1,6 @@
 // Mail and the tower's leaderboard by name. A player sends others plain mail only (what a
 // mail grants is the game's to attach), claims from their own mailbox what the mail itself
-// attaches, and climbs their own entry a floor at a time.
+// attaches, and climbs their own entry a floor at a time under their stored character's name.
 #include "social/social_command_wire.h"
 
 #include <memory>
@@ -40,7 +40,7 @@ std::optional<docdb::Document> MailClaim::Params() const {
 std::optional<docdb::Document> TowerFloorGain::Params() const {
     const std::string board = path_.substr(0, path_.rfind('/'));
     const std::string tower = board.substr(board.find('/') + 1, board.rfind('/') - board.find('/') - 1);
-    return docdb::Document{{"tower", docdb::Value(tower).ToInt64(-1)}, {"name", name_}, {"floors", floors_}};
+    return docdb::Document{{"tower", docdb::Value(tower).ToInt64(-1)}, {"floors", floors_}};
 }
 
 void RegisterSocialCommandWire() {
@@ -80,8 +80,7 @@ void RegisterSocialCommandWire() {
     CommandWire::Register(CommandKind::TowerFloor, [](Params params, const CommandCaller& caller) -> Made {
         WireParams p(params);
         const int tower = static_cast<int>(p.Int("tower", 0, kMaxTower));
-        const std::string name = p.Text("name", kMaxPlayerName);
         const int floors = static_cast<int>(p.Int("floors", kFloorsPerBattle, kFloorsPerBattle));
-        return p.Make(std::make_shared<const TowerFloorGain>(tower, caller.userId, name, floors));
+        return p.Make(std::make_shared<const TowerFloorGain>(tower, caller.userId, floors));
     });
 }

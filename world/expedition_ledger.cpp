@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "backend/user_change_command.h"
+#include "data/ninja_rank.h"
+#include "world/expedition_reward.h"
 
 namespace {
 
@@ -72,8 +74,14 @@ CommandPlan ExpeditionStart::Plan(const std::vector<docdb::Snapshot>& read) cons
     return change;
 }
 
-ExpeditionClaim::ExpeditionClaim(std::string userPath, DateTime runStarted, int stage, int grant, Balances add)
-    : userPath_(std::move(userPath)), runStarted_(runStarted), stage_(stage), grant_(grant), add_(std::move(add)) {}
+ExpeditionClaim::ExpeditionClaim(std::string userPath, DateTime runStarted, int stage, int grant, Balances add,
+                                 bool bounded)
+    : userPath_(std::move(userPath)),
+      runStarted_(runStarted),
+      stage_(stage),
+      grant_(grant),
+      add_(std::move(add)),
+      bounded_(bounded) {}
 
 CommandPlan ExpeditionClaim::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (stage_ < 1 || grant_ < 0 || grant_ >= ExpeditionLedger::kGrantsPerStage) return CommandRefusal{"no such stage grant"};
@@ -83,6 +91,13 @@ CommandPlan ExpeditionClaim::Plan(const std::vector<docdb::Snapshot>& read) cons
         return CommandRefusal{"the expedition is no longer the one in progress"};
     if (ExpeditionLedger::ClaimsTaken(*user, runStarted_, stage_) != grant_)
         return CommandRefusal{"this reward was claimed already"};
+    if (bounded_) {
+        const NinjaRank rank = ParseNinjaRank(docdb::FieldOrNull(*user, "rank").ToText()).value_or(NinjaRank::Genin);
+        if (add_.size() > 1) return CommandRefusal{kAboveCard};
+        for (const auto& [field, amount] : add_) {
+            if (amount > ExpeditionReward::MostOf(field, rank)) return CommandRefusal{kAboveCard};
+        }
+    }
     docdb::Document fields{{std::string(ExpeditionLedger::kRunField) + ".claims." + std::to_string(stage_), grant_ + 1}};
     docdb::Map balances;
     for (const auto& [field, amount] : add_) {
@@ -96,4 +111,11 @@ CommandPlan ExpeditionClaim::Plan(const std::vector<docdb::Snapshot>& read) cons
     change.Update(userPath_, std::move(fields));
     change.result = {{UserChangeCommand::kBalances, std::move(balances)}};
     return change;
+}
+
+std::optional<docdb::Document> ExpeditionClaim::Params() const {
+    docdb::Map add;
+    for (const auto& [field, amount] : add_) add[field] = amount;
+    return docdb::Document{
+        {"run", WireParams::TimeValue(runStarted_)}, {"stage", stage_}, {"grant", grant_}, {"add", std::move(add)}};
 }

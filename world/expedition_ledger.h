@@ -74,14 +74,19 @@ private:
 // Grant number `grant` (0 the card, 1 the doubled one) of stage `stage` of the run started at
 // `runStarted`: adds each balance of `add` (never above the int range) when that run is still
 // the document's and the stage has taken exactly `grant` grants so far. The answer's balances
-// (UserChangeCommand::WrittenBalances) are the new values of the fields added to.
+// (UserChangeCommand::WrittenBalances) are the new values of the fields added to. Made again
+// on the server (`bounded`), where the card's roll is the device's word, it grants one balance
+// at most, no more than a card of the stored rank can roll (ExpeditionReward::MostOf).
 class ExpeditionClaim : public Command {
 public:
     using Balances = std::vector<std::pair<std::string, int>>;
-    ExpeditionClaim(std::string userPath, ExpeditionLedger::DateTime runStarted, int stage, int grant, Balances add);
+    static constexpr const char* kAboveCard = "more than an expedition card grants";
+    ExpeditionClaim(std::string userPath, ExpeditionLedger::DateTime runStarted, int stage, int grant, Balances add,
+                    bool bounded = false);
     CommandKind Kind() const override { return CommandKind::ExpeditionClaim; }
     std::vector<std::string> Reads() const override { return {userPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
 
 private:
     std::string userPath_;
@@ -89,4 +94,5 @@ private:
     int stage_;
     int grant_;
     Balances add_;
+    bool bounded_;
 };

@@ -111,7 +111,7 @@ void ExpeditionReward::RollQuantity() {
             }
             break;
         case Type::Gold:
-            quantity = Source().Range(100, 399) * (GameUtility::RankToInt(rank) + 1);
+            quantity = Source().Range(kGoldLow, kGoldHigh) * (GameUtility::RankToInt(rank) + 1);
             if (Roll(0.25)) {
                 quantity *= 2;
                 if (star) star->SetActive(true);
@@ -122,6 +122,12 @@ void ExpeditionReward::RollQuantity() {
             return;
     }
     if (itemQty) itemQty->text = TextFormat::Format("x{0}", quantity);
+}
+
+int ExpeditionReward::MostOf(std::string_view field, NinjaRank rank) {
+    if (field == "gold") return 2 * kGoldHigh * (GameUtility::RankToInt(rank) + 1);
+    if (field == "token") return kMostTokens;
+    return 0;
 }
 
 ExpeditionReward::Grant ExpeditionReward::MakeGrant() const {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "data/battle_data.h"
 #include "engine/game_object.h"
@@ -27,6 +28,14 @@ public:
     static constexpr const char* kScrollCount = "x2";
     static constexpr int kScrollQuantity = 2;
     static constexpr const char* kClaimFailed = "The reward could not be saved. Please take it again.";
+    // A gold card rolls from kGoldLow to kGoldHigh for each rank step and may come doubled; a
+    // token card grants up to kMostTokens.
+    static constexpr int kGoldLow = 100;
+    static constexpr int kGoldHigh = 399;
+    static constexpr int kMostTokens = 3;
+    // The most one card can grant of a balance ("gold", "token") in a battle of `rank`; 0 of
+    // any other field.
+    static int MostOf(std::string_view field, NinjaRank rank);
 
     static inline std::function<void(const std::string& picture, int quantity)> OnSelectReward;
     static inline std::function<void()> OnRewardClaimed;

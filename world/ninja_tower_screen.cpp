@@ -493,7 +493,7 @@ void NinjaTowerScreen::RegisterTemplate() {
         namespace pal = build::palette;
         HubScreen::BuildPlaceholder(root, "Ninja Tower");
         auto* screen = root.AddComponent<NinjaTowerScreen>();
-        screen->reward = {TowerRewardKind::BackItem, 1};
+        screen->reward = kSeasonReward;
         engine::Ref<NinjaTowerScreen> self = screen->RefAs(screen);
         auto bind = [self](Button* button, void (NinjaTowerScreen::*action)()) {
             button->onClick.AddListener([self, action] {

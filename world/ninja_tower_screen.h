@@ -51,6 +51,8 @@ public:
     static constexpr const char* kTokenReason = "Extra ninja tower energy.";
     static constexpr int kEnergyPrice = 75;
     static constexpr int kClaimRanks = 50;
+    // Every season's reward, which the template sets and the server records for a claim.
+    static constexpr TowerReward kSeasonReward{TowerRewardKind::BackItem, 1};
     static constexpr int kBossEvery = 5;
     static constexpr int kBackgrounds[] = {34, 35, 36, 37, 38, 39};
 

@@ -41,4 +41,6 @@ struct RaidRewardClaim : Command {
     // The raid, the entry, the user document and, for a paid place, its tier.
     std::vector<std::string> Reads() const override;
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    // The server finds the place itself, on the raid's leaderboard.
+    std::optional<docdb::Document> Params() const override { return docdb::Document{{"raid", raid}}; }
 };

@@ -36,6 +36,7 @@
 #include "social/mail_claim.h"
 #include "social/mail_operations.h"
 #include "world/expedition_ledger.h"
+#include "world/ninja_tower_screen.h"
 #include "world/raid_reward_claim.h"
 
 using namespace testing_support;
@@ -230,10 +231,17 @@ const KindCase kCases[] = {
                                                 {FirebaseManager::kNinjaTowerEnergyDayField, kTowerDay}}}}}},
      [](const std::string& id) { return std::make_shared<const TowerEnergySpend>("users/" + id, kTowerDay); }, {}, "",
      "metadata.ninja_tower_energy", 0, "users/{user}", [](const CommandResult&) { return true; }},
-    // The item is a number here only so that the claim's document shows it as one.
-    {CommandKind::TowerClaim, {{"users/{user}", {{"token", 0}}}},
-     [](const std::string& id) { return std::make_shared<const TowerRewardClaim>(1, id, "7"); }, {}, "", "item", 7,
-     "ninja_tower/1/claims/{user}", [](const CommandResult&) { return true; }},
+    // The claim the server makes: the season's item, for a player of the season's top 50
+    // while the config opens it. The item is a text, which the claim's document shows as 0.
+    {CommandKind::TowerClaim,
+     {{"users/{user}", {{"token", 0}}},
+      {"system/config", {{"ninja_tower_season", 3}, {"ninja_tower_allow_claim", true}}},
+      {"ninja_tower/3/leaderboard/{user}", {{"floor", 4}}}},
+     [](const std::string& id) {
+         return std::make_shared<const TowerRewardClaim>(3, id, NinjaTowerScreen::kSeasonReward.Key(),
+                                                         TowerRewardClaim::Earned{true});
+     },
+     {}, "", "item", 0, "ninja_tower/3/claims/{user}", [](const CommandResult&) { return true; }},
     // A join takes a seat of the guild's stored capacity once; a full guild takes nobody. The
     // capacity itself stays as stored.
     {CommandKind::GuildJoin,
@@ -525,9 +533,10 @@ const KindCase kCases[] = {
      },
      {}, "", "gold", 100, "users/{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kMailChangedField).ToBool(); }},
-    // Every floor counts; only the first names the entry (a name reads as 0 here).
-    {CommandKind::TowerFloor, {{"users/{user}", {{"gold", 100}}}},
-     [](const std::string& id) { return std::make_shared<const TowerFloorGain>(1, id, "Aki", 1); }, {}, "", "name", 0,
+    // Every floor counts; only the first names the entry, with the stored character's name (a
+    // name reads as 0 here).
+    {CommandKind::TowerFloor, {{"users/{user}", {{"gold", 100}, {"name", "Aki"}}}},
+     [](const std::string& id) { return std::make_shared<const TowerFloorGain>(1, id, 1); }, {}, "", "name", 0,
      "ninja_tower/1/leaderboard/{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kTowerEntryNamedField).ToBool(); }},
     // A promotion is paid once; an exam whose stages are not all stored pays nothing.
@@ -830,7 +839,10 @@ GameUtility::DateTime ServerNowFor(CommandKind kind) {
 }
 
 // The account is the one the account commands of kCases name: the e-mail of the character.
-CommandCaller CallerOf(const std::string& userId, CommandKind kind) { return {userId + "@example.com", userId, ServerNowFor(kind)}; }
+// A decoder that looks a leaderboard up reads it from `store`, as the server's own does.
+CommandCaller CallerOf(const std::string& userId, CommandKind kind, docdb::Store* store = nullptr) {
+    return {userId + "@example.com", userId, ServerNowFor(kind), store};
+}
 
 // The paths with every segment naming `from` named `to`: a command made for another caller
 // reads that caller's own documents where the first read its poster's, and the same others.
@@ -912,10 +924,11 @@ bool SamePlan(const CommandPlan& a, const CommandPlan& b) {
 }
 
 // Whether `command`, sent and made again for `userId`, is the same command on `read`.
-bool SameForCaller(const Command& command, const std::string& userId, const std::vector<docdb::Snapshot>& read) {
+bool SameForCaller(const Command& command, const std::string& userId, const std::vector<docdb::Snapshot>& read,
+                   docdb::Store& store) {
     const std::optional<docdb::RemoteCommand> remote = CommandWire::Encode(command);
     if (!remote) return false;
-    const CommandWire::Made made = CommandWire::Decode(*remote, CallerOf(userId, command.Kind()));
+    const CommandWire::Made made = CommandWire::Decode(*remote, CallerOf(userId, command.Kind(), &store));
     const auto* again = std::get_if<std::shared_ptr<const Command>>(&made);
     return again && (*again)->Reads() == command.Reads() && SamePlan((*again)->Plan(read), command.Plan(read));
 }
@@ -955,7 +968,7 @@ TEST_F(CommandWireTest, EveryServedKindIsMadeAgainForItsCaller) {
         EXPECT_FALSE(remote->dryRun);
         EXPECT_TRUE(CommandWire::Encode(*command, true)->dryRun);
 
-        const std::shared_ptr<const Command> again = Made(CommandWire::Decode(*remote, CallerOf(userId, c.kind)));
+        const std::shared_ptr<const Command> again = Made(CommandWire::Decode(*remote, CallerOf(userId, c.kind, store.get())));
         ASSERT_TRUE(again);
         EXPECT_EQ(again->Kind(), c.kind);
         EXPECT_EQ(again->Reads(), command->Reads());
@@ -964,11 +977,15 @@ TEST_F(CommandWireTest, EveryServedKindIsMadeAgainForItsCaller) {
 
         // The poster the server puts in is the caller, whoever the parameters were sent for.
         PlayAs("user_Bystander");
-        const std::shared_ptr<const Command> other = Made(CommandWire::Decode(*remote, CallerOf(kOtherCaller, c.kind)));
+        const std::shared_ptr<const Command> other =
+            Made(CommandWire::Decode(*remote, CallerOf(kOtherCaller, c.kind, store.get())));
         ASSERT_TRUE(other);
         // A mail goes to whom it names, the poster too.
         const bool namesItsPlayer = c.kind == CommandKind::Mailbox;
-        EXPECT_EQ(other->Reads(), namesItsPlayer ? command->Reads() : AsCaller(command->Reads(), userId, kOtherCaller));
+        std::vector<std::string> expected = namesItsPlayer ? command->Reads() : AsCaller(command->Reads(), userId, kOtherCaller);
+        // A raid's claim reads the tier of the place the server finds, and the other has none.
+        if (c.kind == CommandKind::RaidClaim) expected.pop_back();
+        EXPECT_EQ(other->Reads(), expected);
     }
     EXPECT_GT(served, 0);
     EXPECT_FALSE(CommandWire::KindNamed("no_such_kind"));
@@ -1017,6 +1034,17 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::ExamPromotion, "exam", docdb::Value(9), "out of range"},
         {CommandKind::PvpSeasonReward, "reward", docdb::Value("back:3"), "claimed on the device"},
         {CommandKind::PvpSeasonReward, "wins", docdb::Value(-1), "out of range"},
+        {CommandKind::TowerClaim, "tower", docdb::Value(-1), "out of range"},
+        {CommandKind::RaidClaim, "raid", docdb::Value("a/b"), "names no document"},
+        {CommandKind::RaidSettlement, "damage", docdb::Value(-1), "out of range"},
+        {CommandKind::RaidSettlement, "battle", docdb::Value("a/b"), "names no document"},
+        {CommandKind::RaidSettlement, "name_color", docdb::Value("E0A0301"), "too long"},
+        {CommandKind::RaidSettlement, "fallen", std::nullopt, "is missing"},
+        {CommandKind::ExpeditionClaim, "stage", docdb::Value(0), "out of range"},
+        {CommandKind::ExpeditionClaim, "grant", docdb::Value(ExpeditionLedger::kGrantsPerStage), "out of range"},
+        {CommandKind::ExpeditionClaim, "run", docdb::Value("2026-12-31"), "not a time"},
+        {CommandKind::ExpeditionClaim, "add", docdb::Value(docdb::Map{{"tp", 5}}), "which no card grants"},
+        {CommandKind::ExpeditionClaim, "add", docdb::Value(docdb::Map{{"gold", -5}}), "out of range"},
     };
     const std::string userId = "user_Wire";
     for (const auto& row : rows) {
@@ -1110,7 +1138,7 @@ TEST_F(CommandWireTest, ThroughTheChannelEveryServedKindAnswersAsInProcess) {
         const std::vector<docdb::Document> seeded = Seeded(userId, c);
         // A refusal of another player's command is the case's: made for this caller it is
         // another command, which the first test covers.
-        if (c.refused && SameForCaller(*c.refused(userId), userId, Read(*c.refused(userId)))) {
+        if (c.refused && SameForCaller(*c.refused(userId), userId, Read(*c.refused(userId)), *store)) {
             const CommandResult refused = CommandPath::CommitNow(remote, *c.refused(userId));
             EXPECT_EQ(refused.status, c.why.empty() ? CommandResult::Status::Done : CommandResult::Status::Refused);
             EXPECT_EQ(refused.reason, c.why);

@@ -1,6 +1,7 @@
 // The tower's energy, floors and reward claim in the store, also from two processes at once.
 #include <gtest/gtest.h>
 
+#include "backend/tower_commands.h"
 #include "game_world.h"
 #include "social/leaderboard_operations.h"
 
@@ -71,6 +72,46 @@ TEST_F(TowerAccessTest, AFailedSpendShowsItsErrorAndWritesNothing) {
     EXPECT_FALSE(spent);
     EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantUpdateUser));
     EXPECT_EQ(IntAt(UserPath(), "metadata.ninja_tower_energy"), -1);
+}
+
+// The world server's claim holds what the screen checked before posting: the season the
+// config opens for claims, and the place the server found on its leaderboard.
+TEST_F(TowerAccessTest, TheServersClaimIsForTheOpenSeasonsTopFiftyOnly) {
+    using Status = CommandResult::Status;
+    struct Case {
+        const char* what;
+        std::optional<docdb::Document> config;
+        bool ranked;
+        bool claimedBefore;
+        Status status;
+        std::string reason;
+    } cases[] = {
+        {"the open season's top 50", docdb::Document{{"ninja_tower_season", 2}, {"ninja_tower_allow_claim", true}}, true,
+         false, Status::Done, ""},
+        {"claims closed", docdb::Document{{"ninja_tower_season", 2}, {"ninja_tower_allow_claim", false}}, true, false,
+         Status::Refused, TowerRewardClaim::kNotOpen},
+        {"another season open", docdb::Document{{"ninja_tower_season", 3}, {"ninja_tower_allow_claim", true}}, true, false,
+         Status::Refused, TowerRewardClaim::kNotOpen},
+        {"no config", std::nullopt, true, false, Status::Refused, TowerRewardClaim::kNotOpen},
+        {"off the top 50", docdb::Document{{"ninja_tower_season", 2}, {"ninja_tower_allow_claim", true}}, false, false,
+         Status::Refused, TowerRewardClaim::kNotRanked},
+        {"claimed already", docdb::Document{{"ninja_tower_season", 2}, {"ninja_tower_allow_claim", true}}, true, true,
+         Status::Refused, TowerRewardClaim::kClaimed},
+    };
+    const std::string claimPath = "ninja_tower/2/claims/" + FirebaseManager::OwnUserId();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE((c.config ? store->Set("system/config", *c.config) : store->Delete("system/config")).ok());
+        ASSERT_TRUE((c.claimedBefore ? store->Set(claimPath, {{"item", "Back:1"}}) : store->Delete(claimPath)).ok());
+        const auto claim =
+            std::make_shared<const TowerRewardClaim>(2, FirebaseManager::OwnUserId(), "Back:1", TowerRewardClaim::Earned{c.ranked});
+        std::optional<CommandResult> answer;
+        CommandPath::Commit(*store, claim, [&](const CommandResult& r) { answer = r; });
+        ASSERT_TRUE(UntilReal([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer->status, c.status);
+        EXPECT_EQ(answer->reason, c.reason);
+        EXPECT_EQ(store->Get(claimPath).value.exists(), c.claimedBefore || c.status == Status::Done);
+    }
 }
 
 TEST_F(TowerAccessTest, TheRewardIsClaimedOnceAlsoFromTwoProcesses) {

@@ -51,6 +51,8 @@ const std::vector<std::string> kDenied = {"PermissionDenied"};
 const std::vector<std::string> kShut = {"PermissionDenied", "no answer"};
 // A command refused by its decoder (parameters it does not take) or by its plan.
 const std::vector<std::string> kRefused = {"refused", "PermissionDenied", "InvalidArgument"};
+// A command whose no is a verdict in its answer (a raid's reward): done, and nothing written.
+const std::vector<std::string> kToldNo = {"done"};
 
 Step Hello(const char* account, const char* user, Token token = Token::Signed,
            std::vector<std::string> answers = kAccepted) {
@@ -68,6 +70,25 @@ docdb::Document Promotion() {
     return {{"player_name", "Aki"}, {"device_id", kDevice}, {"exam", 1}, {"female", false}};
 }
 docdb::Document StarReward(int index) { return {{"source", "star_reward"}, {"grade", "D"}, {"index", index}}; }
+
+// The finished raid whose top place Aki holds, Bob the second; the raid still being fought.
+constexpr const char* kPastRaid = "kyuubi";
+constexpr const char* kLiveRaid = "titan";
+std::string RaidEntry(const char* user) { return std::string("raids/") + kPastRaid + "/leaderboard/" + user; }
+// The tower season the config opens, on whose leaderboard Aki stands.
+constexpr int kOpenSeason = 1;
+std::string TowerClaimOf(const char* user) { return "ninja_tower/" + std::to_string(kOpenSeason) + "/claims/" + user; }
+
+// Aki's expedition run in progress.
+const docdb::Timestamp kRunStarted = docdb::Timestamp::FromDateTime(
+    std::chrono::sys_days{std::chrono::year{2026} / 12 / 31} + std::chrono::hours(9));
+docdb::Document Card(docdb::Map add) {
+    return {{"run", kRunStarted}, {"stage", 1}, {"grant", 0}, {"add", std::move(add)}};
+}
+docdb::Document Settlement(const char* battle, int damage) {
+    return {{"raid", kLiveRaid}, {"battle", battle}, {"name", "Aki"}, {"name_color", "E0A030"},
+            {"damage", damage},  {"max_hp", 10000},  {"fallen", false}};
+}
 
 // What a modified client tries, on one connection, and what must be as it was after each
 // refused step. Later features add their rows here.
@@ -122,7 +143,32 @@ std::vector<Attempt> Attempts() {
          {Hello(kAki, kAkiUser), Run("tower_claim", {{"tower", 2}, {"item", "Back:1"}}, kRefused)},
          {aki, "ninja_tower/2/claims/" + std::string(kAkiUser)}},
 
+        {"a raid reward of a place it does not hold",
+         {Hello(kAki, kAkiAlt), Run("raid_claim", {{"raid", kPastRaid}, {"place", 1}}, kToldNo)},
+         {alt, RaidEntry(kAkiAlt)}},
+        {"an expedition card above what a card grants",
+         {Hello(kAki, kAkiUser), Run("expedition_claim", Card({{"gold", 1000000}}), kRefused),
+          Run("expedition_claim", Card({{"gold", 100}, {"token", 3}}), kRefused),
+          Run("expedition_claim", Card({{"tp", 5}}), kRefused)},
+         {aki}},
+        {"raid damage above what one battle deals",
+         {Hello(kAki, kAkiUser), Run("raid_settlement", Settlement("battle1", 100), kAccepted),
+          Run("raid_settlement", Settlement("battle2", 5000), kRefused)},
+         {"raids/" + std::string(kLiveRaid), "raids/" + std::string(kLiveRaid) + "/leaderboard/" + kAkiUser}},
+
         // ---- a reward twice ----
+        {"a tower season reward claimed twice",
+         {Hello(kAki, kAkiUser), Run("tower_claim", {{"tower", kOpenSeason}}, kAccepted),
+          Run("tower_claim", {{"tower", kOpenSeason}}, kRefused)},
+         {TowerClaimOf(kAkiUser)}},
+        {"a raid reward claimed twice",
+         {Hello(kAki, kAkiUser), Run("raid_claim", {{"raid", kPastRaid}}, kAccepted),
+          Run("raid_claim", {{"raid", kPastRaid}}, kToldNo)},
+         {aki, RaidEntry(kAkiUser)}},
+        {"an expedition card claimed twice",
+         {Hello(kAki, kAkiUser), Run("expedition_claim", Card({{"gold", 100}}), kAccepted),
+          Run("expedition_claim", Card({{"gold", 100}}), kRefused)},
+         {aki}},
 
         {"a star reward claimed twice",
          {Hello(kAki, kAkiAlt), Run("purchase", StarReward(1), kAccepted), Run("purchase", StarReward(1), kRefused)},
@@ -131,6 +177,13 @@ std::vector<Attempt> Attempts() {
         {"an exam's promotion claimed twice",
          {Hello(kAki, kAkiUser), Run("exam_promotion", Promotion(), kAccepted), Run("exam_promotion", Promotion(), kRefused)},
          {aki}},
+
+        // ---- another player's rewards ----
+        {"a claim of another player's rewards",
+         {Hello(kAki, kAkiAlt), Run("raid_claim", {{"raid", kPastRaid}, {"user_id", kBobUser}}, kToldNo),
+          Run("tower_claim", {{"tower", kOpenSeason}, {"user_id", kBobUser}}, kRefused),
+          Run("expedition_claim", Card({{"gold", 100}}), kRefused)},
+         {bob, RaidEntry(kBobUser), TowerClaimOf(kBobUser)}},
 
         // ---- the other side of a room ----
         {"a room signal on the other side's fields",
@@ -193,6 +246,22 @@ protected:
                                  "ninja_tower/2/claims/" + std::string(kAkiUser), UserPath(kAkiNew)}) {
             ASSERT_TRUE(db.Delete(path).ok());
         }
+        // Aki holds the open season's first place and a finished raid's; Bob is behind on both.
+        ASSERT_TRUE(db.Merge("system/config", {{"ninja_tower_season", kOpenSeason}, {"ninja_tower_allow_claim", true}}).ok());
+        for (const char* user : {kAkiUser, kBobUser}) {
+            const bool aki = std::string(user) == kAkiUser;
+            ASSERT_TRUE(db.Set("ninja_tower/" + std::to_string(kOpenSeason) + "/leaderboard/" + user,
+                               {{"floor", aki ? 30 : 20}, {"name", user}})
+                            .ok());
+            ASSERT_TRUE(db.Delete(TowerClaimOf(user)).ok());
+            ASSERT_TRUE(db.Set(RaidEntry(user), {{"score", aki ? 900 : 800}, {"name", user}}).ok());
+        }
+        ASSERT_TRUE(db.Set(std::string("raids/") + kPastRaid, {{"active", false}, {"hp", 0}, {"maxHp", 1000}}).ok());
+        ASSERT_TRUE(db.Set(std::string("raids/") + kPastRaid + "/rewards/top10", {{"token", 400}}).ok());
+        ASSERT_TRUE(db.Set(std::string("raids/") + kLiveRaid, {{"active", true}, {"hp", 8000}, {"maxHp", 10000}}).ok());
+        ASSERT_TRUE(db.Merge(UserPath(kAkiUser),
+                             {{"expedition_run", docdb::Map{{"started", kRunStarted}, {"claims", docdb::Map{}}}}})
+                        .ok());
     }
 
     std::string TokenOf(const Step& step) {

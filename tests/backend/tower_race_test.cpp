@@ -17,6 +17,8 @@ constexpr int kPeers = 4;
 constexpr int kRounds = 12;
 
 std::string RoundUser(int round) { return "user_Tower" + std::to_string(round); }
+// The season whose reward the config opens; every round's player is among its top 50.
+constexpr int kSeason = 4;
 
 class TowerRacePeer : public GameWorld {
 public:
@@ -50,7 +52,7 @@ TEST_F(TowerRacePeer, PeerProcessSpendsOrClaims) {
         // "energy <day>": the parent's day, the same for every peer even across midnight.
         if (peer->script().rfind("energy ", 0) == 0) {
             for (int i = SpendAll(std::stoi(peer->script().substr(7))); i > 0; --i) peer->Report("spent " + std::to_string(round));
-        } else if (Claim(round + 1)) {
+        } else if (Claim(kSeason)) {
             peer->Report("claimed " + std::to_string(round));
         }
         EXPECT_FALSE(ErrorShown()) << ShownTitle();
@@ -67,8 +69,12 @@ TEST_P(TowerRace, EveryRoundsEnergyIsSpentThreeTimesAndEachRewardClaimedOnce) {
     };
     for (const Case& c : {Case{"energy " + std::to_string(Today()), "spent ", 3}, Case{"claim", "claimed ", 1}}) {
         SCOPED_TRACE(c.script);
+        ASSERT_TRUE(db().Set("system/config", {{"ninja_tower_season", kSeason}, {"ninja_tower_allow_claim", true}}).ok());
         for (int round = 0; round < kRounds; ++round) {
             ASSERT_TRUE(db().Set("users/" + RoundUser(round), {{"device_id", Peer::kDeviceId}, {"token", 1}}).ok());
+            ASSERT_TRUE(db().Set("ninja_tower/" + std::to_string(kSeason) + "/leaderboard/" + RoundUser(round),
+                                 {{"floor", 10 + round}, {"name", "Aki"}})
+                            .ok());
         }
         const auto peers = Race("TowerRacePeer.PeerProcessSpendsOrClaims", kPeers, c.script);
         for (int round = 0; round < kRounds; ++round) {
@@ -77,6 +83,6 @@ TEST_P(TowerRace, EveryRoundsEnergyIsSpentThreeTimesAndEachRewardClaimedOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, TowerRace, kBothStores, SharedKindParamName);
+INSTANTIATE_TEST_SUITE_P(AllStores, TowerRace, kAllStores, SharedKindParamName);
 
 }  // namespace

@@ -181,3 +181,36 @@ TEST_F(ExpeditionLedgerTest, TwoProcessesRacingStartOnceAndGrantOnce) {
 }
 
 }  // namespace
+
+// Made again on the server, a card grants no more than a card of the stored rank rolls at its
+// best (the gold doubled), one balance at a time.
+TEST_F(ExpeditionLedgerTest, TheServersClaimHoldsTheCardToTheStoredRanksBestRoll) {
+    struct Case {
+        const char* rank;  // none stored when empty
+        ExpeditionClaim::Balances add;
+        Verdict expected;
+    } cases[] = {
+        {"", {{"gold", 798}}, Verdict::Done},
+        {"", {{"gold", 799}}, Verdict::Refused},
+        {"Genin", {{"token", 3}}, Verdict::Done},
+        {"NinjaTutor", {{"token", 4}}, Verdict::Refused},
+        {"Jounin", {{"gold", 2394}}, Verdict::Done},
+        {"Jounin", {{"gold", 2395}}, Verdict::Refused},
+        {"NinjaTutor", {{"gold", 3990}}, Verdict::Done},
+        {"Genin", {{"gold", 100}, {"token", 1}}, Verdict::Refused},
+        {"Genin", {{"tp", 1}}, Verdict::Refused},
+        {"Genin", {}, Verdict::Done},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rank) + " " + (c.add.empty() ? "scroll" : c.add.front().first));
+        docdb::Document user{{"gold", 1000}, {"expedition_run", docdb::Map{{"started", docdb::Timestamp::FromDateTime(noon)},
+                                                                          {"claims", docdb::Map{}}}}};
+        if (*c.rank) user["rank"] = c.rank;
+        ASSERT_TRUE(store->Set(UserPath(), user).ok());
+        const auto claim = std::make_shared<const ExpeditionClaim>(UserPath(), noon, 1, 0, c.add, true);
+        EXPECT_EQ(Commit(*store, claim).status, c.expected);
+        if (c.expected == Verdict::Refused) {
+            EXPECT_EQ(Gold(), 1000);
+        }
+    }
+}

@@ -15,9 +15,9 @@ constexpr int kPeers = 4;
 // Each round is a player of its own, whose run the peers start and whose cards they take together.
 constexpr int kRounds = 8;
 constexpr int kStages = 5;
-const GameUtility::DateTime kNoon = Utc(2026, 3, 2, 12);
 
-std::string RoundPath(int round) { return "users/user_Expedition" + std::to_string(round); }
+std::string RoundUser(int round) { return "user_Expedition" + std::to_string(round); }
+std::string RoundPath(int round) { return "users/" + RoundUser(round); }
 
 class ExpeditionRacePeer : public GameWorld {};
 
@@ -27,8 +27,11 @@ TEST_F(ExpeditionRacePeer, PeerProcessStartsAndTakesEveryCard) {
     using Verdict = CommandResult::Status;
     peer->Ready();
     for (int round = 0; round < kRounds; ++round) {
+        PlayAs(RoundUser(round));
+        // A world server holds the start to its own clock.
+        const auto now = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
         std::optional<CommandResult> start;
-        CommandPath::Commit(*sharedStore, std::make_shared<const ExpeditionStart>(RoundPath(round), kNoon),
+        CommandPath::Commit(*sharedStore, std::make_shared<const ExpeditionStart>(RoundPath(round), now),
                             [&](const CommandResult& r) { start = r; });
         ASSERT_TRUE(UntilReal([&] { return start.has_value(); }));
         ASSERT_NE(start->status, Verdict::Failed) << start->reason;
@@ -63,6 +66,6 @@ TEST_P(ExpeditionRace, OneProcessStartsTheRunAndEachCardIsTakenOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, ExpeditionRace, kBothStores, SharedKindParamName);
+INSTANTIATE_TEST_SUITE_P(AllStores, ExpeditionRace, kAllStores, SharedKindParamName);
 
 }  // namespace

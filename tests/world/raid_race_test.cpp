@@ -134,6 +134,6 @@ TEST_P(RaidRace, EachPlayersRewardIsPaidOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothStores, RaidRace, kBothStores, SharedKindParamName);
+INSTANTIATE_TEST_SUITE_P(AllStores, RaidRace, kAllStores, SharedKindParamName);
 
 }  // namespace
