@@ -13,6 +13,7 @@
 #include "data/text_format.h"
 #include "data/wallet.h"
 #include "engine/camera2d.h"
+#include "engine/hit_area.h"
 #include "engine/main_thread.h"
 #include "engine/sprite_renderer.h"
 #include "exams/exam_commands.h"
@@ -51,7 +52,11 @@ engine::Routine PhysObject::Expire() {
 void PhysObject::Update() {
     if (!body || gameObject()->destroyPending()) return;
     auto* at = GetComponent<engine::Transform2D>();
-    if (at && at->WorldPosition().y < outOfSightY && body->Velocity().y < 0) engine::Destroy(gameObject());
+    if (!at) return;
+    const engine::Vec2 p = at->WorldPosition();
+    if ((p.y < outOfSightY && body->Velocity().y < 0) || p.x > outOfSightX || p.x < -outOfSightX) {
+        engine::Destroy(gameObject());
+    }
 }
 
 void PhysObject::Throw(engine::Random& random) {
@@ -212,8 +217,11 @@ void MinigameFruitNinja::Throw() {
     object->AddComponent<engine::Transform2D>()->localPosition = at;
     auto* picture = object->AddComponent<engine::SpriteRenderer>();
     picture->sprite = kind.sprite;
-    picture->size = {kind.radius * 2.2f, kind.radius * 2.2f};
+    // The round body is as wide as the picture: a fingertip on the fruit's rim still counts.
+    picture->size = {kind.radius * 2, kind.radius * 2};
     picture->pivot = {0.5f, 0.5f};
+    // Where tools aim a tap at the object (the body decides what a tap hits).
+    object->AddComponent<engine::BoxHitArea>()->size = {kind.radius * 1.4f, kind.radius * 1.4f};
     auto* body = object->AddComponent<physics::Body2D>();
     body->shape = physics::Shape::Circle;
     body->radius = kind.radius;
@@ -427,14 +435,15 @@ void MinigameFruitNinja::RegisterTemplate() {
         game->heartFull = Picture("heart_full");
         game->heartEmpty = Picture("heart_empty");
         game->bombSound = "audio/sfx/critical_hit.wav";
-        game->physObjects = {{"Peach", Picture("peach"), 0.6f, 100},
-                             {"Melon", Picture("melon"), 0.75f, 100},
-                             {"Persimmon", Picture("persimmon"), 0.55f, 100}};
-        game->bombs = {{"Bomb", Picture("bomb"), 0.6f, 100}};
+        game->physObjects = {{"Peach", Picture("peach"), 0.7f, 100},
+                             {"Melon", Picture("melon"), 0.8f, 100},
+                             {"Persimmon", Picture("persimmon"), 0.65f, 100}};
+        game->bombs = {{"Bomb", Picture("bomb"), 0.65f, 100}};
         // Below the bottom edge (5.4 units under the middle), near each side.
         game->spawnPointsLeft = {{-8.4f, -6.2f}, {-6.8f, -6.2f}, {-5.2f, -6.2f}};
         game->spawnPointsRight = {{8.4f, -6.2f}, {6.8f, -6.2f}, {5.2f, -6.2f}};
-        game->stages = {{5, 1.2f, 2.0f, 0.15f}, {7, 0.9f, 1.6f, 0.25f}, {9, 0.6f, 1.3f, 0.3f}};
+        // A gentle first stage, then quicker throws and more bombs.
+        game->stages = {{4, 1.8f, 2.4f, 0.1f}, {6, 1.0f, 1.8f, 0.2f}, {8, 0.6f, 1.3f, 0.3f}};
 
         // The play field: the backdrop and the world of thrown objects, 10.8 units high.
         auto* main = build::Fill(&root, "Main");

@@ -25,16 +25,18 @@ struct FruitNinjaStage {
 };
 
 // One thrown target or bomb: a picture on a round body under the minigame's field. It goes
-// away by itself 6 s after it was made, or once it has fallen out of sight, whichever is
-// first, and with it its body and its handlers.
+// away by itself 6 s after it was made, or once it has fallen below or flown past the sides
+// of the view, whichever is first, and with it its body and its handlers.
 class PhysObject : public engine::Behaviour {
 public:
     bool isBomb = false;
     bool isLeft = false;
     physics::Body2D* body = nullptr;
-    // Seconds from creation to removal, and the line below which a falling object is gone.
+    // Seconds from creation to removal, the line below which a falling object is gone, and
+    // how far from the middle an object is past either side.
     double lifetime = 6;
     float outOfSightY = -7.5f;
+    float outOfSightX = 10.6f;
 
     // Raised by Click with the tapped object's isBomb; the minigame sets it when it starts
     // and clears it when it stops.

@@ -225,6 +225,12 @@ TEST_F(FruitSlicingTest, InterruptionsStillGiveOneResult) {
                 game->LoseHeart();
                 game->LoseHeart();
                 player.tapTargets = false;
+                ASSERT_TRUE(player.PlayUntil([this] { return !Banner().empty(); }, 30));
+                EXPECT_EQ(game->HeartsLeft(), 0);
+                // A bomb tapped in the very frame the stage ended costs nothing more.
+                ASSERT_TRUE(PhysObject::OnClick);
+                PhysObject::OnClick(true);
+                EXPECT_EQ(game->HeartsLeft(), 0);
                 ASSERT_TRUE(UntilResultOrOffer(player));
                 ASSERT_TRUE(Answer(false));
                 EXPECT_FALSE(PopupShown()) << "one offer";
@@ -301,7 +307,8 @@ TEST_F(FruitSlicingTest, ThrownObjectsAreRemovedWithTheirBodies) {
     ASSERT_TRUE(idle.PlayUntil([this] { return game->Thrown().size() == 1; }, 10));
     PhysObject* first = game->Thrown().front();
     engine::Ref<PhysObject> kept = first->RefAs(first);
-    kept->outOfSightY = -1000;  // kept from falling away: only its time ends it
+    kept->outOfSightY = -1000;  // kept from falling or flying away: only its time ends it
+    kept->outOfSightX = 1000;
     idle.PlayUntil([] { return false; }, 5.8);
     EXPECT_TRUE(kept) << "still there before 6 s";
     idle.PlayUntil([] { return false; }, 0.3);
