@@ -464,7 +464,8 @@ void MinigameFruitNinja::RegisterTemplate() {
         glare->raycastTarget = false;
         game->bombClicked = flash;
 
-        auto* life = build::Node(&root, "Life", {60, 60, 300, 90}, {0, 0});
+        // Below the corner where the frame rate may show.
+        auto* life = build::Node(&root, "Life", {210, 120, 300, 90}, {0, 0});
         for (int i = 0; i < kHearts; ++i) {
             auto* heart = build::Node(life, "Heart" + std::to_string(i + 1), {-95.0f + 95.0f * static_cast<float>(i), 0, 84, 84});
             auto* image = heart->AddComponent<Image>();
