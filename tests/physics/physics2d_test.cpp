@@ -10,6 +10,8 @@
 #include "engine/time.h"
 #include "physics/physics2d.h"
 #include "test_world.h"
+#include "ui/builder.h"
+#include "ui/pointer.h"
 
 namespace {
 
@@ -176,6 +178,40 @@ TEST_F(Physics2D, PointerReleasesMapThroughTheCamera) {
     }
     world.Frames(1);
     EXPECT_FALSE(PhysicsWorld2D::PointerReleaseInWorld(*camera).has_value());
+}
+
+// A tap or a drag is heard where the pointer lifts, unless a control takes that release.
+TEST_F(Physics2D, TapsAndDragsAreHeardWhereThePointerLifts) {
+    auto* camera = GameObject::Create("Camera")->AddComponent<engine::Camera2D>();
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<ui::RectTransform>()->Stretch();
+    ui::build::TextButton(canvas, "Button", {-760, -340, 200, 200}, "Go", ui::build::palette::kButton);
+    struct Case {
+        const char* what;
+        ui::Vec2 press, release;
+        bool heard;
+        Vec2 world;
+    };
+    const Case cases[] = {
+        {"a tap", {960, 540}, {960, 540}, true, {0, 0}},
+        {"a drag across the field", {400, 800}, {1160, 340}, true, {2, 2}},
+        {"a tap on a control", {200, 200}, {200, 200}, false, {}},
+        {"a drag that ends on a control", {960, 540}, {200, 200}, false, {}},
+    };
+    ui::Pointer pointer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pointer.Press(c.press);
+        pointer.Move({(c.press.x + c.release.x) / 2, (c.press.y + c.release.y) / 2});
+        pointer.Release(c.release);
+        world.Frames(1);
+        const auto point = PhysicsWorld2D::PointerReleaseInWorld(*camera);
+        ASSERT_EQ(point.has_value(), c.heard);
+        if (point) {
+            EXPECT_NEAR(point->x, c.world.x, 1e-4f);
+            EXPECT_NEAR(point->y, c.world.y, 1e-4f);
+        }
+    }
 }
 
 TEST_F(Physics2D, BodiesLeaveWithTheirObjectsAndOutliveNoWorld) {
