@@ -151,8 +151,10 @@ void Body2D::Awake() {
     if (!transform_) transform_ = gameObject()->AddComponent<engine::Transform2D>();
 }
 
-void Body2D::OnEnable() {
-    PhysicsWorld2D* world = gameObject()->GetComponentInParent<PhysicsWorld2D>();
+void Body2D::OnEnable() { Register(); }
+
+void Body2D::Register() {
+    PhysicsWorld2D* world = gameObject() ? gameObject()->GetComponentInParent<PhysicsWorld2D>() : nullptr;
     if (!world || !world->world_) return;
     world_ = world->RefAs(world);
     world->Add(this);
@@ -175,6 +177,8 @@ void Body2D::Release() {
 
 bool Body2D::Ensure() {
     if (body_) return true;
+    // A body enabled before its world woke finds it on first use.
+    if (!registered_ && IsActiveAndEnabled()) Register();
     if (!registered_ || !world_) return false;
     Create();
     return body_ != nullptr;

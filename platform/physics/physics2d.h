@@ -128,6 +128,7 @@ private:
     friend class PhysicsWorld2D;
     // Enters the simulation now if the body is live and not in it yet; false when it cannot.
     bool Ensure();
+    void Register();
     void Create();
     void Release();
     void SyncTransform();
