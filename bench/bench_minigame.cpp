@@ -47,12 +47,14 @@ void BM_FruitSlicingFrame(benchmark::State& state) {
         // Kept in the air for the whole run: the cost of a body does not depend on where it is.
         thrown->lifetime = 1e9;
         thrown->outOfSightY = -1e9f;
+        thrown->outOfSightX = 1e9f;
         thrown->Throw(random);
     }
     eng.PumpFrames(1);
     for (auto _ : state) {
-        // A tap on empty sky each frame: the point test runs over every body and finds none.
-        engine::Input::ReleasePointer({1900, 20, false});
+        // A tap each frame far from every path: the point test runs over every body and finds
+        // none, so all of them stay for the whole run.
+        engine::Input::ReleasePointer({-4000, -4000, false});
         eng.RunFrame(1.0 / 60);
     }
     state.counters["bodies"] = static_cast<double>(game->physicsWorld->bodyCount());
