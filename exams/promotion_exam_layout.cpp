@@ -11,6 +11,7 @@
 #include "exams/canvas_kekkai_puzzle.h"
 #include "exams/exam_catalogue.h"
 #include "exams/exam_minigame_stand_ins.h"
+#include "exams/minigame_fruit_ninja.h"
 #include "exams/minigame_multiple_choice.h"
 #include "exams/promotion_exam.h"
 #include "services/video_player.h"
@@ -142,7 +143,8 @@ engine::GameObject* BuildWindow(engine::GameObject& root, PromotionExam& exam, c
         } else {
             // The driver shows these itself, after their opening; the rest start with the window.
             const bool driverShows = GiveDialogues<ExamFlagTrial>(carrier, w) || GiveDialogues<MinigameRunner>(carrier, w) ||
-                                     GiveDialogues<MinigameMultipleChoice>(carrier, w);
+                                     GiveDialogues<MinigameMultipleChoice>(carrier, w) ||
+                                     GiveDialogues<MinigameFruitNinja>(carrier, w);
             GiveDialogues<CanvasWeaponSelectionMiniGame>(carrier, w);
             GiveDialogues<CanvasChuninExamQuiz>(carrier, w);
             GiveDialogues<CanvasJouninExamHandSeals>(carrier, w);
@@ -215,6 +217,7 @@ void PromotionExam::RegisterTemplates() {
     RegisterExamMinigameStandIns();
     if (!content::Templates::Find("CanvasChuninExamQuiz")) CanvasChuninExamQuiz::RegisterTemplate();
     if (!content::Templates::Find("MinigameMultipleChoice")) MinigameMultipleChoice::RegisterTemplate();
+    if (!content::Templates::Find(MinigameFruitNinja::kTemplate)) MinigameFruitNinja::RegisterTemplate();
     if (!content::Templates::Find("CanvasJouninExamHandSeals")) CanvasJouninExamHandSeals::RegisterTemplate();
     if (!content::Templates::Find("CanvasKekkaiPuzzle")) CanvasKekkaiPuzzle::RegisterTemplate();
     struct Exam {
