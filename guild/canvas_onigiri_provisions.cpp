@@ -43,6 +43,8 @@ CanvasOnigiriProvisions* CanvasOnigiriProvisions::Build(engine::GameObject* pare
     using namespace ui;
     namespace pal = build::palette;
     auto* root = build::Panel(parent, "OnigiriProvisions", {0, 250, 420, 56}, pal::kPanelLight, {0.5f, 0});
+    // Shown only once its texts exist: showing reads the record into them.
+    root->SetActive(false);
     auto* bar = root->AddComponent<CanvasOnigiriProvisions>();
     engine::Ref<CanvasOnigiriProvisions> self = bar->RefAs(bar);
     build::Label(root, "OnigiriIcon", {-170, 0, 70, 44}, "Oni", 20);
@@ -54,6 +56,7 @@ CanvasOnigiriProvisions* CanvasOnigiriProvisions::Build(engine::GameObject* pare
     build::Label(root, "ProvisionsIcon", {60, 0, 60, 44}, "Prov", 20);
     bar->provisions = build::Label(root, "Provisions", {140, 0, 120, 44}, "0", 24);
     bar->provisions->color = Color::FromBytes(0xC8, 0x74, 0x3F, 255);
+    root->SetActive(true);
     return bar;
 }
 

@@ -20,6 +20,8 @@ GuildActivityPanel* GuildActivityPanel::Build(engine::GameObject* parent, const 
     namespace pal = build::palette;
     constexpr float w = 640, h = 560;
     auto* root = build::Panel(parent, name, {0, 40, w, h}, pal::kPanel);
+    // Shown only once its controls exist: showing reads the log into them.
+    root->SetActive(false);
     auto* panel = root->AddComponent<GuildActivityPanel>();
     engine::Ref<GuildActivityPanel> self = panel->RefAs(panel);
     auto* title = build::Label(root, "Title", {24, 40, 300, 50}, "Guild Activity", 30, TextAlign::MiddleLeft, {0, 0});
@@ -53,6 +55,7 @@ GuildActivityPanel* GuildActivityPanel::Build(engine::GameObject* parent, const 
     copy->onClick.AddListener([self] {
         if (GuildActivityPanel* open = self.get()) open->CopyLog();
     });
+    root->SetActive(true);
     return panel;
 }
 
