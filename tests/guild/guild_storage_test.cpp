@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "backend/notification_manager.h"
 #include "engine/device.h"
+#include "services/local_notifications.h"
 #include "game_world.h"
 #include "guild/canvas_guild_storage.h"
 #include "guild/canvas_onigiri_provisions.h"
@@ -165,6 +167,16 @@ TEST_F(GuildStorage, OpeningDuringTheGuildsWarClosesIt) {
 
 class OnigiriBar : public GuildStorageWorld {
 protected:
+    OnigiriBar() {
+        services::NotificationService::Reset();
+        if (!NotificationManager::Instance) NotificationManager::Create();
+        Frames(1);
+    }
+    ~OnigiriBar() override { services::NotificationService::Reset(); }
+    static std::vector<services::LocalNotification> Scheduled() {
+        auto* local = dynamic_cast<services::LocalNotifications*>(&services::NotificationService::Installed());
+        return local ? local->Scheduled() : std::vector<services::LocalNotification>{};
+    }
     CanvasOnigiriProvisions* Bar() {
         auto* bar = CanvasOnigiriProvisions::Build(engine::GameObject::Create("Canvas"));
         Settle();
@@ -181,11 +193,12 @@ TEST_F(OnigiriBar, RefillsWhenDueAndStampsTheNext) {
         std::optional<int> dueInMinutes;  // none: no time stored
         int shown;
         bool stamped;
+        int notifyInMinutes;  // 0: nothing scheduled
     } cases[] = {
-        {"due a minute ago", 3, -1, 10, true},
-        {"due in an hour", 3, 60, 3, false},
-        {"no time stored yet", 3, std::nullopt, 3, true},
-        {"no onigiri stored", std::nullopt, 60, 10, false},
+        {"due a minute ago", 3, -1, 10, true, 180},
+        {"due in an hour", 3, 60, 3, false, 0},
+        {"no time stored yet", 3, std::nullopt, 3, true, 150},
+        {"no onigiri stored", std::nullopt, 60, 10, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +208,7 @@ TEST_F(OnigiriBar, RefillsWhenDueAndStampsTheNext) {
         if (c.dueInMinutes) {
             ASSERT_TRUE(store->Merge(UserPath(), {{"metadata", Map{{"last_onigiri_refresh", Ago(std::chrono::minutes(-*c.dueInMinutes))}}}}).ok());
         }
+        const std::size_t scheduledBefore = Scheduled().size();
         CanvasOnigiriProvisions* bar = Bar();
         const std::string shown = std::to_string(c.shown) + "/10";
         EXPECT_TRUE(UntilReal([&] { return bar->onigiri->text == shown && !LoadingShown(); })) << bar->onigiri->text;
@@ -213,6 +227,14 @@ TEST_F(OnigiriBar, RefillsWhenDueAndStampsTheNext) {
         ASSERT_TRUE(next);
         if (c.stamped) EXPECT_EQ(next->ToDateTime(), kNow + std::chrono::minutes(150));
         else EXPECT_NE(next->ToDateTime(), kNow + std::chrono::minutes(150));
+        // The notice goes by the device's clock.
+        const std::vector<services::LocalNotification> scheduled = Scheduled();
+        ASSERT_EQ(scheduled.size(), scheduledBefore + (c.notifyInMinutes ? 1 : 0));
+        if (c.notifyInMinutes) {
+            const auto ahead = scheduled.back().fireTime - std::chrono::system_clock::now();
+            using Minutes = std::chrono::duration<double, std::ratio<60>>;
+            EXPECT_NEAR(Minutes(ahead).count(), c.notifyInMinutes, 1.0);
+        }
         engine::Destroy(bar->gameObject()->parent());
         Frames(1);
     }
