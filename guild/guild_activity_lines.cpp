@@ -9,6 +9,21 @@ namespace {
 
 std::string Text(int number) { return std::to_string(number); }
 
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The length of the builders' tag that starts `text`, 0 when it starts none.
+std::size_t KnownTag(std::string_view text) {
+    for (const std::string_view fixed : {"</color>", "<color=red>", "<i>", "</i>", "<color=#FFA500>"}) {
+        if (text.substr(0, fixed.size()) == fixed) return fixed.size();
+    }
+    constexpr std::string_view open = "<color=#";
+    if (text.substr(0, open.size()) != open || text.size() < open.size() + 7) return 0;
+    for (std::size_t i = open.size(); i < open.size() + 6; ++i) {
+        if (!IsHex(text[i])) return 0;
+    }
+    return text[open.size() + 6] == '>' ? open.size() + 7 : 0;
+}
+
 }  // namespace
 
 std::string GuildActivityLines::Plain(std::string_view name) {
@@ -106,4 +121,27 @@ std::string GuildActivityLines::Distinct(std::string_view line) {
 
 std::string_view GuildActivityLines::Shown(std::string_view stored) {
     return stored.substr(0, stored.find(kSeparator));
+}
+
+std::string GuildActivityLines::Readable(std::string_view stored) {
+    std::string_view line = Shown(stored).substr(0, kMaxShownLine);
+    bool known = true;
+    for (std::size_t i = 0; i < line.size() && known;) {
+        if (line[i] == '>') known = false;
+        if (line[i] != '<') {
+            ++i;
+            continue;
+        }
+        const std::size_t tag = KnownTag(line.substr(i));
+        known = tag > 0;
+        i += tag;
+    }
+    if (known) return std::string(line);
+    std::string plain;
+    for (const char c : line) {
+        if (c == '<') plain += "\u2039";
+        else if (c == '>') plain += "\u203A";
+        else plain += c;
+    }
+    return plain;
 }

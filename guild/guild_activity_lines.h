@@ -53,4 +53,10 @@ struct GuildActivityLines {
     static std::string Distinct(std::string_view line);
     // What a reader shows of a stored line: the part before the first "|@|".
     static std::string_view Shown(std::string_view stored);
+    // Cut to this where it shows.
+    static constexpr std::size_t kMaxShownLine = 2000;
+    // A stored line as the log shows it: Shown, cut to kMaxShownLine, with its tags kept only
+    // when every one is a tag the builders write (a colour, italics); a line with any other
+    // tag was not written by them and shows its brackets as text.
+    static std::string Readable(std::string_view stored);
 };

@@ -90,8 +90,7 @@ void GuildActivityPanel::Refresh() {
 void GuildActivityPanel::ShowLines(const std::vector<std::string>& lines) {
     std::string shown;
     for (const std::string& line : lines) {
-        const std::string_view text = GuildActivityLines::Shown(line);
-        shown = std::string(text.substr(0, kMaxShownLine)) + "\n" + shown;
+        shown = GuildActivityLines::Readable(line) + "\n" + shown;
     }
     if (log) log->SetText(std::move(shown));
     if (logCount) logCount->SetText(TextFormat::Format(kCountFormat, lines.size()));

@@ -23,8 +23,6 @@ public:
     static constexpr const char* kHelp = "The total number of entries. Auto clears after logs reached (+-) 150th";
     static constexpr const char* kRefreshCaption = "Refresh";
     static constexpr int kCooldownSeconds = 20;
-    // A line longer than this is cut where it shows.
-    static constexpr std::size_t kMaxShownLine = 2000;
 
     ui::Text* log = nullptr;
     ui::Text* logCount = nullptr;

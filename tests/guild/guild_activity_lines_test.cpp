@@ -46,7 +46,24 @@ TEST(GuildActivityLines, EveryEventWritesItsLine) {
          std::string(kPrefix) + "<color=#FDCEFF>Bo</color> relieved <color=#6AFD68>Aki</color> as a defender."},
         {L::GuildAttacked(kWhen, "Oak"), std::string(kPrefix) + "a ninja from Oak attacked your guild!"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.line, c.expected);
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.line, c.expected);
+        EXPECT_EQ(L::Readable(c.line), c.line) << "the log shows its own lines as written";
+    }
+}
+
+TEST(GuildActivityLines, ALineWithTagsOfItsOwnShowsThemAsText) {
+    const struct {
+        std::string stored;
+        std::string shown;
+    } cases[] = {
+        {"<size=200>big</size>", "\u2039size=200\u203Abig\u2039/size\u203A"},
+        {"<color=#12345>x</color>", "\u2039color=#12345\u203Ax\u2039/color\u203A"},
+        {"a > b", "a \u203A b"},
+        {"<i>kept</i>|@|ab12", "<i>kept</i>"},
+        {std::string(2500, 'x'), std::string(L::kMaxShownLine, 'x')},
+    };
+    for (const auto& c : cases) EXPECT_EQ(L::Readable(c.stored), c.shown) << c.stored;
 }
 
 TEST(GuildActivityLines, OtherPlayersTextsStayPlainAndShort) {
