@@ -93,6 +93,8 @@ void CanvasOnigiriProvisions::RefreshData() {
         const GuildMemberData member = GuildMemberData::Read(*user);
         if (member.onigiri) bar->ShowOnigiri(*member.onigiri);
         if (bar->provisions) bar->provisions->SetText(std::to_string(member.provisions));
+        // The stock is a guild member's; a player without a guild has no refill to take.
+        if (member.guildId.empty()) return;
         const bool stamped = member.nextOnigiriRefill.has_value();
         if (stamped) ShowLoading();
         ServerTime::Get([self, stamped](ServerTime::DateTime now) {

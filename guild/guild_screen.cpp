@@ -53,6 +53,8 @@ void GuildScreen::RegisterTemplate() {
         using namespace ui;
         namespace pal = build::palette;
         HubScreen::BuildPlaceholder(root, "Guild");
+        // Hidden while built: the panels read the store only once the screen is shown.
+        root.SetActive(false);
         auto* screen = root.AddComponent<GuildScreen>();
         engine::Ref<GuildScreen> self = screen->RefAs(screen);
         screen->onigiriBar = CanvasOnigiriProvisions::Build(&root);
@@ -67,6 +69,5 @@ void GuildScreen::RegisterTemplate() {
         screen->storagePanel = CanvasGuildStorage::Build(&root);
         screen->activityPanel = GuildActivityPanel::Build(&root, "GuildActivity");
         screen->activityPanel->gameObject()->SetActive(false);
-        root.SetActive(false);
     });
 }

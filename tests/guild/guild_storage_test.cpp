@@ -12,7 +12,9 @@
 #include "game_world.h"
 #include "guild/canvas_guild_storage.h"
 #include "guild/canvas_onigiri_provisions.h"
+#include "content/template.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_screen.h"
 #include "guild/guild_activity_lines.h"
 #include "guild/guild_activity_panel.h"
 #include "guild/guild_status.h"
@@ -204,7 +206,7 @@ TEST_F(OnigiriBar, RefillsWhenDueAndStampsTheNext) {
         SCOPED_TRACE(c.name);
         docdb::Map data{{"provisions", 1200}};
         if (c.stock) data["onigiri"] = *c.stock;
-        ASSERT_TRUE(store->Update(UserPath(), {{"guild_data", data}, {"metadata", docdb::Map{}}}).ok());
+        ASSERT_TRUE(store->Update(UserPath(), {{"guild", kGuild}, {"guild_data", data}, {"metadata", docdb::Map{}}}).ok());
         if (c.dueInMinutes) {
             ASSERT_TRUE(store->Merge(UserPath(), {{"metadata", Map{{"last_onigiri_refresh", Ago(std::chrono::minutes(-*c.dueInMinutes))}}}}).ok());
         }
@@ -372,6 +374,25 @@ TEST_F(ActivityLog, CopyAndHelpSayWhatTheyDid) {
     DismissPopup();
     ASSERT_TRUE(ButtonAt(panel->gameObject(), "BtnHelp")->Click());
     EXPECT_TRUE(NoticeIs("The total number of entries. Auto clears after logs reached (+-) 150th"));
+}
+
+// The guild screen shows the member's bar and opens both panels from its own buttons.
+TEST_F(GuildStorageWorld, TheGuildScreenOpensTheLogAndTheStorage) {
+    Member({{"provisions", 700}, {"onigiri", 4}}, {{"metadata", Map{{"last_onigiri_refresh", Ago(std::chrono::minutes(-60))}}}});
+    ASSERT_TRUE(store->Merge(kGuildPath, {{"z_activities", List{"hello"}}}).ok());
+    auto* screen = content::InstantiateAs<GuildScreen>(GuildScreen::kTemplate, nullptr, &GuildScreen::RegisterTemplate);
+    ASSERT_NE(screen, nullptr);
+    engine::GameObject* root = screen->gameObject();
+    screen->Show(true, false);
+    ASSERT_TRUE(UntilReal([&] { return screen->onigiriBar->onigiri->text == "4/10"; }));
+    EXPECT_EQ(screen->onigiriBar->provisions->text, "700");
+    EXPECT_FALSE(Shown(screen->activityPanel));
+    EXPECT_FALSE(Shown(screen->storagePanel));
+    ASSERT_TRUE(ButtonAt(root, "BtnActivityLog")->Click());
+    EXPECT_TRUE(UntilReal([&] { return screen->activityPanel->log->text == "hello\n"; }));
+    ASSERT_TRUE(ButtonAt(root, "BtnStorage")->Click());
+    EXPECT_TRUE(UntilReal([&] { return Shown(screen->storagePanel) && screen->storagePanel->serverNow.has_value(); }));
+    EXPECT_EQ(screen->storagePanel->donatedToday->text, "Daily Donation: 0 / 3000");
 }
 
 }  // namespace
