@@ -11,6 +11,7 @@
 #include "guild/canvas_onigiri_provisions.h"
 #include "guild/guild_activity_panel.h"
 #include "guild/guild_document.h"
+#include "guild/guild_record_commands.h"
 #include "guild/guild_records.h"
 #include "guild/guild_status.h"
 #include "guild/guild_storage_commands.h"
@@ -92,6 +93,7 @@ void CanvasGuildStorage::Open() {
             GuildRecords(*fm2).LoadGuildDocument(guildId, [self, now, config](const docdb::Document& guild) {
                 CanvasGuildStorage* open = self.get();
                 if (!open) return HideLoading();
+                GuildStatus::isRestricted = GuildDocument::Read(guild).isRestricted;
                 if (AtWar(now, config.value_or(docdb::Document{}), guild)) {
                     if (open->btnDonate) open->btnDonate->interactable = false;
                     Notice(kWarClosed, NoticeTone::Error);
@@ -123,9 +125,11 @@ void CanvasGuildStorage::RefreshNumbers() {
             CanvasGuildStorage* open = self.get();
             if (!open || !user) return;
             open->serverNow = now;
-            // The window's own reset is the command's to write; the panel only counts it.
             open->dailyContribution = GuildStorageRules::DailyContribution(*user, now);
             const GuildMemberData member = GuildMemberData::Read(*user);
+            // A window that has passed starts again from 0 in the record too (not awaited);
+            // a donation counts the window from the stored date whether or not this landed.
+            if (open->dailyContribution == 0 && member.dailyContribution != 0) GuildRecordWrites::SetDailyContribution(0);
             const auto last = member.lastDateContributed.value_or(
                 std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now()) -
                 GuildStorageRules::kWindow);

@@ -107,6 +107,8 @@ TEST_F(GuildStorage, DonationsKeepTheMinimumTheCapAndTheProvisionsHeld) {
         CanvasGuildStorage* storage = Open();
         const int dailyShown = c.minutesAgo >= 24 * 60 ? 0 : c.daily;
         EXPECT_EQ(storage->donatedToday->text, "Daily Donation: " + std::to_string(dailyShown) + " / 3000");
+        EXPECT_TRUE(UntilReal([&] { return IntAt(UserPath(), "guild_data.daily_contribution") == dailyShown; }))
+            << "a passed window starts again in the record";
         storage->amount->SetText(c.typed);
         ASSERT_TRUE(storage->btnDonate->Click());
         if (c.given == 0) {
