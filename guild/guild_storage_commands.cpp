@@ -100,10 +100,10 @@ CommandPlan GuildOnigiri::Plan(const std::vector<docdb::Snapshot>& read) const {
         fill = fill || passed;
         change.result[kRefilledField] = passed;
     }
-    // The stock is raised by what it lacks, never set, so a spend committed beside it stays
-    // counted (a stock above the full one is left as it is).
-    const std::int64_t lacking = fill ? std::max<std::int64_t>(GuildStorageRules::kFullOnigiri - stock, 0) : 0;
-    if (fill && (lacking > 0 || !member.onigiri)) change.Increment(actorPath_, "guild_data.onigiri", lacking);
+    // The stock is moved to the full one by an increment, never set, so the counter keeps one
+    // way of changing however the spends beside it land.
+    const std::int64_t lacking = fill ? GuildStorageRules::kFullOnigiri - stock : 0;
+    if (fill && (lacking != 0 || !member.onigiri)) change.Increment(actorPath_, "guild_data.onigiri", lacking);
     change.result[kOnigiriField] = stock + lacking;
     change.result[kGuildChangedField] = !change.writes.empty();
     return change;

@@ -68,7 +68,7 @@ private:
     docdb::Timestamp::DateTime now_;
 };
 
-// The member's onigiri back to the full stock by an increment of what is missing. A refill
+// The member's onigiri to the full stock by an increment of the difference. A refill
 // at `now` fills when the stored next refill ("metadata.last_onigiri_refresh") has passed by
 // a whole second and stamps the next one a period later; without a stored time it only
 // stamps one; a record without onigiri gets the full stock either way. A purchase spends the

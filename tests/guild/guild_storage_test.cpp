@@ -254,7 +254,7 @@ TEST_F(OnigiriBar, BuyingFillsTheStockForItsTokens) {
         int stockAfter;
     } cases[] = {
         {150, 3, "You have bought 10 onigiris!", 50, 10},
-        {100, 12, "You have bought 10 onigiris!", 0, 12},
+        {100, 12, "You have bought 10 onigiris!", 0, 10},
         {99, 3, "Insufficient tokens. Your tokens: 99.", 99, 3},
     };
     for (const auto& c : cases) {
