@@ -121,6 +121,12 @@ constexpr std::array kKinds{
                     false, "Character removal from"},
     CommandKindInfo{CommandKind::AccountPassword, "account_password", ErrorCode::FBFS_CantUpdateUserAccount, false,
                     "Password of"},
+    CommandKindInfo{CommandKind::GuildDonation, "guild_donation", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Donation of"},
+    CommandKindInfo{CommandKind::GuildOnigiri, "guild_onigiri", ErrorCode::FBFS_CantUpdateUser, true, "Onigiri of"},
+    // A log that could not be cleared is cleared by the next reader that finds it full.
+    CommandKindInfo{CommandKind::GuildActivityClear, "guild_activity_clear", std::nullopt, false,
+                    "Activity clearing of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -132,6 +132,12 @@ enum class CommandKind {
     AccountCharacterRemove,
     // The account's own password replaced by a new salted hash.
     AccountPassword,
+    // Own provisions given to the member's guild within the day's cap, with its log line.
+    GuildDonation,
+    // The member's onigiri filled to the full stock: on its timer, or bought with tokens.
+    GuildOnigiri,
+    // A guild log past its limit cleared of the lines its reader saw, keeping later ones.
+    GuildActivityClear,
 };
 
 struct CommandKindInfo {

@@ -8,8 +8,10 @@
 
 #include "backend/command_wire.h"
 #include "data/guild_position.h"
+#include "guild/guild_activity_lines.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
+#include "guild/guild_storage_commands.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ constexpr std::size_t kMaxName = 100;
 constexpr std::size_t kMaxDescription = 2000;
 constexpr std::size_t kMaxLine = 2000;
 constexpr std::size_t kMaxFieldPath = 64;
+// More lines than a guild document of the size limit can hold.
+constexpr std::int64_t kMaxLogLines = 100000;
 // The largest spend of one count a single command makes.
 constexpr std::int64_t kMaxSpend = 1'000'000'000;
 // A defender's post loses 4 to 7 stamina an attack.
@@ -115,6 +119,18 @@ std::optional<docdb::Document> GuildDungeonLog::Params() const {
 }
 
 std::optional<docdb::Document> GuildDelete::Params() const { return docdb::Document{{"guild", guildId_}}; }
+
+std::optional<docdb::Document> GuildDonation::Params() const {
+    return docdb::Document{{"guild", guildId_}, {"amount", amount_}, {"when", WireParams::TimeValue(now_)}};
+}
+
+std::optional<docdb::Document> GuildOnigiri::Params() const {
+    return docdb::Document{{"op", op_ == Op::Buy ? kBuy : kRefill}, {"when", WireParams::TimeValue(now_)}};
+}
+
+std::optional<docdb::Document> GuildActivityClear::Params() const {
+    return docdb::Document{{"guild", guildId_}, {"seen", seen_}, {"newest", newest_}};
+}
 
 void RegisterGuildCommandWire() {
     using Made = CommandWire::Made;
@@ -228,5 +244,29 @@ void RegisterGuildCommandWire() {
         WireParams p(params);
         const std::string guild = p.Id("guild");
         return p.Make(std::make_shared<const GuildDelete>(guild, caller.userId));
+    });
+    // The amount is the member's choice; the plan holds it to the day's cap and the
+    // provisions stored.
+    CommandWire::Register(CommandKind::GuildDonation, [](Params params, const CommandCaller& caller) -> Made {
+        WireParams p(params);
+        const std::string guild = p.Id("guild");
+        const int amount = static_cast<int>(p.Int("amount", 1, GuildStorageRules::kDailyCap));
+        const auto when = p.Time("when", caller.now);
+        return p.Make(std::make_shared<const GuildDonation>(guild, amount, when, caller.userId));
+    });
+    CommandWire::Register(CommandKind::GuildOnigiri, [](Params params, const CommandCaller& caller) -> Made {
+        WireParams p(params);
+        const std::string op = p.Text("op", 8);
+        if (p.ok() && op != GuildOnigiri::kRefill && op != GuildOnigiri::kBuy) p.Refuse("the parameter \"op\" names no onigiri change");
+        const auto when = p.Time("when", caller.now);
+        const auto kind = op == GuildOnigiri::kBuy ? GuildOnigiri::Op::Buy : GuildOnigiri::Op::Refill;
+        return p.Make(std::make_shared<const GuildOnigiri>(kind, when, caller.userId));
+    });
+    CommandWire::Register(CommandKind::GuildActivityClear, [](Params params, const CommandCaller& caller) -> Made {
+        WireParams p(params);
+        const std::string guild = p.Id("guild");
+        const int seen = static_cast<int>(p.Int("seen", GuildActivityLines::kLimit + 1, kMaxLogLines));
+        const std::string newest = p.Text("newest", kMaxLine);
+        return p.Make(std::make_shared<const GuildActivityClear>(guild, seen, newest, caller.userId));
     });
 }

@@ -6,6 +6,10 @@
 
 #include "hub/hub_screen.h"
 
+class CanvasGuildStorage;
+class CanvasOnigiriProvisions;
+class GuildActivityPanel;
+
 // Created from its content reference by the hub's navigation (`HubNavigation::guildScreen`); a new
 // one replaces the old. Main thread only.
 class GuildScreen : public HubScreen {
@@ -22,6 +26,13 @@ public:
     static constexpr const char* kBanditsDefeatedActivity = "defeated the bandits";
     // The lines recorded during this run, newest last.
     std::vector<std::string> activityLines;
+
+    // The panels the screen opens from its buttons; built with it.
+    GuildActivityPanel* activityPanel = nullptr;
+    CanvasGuildStorage* storagePanel = nullptr;
+    CanvasOnigiriProvisions* onigiriBar = nullptr;
+    void OpenActivityLog();
+    void OpenStorage();
 
     static void RegisterTemplate();
 };

@@ -24,6 +24,7 @@
 #include "game_world.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
+#include "guild/guild_storage_commands.h"
 #include "guild/guild_store_names.h"
 #include "hub/game_features.h"
 #include "pvp/live_pvp_room.h"
@@ -597,6 +598,37 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const AccountPasswordChange>(id + "@example.com", kSomeHash); },
      {}, "", "kept", 1, "user_accounts/{user}@example.com",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, AccountPasswordChange::kChangedField).ToBool(); }},
+    // The day's last 2000 go once; what would pass the cap is refused.
+    {CommandKind::GuildDonation,
+     {{"users/{user}",
+       {{"guild", "g_{user}"},
+        {"name", "Aki"},
+        {"guild_data", docdb::Map{{"provisions", 5000}, {"daily_contribution", 1000},
+                                  {"last_date_contributed", At(kNoon - std::chrono::hours(1))}}}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}"}}, {"provisions", 0}}}},
+     [](const std::string& id) { return std::make_shared<const GuildDonation>("g_" + id, 2000, kNoon); },
+     [](const std::string& id) { return std::make_shared<const GuildDonation>("g_" + id, 2001, kNoon); },
+     guild_refusal::kDonationCap, "guild_data.daily_contribution", 3000, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A due refill fills once, then waits for the next; a purchase the tokens do not cover is refused.
+    {CommandKind::GuildOnigiri,
+     {{"users/{user}",
+       {{"token", 99},
+        {"guild_data", docdb::Map{{"onigiri", 3}}},
+        {"metadata", docdb::Map{{"last_onigiri_refresh", At(kNoon - std::chrono::minutes(1))}}}}}},
+     [](const std::string&) { return std::make_shared<const GuildOnigiri>(GuildOnigiri::Op::Refill, kNoon); },
+     [](const std::string&) { return std::make_shared<const GuildOnigiri>(GuildOnigiri::Op::Buy, kNoon); },
+     "Insufficient tokens. Your tokens: 99.", "guild_data.onigiri", 10, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kRefilledField).ToBool(); }},
+    // A full log is cleared once; another guild's is not the member's to clear.
+    {CommandKind::GuildActivityClear,
+     {{"users/{user}", {{"guild", "g_{user}"}}},
+      {"guilds/g_{user}", {{"z_activities", docdb::List(151, docdb::Value("line"))}, {"seen", 151}}},
+      {"guilds/o_{user}", {{"z_activities", docdb::List(151, docdb::Value("line"))}}}},
+     [](const std::string& id) { return std::make_shared<const GuildActivityClear>("g_" + id, 151, "line"); },
+     [](const std::string& id) { return std::make_shared<const GuildActivityClear>("o_" + id, 151, "line"); },
+     guild_refusal::kNotInGuild, "seen", 151, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -1015,6 +1047,10 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::DailyResetFirst, "now", At(late), "not the server's time"},
         {CommandKind::DailyResetFirst, "now", docdb::Value("2026-12-31"), "not a time"},
         {CommandKind::TowerEnergy, "day", docdb::Value(kTowerDay + 1), "out of range"},
+        {CommandKind::GuildDonation, "amount", docdb::Value(3001), "out of range"},
+        {CommandKind::GuildDonation, "amount", docdb::Value(0), "out of range"},
+        {CommandKind::GuildOnigiri, "op", docdb::Value("steal"), "names no onigiri change"},
+        {CommandKind::GuildActivityClear, "seen", docdb::Value(150), "out of range"},
         {CommandKind::OfflinePvpWin, "day", docdb::Value(kTowerDay - 1), "out of range"},
         {CommandKind::Mailbox, "mail", docdb::Value(docdb::Map{{"title", "Hi"}, {"body", "Gift"}, {"item", "gold:9999"}}),
          "more than a title and a body"},

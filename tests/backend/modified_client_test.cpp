@@ -26,6 +26,8 @@ constexpr const char* kAkiAlt = "user_AkiAkiAki02";
 constexpr const char* kAkiNew = "user_AkiAkiAki03";
 constexpr const char* kBobUser = "user_BobBobBob01";
 constexpr const char* kRoom = "room_AkiBob01";
+constexpr const char* kAkiGuild = "guild_AkiGuild0001";
+constexpr const char* kBobGuild = "guild_BobGuild0001";
 constexpr const char* kDevice = "0123456789abcdef0123456789abcdef";
 constexpr const char* kAkiPassword = "akis-own-password-7";
 
@@ -69,6 +71,10 @@ Step Run(std::string kind, docdb::Document params, std::vector<std::string> answ
 docdb::Document Promotion() {
     return {{"player_name", "Aki"}, {"device_id", kDevice}, {"exam", 1}, {"female", false}};
 }
+// A donation to Aki's guild now, as the server's clock has it.
+docdb::Document Donation(int amount) {
+    return {{"guild", kAkiGuild}, {"amount", amount}, {"when", docdb::Timestamp::Now()}};
+}
 docdb::Document StarReward(int index) { return {{"source", "star_reward"}, {"grade", "D"}, {"index", index}}; }
 
 // The finished raid whose top place Aki holds, Bob the second; the raid still being fought.
@@ -101,6 +107,7 @@ struct Attempt {
 std::vector<Attempt> Attempts() {
     using docdb::WriteKind;
     const std::string aki = UserPath(kAkiUser), alt = UserPath(kAkiAlt), bob = UserPath(kBobUser), room = "pvp/" + std::string(kRoom);
+    const std::string akiGuild = std::string("guilds/") + kAkiGuild, bobGuild = std::string("guilds/") + kBobGuild;
     return {
         // ---- identity ----
         {"a request before any hello", {Send(frames::Get({aki}), kShut)}, {}},
@@ -200,6 +207,24 @@ std::vector<Attempt> Attempts() {
           Run("pvp_room_delete", {{"room", kRoom}}, kRefused)},
          {room}},
 
+        // ---- its guild ----
+        {"a donation past the day's cap",
+         {Hello(kAki, kAkiUser), Run("guild_donation", Donation(1500), kAccepted), Run("guild_donation", Donation(600), kRefused),
+          Run("guild_donation", Donation(3001), kRefused)},
+         {aki, akiGuild}},
+        {"a plain write of its own guild stocks",
+         {Hello(kAki, kAkiUser), Write(WriteKind::Merge, aki, {{"guild_data", docdb::Map{{"provisions", 999999}}}}, kDenied),
+          Write(WriteKind::Merge, aki, {{"guild_data", docdb::Map{{"onigiri", 10}}}}, kDenied)},
+         {aki}},
+        {"a member acting with a position it does not hold",
+         {Hello(kAki, kAkiUser), Run("guild_position", {{"member", kAkiUser}, {"position", 4}}, kRefused),
+          Run("guild_edit", {{"guild", kAkiGuild}, {"fields", docdb::Map{{"announcement", "Pwned"}}}}, kRefused)},
+         {aki, akiGuild}},
+        {"a clearing of another guild's log",
+         {Hello(kAki, kAkiUser),
+          Run("guild_activity_clear", {{"guild", kBobGuild}, {"seen", 151}, {"newest", "line"}}, kRefused)},
+         {bobGuild}},
+
         // ---- its account's characters ----
         {"a plain write of its account's characters",
          {Hello(kAki, kAkiUser),
@@ -234,6 +259,16 @@ protected:
         for (const char* user : {kAkiUser, kAkiAlt, kBobUser}) {
             ASSERT_TRUE(db.Set(UserPath(user), {{"name", user}, {"device_id", kDevice}, {"gold", 500}, {"token", 50}}).ok());
         }
+        // Aki is a member of a guild with 1000 given today; Bob leads another, whose log is full.
+        ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"guild", kAkiGuild},
+                                                  {"guild_data", docdb::Map{{"position", 0}, {"provisions", 5000}, {"daily_contribution", 1000},
+                                                                            {"last_date_contributed", docdb::Timestamp::Now()}}}})
+                        .ok());
+        ASSERT_TRUE(db.Set(std::string("guilds/") + kAkiGuild, {{"members", docdb::List{kAkiUser}}, {"provisions", 0}}).ok());
+        ASSERT_TRUE(db.Merge(UserPath(kBobUser), {{"guild", kBobGuild}, {"guild_data", docdb::Map{{"position", 4}}}}).ok());
+        ASSERT_TRUE(db.Set(std::string("guilds/") + kBobGuild,
+                           {{"members", docdb::List{kBobUser}}, {"z_activities", docdb::List(151, docdb::Value("line"))}})
+                        .ok());
         // Aki has played every stage of the chunin exam.
         ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"exam_chunin_stage", 5}}).ok());
         // Aki's second character has won every mission of grade D with three stars.

@@ -43,6 +43,7 @@
 #include "entry/gpgs_manager.h"
 #include "entry/save_selection.h"
 #include "guild/guild_records.h"
+#include "guild/canvas_onigiri_provisions.h"
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
 #include "hub/canvas_player_status.h"
@@ -196,6 +197,10 @@ void RestoreGameStatics() {
     ServerTime::SourceIndex = 0;
     GuildStatus::GuildId.clear();
     GuildStatus::GuildName.clear();
+    GuildStatus::position = GuildPosition::Member;
+    GuildStatus::isRestricted = false;
+    GuildStatus::isAnnouncementShown = false;
+    CanvasOnigiriProvisions::Instance = nullptr;
     ItemDetailsPopup::OnClick = nullptr;
     JutsuEquipWindow::JutsuSlot::Equip = nullptr;
     Mail::Click = nullptr;
