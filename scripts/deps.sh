@@ -6,7 +6,7 @@ PKGS=(
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
   libboost-dev libcpp-httplib-dev libtweeny-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   xvfb xauth clang libclang-rt-14-dev
   python3-cairo
   postgresql libpqxx-dev
