@@ -11,6 +11,8 @@
 #include "exams/canvas_kekkai_puzzle.h"
 #include "exams/exam_catalogue.h"
 #include "exams/exam_minigame_stand_ins.h"
+#include "exams/minigame_fps.h"
+#include "exams/minigame_runner.h"
 #include "exams/minigame_multiple_choice.h"
 #include "exams/promotion_exam.h"
 #include "services/video_player.h"
@@ -142,6 +144,7 @@ engine::GameObject* BuildWindow(engine::GameObject& root, PromotionExam& exam, c
         } else {
             // The driver shows these itself, after their opening; the rest start with the window.
             const bool driverShows = GiveDialogues<ExamFlagTrial>(carrier, w) || GiveDialogues<MinigameRunner>(carrier, w) ||
+                                     GiveDialogues<MinigameFps>(carrier, w) ||
                                      GiveDialogues<MinigameMultipleChoice>(carrier, w);
             GiveDialogues<CanvasWeaponSelectionMiniGame>(carrier, w);
             GiveDialogues<CanvasChuninExamQuiz>(carrier, w);
@@ -213,6 +216,8 @@ void BuildExam(engine::GameObject& root, const ExamDefinition& def) {
 
 void PromotionExam::RegisterTemplates() {
     RegisterExamMinigameStandIns();
+    if (!content::Templates::Find("MinigameFps")) MinigameFps::RegisterTemplate();
+    if (!content::Templates::Find("MinigameRunner")) MinigameRunner::RegisterTemplate();
     if (!content::Templates::Find("CanvasChuninExamQuiz")) CanvasChuninExamQuiz::RegisterTemplate();
     if (!content::Templates::Find("MinigameMultipleChoice")) MinigameMultipleChoice::RegisterTemplate();
     if (!content::Templates::Find("CanvasJouninExamHandSeals")) CanvasJouninExamHandSeals::RegisterTemplate();
