@@ -124,13 +124,14 @@ void PlayerRunner::Update() {
         jumpLeft_ = std::max(0.0, jumpLeft_ - dt);
         const double s = 1 - jumpLeft_ / kJumpSeconds;
         t->localPosition = {ground_.x, ground_.y + static_cast<float>(4 * kJumpHeight * s * (1 - s))};
-        if (jumpLeft_ == 0 && animator) animator->Play("_runner_default");
+        if (jumpLeft_ == 0 && animator && animator->currentState() == "Jump") animator->Play("_runner_default");
     }
     if (slideLeft_ > 0) {
         slideLeft_ = std::max(0.0, slideLeft_ - dt);
         if (slideLeft_ == 0) {
             if (head) head->SetActive(true);
-            if (animator) animator->Play("_runner_default");
+            // An attack made during the slide plays on.
+            if (animator && animator->currentState() == "Slide") animator->Play("_runner_default");
         }
     }
     PlaceBodies();
@@ -180,11 +181,11 @@ void Obstacle::Update() {
         gameObject()->SetActive(false);
         return engine::Destroy(gameObject());
     }
-    if (game && game->isPaused) return;
-    auto* t = GetComponent<engine::Transform2D>();
-    if (!t) return;
-    t->localPosition.x -= speed * static_cast<float>(dt);
-    if (body) body->Teleport(t->WorldPosition(), 0);
+    const bool still = game && game->isPaused;
+    // Moved by its velocity, the body stays awake, so its contacts keep being found.
+    if (body && body->enabled()) return body->SetVelocity({still ? 0.0f : -speed, 0});
+    if (still) return;
+    if (auto* t = GetComponent<engine::Transform2D>()) t->localPosition.x -= speed * static_cast<float>(dt);
 }
 
 void Ninja::Awake() {
@@ -375,7 +376,6 @@ void MinigameRunner::Spawn() {
         animator->AddState("Attack1", Clip("Attack1", 0.4, {}, {{0, Picture("runner_ninja_attack")}}), "Run");
         animator->AddState("Die", Clip("Die", 0.6, {}, {{0, Picture("runner_ninja_die")}}));
         obstacle = tree->AddComponent<Ninja>();
-        obstacle->speed = 9;
     } else if (kind == "Pole") {
         t->localPosition = {kSpawnX, kGroundY};
         sprite->size = {0.8f, 2.0f};
@@ -399,7 +399,6 @@ void MinigameRunner::Spawn() {
         burst->SetActive(false);
         bomb->explosion = burst;
         obstacle = bomb;
-        obstacle->speed = 10;
     }
     obstacle->game = this;
     engine::Ref<MinigameRunner> self = RefAs(this);

@@ -27,8 +27,8 @@ class MinigameRunner;
 // collider, whose name holds "hitbox", for 0.1 s. Main thread only.
 class PlayerRunner : public engine::Behaviour, public engine::AnimationEventReceiver {
 public:
-    static constexpr double kJumpSeconds = 0.9;
-    static constexpr float kJumpHeight = 3.2f;
+    static constexpr double kJumpSeconds = 0.7;
+    static constexpr float kJumpHeight = 3.0f;
     static constexpr double kSlideSeconds = 0.8;
 
     engine::GameObject* weaponHitbox = nullptr;

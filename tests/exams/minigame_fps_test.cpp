@@ -2,6 +2,7 @@
 // passes, one who taps none fails, and every way a run can end reports exactly once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "content/template.h"
@@ -70,7 +71,9 @@ TEST_F(MinigameFpsTest, APlayerWhoTapsNothingLosesAHeartPerExplosionAndFailsAtTh
         if (heartsSeen.empty() || heartsSeen.back() != Hearts()) heartsSeen.push_back(Hearts());
     }
     ASSERT_EQ(results, std::vector<bool>{false});
-    EXPECT_EQ(heartsSeen, (std::vector<int>{3, 2, 1, 0}));
+    // Dummies of one wave may explode in the same frame; the hearts only ever go down, to none.
+    EXPECT_TRUE(std::is_sorted(heartsSeen.rbegin(), heartsSeen.rend()));
+    EXPECT_EQ(heartsSeen.back(), 0);
     world.Frames(2);
     EXPECT_TRUE(game->Standing().empty());
     for (std::size_t i = 0; i < game->spawnPoints->childCount(); ++i) {
@@ -89,7 +92,7 @@ TEST_F(MinigameFpsTest, WavesPlaceTheirCountAndBombDummiesFoldForFree) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + " bombs " + std::to_string(c.bombs));
         game->OnFinish = [this](bool passed) { results.push_back(passed); };
-        game->stageConfigs[0] = {100, 1.0, 1.5, c.min, c.max, c.bombs};
+        game->stageConfigs[0] = {100, 1.0, 2.5, c.min, c.max, c.bombs};
         root->SetActive(false);
         game->Show();
         game->Begin();
@@ -103,7 +106,7 @@ TEST_F(MinigameFpsTest, WavesPlaceTheirCountAndBombDummiesFoldForFree) {
             for (Dummy* d : game->Standing()) {
                 if (!d->bomb) d->Hit();
             }
-            world.Advance(1.5);
+            world.Advance(2.5);
         }
         EXPECT_EQ(Hearts(), c.heartsAfter);
         EXPECT_TRUE(results.empty());
@@ -126,14 +129,16 @@ TEST_F(MinigameFpsTest, PausingGivingUpAndALastHeartAtTheClearEachReportOnce) {
     game->Show();
     game->Begin();
     for (int stage = 0; stage < 3; ++stage) {
-        ASSERT_TRUE(world.Until([&] { return game->Standing().size() == 2 && game->Standing()[0]->hitbox->IsActiveAndEnabled(); }, 5));
+        ASSERT_TRUE(world.Until([&] { return game->Standing().size() == 2 && game->Standing()[0]->hitbox->IsActiveAndEnabled(); }, 5))
+            << "stage " << stage << " standing " << game->Standing().size() << " playing " << game->playing();
         // Both dummies reach the end of their idle time; one is hit just then.
         world.Advance(0.6);
         std::vector<Dummy*> standing = game->Standing();
         ASSERT_EQ(standing.size(), 2u);
         standing[0]->hitbox->SetEnabled(true);
         standing[0]->Hit();
-        world.Advance(4);
+        // The next stage comes 3 s after the clear.
+        world.Advance(2.9);
     }
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_EQ(Hearts(), 3);

@@ -41,9 +41,9 @@ protected:
             if (o->touched()) continue;
             const float dx = Ahead(o);
             const std::string kind = o->gameObject()->name();
-            if (kind == "Pole" && dx > 0 && dx < 3.0f) game->Jump();
+            if (kind == "Pole" && dx > 0 && dx < 2.4f) game->Jump();
             if (kind == "Bomb" && dx > 0 && dx < 2.2f) game->Slide();
-            if (kind == "Ninja" && dx > 0 && dx < 2.6f && !static_cast<Ninja*>(o)->felled()) game->Attack();
+            if (kind == "Ninja" && dx > 0 && dx < 3.2f && !static_cast<Ninja*>(o)->felled()) game->Attack();
         }
     }
     int Hearts() const { return minigame_hearts::CountFull(game->life); }
