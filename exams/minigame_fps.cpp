@@ -362,7 +362,7 @@ void MinigameFps::RegisterTemplate() {
         engine::Ref<MinigameFps> self = game->RefAs(game);
         auto* giveUp = build::TextButton(bg, "BtnGiveUp", {-130, -70, 220, 80}, "Give Up", pal::kButton, 30, {1, 1});
         giveUp->onClick.AddListener([self] {
-            if (self && self->playing()) self->Finish(false);
+            if (self) self->Finish(false);
         });
 
         auto* instructions = build::Panel(bg, "Instructions", {0, 80, 1000, 560}, pal::kPanel);
