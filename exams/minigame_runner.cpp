@@ -368,7 +368,8 @@ void MinigameRunner::Spawn() {
     Obstacle* obstacle = nullptr;
     if (kind == "Ninja") {
         t->localPosition = {kSpawnX, kGroundY};
-        sprite->size = {1.8f, 2.4f};
+        sprite->size = {2.4f, 2.4f};
+        sprite->pivot = {0.5f, 0.06f};
         sprite->sprite = Picture("runner_ninja");
         Collider(tree.get(), {1.0f, 2.2f}, {0, 1.1f}, physics::BodyKind::Dynamic, true);
         auto* animator = tree->AddComponent<engine::Animator>();
@@ -521,7 +522,9 @@ void MinigameRunner::RegisterTemplate() {
         figure->AddComponent<engine::Transform2D>()->localPosition = {kFigureX, kGroundY};
         auto* look = figure->AddComponent<engine::SpriteRenderer>();
         look->sprite = Picture("runner_run_1");
-        look->size = {2.0f, 2.8f};
+        // The figure's canvas is 480 by 384 with the feet 12 above its bottom edge.
+        look->size = {3.5f, 2.8f};
+        look->pivot = {0.5f, 0.03f};
         look->sortingOrder = 5;
         Collider(figure, {0.9f, 1.3f}, {0, 0.65f}, physics::BodyKind::Kinematic, false);
         auto* head = engine::GameObject::Create("PlayerHead", figure);
