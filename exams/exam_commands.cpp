@@ -2,9 +2,17 @@
 #include "exams/exam_commands.h"
 
 #include "exams/canvas_chunin_exam_quiz.h"
+#include "exams/minigame_fruit_ninja.h"
 
 FixedSpend::Sale RevealSale() {
     return {"token", CanvasChuninExamQuiz::kRevealPrice, CanvasChuninExamQuiz::kNotEnoughTokens};
 }
 
-void RegisterExamCommands() { FixedSpend::RegisterSale(kRevealSale, RevealSale()); }
+FixedSpend::Sale HeartsSale() {
+    return {"token", MinigameFruitNinja::kRestorePrice, MinigameFruitNinja::kNotEnoughTokens};
+}
+
+void RegisterExamCommands() {
+    FixedSpend::RegisterSale(kRevealSale, RevealSale());
+    FixedSpend::RegisterSale(kHeartsSale, HeartsSale());
+}

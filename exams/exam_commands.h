@@ -6,5 +6,8 @@
 // The written exam's answer reveal, at its price fixed in code.
 inline constexpr const char* kRevealSale = "quiz_reveal";
 FixedSpend::Sale RevealSale();
+// Three new hearts of the fruit slicing trial.
+inline constexpr const char* kHeartsSale = "fruit_slicing_hearts";
+FixedSpend::Sale HeartsSale();
 
 void RegisterExamCommands();

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "content/template.h"
@@ -106,10 +105,6 @@ void RegisterTrial(const char* name, const char* title, bool startHidden) {
     content::Templates::Register(name, [title, startHidden](engine::GameObject& root) {
         auto* trial = root.AddComponent<T>();
         ExamTapTrial::BuildTrial(root, *trial, title, startHidden);
-        if constexpr (std::is_same_v<T, MinigameFruitNinja>) {
-            trial->main = root.FindChild("Frame");
-            if (trial->main) trial->main->SetActive(false);
-        }
     });
 }
 
@@ -122,7 +117,6 @@ void CanvasMinigameWeaponWeight::RegisterTemplate() {
 void CanvasMinigameBodyFigures::RegisterTemplate() {
     RegisterTrial<CanvasMinigameBodyFigures>("CanvasMinigameBodyFigures", "Body Figures", true);
 }
-void MinigameFruitNinja::RegisterTemplate() { RegisterTrial<MinigameFruitNinja>("MinigameFruitNinja", "Fruit Slicing", true); }
 void CanvasMinigameChakraBuildUp::RegisterTemplate() {
     RegisterTrial<CanvasMinigameChakraBuildUp>("CanvasMinigameChakraBuildUp", "Chakra Build-Up", true);
 }
@@ -142,7 +136,6 @@ void RegisterExamMinigameStandIns() {
         {"CanvasWeaponSelectionMiniGame", &CanvasWeaponSelectionMiniGame::RegisterTemplate},
         {"CanvasMinigameWeaponWeight", &CanvasMinigameWeaponWeight::RegisterTemplate},
         {"CanvasMinigameBodyFigures", &CanvasMinigameBodyFigures::RegisterTemplate},
-        {"MinigameFruitNinja", &MinigameFruitNinja::RegisterTemplate},
         {"CanvasMinigameChakraBuildUp", &CanvasMinigameChakraBuildUp::RegisterTemplate},
     };
     for (const Entry& entry : kStandIns) {

@@ -82,13 +82,6 @@ public:
     static void RegisterTemplate();
 };
 
-class MinigameFruitNinja : public ExamFlagTrial {
-public:
-    // The play field, activated by the exam screen before the minigame's own object.
-    engine::GameObject* main = nullptr;
-    static void RegisterTemplate();
-};
-
 class CanvasMinigameChakraBuildUp : public ExamFlagTrial {
 public:
     static void RegisterTemplate();

@@ -23,6 +23,7 @@
 #include "exams/minigame_fps.h"
 #include "exams/minigame_runner.h"
 #include "exams/exam_progress.h"
+#include "exams/minigame_fruit_ninja.h"
 #include "exams/minigame_multiple_choice.h"
 #include "exams/stage_dialogue.h"
 #include "hub/canvas_player_status.h"
@@ -562,6 +563,10 @@ void PromotionExam::WireStageCallbacks() {
         } else if (auto* heal = Carried<MinigameHeal>(window); heal && rank == NinjaRank::SpecialJounin) {
             engine::Ref<MinigameHeal> ref = heal->RefAs(heal);
             wireFlag(heal, [ref] { if (ref) ref->RecordExamPass(); }, true);
+        } else if (auto* fruit = Carried<MinigameFruitNinja>(window); fruit && step) {
+            const NinjaRank exam = rank;
+            const int stage = step->stage, chapter = step->chapter;
+            wireFlag(fruit, [exam, stage, chapter] { ExamProgress::Record(exam, stage, chapter); }, false);
         } else if (auto* trial = Carried<ExamFlagTrial>(window); trial && step) {
             const NinjaRank exam = rank;
             const int stage = step->stage, chapter = step->chapter;

@@ -12,6 +12,7 @@
 #include "exams/exam_catalogue.h"
 #include "exams/exam_minigame_stand_ins.h"
 #include "exams/minigame_fps.h"
+#include "exams/minigame_fruit_ninja.h"
 #include "exams/minigame_runner.h"
 #include "exams/minigame_multiple_choice.h"
 #include "exams/promotion_exam.h"
@@ -145,7 +146,8 @@ engine::GameObject* BuildWindow(engine::GameObject& root, PromotionExam& exam, c
             // The driver shows these itself, after their opening; the rest start with the window.
             const bool driverShows = GiveDialogues<ExamFlagTrial>(carrier, w) || GiveDialogues<MinigameRunner>(carrier, w) ||
                                      GiveDialogues<MinigameFps>(carrier, w) ||
-                                     GiveDialogues<MinigameMultipleChoice>(carrier, w);
+                                     GiveDialogues<MinigameMultipleChoice>(carrier, w) ||
+                                     GiveDialogues<MinigameFruitNinja>(carrier, w);
             GiveDialogues<CanvasWeaponSelectionMiniGame>(carrier, w);
             GiveDialogues<CanvasChuninExamQuiz>(carrier, w);
             GiveDialogues<CanvasJouninExamHandSeals>(carrier, w);
@@ -220,6 +222,7 @@ void PromotionExam::RegisterTemplates() {
     if (!content::Templates::Find("MinigameRunner")) MinigameRunner::RegisterTemplate();
     if (!content::Templates::Find("CanvasChuninExamQuiz")) CanvasChuninExamQuiz::RegisterTemplate();
     if (!content::Templates::Find("MinigameMultipleChoice")) MinigameMultipleChoice::RegisterTemplate();
+    if (!content::Templates::Find(MinigameFruitNinja::kTemplate)) MinigameFruitNinja::RegisterTemplate();
     if (!content::Templates::Find("CanvasJouninExamHandSeals")) CanvasJouninExamHandSeals::RegisterTemplate();
     if (!content::Templates::Find("CanvasKekkaiPuzzle")) CanvasKekkaiPuzzle::RegisterTemplate();
     struct Exam {

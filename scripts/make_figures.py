@@ -27,7 +27,9 @@ Writes, under content/pictures/:
   catalogue/weapons/, clothing/, hair/, back/, accessories/, consumables/, materials/,
   portraits/      the items', drops' and dialogue people's icons; battle/smoke_puff.png.
   exams/          the Jounin exam's hand seals (hand_seals/) and the barrier puzzle's tokens,
-                  barriers (named by their token count) and empty slot (kekkai/).
+                  barriers (named by their token count) and empty slot (kekkai/); the fruit
+                  slicing trial's fruit, bomb, hearts (named "full" and "empty", which the
+                  trial reads) and backdrop (fruit/).
   exams/minigames/ the minigames' hearts, the shooting gallery's dummies in their states and
                   its skies, and the runner's figure in its animations, its obstacles, layers,
                   skies and goal building.
@@ -3302,6 +3304,134 @@ def write_exam_minigame_pictures():
         save(enemy_frame(runner_ninja, frame), out / f"{name}.png")
     for name, pose in RUNNER_POSES.items():
         save(runner_figure(pose), out / f"runner_{name}.png")
+def write_fruit_slicing_pictures():
+    """The fruit slicing trial's thrown fruit and bomb, its two hearts and its backdrop."""
+    out = PICTURES / "exams" / "fruit"
+    size = 128
+
+    def fruit(body, top, leaf, mark):
+        surface, ctx = canvas(size, size)
+        ellipse(ctx, 64, 70, 50, 48)
+        fill_stroke(ctx, body, lw=4, top=top)
+        mark(ctx)
+        # A leaf and a stem on every fruit, so the kinds read as fruit at a glance.
+        ctx.new_path()
+        ctx.move_to(64, 26)
+        ctx.line_to(66, 12)
+        ctx.set_source_rgb(0.36, 0.24, 0.14)
+        ctx.set_line_width(5)
+        ctx.stroke()
+        ellipse(ctx, 80, 18, 16, 7, -0.4)
+        fill_stroke(ctx, leaf, lw=3)
+        ellipse(ctx, 46, 52, 12, 7, -0.7)
+        ctx.set_source_rgba(1, 1, 1, 0.45)
+        ctx.fill()
+        return surface
+
+    def cleft(ctx):
+        ctx.new_path()
+        ctx.move_to(64, 26)
+        ctx.curve_to(52, 60, 56, 96, 66, 116)
+        ctx.set_source_rgba(0.62, 0.22, 0.20, 0.7)
+        ctx.set_line_width(4)
+        ctx.stroke()
+
+    def stripes(ctx):
+        for k in (-30, -10, 10, 30):
+            ctx.new_path()
+            ctx.move_to(64 + k * 0.4, 24)
+            ctx.curve_to(64 + k * 1.6, 50, 64 + k * 1.6, 92, 64 + k * 0.4, 116)
+            ctx.set_source_rgba(0.10, 0.34, 0.14, 0.8)
+            ctx.set_line_width(5)
+            ctx.stroke()
+
+    def calyx(ctx):
+        for k in range(4):
+            a = k * math.pi / 2 + math.pi / 4
+            ctx.new_path()
+            ellipse(ctx, 64 + math.cos(a) * 10, 28 + math.sin(a) * 6, 12, 5, a)
+            fill_stroke(ctx, (0.34, 0.46, 0.18), lw=2)
+
+    save(fruit((0.98, 0.58, 0.48), (1.0, 0.82, 0.62), (0.36, 0.62, 0.26), cleft), out / "peach.png")
+    save(fruit((0.36, 0.70, 0.30), (0.62, 0.88, 0.46), (0.30, 0.52, 0.20), stripes), out / "melon.png")
+    save(fruit((0.96, 0.46, 0.10), (1.0, 0.70, 0.30), (0.34, 0.46, 0.18), calyx), out / "persimmon.png")
+
+    surface, ctx = canvas(size, size)
+    ellipse(ctx, 62, 72, 46, 46)
+    fill_stroke(ctx, (0.12, 0.12, 0.16), lw=4, top=(0.36, 0.36, 0.44))
+    ctx.rectangle(50, 18, 24, 14)
+    fill_stroke(ctx, (0.40, 0.38, 0.36), lw=3)
+    ctx.new_path()
+    ctx.move_to(62, 18)
+    ctx.curve_to(66, 4, 84, 10, 92, 12)
+    ctx.set_source_rgb(0.55, 0.42, 0.26)
+    ctx.set_line_width(4)
+    ctx.stroke()
+    glow(ctx, 96, 12, 14, (1.0, 0.95, 0.60), (1.0, 0.45, 0.10))
+    ctx.new_path()
+    ellipse(ctx, 46, 54, 10, 6, -0.7)
+    ctx.set_source_rgba(1, 1, 1, 0.35)
+    ctx.fill()
+    letters(ctx, "!", 62, 78, 44, (0.96, 0.30, 0.22))
+    save(surface, out / "bomb.png")
+
+    def heart(ctx):
+        ctx.new_path()
+        ctx.move_to(64, 112)
+        ctx.curve_to(10, 72, 14, 22, 44, 22)
+        ctx.curve_to(56, 22, 62, 30, 64, 40)
+        ctx.curve_to(66, 30, 72, 22, 84, 22)
+        ctx.curve_to(114, 22, 118, 72, 64, 112)
+        ctx.close_path()
+
+    surface, ctx = canvas(size, size)
+    heart(ctx)
+    fill_stroke(ctx, (0.82, 0.12, 0.16), lw=5, top=(1.0, 0.42, 0.40))
+    ellipse(ctx, 42, 44, 10, 6, -0.6)
+    ctx.set_source_rgba(1, 1, 1, 0.5)
+    ctx.fill()
+    save(surface, out / "heart_full.png")
+    surface, ctx = canvas(size, size)
+    heart(ctx)
+    fill_stroke(ctx, (0.22, 0.20, 0.24, 0.7), lw=5, outline=(0.62, 0.58, 0.58))
+    save(surface, out / "heart_empty.png")
+
+    # The backdrop: a training yard at dusk, paper screens and a plank floor.
+    w, h = 960, 540
+    surface, ctx = canvas(w, h)
+    g = cairo.LinearGradient(0, 0, 0, h)
+    g.add_color_stop_rgb(0, 0.14, 0.12, 0.26)
+    g.add_color_stop_rgb(0.7, 0.52, 0.30, 0.34)
+    g.add_color_stop_rgb(1, 0.70, 0.44, 0.30)
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(g)
+    ctx.fill()
+    glow(ctx, w * 0.72, 120, 70, (1.0, 0.95, 0.80), (0.95, 0.70, 0.50), alpha=0.8)
+    for i in range(6):
+        x = 30 + i * 155
+        ctx.rectangle(x, 150, 130, 230)
+        ctx.set_source_rgba(0.94, 0.88, 0.74, 0.28)
+        ctx.fill_preserve()
+        ctx.set_source_rgba(0.28, 0.18, 0.12, 0.8)
+        ctx.set_line_width(6)
+        ctx.stroke()
+        for k in (1, 2):
+            ctx.move_to(x + k * 130 / 3, 150)
+            ctx.rel_line_to(0, 230)
+            ctx.move_to(x, 150 + k * 230 / 3)
+            ctx.rel_line_to(130, 0)
+        ctx.set_line_width(3)
+        ctx.stroke()
+    ctx.rectangle(0, 380, w, h - 380)
+    ctx.set_source_rgb(0.34, 0.22, 0.14)
+    ctx.fill()
+    for k in range(7):
+        ctx.move_to(0, 392 + k * 22)
+        ctx.rel_line_to(w, 0)
+        ctx.set_source_rgba(0.18, 0.10, 0.06, 0.6)
+        ctx.set_line_width(2)
+        ctx.stroke()
+    save(surface, out / "backdrop.png")
 
 
 def main():
@@ -3324,6 +3454,7 @@ def main():
     write_exam_memory_pictures()
     write_exam_posters()
     write_exam_minigame_pictures()
+    write_fruit_slicing_pictures()
 
 
 if __name__ == "__main__":

@@ -58,6 +58,7 @@ const DecodeCase kDecodeCases[] = {
     {"the mountain's free search", "purchase", {{"source", "mount_vizodu_free_search"}, {"user_id", "user_B"}},
      "mount_vizodu_free_search"},
     {"an answer's reveal", "purchase", {{"source", "quiz_reveal"}, {"user_id", "user_B"}}, "quiz_reveal"},
+    {"three new hearts", "purchase", {{"source", "fruit_slicing_hearts"}, {"user_id", "user_B"}}, "fruit_slicing_hearts"},
     {"a hire", "purchase", {{"source", "tavern_hire"}, {"gold", 500}, {"token", 0}, {"team_size", 1}, {"user_id", "user_B"}},
      "tavern_hire"},
     {"a hire at a price below 0", "purchase", {{"source", "tavern_hire"}, {"gold", -500}, {"token", 0}, {"team_size", 1}}, ""},

@@ -15,7 +15,9 @@
 #include "exams/minigame_fps.h"
 #include "exams/minigame_runner.h"
 #include "exams/exam_progress.h"
+#include "exams/minigame_fruit_ninja.h"
 #include "exams/promotion_exam.h"
+#include "fruit_slicing_player.h"
 #include "game_world.h"
 #include "services/video_player.h"
 #include "shell/audio_manager.h"
@@ -305,7 +307,6 @@ TEST_F(PromotionExamTest, MinigamesRecordTheirPassOnceAndFailuresNothing) {
         {NinjaRank::SpecialJounin, 60, {4, 1}, 5, "MinigameHeal", {4, 2}},
         {NinjaRank::NinjaTutor, 80, {0, 1}, 1, "WeaponWeights", {0, 2}},
         {NinjaRank::NinjaTutor, 80, {1, 1}, 2, "BodyFigures", {1, 2}},
-        {NinjaRank::NinjaTutor, 80, {2, 1}, 3, "FruitNinja", {2, 2}},
         {NinjaRank::NinjaTutor, 80, {3, 1}, 4, "ChakraBuildUp", {3, 2}},
     };
     for (const bool pass : {true, false}) {
@@ -364,6 +365,44 @@ TEST_F(PromotionExamTest, MinigamesRecordTheirPassOnceAndFailuresNothing) {
             EXPECT_EQ(Saves(), saves + (pass ? 1 : 0));
             Frames(2);
         }
+    }
+}
+
+// The fruit slicing trial, played to its end or given up, is heard once: its pass recorded
+// and saved once, a failure recording nothing, the screen closed and the HUD back either way.
+TEST_F(PromotionExamTest, TheFruitSlicingTrialRecordsItsPassOnceAndAFailureNothing) {
+    for (const bool pass : {true, false}) {
+        SCOPED_TRACE(pass ? "passed" : "given up");
+        PlayerData& data = Character(80);
+        ExamProgress::Record(NinjaRank::NinjaTutor, 2, 1, data);
+        ASSERT_NE(Open(NinjaRank::NinjaTutor), nullptr);
+        dialogues.played.clear();
+        BeginAt(3);
+        ASSERT_TRUE(CurtainCovered());
+        auto* game = Window("FruitNinja")->GetComponentInChildren<MinigameFruitNinja>(true);
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(Shown(game) && Shown(game->main)) << "shown behind the curtain, after its opening";
+        EXPECT_EQ(dialogues.played, std::vector<std::string>{"dlg_exam_trial_intro"});
+        EXPECT_FALSE(Shown(wallet)) << "the HUD is hidden during the minigame";
+        engine::Random seeded(5);
+        game->random = &seeded;
+        game->stages = {{2, 0.4f, 0.6f, 0}};
+        const std::int64_t saves = Saves();
+        if (pass) {
+            ASSERT_TRUE(ButtonAt(game->gameObject(), "BtnStart")->Click());
+            FruitSlicingPlayer player(game);
+            ASSERT_TRUE(player.PlayUntil([&] { return Gone(); }, 60));
+        } else {
+            ASSERT_TRUE(ButtonAt(game->gameObject(), "BtnGiveUp")->Click());
+            ASSERT_TRUE(Until([&] { return Gone(); }, 10));
+        }
+        Settle();
+        EXPECT_TRUE(Shown(wallet));
+        EXPECT_EQ(dialogues.played.back(), pass ? "dlg_exam_trial_passed" : "dlg_exam_trial_failed");
+        EXPECT_EQ(Progress(NinjaRank::NinjaTutor), pass ? std::pair(2, 2) : std::pair(2, 1));
+        if (pass) Until([&] { return Saves() > saves; }, 5);
+        EXPECT_EQ(Saves(), saves + (pass ? 1 : 0));
+        Frames(2);
     }
 }
 
