@@ -77,6 +77,8 @@ void Dummy::Explode() {
 void Dummy::Hit() {
     if (isHit || removed_) return;
     isHit = true;
+    // Its name no longer says a dummy stands there: a robot looking for targets skips it.
+    gameObject()->SetName("HitDummy");
     if (idleRoutine_) StopRoutine(idleRoutine_);
     idleRoutine_ = 0;
     DisableHitbox();
@@ -162,11 +164,7 @@ void MinigameFps::OnEnable() {
     if (sky && !skies.empty()) sky->sprite = skies[0];
     if (instructions) instructions->SetActive(true);
     if (wellDone) wellDone->SetActive(false);
-    if (life) {
-        for (std::size_t i = 0; i < life->childCount(); ++i) {
-            if (auto* image = life->child(i)->GetComponent<ui::Image>()) image->sprite = minigame_hearts::kFull;
-        }
-    }
+    minigame_hearts::Refill(life);
     RemoveStanding();
     if (!stageConfigs.empty()) activeConfig = stageConfigs[0];
     RefreshCount();

@@ -32,10 +32,21 @@ int LoseOne(engine::GameObject* row, const std::string& emptyPicture) {
         auto* image = row->child(i)->GetComponent<ui::Image>();
         if (image && IsFull(image->sprite)) {
             image->sprite = emptyPicture;
+            row->child(i)->SetName("Empty" + std::to_string(i + 1));
             break;
         }
     }
     return CountFull(row);
+}
+
+void Refill(engine::GameObject* row) {
+    if (!row) return;
+    for (std::size_t i = 0; i < row->childCount(); ++i) {
+        auto* image = row->child(i)->GetComponent<ui::Image>();
+        if (!image) continue;
+        image->sprite = kFull;
+        row->child(i)->SetName("Heart" + std::to_string(i + 1));
+    }
 }
 
 engine::GameObject* Build(engine::GameObject* parent, float left, float top) {

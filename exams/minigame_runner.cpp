@@ -242,11 +242,7 @@ void MinigameRunner::OnEnable() {
     lap_ = 1;
     spawnTimer_ = 0;
     obstacleSpawnFrequency = 3;
-    if (life) {
-        for (std::size_t i = 0; i < life->childCount(); ++i) {
-            if (auto* image = life->child(i)->GetComponent<ui::Image>()) image->sprite = minigame_hearts::kFull;
-        }
-    }
+    minigame_hearts::Refill(life);
     for (std::size_t i = 0; i < skies.size(); ++i) skies[i]->SetActive(i == 0);
     for (Obstacle* o : Obstacles()) {
         o->gameObject()->SetActive(false);
