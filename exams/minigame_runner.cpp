@@ -22,6 +22,7 @@ namespace {
 constexpr float kGroundY = -3.0f;
 constexpr float kFigureX = -6.0f;
 constexpr float kSpawnX = 11.0f;
+constexpr float kLeftEdge = -12.0f;
 // Scroll speed of the sky's layers, far to near; the ground keeps pace with the obstacles.
 constexpr float kLayerSpeeds[] = {0.6f, 1.6f, 8.0f};
 constexpr float kTileWidth = 19.2f;
@@ -177,7 +178,9 @@ void Obstacle::OnContact(const std::string& otherName) {
 void Obstacle::Update() {
     const double dt = engine::Time::deltaTime();
     age_ += dt;
-    if (age_ >= 5) {
+    const auto* at = GetComponent<engine::Transform2D>();
+    // Gone past the left edge, or 5 s old: either way it leaves with its body and handlers.
+    if (age_ >= 5 || (at && at->localPosition.x < kLeftEdge)) {
         gameObject()->SetActive(false);
         return engine::Destroy(gameObject());
     }

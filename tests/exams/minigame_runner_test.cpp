@@ -58,17 +58,23 @@ protected:
 TEST_F(MinigameRunnerTest, APlayerWhoAnswersEveryObstacleRunsThreeLapsAndPassesOnce) {
     game->Show();
     int lapsSeen = 1;
+    float furthestLeft = 0;
     for (double t = 0; t < 200 && results.empty(); t += 1.0 / 60) {
         Answer();
         world.Frames(1);
         lapsSeen = std::max(lapsSeen, game->lap());
+        for (Obstacle* o : game->Obstacles()) furthestLeft = std::min(furthestLeft, o->GetComponent<engine::Transform2D>()->localPosition.x);
     }
     ASSERT_EQ(results, std::vector<std::string>{"passed"});
     EXPECT_EQ(lapsSeen, 3);
+    EXPECT_GT(furthestLeft, -12.5f) << "nothing lingers past the left edge";
     EXPECT_GT(Hearts(), 0);
     world.Advance(8);
     EXPECT_EQ(results.size(), 1u);
     EXPECT_TRUE(game->Obstacles().empty()) << "obstacles go 5 s after they were placed";
+    for (std::size_t i = 0; i < game->world->childCount(); ++i) {
+        EXPECT_EQ(game->world->child(i)->GetComponent<Obstacle>(), nullptr) << "and are destroyed";
+    }
 }
 
 TEST_F(MinigameRunnerTest, ThreeTouchedObstaclesFailTheRunTwoSecondsLaterOnce) {
