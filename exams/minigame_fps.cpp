@@ -124,11 +124,11 @@ Dummy* Dummy::Create(const std::string& name, engine::GameObject* point, double 
     auto* sprite = tree->AddComponent<engine::SpriteRenderer>();
     const std::string kind = NameHolds(name, "bomb") ? "dummy_bomb" : "dummy_normal";
     sprite->sprite = Picture(kind);
-    sprite->size = {1.6f, 2.4f};
+    sprite->size = {2.0f, 3.0f};
     sprite->sortingOrder = 2;
     auto* area = tree->AddComponent<engine::BoxHitArea>();
-    area->size = {1.4f, 2.2f};
-    area->offset = {0, 1.2f};
+    area->size = {1.7f, 2.7f};
+    area->offset = {0, 1.5f};
     tree->AddComponent<engine::AudioSource>();
     auto* animator = tree->AddComponent<engine::Animator>();
     const bool bomb = kind == "dummy_bomb";
@@ -354,7 +354,9 @@ void MinigameFps::RegisterTemplate() {
 
         // Below the top band, which other bars may cover.
         game->life = minigame_hearts::Build(bg, 40, 320);
-        auto* count = build::Label(bg, "DummyCount", {-170, 360, 300, 70}, "0/0", 44, TextAlign::MiddleRight, {1, 0});
+        // On a shade of its own: the skies behind it run from pale to dark.
+        build::Panel(bg, "CountShade", {-170, 360, 260, 80}, pal::kShade, {1, 0})->GetComponent<Image>()->raycastTarget = false;
+        auto* count = build::Label(bg, "DummyCount", {-170, 360, 220, 70}, "0/0", 44, TextAlign::MiddleCenter, {1, 0});
         count->color = pal::kGold;
         game->dummyCount = count;
         engine::Ref<MinigameFps> self = game->RefAs(game);

@@ -549,7 +549,9 @@ void MinigameRunner::RegisterTemplate() {
 
         engine::Ref<MinigameRunner> self = game->RefAs(game);
         game->life = minigame_hearts::Build(content, 40, 320);
-        game->meters = build::Label(content, "Meters", {-170, 360, 300, 70}, "400m", 44, TextAlign::MiddleRight, {1, 0});
+        build::Panel(content, "MetersShade", {-170, 360, 260, 80}, pal::kShade, {1, 0})->GetComponent<Image>()->raycastTarget =
+            false;
+        game->meters = build::Label(content, "Meters", {-170, 360, 220, 70}, "400m", 44, TextAlign::MiddleCenter, {1, 0});
         game->meters->color = pal::kGold;
         game->countdown = build::Label(content, "Countdown", {0, -60, 400, 200}, "5", 150);
         game->countdown->color = pal::kGold;

@@ -3289,7 +3289,7 @@ def write_exam_minigame_pictures():
         for state in ("pop", "hit", "explode", "fold"):
             save(dummy_picture(bomb, state), out / f"{kind}_{state}.png")
     gallery = (((0.45, 0.70, 0.95), (0.85, 0.92, 0.98), (0.46, 0.66, 0.32), (800, 90, 46, (1.0, 0.92, 0.55))),
-               ((0.55, 0.35, 0.55), (0.98, 0.70, 0.45), (0.40, 0.52, 0.28), (160, 200, 56, (1.0, 0.62, 0.30))),
+               ((0.55, 0.35, 0.55), (0.98, 0.70, 0.45), (0.40, 0.52, 0.28), (620, 210, 56, (1.0, 0.62, 0.30))),
                ((0.05, 0.06, 0.16), (0.20, 0.22, 0.40), (0.22, 0.30, 0.22), (760, 80, 36, (0.92, 0.92, 0.86))))
     for i, (top, bottom, ground, sun) in enumerate(gallery, 1):
         save(sky_picture(top, bottom, ground, sun), out / f"fps_sky_{i}.png")
