@@ -501,7 +501,8 @@ void MinigameRunner::RegisterTemplate() {
         }
         // Each layer is two tiles side by side that slide left and wrap.
         const char* kLayers[] = {"clouds", "mountains", "ground"};
-        const float kLayerY[] = {2.6f, -0.6f, kGroundY - 2.4f};
+        // The mountains stand on the ground line, the clouds above them.
+        const float kLayerY[] = {2.6f, kGroundY, kGroundY - 2.4f};
         const float kLayerH[] = {3.0f, 4.2f, 2.4f};
         for (int i = 0; i < 3; ++i) {
             auto* layer = engine::GameObject::Create(std::string(1, static_cast<char>(std::toupper(kLayers[i][0]))) + (kLayers[i] + 1), world);

@@ -3198,17 +3198,26 @@ def strip_picture(kind, w=960):
     h = {"clouds": 150, "mountains": 210, "ground": 120}[kind]
     surface, ctx = canvas(w, h)
     if kind == "clouds":
+        # Kept clear of both ends, so no cloud is cut where two tiles meet.
         for x, y, r in ((120, 70, 40), (170, 60, 50), (220, 76, 36), (560, 50, 34), (610, 44, 44), (660, 56, 30),
-                        (860, 90, 28), (900, 84, 36)):
+                        (840, 90, 28), (880, 84, 36)):
             ctx.arc(x, y, r, 0, 2 * math.pi)
             ctx.set_source_rgba(1, 1, 1, 0.85)
             ctx.fill()
     elif kind == "mountains":
-        pts = [(0, h)]
         peaks = [(0, 120), (140, 40), (260, 110), (400, 20), (540, 100), (690, 50), (820, 120), (960, 120)]
-        pts += peaks + [(w, h)]
-        poly(ctx, pts)
-        fill_stroke(ctx, (0.36, 0.42, 0.55), lw=2, top=(0.55, 0.62, 0.75))
+        # Filled to the bottom edge, and only the ridge outlined: a tile's ends meet at the same
+        # height with no edge drawn between them.
+        poly(ctx, [(0, h)] + peaks + [(w, h)])
+        g = cairo.LinearGradient(0, 0, 0, h)
+        g.add_color_stop_rgb(0, 0.55, 0.62, 0.75)
+        g.add_color_stop_rgb(1, 0.36, 0.42, 0.55)
+        ctx.set_source(g)
+        ctx.fill()
+        poly(ctx, peaks, close=False)
+        ctx.set_source_rgb(*OUTLINE)
+        ctx.set_line_width(2)
+        ctx.stroke()
     else:
         ctx.rectangle(0, 0, w, 24)
         ctx.set_source_rgb(0.36, 0.58, 0.28)
