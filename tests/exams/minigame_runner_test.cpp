@@ -68,6 +68,7 @@ TEST_F(MinigameRunnerTest, APlayerWhoAnswersEveryObstacleRunsThreeLapsAndPassesO
     ASSERT_EQ(results, std::vector<std::string>{"passed"});
     EXPECT_EQ(lapsSeen, 3);
     EXPECT_GT(furthestLeft, -12.5f) << "nothing lingers past the left edge";
+    EXPECT_FALSE(game->countdown->gameObject()->activeSelf()) << "no countdown after the third goal";
     EXPECT_GT(Hearts(), 0);
     world.Advance(8);
     EXPECT_EQ(results.size(), 1u);
@@ -103,6 +104,22 @@ TEST_F(MinigameRunnerTest, TheCountdownHoldsTheRunAndTheFirstObstacleComesAfterT
     const double ran = engine::Time::time();
     ASSERT_TRUE(world.Until([&] { return !game->Obstacles().empty(); }, 10));
     EXPECT_GT(engine::Time::time() - ran, 3.0);
+}
+
+TEST_F(MinigameRunnerTest, AnObstacleOnScreenStillCostsAHeartAfterTheSpawnerStops) {
+    // A short lap: the first pole comes at about 30 m and reaches the figure past 19 m.
+    game->obstacles = {"Pole"};
+    game->distance = 60;
+    game->Show();
+    bool spawningWhenHit = true;
+    ASSERT_TRUE(world.Until([&] {
+        spawningWhenHit = game->spawning();
+        return Hearts() < 3;
+    }, 20));
+    EXPECT_FALSE(spawningWhenHit);
+    EXPECT_EQ(Hearts(), 2);
+    ASSERT_TRUE(world.Until([&] { return game->lap() == 2; }, 10)) << "the lap still ends at its goal";
+    EXPECT_TRUE(results.empty());
 }
 
 TEST_F(MinigameRunnerTest, PausingAndGivingUpReportOnceAndAnAttackFellsANinja) {
