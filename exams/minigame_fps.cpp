@@ -240,7 +240,6 @@ engine::Routine MinigameFps::Waves() {
 
 void MinigameFps::Update() {
     if (!playing_) return;
-    if (engine::Input::GetKeyDown(engine::Key::Back)) return Finish(false);
     const auto& release = engine::Input::GetPointerUp();
     if (release && !release->overControl) TapAt(release->x, release->y);
 }

@@ -335,7 +335,6 @@ void MinigameRunner::Update() {
         t->localPosition.x -= kLayerSpeeds[std::min<std::size_t>(i, 2)] * static_cast<float>(dt);
         if (t->localPosition.x <= -kTileWidth) t->localPosition.x += kTileWidth;
     }
-    if (engine::Input::GetKeyDown(engine::Key::Back)) return GiveUp();
     if (!spawning_) return;
     if (spawnTimer_ > obstacleSpawnFrequency) {
         Spawn();
