@@ -9,7 +9,6 @@
 #include "content/template.h"
 #include "engine/audio.h"
 #include "engine/camera2d.h"
-#include "engine/input.h"
 #include "engine/time.h"
 #include "exams/exam_progress.h"
 #include "exams/minigame_hearts.h"
