@@ -86,13 +86,7 @@ void ExamTapTrial::BuildTrial(engine::GameObject& root, ExamTapTrial& trial, con
 
 // ---- The kinds --------------------------------------------------------------------------------
 
-void MinigameFps::RecordExamPass() { ExamProgress::Record(NinjaRank::SpecialJounin, 3, 2); }
 void MinigameHeal::RecordExamPass() { ExamProgress::Record(NinjaRank::SpecialJounin, 4, 2); }
-
-void MinigameRunner::Report(bool passed) {
-    auto result = passed ? OnPassed : OnFail;
-    if (result) result();
-}
 
 void CanvasWeaponSelectionMiniGame::Report(bool passed) {
     engine::Ref<CanvasWeaponSelectionMiniGame> self = RefAs(this);
@@ -116,7 +110,6 @@ void RegisterTrial(const char* name, const char* title, bool startHidden) {
 
 }  // namespace
 
-void MinigameFps::RegisterTemplate() { RegisterTrial<MinigameFps>("MinigameFps", "Shooting Gallery", true); }
 void MinigameHeal::RegisterTemplate() { RegisterTrial<MinigameHeal>("MinigameHeal", "Healing Trial", true); }
 void CanvasMinigameWeaponWeight::RegisterTemplate() {
     RegisterTrial<CanvasMinigameWeaponWeight>("CanvasMinigameWeaponWeight", "Weapon Weights", true);
@@ -127,7 +120,6 @@ void CanvasMinigameBodyFigures::RegisterTemplate() {
 void CanvasMinigameChakraBuildUp::RegisterTemplate() {
     RegisterTrial<CanvasMinigameChakraBuildUp>("CanvasMinigameChakraBuildUp", "Chakra Build-Up", true);
 }
-void MinigameRunner::RegisterTemplate() { RegisterTrial<MinigameRunner>("MinigameRunner", "Runner", true); }
 // Shown with its window: it starts by itself.
 void CanvasWeaponSelectionMiniGame::RegisterTemplate() {
     RegisterTrial<CanvasWeaponSelectionMiniGame>("CanvasWeaponSelectionMiniGame", "Weapon Selection", false);
@@ -140,9 +132,7 @@ void RegisterExamMinigameStandIns() {
         Register registerTemplate;
     };
     static constexpr Entry kStandIns[] = {
-        {"MinigameFps", &MinigameFps::RegisterTemplate},
         {"MinigameHeal", &MinigameHeal::RegisterTemplate},
-        {"MinigameRunner", &MinigameRunner::RegisterTemplate},
         {"CanvasWeaponSelectionMiniGame", &CanvasWeaponSelectionMiniGame::RegisterTemplate},
         {"CanvasMinigameWeaponWeight", &CanvasMinigameWeaponWeight::RegisterTemplate},
         {"CanvasMinigameBodyFigures", &CanvasMinigameBodyFigures::RegisterTemplate},

@@ -62,14 +62,6 @@ protected:
     }
 };
 
-// The shooting gallery of the fourth Special Jounin stage.
-class MinigameFps : public ExamFlagTrial {
-public:
-    // The pass of this stage: Special Jounin (3, 2).
-    void RecordExamPass();
-    static void RegisterTemplate();
-};
-
 // The healing trial of the fifth Special Jounin stage.
 class MinigameHeal : public ExamFlagTrial {
 public:
@@ -93,20 +85,6 @@ public:
 class CanvasMinigameChakraBuildUp : public ExamFlagTrial {
 public:
     static void RegisterTemplate();
-};
-
-// The runner of the second Special Jounin stage: a pass and a failure of its own.
-class MinigameRunner : public ExamTapTrial {
-public:
-    std::function<void()> OnPassed;
-    std::function<void()> OnFail;
-    SODialogue dlgIntro, dlgPassed, dlgFailed;
-
-    void Show() { gameObject()->SetActive(true); }
-    static void RegisterTemplate();
-
-protected:
-    void Report(bool passed) override;
 };
 
 // The weapon selection of the first Special Jounin stage: it starts when its window shows and

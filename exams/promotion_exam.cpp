@@ -20,6 +20,8 @@
 #include "exams/exam_catalogue.h"
 #include "exams/exam_claim.h"
 #include "exams/exam_minigame_stand_ins.h"
+#include "exams/minigame_fps.h"
+#include "exams/minigame_runner.h"
 #include "exams/exam_progress.h"
 #include "exams/minigame_fruit_ninja.h"
 #include "exams/minigame_multiple_choice.h"
@@ -426,6 +428,12 @@ void PromotionExam::StartMinigame(engine::GameObject* window) {
         return ref;
     };
     if (auto* game = Carried<MinigameRunner>(window)) {
+        auto ref = shown(game);
+        return showAfterIntro(game->dlgIntro, [ref] {
+            if (ref) ref->Show();
+        });
+    }
+    if (auto* game = Carried<MinigameFps>(window)) {
         auto ref = shown(game);
         return showAfterIntro(game->dlgIntro, [ref] {
             if (ref) ref->Show();

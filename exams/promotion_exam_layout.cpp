@@ -11,7 +11,9 @@
 #include "exams/canvas_kekkai_puzzle.h"
 #include "exams/exam_catalogue.h"
 #include "exams/exam_minigame_stand_ins.h"
+#include "exams/minigame_fps.h"
 #include "exams/minigame_fruit_ninja.h"
+#include "exams/minigame_runner.h"
 #include "exams/minigame_multiple_choice.h"
 #include "exams/promotion_exam.h"
 #include "services/video_player.h"
@@ -143,6 +145,7 @@ engine::GameObject* BuildWindow(engine::GameObject& root, PromotionExam& exam, c
         } else {
             // The driver shows these itself, after their opening; the rest start with the window.
             const bool driverShows = GiveDialogues<ExamFlagTrial>(carrier, w) || GiveDialogues<MinigameRunner>(carrier, w) ||
+                                     GiveDialogues<MinigameFps>(carrier, w) ||
                                      GiveDialogues<MinigameMultipleChoice>(carrier, w) ||
                                      GiveDialogues<MinigameFruitNinja>(carrier, w);
             GiveDialogues<CanvasWeaponSelectionMiniGame>(carrier, w);
@@ -215,6 +218,8 @@ void BuildExam(engine::GameObject& root, const ExamDefinition& def) {
 
 void PromotionExam::RegisterTemplates() {
     RegisterExamMinigameStandIns();
+    if (!content::Templates::Find("MinigameFps")) MinigameFps::RegisterTemplate();
+    if (!content::Templates::Find("MinigameRunner")) MinigameRunner::RegisterTemplate();
     if (!content::Templates::Find("CanvasChuninExamQuiz")) CanvasChuninExamQuiz::RegisterTemplate();
     if (!content::Templates::Find("MinigameMultipleChoice")) MinigameMultipleChoice::RegisterTemplate();
     if (!content::Templates::Find(MinigameFruitNinja::kTemplate)) MinigameFruitNinja::RegisterTemplate();

@@ -30,6 +30,9 @@ Writes, under content/pictures/:
                   barriers (named by their token count) and empty slot (kekkai/); the fruit
                   slicing trial's fruit, bomb, hearts (named "full" and "empty", which the
                   trial reads) and backdrop (fruit/).
+  exams/minigames/ the minigames' hearts, the shooting gallery's dummies in their states and
+                  its skies, and the runner's figure in its animations, its obstacles, layers,
+                  skies and goal building.
 
 Run with the system interpreter (the package installs for it): /usr/bin/python3 scripts/make_figures.py
 Everything is drawn from code, so running it again gives the same files.
@@ -3044,6 +3047,272 @@ def write_exam_posters():
         save(surface, out / f"{name}.png")
 
 
+# ---------------------------------------------------------------- exams: the skill minigames
+
+RUNNER_POSES = {
+    "idle": PLAYER_POSES["idle"],
+    "run_1": Pose(front_arm=(40, -60), back_arm=(-50, -100), front_leg=(-50, -10), back_leg=(40, 90), lean=-16),
+    "run_2": Pose(front_arm=(-50, -100), back_arm=(40, -60), front_leg=(40, 90), back_leg=(-50, -10), lean=-16),
+    "jump": Pose(front_arm=(-120, -150), back_arm=(60, 20), front_leg=(-80, 10), back_leg=(-20, 60), lean=-10,
+                 shift=(0, -10)),
+    "slide": Pose(front_arm=(-60, -90), back_arm=(30, 60), front_leg=(-70, -80), back_leg=(-50, -70), lean=20,
+                  turn=58),
+    "attack": PLAYER_POSES["attack"],
+}
+
+
+def runner_figure(pose):
+    """The runner in one pose, facing east: body, clothing, head, hair and blade in one picture."""
+    surface, ctx = canvas(BATTLE_W, H)
+    ctx.translate((BATTLE_W - W) / 2, 0)
+    ctx.translate(W, 0)
+    ctx.scale(-1, 1)
+    posed(ctx, pose)
+    s = skeleton(pose)
+    draw_body(ctx, s)
+    for draw, colour in ((lambda: draw_clothing(ctx, s, "vest"), (0.36, 0.45, 0.30)), (lambda: draw_head(ctx, s, False), None),
+                         (lambda: draw_hair(ctx, s, "short_crop"), (0.24, 0.17, 0.14))):
+        ctx.push_group()
+        draw()
+        g = ctx.pop_group()
+        ctx.set_source(g)
+        ctx.paint()
+        if colour:
+            ctx.set_operator(cairo.OPERATOR_MULTIPLY)
+            ctx.set_source_rgb(*colour)
+            ctx.mask(g)
+            ctx.set_operator(cairo.OPERATOR_OVER)
+    draw_weapon(ctx, s, "katana")
+    return surface
+
+
+def heart_picture(full):
+    surface, ctx = canvas(128, 112)
+    ctx.move_to(64, 104)
+    ctx.curve_to(10, 66, 0, 30, 26, 14)
+    ctx.curve_to(44, 4, 60, 16, 64, 30)
+    ctx.curve_to(68, 16, 84, 4, 102, 14)
+    ctx.curve_to(128, 30, 118, 66, 64, 104)
+    ctx.close_path()
+    fill_stroke(ctx, (0.88, 0.18, 0.22) if full else (0.30, 0.26, 0.30), lw=5,
+                top=(1.0, 0.45, 0.45) if full else (0.40, 0.36, 0.40))
+    return surface
+
+
+def dummy_picture(bomb, state):
+    """A straw training dummy on its post (a black-wrapped one carries a bomb), 160 x 240."""
+    surface, ctx = canvas(160, 240)
+    straw, wrap = (0.86, 0.72, 0.42), (0.22, 0.20, 0.24)
+    body = wrap if bomb else straw
+    ctx.save()
+    if state == "pop":
+        ctx.translate(80, 236)
+        ctx.scale(1.0, 0.7)
+        ctx.translate(-80, -236)
+    elif state == "hit":
+        ctx.translate(80, 236)
+        ctx.rotate(math.radians(14))
+        ctx.translate(-80, -236)
+    elif state == "fold":
+        ctx.translate(80, 236)
+        ctx.scale(1.0, 0.35)
+        ctx.translate(-80, -236)
+    ctx.rectangle(74, 150, 12, 88)
+    fill_stroke(ctx, (0.45, 0.30, 0.18), lw=2)
+    poly(ctx, [(24, 88), (136, 88), (128, 104), (32, 104)])
+    fill_stroke(ctx, body, lw=3)
+    ellipse(ctx, 80, 118, 36, 46)
+    fill_stroke(ctx, body, lw=3, top=shade(body, 1.2))
+    ctx.arc(80, 46, 28, 0, 2 * math.pi)
+    fill_stroke(ctx, body, lw=3, top=shade(body, 1.2))
+    if bomb:
+        ctx.arc(80, 122, 20, 0, 2 * math.pi)
+        fill_stroke(ctx, (0.08, 0.08, 0.10), lw=3)
+        ctx.move_to(90, 106)
+        ctx.curve_to(100, 96, 108, 100, 112, 90)
+        ctx.set_source_rgb(0.85, 0.60, 0.30)
+        ctx.set_line_width(3)
+        ctx.stroke()
+        ctx.arc(112, 88, 5, 0, 2 * math.pi)
+        ctx.set_source_rgb(1.0, 0.40, 0.10)
+        ctx.fill()
+    else:
+        for r, colour in ((22, (0.96, 0.94, 0.90)), (15, (0.80, 0.22, 0.18)), (8, (0.96, 0.94, 0.90))):
+            ctx.arc(80, 120, r, 0, 2 * math.pi)
+            fill_stroke(ctx, colour, lw=2)
+    if state == "hit":
+        for a, b in (((60, 30), (100, 60)), ((100, 30), (60, 60))):
+            ctx.move_to(*a)
+            ctx.line_to(*b)
+        ctx.set_source_rgb(0.30, 0.10, 0.08)
+        ctx.set_line_width(5)
+        ctx.stroke()
+    ctx.restore()
+    if state == "explode":
+        burst(ctx, 80, 110, 76)
+    return surface
+
+
+def burst(ctx, cx, cy, r):
+    pts = []
+    for i in range(16):
+        a = math.radians(i * 22.5)
+        rr = r if i % 2 == 0 else r * 0.55
+        pts.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
+    poly(ctx, pts)
+    fill_stroke(ctx, (1.0, 0.55, 0.12), lw=3, top=(1.0, 0.90, 0.40))
+    ctx.arc(cx, cy, r * 0.35, 0, 2 * math.pi)
+    ctx.set_source_rgb(1.0, 0.95, 0.70)
+    ctx.fill()
+
+
+def sky_picture(top, bottom, ground=None, sun=None, w=960, h=540):
+    surface, ctx = canvas(w, h)
+    g = cairo.LinearGradient(0, 0, 0, h)
+    g.add_color_stop_rgb(0, *top)
+    g.add_color_stop_rgb(1, *bottom)
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(g)
+    ctx.fill()
+    if sun:
+        ctx.arc(*sun[:3], 0, 2 * math.pi)
+        ctx.set_source_rgb(*sun[3])
+        ctx.fill()
+    if ground:
+        # The gallery's yard: two terraces the dummies stand on, and a fence between them.
+        for y0, colour in ((300, ground), (420, shade(ground, 0.85))):
+            ctx.rectangle(0, y0, w, h - y0)
+            ctx.set_source_rgb(*colour)
+            ctx.fill()
+        for x in range(0, w, 48):
+            ctx.rectangle(x + 18, 262, 10, 40)
+            ctx.set_source_rgb(0.45, 0.30, 0.18)
+            ctx.fill()
+        ctx.rectangle(0, 270, w, 8)
+        ctx.fill()
+    return surface
+
+
+def strip_picture(kind, w=960):
+    """A layer of the runner's scrolling scenery whose two ends meet, so tiles join seamlessly."""
+    h = {"clouds": 150, "mountains": 210, "ground": 120}[kind]
+    surface, ctx = canvas(w, h)
+    if kind == "clouds":
+        # Kept clear of both ends, so no cloud is cut where two tiles meet.
+        for x, y, r in ((120, 70, 40), (170, 60, 50), (220, 76, 36), (560, 50, 34), (610, 44, 44), (660, 56, 30),
+                        (840, 90, 28), (880, 84, 36)):
+            ctx.arc(x, y, r, 0, 2 * math.pi)
+            ctx.set_source_rgba(1, 1, 1, 0.85)
+            ctx.fill()
+    elif kind == "mountains":
+        peaks = [(0, 120), (140, 40), (260, 110), (400, 20), (540, 100), (690, 50), (820, 120), (960, 120)]
+        # Filled to the bottom edge, and only the ridge outlined: a tile's ends meet at the same
+        # height with no edge drawn between them.
+        poly(ctx, [(0, h)] + peaks + [(w, h)])
+        g = cairo.LinearGradient(0, 0, 0, h)
+        g.add_color_stop_rgb(0, 0.55, 0.62, 0.75)
+        g.add_color_stop_rgb(1, 0.36, 0.42, 0.55)
+        ctx.set_source(g)
+        ctx.fill()
+        poly(ctx, peaks, close=False)
+        ctx.set_source_rgb(*OUTLINE)
+        ctx.set_line_width(2)
+        ctx.stroke()
+    else:
+        ctx.rectangle(0, 0, w, 24)
+        ctx.set_source_rgb(0.36, 0.58, 0.28)
+        ctx.fill()
+        ctx.rectangle(0, 24, w, h - 24)
+        ctx.set_source_rgb(0.52, 0.38, 0.24)
+        ctx.fill()
+        for x in range(0, w, 80):
+            ctx.rectangle(x + 10, 50 + (x // 80 % 3) * 18, 30, 8)
+            ctx.set_source_rgb(0.42, 0.30, 0.18)
+            ctx.fill()
+    return surface
+
+
+def building_picture():
+    """The goal: a watchtower gate with its banner, 440 x 520."""
+    surface, ctx = canvas(440, 520)
+    wood, roof = (0.55, 0.36, 0.22), (0.62, 0.16, 0.14)
+    for x in (60, 340):
+        ctx.rectangle(x, 140, 40, 380)
+        fill_stroke(ctx, wood, lw=3)
+    ctx.rectangle(40, 130, 360, 40)
+    fill_stroke(ctx, wood, lw=3)
+    poly(ctx, [(10, 136), (220, 30), (430, 136)])
+    fill_stroke(ctx, roof, lw=4, top=shade(roof, 1.3))
+    ctx.rectangle(150, 190, 140, 180)
+    fill_stroke(ctx, (0.94, 0.90, 0.80), lw=3)
+    ctx.arc(220, 280, 40, 0, 2 * math.pi)
+    fill_stroke(ctx, (0.80, 0.22, 0.18), lw=3)
+    return surface
+
+
+def pole_picture():
+    surface, ctx = canvas(80, 200)
+    ctx.rectangle(26, 8, 28, 190)
+    fill_stroke(ctx, (0.58, 0.40, 0.24), lw=3, top=(0.72, 0.52, 0.32))
+    for y in (40, 100, 160):
+        ctx.rectangle(22, y, 36, 10)
+        fill_stroke(ctx, (0.30, 0.22, 0.16), lw=2)
+    return surface
+
+
+def bomb_picture():
+    surface, ctx = canvas(110, 110)
+    ctx.arc(52, 62, 40, 0, 2 * math.pi)
+    fill_stroke(ctx, (0.10, 0.10, 0.12), lw=3, top=(0.35, 0.35, 0.40))
+    ctx.rectangle(44, 14, 18, 12)
+    fill_stroke(ctx, (0.40, 0.40, 0.45), lw=2)
+    ctx.move_to(53, 14)
+    ctx.curve_to(60, 4, 74, 10, 84, 6)
+    ctx.set_source_rgb(0.85, 0.60, 0.30)
+    ctx.set_line_width(4)
+    ctx.stroke()
+    ctx.arc(88, 6, 5, 0, 2 * math.pi)
+    ctx.set_source_rgb(1.0, 0.45, 0.10)
+    ctx.fill()
+    return surface
+
+
+def explosion_picture():
+    surface, ctx = canvas(220, 220)
+    burst(ctx, 110, 110, 100)
+    return surface
+
+
+def runner_ninja(ctx, frame):
+    humanoid(ctx, frame, ("garb", (0.22, 0.22, 0.28)), "short_crop", "katana", mask=True)
+
+
+def write_exam_minigame_pictures():
+    """The skill minigames' hearts, the shooting gallery and the runner."""
+    out = PICTURES / "exams" / "minigames"
+    save(heart_picture(True), out / "heart_full.png")
+    save(heart_picture(False), out / "heart_empty.png")
+    for bomb in (False, True):
+        kind = "dummy_bomb" if bomb else "dummy_normal"
+        save(dummy_picture(bomb, "stand"), out / f"{kind}.png")
+        for state in ("pop", "hit", "explode", "fold"):
+            save(dummy_picture(bomb, state), out / f"{kind}_{state}.png")
+    gallery = (((0.45, 0.70, 0.95), (0.85, 0.92, 0.98), (0.46, 0.66, 0.32), (800, 90, 46, (1.0, 0.92, 0.55))),
+               ((0.55, 0.35, 0.55), (0.98, 0.70, 0.45), (0.40, 0.52, 0.28), (620, 210, 56, (1.0, 0.62, 0.30))),
+               ((0.05, 0.06, 0.16), (0.20, 0.22, 0.40), (0.22, 0.30, 0.22), (760, 80, 36, (0.92, 0.92, 0.86))))
+    for i, (top, bottom, ground, sun) in enumerate(gallery, 1):
+        save(sky_picture(top, bottom, ground, sun), out / f"fps_sky_{i}.png")
+        save(sky_picture(top, bottom, None, sun), out / f"runner_sky_{i}.png")
+    for kind in ("clouds", "mountains", "ground"):
+        save(strip_picture(kind), out / f"runner_{kind}.png")
+    save(building_picture(), out / "runner_building.png")
+    save(pole_picture(), out / "runner_pole.png")
+    save(bomb_picture(), out / "runner_bomb.png")
+    save(explosion_picture(), out / "runner_explosion.png")
+    for frame, name in (("idle", "runner_ninja"), ("attack", "runner_ninja_attack"), ("fall", "runner_ninja_die")):
+        save(enemy_frame(runner_ninja, frame), out / f"{name}.png")
+    for name, pose in RUNNER_POSES.items():
+        save(runner_figure(pose), out / f"runner_{name}.png")
 def write_fruit_slicing_pictures():
     """The fruit slicing trial's thrown fruit and bomb, its two hearts and its backdrop."""
     out = PICTURES / "exams" / "fruit"
@@ -3193,6 +3462,7 @@ def main():
     write_scenes()
     write_exam_memory_pictures()
     write_exam_posters()
+    write_exam_minigame_pictures()
     write_fruit_slicing_pictures()
 
 

@@ -13,6 +13,7 @@
 #include "data/raw_data_slot_codec.h"
 #include "exams/exam_catalogue.h"
 #include "exams/exam_minigame_stand_ins.h"
+#include "exams/minigame_runner.h"
 #include "exams/exam_progress.h"
 #include "exams/promotion_exam.h"
 #include "game_world.h"
@@ -179,11 +180,14 @@ TEST_F(ExamRoad, APassedRunnerBringsTheVillageBackAndLandsInTheSave) {
     };
     ASSERT_TRUE(Until([&] { return CanvasDialogue::Instance->Running(); }, 5)) << "the proctor's opening";
     tapThrough();
-    auto* runner = exam->gameObject()->FindChild("MinigameRunner")->GetComponentInChildren<ExamTapTrial>(true);
+    auto* runner = exam->gameObject()->FindChild("MinigameRunner")->GetComponentInChildren<MinigameRunner>(true);
     ASSERT_NE(runner, nullptr);
-    ASSERT_TRUE(Until([&] { return runner->running(); }, 10));
+    // Short laps with nothing in the way.
+    runner->distance = 25;
+    runner->obstacles.clear();
+    ASSERT_TRUE(Until([&] { return runner->gameObject()->activeInHierarchy() && !runner->isPaused; }, 10));
     EXPECT_FALSE(village->gameObject()->activeSelf()) << "the village is hidden while the runner runs";
-    for (int tap = 0; tap < runner->tapsNeeded; ++tap) ButtonAt(runner->gameObject(), "Frame/BtnTarget")->Click();
+    ASSERT_TRUE(Until([&] { return runner->ended(); }, 90)) << "three laps";
     ASSERT_TRUE(Until([&] { return CanvasDialogue::Instance->Running(); }, 5)) << "the proctor's verdict";
     tapThrough();
     ASSERT_TRUE(Until([&] { return village->promotionExam == nullptr && Idle(); }, 30));

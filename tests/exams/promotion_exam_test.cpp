@@ -12,6 +12,8 @@
 #include "exams/canvas_kekkai_puzzle.h"
 #include "exams/exam_catalogue.h"
 #include "exams/exam_minigame_stand_ins.h"
+#include "exams/minigame_fps.h"
+#include "exams/minigame_runner.h"
 #include "exams/exam_progress.h"
 #include "exams/minigame_fruit_ninja.h"
 #include "exams/promotion_exam.h"
@@ -317,15 +319,41 @@ TEST_F(PromotionExamTest, MinigamesRecordTheirPassOnceAndFailuresNothing) {
             BeginAt(c.stage);
             ASSERT_TRUE(CurtainCovered());
             auto* trial = Window(c.window)->GetComponentInChildren<ExamTapTrial>(true);
-            ASSERT_NE(trial, nullptr);
-            ASSERT_TRUE(Shown(trial)) << "shown behind the curtain, after its opening";
+            auto* fps = Window(c.window)->GetComponentInChildren<MinigameFps>(true);
+            auto* runner = Window(c.window)->GetComponentInChildren<MinigameRunner>(true);
+            ASSERT_TRUE(trial || fps || runner);
+            if (trial) {
+                ASSERT_TRUE(Shown(trial)) << "shown behind the curtain, after its opening";
+            }
+            if (fps) {
+                ASSERT_TRUE(Shown(fps));
+            }
+            if (runner) {
+                ASSERT_TRUE(Shown(runner));
+            }
             EXPECT_EQ(dialogues.played, std::vector<std::string>{"dlg_exam_trial_intro"});
             EXPECT_FALSE(Shown(wallet)) << "the HUD is hidden during the minigame";
             const std::int64_t saves = Saves();
-            if (pass) {
+            if (trial && pass) {
                 for (int tap = 0; tap < trial->tapsNeeded + 3; ++tap) ButtonAt(trial->gameObject(), "Frame/BtnTarget")->Click();
-            } else {
+            } else if (trial) {
                 Advance(trial->seconds + 1);
+            } else if (fps && pass) {
+                // One hit a stage, every dummy hit as it stands up.
+                for (auto& config : fps->stageConfigs) config = {1, 3, 1, 1, 1, 0};
+                ButtonAt(fps->gameObject(), "Bg/Instructions/BtnStart")->Click();
+                for (int frame = 0; frame < 900 && fps->playing(); ++frame) {
+                    for (Dummy* dummy : fps->Standing()) dummy->Hit();
+                    Frames(1);
+                }
+            } else if (runner && pass) {
+                // Short laps with nothing in the way.
+                runner->distance = 25;
+                runner->obstacles.clear();
+                ASSERT_TRUE(Until([&] { return runner->lap() == 3 && runner->metres() == 0; }, 90));
+            } else {
+                // Leaving the run is its failure.
+                ButtonAt((fps ? fps->gameObject() : runner->gameObject()), fps ? "Bg/BtnGiveUp" : "Content/BtnGiveUp")->Click();
             }
             ASSERT_TRUE(CurtainCovered());
             ASSERT_TRUE(Until([&] { return Gone(); }, 10));

@@ -1,0 +1,71 @@
+# The Special Jounin exam's shooting gallery in the window, taken by a level-60 Jounin who has
+# passed its first three stages (minigames2.seed.json): the dummies are shot down until the
+# first stage is cleared, then left standing until one explodes and a heart is lost, and the
+# run is given up, which records nothing and brings the village back.
+# The player robot plays it in the window (see platform/sdl/robot.h); every step:
+# action | widget path | argument | the screens open once it has settled [| expected faults].
+
+timeout 60
+
+screen  specialexam   SpecialJouninExam
+screen  fps           MinigameFps/Bg
+screen  fpsintro      MinigameFps/Bg/Instructions
+screen  dummy         MinigameFps/Bg/World/SpawnPoints/*/DummyNormal
+screen  welldone      MinigameFps/Bg/WellDone
+screen  heartlost     MinigameFps/Bg/Life/Empty1
+
+wait     |                                       |           | hub+title+terms
+click    | MessagePanel/Window/BtnOk             |           | hub+title
+click    | MainMenu/BtnPlay                      |           | hub+saves
+click    | SaveSelection/Slots/Slot0             |           | hub+saves
+click    | SaveSelection/BtnPlay                 |           | *
+loop     | welcome                               | 4         | hub+village
+case     | welcome                               |           | hub+village+rateus
+click    | RateUs/BtnClose                       |           | *
+end      | welcome                               |           | *
+
+# The fourth stage's gallery, after the proctor's opening and the curtain.
+click    | VillageScreen/RankProgress            |           | *
+click    | SpecialJouninExam/CanvasSummary/BtnStage4 |       | *
+click    | SpecialJouninExam/CanvasSummary/BtnBegin |        | *
+loop     | intro                                 | 12        | hub+specialexam+fps+fpsintro
+case     | intro                                 |           | hub+village+specialexam+dialogue
+click    | CanvasDialogue/Bg                     |           | *
+end      | intro                                 |           | *
+shows    | MinigameFps/Bg/DummyCount                         | 0/5       | *
+click    | Instructions/BtnStart                 |           | *
+
+# The first stage: every normal dummy shot as it stands up, until the stage is cleared.
+loop     | shoot                                 | 400       | hub+specialexam+fps+welldone
+case     | shoot                                 |           | hub+specialexam+fps+dummy
+tap      | SpawnPoints/*/DummyNormal             |           | *
+case     | shoot                                 |           | hub+specialexam+fps+dummy+heartlost
+tap      | SpawnPoints/*/DummyNormal             |           | *
+case     | shoot                                 |           | hub+specialexam+fps
+wait     |                                       |           | *
+case     | shoot                                 |           | hub+specialexam+fps+heartlost
+wait     |                                       |           | *
+end      | shoot                                 |           | *
+
+# The second stage: the dummies are left alone until one explodes.
+loop     | wait                                  | 400       | hub+specialexam+fps+dummy+heartlost
+case     | wait                                  |           | hub+specialexam+fps+welldone
+wait     |                                       |           | *
+case     | wait                                  |           | hub+specialexam+fps
+wait     |                                       |           | *
+case     | wait                                  |           | hub+specialexam+fps+dummy
+wait     |                                       |           | *
+case     | wait                                  |           | hub+specialexam+fps+heartlost
+wait     |                                       |           | *
+end      | wait                                  |           | *
+shows    | MinigameFps/Bg/DummyCount                         | /8        | *
+
+# Giving up is the run's failure: the proctor's verdict, the curtain, and the village again.
+click    | MinigameFps/Bg/BtnGiveUp                       |           | *
+loop     | failed                                | 12        | hub+village
+case     | failed                                |           | hub+specialexam+fps+heartlost+dialogue
+click    | CanvasDialogue/Bg                     |           | *
+case     | failed                                |           | hub+specialexam+fps+dialogue
+click    | CanvasDialogue/Bg                     |           | *
+end      | failed                                |           | *
+wait     |                                       |           | hub+village
