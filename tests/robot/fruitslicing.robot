@@ -1,5 +1,5 @@
 # The exams' skill minigames in the window, taken by a level-80 Special Jounin
-# (minigames.seed.json) whose Ninja Tutor exam has reached its third stage.
+# (fruitslicing.seed.json) whose Ninja Tutor exam has reached its third stage.
 # The fruit slicing trial: every thrown object in sight is tapped until the first stage ends
 # with all its targets hit; in the second stage nothing is tapped, so its targets fall away
 # and a heart is lost; then the trial is given up and the exam closes with nothing recorded.

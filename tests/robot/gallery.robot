@@ -1,5 +1,5 @@
 # The Special Jounin exam's shooting gallery in the window, taken by a level-60 Jounin who has
-# passed its first three stages (minigames2.seed.json): the dummies are shot down until the
+# passed its first three stages (gallery.seed.json): the dummies are shot down until the
 # first stage is cleared, then left standing until one explodes and a heart is lost, and the
 # run is given up, which records nothing and brings the village back.
 # The player robot plays it in the window (see platform/sdl/robot.h); every step:
