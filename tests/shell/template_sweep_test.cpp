@@ -142,7 +142,7 @@ std::string CaptionOf(const GameObject* o) {
 
 bool ClosesLike(const GameObject* button) {
     static const std::set<std::string> captions = {"X", "Close", "Back", "OK", "Got it", "Got it!", "Cancel",
-                                                   "No", "Close Game", "Done", "Continue"};
+                                                   "No", "Close Game", "Done", "Continue", "Give Up"};
     if (captions.count(CaptionOf(button))) return true;
     const std::string& name = button->name();
     for (const char* word : {"Close", "Back", "Cancel", "Ok"}) {
