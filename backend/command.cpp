@@ -121,6 +121,8 @@ constexpr std::array kKinds{
                     false, "Character removal from"},
     CommandKindInfo{CommandKind::AccountPassword, "account_password", ErrorCode::FBFS_CantUpdateUserAccount, false,
                     "Password of"},
+    CommandKindInfo{CommandKind::GuildAnnouncement, "guild_announcement", ErrorCode::FBFS_CantEditGuild, false,
+                    "Announcement of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

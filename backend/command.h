@@ -132,6 +132,8 @@ enum class CommandKind {
     AccountCharacterRemove,
     // The account's own password replaced by a new salted hash.
     AccountPassword,
+    // A guild's announcement posted by an elder or higher of it.
+    GuildAnnouncement,
 };
 
 struct CommandKindInfo {

@@ -48,6 +48,10 @@ CommandPlan GuildDelete::Plan(const std::vector<docdb::Snapshot>& read) const {
                        position->ToInt32() == static_cast<int>(GuildPosition::Leader);
     if (!leads) return CommandRefusal{guild_refusal::kDisbandIsTheLeaders};
     change.Delete(guildPath_);
+    // The name is free for a new guild, and the passcode's hash goes with its guild.
+    if (const std::string name = GuildNamePath(docdb::FieldOrNull(*read[0].data, "name").ToText()); !name.empty())
+        change.Delete(name);
+    change.Delete(GuildSecretPath(guildId_));
     change.result = {{kGuildChangedField, true}};
     return change;
 }
