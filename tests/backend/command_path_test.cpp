@@ -304,7 +304,9 @@ const KindCase kCases[] = {
      guild_refusal::kNotEditable, "settlements.ramen", 0, "guilds/g_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
     // A guild is founded under its id once; an id taken already founds nothing.
-    {CommandKind::GuildCreate, {{"users/{user}", {{"name", "Aki"}}}, {"guilds/t_{user}", {{"name", "Oak"}}}},
+    {CommandKind::GuildCreate,
+     {{"users/{user}", {{"name", "Aki"}, {"level", 40}, {"rank", "Jounin"}, {"token", 1000}}},
+      {"guilds/t_{user}", {{"name", "Oak"}}}},
      [](const std::string& id) {
          return std::make_shared<const GuildCreate>("n_" + id, GuildSettingsFields{"icon_1", "Leaf", "", false, ""}, "Aki");
      },
@@ -588,6 +590,15 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const AccountPasswordChange>(id + "@example.com", kSomeHash); },
      {}, "", "kept", 1, "user_accounts/{user}@example.com",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, AccountPasswordChange::kChangedField).ToBool(); }},
+    // An elder posts once (the same text again changes nothing); another guild's is not theirs.
+    {CommandKind::GuildAnnouncement,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 2}}}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}"}}}},
+      {"guilds/o_{user}", {{"members", docdb::List{}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildAnnouncement>("g_" + id, "Raid at dusk"); },
+     [](const std::string& id) { return std::make_shared<const GuildAnnouncement>("o_" + id, "Raid at dusk"); },
+     guild_refusal::kNotInGuild, "announcement", 0, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {

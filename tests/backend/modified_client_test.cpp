@@ -147,6 +147,27 @@ std::vector<Attempt> Attempts() {
           Run("pvp_room_delete", {{"room", kRoom}}, kRefused)},
          {room}},
 
+        // ---- guilds ----
+        {"a join of a full guild",
+         {Hello(kAki, kAkiUser), Run("guild_join", {{"guild", "g_Full"}, {"passcode", ""}}, kRefused)},
+         {"guilds/g_Full", aki}},
+        {"a join of a private guild with a wrong passcode, and a read of its hash",
+         {Hello(kAki, kAkiUser), Run("guild_join", {{"guild", "g_Private"}, {"passcode", "0000"}}, kRefused),
+          Send(frames::Get({"guild_secrets/g_Private"}), kDenied)},
+         {"guilds/g_Private", aki}},
+        {"an edit and an announcement of its guild by a plain member",
+         {Hello(kAki, kAkiAlt),
+          Run("guild_settings", {{"guild", "g_Home"}, {"icon", "icon_1"}, {"name", "Home"}, {"desc", "Ours now"},
+                                 {"is_private", true}, {"passcode", "1"}},
+              kRefused),
+          Run("guild_announcement", {{"guild", "g_Home"}, {"text", "Pwned"}}, kRefused)},
+         {"guilds/g_Home", "guild_secrets/g_Home"}},
+        {"a founding without the tokens",
+         {Hello(kAki, kAkiUser),
+          Run("guild_create", {{"guild", "guild_AkiNew"}, {"icon", "icon_1"}, {"name", "Aki Home"}, {"desc", ""},
+                               {"is_private", false}, {"passcode", ""}, {"founder_name", "Aki"}},
+              kRefused)},
+         {"guilds/guild_AkiNew", aki}},
         // ---- its account's characters ----
         {"a plain write of its account's characters",
          {Hello(kAki, kAkiUser),
@@ -181,6 +202,19 @@ protected:
         for (const char* user : {kAkiUser, kAkiAlt, kBobUser}) {
             ASSERT_TRUE(db.Set(UserPath(user), {{"name", user}, {"device_id", kDevice}, {"gold", 500}, {"token", 50}}).ok());
         }
+        // Bob's guilds: one full, one private; Aki's second character is a plain member of a third.
+        ASSERT_TRUE(db.Set("guilds/g_Full", {{"name", "Full"}, {"max_members", 1}, {"members", docdb::List{kBobUser}}}).ok());
+        ASSERT_TRUE(db.Set("guilds/g_Private", {{"name", "Private"}, {"max_members", 5}, {"is_private", true},
+                                                {"members", docdb::List{kBobUser}}})
+                        .ok());
+        ASSERT_TRUE(db.Set("guild_secrets/g_Private", {{"passcode_hash", PasswordHash::Create("4821", 1000)}}).ok());
+        ASSERT_TRUE(db.Set("guilds/g_Home", {{"name", "Home"}, {"icon", "icon_1"}, {"desc", "Ours"}, {"is_private", false},
+                                             {"max_members", 15}, {"members", docdb::List{kBobUser, kAkiAlt}}})
+                        .ok());
+        ASSERT_TRUE(db.Merge(UserPath(kAkiAlt), {{"guild", "g_Home"}, {"guild_data", docdb::Map{{"position", 0}}}}).ok());
+        // Both are level 40 jounin: only the tokens keep Aki from founding a guild.
+        ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"level", 40}, {"rank", "Jounin"}}).ok());
+        ASSERT_TRUE(db.Delete("guilds/guild_AkiNew").ok());
         // Aki has played every stage of the chunin exam.
         ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"exam_chunin_stage", 5}}).ok());
         // Aki's second character has won every mission of grade D with three stars.
