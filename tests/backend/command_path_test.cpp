@@ -14,6 +14,7 @@
 
 #include "backend/account_commands.h"
 #include "backend/command_path.h"
+#include "backend/password_hash.h"
 #include "backend/daily_reset_command.h"
 #include "backend/offline_pvp_claim_command.h"
 #include "backend/tower_commands.h"
@@ -868,9 +869,11 @@ std::shared_ptr<const Command> Made(const CommandWire::Made& made) {
     return command ? *command : nullptr;
 }
 
-// A value with the times a plan stamps itself when it runs (a claim's date) left out.
+// A value with the times a plan stamps itself when it runs (a claim's date) and the salts of
+// the hashes it makes (a guild's passcode) left out.
 docdb::Value Unstamped(const docdb::Value& value) {
     if (value.if_timestamp()) return docdb::Value("<stamped>");
+    if (const std::string* text = value.if_text(); text && PasswordHash::IsWellFormed(*text, 1)) return docdb::Value("<hashed>");
     if (const docdb::Map* map = value.if_map()) {
         docdb::Map out;
         for (const auto& [field, inner] : *map) out[field] = Unstamped(inner);
