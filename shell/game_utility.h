@@ -67,6 +67,9 @@ public:
     // Leader red, CoLeader pink, Elder blue, Elite green, Member and anything else brown.
     static std::string_view GuildPositionColor(GuildPosition position);
     static std::string GuildPositionColored(GuildPosition position, std::string_view text);
+    static std::string FormatMemberName(GuildPosition position, std::string_view text) {
+        return GuildPositionColored(position, text);
+    }
     // The multi-line description of an element ("Fire" ...); empty for an unknown name.
     static std::string ElementDescription(std::string_view element);
     static std::string_view AdUnavailableMessage();
