@@ -10,6 +10,7 @@
 #include "guild/guild_document.h"
 #include "guild/guild_icons.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_popup.h"
 #include "guild/guild_records.h"
 #include "guild/guild_status.h"
 #include "guild/guild_store_names.h"
@@ -187,9 +188,10 @@ void CreateGuildAnnouncement::Submit() {
 // ---- Layout ----------------------------------------------------------------------------------
 
 CanvasEditGuildInfo* CanvasEditGuildInfo::Build(engine::GameObject* parent) {
-    engine::GameObject* root = ui::build::Panel(parent, "EditGuild", {0, 150, 1200, 640}, pal::kPanel);
-    root->SetActive(false);
-    auto* form = root->AddComponent<CanvasEditGuildInfo>();
+    const GuildPopup popup = GuildPopup::Build(parent, "EditGuild", {0, 150, 1200, 640});
+    engine::GameObject* shade = popup.root;
+    engine::GameObject* root = popup.window;
+    auto* form = shade->AddComponent<CanvasEditGuildInfo>();
     form->title = ui::build::Label(root, "Title", {0, -280, 1000, 60}, kCreateTitle, 42);
     form->title->color = pal::kGold;
     form->icon = ui::build::Panel(root, "Icon", {-440, -120, 160, 160}, {1, 1, 1, 1})->GetComponent<ui::Image>();
@@ -214,9 +216,10 @@ CanvasEditGuildInfo* CanvasEditGuildInfo::Build(engine::GameObject* parent) {
     ui::build::TextButton(root, "BtnSubmit", {-180, 240, 300, 80}, "Submit", pal::kButton, 32)
         ->onClick.AddListener([form] { form->Submit(); });
     ui::build::TextButton(root, "BtnClose", {180, 240, 300, 80}, "Close", pal::kButton, 32)
-        ->onClick.AddListener([root] { root->SetActive(false); });
+        ->onClick.AddListener([shade] { shade->SetActive(false); });
 
-    engine::GameObject* iconsObject = ui::build::Panel(root, "IconSelection", {0, 0, 900, 400}, pal::kPanelLight);
+    // Over the whole form, which it stands in for while an icon is chosen.
+    engine::GameObject* iconsObject = ui::build::Panel(root, "IconSelection", {0, 0, 1200, 640}, pal::kPanelLight);
     iconsObject->SetActive(false);
     auto* icons = iconsObject->AddComponent<IconSelection>();
     icons->grid = ui::build::Node(iconsObject, "Grid", {0, 0, 860, 360});
@@ -228,15 +231,18 @@ CanvasEditGuildInfo* CanvasEditGuildInfo::Build(engine::GameObject* parent) {
         engine::GameObject* cellObject = cell->gameObject();
         cell->onClick.AddListener([icons, cellObject] { icons->SelectIcon(cellObject); });
     }
+    ui::build::TextButton(iconsObject, "BtnClose", {0, 260, 240, 70}, "Close", pal::kButton, 30)
+        ->onClick.AddListener([iconsObject] { iconsObject->SetActive(false); });
     icons->OnIconSelect = [form](const std::string& name) { form->SetIcon(name); };
     form->iconSelection = icons;
     return form;
 }
 
 CreateGuildAnnouncement* CreateGuildAnnouncement::Build(engine::GameObject* parent) {
-    engine::GameObject* root = ui::build::Panel(parent, "Announcement", {0, 150, 1000, 460}, pal::kPanel);
-    root->SetActive(false);
-    auto* editor = root->AddComponent<CreateGuildAnnouncement>();
+    const GuildPopup popup = GuildPopup::Build(parent, "AnnouncementEditor", {0, 150, 1000, 460});
+    engine::GameObject* shade = popup.root;
+    engine::GameObject* root = popup.window;
+    auto* editor = shade->AddComponent<CreateGuildAnnouncement>();
     ui::build::Label(root, "Title", {0, -180, 900, 60}, "Guild Announcement", 40)->color = pal::kGold;
     editor->content = ui::build::Input(root, "Content", {0, -20, 900, 200}, "Announcement");
     editor->content->characterLimit = GuildStore::kMaxAnnouncementLength;
@@ -244,6 +250,6 @@ CreateGuildAnnouncement* CreateGuildAnnouncement::Build(engine::GameObject* pare
     ui::build::TextButton(root, "BtnPost", {-170, 170, 280, 80}, "Post", pal::kButton, 32)
         ->onClick.AddListener([editor] { editor->Submit(); });
     ui::build::TextButton(root, "BtnClose", {170, 170, 280, 80}, "Close", pal::kButton, 32)
-        ->onClick.AddListener([root] { root->SetActive(false); });
+        ->onClick.AddListener([shade] { shade->SetActive(false); });
     return editor;
 }

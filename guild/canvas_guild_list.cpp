@@ -13,6 +13,7 @@
 #include "guild/guild_document.h"
 #include "guild/guild_icons.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_popup.h"
 #include "guild/guild_records.h"
 #include "guild/guild_status.h"
 #include "guild/guild_store_names.h"
@@ -280,9 +281,10 @@ void CanvasGuildList::RegisterTemplates() {
 
 CanvasGuildList* CanvasGuildList::Build(engine::GameObject* parent) {
     if (!content::Templates::Find(kRowTemplate)) RegisterTemplates();
-    engine::GameObject* root = ui::build::Panel(parent, "GuildList", {0, 140, 1500, 640}, pal::kPanel);
-    root->SetActive(false);
-    auto* list = root->AddComponent<CanvasGuildList>();
+    const GuildPopup listPopup = GuildPopup::Build(parent, "GuildList", {0, 140, 1500, 640});
+    engine::GameObject* shade = listPopup.root;
+    engine::GameObject* root = listPopup.window;
+    auto* list = shade->AddComponent<CanvasGuildList>();
     ui::build::Label(root, "Title", {-500, -280, 400, 60}, "Guild List", 40)->color = pal::kGold;
     list->tfSearch = ui::build::Input(root, "Search", {150, -280, 560, 60}, "Guild ID");
     list->btnSearch = ui::build::TextButton(root, "BtnSearch", {560, -280, 220, 60}, "Search", pal::kButton, 28);
@@ -294,11 +296,12 @@ CanvasGuildList* CanvasGuildList::Build(engine::GameObject* parent) {
     list->btnNext = ui::build::TextButton(root, "BtnNext", {300, 280, 200, 60}, "Next", pal::kButton, 28);
     list->btnNext->onClick.AddListener([list] { list->TurnPage(true); });
     ui::build::TextButton(root, "BtnClose", {620, 280, 200, 60}, "Close", pal::kButton, 28)
-        ->onClick.AddListener([root] { root->SetActive(false); });
+        ->onClick.AddListener([shade] { shade->SetActive(false); });
 
-    engine::GameObject* infoObject = ui::build::Panel(parent, "GuildInfo", {0, 160, 1000, 560}, pal::kPanel);
-    infoObject->SetActive(false);
-    auto* info = infoObject->AddComponent<GuildInfo>();
+    const GuildPopup infoPopup = GuildPopup::Build(parent, "GuildInfo", {0, 160, 1000, 560});
+    engine::GameObject* infoShade = infoPopup.root;
+    engine::GameObject* infoObject = infoPopup.window;
+    auto* info = infoShade->AddComponent<GuildInfo>();
     info->logo = ui::build::Panel(infoObject, "Logo", {-380, -180, 140, 140}, {1, 1, 1, 1})->GetComponent<ui::Image>();
     info->guildName = Line(infoObject, "GuildName", {60, -220, 700, 60}, 42);
     info->guildName->color = pal::kGold;
@@ -312,14 +315,17 @@ CanvasGuildList* CanvasGuildList::Build(engine::GameObject* parent) {
     ui::build::TextButton(infoObject, "BtnCopy", {0, 220, 240, 80}, "Copy ID", pal::kButton, 32)
         ->onClick.AddListener([info] { info->CopyId(); });
     ui::build::TextButton(infoObject, "BtnClose", {300, 220, 240, 80}, "Close", pal::kButton, 32)
-        ->onClick.AddListener([infoObject] { infoObject->SetActive(false); });
-    info->passcodePrompt = ui::build::Panel(infoObject, "PasscodePrompt", {0, 40, 700, 300}, pal::kPanelLight);
+        ->onClick.AddListener([infoShade] { infoShade->SetActive(false); });
+    // Over the whole window, which it stands in for while the code is typed.
+    info->passcodePrompt = ui::build::Panel(infoObject, "PasscodePrompt", {0, 0, 1000, 560}, pal::kPanelLight);
     info->passcodePrompt->SetActive(false);
     ui::build::Label(info->passcodePrompt, "Title", {0, -100, 600, 50}, "Enter the pass code", 32)->color = pal::kGold;
     info->tfPasscode = ui::build::Input(info->passcodePrompt, "Passcode", {0, -10, 500, 70}, "Pass code");
     info->tfPasscode->characterLimit = 64;
-    ui::build::TextButton(info->passcodePrompt, "BtnSubmit", {0, 95, 240, 70}, "Submit", pal::kButton, 30)
+    ui::build::TextButton(info->passcodePrompt, "BtnSubmit", {-150, 95, 240, 70}, "Submit", pal::kButton, 30)
         ->onClick.AddListener([info] { info->SubmitPasscode(); });
+    ui::build::TextButton(info->passcodePrompt, "BtnCancel", {150, 95, 240, 70}, "Cancel", pal::kButton, 30)
+        ->onClick.AddListener([info] { info->passcodePrompt->SetActive(false); });
     list->guildInfo = info;
     return list;
 }

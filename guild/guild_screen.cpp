@@ -15,6 +15,7 @@
 #include "guild/guild_document.h"
 #include "guild/guild_icons.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_popup.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_records.h"
 #include "guild/guild_status.h"
@@ -358,36 +359,36 @@ void GuildScreen::RegisterTemplate() {
         });
 
         // Menu: the guild's details, the announcement and the member's actions.
-        engine::GameObject* menuObject = ui::build::Panel(&root, "Menu", {0, 140, 1700, 600}, pal::kPanel);
+        engine::GameObject* menuObject = ui::build::Panel(&root, "Menu", {0, 100, 1400, 560}, pal::kPanel);
         menuObject->SetActive(false);
         auto* menu = menuObject->AddComponent<CanvasGuildMenu>();
-        menu->logo = ui::build::Panel(menuObject, "Logo", {-720, -190, 160, 160}, {1, 1, 1, 1})->GetComponent<ui::Image>();
-        menu->guildName = Line(menuObject, "GuildName", {-260, -230, 700, 70}, 48);
+        menu->logo = ui::build::Panel(menuObject, "Logo", {-580, -170, 160, 160}, {1, 1, 1, 1})->GetComponent<ui::Image>();
+        menu->guildName = Line(menuObject, "GuildName", {-170, -220, 600, 70}, 48);
         menu->guildName->color = pal::kGold;
-        menu->leader = Line(menuObject, "Leader", {-260, -160, 700, 50});
-        menu->members = Line(menuObject, "Members", {-260, -105, 700, 50});
-        menu->provisions = Line(menuObject, "Provisions", {-260, -50, 700, 50});
-        menu->warfund = Line(menuObject, "Warfund", {-260, 5, 700, 50});
-        menu->points = Line(menuObject, "Points", {-260, 60, 700, 50});
-        menu->announcementPanel = ui::build::Panel(menuObject, "Announcement", {480, -90, 660, 300}, pal::kPanelLight);
-        ui::build::Label(menu->announcementPanel, "Title", {0, -115, 600, 50}, "Announcement", 32)->color = pal::kGold;
-        menu->announcementContent = Line(menu->announcementPanel, "Content", {0, 20, 620, 220}, 30, TextAlign::UpperLeft);
-        Btn(menuObject, "BtnLog", {-640, 200, 360, 90}, "Activity Log", [screen] {
+        menu->leader = Line(menuObject, "Leader", {-170, -155, 600, 46});
+        menu->members = Line(menuObject, "Members", {-170, -105, 600, 46});
+        menu->provisions = Line(menuObject, "Provisions", {-170, -55, 600, 46});
+        menu->warfund = Line(menuObject, "Warfund", {-170, -5, 600, 46});
+        menu->points = Line(menuObject, "Points", {-170, 45, 600, 46});
+        menu->announcementPanel = ui::build::Panel(menuObject, "Announcement", {380, -80, 560, 300}, pal::kPanelLight);
+        ui::build::Label(menu->announcementPanel, "Title", {0, -115, 500, 50}, "Announcement", 32)->color = pal::kGold;
+        menu->announcementContent = Line(menu->announcementPanel, "Content", {0, 25, 520, 210}, 28, TextAlign::UpperLeft);
+        Btn(menuObject, "BtnLog", {-495, 160, 300, 80}, "Activity Log", [screen] {
             if (GuildScreen* s = screen()) s->ShowActivity(true);
         });
-        Btn(menuObject, "BtnStorage", {-250, 200, 360, 90}, "Storage", [screen] {
+        Btn(menuObject, "BtnStorage", {-165, 160, 300, 80}, "Storage", [screen] {
             if (GuildScreen* s = screen()) s->ShowStorage(true);
         });
-        Btn(menuObject, "BtnEdit", {140, 200, 360, 90}, "Edit Guild", [screen] {
+        Btn(menuObject, "BtnEdit", {165, 160, 300, 80}, "Edit Guild", [screen] {
             if (GuildScreen* s = screen(); s && s->canvasEditGuildInfo) s->canvasEditGuildInfo->Enable("Edit Guild");
         });
-        Btn(menuObject, "BtnAnnounce", {530, 200, 360, 90}, "Announce", [screen] {
+        Btn(menuObject, "BtnAnnounce", {495, 160, 300, 80}, "Announce", [screen] {
             GuildScreen* s = screen();
             if (!s || !s->createGuildAnnouncement) return;
             if (GuildStatus::position < GuildPosition::Elder) return Notice(guild_refusal::kElderRight);
             s->createGuildAnnouncement->gameObject()->SetActive(true);
         });
-        Btn(menuObject, "BtnLeave", {0, 300, 360, 80}, "Leave Guild", [screen] {
+        Btn(menuObject, "BtnLeave", {0, 240, 300, 70}, "Leave Guild", [screen] {
             GuildScreen* s = screen();
             if (!s) return;
             Ask("Leave " + GuildStatus::GuildName + "?", [s = s->RefAs(s)] {
@@ -396,18 +397,18 @@ void GuildScreen::RegisterTemplate() {
         });
 
         // The log and the storage, each a window over the menu.
-        engine::GameObject* log = ui::build::Panel(&root, "GuildActivity", {0, 150, 1300, 620}, pal::kPanel);
-        log->SetActive(false);
-        ui::build::Label(log, "Title", {0, -265, 1200, 60}, "Activity Log", 40)->color = pal::kGold;
-        ui::Text* lines = Line(log, "Lines", {0, 10, 1220, 460}, 26, TextAlign::UpperLeft);
-        Btn(log, "BtnClose", {0, 255, 280, 80}, "Close", [screen] {
+        const GuildPopup logPopup = GuildPopup::Build(&root, "GuildActivity", {0, 150, 1300, 620});
+        engine::GameObject* log = logPopup.root;
+        ui::build::Label(logPopup.window, "Title", {0, -265, 1200, 60}, "Activity Log", 40)->color = pal::kGold;
+        ui::Text* lines = Line(logPopup.window, "Lines", {0, -15, 1220, 410}, 26, TextAlign::UpperLeft);
+        Btn(logPopup.window, "BtnClose", {0, 255, 280, 80}, "Close", [screen] {
             if (GuildScreen* s = screen()) s->ShowActivity(false);
         });
-        engine::GameObject* storage = ui::build::Panel(&root, "GuildStorage", {0, 150, 900, 460}, pal::kPanel);
-        storage->SetActive(false);
-        ui::build::Label(storage, "Title", {0, -180, 800, 60}, "Guild Storage", 40)->color = pal::kGold;
-        ui::Text* stock = Line(storage, "Provisions", {0, -60, 800, 60}, 36, TextAlign::MiddleCenter);
-        Btn(storage, "BtnClose", {0, 170, 280, 80}, "Close", [screen] {
+        const GuildPopup storagePopup = GuildPopup::Build(&root, "GuildStorage", {0, 150, 900, 460});
+        engine::GameObject* storage = storagePopup.root;
+        ui::build::Label(storagePopup.window, "Title", {0, -180, 800, 60}, "Guild Storage", 40)->color = pal::kGold;
+        ui::Text* stock = Line(storagePopup.window, "Provisions", {0, -60, 800, 60}, 36, TextAlign::MiddleCenter);
+        Btn(storagePopup.window, "BtnClose", {0, 170, 280, 80}, "Close", [screen] {
             if (GuildScreen* s = screen()) s->ShowStorage(false);
         });
 
