@@ -65,8 +65,12 @@ void GuildEntry::SetData(const docdb::Document& stored) {
     const GuildDocument guild = GuildDocument::Read(stored);
     const std::string name = GuildActivityLines::Plain(guild.name);
     if (guildName) {
+        // The list's page comes masked already; a guild found by its id does not.
         std::string masked = GuildStore::kRestrictedNameFormat;
-        masked.replace(masked.find("{0}"), 3, name);
+        const std::string prefix = masked.substr(0, masked.find("{0}"));
+        const bool maskedAlready = guild.name.rfind(prefix, 0) == 0;
+        masked.replace(masked.find("{0}"), 3,
+                       maskedAlready ? GuildActivityLines::Plain(guild.name.substr(prefix.size())) : name);
         guildName->text = guild.isRestricted ? masked : name;
     }
     if (logo) logo->sprite = GuildIcons::Picture(guild.icon);
