@@ -205,6 +205,11 @@ CanvasEditGuildInfo* CanvasEditGuildInfo::Build(engine::GameObject* parent) {
     form->guildDesc = ui::build::Input(root, "GuildDesc", {80, -60, 640, 130}, "Description");
     form->guildDesc->characterLimit = GuildStore::kMaxDescriptionLength;
     form->guildDesc->multiLine = true;
+    // Several lines at the size of the single-line fields, from the top.
+    if (auto* text = form->guildDesc->gameObject()->FindChild("Text")->GetComponent<ui::Text>()) {
+        text->fontSize = 30;
+        text->alignment = ui::TextAlign::UpperLeft;
+    }
     ui::Button* privateButton = ui::build::TextButton(root, "TglPrivate", {-60, 70, 360, 70}, "Private: Off", pal::kButton, 28);
     form->privateLabel = privateButton->gameObject()->FindChild("Text")->GetComponent<ui::Text>();
     form->tglPrivate = privateButton->gameObject()->AddComponent<ui::Toggle>();
@@ -247,6 +252,10 @@ CreateGuildAnnouncement* CreateGuildAnnouncement::Build(engine::GameObject* pare
     editor->content = ui::build::Input(root, "Content", {0, -20, 900, 200}, "Announcement");
     editor->content->characterLimit = GuildStore::kMaxAnnouncementLength;
     editor->content->multiLine = true;
+    if (auto* text = editor->content->gameObject()->FindChild("Text")->GetComponent<ui::Text>()) {
+        text->fontSize = 30;
+        text->alignment = ui::TextAlign::UpperLeft;
+    }
     ui::build::TextButton(root, "BtnPost", {-170, 170, 280, 80}, "Post", pal::kButton, 32)
         ->onClick.AddListener([editor] { editor->Submit(); });
     ui::build::TextButton(root, "BtnClose", {170, 170, 280, 80}, "Close", pal::kButton, 32)
