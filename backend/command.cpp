@@ -123,6 +123,7 @@ constexpr std::array kKinds{
                     "Password of"},
     CommandKindInfo{CommandKind::GuildAnnouncement, "guild_announcement", ErrorCode::FBFS_CantEditGuild, false,
                     "Announcement of"},
+    CommandKindInfo{CommandKind::GuildBandits, "guild_bandits", std::nullopt, false, "Bandits of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -134,6 +134,8 @@ enum class CommandKind {
     AccountPassword,
     // A guild's announcement posted by an elder or higher of it.
     GuildAnnouncement,
+    // A guild's bandit group: a new one when none looms, and an expired one's theft, once.
+    GuildBandits,
 };
 
 struct CommandKindInfo {

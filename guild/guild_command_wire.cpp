@@ -67,6 +67,10 @@ std::optional<docdb::Document> GuildSettingsChange::Params() const {
     return params;
 }
 
+std::optional<docdb::Document> GuildBandits::Params() const {
+    return docdb::Document{{"guild", guildId_}, {"when", WireParams::TimeValue(now_)}};
+}
+
 std::optional<docdb::Document> GuildAnnouncement::Params() const {
     return docdb::Document{{"guild", guildId_}, {"text", text_}};
 }
@@ -236,6 +240,12 @@ void RegisterGuildCommandWire() {
         const std::string guild = p.Id("guild");
         const std::string text = p.Text("text", kMaxLine);
         return p.Make(std::make_shared<const GuildAnnouncement>(guild, text, caller.userId));
+    });
+    // The time is the server's: a caller's clock neither hastens a theft nor holds one off.
+    CommandWire::Register(CommandKind::GuildBandits, [](Params params, const CommandCaller& caller) -> Made {
+        WireParams p(params);
+        const std::string guild = p.Id("guild");
+        return p.Make(std::make_shared<const GuildBandits>(guild, caller.now, caller.userId));
     });
     CommandWire::Register(CommandKind::GuildDelete, [](Params params, const CommandCaller& caller) -> Made {
         WireParams p(params);

@@ -11,6 +11,7 @@
 #include "data/ninja_rank.h"
 #include "data/text_util.h"
 #include "engine/debug_log.h"
+#include "guild/guild_activity_lines.h"
 #include "guild/guild_status.h"
 #include "guild/guild_store_names.h"
 #include "guild/guild_war_info.h"
@@ -459,6 +460,50 @@ CommandPlan GuildCreate::Plan(const std::vector<docdb::Snapshot>& read) const {
     return change;
 }
 
+int GuildBandits::StartingStamina(std::size_t members) {
+    const float share = std::clamp((static_cast<float>(members) - 1.0f) / 14.0f, 0.0f, 1.0f);
+    return static_cast<int>(std::nearbyint(10.0f + 90.0f * share));
+}
+
+GuildBandits::GuildBandits(std::string guildId, docdb::Timestamp::DateTime now, std::string actorId)
+    : guildId_(std::move(guildId)), guildPath_(GuildPath(guildId_)), actorPath_(UserPath(actorId)), now_(now) {}
+
+CommandPlan GuildBandits::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (auto stop = MemberPrologue(read, guildId_)) return std::move(*stop);
+    const docdb::Document& guild = *read[0].data;
+    const docdb::List* members = MembersOf(guild);
+    const docdb::Map* bandits = docdb::FieldOrNull(guild, "bandits").if_map();
+    CommandChange change = Changed();
+    change.result[kBanditsLoomField] = false;
+    change.result[kStolenField] = 0;
+    if (bandits) {
+        const docdb::Value& expires = docdb::FieldOrNull(*bandits, "date_expired");
+        const std::int64_t stamina = docdb::FieldOrNull(*bandits, "stamina").ToInt64();
+        const auto since = expires.if_timestamp() ? now_ - expires.if_timestamp()->ToDateTime() : std::chrono::hours(0);
+        const bool expired = std::chrono::duration_cast<std::chrono::hours>(since).count() >= 0 &&
+                             since > -std::chrono::hours(1);
+        if (!expired) {
+            CommandChange unchanged = Unchanged();
+            unchanged.result[kBanditsLoomField] = stamina > 0;
+            unchanged.result[kStolenField] = 0;
+            return unchanged;
+        }
+        if (stamina > 0) {
+            const std::int64_t provisions = std::max<std::int64_t>(docdb::FieldOrNull(guild, "provisions").ToInt64(), 0);
+            const std::int64_t stolen = (provisions + 9) / 10;
+            change.Increment(guildPath_, "provisions", -stolen);
+            change.Union(guildPath_, "z_activities", {GuildActivityLines::BanditsStole(now_, static_cast<int>(stolen))});
+            change.result[kStolenField] = stolen;
+        }
+    }
+    const int stamina = StartingStamina(members ? members->size() : 0);
+    change.Merge(guildPath_, {{"bandits", docdb::Map{{"date_created", docdb::Timestamp::FromDateTime(now_)},
+                                                      {"date_expired", docdb::Timestamp::FromDateTime(now_ + std::chrono::hours(36))},
+                                                      {"stamina", stamina}}}});
+    change.Union(guildPath_, "z_activities", {GuildActivityLines::BanditsAppeared(now_)});
+    return change;
+}
+
 GuildAnnouncement::GuildAnnouncement(std::string guildId, std::string text, std::string actorId)
     : guildId_(std::move(guildId)), guildPath_(GuildPath(guildId_)), actorPath_(UserPath(actorId)), text_(std::move(text)) {}
 
@@ -724,6 +769,10 @@ void GuildOperations::Found(GuildSettingsFields settings, std::function<void(std
 
 void GuildOperations::Announce(const std::string& guildId, const std::string& text, CommandDone done) {
     CommandPath::Post(std::make_shared<const GuildAnnouncement>(guildId, text), std::move(done));
+}
+
+void GuildOperations::CheckBandits(const std::string& guildId, docdb::Timestamp::DateTime now, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildBandits>(guildId, now), std::move(done));
 }
 
 void GuildOperations::DrainDefender(const std::string& userId, const std::string& guildId) {

@@ -263,6 +263,31 @@ private:
     std::string passcodeHash_;
 };
 
+// A member's look at the guild's bandits as of `now`: a guild without a group gets one; a group
+// that has expired (from an hour before "date_expired" on, as whole hours count) first steals
+// a tenth of the provisions, rounded up, while its stamina lasts, and is replaced; each with
+// its activity line. The group's stamina grows with the members, 10 for one to 100 for 15.
+// In one commit, so members who look at the same moment make one theft per group.
+// kBanditsLoomField says whether an undefeated group looms on (the gate's marker).
+class GuildBandits : public Command {
+public:
+    static constexpr const char* kBanditsLoomField = "looming";
+    static constexpr const char* kStolenField = "stolen";
+    static int StartingStamina(std::size_t members);
+
+    GuildBandits(std::string guildId, docdb::Timestamp::DateTime now, std::string actorId = FirebaseManager::OwnUserId());
+    CommandKind Kind() const override { return CommandKind::GuildBandits; }
+    std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
+
+private:
+    std::string guildId_;
+    std::string guildPath_;
+    std::string actorPath_;
+    docdb::Timestamp::DateTime now_;
+};
+
 // The signed-in elder or higher posts the announcement of the guild their record names.
 class GuildAnnouncement : public Command {
 public:
@@ -478,6 +503,7 @@ public:
     // The same with every answer: a refusal's reason for the form to show.
     static void Found(GuildSettingsFields settings, std::function<void(std::string guildId, CommandResult)> done);
     static void Announce(const std::string& guildId, const std::string& text, CommandDone done);
+    static void CheckBandits(const std::string& guildId, docdb::Timestamp::DateTime now, CommandDone done);
     // The defender's post loses 4 to 7 stamina.
     static void DrainDefender(const std::string& userId, const std::string& guildId);
     static void Join(const std::string& guildId, const std::string& userId, const std::string& passcode,

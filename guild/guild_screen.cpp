@@ -130,6 +130,21 @@ void GuildScreen::OnEnable() { StartRoutine(WaitForGuild()); }
 engine::Routine GuildScreen::WaitForGuild() {
     co_await engine::Until([] { return !GuildStatus::GuildId.empty(); });
     LoadGuildInfo();
+    CheckBandits();
+}
+
+void GuildScreen::CheckBandits() {
+    auto self = RefAs(this);
+    ServerTime::Get([self](GameUtility::DateTime now) {
+        if (!self || GuildStatus::GuildId.empty()) return;
+        GuildOperations::CheckBandits(GuildStatus::GuildId, now, [self](const CommandResult& answer) {
+            if (!self || answer.status != CommandResult::Status::Done) return;
+            const bool looming = docdb::FieldOrNull(answer.result, GuildBandits::kBanditsLoomField).ToBool();
+            if (self->canvasGuildMenu && self->canvasGuildMenu->guildGateExclamation)
+                self->canvasGuildMenu->guildGateExclamation->SetActive(looming);
+            if (docdb::FieldOrNull(answer.result, kGuildChangedField).ToBool()) self->LoadGuildInfo();
+        });
+    });
 }
 
 void GuildScreen::Show(bool shown, bool backFromBattle) {
@@ -370,6 +385,11 @@ void GuildScreen::RegisterTemplate() {
         menu->provisions = Line(menuObject, "Provisions", {-170, -55, 600, 46});
         menu->warfund = Line(menuObject, "Warfund", {-170, -5, 600, 46});
         menu->points = Line(menuObject, "Points", {-170, 45, 600, 46});
+        ui::Text* marker = ui::build::Label(menuObject, "BanditsMarker", {-170, 100, 600, 40},
+                                            "Bandits are looming in the guild!", 28, TextAlign::MiddleLeft);
+        marker->color = pal::kAccent;
+        menu->guildGateExclamation = marker->gameObject();
+        menu->guildGateExclamation->SetActive(false);
         menu->announcementPanel = ui::build::Panel(menuObject, "Announcement", {380, -80, 560, 300}, pal::kPanelLight);
         ui::build::Label(menu->announcementPanel, "Title", {0, -115, 500, 50}, "Announcement", 32)->color = pal::kGold;
         menu->announcementContent = Line(menu->announcementPanel, "Content", {0, 25, 520, 210}, 28, TextAlign::UpperLeft);

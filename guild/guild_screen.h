@@ -95,6 +95,8 @@ private:
     engine::Routine WaitForGuild();
     void OpenMenuPage();
     void AddActivity(std::string line);
+    // Bandits as of the server's time, each time the screen finds the player's guild.
+    void CheckBandits();
     void Leave(const std::string& guildId, bool leader, std::function<void(std::string, GuildPosition)> callback);
 
     docdb::Document guild_;

@@ -600,6 +600,16 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildAnnouncement>("o_" + id, "Raid at dusk"); },
      guild_refusal::kNotInGuild, "announcement", 0, "guilds/g_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A guild without bandits gets a group once (the new one looms on); another guild's are
+    // not the player's to stir.
+    {CommandKind::GuildBandits,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 0}}}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}"}}, {"provisions", 50}}},
+      {"guilds/o_{user}", {{"members", docdb::List{}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildBandits>("g_" + id, kNoon); },
+     [](const std::string& id) { return std::make_shared<const GuildBandits>("o_" + id, kNoon); },
+     guild_refusal::kNotInGuild, "bandits.stamina", 10, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {

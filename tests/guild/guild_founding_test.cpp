@@ -189,6 +189,53 @@ TEST_F(GuildFoundingTest, TheAnnouncementIsAnEldersAndPlain) {
     }
 }
 
+TEST(GuildBanditsStamina, GrowsWithTheMembersUpToFifteen) {
+    const std::pair<std::size_t, int> cases[] = {{1, 10}, {2, 16}, {3, 23}, {4, 29}, {5, 36}, {8, 55},
+                                                 {13, 87}, {14, 94}, {15, 100}, {30, 100}};
+    for (const auto& [members, stamina] : cases) EXPECT_EQ(GuildBandits::StartingStamina(members), stamina) << members;
+}
+
+// A group stays while it has over an hour left; an expired one steals a tenth (rounded up)
+// while its stamina lasts, then a new one appears, each with its line.
+TEST_F(GuildFoundingTest, BanditsStealOncePerExpiredGroup) {
+    const auto group = [](minutes expiresIn, int stamina) {
+        return Map{{"stamina", stamina}, {"date_created", docdb::Timestamp::FromDateTime(kNow - std::chrono::hours(30))},
+                   {"date_expired", docdb::Timestamp::FromDateTime(kNow + expiresIn)}};
+    };
+    const struct {
+        const char* name;
+        std::optional<Map> bandits;
+        int stolen;
+        bool looming;
+        bool renewed;
+    } cases[] = {
+        {"none yet", std::nullopt, 0, false, true},
+        {"two hours left", group(minutes(120), 5), 0, true, false},
+        {"half an hour left", group(minutes(30), 5), 2, false, true},
+        {"expired, stamina left", group(minutes(-600), 5), 2, false, true},
+        {"expired, beaten", group(minutes(-600), 0), 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store->Set(std::string("users/") + kActor, {{"guild", "g1"}, {"guild_data", Map{{"position", 0}}}}).ok());
+        Document guild{{"provisions", 15}, {"members", List{kActor, "user_B"}}};
+        if (c.bandits) guild["bandits"] = *c.bandits;
+        ASSERT_TRUE(store->Set("guilds/g1", guild).ok());
+        const CommandResult answer = Post(std::make_shared<const GuildBandits>("g1", kNow));
+        ASSERT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
+        EXPECT_EQ(docdb::FieldOrNull(answer.result, GuildBandits::kBanditsLoomField).ToBool(), c.looming);
+        EXPECT_EQ(docdb::FieldOrNull(answer.result, GuildBandits::kStolenField).ToInt32(), c.stolen);
+        EXPECT_EQ(IntAt("guilds/g1", "provisions"), 15 - c.stolen);
+        const Document after = Fields("guilds/g1");
+        const docdb::List* lines = docdb::FieldOrNull(after, "z_activities").if_list();
+        EXPECT_EQ(lines ? lines->size() : 0u, static_cast<std::size_t>((c.stolen > 0) + c.renewed));
+        if (c.renewed) {
+            EXPECT_EQ(IntAt("guilds/g1", "bandits.stamina"), 16);
+            EXPECT_EQ(docdb::FindPath(after, "bandits.date_expired")->ToDateTime(), kNow + std::chrono::hours(36));
+        }
+    }
+}
+
 constexpr int kPeers = 3;
 constexpr int kRounds = 6;
 
