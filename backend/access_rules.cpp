@@ -20,6 +20,10 @@ constexpr std::array kRules{
     AccessRule{"user_accounts/{account}", R::Owner, Q::Nobody, W::Nobody},
     AccessRule{"guilds/{guild}", R::SignedIn, Q::SignedIn, W::Nobody},
     AccessRule{"guilds/{guild}/{collection}/{id}", R::GuildMembers, Q::Nobody, W::Nobody},
+    // Which guild holds a name; the founding and settings commands keep it.
+    AccessRule{"guild_names/{name}", R::SignedIn, Q::Nobody, W::Nobody},
+    // A passcode's salted hash is for the join command's plan alone, members included.
+    AccessRule{"guild_secrets/{guild}", R::Nobody, Q::Nobody, W::Nobody},
     AccessRule{"guild_dungeons/{dungeon}", R::SignedIn, Q::SignedIn, W::Nobody},
     AccessRule{"guild_dungeons/{dungeon}/leaderboard/{entry}", R::SignedIn, Q::SignedIn, W::Nobody},
     AccessRule{"battle_events/{event}", R::SignedIn, Q::SignedIn, W::Nobody},

@@ -127,6 +127,9 @@ constexpr std::array kKinds{
     // A log that could not be cleared is cleared by the next reader that finds it full.
     CommandKindInfo{CommandKind::GuildActivityClear, "guild_activity_clear", std::nullopt, false,
                     "Activity clearing of"},
+    CommandKindInfo{CommandKind::GuildAnnouncement, "guild_announcement", ErrorCode::FBFS_CantEditGuild, false,
+                    "Announcement of"},
+    CommandKindInfo{CommandKind::GuildBandits, "guild_bandits", std::nullopt, false, "Bandits of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

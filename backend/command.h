@@ -138,6 +138,10 @@ enum class CommandKind {
     GuildOnigiri,
     // A guild log past its limit cleared of the lines its reader saw, keeping later ones.
     GuildActivityClear,
+    // A guild's announcement posted by an elder or higher of it.
+    GuildAnnouncement,
+    // A guild's bandit group: a new one when none looms, and an expired one's theft, once.
+    GuildBandits,
 };
 
 struct CommandKindInfo {

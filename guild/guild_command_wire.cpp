@@ -46,7 +46,8 @@ GuildSettingsFields Settings(WireParams& p) {
     s.name = p.Text("name", kMaxName);
     s.description = p.Text("desc", kMaxDescription);
     s.isPrivate = p.Bool("is_private");
-    s.passcode = p.Text("passcode", kMaxPasscode);
+    if (p.Has("keep_passcode") && p.Bool("keep_passcode")) s.keepPasscode = true;
+    else s.passcode = p.Text("passcode", kMaxPasscode);
     return s;
 }
 
@@ -65,7 +66,17 @@ std::optional<docdb::Document> GuildPositionChange::Params() const {
 std::optional<docdb::Document> GuildSettingsChange::Params() const {
     docdb::Document params = fields_;
     params["guild"] = guildId_;
+    if (passcode_) params["passcode"] = *passcode_;
+    else params["keep_passcode"] = true;
     return params;
+}
+
+std::optional<docdb::Document> GuildBandits::Params() const {
+    return docdb::Document{{"guild", guildId_}, {"when", WireParams::TimeValue(now_)}};
+}
+
+std::optional<docdb::Document> GuildAnnouncement::Params() const {
+    return docdb::Document{{"guild", guildId_}, {"text", text_}};
 }
 
 std::optional<docdb::Document> GuildLeave::Params() const {
@@ -139,7 +150,7 @@ void RegisterGuildCommandWire() {
         WireParams p(params);
         const std::string guild = p.Id("guild");
         const std::string passcode = p.Text("passcode", kMaxPasscode);
-        return p.Make(std::make_shared<const GuildJoin>(guild, caller.userId, passcode));
+        return p.Make(std::make_shared<const GuildJoin>(guild, caller.userId, passcode, caller.now));
     });
     CommandWire::Register(CommandKind::GuildPosition, [](Params params, const CommandCaller& caller) -> Made {
         WireParams p(params);
@@ -239,6 +250,18 @@ void RegisterGuildCommandWire() {
         const std::string dungeon = p.Id("dungeon");
         const std::string line = p.Text("line", kMaxLine);
         return p.Make(std::make_shared<const GuildDungeonLog>(dungeon, line, caller.userId));
+    });
+    CommandWire::Register(CommandKind::GuildAnnouncement, [](Params params, const CommandCaller& caller) -> Made {
+        WireParams p(params);
+        const std::string guild = p.Id("guild");
+        const std::string text = p.Text("text", kMaxLine);
+        return p.Make(std::make_shared<const GuildAnnouncement>(guild, text, caller.userId));
+    });
+    // The time is the server's: a caller's clock neither hastens a theft nor holds one off.
+    CommandWire::Register(CommandKind::GuildBandits, [](Params params, const CommandCaller& caller) -> Made {
+        WireParams p(params);
+        const std::string guild = p.Id("guild");
+        return p.Make(std::make_shared<const GuildBandits>(guild, caller.now, caller.userId));
     });
     CommandWire::Register(CommandKind::GuildDelete, [](Params params, const CommandCaller& caller) -> Made {
         WireParams p(params);

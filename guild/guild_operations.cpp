@@ -2,12 +2,16 @@
 #include "guild/guild_operations.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
 #include "backend/firebase_manager.h"
+#include "backend/password_hash.h"
+#include "data/ninja_rank.h"
 #include "data/text_util.h"
 #include "engine/debug_log.h"
+#include "guild/guild_activity_lines.h"
 #include "guild/guild_status.h"
 #include "guild/guild_store_names.h"
 #include "guild/guild_war_info.h"
@@ -56,6 +60,50 @@ bool SamePasscode(const std::string& stored, const std::string& given) {
     return differ == 0;
 }
 
+// A passcode matches a stored hash, or, for a guild stored before passcodes were hashed, its
+// plain "passcode" field.
+bool PasscodeMatches(const docdb::Document& guild, const docdb::Snapshot& secret, const std::string& given) {
+    if (secret.exists()) {
+        return PasswordHash::Verify(given, docdb::FieldOrNull(*secret.data, GuildStore::kPasscodeHashField).ToText());
+    }
+    return SamePasscode(docdb::FieldOrNull(guild, "passcode").ToText(), given);
+}
+
+// Empty when hashing fails, which the plans turn into a failed write rather than a guild
+// that any passcode opens.
+std::string HashPasscode(const std::string& passcode) {
+    return PasswordHash::Create(passcode, GuildStore::kPasscodeIterations);
+}
+
+std::optional<NinjaRank> StoredRank(const docdb::Document& user) {
+    const std::string* rank = docdb::FieldOrNull(user, "rank").if_text();
+    return rank ? ParseNinjaRank(*rank) : std::nullopt;
+}
+
+// The length in characters of valid UTF-8; none for anything else.
+std::optional<int> Utf8Length(std::string_view text) {
+    int count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return std::nullopt;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return std::nullopt;
+        i += length;
+    }
+    return count;
+}
+
+std::string Hex(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (char c : bytes) {
+        out += kDigits[static_cast<unsigned char>(c) >> 4];
+        out += kDigits[static_cast<unsigned char>(c) & 0xF];
+    }
+    return out;
+}
+
 CommandChange Changed() {
     CommandChange change;
     change.result = {{kGuildChangedField, true}};
@@ -88,6 +136,31 @@ std::optional<CommandPlan> OtherMemberPrologue(const std::vector<docdb::Snapshot
 
 }  // namespace
 
+const char* GuildPlainTextRefusal(std::string_view text, int maxLength, bool lines) {
+    const std::optional<int> length = Utf8Length(text);
+    if (!length) return guild_refusal::kNotPlain;
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '<' || c == '>' || u == 0x7F || (u < 0x20 && !(lines && c == '\n'))) return guild_refusal::kNotPlain;
+    }
+    return *length > maxLength ? guild_refusal::kTooLong : nullptr;
+}
+
+const char* GuildNameRefusal(std::string_view name) {
+    const std::optional<int> length = Utf8Length(name);
+    if (length && *length < GuildStore::kMinNameLength) return guild_refusal::kNameShort;
+    const char* refusal = GuildPlainTextRefusal(name, GuildStore::kMaxNameLength, false);
+    return refusal == guild_refusal::kTooLong ? guild_refusal::kNameLong : refusal;
+}
+
+std::string GuildNamePath(std::string_view name) {
+    // Four bytes at most to a character: a longer text is no guild's name.
+    if (name.empty() || name.size() > 4 * static_cast<std::size_t>(GuildStore::kMaxNameLength)) return {};
+    return FirebaseManager::DocumentPath(GuildStore::kGuildNamesCollection, Hex(name));
+}
+
+std::string GuildSecretPath(const std::string& guildId) { return PathOf(GuildStore::kGuildSecretsCollection, guildId); }
+
 // ---- Rights ------------------------------------------------------------------------------
 
 bool GuildRights::MayEditSettings(GuildPosition actor) {
@@ -114,25 +187,41 @@ bool GuildRights::MayKick(GuildPosition actor, GuildPosition member) {
 
 // ---- Commands ----------------------------------------------------------------------------
 
-GuildJoin::GuildJoin(std::string guildId, std::string userId, std::string passcode)
+GuildJoin::GuildJoin(std::string guildId, std::string userId, std::string passcode, docdb::Timestamp::DateTime now)
     : guildId_(std::move(guildId)),
       guildPath_(GuildPath(guildId_)),
       userId_(std::move(userId)),
       userPath_(UserPath(userId_)),
-      passcode_(std::move(passcode)) {}
+      secretPath_(GuildSecretPath(guildId_)),
+      passcode_(std::move(passcode)),
+      now_(now) {}
 
 CommandPlan GuildJoin::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (!FirebaseManager::IsDocumentId(userId_)) return docdb::Outcome{docdb::Status::InvalidArgument, "no user id"};
-    if (read.size() != 2 || !read[0].exists()) return Missing("the guild document");
+    if (read.size() != 3 || !read[0].exists()) return Missing("the guild document");
     if (!read[1].exists()) return Missing("the joiner's user document");
     const docdb::Document& guild = *read[0].data;
-    const std::string joined = StoredGuild(*read[1].data);
+    const docdb::Document& joiner = *read[1].data;
+    const std::string joined = StoredGuild(joiner);
     const docdb::List* members = MembersOf(guild);
     const std::size_t count = members ? members->size() : 0;
     if (IsMember(guild, userId_)) return CommandRefusal{guild_refusal::kAlreadyMember};
     if (!joined.empty() && joined != guildId_) return CommandRefusal{guild_refusal::kInAnotherGuild};
-    if (docdb::FieldOrNull(guild, "is_private").ToBool() &&
-        !SamePasscode(docdb::FieldOrNull(guild, "passcode").ToText(), passcode_))
+    if (const std::optional<NinjaRank> rank = StoredRank(joiner); rank && *rank < NinjaRank::Chunin)
+        return CommandRefusal{guild_refusal::kJoinRank};
+    if (docdb::FieldOrNull(guild, "is_restricted").ToBool()) return CommandRefusal{guild_refusal::kRestricted};
+    if (const docdb::Value* left = docdb::FindPath(joiner, "guild_data.last_date_guild_leave");
+        left && left->if_timestamp()) {
+        const std::chrono::duration<float, std::ratio<3600>> since = now_ - left->if_timestamp()->ToDateTime();
+        // Halves go to the even neighbour, as the wait has always been counted.
+        const int wait = GuildStore::kRejoinHours - static_cast<int>(std::nearbyint(since.count()));
+        if (wait >= 1) {
+            std::string text = guild_refusal::kRejoinWait;
+            text.replace(text.find("{0}"), 3, std::to_string(wait));
+            return CommandRefusal{std::move(text)};
+        }
+    }
+    if (docdb::FieldOrNull(guild, "is_private").ToBool() && !PasscodeMatches(guild, read[2], passcode_))
         return CommandRefusal{guild_refusal::kWrongPasscode};
     const docdb::Value* capacity = docdb::FindField(guild, "max_members");
     const std::int64_t seats = capacity ? capacity->ToInt64() : GuildStore::kGuildMaxMembers;
@@ -180,25 +269,58 @@ GuildSettingsChange::GuildSettingsChange(std::string guildId, GuildSettingsField
     : guildId_(std::move(guildId)),
       guildPath_(GuildPath(guildId_)),
       actorPath_(UserPath(actorId)),
-      fields_{{"icon", std::move(settings.icon)},
-              {"name", std::move(settings.name)},
-              {"desc", std::move(settings.description)},
-              {"passcode", std::move(settings.passcode)},
-              {"is_private", settings.isPrivate}} {}
+      secretPath_(GuildSecretPath(guildId_)),
+      namePath_(GuildNamePath(settings.name)),
+      fields_{{"icon", settings.icon},
+              {"name", settings.name},
+              {"desc", settings.description},
+              {"is_private", settings.isPrivate}} {
+    if (!settings.keepPasscode) {
+        passcode_ = settings.passcode;
+        passcodeHash_ = HashPasscode(settings.passcode);
+    }
+}
 
 CommandPlan GuildSettingsChange::Plan(const std::vector<docdb::Snapshot>& read) const {
-    if (auto stop = MemberPrologue(read, guildId_)) return std::move(*stop);
+    if (read.size() != 4) return Missing("the guild document");
+    const std::vector<docdb::Snapshot> guildAndActor{read[0], read[1]};
+    if (auto stop = MemberPrologue(guildAndActor, guildId_)) return std::move(*stop);
     const docdb::Document& guild = *read[0].data;
     const docdb::Document& actor = *read[1].data;
     if (!GuildRights::MayEditSettings(StoredPosition(actor))) return CommandRefusal{guild_refusal::kNoSettingsRight};
-    const bool same = std::all_of(fields_.begin(), fields_.end(), [&guild](const auto& field) {
+    const std::string name = docdb::FieldOrNull(fields_, "name").ToText();
+    const std::string stored = docdb::FieldOrNull(guild, "name").ToText();
+    const bool renamed = name != stored;
+    if (renamed) {
+        if (const char* refusal = GuildNameRefusal(name)) return CommandRefusal{refusal};
+        const docdb::Snapshot& claim = read[3];
+        if (claim.exists() && docdb::FieldOrNull(*claim.data, "guild_id").ToText() != guildId_)
+            return CommandRefusal{"Guild name " + name + guild_refusal::kNameTakenTail};
+    }
+    if (const char* refusal = GuildPlainTextRefusal(docdb::FieldOrNull(fields_, "desc").ToText(),
+                                                    GuildStore::kMaxDescriptionLength, true))
+        return CommandRefusal{refusal};
+    if (const char* refusal = GuildPlainTextRefusal(docdb::FieldOrNull(fields_, "icon").ToText(), 64, false))
+        return CommandRefusal{refusal};
+    if (passcode_ && passcodeHash_.empty()) return docdb::Outcome{docdb::Status::Aborted, "the passcode could not be hashed"};
+    const bool sameFields = std::all_of(fields_.begin(), fields_.end(), [&guild](const auto& field) {
         const docdb::Value* stored = docdb::FindField(guild, field.first);
         return stored && *stored == field.second;
     });
-    if (same) return Unchanged();
-    CommandChange change;
-    change.Merge(guildPath_, fields_);
-    change.result = {{kGuildChangedField, true}};
+    const bool plainPasscodeStored = docdb::FindField(guild, "passcode") != nullptr;
+    const bool samePasscode = !passcode_ || (read[2].exists() && !plainPasscodeStored &&
+                                             PasscodeMatches(guild, read[2], *passcode_));
+    if (sameFields && samePasscode) return Unchanged();
+    CommandChange change = Changed();
+    docdb::Document fields = fields_;
+    // A passcode stored in the clear by an older game goes as soon as the guild is edited.
+    if (passcode_ && plainPasscodeStored) fields["passcode"] = docdb::DeleteField();
+    change.Merge(guildPath_, std::move(fields));
+    if (passcode_) change.Set(secretPath_, {{GuildStore::kPasscodeHashField, passcodeHash_}});
+    if (renamed) {
+        change.Set(namePath_, {{"guild_id", guildId_}});
+        if (const std::string old = GuildNamePath(stored); !old.empty()) change.Delete(old);
+    }
     return change;
 }
 
@@ -285,32 +407,114 @@ CommandPlan GuildEdit::Plan(const std::vector<docdb::Snapshot>& read) const {
 GuildCreate::GuildCreate(std::string guildId, GuildSettingsFields settings, std::string founderName, std::string actorId)
     : guildId_(std::move(guildId)),
       guildPath_(GuildPath(guildId_)),
+      namePath_(GuildNamePath(settings.name)),
       founderId_(std::move(actorId)),
+      founderPath_(UserPath(founderId_)),
       settings_(std::move(settings)),
-      founderName_(std::move(founderName)) {}
+      founderName_(std::move(founderName)),
+      passcodeHash_(HashPasscode(settings_.passcode)) {}
 
 CommandPlan GuildCreate::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (!FirebaseManager::IsDocumentId(founderId_))
         return docdb::Outcome{docdb::Status::InvalidArgument, "guild creation without a character"};
-    if (read.size() == 1 && read.front().exists()) return CommandRefusal{guild_refusal::kGuildExists};
+    if (const char* refusal = GuildNameRefusal(settings_.name)) return CommandRefusal{refusal};
+    if (read.size() != 3) return Missing("the guild document");
+    if (read[0].exists()) return CommandRefusal{guild_refusal::kGuildExists};
+    if (read[1].exists()) return CommandRefusal{"Guild name " + settings_.name + guild_refusal::kNameTakenTail};
+    if (!read[2].exists()) return MissingOwnUser();
+    const docdb::Document& founder = *read[2].data;
+    if (!StoredGuild(founder).empty()) return CommandRefusal{guild_refusal::kInAnotherGuild};
+    const std::optional<NinjaRank> rank = StoredRank(founder);
+    if (docdb::FieldOrNull(founder, "level").ToInt64() < GuildStore::kFoundingLevel || !rank || *rank < NinjaRank::Jounin)
+        return CommandRefusal{guild_refusal::kFoundingRank};
+    if (docdb::FieldOrNull(founder, "token").ToInt64() < GuildStore::kFoundingTokens)
+        return CommandRefusal{guild_refusal::kNoTokens};
+    if (const char* refusal =
+            GuildPlainTextRefusal(settings_.description, GuildStore::kMaxDescriptionLength, true))
+        return CommandRefusal{refusal};
+    if (const char* refusal = GuildPlainTextRefusal(settings_.icon, 64, false)) return CommandRefusal{refusal};
+    if (passcodeHash_.empty()) return docdb::Outcome{docdb::Status::Aborted, "the passcode could not be hashed"};
+    const std::string* storedName = docdb::FieldOrNull(founder, "name").if_text();
+    const std::string leader = storedName ? *storedName : founderName_;
     CommandChange change = Changed();
     change.Set(guildPath_, {
                                {"guild_id", guildId_},
                                {"icon", settings_.icon},
                                {"name", settings_.name},
                                {"desc", settings_.description},
-                               {"passcode", settings_.passcode},
                                {"max_members", GuildStore::kGuildMaxMembers},
                                {"warfund", 0},
                                {"provisions", 0},
                                {"is_private", settings_.isPrivate},
                                {"is_restricted", false},
                                {"points", 0},
-                               {"leader", founderName_},
+                               {"leader", leader},
                                {"members", docdb::List{founderId_}},
                            });
-    change.Merge(UserPath(founderId_),
-                 {{"guild", guildId_}, {"guild_data", docdb::Map{{"position", static_cast<int>(GuildPosition::Leader)}}}});
+    change.Set(namePath_, {{"guild_id", guildId_}});
+    change.Set(GuildSecretPath(guildId_), {{GuildStore::kPasscodeHashField, passcodeHash_}});
+    change.Merge(founderPath_,
+                 {{"guild", guildId_},
+                  {"guild_data", docdb::Map{{"position", static_cast<int>(GuildPosition::Leader)}}},
+                  {"token", docdb::Increment(-GuildStore::kFoundingTokens)}});
+    return change;
+}
+
+int GuildBandits::StartingStamina(std::size_t members) {
+    const float share = std::clamp((static_cast<float>(members) - 1.0f) / 14.0f, 0.0f, 1.0f);
+    return static_cast<int>(std::nearbyint(10.0f + 90.0f * share));
+}
+
+GuildBandits::GuildBandits(std::string guildId, docdb::Timestamp::DateTime now, std::string actorId)
+    : guildId_(std::move(guildId)), guildPath_(GuildPath(guildId_)), actorPath_(UserPath(actorId)), now_(now) {}
+
+CommandPlan GuildBandits::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (auto stop = MemberPrologue(read, guildId_)) return std::move(*stop);
+    const docdb::Document& guild = *read[0].data;
+    const docdb::List* members = MembersOf(guild);
+    const docdb::Map* bandits = docdb::FieldOrNull(guild, "bandits").if_map();
+    CommandChange change = Changed();
+    change.result[kBanditsLoomField] = false;
+    change.result[kStolenField] = 0;
+    if (bandits) {
+        const docdb::Value& expires = docdb::FieldOrNull(*bandits, "date_expired");
+        const std::int64_t stamina = docdb::FieldOrNull(*bandits, "stamina").ToInt64();
+        const auto since = expires.if_timestamp() ? now_ - expires.if_timestamp()->ToDateTime() : std::chrono::hours(0);
+        const bool expired = std::chrono::duration_cast<std::chrono::hours>(since).count() >= 0 &&
+                             since > -std::chrono::hours(1);
+        if (!expired) {
+            CommandChange unchanged = Unchanged();
+            unchanged.result[kBanditsLoomField] = stamina > 0;
+            unchanged.result[kStolenField] = 0;
+            return unchanged;
+        }
+        if (stamina > 0) {
+            const std::int64_t provisions = std::max<std::int64_t>(docdb::FieldOrNull(guild, "provisions").ToInt64(), 0);
+            const std::int64_t stolen = (provisions + 9) / 10;
+            change.Increment(guildPath_, "provisions", -stolen);
+            change.Union(guildPath_, "z_activities", {GuildActivityLines::BanditsStole(now_, static_cast<int>(stolen))});
+            change.result[kStolenField] = stolen;
+        }
+    }
+    const int stamina = StartingStamina(members ? members->size() : 0);
+    change.Merge(guildPath_, {{"bandits", docdb::Map{{"date_created", docdb::Timestamp::FromDateTime(now_)},
+                                                      {"date_expired", docdb::Timestamp::FromDateTime(now_ + std::chrono::hours(36))},
+                                                      {"stamina", stamina}}}});
+    change.Union(guildPath_, "z_activities", {GuildActivityLines::BanditsAppeared(now_)});
+    return change;
+}
+
+GuildAnnouncement::GuildAnnouncement(std::string guildId, std::string text, std::string actorId)
+    : guildId_(std::move(guildId)), guildPath_(GuildPath(guildId_)), actorPath_(UserPath(actorId)), text_(std::move(text)) {}
+
+CommandPlan GuildAnnouncement::Plan(const std::vector<docdb::Snapshot>& read) const {
+    if (auto stop = MemberPrologue(read, guildId_)) return std::move(*stop);
+    if (StoredPosition(*read[1].data) < GuildPosition::Elder) return CommandRefusal{guild_refusal::kElderRight};
+    if (const char* refusal = GuildPlainTextRefusal(text_, GuildStore::kMaxAnnouncementLength, true))
+        return CommandRefusal{refusal};
+    if (docdb::FieldOrNull(*read[0].data, "announcement") == docdb::Value(text_)) return Unchanged();
+    CommandChange change = Changed();
+    change.Merge(guildPath_, {{"announcement", text_}});
     return change;
 }
 
@@ -553,6 +757,22 @@ void GuildOperations::Create(GuildSettingsFields settings, std::function<void(st
                               engine::DebugLog::Error("Guild creation of " + guildId + " refused: " + answer.reason);
                           }
                       });
+}
+
+void GuildOperations::Found(GuildSettingsFields settings, std::function<void(std::string, CommandResult)> done) {
+    const std::string guildId = "guild_" + TextUtil::RandomAlphanumeric(12);
+    CommandPath::Post(std::make_shared<const GuildCreate>(guildId, std::move(settings), FirebaseManager::OwnName()),
+                      [guildId, done = std::move(done)](const CommandResult& answer) {
+                          if (done) done(guildId, answer);
+                      });
+}
+
+void GuildOperations::Announce(const std::string& guildId, const std::string& text, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildAnnouncement>(guildId, text), std::move(done));
+}
+
+void GuildOperations::CheckBandits(const std::string& guildId, docdb::Timestamp::DateTime now, CommandDone done) {
+    CommandPath::Post(std::make_shared<const GuildBandits>(guildId, now), std::move(done));
 }
 
 void GuildOperations::DrainDefender(const std::string& userId, const std::string& guildId) {

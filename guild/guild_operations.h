@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend/command_path.h"
@@ -59,7 +60,28 @@ inline constexpr const char* kNotAnOpponent = "Only a member of another guild ca
 inline constexpr const char* kNoGuild = "Join a guild first.";
 inline constexpr const char* kInAnotherGuild = "Leave your guild before you join another.";
 inline constexpr const char* kNoDefenderRight = "Only the leader and co-leaders can assign a guild defender.";
+inline constexpr const char* kRestricted = "This guild has been restricted. You cannot join this guild.";
+inline constexpr const char* kJoinRank = "You must be at-least <color=yellow>Chunin</color> rank to join a guild.";
+// {0}: the whole hours left.
+inline constexpr const char* kRejoinWait = "Unable to join guild. Please wait for {0} hrs.";
+inline constexpr const char* kFoundingRank = "You must be a level 40 Jounin Ninja to create a guild.";
+inline constexpr const char* kNameShort = "Guild name must at-least be 4 characters";
+inline constexpr const char* kNameLong = "Guild name must be at most 20 characters.";
+// "Guild name " + name + this.
+inline constexpr const char* kNameTakenTail = " already exist.";
+inline constexpr const char* kNoTokens = "Insufficient Tokens.";
+inline constexpr const char* kEditRight = "You must be Co-Leader or higher rank to perform this action.";
+inline constexpr const char* kElderRight = "You must be Elder or higher rank to perform this action.";
+inline constexpr const char* kNotPlain = "Please use plain text without tags or control characters.";
+inline constexpr const char* kTooLong = "This text is too long.";
 }  // namespace guild_refusal
+
+// What another player may read of a guild is plain text: no rich-text tag (it would dress
+// itself as the game's own markup), no control character but a line break where `lines`, and
+// at most `maxLength` characters of valid UTF-8. Null when `text` is such, else the refusal.
+const char* GuildPlainTextRefusal(std::string_view text, int maxLength, bool lines);
+// The founding and edit form's name rule, the short-name refusal first.
+const char* GuildNameRefusal(std::string_view name);
 
 // "changed" in a result: whether the command wrote anything (a position already held or
 // settings already stored are done without a write); "named" for dungeon kills: whether they
@@ -72,14 +94,18 @@ inline constexpr const char* kGuildCountField = "count";
 // `userId` joins the guild's "members" unless it is there already, the guild "is_private"
 // and `passcode` is not its "passcode", or the list holds the guild's "max_members"
 // (GuildStore::kGuildMaxMembers for a guild that stores none), or the joiner's record
-// names another guild. The joiner's record names the guild, as a member, in the same commit,
-// so the list and the record never disagree. The passcode is held only to be compared: it is
-// never logged nor put in a result.
+// names another guild, or the guild "is_restricted", or the joiner's stored rank is below
+// Chunin, or they left a guild less than GuildStore::kRejoinHours before `now`. The joiner's
+// record names the guild, as a member, in the same commit, so the list and the record never
+// disagree. The passcode is held only to be compared with the stored hash (a guild stored
+// before passcodes were hashed is compared with its plain "passcode"): it is never logged nor
+// put in a result.
 class GuildJoin : public Command {
 public:
-    GuildJoin(std::string guildId, std::string userId, std::string passcode = {});
+    GuildJoin(std::string guildId, std::string userId, std::string passcode = {},
+              docdb::Timestamp::DateTime now = docdb::Timestamp::Now().ToDateTime());
     CommandKind Kind() const override { return CommandKind::GuildJoin; }
-    std::vector<std::string> Reads() const override { return {guildPath_, userPath_}; }
+    std::vector<std::string> Reads() const override { return {guildPath_, userPath_, secretPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
     std::optional<docdb::Document> Params() const override;
 
@@ -88,7 +114,9 @@ private:
     std::string guildPath_;
     std::string userId_;
     std::string userPath_;
+    std::string secretPath_;
     std::string passcode_;
+    docdb::Timestamp::DateTime now_;
 };
 
 // The signed-in player leaves the guild their record names: out of its "members", and their
@@ -155,14 +183,18 @@ struct GuildSettingsFields {
     std::string description;
     bool isPrivate = false;
     std::string passcode;
+    // An edit keeps the stored passcode: only its hash is kept, so the form cannot show it.
+    bool keepPasscode = false;
 };
 
-// The signed-in player, as the actor, saves the settings of the guild their record names.
+// The signed-in player, as the actor, saves the settings of the guild their record names. The
+// passcode goes to the guild's secret document as a salted hash; a new name takes its name
+// document (refused while another guild holds it) and frees the old one in the same commit.
 class GuildSettingsChange : public Command {
 public:
     GuildSettingsChange(std::string guildId, GuildSettingsFields settings, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildSettings; }
-    std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
+    std::vector<std::string> Reads() const override { return {guildPath_, actorPath_, secretPath_, namePath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
     std::optional<docdb::Document> Params() const override;
 
@@ -170,8 +202,17 @@ private:
     std::string guildId_;
     std::string guildPath_;
     std::string actorPath_;
+    std::string secretPath_;
+    std::string namePath_;
     docdb::Document fields_;
+    std::optional<std::string> passcode_;
+    std::string passcodeHash_;
 };
+
+// The name document of a guild name: GuildStore::kGuildNamesCollection, the name's UTF-8
+// bytes in hexadecimal; empty for a name that is too long to be a guild's.
+std::string GuildNamePath(std::string_view name);
+std::string GuildSecretPath(const std::string& guildId);
 
 // The signed-in player merges `fields` into the guild their record names. Each top-level
 // field needs the actor's right for it (kEditableFields); a field outside the table is
@@ -179,9 +220,9 @@ private:
 class GuildEdit : public Command {
 public:
     // The settings, the announcement and the settlement levels: the leader and co-leaders.
-    static constexpr const char* kEditableFields[] = {"icon",         "name",        "desc",
-                                                      "passcode",     "is_private",  "announcement",
-                                                      "settlements"};
+    // The name and the passcode only through GuildSettingsChange, which keeps names unique and
+    // passcodes hashed.
+    static constexpr const char* kEditableFields[] = {"icon", "desc", "is_private", "announcement", "settlements"};
 
     GuildEdit(std::string guildId, docdb::Document fields, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildEdit; }
@@ -197,22 +238,70 @@ private:
 };
 
 // The signed-in player founds the guild `guildId` with `settings`: the guild document as
-// every new guild starts (GuildStore::kGuildMaxMembers seats, the founder its only
-// member and its "leader" by `founderName`) and the founder's record naming it and leading.
+// every new guild starts (GuildStore::kGuildMaxMembers seats, the founder its only member and
+// its "leader" by their stored name, `founderName` only for a record without one), its name
+// document, its passcode's hash and the founder's record naming it and leading, less
+// GuildStore::kFoundingTokens tokens, in one commit. Refused, with nothing written, for a
+// founder in a guild, below level GuildStore::kFoundingLevel or Jounin, or short of the
+// tokens, and for a name that is not plain, too short or long, or taken.
 class GuildCreate : public Command {
 public:
     GuildCreate(std::string guildId, GuildSettingsFields settings, std::string founderName, std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildCreate; }
-    std::vector<std::string> Reads() const override { return {guildPath_}; }
+    std::vector<std::string> Reads() const override { return {guildPath_, namePath_, founderPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
     std::optional<docdb::Document> Params() const override;
 
 private:
     std::string guildId_;
     std::string guildPath_;
+    std::string namePath_;
     std::string founderId_;
+    std::string founderPath_;
     GuildSettingsFields settings_;
     std::string founderName_;
+    std::string passcodeHash_;
+};
+
+// A member's look at the guild's bandits as of `now`: a guild without a group gets one; a group
+// that has expired (from an hour before "date_expired" on, as whole hours count) first steals
+// a tenth of the provisions, rounded up, while its stamina lasts, and is replaced; each with
+// its activity line. The group's stamina grows with the members, 10 for one to 100 for 15.
+// In one commit, so members who look at the same moment make one theft per group.
+// kBanditsLoomField says whether an undefeated group looms on (the gate's marker).
+class GuildBandits : public Command {
+public:
+    static constexpr const char* kBanditsLoomField = "looming";
+    static constexpr const char* kStolenField = "stolen";
+    static int StartingStamina(std::size_t members);
+
+    GuildBandits(std::string guildId, docdb::Timestamp::DateTime now, std::string actorId = FirebaseManager::OwnUserId());
+    CommandKind Kind() const override { return CommandKind::GuildBandits; }
+    std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
+
+private:
+    std::string guildId_;
+    std::string guildPath_;
+    std::string actorPath_;
+    docdb::Timestamp::DateTime now_;
+};
+
+// The signed-in elder or higher posts the announcement of the guild their record names.
+class GuildAnnouncement : public Command {
+public:
+    GuildAnnouncement(std::string guildId, std::string text, std::string actorId = FirebaseManager::OwnUserId());
+    CommandKind Kind() const override { return CommandKind::GuildAnnouncement; }
+    std::vector<std::string> Reads() const override { return {guildPath_, actorPath_}; }
+    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
+    std::optional<docdb::Document> Params() const override;
+
+private:
+    std::string guildId_;
+    std::string guildPath_;
+    std::string actorPath_;
+    std::string text_;
 };
 
 // Lowers by `drain` the stamina of the first defender post ("defender_player_0" to "_2") of
@@ -411,6 +500,10 @@ public:
     // `done` gets the new guild's id once it is stored; a failure shows its error and calls
     // nothing.
     static void Create(GuildSettingsFields settings, std::function<void(std::string)> done);
+    // The same with every answer: a refusal's reason for the form to show.
+    static void Found(GuildSettingsFields settings, std::function<void(std::string guildId, CommandResult)> done);
+    static void Announce(const std::string& guildId, const std::string& text, CommandDone done);
+    static void CheckBandits(const std::string& guildId, docdb::Timestamp::DateTime now, CommandDone done);
     // The defender's post loses 4 to 7 stamina.
     static void DrainDefender(const std::string& userId, const std::string& guildId);
     static void Join(const std::string& guildId, const std::string& userId, const std::string& passcode,

@@ -46,8 +46,14 @@ CommandPlan GuildDelete::Plan(const std::vector<docdb::Snapshot>& read) const {
     const docdb::Value* position = docdb::FindPath(actor, "guild_data.position");
     const bool leads = docdb::FieldOrNull(actor, "guild").ToText() == guildId_ && position &&
                        position->ToInt32() == static_cast<int>(GuildPosition::Leader);
-    if (!leads) return CommandRefusal{guild_refusal::kDisbandIsTheLeaders};
+    const docdb::List* members = docdb::FieldOrNull(*read[0].data, "members").if_list();
+    const bool abandoned = members && members->empty();
+    if (!leads && !abandoned) return CommandRefusal{guild_refusal::kDisbandIsTheLeaders};
     change.Delete(guildPath_);
+    // The name is free for a new guild, and the passcode's hash goes with its guild.
+    if (const std::string name = GuildNamePath(docdb::FieldOrNull(*read[0].data, "name").ToText()); !name.empty())
+        change.Delete(name);
+    change.Delete(GuildSecretPath(guildId_));
     change.result = {{kGuildChangedField, true}};
     return change;
 }
@@ -136,6 +142,11 @@ std::shared_ptr<const GuildMemberRecord> GuildMemberRecord::DailyContribution(in
 std::shared_ptr<const GuildMemberRecord> GuildMemberRecord::LastDateContributed(docdb::Timestamp::DateTime when) {
     return std::shared_ptr<const GuildMemberRecord>(
         new GuildMemberRecord(Op::Set, "last_date_contributed", docdb::Timestamp::FromDateTime(when)));
+}
+
+std::shared_ptr<const GuildMemberRecord> GuildMemberRecord::LastOnline(docdb::Timestamp::DateTime when) {
+    return std::shared_ptr<const GuildMemberRecord>(
+        new GuildMemberRecord(Op::Set, "last_online", docdb::Timestamp::FromDateTime(when)));
 }
 
 std::shared_ptr<const GuildMemberRecord> GuildMemberRecord::StartMine(GuildMine mine) {
@@ -309,6 +320,10 @@ void GuildRecordWrites::SetDailyContribution(int number, Action onDone) {
 
 void GuildRecordWrites::SetLastDateContributed(docdb::Timestamp::DateTime when, Action onDone) {
     CommandPath::Post(GuildMemberRecord::LastDateContributed(when), Logged("Contribution date", std::move(onDone)));
+}
+
+void GuildRecordWrites::SetLastOnline(docdb::Timestamp::DateTime when, Action onDone) {
+    CommandPath::Post(GuildMemberRecord::LastOnline(when), Logged("Last online", std::move(onDone)));
 }
 
 void GuildRecordWrites::StartMine(GuildMine mine, Action onDone) {

@@ -24,7 +24,7 @@ inline constexpr const char* kMineUnfinished = "Mining in progress.";
 inline constexpr const char* kInvasionTakenField = "taken";
 
 // The signed-in player removes the guild document, only while their record names the guild
-// and leads it. A guild already gone is done without a write ("changed" false).
+// and leads it, or once its "members" list is empty (its lone leader has left it). A guild already gone is done without a write ("changed" false).
 class GuildDelete : public Command {
 public:
     explicit GuildDelete(std::string guildId, const std::string& actorId = FirebaseManager::OwnUserId());
@@ -70,6 +70,8 @@ class GuildMemberRecord : public Command {
 public:
     static std::shared_ptr<const GuildMemberRecord> DailyContribution(int number);
     static std::shared_ptr<const GuildMemberRecord> LastDateContributed(docdb::Timestamp::DateTime when);
+    // When the member last opened the guild menu, for the member list's days away.
+    static std::shared_ptr<const GuildMemberRecord> LastOnline(docdb::Timestamp::DateTime when);
     // Refused while any job is recorded, a finished one too: it is paid out first, so its
     // crystals are never overwritten.
     static std::shared_ptr<const GuildMemberRecord> StartMine(GuildMine mine);
@@ -146,6 +148,7 @@ struct GuildRecordWrites {
     // refusal is only logged.
     static void SetDailyContribution(int number, Action onDone = {});
     static void SetLastDateContributed(docdb::Timestamp::DateTime when, Action onDone = {});
+    static void SetLastOnline(docdb::Timestamp::DateTime when, Action onDone = {});
     static void StartMine(GuildMine mine, Action onDone = {});
     // `onPaid` gets the crystals paid out.
     static void PayOutMine(docdb::Timestamp::DateTime now, std::function<void(int)> onPaid);

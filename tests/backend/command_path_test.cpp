@@ -14,6 +14,7 @@
 
 #include "backend/account_commands.h"
 #include "backend/command_path.h"
+#include "backend/password_hash.h"
 #include "backend/daily_reset_command.h"
 #include "backend/offline_pvp_claim_command.h"
 #include "backend/tower_commands.h"
@@ -313,7 +314,9 @@ const KindCase kCases[] = {
      guild_refusal::kNotEditable, "settlements.ramen", 0, "guilds/g_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
     // A guild is founded under its id once; an id taken already founds nothing.
-    {CommandKind::GuildCreate, {{"users/{user}", {{"name", "Aki"}}}, {"guilds/t_{user}", {{"name", "Oak"}}}},
+    {CommandKind::GuildCreate,
+     {{"users/{user}", {{"name", "Aki"}, {"level", 40}, {"rank", "Jounin"}, {"token", 1000}}},
+      {"guilds/t_{user}", {{"name", "Oak"}}}},
      [](const std::string& id) {
          return std::make_shared<const GuildCreate>("n_" + id, GuildSettingsFields{"icon_1", "Leaf", "", false, ""}, "Aki");
      },
@@ -629,6 +632,25 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildActivityClear>("o_" + id, 151, "line"); },
      guild_refusal::kNotInGuild, "seen", 151, "guilds/g_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // An elder posts once (the same text again changes nothing); another guild's is not theirs.
+    {CommandKind::GuildAnnouncement,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 2}}}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}"}}}},
+      {"guilds/o_{user}", {{"members", docdb::List{}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildAnnouncement>("g_" + id, "Raid at dusk"); },
+     [](const std::string& id) { return std::make_shared<const GuildAnnouncement>("o_" + id, "Raid at dusk"); },
+     guild_refusal::kNotInGuild, "announcement", 0, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A guild without bandits gets a group once (the new one looms on); another guild's are
+    // not the player's to stir.
+    {CommandKind::GuildBandits,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 0}}}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}"}}, {"provisions", 50}}},
+      {"guilds/o_{user}", {{"members", docdb::List{}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildBandits>("g_" + id, kNoon); },
+     [](const std::string& id) { return std::make_shared<const GuildBandits>("o_" + id, kNoon); },
+     guild_refusal::kNotInGuild, "bandits.stamina", 10, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -901,9 +923,11 @@ std::shared_ptr<const Command> Made(const CommandWire::Made& made) {
     return command ? *command : nullptr;
 }
 
-// A value with the times a plan stamps itself when it runs (a claim's date) left out.
+// A value with the times a plan stamps itself when it runs (a claim's date) and the salts of
+// the hashes it makes (a guild's passcode) left out.
 docdb::Value Unstamped(const docdb::Value& value) {
     if (value.if_timestamp()) return docdb::Value("<stamped>");
+    if (const std::string* text = value.if_text(); text && PasswordHash::IsWellFormed(*text, 1)) return docdb::Value("<hashed>");
     if (const docdb::Map* map = value.if_map()) {
         docdb::Map out;
         for (const auto& [field, inner] : *map) out[field] = Unstamped(inner);

@@ -24,6 +24,9 @@ constexpr const char* kBob = "bob@example.com";
 constexpr const char* kAkiUser = "user_AkiAkiAki01";
 constexpr const char* kAkiAlt = "user_AkiAkiAki02";
 constexpr const char* kAkiNew = "user_AkiAkiAki03";
+// A third account's one character, in no guild, so that only what a guild row aims at refuses it.
+constexpr const char* kCai = "cai@example.com";
+constexpr const char* kCaiUser = "user_CaiCaiCai01";
 constexpr const char* kBobUser = "user_BobBobBob01";
 constexpr const char* kRoom = "room_AkiBob01";
 constexpr const char* kAkiGuild = "guild_AkiGuild0001";
@@ -225,6 +228,27 @@ std::vector<Attempt> Attempts() {
           Run("guild_activity_clear", {{"guild", kBobGuild}, {"seen", 151}, {"newest", "line"}}, kRefused)},
          {bobGuild}},
 
+        // ---- guilds ----
+        {"a join of a full guild",
+         {Hello(kCai, kCaiUser), Run("guild_join", {{"guild", "g_Full"}, {"passcode", ""}}, kRefused)},
+         {"guilds/g_Full", UserPath(kCaiUser)}},
+        {"a join of a private guild with a wrong passcode, and a read of its hash",
+         {Hello(kCai, kCaiUser), Run("guild_join", {{"guild", "g_Private"}, {"passcode", "0000"}}, kRefused),
+          Send(frames::Get({"guild_secrets/g_Private"}), kDenied)},
+         {"guilds/g_Private", UserPath(kCaiUser)}},
+        {"an edit and an announcement of its guild by a plain member",
+         {Hello(kAki, kAkiAlt),
+          Run("guild_settings", {{"guild", "g_Home"}, {"icon", "icon_1"}, {"name", "Home"}, {"desc", "Ours now"},
+                                 {"is_private", true}, {"passcode", "1"}},
+              kRefused),
+          Run("guild_announcement", {{"guild", "g_Home"}, {"text", "Pwned"}}, kRefused)},
+         {"guilds/g_Home", "guild_secrets/g_Home"}},
+        {"a founding without the tokens",
+         {Hello(kCai, kCaiUser),
+          Run("guild_create", {{"guild", "guild_AkiNew"}, {"icon", "icon_1"}, {"name", "Aki Home"}, {"desc", ""},
+                               {"is_private", false}, {"passcode", ""}, {"founder_name", "Aki"}},
+              kRefused)},
+         {"guilds/guild_AkiNew", UserPath(kCaiUser)}},
         // ---- its account's characters ----
         {"a plain write of its account's characters",
          {Hello(kAki, kAkiUser),
@@ -255,8 +279,9 @@ protected:
     void Seed() {
         docdb::Store& db = server->db();
         ASSERT_TRUE(server->SeedAccount(kAki, {kAkiUser, kAkiAlt}, akiPasswordHash).ok());
+        ASSERT_TRUE(server->SeedAccount(kCai, {kCaiUser}).ok());
         ASSERT_TRUE(server->SeedAccount(kBob, {kBobUser}).ok());
-        for (const char* user : {kAkiUser, kAkiAlt, kBobUser}) {
+        for (const char* user : {kAkiUser, kAkiAlt, kCaiUser, kBobUser}) {
             ASSERT_TRUE(db.Set(UserPath(user), {{"name", user}, {"device_id", kDevice}, {"gold", 500}, {"token", 50}}).ok());
         }
         // Aki is a member of a guild with 1000 given today; Bob leads another, whose log is full.
@@ -269,6 +294,20 @@ protected:
         ASSERT_TRUE(db.Set(std::string("guilds/") + kBobGuild,
                            {{"members", docdb::List{kBobUser}}, {"z_activities", docdb::List(151, docdb::Value("line"))}})
                         .ok());
+        // Bob's guilds: one full, one private; Aki's second character is a plain member of a third.
+        ASSERT_TRUE(db.Set("guilds/g_Full", {{"name", "Full"}, {"max_members", 1}, {"members", docdb::List{kBobUser}}}).ok());
+        ASSERT_TRUE(db.Set("guilds/g_Private", {{"name", "Private"}, {"max_members", 5}, {"is_private", true},
+                                                {"members", docdb::List{kBobUser}}})
+                        .ok());
+        ASSERT_TRUE(db.Set("guild_secrets/g_Private", {{"passcode_hash", PasswordHash::Create("4821", 1000)}}).ok());
+        ASSERT_TRUE(db.Set("guilds/g_Home", {{"name", "Home"}, {"icon", "icon_1"}, {"desc", "Ours"}, {"is_private", false},
+                                             {"max_members", 15}, {"members", docdb::List{kBobUser, kAkiAlt}}})
+                        .ok());
+        ASSERT_TRUE(db.Merge(UserPath(kAkiAlt), {{"guild", "g_Home"}, {"guild_data", docdb::Map{{"position", 0}}}}).ok());
+        // A level 40 jounin of no guild: only the tokens keep it from founding one, and only the
+        // guild's own state from joining one.
+        ASSERT_TRUE(db.Merge(UserPath(kCaiUser), {{"level", 40}, {"rank", "Jounin"}}).ok());
+        ASSERT_TRUE(db.Delete("guilds/guild_AkiNew").ok());
         // Aki has played every stage of the chunin exam.
         ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"exam_chunin_stage", 5}}).ok());
         // Aki's second character has won every mission of grade D with three stars.

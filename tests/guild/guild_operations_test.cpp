@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "backend/password_hash.h"
 #include "game_world.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
@@ -45,6 +46,9 @@ protected:
         EXPECT_EQ(dry.status, real.status);
         EXPECT_EQ(dry.reason, real.reason);
         return real;
+    }
+    std::string TextAt(const std::string& path, const std::string& field) {
+        return docdb::FieldOrNull(Fields(path), field).ToText();
     }
 };
 
@@ -136,8 +140,13 @@ TEST_F(GuildOperationsTest, SettingsAreTheLeadersAndCoLeadersOfTheirOwnGuild) {
             EXPECT_EQ(after, before);
         } else {
             EXPECT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
-            EXPECT_EQ(after, (Document{{"name", "Leaf2"}, {"icon", "icon_9"}, {"desc", "New"}, {"passcode", "1234"},
+            // The passcode leaves the guild document for its hash beside it; the new name is held.
+            EXPECT_EQ(after, (Document{{"name", "Leaf2"}, {"icon", "icon_9"}, {"desc", "New"},
                                        {"is_private", true}, {"members", List{kActor}}, {"max_members", 15}}));
+            EXPECT_TRUE(PasswordHash::Verify("1234", TextAt(GuildSecretPath("g1"), GuildStore::kPasscodeHashField)));
+            EXPECT_EQ(TextAt(GuildNamePath("Leaf2"), "guild_id"), "g1");
+            ASSERT_TRUE(store->Delete(GuildSecretPath("g1")).ok());
+            ASSERT_TRUE(store->Delete(GuildNamePath("Leaf2")).ok());
         }
     }
 }
@@ -386,7 +395,10 @@ TEST_F(GuildOperationsTest, AnEditChangesOnlyTheFieldsItsRightCovers) {
     } cases[] = {
         {"announcement by the leader", P::Leader, {{"announcement", "Raid at dusk"}}, nullptr},
         {"settlements by a co-leader", P::CoLeader, {{"settlements", Map{{"ramen", 0}}}}, nullptr},
-        {"settings by a co-leader", P::CoLeader, {{"name", "Oak"}, {"is_private", true}, {"passcode", "77"}}, nullptr},
+        {"settings by a co-leader", P::CoLeader, {{"icon", "icon_3"}, {"is_private", true}, {"desc", "Oaks"}}, nullptr},
+        // A rename and a passcode go through the settings, which keep names unique and hash passcodes.
+        {"a rename", P::Leader, {{"name", "Oak"}}, guild_refusal::kNotEditable},
+        {"a passcode", P::Leader, {{"passcode", "77"}}, guild_refusal::kNotEditable},
         {"announcement by an elder", P::Elder, {{"announcement", "Raid at dusk"}}, guild_refusal::kNoSettingsRight},
         {"points", P::Leader, {{"points", 999}}, guild_refusal::kNotEditable},
         {"members", P::Leader, {{"members", List{kActor, "user_Friend"}}}, guild_refusal::kNotEditable},

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "backend/password_hash.h"
 #include "game_world.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_records.h"
+#include "guild/guild_store_names.h"
 #include "guild/guild_war_info.h"
 
 using namespace testing_support;
@@ -42,6 +44,8 @@ struct OpCase {
     bool callsBack = true;
     // Requests to fail: an operation of two independent requests fails both.
     int failCount = 1;
+    // What the operation needs beyond the seed, written after it.
+    std::function<void(docdb::Store&)> prepare = {};
 };
 
 // Test names in listings and failures.
@@ -117,7 +121,7 @@ std::vector<OpCase> Cases() {
         // ---- Guild documents ----
         {"CreateGuild",
          [](FirebaseManager&, bool& called) {
-             GuildOperations::Create({"icon_3", "Oak", "We grow", true, "1234"}, [&called](std::string id) {
+             GuildOperations::Create({"icon_3", "Oaken", "We grow", true, "1234"}, [&called](std::string id) {
                  called = id.rfind("guild_", 0) == 0 && id.size() == 18;
                  GuildRecords::lastGuildName = id;  // hands the id to the check
              });
@@ -126,12 +130,21 @@ std::vector<OpCase> Cases() {
          [](docdb::Store& s) {
              const std::string id = GuildRecords::lastGuildName;
              EXPECT_EQ(Doc(s, "guilds/" + id),
-                       (Document{{"guild_id", id}, {"icon", "icon_3"}, {"name", "Oak"}, {"desc", "We grow"},
-                                 {"passcode", "1234"}, {"max_members", 15}, {"warfund", 0}, {"provisions", 0},
+                       (Document{{"guild_id", id}, {"icon", "icon_3"}, {"name", "Oaken"}, {"desc", "We grow"},
+                                 {"max_members", 15}, {"warfund", 0}, {"provisions", 0},
                                  {"is_private", true}, {"is_restricted", false}, {"points", 0}, {"leader", "Aki"},
                                  {"members", List{"u1"}}}));
+             EXPECT_TRUE(PasswordHash::Verify("1234", docdb::FieldOrNull(Doc(s, GuildSecretPath(id)),
+                                                                         GuildStore::kPasscodeHashField).ToText()))
+                 << "the passcode is kept as its hash, beside the guild";
              EXPECT_EQ(docdb::FieldOrNull(Doc(s, "users/u1"), "guild").ToText(), id) << "the founder leads it";
              EXPECT_EQ(At(s, "users/u1", "guild_data.crystal"), 1) << "the rest of the record stays";
+             EXPECT_EQ(At(s, "users/u1", "token"), 200) << "the founding's tokens are spent with it";
+         },
+         true, 1,
+         // A level 40 jounin with tokens, out of a guild, founds one.
+         [](docdb::Store& s) {
+             ASSERT_TRUE(s.Merge("users/u1", {{"guild", ""}, {"level", 40}, {"rank", "Jounin"}, {"token", 1200}}).ok());
          }},
         {"UpdateGuildSettings",
          [](FirebaseManager&, bool& c) { GuildOperations::SaveSettings("g1", {"icon_9", "Leaf2", "New", false, ""}, Written(c)); },
@@ -402,6 +415,7 @@ protected:
         GuildStatus::GuildName = "Leaf";
         engine::GameObject::Create("GuildWarInfo")->AddComponent<GuildWarInfo>()->curSeason = 5;
         Seed(*store);
+        if (GetParam().prepare) GetParam().prepare(*store);
     }
 
     // Every seeded document and the ones the operations may create, to show a failure

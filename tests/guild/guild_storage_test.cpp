@@ -378,7 +378,7 @@ TEST_F(ActivityLog, CopyAndHelpSayWhatTheyDid) {
     EXPECT_TRUE(NoticeIs("The total number of entries. Auto clears after logs reached (+-) 150th"));
 }
 
-// The guild screen shows the member's bar and opens both panels from its own buttons.
+// The guild screen shows the member's bar and opens both panels from its menu's buttons.
 TEST_F(GuildStorageWorld, TheGuildScreenOpensTheLogAndTheStorage) {
     Member({{"provisions", 700}, {"onigiri", 4}}, {{"metadata", Map{{"last_onigiri_refresh", Ago(std::chrono::minutes(-60))}}}});
     ASSERT_TRUE(store->Merge(kGuildPath, {{"z_activities", List{"hello"}}}).ok());
@@ -390,9 +390,10 @@ TEST_F(GuildStorageWorld, TheGuildScreenOpensTheLogAndTheStorage) {
     EXPECT_EQ(screen->onigiriBar->provisions->text, "700");
     EXPECT_FALSE(Shown(screen->activityPanel));
     EXPECT_FALSE(Shown(screen->storagePanel));
-    ASSERT_TRUE(ButtonAt(root, "BtnActivityLog")->Click());
+    ASSERT_TRUE(UntilReal([&] { return Shown(screen->canvasGuildMenu); }));
+    ASSERT_TRUE(ButtonAt(root, "Menu/BtnLog")->Click());
     EXPECT_TRUE(UntilReal([&] { return screen->activityPanel->log->text == "hello\n"; }));
-    ASSERT_TRUE(ButtonAt(root, "BtnStorage")->Click());
+    ASSERT_TRUE(ButtonAt(root, "Menu/BtnStorage")->Click());
     EXPECT_TRUE(UntilReal([&] { return Shown(screen->storagePanel) && screen->storagePanel->serverNow.has_value(); }));
     EXPECT_EQ(screen->storagePanel->donatedToday->text, "Daily Donation: 0 / 3000");
 }
