@@ -396,6 +396,16 @@ TEST_F(GuildStorageWorld, TheGuildScreenOpensTheLogAndTheStorage) {
     ASSERT_TRUE(ButtonAt(root, "Menu/BtnStorage")->Click());
     EXPECT_TRUE(UntilReal([&] { return Shown(screen->storagePanel) && screen->storagePanel->serverNow.has_value(); }));
     EXPECT_EQ(screen->storagePanel->donatedToday->text, "Daily Donation: 0 / 3000");
+    // A donation from the screen refreshes the bar and leaves nothing loading behind it.
+    screen->storagePanel->amount->SetText("500");
+    ASSERT_TRUE(screen->storagePanel->btnDonate->Click());
+    ASSERT_TRUE(UntilReal([&] { return PopupShown(); }));
+    ASSERT_TRUE(PressYes());
+    EXPECT_TRUE(NoticeIs("You have donated 500 provisions to your guild.")) << Popup();
+    EXPECT_TRUE(UntilReal([&] { return !LoadingShown() && screen->onigiriBar->provisions->text == "200"; }));
+    ASSERT_TRUE(PressYes());
+    EXPECT_TRUE(UntilReal([&] { return screen->storagePanel->donatedToday->text == "Daily Donation: 500 / 3000"; }));
+    EXPECT_TRUE(UntilReal([&] { return !LoadingShown(); }));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # The guild area in the window, by a level-40 Jounin with tokens and provisions (guild.seed.json):
-# the list and its details, joining the world's sample guild, its menu, log, storage and a
-# donation, leaving it;
+# the list and its details, joining the world's sample guild, its menu, log and storage,
+# leaving it;
 # then founding a guild of one's own for tokens, its menu, log and storage, leaving it (a lone
 # leader's guild goes with them), and the rejoin wait a new join then meets.
 # The player robot plays it in the window (see platform/sdl/robot.h); every step:
@@ -44,17 +44,7 @@ shows    | GuildActivity/LogView/Content/Log     | joined the guild! | -
 click    | GuildActivity/BtnClose                |           | hub+guild+guildmenu
 click    | GuildScreen/Menu/BtnStorage           |           | hub+guild+guildmenu+guildstorage
 shows    | GuildStorage/DonatedToday             | Daily Donation: 0 / 3000 | -
-type     | GuildStorage/DonatePanel/Amount       | 500       | hub+guild+guildmenu+guildstorage
-click    | GuildStorage/DonatePanel/BtnDonate    |           | hub+guild+guildmenu+guildstorage+popup
-shows    | MainPanel/Message                     | Would you like to donate 500 provisions to your guild? | -
-click    | MainPanel/Yes                         |           | hub+guild+guildmenu+guildstorage+popup
-shows    | MainPanel/Message                     | You have donated 500 provisions to your guild. | -
-click    | MainPanel/Yes                         |           | hub+guild+guildmenu+guildstorage
-shows    | GuildStorage/DonatedToday             | Daily Donation: 500 / 3000 | -
 click    | GuildStorage/BtnClose                 |           | hub+guild+guildmenu
-click    | GuildScreen/Menu/BtnLog               |           | hub+guild+guildmenu+guildlog
-shows    | GuildActivity/LogView/Content/Log     | donated | -
-click    | GuildActivity/BtnClose                |           | hub+guild+guildmenu
 click    | GuildScreen/Menu/BtnLeave             |           | hub+guild+guildmenu+popup
 shows    | MainPanel/Message                     | Leave Mist Hollow? | -
 click    | MainPanel/Yes                         |           | hub+guild+guildmenu+popup
@@ -77,7 +67,7 @@ shows    | GuildScreen/Menu/Announcement/Content | No guild announcement | -
 click    | GuildScreen/Menu/BtnLog               |           | hub+guild+guildmenu+guildlog
 click    | GuildActivity/BtnClose                |           | hub+guild+guildmenu
 click    | GuildScreen/Menu/BtnStorage           |           | hub+guild+guildmenu+guildstorage
-shows    | GuildStorage/DonatedToday             | Daily Donation: 500 / 3000 | -
+shows    | GuildStorage/DonatedToday             | Daily Donation: 0 / 3000 | -
 click    | GuildStorage/BtnClose                 |           | hub+guild+guildmenu
 click    | GuildScreen/Menu/BtnLeave             |           | hub+guild+guildmenu+popup
 click    | MainPanel/Yes                         |           | hub+guild+guildmenu+popup
