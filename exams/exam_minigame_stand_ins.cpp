@@ -114,12 +114,6 @@ void MinigameHeal::RegisterTemplate() { RegisterTrial<MinigameHeal>("MinigameHea
 void CanvasMinigameWeaponWeight::RegisterTemplate() {
     RegisterTrial<CanvasMinigameWeaponWeight>("CanvasMinigameWeaponWeight", "Weapon Weights", true);
 }
-void CanvasMinigameBodyFigures::RegisterTemplate() {
-    RegisterTrial<CanvasMinigameBodyFigures>("CanvasMinigameBodyFigures", "Body Figures", true);
-}
-void CanvasMinigameChakraBuildUp::RegisterTemplate() {
-    RegisterTrial<CanvasMinigameChakraBuildUp>("CanvasMinigameChakraBuildUp", "Chakra Build-Up", true);
-}
 // Shown with its window: it starts by itself.
 void CanvasWeaponSelectionMiniGame::RegisterTemplate() {
     RegisterTrial<CanvasWeaponSelectionMiniGame>("CanvasWeaponSelectionMiniGame", "Weapon Selection", false);
@@ -135,8 +129,6 @@ void RegisterExamMinigameStandIns() {
         {"MinigameHeal", &MinigameHeal::RegisterTemplate},
         {"CanvasWeaponSelectionMiniGame", &CanvasWeaponSelectionMiniGame::RegisterTemplate},
         {"CanvasMinigameWeaponWeight", &CanvasMinigameWeaponWeight::RegisterTemplate},
-        {"CanvasMinigameBodyFigures", &CanvasMinigameBodyFigures::RegisterTemplate},
-        {"CanvasMinigameChakraBuildUp", &CanvasMinigameChakraBuildUp::RegisterTemplate},
     };
     for (const Entry& entry : kStandIns) {
         if (!content::Templates::Find(entry.name)) entry.registerTemplate();

@@ -77,16 +77,6 @@ public:
     static void RegisterTemplate();
 };
 
-class CanvasMinigameBodyFigures : public ExamFlagTrial {
-public:
-    static void RegisterTemplate();
-};
-
-class CanvasMinigameChakraBuildUp : public ExamFlagTrial {
-public:
-    static void RegisterTemplate();
-};
-
 // The weapon selection of the first Special Jounin stage: it starts when its window shows and
 // plays its own dialogues around the run.
 class CanvasWeaponSelectionMiniGame : public ExamTapTrial {

@@ -10,6 +10,8 @@
 #include "exams/canvas_jounin_exam_hand_seals.h"
 #include "exams/canvas_kekkai_puzzle.h"
 #include "exams/exam_catalogue.h"
+#include "exams/minigame_body_figures.h"
+#include "exams/minigame_chakra_build_up.h"
 #include "exams/exam_minigame_stand_ins.h"
 #include "exams/minigame_fps.h"
 #include "exams/minigame_fruit_ninja.h"
@@ -147,7 +149,9 @@ engine::GameObject* BuildWindow(engine::GameObject& root, PromotionExam& exam, c
             const bool driverShows = GiveDialogues<ExamFlagTrial>(carrier, w) || GiveDialogues<MinigameRunner>(carrier, w) ||
                                      GiveDialogues<MinigameFps>(carrier, w) ||
                                      GiveDialogues<MinigameMultipleChoice>(carrier, w) ||
-                                     GiveDialogues<MinigameFruitNinja>(carrier, w);
+                                     GiveDialogues<MinigameFruitNinja>(carrier, w) ||
+                                     GiveDialogues<CanvasMinigameBodyFigures>(carrier, w) ||
+                                     GiveDialogues<CanvasMinigameChakraBuildUp>(carrier, w);
             GiveDialogues<CanvasWeaponSelectionMiniGame>(carrier, w);
             GiveDialogues<CanvasChuninExamQuiz>(carrier, w);
             GiveDialogues<CanvasJouninExamHandSeals>(carrier, w);
@@ -223,6 +227,8 @@ void PromotionExam::RegisterTemplates() {
     if (!content::Templates::Find("CanvasChuninExamQuiz")) CanvasChuninExamQuiz::RegisterTemplate();
     if (!content::Templates::Find("MinigameMultipleChoice")) MinigameMultipleChoice::RegisterTemplate();
     if (!content::Templates::Find(MinigameFruitNinja::kTemplate)) MinigameFruitNinja::RegisterTemplate();
+    if (!content::Templates::Find(CanvasMinigameBodyFigures::kTemplate)) CanvasMinigameBodyFigures::RegisterTemplate();
+    if (!content::Templates::Find(CanvasMinigameChakraBuildUp::kTemplate)) CanvasMinigameChakraBuildUp::RegisterTemplate();
     if (!content::Templates::Find("CanvasJouninExamHandSeals")) CanvasJouninExamHandSeals::RegisterTemplate();
     if (!content::Templates::Find("CanvasKekkaiPuzzle")) CanvasKekkaiPuzzle::RegisterTemplate();
     struct Exam {
