@@ -88,16 +88,6 @@ void ExamTapTrial::BuildTrial(engine::GameObject& root, ExamTapTrial& trial, con
 
 void MinigameHeal::RecordExamPass() { ExamProgress::Record(NinjaRank::SpecialJounin, 4, 2); }
 
-void CanvasWeaponSelectionMiniGame::Report(bool passed) {
-    engine::Ref<CanvasWeaponSelectionMiniGame> self = RefAs(this);
-    PlayStageDialogue(passed ? dlgPassed : dlgFailed, [self, passed] {
-        CanvasWeaponSelectionMiniGame* game = self.get();
-        if (!game) return;
-        auto result = passed ? game->OnFinish : game->OnGameOver;
-        if (result) result();
-    });
-}
-
 namespace {
 
 template <typename T>
@@ -114,10 +104,6 @@ void MinigameHeal::RegisterTemplate() { RegisterTrial<MinigameHeal>("MinigameHea
 void CanvasMinigameWeaponWeight::RegisterTemplate() {
     RegisterTrial<CanvasMinigameWeaponWeight>("CanvasMinigameWeaponWeight", "Weapon Weights", true);
 }
-// Shown with its window: it starts by itself.
-void CanvasWeaponSelectionMiniGame::RegisterTemplate() {
-    RegisterTrial<CanvasWeaponSelectionMiniGame>("CanvasWeaponSelectionMiniGame", "Weapon Selection", false);
-}
 
 void RegisterExamMinigameStandIns() {
     using Register = void (*)();
@@ -127,7 +113,6 @@ void RegisterExamMinigameStandIns() {
     };
     static constexpr Entry kStandIns[] = {
         {"MinigameHeal", &MinigameHeal::RegisterTemplate},
-        {"CanvasWeaponSelectionMiniGame", &CanvasWeaponSelectionMiniGame::RegisterTemplate},
         {"CanvasMinigameWeaponWeight", &CanvasMinigameWeaponWeight::RegisterTemplate},
     };
     for (const Entry& entry : kStandIns) {

@@ -24,6 +24,7 @@
 #include "exams/minigame_chakra_build_up.h"
 #include "exams/minigame_fps.h"
 #include "exams/minigame_runner.h"
+#include "exams/minigame_weapon_selection.h"
 #include "exams/exam_progress.h"
 #include "exams/minigame_fruit_ninja.h"
 #include "exams/minigame_multiple_choice.h"

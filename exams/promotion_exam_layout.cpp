@@ -16,6 +16,7 @@
 #include "exams/minigame_fps.h"
 #include "exams/minigame_fruit_ninja.h"
 #include "exams/minigame_runner.h"
+#include "exams/minigame_weapon_selection.h"
 #include "exams/minigame_multiple_choice.h"
 #include "exams/promotion_exam.h"
 #include "services/video_player.h"
@@ -229,6 +230,7 @@ void PromotionExam::RegisterTemplates() {
     if (!content::Templates::Find(MinigameFruitNinja::kTemplate)) MinigameFruitNinja::RegisterTemplate();
     if (!content::Templates::Find(CanvasMinigameBodyFigures::kTemplate)) CanvasMinigameBodyFigures::RegisterTemplate();
     if (!content::Templates::Find(CanvasMinigameChakraBuildUp::kTemplate)) CanvasMinigameChakraBuildUp::RegisterTemplate();
+    if (!content::Templates::Find(CanvasWeaponSelectionMiniGame::kTemplate)) CanvasWeaponSelectionMiniGame::RegisterTemplate();
     if (!content::Templates::Find("CanvasJouninExamHandSeals")) CanvasJouninExamHandSeals::RegisterTemplate();
     if (!content::Templates::Find("CanvasKekkaiPuzzle")) CanvasKekkaiPuzzle::RegisterTemplate();
     struct Exam {

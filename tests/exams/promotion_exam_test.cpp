@@ -16,6 +16,7 @@
 #include "exams/minigame_chakra_build_up.h"
 #include "exams/minigame_fps.h"
 #include "exams/minigame_runner.h"
+#include "exams/minigame_weapon_selection.h"
 #include "exams/exam_progress.h"
 #include "exams/minigame_fruit_ninja.h"
 #include "exams/promotion_exam.h"
@@ -461,16 +462,22 @@ TEST_F(PromotionExamTest, SelfRunningTestsCloseTheScreenOnTheirResult) {
         Character(60);
         ASSERT_NE(Open(NinjaRank::SpecialJounin), nullptr);
         dialogues.played.clear();
-        BeginAt(1);
         auto* game = exam->exams[0]->GetComponentInChildren<CanvasWeaponSelectionMiniGame>(true);
         ASSERT_NE(game, nullptr);
-        ASSERT_TRUE(game->running());
-        EXPECT_TRUE(dialogues.played.empty()) << "no opening from the exam";
+        game->maxStage = 1;
+        BeginAt(1);
+        EXPECT_EQ(dialogues.played, std::vector<std::string>{"dlg_exam_trial_intro"}) << "its own opening, not the exam's";
+        dialogues.played.clear();
+        ASSERT_TRUE(ButtonAt(game->gameObject(), "BtnBegin")->Click());
         if (pass) {
-            for (int tap = 0; tap < game->tapsNeeded; ++tap) game->Tap();
+            ASSERT_TRUE(Until([&] { return game->picking(); }, 20));
+            for (Box* box : game->boxes()) {
+                if (game->Listed(box)) box->button->Click();
+            }
         } else {
-            Advance(game->seconds + 1);
+            ButtonAt(game->gameObject(), "BtnGiveUp")->Click();
         }
+        ASSERT_TRUE(Until([&] { return Gone(); }, 10));
         Frames(2);
         EXPECT_TRUE(Gone());
         EXPECT_EQ(Progress(NinjaRank::SpecialJounin), pass ? std::pair(0, 2) : std::pair(0, 1));
