@@ -403,8 +403,8 @@ void CanvasMinigameBodyFigures::RegisterTemplate() {
         namespace pal = build::palette;
         root.AddComponent<RectTransform>()->Stretch();
         auto* game = root.AddComponent<CanvasMinigameBodyFigures>();
-        game->heartFull = Picture("heart_full");
-        game->heartEmpty = Picture("heart_empty");
+        game->heartFull = "pictures/exams/fruit/heart_full.png";
+        game->heartEmpty = "pictures/exams/fruit/heart_empty.png";
         for (const char* pose : {"stance", "kick", "punch", "leap", "guard", "bow", "crouch", "reach"}) {
             game->bodies.push_back(Picture(std::string("figure_") + pose));
         }

@@ -428,7 +428,7 @@ void CanvasWeaponSelectionMiniGame::RegisterTemplate() {
         namespace pal = build::palette;
         root.AddComponent<RectTransform>()->Stretch();
         auto* game = root.AddComponent<CanvasWeaponSelectionMiniGame>();
-        game->heartEmpty = Picture("heart_empty");
+        game->heartEmpty = "pictures/exams/fruit/heart_empty.png";
         game->successSprite = Picture("success");
         game->failedSprite = Picture("failed");
         for (const char* weapon : {"kunai", "shuriken", "katana", "kusarigama", "tanto", "bo", "tessen", "kama", "sai"}) {
@@ -441,7 +441,7 @@ void CanvasWeaponSelectionMiniGame::RegisterTemplate() {
         for (int i = 0; i < kHearts; ++i) {
             auto* heart = build::Node(hearts, "Heart" + std::to_string(i + 1), {-95.0f + 95.0f * static_cast<float>(i), 0, 84, 84});
             auto* image = heart->AddComponent<Image>();
-            image->sprite = Picture("heart_full");
+            image->sprite = "pictures/exams/fruit/heart_full.png";
             image->preserveAspect = true;
             image->raycastTarget = false;
             game->heartGrid.push_back(image);
