@@ -339,8 +339,8 @@ void CanvasMinigameChakraBuildUp::RegisterTemplate() {
         game->red = Picture("red");
         game->blue = Picture("blue");
         game->orange = Picture("orange");
-        game->sfxCorrect = "audio/sfx/button.wav";
-        game->sfxWrong = "audio/sfx/critical_hit.wav";
+        game->sfxCorrect = "audio/sfx/token_hit.wav";
+        game->sfxWrong = "audio/sfx/token_miss.wav";
         // A quick first stage, then smaller steps, more magatama and less time.
         game->stages = {{34, 20, 4}, {25, 18, 7}, {20, 16, 10}};
 
@@ -355,12 +355,12 @@ void CanvasMinigameChakraBuildUp::RegisterTemplate() {
         game->meterValue = build::Bar(&root, "Meter", {0, 400, 760, 36}, pal::kShade, {0.35f, 0.75f, 1.0f, 1}, {0.5f, 0});
 
         // Four rows of five cells, under the meter.
-        auto* cells = build::Node(&root, "Grid", {0, 120, 860, 640});
+        auto* cells = build::Node(&root, "Grid", {0, 200, 860, 600});
         constexpr int kColumns = 5, kRows = 4;
         for (int row = 0; row < kRows; ++row) {
             for (int column = 0; column < kColumns; ++column) {
                 const float x = (static_cast<float>(column) - (kColumns - 1) / 2.0f) * 160.0f;
-                const float y = (static_cast<float>(row) - (kRows - 1) / 2.0f) * 150.0f;
+                const float y = (static_cast<float>(row) - (kRows - 1) / 2.0f) * 140.0f;
                 auto* cell = build::Node(cells, "Empty", {x, y, 136, 136});
                 auto* image = cell->AddComponent<Image>();
                 image->sprite = game->transparent;

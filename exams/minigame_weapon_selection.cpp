@@ -434,7 +434,7 @@ void CanvasWeaponSelectionMiniGame::RegisterTemplate() {
         for (const char* weapon : {"kunai", "shuriken", "katana", "kusarigama", "tanto", "bo", "tessen", "kama", "sai"}) {
             game->weaponSprites.push_back(Picture(weapon));
         }
-        game->boxSounds = {"audio/sfx/button.wav", "audio/sfx/button.wav", "audio/sfx/critical_hit.wav"};
+        game->boxSounds = {"audio/sfx/button_tap.wav", "audio/sfx/token_hit.wav", "audio/sfx/token_miss.wav"};
 
         build::Fill(&root, "Shade")->AddComponent<Image>()->color = pal::kInk;
         auto* hearts = build::Node(&root, "HeartGrid", {210, 330, 300, 90}, {0, 0});
