@@ -441,7 +441,7 @@ void CanvasMinigameBodyFigures::RegisterTemplate() {
         slider->SetAsLastSibling();
 
         // Two rows of four answer cells.
-        auto* gridNode = build::Node(&root, "SelectionGrid", {0, 20, 1000, 520});
+        auto* gridNode = build::Node(&root, "SelectionGrid", {0, 80, 1000, 520});
         engine::Ref<CanvasMinigameBodyFigures> self = game->RefAs(game);
         for (int i = 0; i < 8; ++i) {
             const float x = (static_cast<float>(i % 4) - 1.5f) * 230.0f;

@@ -401,14 +401,14 @@ void RegisterBox() {
         inside->sprite = Picture("box_open");
         inside->preserveAspect = true;
         inside->raycastTarget = false;
-        box->weapon = build::Node(open, "Weapon", {0, -6, 110, 110})->AddComponent<Image>();
+        box->weapon = build::Node(open, "Weapon", {-8, 6, 88, 88})->AddComponent<Image>();
         box->weapon->preserveAspect = true;
         box->weapon->raycastTarget = false;
         auto mark = [&](const char* name, const char* caption, Color colour) {
-            auto* badge = build::Panel(open, name, {52, -52, 44, 44}, colour);
-            badge->GetComponent<Image>()->cornerRadius = 22;
+            auto* badge = build::Panel(open, name, {54, -54, 40, 40}, colour);
+            badge->GetComponent<Image>()->cornerRadius = 20;
             badge->GetComponent<Image>()->raycastTarget = false;
-            build::Label(badge, "Text", {0, 0, 44, 44}, caption, 28)->color = pal::kInk;
+            build::Label(badge, "Text", {0, 0, 40, 40}, caption, 26)->color = pal::kInk;
             badge->SetActive(false);
             return badge;
         };

@@ -12,6 +12,7 @@
 #include "engine/time.h"
 #include "exams/minigame_body_figures.h"
 #include "game_world.h"
+#include "layout_check.h"
 
 using namespace testing_support;
 
@@ -124,6 +125,16 @@ TEST_F(BodyFiguresTest, ScriptedPlayersPassOrFailWithOneResult) {
         Frames(2);
         EXPECT_EQ(results.size(), 1u);
     }
+}
+
+// What the player reads while sliding and answering is readable and uncovered.
+TEST_F(BodyFiguresTest, ItsTextsCanBeRead) {
+    Begin();
+    ASSERT_TRUE(Until([this] { return game->sliding(); }, 6));
+    EXPECT_EQ(TextFaults(root), std::vector<std::string>{});
+    ASSERT_TRUE(UntilAnswering());
+    Pick(game->slidSequence()[0]);
+    EXPECT_EQ(TextFaults(root), std::vector<std::string>{});
 }
 
 // Picks in another order neither win nor cost a heart; a chosen cell tapped again clears all.

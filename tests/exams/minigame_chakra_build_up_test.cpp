@@ -12,6 +12,7 @@
 #include "engine/time.h"
 #include "exams/minigame_chakra_build_up.h"
 #include "game_world.h"
+#include "layout_check.h"
 
 using namespace testing_support;
 
@@ -101,6 +102,17 @@ TEST_F(ChakraBuildUpTest, EveryScatterHasOneRedAndItsOthersOnCellsOfTheirOwn) {
             EXPECT_EQ(game->stage->text, "Stage: 2/2");
         }
     }
+}
+
+// What the player reads in play is readable and uncovered.
+TEST_F(ChakraBuildUpTest, ItsTextsCanBeRead) {
+    Begin();
+    EXPECT_EQ(TextFaults(root), std::vector<std::string>{});
+    ASSERT_TRUE(Tap(game->RedOne()));
+    ASSERT_TRUE(Tap(game->RedOne()));
+    EXPECT_EQ(Banner(), "Well Done!");
+    // The banner is a pop-up over the emptied board.
+    EXPECT_EQ(TextFaults(root, {.coveredByPictures = false, .overIcons = false}), std::vector<std::string>{});
 }
 
 // The meter in steps of the red value; a wrong tap takes three steps and never below empty.

@@ -11,6 +11,7 @@
 #include "engine/time.h"
 #include "exams/minigame_weapon_selection.h"
 #include "game_world.h"
+#include "layout_check.h"
 
 using namespace testing_support;
 
@@ -131,6 +132,21 @@ TEST_F(WeaponSelectionTest, BoxesArePlacedShuffledAndOpened) {
     ASSERT_TRUE(Until([this] { return game->boxes().size() == 4; }, 4));
     EXPECT_EQ(game->stage->text, "Stage 2/5");
     EXPECT_EQ(game->weaponsToFind().size(), 2u);
+}
+
+// What the player reads while memorising and picking is readable and uncovered.
+TEST_F(WeaponSelectionTest, ItsTextsCanBeRead) {
+    game->maxStage = 5;
+    Begin();
+    ASSERT_TRUE(Until([this] { return game->boxes().size() == 3; }, 2));
+    EXPECT_EQ(TextFaults(root), std::vector<std::string>{});
+    ASSERT_TRUE(UntilPicking());
+    Unlisted()->button->Click();
+    EXPECT_EQ(TextFaults(root), std::vector<std::string>{});
+    OpenListed();
+    EXPECT_TRUE(Shown(game->stageClear));
+    // The banner is a pop-up over the board.
+    EXPECT_EQ(TextFaults(root, {.coveredByPictures = false, .overIcons = false}), std::vector<std::string>{});
 }
 
 TEST_F(WeaponSelectionTest, ScriptedPlayersPassOrFailWithOneResult) {
