@@ -9,5 +9,11 @@ FixedSpend::Sale RevealSale();
 // Three new hearts of the fruit slicing trial.
 inline constexpr const char* kHeartsSale = "fruit_slicing_hearts";
 FixedSpend::Sale HeartsSale();
+// The chakra build-up trial's stage started again.
+inline constexpr const char* kChakraRetrySale = "chakra_build_up_retry";
+FixedSpend::Sale ChakraRetrySale();
+// Three new hearts of the body figures trial.
+inline constexpr const char* kBodyFiguresHeartsSale = "body_figures_hearts";
+FixedSpend::Sale BodyFiguresHeartsSale();
 
 void RegisterExamCommands();

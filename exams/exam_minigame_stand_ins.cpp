@@ -88,16 +88,6 @@ void ExamTapTrial::BuildTrial(engine::GameObject& root, ExamTapTrial& trial, con
 
 void MinigameHeal::RecordExamPass() { ExamProgress::Record(NinjaRank::SpecialJounin, 4, 2); }
 
-void CanvasWeaponSelectionMiniGame::Report(bool passed) {
-    engine::Ref<CanvasWeaponSelectionMiniGame> self = RefAs(this);
-    PlayStageDialogue(passed ? dlgPassed : dlgFailed, [self, passed] {
-        CanvasWeaponSelectionMiniGame* game = self.get();
-        if (!game) return;
-        auto result = passed ? game->OnFinish : game->OnGameOver;
-        if (result) result();
-    });
-}
-
 namespace {
 
 template <typename T>
@@ -114,16 +104,6 @@ void MinigameHeal::RegisterTemplate() { RegisterTrial<MinigameHeal>("MinigameHea
 void CanvasMinigameWeaponWeight::RegisterTemplate() {
     RegisterTrial<CanvasMinigameWeaponWeight>("CanvasMinigameWeaponWeight", "Weapon Weights", true);
 }
-void CanvasMinigameBodyFigures::RegisterTemplate() {
-    RegisterTrial<CanvasMinigameBodyFigures>("CanvasMinigameBodyFigures", "Body Figures", true);
-}
-void CanvasMinigameChakraBuildUp::RegisterTemplate() {
-    RegisterTrial<CanvasMinigameChakraBuildUp>("CanvasMinigameChakraBuildUp", "Chakra Build-Up", true);
-}
-// Shown with its window: it starts by itself.
-void CanvasWeaponSelectionMiniGame::RegisterTemplate() {
-    RegisterTrial<CanvasWeaponSelectionMiniGame>("CanvasWeaponSelectionMiniGame", "Weapon Selection", false);
-}
 
 void RegisterExamMinigameStandIns() {
     using Register = void (*)();
@@ -133,10 +113,7 @@ void RegisterExamMinigameStandIns() {
     };
     static constexpr Entry kStandIns[] = {
         {"MinigameHeal", &MinigameHeal::RegisterTemplate},
-        {"CanvasWeaponSelectionMiniGame", &CanvasWeaponSelectionMiniGame::RegisterTemplate},
         {"CanvasMinigameWeaponWeight", &CanvasMinigameWeaponWeight::RegisterTemplate},
-        {"CanvasMinigameBodyFigures", &CanvasMinigameBodyFigures::RegisterTemplate},
-        {"CanvasMinigameChakraBuildUp", &CanvasMinigameChakraBuildUp::RegisterTemplate},
     };
     for (const Entry& entry : kStandIns) {
         if (!content::Templates::Find(entry.name)) entry.registerTemplate();

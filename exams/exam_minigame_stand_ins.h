@@ -77,29 +77,5 @@ public:
     static void RegisterTemplate();
 };
 
-class CanvasMinigameBodyFigures : public ExamFlagTrial {
-public:
-    static void RegisterTemplate();
-};
-
-class CanvasMinigameChakraBuildUp : public ExamFlagTrial {
-public:
-    static void RegisterTemplate();
-};
-
-// The weapon selection of the first Special Jounin stage: it starts when its window shows and
-// plays its own dialogues around the run.
-class CanvasWeaponSelectionMiniGame : public ExamTapTrial {
-public:
-    std::function<void()> OnFinish;
-    std::function<void()> OnGameOver;
-    SODialogue dlgIntro, dlgPassed, dlgFailed;
-
-    static void RegisterTemplate();
-
-protected:
-    void Report(bool passed) override;
-};
-
 // Every template above, each registered once.
 void RegisterExamMinigameStandIns();

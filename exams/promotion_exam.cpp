@@ -20,8 +20,11 @@
 #include "exams/exam_catalogue.h"
 #include "exams/exam_claim.h"
 #include "exams/exam_minigame_stand_ins.h"
+#include "exams/minigame_body_figures.h"
+#include "exams/minigame_chakra_build_up.h"
 #include "exams/minigame_fps.h"
 #include "exams/minigame_runner.h"
+#include "exams/minigame_weapon_selection.h"
 #include "exams/exam_progress.h"
 #include "exams/minigame_fruit_ninja.h"
 #include "exams/minigame_multiple_choice.h"
@@ -453,6 +456,18 @@ void PromotionExam::StartMinigame(engine::GameObject* window) {
             ref->gameObject()->SetActive(true);
         });
     }
+    auto activate = [](engine::GameObject* object) {
+        engine::Ref<engine::GameObject> ref = object->ref();
+        return [ref] {
+            if (ref) ref->SetActive(true);
+        };
+    };
+    if (auto* game = Carried<CanvasMinigameBodyFigures>(window)) {
+        return showAfterIntro(game->dlgIntro, activate(game->gameObject()));
+    }
+    if (auto* game = Carried<CanvasMinigameChakraBuildUp>(window)) {
+        return showAfterIntro(game->dlgIntro, activate(game->gameObject()));
+    }
     if (auto* game = Carried<ExamFlagTrial>(window)) {
         auto ref = shown(game);
         return showAfterIntro(game->dlgIntro, [ref] {
@@ -567,6 +582,14 @@ void PromotionExam::WireStageCallbacks() {
             const NinjaRank exam = rank;
             const int stage = step->stage, chapter = step->chapter;
             wireFlag(fruit, [exam, stage, chapter] { ExamProgress::Record(exam, stage, chapter); }, false);
+        } else if (auto* body = Carried<CanvasMinigameBodyFigures>(window); body && step) {
+            const NinjaRank exam = rank;
+            const int stage = step->stage, chapter = step->chapter;
+            wireFlag(body, [exam, stage, chapter] { ExamProgress::Record(exam, stage, chapter); }, false);
+        } else if (auto* chakra = Carried<CanvasMinigameChakraBuildUp>(window); chakra && step) {
+            const NinjaRank exam = rank;
+            const int stage = step->stage, chapter = step->chapter;
+            wireFlag(chakra, [exam, stage, chapter] { ExamProgress::Record(exam, stage, chapter); }, false);
         } else if (auto* trial = Carried<ExamFlagTrial>(window); trial && step) {
             const NinjaRank exam = rank;
             const int stage = step->stage, chapter = step->chapter;

@@ -10,10 +10,13 @@
 #include "exams/canvas_jounin_exam_hand_seals.h"
 #include "exams/canvas_kekkai_puzzle.h"
 #include "exams/exam_catalogue.h"
+#include "exams/minigame_body_figures.h"
+#include "exams/minigame_chakra_build_up.h"
 #include "exams/exam_minigame_stand_ins.h"
 #include "exams/minigame_fps.h"
 #include "exams/minigame_fruit_ninja.h"
 #include "exams/minigame_runner.h"
+#include "exams/minigame_weapon_selection.h"
 #include "exams/minigame_multiple_choice.h"
 #include "exams/promotion_exam.h"
 #include "services/video_player.h"
@@ -147,7 +150,9 @@ engine::GameObject* BuildWindow(engine::GameObject& root, PromotionExam& exam, c
             const bool driverShows = GiveDialogues<ExamFlagTrial>(carrier, w) || GiveDialogues<MinigameRunner>(carrier, w) ||
                                      GiveDialogues<MinigameFps>(carrier, w) ||
                                      GiveDialogues<MinigameMultipleChoice>(carrier, w) ||
-                                     GiveDialogues<MinigameFruitNinja>(carrier, w);
+                                     GiveDialogues<MinigameFruitNinja>(carrier, w) ||
+                                     GiveDialogues<CanvasMinigameBodyFigures>(carrier, w) ||
+                                     GiveDialogues<CanvasMinigameChakraBuildUp>(carrier, w);
             GiveDialogues<CanvasWeaponSelectionMiniGame>(carrier, w);
             GiveDialogues<CanvasChuninExamQuiz>(carrier, w);
             GiveDialogues<CanvasJouninExamHandSeals>(carrier, w);
@@ -223,6 +228,9 @@ void PromotionExam::RegisterTemplates() {
     if (!content::Templates::Find("CanvasChuninExamQuiz")) CanvasChuninExamQuiz::RegisterTemplate();
     if (!content::Templates::Find("MinigameMultipleChoice")) MinigameMultipleChoice::RegisterTemplate();
     if (!content::Templates::Find(MinigameFruitNinja::kTemplate)) MinigameFruitNinja::RegisterTemplate();
+    if (!content::Templates::Find(CanvasMinigameBodyFigures::kTemplate)) CanvasMinigameBodyFigures::RegisterTemplate();
+    if (!content::Templates::Find(CanvasMinigameChakraBuildUp::kTemplate)) CanvasMinigameChakraBuildUp::RegisterTemplate();
+    if (!content::Templates::Find(CanvasWeaponSelectionMiniGame::kTemplate)) CanvasWeaponSelectionMiniGame::RegisterTemplate();
     if (!content::Templates::Find("CanvasJouninExamHandSeals")) CanvasJouninExamHandSeals::RegisterTemplate();
     if (!content::Templates::Find("CanvasKekkaiPuzzle")) CanvasKekkaiPuzzle::RegisterTemplate();
     struct Exam {

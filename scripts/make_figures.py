@@ -3443,6 +3443,217 @@ def write_fruit_slicing_pictures():
     save(surface, out / "backdrop.png")
 
 
+def write_skill_trial_pictures():
+    """The chakra build-up's magatama and backdrop, the body figures' poses and the weapon
+    selection's boxes, weapons and end pictures."""
+    # -- magatama: a comma-shaped bead in three colours, and the faint empty cell
+    out = PICTURES / "exams" / "chakra"
+    size = 128
+
+    def magatama(body, top):
+        surface, ctx = canvas(size, size)
+        ctx.new_path()
+        ctx.arc(58, 54, 34, 0, 2 * math.pi)
+        ctx.new_sub_path()
+        ctx.move_to(92, 54)
+        ctx.curve_to(96, 92, 70, 116, 36, 112)
+        ctx.curve_to(58, 100, 66, 86, 60, 88)
+        ctx.close_path()
+        fill_stroke(ctx, body, lw=4, top=top)
+        ellipse(ctx, 58, 50, 11, 11)
+        ctx.set_source_rgba(0.10, 0.08, 0.10, 0.85)
+        ctx.fill()
+        ellipse(ctx, 44, 36, 9, 5, -0.6)
+        ctx.set_source_rgba(1, 1, 1, 0.5)
+        ctx.fill()
+        return surface
+
+    save(magatama((0.86, 0.10, 0.14), (1.0, 0.46, 0.44)), out / "red.png")
+    save(magatama((0.16, 0.36, 0.86), (0.50, 0.70, 1.0)), out / "blue.png")
+    save(magatama((0.94, 0.52, 0.08), (1.0, 0.78, 0.36)), out / "orange.png")
+    surface, ctx = canvas(size, size)
+    ellipse(ctx, 64, 64, 44, 44)
+    ctx.set_source_rgba(1, 1, 1, 0.06)
+    ctx.fill_preserve()
+    ctx.set_source_rgba(1, 1, 1, 0.16)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    save(surface, out / "empty.png")
+    w, h = 960, 540
+    surface, ctx = canvas(w, h)
+    g = cairo.RadialGradient(w / 2, h * 0.55, 40, w / 2, h * 0.55, w * 0.7)
+    g.add_color_stop_rgb(0, 0.20, 0.26, 0.44)
+    g.add_color_stop_rgb(1, 0.05, 0.05, 0.12)
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(g)
+    ctx.fill()
+    for k in range(7):
+        ellipse(ctx, w / 2, h * 0.55, 120 + k * 70, 60 + k * 34)
+        ctx.set_source_rgba(0.55, 0.75, 1.0, 0.10 - k * 0.012)
+        ctx.set_line_width(3)
+        ctx.stroke()
+    save(surface, out / "backdrop.png")
+
+    # -- body figures: one figure in eight poses, drawn from its joints
+    out = PICTURES / "exams" / "body"
+    poses = {
+        # head, neck, hip, (left hand, right hand), (left foot, right foot), elbows, knees
+        "stance": ((64, 30), (64, 50), (64, 100), ((38, 96), (90, 96)), ((48, 148), (80, 148)), ((44, 74), (84, 74)), ((54, 124), (74, 124))),
+        "kick": ((54, 32), (58, 52), (62, 100), ((28, 62), (96, 80)), ((52, 148), (118, 84)), ((40, 56), (80, 68)), ((58, 124), (92, 92))),
+        "punch": ((60, 30), (62, 50), (62, 100), ((116, 50), (40, 70)), ((40, 148), (88, 148)), ((90, 50), (44, 56)), ((48, 124), (80, 124))),
+        "leap": ((64, 22), (64, 42), (64, 88), ((24, 14), (104, 14)), ((36, 128), (96, 124)), ((40, 30), (88, 30)), ((44, 110), (84, 106))),
+        "guard": ((64, 32), (64, 52), (64, 102), ((58, 36), (74, 40)), ((40, 148), (90, 148)), ((40, 60), (92, 62)), ((48, 126), (82, 126))),
+        "bow": ((96, 60), (82, 62), (58, 100), ((98, 96), (104, 92)), ((52, 148), (70, 148)), ((90, 80), (94, 78)), ((54, 124), (66, 124))),
+        "crouch": ((64, 64), (64, 82), (64, 118), ((28, 114), (100, 114)), ((34, 148), (94, 148)), ((40, 100), (90, 100)), ((34, 126), (96, 126))),
+        "reach": ((64, 32), (64, 52), (64, 100), ((40, 6), (88, 6)), ((56, 148), (74, 148)), ((48, 28), (82, 28)), ((58, 124), (70, 124))),
+    }
+    for name, (head, neck, hip, hands, feet, elbows, knees) in poses.items():
+        surface, ctx = canvas(128, 156)
+        limb = (0.20, 0.18, 0.24)
+        for a, b, c in ((neck, elbows[0], hands[0]), (neck, elbows[1], hands[1]),
+                        (hip, knees[0], feet[0]), (hip, knees[1], feet[1])):
+            ctx.new_path()
+            ctx.move_to(*a)
+            ctx.line_to(*b)
+            ctx.line_to(*c)
+            ctx.set_source_rgb(0.96, 0.92, 0.84)
+            ctx.set_line_width(13)
+            ctx.stroke_preserve()
+            ctx.set_source_rgb(*limb)
+            ctx.set_line_width(8)
+            ctx.stroke()
+        ctx.new_path()
+        ctx.move_to(*neck)
+        ctx.line_to(*hip)
+        ctx.set_source_rgb(0.96, 0.92, 0.84)
+        ctx.set_line_width(20)
+        ctx.stroke_preserve()
+        ctx.set_source_rgb(0.30, 0.22, 0.44)
+        ctx.set_line_width(14)
+        ctx.stroke()
+        ctx.new_path()
+        ellipse(ctx, head[0], head[1], 13, 13)
+        fill_stroke(ctx, SKIN, lw=3, top=(1.0, 0.90, 0.80))
+        save(surface, out / f"figure_{name}.png")
+
+    # -- weapon selection: a lidded box, its open look, nine weapons and the end pictures
+    out = PICTURES / "exams" / "weapons"
+    wood, wood_top = (0.52, 0.32, 0.16), (0.74, 0.52, 0.30)
+    surface, ctx = canvas(size, size)
+    ctx.rectangle(14, 40, 100, 76)
+    fill_stroke(ctx, wood, lw=4, top=wood_top)
+    ctx.rectangle(8, 26, 112, 24)
+    fill_stroke(ctx, shade(wood, 0.8), lw=4, top=wood_top)
+    ctx.rectangle(56, 44, 16, 20)
+    fill_stroke(ctx, (0.86, 0.72, 0.30), lw=3)
+    save(surface, out / "box.png")
+    surface, ctx = canvas(size, size)
+    ctx.rectangle(14, 40, 100, 76)
+    fill_stroke(ctx, shade(wood, 0.6), lw=4)
+    ctx.rectangle(22, 46, 84, 62)
+    ctx.set_source_rgb(0.94, 0.88, 0.72)
+    ctx.fill()
+    save(surface, out / "box_open.png")
+
+    steel, steel_top = (0.62, 0.66, 0.72), (0.92, 0.94, 0.98)
+    grip = (0.24, 0.16, 0.30)
+
+    def blade(ctx, pts):
+        ctx.new_path()
+        poly(ctx, pts)
+        fill_stroke(ctx, steel, lw=3, top=steel_top)
+
+    def handle(ctx, a, b, width=10, colour=grip):
+        ctx.new_path()
+        ctx.move_to(*a)
+        ctx.line_to(*b)
+        ctx.set_source_rgb(*OUTLINE)
+        ctx.set_line_width(width + 4)
+        ctx.stroke_preserve()
+        ctx.set_source_rgb(*colour)
+        ctx.set_line_width(width)
+        ctx.stroke()
+
+    def ring(ctx, cx, cy, r):
+        ctx.new_path()
+        ctx.arc(cx, cy, r, 0, 2 * math.pi)
+        ctx.set_source_rgb(*OUTLINE)
+        ctx.set_line_width(4)
+        ctx.stroke()
+
+    def kunai(ctx):
+        handle(ctx, (30, 98), (56, 72))
+        ring(ctx, 24, 104, 8)
+        blade(ctx, [(54, 66), (104, 22), (62, 76), (50, 72)])
+
+    def shuriken(ctx):
+        pts = []
+        for k in range(8):
+            a = k * math.pi / 4
+            r = 48 if k % 2 == 0 else 14
+            pts.append((64 + math.cos(a) * r, 64 + math.sin(a) * r))
+        blade(ctx, pts)
+        ring(ctx, 64, 64, 7)
+
+    def katana(ctx):
+        handle(ctx, (18, 110), (40, 88))
+        ctx.new_path()
+        ellipse(ctx, 42, 86, 10, 4, -0.8)
+        fill_stroke(ctx, (0.86, 0.72, 0.30), lw=2)
+        blade(ctx, [(44, 80), (112, 10), (116, 14), (50, 86)])
+
+    def kusarigama(ctx):
+        handle(ctx, (30, 110), (30, 60))
+        blade(ctx, [(24, 60), (88, 40), (108, 58), (84, 52), (34, 68)])
+        for k in range(5):
+            ring(ctx, 44 + k * 14, 110 - k * 4, 5)
+
+    def tanto(ctx):
+        handle(ctx, (34, 100), (52, 82))
+        blade(ctx, [(50, 78), (92, 38), (96, 42), (56, 84)])
+
+    def bo(ctx):
+        handle(ctx, (18, 112), (110, 16), width=12, colour=(0.62, 0.42, 0.20))
+
+    def tessen(ctx):
+        ctx.new_path()
+        ctx.move_to(64, 106)
+        ctx.arc(64, 106, 72, math.pi * 1.18, math.pi * 1.82)
+        ctx.close_path()
+        fill_stroke(ctx, (0.80, 0.16, 0.18), lw=3, top=(1.0, 0.48, 0.40))
+        for k in range(6):
+            a = math.pi * (1.18 + k * 0.128)
+            ctx.new_path()
+            ctx.move_to(64, 106)
+            ctx.line_to(64 + math.cos(a) * 70, 106 + math.sin(a) * 70)
+            ctx.set_source_rgb(*OUTLINE)
+            ctx.set_line_width(2)
+            ctx.stroke()
+
+    def kama(ctx):
+        handle(ctx, (44, 112), (64, 40), colour=(0.62, 0.42, 0.20))
+        blade(ctx, [(58, 38), (108, 30), (96, 46), (66, 50)])
+
+    def sai(ctx):
+        handle(ctx, (64, 114), (64, 84))
+        blade(ctx, [(60, 84), (62, 12), (66, 12), (68, 84)])
+        blade(ctx, [(40, 62), (48, 84), (80, 84), (88, 62), (76, 78), (52, 78)])
+
+    for name, draw in (("kunai", kunai), ("shuriken", shuriken), ("katana", katana), ("kusarigama", kusarigama),
+                       ("tanto", tanto), ("bo", bo), ("tessen", tessen), ("kama", kama), ("sai", sai)):
+        surface, ctx = canvas(size, size)
+        draw(ctx)
+        save(surface, out / f"{name}.png")
+
+    for name, text, colour in (("success", "PASSED", (0.96, 0.80, 0.30)), ("failed", "FAILED", (0.90, 0.26, 0.24))):
+        surface, ctx = canvas(600, 300)
+        ctx.new_path()
+        ctx.rectangle(20, 60, 560, 180)
+        fill_stroke(ctx, (0.12, 0.10, 0.14), lw=6, outline=colour)
+        letters(ctx, text, 300, 150, 96, colour)
+        save(surface, out / f"{name}.png")
+
+
 def main():
     hairs = write_figures()
     write_portraits(hairs)
@@ -3464,6 +3675,7 @@ def main():
     write_exam_posters()
     write_exam_minigame_pictures()
     write_fruit_slicing_pictures()
+    write_skill_trial_pictures()
 
 
 if __name__ == "__main__":

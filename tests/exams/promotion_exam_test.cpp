@@ -12,8 +12,11 @@
 #include "exams/canvas_kekkai_puzzle.h"
 #include "exams/exam_catalogue.h"
 #include "exams/exam_minigame_stand_ins.h"
+#include "exams/minigame_body_figures.h"
+#include "exams/minigame_chakra_build_up.h"
 #include "exams/minigame_fps.h"
 #include "exams/minigame_runner.h"
+#include "exams/minigame_weapon_selection.h"
 #include "exams/exam_progress.h"
 #include "exams/minigame_fruit_ninja.h"
 #include "exams/promotion_exam.h"
@@ -316,12 +319,20 @@ TEST_F(PromotionExamTest, MinigamesRecordTheirPassOnceAndFailuresNothing) {
             ExamProgress::Record(c.rank, c.before.first, c.before.second, data);
             ASSERT_NE(Open(c.rank), nullptr);
             dialogues.played.clear();
+            auto* body = Window(c.window)->GetComponentInChildren<CanvasMinigameBodyFigures>(true);
+            auto* chakra = Window(c.window)->GetComponentInChildren<CanvasMinigameChakraBuildUp>(true);
+            // The shortest runs: no round at all, or one red tap.
+            if (body) body->rounds.clear();
+            if (chakra) chakra->stages = {{100, 20, 1}};
             BeginAt(c.stage);
             ASSERT_TRUE(CurtainCovered());
             auto* trial = Window(c.window)->GetComponentInChildren<ExamTapTrial>(true);
             auto* fps = Window(c.window)->GetComponentInChildren<MinigameFps>(true);
             auto* runner = Window(c.window)->GetComponentInChildren<MinigameRunner>(true);
-            ASSERT_TRUE(trial || fps || runner);
+            ASSERT_TRUE(trial || fps || runner || body || chakra);
+            if (body || chakra) {
+                ASSERT_TRUE(Shown(body ? body->gameObject() : chakra->gameObject()));
+            }
             if (trial) {
                 ASSERT_TRUE(Shown(trial)) << "shown behind the curtain, after its opening";
             }
@@ -334,7 +345,16 @@ TEST_F(PromotionExamTest, MinigamesRecordTheirPassOnceAndFailuresNothing) {
             EXPECT_EQ(dialogues.played, std::vector<std::string>{"dlg_exam_trial_intro"});
             EXPECT_FALSE(Shown(wallet)) << "the HUD is hidden during the minigame";
             const std::int64_t saves = Saves();
-            if (trial && pass) {
+            if ((body || chakra) && pass) {
+                engine::GameObject* root = body ? body->gameObject() : chakra->gameObject();
+                ASSERT_TRUE(ButtonAt(root, "BtnStart")->Click());
+                if (chakra) {
+                    ASSERT_TRUE(Until([&] { return chakra->RedOne() != nullptr; }, 10));
+                    ASSERT_TRUE(chakra->RedOne()->GetComponent<ui::Button>()->Click());
+                }
+            } else if (body || chakra) {
+                ButtonAt(body ? body->gameObject() : chakra->gameObject(), "BtnGiveUp")->Click();
+            } else if (trial && pass) {
                 for (int tap = 0; tap < trial->tapsNeeded + 3; ++tap) ButtonAt(trial->gameObject(), "Frame/BtnTarget")->Click();
             } else if (trial) {
                 Advance(trial->seconds + 1);
@@ -442,16 +462,22 @@ TEST_F(PromotionExamTest, SelfRunningTestsCloseTheScreenOnTheirResult) {
         Character(60);
         ASSERT_NE(Open(NinjaRank::SpecialJounin), nullptr);
         dialogues.played.clear();
-        BeginAt(1);
         auto* game = exam->exams[0]->GetComponentInChildren<CanvasWeaponSelectionMiniGame>(true);
         ASSERT_NE(game, nullptr);
-        ASSERT_TRUE(game->running());
-        EXPECT_TRUE(dialogues.played.empty()) << "no opening from the exam";
+        game->maxStage = 1;
+        BeginAt(1);
+        EXPECT_EQ(dialogues.played, std::vector<std::string>{"dlg_exam_trial_intro"}) << "its own opening, not the exam's";
+        dialogues.played.clear();
+        ASSERT_TRUE(ButtonAt(game->gameObject(), "BtnBegin")->Click());
         if (pass) {
-            for (int tap = 0; tap < game->tapsNeeded; ++tap) game->Tap();
+            ASSERT_TRUE(Until([&] { return game->picking(); }, 20));
+            for (Box* box : game->boxes()) {
+                if (game->Listed(box)) box->button->Click();
+            }
         } else {
-            Advance(game->seconds + 1);
+            ButtonAt(game->gameObject(), "BtnGiveUp")->Click();
         }
+        ASSERT_TRUE(Until([&] { return Gone(); }, 10));
         Frames(2);
         EXPECT_TRUE(Gone());
         EXPECT_EQ(Progress(NinjaRank::SpecialJounin), pass ? std::pair(0, 2) : std::pair(0, 1));
