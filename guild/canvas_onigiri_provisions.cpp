@@ -99,7 +99,8 @@ void CanvasOnigiriProvisions::RefreshData() {
         if (stamped) ShowLoading();
         ServerTime::Get([self, stamped](ServerTime::DateTime now) {
             GuildStorageWrites::RefillOnigiri(now, [self, stamped](const CommandResult& answer) {
-                if (stamped) HideLoading();
+                // The refill's device check shows the loading overlay even when this did not.
+                HideLoading();
                 CanvasOnigiriProvisions* open = self.get();
                 if (!open || answer.status != CommandResult::Status::Done) return;
                 open->ShowOnigiri(docdb::FieldOrNull(answer.result, kOnigiriField).ToInt64());

@@ -409,3 +409,26 @@ TEST_F(GuildStorageWorld, TheGuildScreenOpensTheLogAndTheStorage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A member whose onigiri were never refilled: the refill after a donation is checked against
+// the device, and nothing is left loading once it is done.
+TEST_F(GuildStorageWorld, ADonationByAMemberNeverRefilledLeavesNothingLoading) {
+    Member({{"provisions", 700}, {"onigiri", 4}});
+    auto* screen = content::InstantiateAs<GuildScreen>(GuildScreen::kTemplate, nullptr, &GuildScreen::RegisterTemplate);
+    ASSERT_NE(screen, nullptr);
+    screen->Show(true, false);
+    ASSERT_TRUE(UntilReal([&] { return screen->onigiriBar->provisions->text == "700" && !LoadingShown(); }));
+    screen->OpenStorage();
+    ASSERT_TRUE(UntilReal([&] { return screen->storagePanel->serverNow.has_value() && !LoadingShown(); }));
+    screen->storagePanel->amount->SetText("500");
+    ASSERT_TRUE(screen->storagePanel->btnDonate->Click());
+    ASSERT_TRUE(UntilReal([&] { return PopupShown(); }));
+    ASSERT_TRUE(PressYes());
+    EXPECT_TRUE(NoticeIs("You have donated 500 provisions to your guild.")) << Popup();
+    EXPECT_TRUE(UntilReal([&] { return screen->onigiriBar->provisions->text == "200"; }));
+    EXPECT_TRUE(UntilReal([&] { return !LoadingShown(); }, 5));
+}
+
+}  // namespace

@@ -44,7 +44,17 @@ shows    | GuildActivity/LogView/Content/Log     | joined the guild! | -
 click    | GuildActivity/BtnClose                |           | hub+guild+guildmenu
 click    | GuildScreen/Menu/BtnStorage           |           | hub+guild+guildmenu+guildstorage
 shows    | GuildStorage/DonatedToday             | Daily Donation: 0 / 3000 | -
+type     | GuildStorage/DonatePanel/Amount       | 500       | hub+guild+guildmenu+guildstorage
+click    | GuildStorage/DonatePanel/BtnDonate    |           | hub+guild+guildmenu+guildstorage+popup
+shows    | MainPanel/Message                     | Would you like to donate 500 provisions to your guild? | -
+click    | MainPanel/Yes                         |           | hub+guild+guildmenu+guildstorage+popup
+shows    | MainPanel/Message                     | You have donated 500 provisions to your guild. | -
+click    | MainPanel/Yes                         |           | hub+guild+guildmenu+guildstorage
+shows    | GuildStorage/DonatedToday             | Daily Donation: 500 / 3000 | -
 click    | GuildStorage/BtnClose                 |           | hub+guild+guildmenu
+click    | GuildScreen/Menu/BtnLog               |           | hub+guild+guildmenu+guildlog
+shows    | GuildActivity/LogView/Content/Log     | donated | -
+click    | GuildActivity/BtnClose                |           | hub+guild+guildmenu
 click    | GuildScreen/Menu/BtnLeave             |           | hub+guild+guildmenu+popup
 shows    | MainPanel/Message                     | Leave Mist Hollow? | -
 click    | MainPanel/Yes                         |           | hub+guild+guildmenu+popup
@@ -67,7 +77,7 @@ shows    | GuildScreen/Menu/Announcement/Content | No guild announcement | -
 click    | GuildScreen/Menu/BtnLog               |           | hub+guild+guildmenu+guildlog
 click    | GuildActivity/BtnClose                |           | hub+guild+guildmenu
 click    | GuildScreen/Menu/BtnStorage           |           | hub+guild+guildmenu+guildstorage
-shows    | GuildStorage/DonatedToday             | Daily Donation: 0 / 3000 | -
+shows    | GuildStorage/DonatedToday             | Daily Donation: 500 / 3000 | -
 click    | GuildStorage/BtnClose                 |           | hub+guild+guildmenu
 click    | GuildScreen/Menu/BtnLeave             |           | hub+guild+guildmenu+popup
 click    | MainPanel/Yes                         |           | hub+guild+guildmenu+popup
