@@ -138,6 +138,8 @@ void CanvasMinigameChakraBuildUp::BeginStage() {
     secondsLeft_ = current_->time;
     if (timeLeft) timeLeft->text = std::to_string(secondsLeft_);
     phase_ = Phase::Playing;
+    // The grid lies under the start control until there is something on it to tap.
+    if (!grid.empty() && grid.front()) grid.front()->gameObject()->parent()->SetActive(true);
     timerRoutine_ = StartRoutine(StageTimer());
     if (phase_ == Phase::Playing) Scatter();
 }
@@ -375,6 +377,7 @@ void CanvasMinigameChakraBuildUp::RegisterTemplate() {
                 game->grid.push_back(image);
             }
         }
+        cells->SetActive(false);
 
         auto* popUp = build::Panel(&root, "StageChangePopUp", {0, 0, 900, 150}, {0.10f, 0.08f, 0.12f, 0.85f});
         popUp->GetComponent<Image>()->cornerRadius = 18;

@@ -317,8 +317,10 @@ const KindCase kCases[] = {
     {CommandKind::GuildCreate,
      {{"users/{user}", {{"name", "Aki"}, {"level", 40}, {"rank", "Jounin"}, {"token", 1000}}},
       {"guilds/t_{user}", {{"name", "Oak"}}}},
+     // Names are the world's one each: every player founds a name of their own.
      [](const std::string& id) {
-         return std::make_shared<const GuildCreate>("n_" + id, GuildSettingsFields{"icon_1", "Leaf", "", false, ""}, "Aki");
+         return std::make_shared<const GuildCreate>("n_" + id, GuildSettingsFields{"icon_1", "Leaf " + id.substr(5), "", false, ""},
+                                                    "Aki");
      },
      [](const std::string& id) {
          return std::make_shared<const GuildCreate>("t_" + id, GuildSettingsFields{"icon_1", "Leaf", "", false, ""}, "Aki");
