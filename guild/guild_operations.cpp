@@ -11,7 +11,9 @@
 #include "data/ninja_rank.h"
 #include "data/text_util.h"
 #include "engine/debug_log.h"
+#include "guild/guild_action_rights.h"
 #include "guild/guild_activity_lines.h"
+#include "guild/guild_document.h"
 #include "guild/guild_status.h"
 #include "guild/guild_store_names.h"
 #include "guild/guild_war_info.h"
@@ -627,6 +629,11 @@ CommandPlan GuildCounter::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (field->actor == Actor::Member && actorGuild != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
     if (field->actor == Actor::Opponent && (actorGuild.empty() || actorGuild == guildId_))
         return CommandRefusal{guild_refusal::kNotAnOpponent};
+    // Spending what the guild holds (the market's provisions, the settlements' war fund) is an
+    // elder's; wearing down a count (the bandits' stamina) is any member's.
+    if (amount_ < 0 && field->actor == Actor::Member && field->floor == Floor::Refuse &&
+        GuildMemberData::Read(*read[1].data).position < GuildPosition::Elder)
+        return CommandRefusal{guild_refusal::kElderOrHigher};
     const std::int64_t stored = StoredCount(guild, field_);
     std::int64_t amount = amount_;
     if (stored + amount < 0) {

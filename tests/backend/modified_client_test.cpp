@@ -223,6 +223,11 @@ std::vector<Attempt> Attempts() {
          {Hello(kAki, kAkiUser), Run("guild_position", {{"member", kAkiUser}, {"position", 4}}, kRefused),
           Run("guild_edit", {{"guild", kAkiGuild}, {"fields", docdb::Map{{"announcement", "Pwned"}}}}, kRefused)},
          {aki, akiGuild}},
+        {"a spending of its guild's provisions without an elder's right",
+         {Hello(kAki, kAkiUser),
+          Run("guild_counter", {{"guild", kAkiGuild}, {"field", "provisions"}, {"amount", -50}}, kRefused),
+          Run("guild_counter", {{"guild", kAkiGuild}, {"field", "warfund"}, {"amount", -50}}, kRefused)},
+         {akiGuild}},
         {"a clearing of another guild's log",
          {Hello(kAki, kAkiUser),
           Run("guild_activity_clear", {{"guild", kBobGuild}, {"seen", 151}, {"newest", "line"}}, kRefused)},
@@ -289,7 +294,8 @@ protected:
                                                   {"guild_data", docdb::Map{{"position", 0}, {"provisions", 5000}, {"daily_contribution", 1000},
                                                                             {"last_date_contributed", docdb::Timestamp::Now()}}}})
                         .ok());
-        ASSERT_TRUE(db.Set(std::string("guilds/") + kAkiGuild, {{"members", docdb::List{kAkiUser}}, {"provisions", 0}}).ok());
+        ASSERT_TRUE(db.Set(std::string("guilds/") + kAkiGuild, {{"members", docdb::List{kAkiUser}}, {"provisions", 100}, {"warfund", 100}})
+                        .ok());
         ASSERT_TRUE(db.Merge(UserPath(kBobUser), {{"guild", kBobGuild}, {"guild_data", docdb::Map{{"position", 4}}}}).ok());
         ASSERT_TRUE(db.Set(std::string("guilds/") + kBobGuild,
                            {{"members", docdb::List{kBobUser}}, {"z_activities", docdb::List(151, docdb::Value("line"))}})

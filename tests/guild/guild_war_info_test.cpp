@@ -185,9 +185,9 @@ TEST_F(GuildRulesTest, DrainLowersOnlyTheFirstPostTheUserHoldsByFourToSeven) {
     EXPECT_EQ(IntAt("guilds/g2", "defender_player_2.stamina"), 100) << "no post held: nothing written";
 }
 
-// Members of one guild on two processes add at the same moment: every amount counts.
+// An elder of one guild on two processes adds and spends at the same moment: every amount counts.
 TEST_F(GuildRulesTest, CountersFromTwoProcessesAddUp) {
-    ASSERT_TRUE(store->Set("users/u1", {{"guild", "g1"}}).ok());
+    ASSERT_TRUE(store->Set("users/u1", {{"guild", "g1"}, {"guild_data", Map{{"position", 2}}}}).ok());
     ASSERT_TRUE(store->Set("guilds/g1", {{"provisions", 0}, {"warfund", 2 * 25}}).ok());
     ASSERT_TRUE(store->Set("guild_dungeons/d1", {{"monsters", 1000}}).ok());
     GuildStatus::GuildName = "Leaf";

@@ -9,7 +9,7 @@
 timeout 60
 
 screen  tutorexam     NinjaTutorExam
-screen  chakra        CanvasMinigameChakraBuildUp/Grid
+screen  chakra        CanvasMinigameChakraBuildUp/Meter
 screen  banner        CanvasMinigameChakraBuildUp/StageChangePopUp
 screen  trialfailed   CanvasMinigameChakraBuildUp/Failed
 
@@ -35,20 +35,20 @@ shows    | CanvasMinigameChakraBuildUp/Stage     | Stage: 0/3 | hub+tutorexam+ch
 
 # The first stage: its announcement and countdown, then the red one tapped until it is full.
 click    | CanvasMinigameChakraBuildUp/BtnStart  |           | hub+tutorexam+chakra+banner
-shows    | StageChangePopUp/Text                 | New Round Starting... | -
+shows    | CanvasMinigameChakraBuildUp/StageChangePopUp/Text | New Round Starting... | -
 gone     | CanvasMinigameChakraBuildUp/StageChangePopUp |    | hub+tutorexam+chakra
 shows    | CanvasMinigameChakraBuildUp/Stage     | Stage: 1/3 | -
 loop     | fill                                  | 10        | hub+tutorexam+chakra+banner
 case     | fill                                  |           | hub+tutorexam+chakra
 click    | CanvasMinigameChakraBuildUp/Grid/Red  |           | *
 end      | fill                                  |           | *
-shows    | StageChangePopUp/Text                 | Well Done! | hub+tutorexam+chakra+banner
+shows    | CanvasMinigameChakraBuildUp/StageChangePopUp/Text | Well Done! | hub+tutorexam+chakra+banner
 
 # The second stage: nothing tapped, so its time runs out and a restart is offered.
 shows    | CanvasMinigameChakraBuildUp/Stage     | Stage: 2/3 | *
 gone     | CanvasMinigameChakraBuildUp/StageChangePopUp |    | hub+tutorexam+chakra
 see      | CanvasMinigameChakraBuildUp/Grid/Red  |           | -
-shows    | StageChangePopUp/Text                 | Time's Up! | hub+tutorexam+chakra+banner
+shows    | CanvasMinigameChakraBuildUp/StageChangePopUp/Text | Time's Up! | hub+tutorexam+chakra+banner
 shows    | MainPanel/Message                     | restart the stage for 150 tokens | hub+tutorexam+chakra+popup
 
 # Declined: the failed banner, the closing lines, and the village again.

@@ -36,7 +36,7 @@ shows    | MinigameFruitNinja/Stage              | Stage: 0/3 | hub+tutorexam+fr
 
 # The first stage: its announcement and countdown, then every object in sight tapped.
 click    | MinigameFruitNinja/BtnStart           |           | hub+tutorexam+fruit+banner
-shows    | StageChangePopUp/Text                 | New Round Starting... | -
+shows    | MinigameFruitNinja/StageChangePopUp/Text | New Round Starting... | -
 gone     | MinigameFruitNinja/StageChangePopUp   |           | hub+tutorexam+fruit
 shows    | MinigameFruitNinja/TargetCount        | Target: 4/4 | -
 loop     | slice                                 | 60        | hub+tutorexam+fruit+banner
@@ -45,14 +45,14 @@ tap      | MinigameFruitNinja/Main/Field/*       |           | *
 case     | slice                                 |           | hub+tutorexam+fruit
 wait     |                                       |           | *
 end      | slice                                 |           | *
-shows    | StageChangePopUp/Text                 | Stage Clear | hub+tutorexam+fruit+banner
+shows    | MinigameFruitNinja/StageChangePopUp/Text | Stage Clear | hub+tutorexam+fruit+banner
 shows    | MinigameFruitNinja/TargetCount        | Target: 0/4 | *
 
 # The second stage: nothing tapped, so its targets are missed and a heart goes.
 shows    | MinigameFruitNinja/Stage              | Stage: 2/3 | *
 gone     | MinigameFruitNinja/StageChangePopUp   |           | *
-shows    | StageChangePopUp/Text                 | Missed 6 targets | *
-shows    | StageChangePopUp/Text                 | New Round Starting... | *
+shows    | MinigameFruitNinja/StageChangePopUp/Text | Missed 6 targets | *
+shows    | MinigameFruitNinja/StageChangePopUp/Text | New Round Starting... | *
 
 # Given up: the failed banner, the closing lines, and the village again.
 click    | MinigameFruitNinja/BtnGiveUp          |           | *
