@@ -380,15 +380,22 @@ void Robot::BeforeFrame(bool quitRequested) {
             return next(Phase::KeyWait);
         }
         if (step.action == "tap") {
-            ui::RobotAim aim = ui::AimAtWorld(step.target);
+            const bool until = step.argument == "until";
+            if (until && open == step.expected) return next(Phase::Settling);
+            ui::RobotAim aim = until ? ui::AimAtReadyWorld(step.target) : ui::AimAtWorld(step.target);
             if (!aim.point) {
-                if (Expired()) Fail(aim.problem);
+                // Quick taps wait for the next target to rise, all on the step's one clock.
+                if (Expired()) Fail(until ? "expected " + Describe(step.expected) + ", on screen " + Describe(open) : aim.problem);
                 return;
             }
             SDL_Rect px = hooks_.toWindow(ui::Rect{aim.point->x, aim.point->y, 1, 1});
             aim_ = {px.x, px.y};
             PushMouse(SDL_MOUSEMOTION, aim_.x, aim_.y);
             PushMouse(SDL_MOUSEBUTTONDOWN, aim_.x, aim_.y);
+            if (until) {
+                phase_ = Phase::Release;
+                return;
+            }
             return next(Phase::Release);
         }
         if (step.action == "dump") {
@@ -492,6 +499,11 @@ void Robot::BeforeFrame(bool quitRequested) {
     }
     case Phase::Release:
         PushMouse(SDL_MOUSEBUTTONUP, aim_.x, aim_.y);
+        if (step.action == "tap" && step.argument == "until") {
+            // The next target, on the step's own clock.
+            phase_ = Phase::Start;
+            return;
+        }
         return next(step.action == "type" ? Phase::Typing : Phase::Settling);
     case Phase::Typing:
         for (std::size_t at = 0; at < step.argument.size(); at += kMaxTextEvent) {

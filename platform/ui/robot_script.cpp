@@ -165,6 +165,8 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
             return bad("key escape, enter, backspace or space, or one letter a to z");
         if (step.action == "keyof" && !step.argument.empty() && step.argument != "all")
             return bad("keyof takes no argument or \"all\"");
+        if (step.action == "tap" && !step.argument.empty() && step.argument != "until")
+            return bad("tap takes no argument or \"until\"");
         if (step.action == "loop") {
             if (openLoop >= 0) return bad("loops do not nest");
             char* end = nullptr;
@@ -307,27 +309,51 @@ std::set<std::string> RobotScript::OpenScreens(std::string* errorShown) const {
 }
 
 namespace {
-// The topmost live child path below `from` for names[i..]: a "*" tries every live child,
-// topmost first, so "Grid/*/Mark" finds the one cell that shows its mark.
-engine::GameObject* LiveBelow(engine::GameObject* from, const std::vector<std::string>& names, std::size_t i) {
-    if (i == names.size()) return from;
+bool NameMatches(const std::string& pattern, const std::string& name) {
+    if (pattern == "*") return true;
+    if (pattern.find(',') == std::string::npos) return pattern == name;
+    for (const std::string& one : Split(pattern, ',')) {
+        if (one == name) return true;
+    }
+    return false;
+}
+
+// The live child paths below `from` for names[i..], topmost first, into `out` (only the first
+// when `first`): "*" and a list of names "a,b" try every live child that fits, so
+// "Grid/*/Mark" finds the one cell that shows its mark; a plain name follows only the
+// topmost child of that name.
+void LiveBelow(engine::GameObject* from, const std::vector<std::string>& names, std::size_t i,
+               std::vector<engine::GameObject*>& out, bool first) {
+    if (i == names.size()) {
+        out.push_back(from);
+        return;
+    }
+    const bool several = names[i] == "*" || names[i].find(',') != std::string::npos;
     for (std::size_t c = from->childCount(); c-- > 0;) {
         engine::GameObject* child = from->child(c);
-        if ((names[i] != "*" && child->name() != names[i]) || !Live(child)) continue;
-        if (engine::GameObject* found = LiveBelow(child, names, i + 1)) return found;
-        if (names[i] != "*") return nullptr;
+        if (!NameMatches(names[i], child->name()) || !Live(child)) continue;
+        const std::size_t before = out.size();
+        LiveBelow(child, names, i + 1, out, first);
+        if (first && out.size() > before) return;
+        if (!several) return;
     }
-    return nullptr;
 }
-}  // namespace
 
-engine::GameObject* FindLive(const std::string& path) {
-    if (!engine::Engine::Exists() || path.empty()) return nullptr;
+std::vector<engine::GameObject*> FindEveryLive(const std::string& path, bool first) {
+    std::vector<engine::GameObject*> out;
+    if (!engine::Engine::Exists() || path.empty()) return out;
     std::vector<std::string> names = Split(path, '/');
     engine::GameObject* found = nullptr;
     std::vector<engine::GameObject*> roots = engine::Engine::Current().RootsInDrawOrder();
     for (auto it = roots.rbegin(); it != roots.rend() && !found; ++it) found = TopmostNamed(*it, names[0]);
-    return found ? LiveBelow(found, names, 1) : nullptr;
+    if (found) LiveBelow(found, names, 1, out, first);
+    return out;
+}
+}  // namespace
+
+engine::GameObject* FindLive(const std::string& path) {
+    std::vector<engine::GameObject*> found = FindEveryLive(path, true);
+    return found.empty() ? nullptr : found.front();
 }
 
 std::string PathOf(const engine::GameObject* object) {
@@ -363,9 +389,8 @@ RobotAim AimAt(const std::string& path, Vec2 share, bool switchedOff) {
     return {point, ""};
 }
 
-RobotAim AimAtWorld(const std::string& path) {
-    engine::GameObject* target = FindLive(path);
-    if (!target) return {std::nullopt, "no live object " + path};
+namespace {
+RobotAim AimAtWorldObject(engine::GameObject* target, const std::string& path) {
     auto* area = target->GetComponent<engine::BoxHitArea>();
     if (!area) area = target->GetComponentInChildren<engine::BoxHitArea>();
     auto* transform = area ? area->gameObject()->GetComponent<engine::Transform2D>() : nullptr;
@@ -376,6 +401,39 @@ RobotAim AimAtWorld(const std::string& path) {
     engine::GameObject* hit = HitTest(point);
     if (engine::GameObject* control = ClickHandlerOf(hit)) return {std::nullopt, path + " is covered by " + PathOf(control)};
     return {point, ""};
+}
+}  // namespace
+
+RobotAim AimAtWorld(const std::string& path) {
+    engine::GameObject* target = FindLive(path);
+    if (!target) return {std::nullopt, "no live object " + path};
+    return AimAtWorldObject(target, path);
+}
+
+RobotAim AimAtReadyWorld(const std::string& path) {
+    std::vector<engine::GameObject*> targets = FindEveryLive(path, false);
+    if (targets.empty()) return {std::nullopt, "no live object " + path};
+    RobotAim first;
+    for (engine::GameObject* target : targets) {
+        auto* area = target->GetComponent<engine::BoxHitArea>();
+        if (!area) area = target->GetComponentInChildren<engine::BoxHitArea>();
+        if (!area || !area->IsActiveAndEnabled()) {
+            if (first.problem.empty()) first.problem = path + " takes no tap yet";
+            continue;
+        }
+        RobotAim aim = AimAtWorldObject(target, path);
+        // A target still below the edge (a fruit thrown up from under the view) is out of reach.
+        const engine::Camera2D* camera = engine::Camera2D::Main;
+        constexpr float kInside = 40;
+        if (aim.point && (aim.point->x < camera->viewportX + kInside || aim.point->y < camera->viewportY + kInside ||
+                          aim.point->x > camera->viewportX + camera->viewportW - kInside ||
+                          aim.point->y > camera->viewportY + camera->viewportH - kInside)) {
+            aim = {std::nullopt, path + " is out of sight"};
+        }
+        if (aim.point) return aim;
+        if (first.problem.empty()) first = aim;
+    }
+    return first;
 }
 
 std::vector<std::string> DescribeLiveTree() {

@@ -56,7 +56,10 @@ namespace ui {
 // More actions: `key` also takes one letter a to z as its target; `keyof` presses the key of
 // the first letter the target text shows (with the argument `all`, again for every next
 // live target of the path, until none is left); `tap` presses the screen point over the
-// middle of a world object's hit area (a fighter), which no control may cover; `drag` presses
+// middle of a world object's hit area (a fighter), which no control may cover (with the
+// argument `until`, it taps every match whose hit area takes a tap as soon as it does, a
+// frame apart, until the step's screens are open: a player quick at a game of moving
+// targets); `drag` presses
 // the target (a control or a Draggable), carries the pointer in small steps to the centre of
 // the object the argument names, holds it there a moment and lets go.
 //
@@ -153,7 +156,7 @@ struct RobotScript {
 
 // Targets are object name paths "a/b/c": the first name is the topmost live object of that
 // name anywhere in the world (in drawing order), the rest are live children below it; "*"
-// is any live child. Null when nothing matches.
+// is any live child and "a,b" any live child of one of those names. Null when nothing matches.
 engine::GameObject* FindLive(const std::string& path);
 // "root/child/.../object" of an object.
 std::string PathOf(const engine::GameObject* object);
@@ -171,6 +174,9 @@ RobotAim AimAt(const std::string& path, Vec2 share = {0.5f, 0.5f}, bool switched
 // Where a player would tap the world object: the canvas point over the middle of its hit area
 // (its own or a child's) through the main camera, if no control takes the pointer there.
 RobotAim AimAtWorld(const std::string& path);
+// The same for the first match of the path whose hit area takes a tap now (a target that
+// has risen), passing over the ones still rising or already struck.
+RobotAim AimAtReadyWorld(const std::string& path);
 
 // One line per live object below the roots, indented by depth, with its rectangle, its
 // controls and the start of its text: what a script writer needs to name a widget.

@@ -1,6 +1,6 @@
 # The exams' skill minigames in the window, taken by a level-80 Special Jounin
 # (fruitslicing.seed.json) whose Ninja Tutor exam has reached its third stage.
-# The fruit slicing trial: every thrown object in sight is tapped until the first stage ends
+# The fruit slicing trial: every fruit is tapped as it flies up until the first stage ends
 # with all its targets hit; in the second stage nothing is tapped, so its targets fall away
 # and a heart is lost; then the trial is given up and the exam closes with nothing recorded.
 # The player robot plays it in the window (see platform/sdl/robot.h); every step:
@@ -10,7 +10,6 @@ timeout 60
 
 screen  tutorexam     NinjaTutorExam
 screen  fruit         MinigameFruitNinja/Main
-screen  thrown        MinigameFruitNinja/Main/Field/*
 screen  banner        MinigameFruitNinja/StageChangePopUp
 screen  trialfailed   MinigameFruitNinja/Failed
 
@@ -34,17 +33,13 @@ click    | CanvasDialogue/Bg                     |           | *
 end      | intro                                 |           | *
 shows    | MinigameFruitNinja/Stage              | Stage: 0/3 | hub+tutorexam+fruit
 
-# The first stage: its announcement and countdown, then every object in sight tapped.
+# The first stage: its announcement and countdown, then every fruit tapped as it flies up
+# (never a bomb), until the stage ends.
 click    | MinigameFruitNinja/BtnStart           |           | hub+tutorexam+fruit+banner
 shows    | MinigameFruitNinja/StageChangePopUp/Text | New Round Starting... | -
 gone     | MinigameFruitNinja/StageChangePopUp   |           | hub+tutorexam+fruit
 shows    | MinigameFruitNinja/TargetCount        | Target: 4/4 | -
-loop     | slice                                 | 60        | hub+tutorexam+fruit+banner
-case     | slice                                 |           | hub+tutorexam+fruit+thrown
-tap      | MinigameFruitNinja/Main/Field/*       |           | *
-case     | slice                                 |           | hub+tutorexam+fruit
-wait     |                                       |           | *
-end      | slice                                 |           | *
+tap      | MinigameFruitNinja/Main/Field/Peach,Melon,Persimmon | until | hub+tutorexam+fruit+banner
 shows    | MinigameFruitNinja/StageChangePopUp/Text | Stage Clear | hub+tutorexam+fruit+banner
 shows    | MinigameFruitNinja/TargetCount        | Target: 0/4 | *
 

@@ -36,16 +36,7 @@ shows    | MinigameFps/Bg/DummyCount                         | 0/5       | *
 click    | Instructions/BtnStart                 |           | *
 
 # The first stage: every normal dummy shot as it stands up, until the stage is cleared.
-loop     | shoot                                 | 400       | hub+specialexam+fps+welldone
-case     | shoot                                 |           | hub+specialexam+fps+dummy
-tap      | SpawnPoints/*/DummyNormal             |           | *
-case     | shoot                                 |           | hub+specialexam+fps+dummy+heartlost
-tap      | SpawnPoints/*/DummyNormal             |           | *
-case     | shoot                                 |           | hub+specialexam+fps
-wait     |                                       |           | *
-case     | shoot                                 |           | hub+specialexam+fps+heartlost
-wait     |                                       |           | *
-end      | shoot                                 |           | *
+tap      | SpawnPoints/*/DummyNormal             | until     | hub+specialexam+fps+welldone
 
 # The second stage: the dummies are left alone until one explodes.
 loop     | wait                                  | 400       | hub+specialexam+fps+dummy+heartlost

@@ -161,6 +161,7 @@ TEST(RobotScript, RefusesAScriptItCannotPlayAndSaysWhere) {
         {"a timeout that is no number", "timeout soon\nscreen hub Hub\nwait | | | hub\n", "a timeout in seconds"},
         {"a timeout of nothing", "timeout 0\nscreen hub Hub\nwait | | | hub\n", "a timeout in seconds"},
         {"two letters for a key", "screen hub Hub\nkey | ab | | hub\n", "one letter a to z"},
+        {"a tap with another argument", "screen hub Hub\ntap | Field/Fighter | all | hub\n", "\"until\""},
         {"keyof with another argument", "screen hub Hub\nkeyof | Hub/Letter | each | hub\n", "\"all\""},
         {"a loop without rounds", "screen hub Hub\nloop | l | | hub\ncase | l | | hub\nend | l | | *\n", "most rounds"},
         {"a loop of no rounds", "screen hub Hub\nloop | l | 0 | hub\ncase | l | | hub\nend | l | | *\n", "most rounds"},
@@ -245,9 +246,16 @@ TEST_F(RobotLookupTest, FindsTheTopmostLiveObjectOfAPath) {
     // "*" looks past a live child whose path goes no further: the first cell shows the mark.
     auto* grid = build::Fill(nullptr, "Grid");
     auto* marked = build::Fill(build::Fill(grid, "Cell0"), "Mark");
-    build::Fill(build::Fill(grid, "Cell1"), "Mark")->SetActive(false);
+    auto* cell1 = build::Fill(grid, "Cell1");
+    build::Fill(cell1, "Mark")->SetActive(false);
     EXPECT_EQ(FindLive("Grid/*/Mark"), marked);
     EXPECT_EQ(FindLive("Grid/*/Missing"), nullptr);
+    // A list of names is any of them, again past a child whose path goes no further.
+    auto* bomb = build::Fill(grid, "Bomb");
+    EXPECT_EQ(FindLive("Grid/*"), bomb);
+    EXPECT_EQ(FindLive("Grid/Cell0,Cell1"), cell1) << "the topmost of the names, not the first named";
+    EXPECT_EQ(FindLive("Grid/Cell1,Cell0/Mark"), marked);
+    EXPECT_EQ(FindLive("Grid/Peach,Melon"), nullptr);
     over->SetActive(false);
     EXPECT_EQ(FindLive("Panel/BtnClose"), underButton->gameObject());
     EXPECT_EQ(PathOf(underButton->gameObject()->FindChild("Text")), "Panel/BtnClose/Text");
@@ -347,6 +355,36 @@ TEST_F(RobotLookupTest, ATapOnAWorldObjectAimsAtItsHitAreaUnlessAControlCoversIt
     EXPECT_NE(aim.problem.find("is covered by Canvas/Cover"), std::string::npos) << aim.problem;
     EXPECT_NE(AimAtWorld("Field/Nobody").problem.find("no live object"), std::string::npos);
     EXPECT_NE(AimAtWorld("Canvas").problem.find("has no hit area"), std::string::npos);
+}
+
+// Quick taps take the first target that can be struck now: not one still rising (its hit area
+// off), not one below the edge of the view.
+TEST_F(RobotLookupTest, AQuickTapAimsAtTheFirstTargetThatTakesATapInSight) {
+    auto* cameraObject = engine::GameObject::Create("Camera");
+    cameraObject->AddComponent<engine::Transform2D>();
+    auto* camera = cameraObject->AddComponent<engine::Camera2D>();
+    auto* field = engine::GameObject::Create("Field");
+    field->AddComponent<engine::Transform2D>();
+    auto add = [&](const char* name, engine::Vec2 at) {
+        auto* target = engine::GameObject::Create(name, field);
+        target->AddComponent<engine::Transform2D>()->localPosition = at;
+        return target->AddComponent<engine::BoxHitArea>();
+    };
+    add("Peach", {-2, 0});
+    add("Melon", {0, -camera->orthographicSize - 0.5f});  // thrown up, not yet in sight
+    engine::BoxHitArea* rising = add("Peach", {2, 0});
+    rising->SetEnabled(false);
+    add("Bomb", {4, 0});
+
+    RobotAim aim = AimAtReadyWorld("Field/Peach,Melon");
+    ASSERT_TRUE(aim.point) << aim.problem;
+    EXPECT_FLOAT_EQ(aim.point->x, camera->WorldToScreen({-2, 0}).x) << "past the rising one, the melon under the edge and the bomb";
+    rising->SetEnabled(true);
+    aim = AimAtReadyWorld("Field/Peach,Melon");
+    ASSERT_TRUE(aim.point);
+    EXPECT_FLOAT_EQ(aim.point->x, camera->WorldToScreen({2, 0}).x) << "the topmost once it takes a tap";
+    EXPECT_FALSE(AimAtReadyWorld("Field/Melon").point);
+    EXPECT_NE(AimAtReadyWorld("Field/Plum").problem.find("no live object"), std::string::npos);
 }
 
 TEST_F(RobotLookupTest, APartOfAControlAimsAtTheControlAndASliderAtItsShare) {
