@@ -86,8 +86,6 @@ void ExamTapTrial::BuildTrial(engine::GameObject& root, ExamTapTrial& trial, con
 
 // ---- The kinds --------------------------------------------------------------------------------
 
-void MinigameHeal::RecordExamPass() { ExamProgress::Record(NinjaRank::SpecialJounin, 4, 2); }
-
 void CanvasWeaponSelectionMiniGame::Report(bool passed) {
     engine::Ref<CanvasWeaponSelectionMiniGame> self = RefAs(this);
     PlayStageDialogue(passed ? dlgPassed : dlgFailed, [self, passed] {
@@ -110,7 +108,6 @@ void RegisterTrial(const char* name, const char* title, bool startHidden) {
 
 }  // namespace
 
-void MinigameHeal::RegisterTemplate() { RegisterTrial<MinigameHeal>("MinigameHeal", "Healing Trial", true); }
 void CanvasMinigameWeaponWeight::RegisterTemplate() {
     RegisterTrial<CanvasMinigameWeaponWeight>("CanvasMinigameWeaponWeight", "Weapon Weights", true);
 }
@@ -132,7 +129,6 @@ void RegisterExamMinigameStandIns() {
         Register registerTemplate;
     };
     static constexpr Entry kStandIns[] = {
-        {"MinigameHeal", &MinigameHeal::RegisterTemplate},
         {"CanvasWeaponSelectionMiniGame", &CanvasWeaponSelectionMiniGame::RegisterTemplate},
         {"CanvasMinigameWeaponWeight", &CanvasMinigameWeaponWeight::RegisterTemplate},
         {"CanvasMinigameBodyFigures", &CanvasMinigameBodyFigures::RegisterTemplate},

@@ -62,14 +62,6 @@ protected:
     }
 };
 
-// The healing trial of the fifth Special Jounin stage.
-class MinigameHeal : public ExamFlagTrial {
-public:
-    // The pass of this stage: Special Jounin (4, 2).
-    void RecordExamPass();
-    static void RegisterTemplate();
-};
-
 // The Ninja Tutor minigames: the exam screen shows them by activating their objects and
 // writes their pass itself.
 class CanvasMinigameWeaponWeight : public ExamFlagTrial {

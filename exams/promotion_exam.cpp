@@ -24,6 +24,7 @@
 #include "exams/minigame_runner.h"
 #include "exams/exam_progress.h"
 #include "exams/minigame_fruit_ninja.h"
+#include "exams/minigame_heal.h"
 #include "exams/minigame_multiple_choice.h"
 #include "exams/stage_dialogue.h"
 #include "hub/canvas_player_status.h"
@@ -434,6 +435,12 @@ void PromotionExam::StartMinigame(engine::GameObject* window) {
         });
     }
     if (auto* game = Carried<MinigameFps>(window)) {
+        auto ref = shown(game);
+        return showAfterIntro(game->dlgIntro, [ref] {
+            if (ref) ref->Show();
+        });
+    }
+    if (auto* game = Carried<MinigameHeal>(window)) {
         auto ref = shown(game);
         return showAfterIntro(game->dlgIntro, [ref] {
             if (ref) ref->Show();

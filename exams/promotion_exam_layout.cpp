@@ -13,6 +13,7 @@
 #include "exams/exam_minigame_stand_ins.h"
 #include "exams/minigame_fps.h"
 #include "exams/minigame_fruit_ninja.h"
+#include "exams/minigame_heal.h"
 #include "exams/minigame_runner.h"
 #include "exams/minigame_multiple_choice.h"
 #include "exams/promotion_exam.h"
@@ -147,7 +148,8 @@ engine::GameObject* BuildWindow(engine::GameObject& root, PromotionExam& exam, c
             const bool driverShows = GiveDialogues<ExamFlagTrial>(carrier, w) || GiveDialogues<MinigameRunner>(carrier, w) ||
                                      GiveDialogues<MinigameFps>(carrier, w) ||
                                      GiveDialogues<MinigameMultipleChoice>(carrier, w) ||
-                                     GiveDialogues<MinigameFruitNinja>(carrier, w);
+                                     GiveDialogues<MinigameFruitNinja>(carrier, w) ||
+                                     GiveDialogues<MinigameHeal>(carrier, w);
             GiveDialogues<CanvasWeaponSelectionMiniGame>(carrier, w);
             GiveDialogues<CanvasChuninExamQuiz>(carrier, w);
             GiveDialogues<CanvasJouninExamHandSeals>(carrier, w);
@@ -223,6 +225,7 @@ void PromotionExam::RegisterTemplates() {
     if (!content::Templates::Find("CanvasChuninExamQuiz")) CanvasChuninExamQuiz::RegisterTemplate();
     if (!content::Templates::Find("MinigameMultipleChoice")) MinigameMultipleChoice::RegisterTemplate();
     if (!content::Templates::Find(MinigameFruitNinja::kTemplate)) MinigameFruitNinja::RegisterTemplate();
+    if (!content::Templates::Find(MinigameHeal::kTemplate)) MinigameHeal::RegisterTemplate();
     if (!content::Templates::Find("CanvasJouninExamHandSeals")) CanvasJouninExamHandSeals::RegisterTemplate();
     if (!content::Templates::Find("CanvasKekkaiPuzzle")) CanvasKekkaiPuzzle::RegisterTemplate();
     struct Exam {

@@ -12,6 +12,7 @@
 #include "exams/canvas_kekkai_puzzle.h"
 #include "exams/exam_catalogue.h"
 #include "exams/exam_minigame_stand_ins.h"
+#include "exams/minigame_heal.h"
 #include "exams/minigame_fps.h"
 #include "exams/minigame_runner.h"
 #include "exams/exam_progress.h"
@@ -321,7 +322,11 @@ TEST_F(PromotionExamTest, MinigamesRecordTheirPassOnceAndFailuresNothing) {
             auto* trial = Window(c.window)->GetComponentInChildren<ExamTapTrial>(true);
             auto* fps = Window(c.window)->GetComponentInChildren<MinigameFps>(true);
             auto* runner = Window(c.window)->GetComponentInChildren<MinigameRunner>(true);
-            ASSERT_TRUE(trial || fps || runner);
+            auto* heal = Window(c.window)->GetComponentInChildren<MinigameHeal>(true);
+            ASSERT_TRUE(trial || fps || runner || heal);
+            if (heal) {
+                ASSERT_TRUE(Shown(heal));
+            }
             if (trial) {
                 ASSERT_TRUE(Shown(trial)) << "shown behind the curtain, after its opening";
             }
@@ -346,6 +351,21 @@ TEST_F(PromotionExamTest, MinigamesRecordTheirPassOnceAndFailuresNothing) {
                     for (Dummy* dummy : fps->Standing()) dummy->Hit();
                     Frames(1);
                 }
+            } else if (heal && pass) {
+                // One short patient a stage, healed as it arrives.
+                for (auto& config : heal->stageConfigs) config = {1, 1, 5, 0.2f, 0.2f, 0};
+                ButtonAt(heal->gameObject(), "Content/Instruction/BtnStart")->Click();
+                engine::Ref<MinigameHeal> live = heal->RefAs(heal);
+                ASSERT_TRUE(Until([&] {
+                    if (!live || live->finished()) return true;
+                    for (MinigameHealNpc* npc : live->Patients()) {
+                        CanvasMinigameNpcHeal* panel = npc->canvas;
+                        if (!panel->done() && !panel->sequence().empty()) panel->Heal(panel->sequence()[static_cast<std::size_t>(panel->position())]);
+                    }
+                    return false;
+                }, 60));
+            } else if (heal) {
+                ButtonAt(heal->gameObject(), "BtnGiveUp")->Click();
             } else if (runner && pass) {
                 // Short laps with nothing in the way.
                 runner->distance = 25;
