@@ -3,6 +3,7 @@
 
 #include "exams/canvas_chunin_exam_quiz.h"
 #include "exams/minigame_fruit_ninja.h"
+#include "exams/minigame_weapon_weight.h"
 
 FixedSpend::Sale RevealSale() {
     return {"token", CanvasChuninExamQuiz::kRevealPrice, CanvasChuninExamQuiz::kNotEnoughTokens};
@@ -12,7 +13,12 @@ FixedSpend::Sale HeartsSale() {
     return {"token", MinigameFruitNinja::kRestorePrice, MinigameFruitNinja::kNotEnoughTokens};
 }
 
+FixedSpend::Sale WeaponWeightHeartsSale() {
+    return {"token", CanvasMinigameWeaponWeight::kRestorePrice, CanvasMinigameWeaponWeight::kNotEnoughTokens};
+}
+
 void RegisterExamCommands() {
     FixedSpend::RegisterSale(kRevealSale, RevealSale());
     FixedSpend::RegisterSale(kHeartsSale, HeartsSale());
+    FixedSpend::RegisterSale(kWeaponWeightHeartsSale, WeaponWeightHeartsSale());
 }

@@ -10,4 +10,8 @@ FixedSpend::Sale RevealSale();
 inline constexpr const char* kHeartsSale = "fruit_slicing_hearts";
 FixedSpend::Sale HeartsSale();
 
+// Three new hearts of the weapon weights trial.
+inline constexpr const char* kWeaponWeightHeartsSale = "weapon_weight_hearts";
+FixedSpend::Sale WeaponWeightHeartsSale();
+
 void RegisterExamCommands();

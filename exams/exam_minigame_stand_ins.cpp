@@ -108,9 +108,6 @@ void RegisterTrial(const char* name, const char* title, bool startHidden) {
 
 }  // namespace
 
-void CanvasMinigameWeaponWeight::RegisterTemplate() {
-    RegisterTrial<CanvasMinigameWeaponWeight>("CanvasMinigameWeaponWeight", "Weapon Weights", true);
-}
 void CanvasMinigameBodyFigures::RegisterTemplate() {
     RegisterTrial<CanvasMinigameBodyFigures>("CanvasMinigameBodyFigures", "Body Figures", true);
 }
@@ -130,7 +127,6 @@ void RegisterExamMinigameStandIns() {
     };
     static constexpr Entry kStandIns[] = {
         {"CanvasWeaponSelectionMiniGame", &CanvasWeaponSelectionMiniGame::RegisterTemplate},
-        {"CanvasMinigameWeaponWeight", &CanvasMinigameWeaponWeight::RegisterTemplate},
         {"CanvasMinigameBodyFigures", &CanvasMinigameBodyFigures::RegisterTemplate},
         {"CanvasMinigameChakraBuildUp", &CanvasMinigameChakraBuildUp::RegisterTemplate},
     };

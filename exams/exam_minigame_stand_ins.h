@@ -64,11 +64,6 @@ protected:
 
 // The Ninja Tutor minigames: the exam screen shows them by activating their objects and
 // writes their pass itself.
-class CanvasMinigameWeaponWeight : public ExamFlagTrial {
-public:
-    static void RegisterTemplate();
-};
-
 class CanvasMinigameBodyFigures : public ExamFlagTrial {
 public:
     static void RegisterTemplate();

@@ -55,10 +55,12 @@ void CanvasMinigameNpcHeal::Begin() {
 
 engine::Routine CanvasMinigameNpcHeal::Clock() {
     const double tick = static_cast<double>(seconds_) / 30;
+    // Ticks are counted from the clock's start, so frame ends do not add up over 30 waits.
+    const double start = engine::Time::time();
     double remaining = seconds_;
-    while (remaining > 1e-9 && !done_) {
-        co_await engine::Seconds{tick};
-        remaining -= tick;
+    for (int ticks = 1; remaining > 1e-9 && !done_; ++ticks) {
+        co_await engine::Seconds{start + tick * ticks - engine::Time::time()};
+        remaining = seconds_ - tick * ticks;
         if (clockFill) clockFill->fillAmount = static_cast<float>(std::max(0.0, remaining / seconds_));
     }
     clock_ = 0;

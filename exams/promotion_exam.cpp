@@ -25,6 +25,7 @@
 #include "exams/exam_progress.h"
 #include "exams/minigame_fruit_ninja.h"
 #include "exams/minigame_heal.h"
+#include "exams/minigame_weapon_weight.h"
 #include "exams/minigame_multiple_choice.h"
 #include "exams/stage_dialogue.h"
 #include "hub/canvas_player_status.h"
@@ -440,6 +441,12 @@ void PromotionExam::StartMinigame(engine::GameObject* window) {
             if (ref) ref->Show();
         });
     }
+    if (auto* game = Carried<CanvasMinigameWeaponWeight>(window)) {
+        auto ref = shown(game);
+        return showAfterIntro(game->dlgIntro, [ref] {
+            if (ref) ref->gameObject()->SetActive(true);
+        });
+    }
     if (auto* game = Carried<MinigameHeal>(window)) {
         auto ref = shown(game);
         return showAfterIntro(game->dlgIntro, [ref] {
@@ -574,6 +581,10 @@ void PromotionExam::WireStageCallbacks() {
             const NinjaRank exam = rank;
             const int stage = step->stage, chapter = step->chapter;
             wireFlag(fruit, [exam, stage, chapter] { ExamProgress::Record(exam, stage, chapter); }, false);
+        } else if (auto* weights = Carried<CanvasMinigameWeaponWeight>(window); weights && step) {
+            const NinjaRank exam = rank;
+            const int stage = step->stage, chapter = step->chapter;
+            wireFlag(weights, [exam, stage, chapter] { ExamProgress::Record(exam, stage, chapter); }, false);
         } else if (auto* trial = Carried<ExamFlagTrial>(window); trial && step) {
             const NinjaRank exam = rank;
             const int stage = step->stage, chapter = step->chapter;

@@ -14,6 +14,7 @@
 #include "exams/minigame_fps.h"
 #include "exams/minigame_fruit_ninja.h"
 #include "exams/minigame_heal.h"
+#include "exams/minigame_weapon_weight.h"
 #include "exams/minigame_runner.h"
 #include "exams/minigame_multiple_choice.h"
 #include "exams/promotion_exam.h"
@@ -149,7 +150,8 @@ engine::GameObject* BuildWindow(engine::GameObject& root, PromotionExam& exam, c
                                      GiveDialogues<MinigameFps>(carrier, w) ||
                                      GiveDialogues<MinigameMultipleChoice>(carrier, w) ||
                                      GiveDialogues<MinigameFruitNinja>(carrier, w) ||
-                                     GiveDialogues<MinigameHeal>(carrier, w);
+                                     GiveDialogues<MinigameHeal>(carrier, w) ||
+                                     GiveDialogues<CanvasMinigameWeaponWeight>(carrier, w);
             GiveDialogues<CanvasWeaponSelectionMiniGame>(carrier, w);
             GiveDialogues<CanvasChuninExamQuiz>(carrier, w);
             GiveDialogues<CanvasJouninExamHandSeals>(carrier, w);
@@ -226,6 +228,7 @@ void PromotionExam::RegisterTemplates() {
     if (!content::Templates::Find("MinigameMultipleChoice")) MinigameMultipleChoice::RegisterTemplate();
     if (!content::Templates::Find(MinigameFruitNinja::kTemplate)) MinigameFruitNinja::RegisterTemplate();
     if (!content::Templates::Find(MinigameHeal::kTemplate)) MinigameHeal::RegisterTemplate();
+    if (!content::Templates::Find(CanvasMinigameWeaponWeight::kTemplate)) CanvasMinigameWeaponWeight::RegisterTemplate();
     if (!content::Templates::Find("CanvasJouninExamHandSeals")) CanvasJouninExamHandSeals::RegisterTemplate();
     if (!content::Templates::Find("CanvasKekkaiPuzzle")) CanvasKekkaiPuzzle::RegisterTemplate();
     struct Exam {

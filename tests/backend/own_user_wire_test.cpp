@@ -59,6 +59,8 @@ const DecodeCase kDecodeCases[] = {
      "mount_vizodu_free_search"},
     {"an answer's reveal", "purchase", {{"source", "quiz_reveal"}, {"user_id", "user_B"}}, "quiz_reveal"},
     {"three new hearts", "purchase", {{"source", "fruit_slicing_hearts"}, {"user_id", "user_B"}}, "fruit_slicing_hearts"},
+    {"three new hearts of the weapon weights", "purchase", {{"source", "weapon_weight_hearts"}, {"user_id", "user_B"}},
+     "weapon_weight_hearts"},
     {"a hire", "purchase", {{"source", "tavern_hire"}, {"gold", 500}, {"token", 0}, {"team_size", 1}, {"user_id", "user_B"}},
      "tavern_hire"},
     {"a hire at a price below 0", "purchase", {{"source", "tavern_hire"}, {"gold", -500}, {"token", 0}, {"team_size", 1}}, ""},

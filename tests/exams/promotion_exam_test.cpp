@@ -13,6 +13,7 @@
 #include "exams/exam_catalogue.h"
 #include "exams/exam_minigame_stand_ins.h"
 #include "exams/minigame_heal.h"
+#include "exams/minigame_weapon_weight.h"
 #include "exams/minigame_fps.h"
 #include "exams/minigame_runner.h"
 #include "exams/exam_progress.h"
@@ -323,9 +324,13 @@ TEST_F(PromotionExamTest, MinigamesRecordTheirPassOnceAndFailuresNothing) {
             auto* fps = Window(c.window)->GetComponentInChildren<MinigameFps>(true);
             auto* runner = Window(c.window)->GetComponentInChildren<MinigameRunner>(true);
             auto* heal = Window(c.window)->GetComponentInChildren<MinigameHeal>(true);
-            ASSERT_TRUE(trial || fps || runner || heal);
+            auto* weights = Window(c.window)->GetComponentInChildren<CanvasMinigameWeaponWeight>(true);
+            ASSERT_TRUE(trial || fps || runner || heal || weights);
             if (heal) {
                 ASSERT_TRUE(Shown(heal));
+            }
+            if (weights) {
+                ASSERT_TRUE(Shown(weights));
             }
             if (trial) {
                 ASSERT_TRUE(Shown(trial)) << "shown behind the curtain, after its opening";
@@ -366,6 +371,15 @@ TEST_F(PromotionExamTest, MinigamesRecordTheirPassOnceAndFailuresNothing) {
                 }, 60));
             } else if (heal) {
                 ButtonAt(heal->gameObject(), "BtnGiveUp")->Click();
+            } else if (weights && pass) {
+                // One question, answered right.
+                weights->roundCount = 1;
+                weights->stagesPerRound = 1;
+                ButtonAt(weights->gameObject(), "BtnStart")->Click();
+                ASSERT_TRUE(Until([&] { return weights->asking(); }, 10));
+                weights->Choose(weights->leftWeight >= weights->rightWeight);
+            } else if (weights) {
+                ButtonAt(weights->gameObject(), "BtnGiveUp")->Click();
             } else if (runner && pass) {
                 // Short laps with nothing in the way.
                 runner->distance = 25;
