@@ -2,10 +2,12 @@
 #include "exams/minigame_heal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "content/template.h"
 #include "data/text_format.h"
+#include "engine/input.h"
 #include "engine/main_thread.h"
 #include "engine/time.h"
 #include "exams/exam_progress.h"
@@ -44,6 +46,12 @@ void CanvasMinigameNpcHeal::Begin() {
         cell->SetActive(true);
         if (cell->childCount() > 0) {
             if (auto* image = cell->child(0)->GetComponent<ui::Image>()) image->sprite = icon;
+        }
+        if (cell->childCount() > 1) {
+            if (auto* caption = cell->child(1)->GetComponent<ui::Text>()) {
+                const auto at = std::find(icons.begin(), icons.end(), icon) - icons.begin();
+                caption->text = static_cast<std::size_t>(at) < iconNames.size() ? iconNames[static_cast<std::size_t>(at)] : "";
+            }
         }
     }
     if (grid) {
@@ -123,6 +131,29 @@ engine::Routine MinigameHealNpc::RemoveAfter(bool) {
 }
 
 // ---- The run -----------------------------------------------------------------------------------
+
+void MinigameHeal::Update() {
+    if (phase_ != Phase::Playing && phase_ != Phase::StageClear) return;
+    static constexpr std::pair<engine::Key, char> kKeys[] = {{engine::Key::A, 'A'}, {engine::Key::B, 'B'}, {engine::Key::C, 'C'}};
+    for (const auto& [key, letter] : kKeys) {
+        if (!engine::Input::GetKeyDown(key)) continue;
+        std::size_t icon = iconNames.size();
+        for (std::size_t i = 0; i < iconNames.size() && i < icons.size(); ++i) {
+            if (!iconNames[i].empty() && std::toupper(static_cast<unsigned char>(iconNames[i][0])) == letter) {
+                icon = i;
+                break;
+            }
+        }
+        if (icon >= iconNames.size()) continue;
+        // The first patient in line: the first bed's whose sequence is still open.
+        for (MinigameHealNpc* npc : Patients()) {
+            CanvasMinigameNpcHeal* panel = npc->canvas;
+            if (npc->leaving() || !panel || panel->done() || panel->sequence().empty()) continue;
+            panel->Heal(icons[icon]);
+            break;
+        }
+    }
+}
 
 void MinigameHeal::Show() {
     if (content) content->SetActive(true);
@@ -256,6 +287,7 @@ void MinigameHeal::Place() {
     panel->GetComponent<Image>()->cornerRadius = 12;
     auto* canvas = panel->AddComponent<CanvasMinigameNpcHeal>();
     canvas->icons = icons;
+    canvas->iconNames = iconNames;
     canvas->random = random;
     canvas->clockFill = build::Bar(panel, "Clock", {0, -35, 260, 18}, pal::kPanelLight, pal::kAccent);
     auto* grid = build::Node(panel, "Grid", {0, 15, 280, 60});
@@ -264,17 +296,22 @@ void MinigameHeal::Place() {
     for (int i = 0; i < cells; ++i) {
         const float x = (static_cast<float>(i) - (static_cast<float>(cells) - 1) / 2) * step;
         auto* cell = build::Panel(grid, "Cell" + std::to_string(i + 1), {x, 0, step - 4, step - 4}, pal::kPanel);
-        auto* icon = build::Node(cell, "Icon", {0, 0, step - 10, step - 10})->AddComponent<Image>();
+        auto* icon = build::Node(cell, "Icon", {0, -6, step - 14, step - 22})->AddComponent<Image>();
         icon->preserveAspect = true;
         icon->raycastTarget = false;
+        auto* caption = build::Label(cell, "Caption", {0, (step - 4) / 2 - 8, step - 4, 16}, "", 13);
+        caption->color = pal::kText;
+        cell->SetActive(false);
     }
     canvas->grid = grid;
-    auto* buttons = build::Node(patient, "Icons", {0, 150, 300, 70});
+    // Inside the panel, so the buttons go with it when the patient leaves.
+    auto* buttons = build::Node(panel, "Icons", {0, 300, 300, 70});
     engine::Ref<CanvasMinigameNpcHeal> target = canvas->RefAs(canvas);
     const float width = std::min(72.0f, 300.0f / static_cast<float>(std::max<std::size_t>(1, icons.size())));
     for (std::size_t i = 0; i < icons.size(); ++i) {
         const float x = (static_cast<float>(i) - (static_cast<float>(icons.size()) - 1) / 2) * width;
-        auto* button = build::TextButton(buttons, "BtnIcon" + std::to_string(i + 1), {x, 0, width - 6, 64}, "", pal::kButton);
+        const std::string label = i < iconNames.size() ? iconNames[i] : std::to_string(i + 1);
+        auto* button = build::TextButton(buttons, "Btn" + label, {x, 0, width - 6, 64}, "", pal::kButton);
         auto* picture = build::Node(button->gameObject(), "Icon", {0, 0, width - 14, 56})->AddComponent<Image>();
         picture->sprite = icons[i];
         picture->preserveAspect = true;
@@ -435,7 +472,8 @@ void MinigameHeal::RegisterTemplate() {
         root.AddComponent<RectTransform>()->Stretch();
         auto* game = root.AddComponent<MinigameHeal>();
         game->heartEmpty = minigame_hearts::kEmpty;
-        game->icons = {Picture("icon_herb"), Picture("icon_bandage"), Picture("icon_tonic"), Picture("icon_needle")};
+        game->icons = {Picture("icon_antidote"), Picture("icon_bandage"), Picture("icon_compress")};
+        game->iconNames = {"Antidote", "Bandage", "Compress"};
         for (const char* kind : {"villager", "genin"}) {
             const std::string name = kind;
             game->npcs.push_back({name == "villager" ? "Villager" : "Genin", Picture("patient_" + name),

@@ -21,6 +21,8 @@ public:
     std::function<void()> onHealFinish;
     // The icon pictures; an icon is its picture's name.
     std::vector<std::string> icons;
+    // Each icon's name, shown in a cell's "Caption" (its second child) when there is one.
+    std::vector<std::string> iconNames;
     // Its fill shows the share of the clock left.
     ui::Image* clockFill = nullptr;
     // One cell per position; a cell's first child shows the icon.
@@ -120,6 +122,9 @@ public:
     engine::GameObject* instruction = nullptr;
     std::vector<HealPatientKind> npcs;
     std::vector<std::string> icons;
+    // What each icon is called, shown under it in a patient's sequence; on a keyboard the key
+    // of a name's first letter (A, B or C) enters that icon for the first patient in line.
+    std::vector<std::string> iconNames;
     std::vector<StageConfig> stageConfigs;
     // The draws of arrivals and sequences; tests hand in a seeded one.
     engine::Random* random = &engine::Random::Shared();
@@ -144,6 +149,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     enum class Phase { Shown, Asking, Playing, StageClear, Ending, Reported };

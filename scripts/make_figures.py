@@ -3492,26 +3492,7 @@ def write_healing_pictures():
         ctx.set_source_rgba(1, 1, 1, 0.5)
         ctx.fill()
 
-    def needle(ctx):
-        ctx.save()
-        ctx.translate(64, 64)
-        ctx.rotate(0.8)
-        ctx.rectangle(-12, -44, 24, 60)
-        fill_stroke(ctx, (0.82, 0.88, 0.92), lw=4, top=(0.98, 1.0, 1.0))
-        ctx.rectangle(-12, -10, 24, 26)
-        ctx.set_source_rgba(0.88, 0.24, 0.22, 0.8)
-        ctx.fill()
-        ctx.rectangle(-20, -52, 40, 10)
-        fill_stroke(ctx, (0.50, 0.52, 0.58), lw=3)
-        ctx.new_path()
-        ctx.move_to(0, 16)
-        ctx.line_to(0, 54)
-        ctx.set_source_rgb(0.36, 0.38, 0.44)
-        ctx.set_line_width(3)
-        ctx.stroke()
-        ctx.restore()
-
-    for name, draw in (("herb", herb), ("bandage", bandage), ("tonic", tonic), ("needle", needle)):
+    for name, draw in (("compress", herb), ("bandage", bandage), ("antidote", tonic)):
         save(remedy(draw), out / f"icon_{name}.png")
 
     def patient(robe, hair, look):

@@ -2,11 +2,13 @@
 // the hearts that never come back, the slow-device offer, and the one result every run reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "content/template.h"
 #include "engine/frame_rate.h"
+#include "engine/input.h"
 #include "engine/time.h"
 #include "exams/minigame_heal.h"
 #include "exams/minigame_hearts.h"
@@ -46,14 +48,27 @@ protected:
             const std::string& next = panel->sequence()[static_cast<std::size_t>(panel->position())];
             for (std::size_t i = 0; i < panel->icons.size(); ++i) {
                 if (panel->icons[i] != next) continue;
-                ASSERT_TRUE(ButtonAt(npc->gameObject(), "Icons/BtnIcon" + std::to_string(i + 1))->Click());
+                ASSERT_TRUE(ButtonAt(npc->gameObject(), "Panel/Icons/Btn" + game->iconNames[i])->Click());
             }
         }
     }
-    bool PlayUntil(bool heal, const std::function<bool()>& done, double seconds = 120) {
+    // A player at a keyboard: the key of the next icon's first letter, for the first in line.
+    void KeyNext() {
+        for (MinigameHealNpc* npc : game->Patients()) {
+            CanvasMinigameNpcHeal* panel = npc->canvas;
+            if (npc->leaving() || panel->done() || panel->sequence().empty()) continue;
+            const std::string& next = panel->sequence()[static_cast<std::size_t>(panel->position())];
+            const std::size_t at = static_cast<std::size_t>(std::find(panel->icons.begin(), panel->icons.end(), next) - panel->icons.begin());
+            const char letter = game->iconNames[at][0];
+            engine::Input::Press(letter == 'A' ? engine::Key::A : letter == 'B' ? engine::Key::B : engine::Key::C);
+            return;
+        }
+    }
+    bool PlayUntil(bool heal, const std::function<bool()>& done, double seconds = 120, bool byKeys = false) {
         for (double t = 0; t < seconds; t += 0.1) {
             if (done()) return true;
-            if (heal) HealEveryone();
+            if (heal && byKeys) KeyNext();
+            if (heal && !byKeys) HealEveryone();
             Advance(0.1);
         }
         return done();
@@ -76,12 +91,14 @@ TEST_F(HealingTest, ScriptedPlayersPassOrFailWithOneResult) {
         const char* what;
         std::uint64_t seed;
         bool heal;
+        bool byKeys;
         bool passes;
     };
     const Case cases[] = {
-        {"heals everyone", 5, true, true},
-        {"heals everyone, another seed", 17, true, true},
-        {"heals nobody", 5, false, false},
+        {"heals everyone", 5, true, false, true},
+        {"heals everyone, another seed", 17, true, false, true},
+        {"heals everyone by the keys", 23, true, true, true},
+        {"heals nobody", 5, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,7 +110,7 @@ TEST_F(HealingTest, ScriptedPlayersPassOrFailWithOneResult) {
         ASSERT_TRUE(PlayUntil(c.heal, [&] {
             if (stages.empty() || stages.back() != game->stageLabel->text) stages.push_back(game->stageLabel->text);
             return !results.empty();
-        }));
+        }, 120, c.byKeys));
         ExpectOneResult(c.passes);
         EXPECT_TRUE(game->Patients().empty()) << "the beds are cleared at the end";
         if (c.passes) {
