@@ -281,25 +281,26 @@ void MinigameHeal::Place() {
     npc->picture = build::Node(patient, "Picture", {0, 20, 220, 150})->AddComponent<Image>();
     npc->picture->preserveAspect = true;
     npc->picture->raycastTarget = false;
+    npc->picture->sprite = kind.waiting;
 
     // Above the bed: the sequence and the clock; below it: one button per icon.
-    auto* panel = build::Panel(patient, "Panel", {0, -150, 300, 110}, {0.10f, 0.08f, 0.12f, 0.85f});
+    auto* panel = build::Panel(patient, "Panel", {0, -150, 340, 110}, {0.10f, 0.08f, 0.12f, 0.85f});
     panel->GetComponent<Image>()->cornerRadius = 12;
     auto* canvas = panel->AddComponent<CanvasMinigameNpcHeal>();
     canvas->icons = icons;
     canvas->iconNames = iconNames;
     canvas->random = random;
-    canvas->clockFill = build::Bar(panel, "Clock", {0, -35, 260, 18}, pal::kPanelLight, pal::kAccent);
-    auto* grid = build::Node(panel, "Grid", {0, 15, 280, 60});
+    canvas->clockFill = build::Bar(panel, "Clock", {0, -40, 300, 16}, pal::kPanelLight, pal::kAccent);
+    auto* grid = build::Node(panel, "Grid", {0, 12, 330, 76});
     const int cells = std::max(1, config.sequenceCount);
-    const float step = std::min(56.0f, 280.0f / static_cast<float>(cells));
+    const float step = std::min(80.0f, 330.0f / static_cast<float>(cells));
     for (int i = 0; i < cells; ++i) {
         const float x = (static_cast<float>(i) - (static_cast<float>(cells) - 1) / 2) * step;
-        auto* cell = build::Panel(grid, "Cell" + std::to_string(i + 1), {x, 0, step - 4, step - 4}, pal::kPanel);
-        auto* icon = build::Node(cell, "Icon", {0, -6, step - 14, step - 22})->AddComponent<Image>();
+        auto* cell = build::Panel(grid, "Cell" + std::to_string(i + 1), {x, 0, step - 4, 76}, pal::kPanel);
+        auto* icon = build::Node(cell, "Icon", {0, -8, step - 14, 50})->AddComponent<Image>();
         icon->preserveAspect = true;
         icon->raycastTarget = false;
-        auto* caption = build::Label(cell, "Caption", {0, (step - 4) / 2 - 8, step - 4, 16}, "", 13);
+        auto* caption = build::Label(cell, "Caption", {0, 27, step - 4, 18}, "", 12);
         caption->color = pal::kText;
         cell->SetActive(false);
     }
