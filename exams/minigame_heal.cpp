@@ -30,6 +30,11 @@ void Sound(const std::string& clip) {
 void CanvasMinigameNpcHeal::SetSequenceCount(int count) { count_ = std::max(1, count); }
 void CanvasMinigameNpcHeal::SetClock(float seconds) { seconds_ = seconds > 0 ? seconds : 0.1f; }
 
+engine::GameObject* CanvasMinigameNpcHeal::Cell(int position) const {
+    if (!grid || position < 0 || static_cast<std::size_t>(position) >= grid->childCount()) return nullptr;
+    return grid->child(grid->childCount() - 1 - static_cast<std::size_t>(position));
+}
+
 void CanvasMinigameNpcHeal::Begin() {
     sequence_.clear();
     position_ = 0;
@@ -38,24 +43,23 @@ void CanvasMinigameNpcHeal::Begin() {
     const int cells = grid ? static_cast<int>(grid->childCount()) : count_;
     // The grid's cells bound the sequence: a position nobody can see could never be entered.
     count_ = std::min(count_, std::max(1, cells));
+    for (int i = 0; i < cells; ++i) {
+        if (engine::GameObject* cell = Cell(i)) cell->SetActive(i < count_);
+    }
     for (int i = 0; i < count_; ++i) {
         const std::string& icon = icons[random->Index(icons.size())];
         sequence_.push_back(icon);
-        if (!grid || static_cast<std::size_t>(i) >= grid->childCount()) continue;
-        engine::GameObject* cell = grid->child(static_cast<std::size_t>(i));
-        cell->SetActive(true);
+        engine::GameObject* cell = Cell(i);
+        if (!cell) continue;
         if (cell->childCount() > 0) {
             if (auto* image = cell->child(0)->GetComponent<ui::Image>()) image->sprite = icon;
         }
         if (cell->childCount() > 1) {
             if (auto* caption = cell->child(1)->GetComponent<ui::Text>()) {
-                const auto at = std::find(icons.begin(), icons.end(), icon) - icons.begin();
-                caption->text = static_cast<std::size_t>(at) < iconNames.size() ? iconNames[static_cast<std::size_t>(at)] : "";
+                const auto at = static_cast<std::size_t>(std::find(icons.begin(), icons.end(), icon) - icons.begin());
+                caption->text = at < iconNames.size() ? iconNames[at] : "";
             }
         }
-    }
-    if (grid) {
-        for (std::size_t i = static_cast<std::size_t>(count_); i < grid->childCount(); ++i) grid->child(i)->SetActive(false);
     }
     if (clockFill) clockFill->fillAmount = 1;
     clock_ = StartRoutine(Clock());
@@ -78,9 +82,7 @@ engine::Routine CanvasMinigameNpcHeal::Clock() {
 void CanvasMinigameNpcHeal::Heal(const std::string& iconName) {
     // After a wrong icon as after the last right one: the patient's fate is sealed.
     if (done_ || sequence_.empty()) return;
-    if (grid && static_cast<std::size_t>(position_) < grid->childCount()) {
-        grid->child(static_cast<std::size_t>(position_))->SetActive(false);
-    }
+    if (engine::GameObject* cell = Cell(position_)) cell->SetActive(false);
     Sound(clickSound);
     if (iconName != sequence_[static_cast<std::size_t>(position_)]) return Finish(false);
     if (++position_ >= static_cast<int>(sequence_.size())) Finish(true);
@@ -145,8 +147,10 @@ void MinigameHeal::Update() {
             }
         }
         if (icon >= iconNames.size()) continue;
-        // The first patient in line: the first bed's whose sequence is still open.
-        for (MinigameHealNpc* npc : Patients()) {
+        // The patient on the rightmost bed whose sequence is still open.
+        const std::vector<MinigameHealNpc*> patients = Patients();
+        for (auto it = patients.rbegin(); it != patients.rend(); ++it) {
+            MinigameHealNpc* npc = *it;
             CanvasMinigameNpcHeal* panel = npc->canvas;
             if (npc->leaving() || !panel || panel->done() || panel->sequence().empty()) continue;
             panel->Heal(icons[icon]);
@@ -294,7 +298,8 @@ void MinigameHeal::Place() {
     auto* grid = build::Node(panel, "Grid", {0, 12, 330, 76});
     const int cells = std::max(1, config.sequenceCount);
     const float step = std::min(80.0f, 330.0f / static_cast<float>(cells));
-    for (int i = 0; i < cells; ++i) {
+    // Last position first: see CanvasMinigameNpcHeal::Cell.
+    for (int i = cells - 1; i >= 0; --i) {
         const float x = (static_cast<float>(i) - (static_cast<float>(cells) - 1) / 2) * step;
         auto* cell = build::Panel(grid, "Cell" + std::to_string(i + 1), {x, 0, step - 4, 76}, pal::kPanel);
         auto* icon = build::Node(cell, "Icon", {0, -8, step - 14, 50})->AddComponent<Image>();
@@ -505,6 +510,10 @@ void MinigameHeal::RegisterTemplate() {
         }
 
         game->life = minigame_hearts::Build(content, 60, 330);
+        // A dark plate under the counts, so they read against the bright ward.
+        auto* header = build::Panel(content, "Header", {0, 372, 560, 140}, {0.10f, 0.08f, 0.12f, 0.8f}, {0.5f, 0});
+        header->GetComponent<Image>()->cornerRadius = 16;
+        header->GetComponent<Image>()->raycastTarget = false;
         game->stageLabel = build::Label(content, "StageLabel", {0, 340, 520, 64}, "", 42, TextAlign::MiddleCenter, {0.5f, 0});
         game->stageLabel->color = pal::kGold;
         game->npcHealed = build::Label(content, "NpcHealed", {0, 404, 520, 56}, "", 36, TextAlign::MiddleCenter, {0.5f, 0});

@@ -37,6 +37,9 @@ public:
     void Heal(const std::string& iconName);
 
     const std::vector<std::string>& sequence() const { return sequence_; }
+    // The grid's cell of a position. The cells stand in the grid last position first, so the
+    // topmost one still shown is always the one to enter next (as a finger, or a robot, finds it).
+    engine::GameObject* Cell(int position) const;
     int position() const { return position_; }
     bool done() const { return done_; }
 
@@ -123,7 +126,8 @@ public:
     std::vector<HealPatientKind> npcs;
     std::vector<std::string> icons;
     // What each icon is called, shown under it in a patient's sequence; on a keyboard the key
-    // of a name's first letter (A, B or C) enters that icon for the first patient in line.
+    // of a name's first letter (A, B or C) enters that icon for the patient on the rightmost
+    // occupied bed, the topmost of the field.
     std::vector<std::string> iconNames;
     std::vector<StageConfig> stageConfigs;
     // The draws of arrivals and sequences; tests hand in a seeded one.

@@ -52,9 +52,11 @@ protected:
             }
         }
     }
-    // A player at a keyboard: the key of the next icon's first letter, for the first in line.
+    // A player at a keyboard: the key of the next icon's first letter, for the rightmost patient.
     void KeyNext() {
-        for (MinigameHealNpc* npc : game->Patients()) {
+        const std::vector<MinigameHealNpc*> patients = game->Patients();
+        for (auto it = patients.rbegin(); it != patients.rend(); ++it) {
+            MinigameHealNpc* npc = *it;
             CanvasMinigameNpcHeal* panel = npc->canvas;
             if (npc->leaving() || panel->done() || panel->sequence().empty()) continue;
             const std::string& next = panel->sequence()[static_cast<std::size_t>(panel->position())];
@@ -158,7 +160,7 @@ TEST_F(HealingTest, APatientIsHealedByItsSequenceAndKilledByAWrongIconOrItsClock
             const std::string wrong = right == panel->icons[0] ? panel->icons[1] : panel->icons[0];
             const int at = panel->position();
             panel->Heal(wrong);
-            EXPECT_FALSE(Shown(panel->grid->child(static_cast<std::size_t>(at)))) << "the tapped cell is hidden";
+            EXPECT_FALSE(Shown(panel->Cell(at))) << "the tapped cell is hidden";
             panel->Heal(wrong);
         }
         if (c.wait > 0) {
