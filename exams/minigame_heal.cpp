@@ -100,7 +100,7 @@ void CanvasMinigameNpcHeal::Finish(bool healed) {
 
 bool MinigameHealNpc::gone() const { return leaving_ && engine::Time::time() - leftAt_ >= 1 - 1e-6; }
 
-void MinigameHealNpc::Start() {
+void MinigameHealNpc::Arrive() {
     if (!clips.empty()) Sound(clips[0]);
     if (picture) picture->sprite = waiting;
     if (!canvas) return;
@@ -344,6 +344,7 @@ void MinigameHeal::Place() {
     npc->onHealFail = [live] {
         if (MinigameHeal* game = live()) game->OnDied();
     };
+    npc->Arrive();
 }
 
 std::vector<MinigameHealNpc*> MinigameHeal::Patients() const {

@@ -67,13 +67,13 @@ public:
     // The pictures of its three looks: waiting, healed, died.
     std::string waiting, healed, died;
 
+    // Lies down on its bed: its sound, its look, and its panel's sequence and clock, at once,
+    // so no frame shows an empty panel. The minigame calls it once it has set the patient up.
+    void Arrive();
     // Healed or died already: it is on its way out.
     bool leaving() const { return leaving_; }
     // Left at least a second ago: the bed counts as free from then on.
     bool gone() const;
-
-protected:
-    void Start() override;
 
 private:
     void Leave(bool wasHealed);
