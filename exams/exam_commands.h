@@ -16,4 +16,8 @@ FixedSpend::Sale ChakraRetrySale();
 inline constexpr const char* kBodyFiguresHeartsSale = "body_figures_hearts";
 FixedSpend::Sale BodyFiguresHeartsSale();
 
+// Three new hearts of the weapon weights trial.
+inline constexpr const char* kWeaponWeightHeartsSale = "weapon_weight_hearts";
+FixedSpend::Sale WeaponWeightHeartsSale();
+
 void RegisterExamCommands();

@@ -19,7 +19,6 @@
 #include "exams/canvas_kekkai_puzzle.h"
 #include "exams/exam_catalogue.h"
 #include "exams/exam_claim.h"
-#include "exams/exam_minigame_stand_ins.h"
 #include "exams/minigame_body_figures.h"
 #include "exams/minigame_chakra_build_up.h"
 #include "exams/minigame_fps.h"
@@ -27,6 +26,8 @@
 #include "exams/minigame_weapon_selection.h"
 #include "exams/exam_progress.h"
 #include "exams/minigame_fruit_ninja.h"
+#include "exams/minigame_heal.h"
+#include "exams/minigame_weapon_weight.h"
 #include "exams/minigame_multiple_choice.h"
 #include "exams/stage_dialogue.h"
 #include "hub/canvas_player_status.h"
@@ -442,6 +443,18 @@ void PromotionExam::StartMinigame(engine::GameObject* window) {
             if (ref) ref->Show();
         });
     }
+    if (auto* game = Carried<CanvasMinigameWeaponWeight>(window)) {
+        auto ref = shown(game);
+        return showAfterIntro(game->dlgIntro, [ref] {
+            if (ref) ref->gameObject()->SetActive(true);
+        });
+    }
+    if (auto* game = Carried<MinigameHeal>(window)) {
+        auto ref = shown(game);
+        return showAfterIntro(game->dlgIntro, [ref] {
+            if (ref) ref->Show();
+        });
+    }
     if (auto* game = Carried<MinigameMultipleChoice>(window)) {
         auto ref = shown(game);
         return showAfterIntro(game->dlgIntro, [ref] {
@@ -467,12 +480,6 @@ void PromotionExam::StartMinigame(engine::GameObject* window) {
     }
     if (auto* game = Carried<CanvasMinigameChakraBuildUp>(window)) {
         return showAfterIntro(game->dlgIntro, activate(game->gameObject()));
-    }
-    if (auto* game = Carried<ExamFlagTrial>(window)) {
-        auto ref = shown(game);
-        return showAfterIntro(game->dlgIntro, [ref] {
-            if (ref) ref->Show();
-        });
     }
 }
 
@@ -590,10 +597,10 @@ void PromotionExam::WireStageCallbacks() {
             const NinjaRank exam = rank;
             const int stage = step->stage, chapter = step->chapter;
             wireFlag(chakra, [exam, stage, chapter] { ExamProgress::Record(exam, stage, chapter); }, false);
-        } else if (auto* trial = Carried<ExamFlagTrial>(window); trial && step) {
+        } else if (auto* weights = Carried<CanvasMinigameWeaponWeight>(window); weights && step) {
             const NinjaRank exam = rank;
             const int stage = step->stage, chapter = step->chapter;
-            wireFlag(trial, [exam, stage, chapter] { ExamProgress::Record(exam, stage, chapter); }, false);
+            wireFlag(weights, [exam, stage, chapter] { ExamProgress::Record(exam, stage, chapter); }, false);
         }
     }
 }

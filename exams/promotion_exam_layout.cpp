@@ -12,9 +12,10 @@
 #include "exams/exam_catalogue.h"
 #include "exams/minigame_body_figures.h"
 #include "exams/minigame_chakra_build_up.h"
-#include "exams/exam_minigame_stand_ins.h"
 #include "exams/minigame_fps.h"
 #include "exams/minigame_fruit_ninja.h"
+#include "exams/minigame_heal.h"
+#include "exams/minigame_weapon_weight.h"
 #include "exams/minigame_runner.h"
 #include "exams/minigame_weapon_selection.h"
 #include "exams/minigame_multiple_choice.h"
@@ -147,12 +148,14 @@ engine::GameObject* BuildWindow(engine::GameObject& root, PromotionExam& exam, c
             engine::DebugLog::Error("exam window " + w.name + ": no template " + w.component);
         } else {
             // The driver shows these itself, after their opening; the rest start with the window.
-            const bool driverShows = GiveDialogues<ExamFlagTrial>(carrier, w) || GiveDialogues<MinigameRunner>(carrier, w) ||
+            const bool driverShows = GiveDialogues<MinigameRunner>(carrier, w) ||
                                      GiveDialogues<MinigameFps>(carrier, w) ||
                                      GiveDialogues<MinigameMultipleChoice>(carrier, w) ||
                                      GiveDialogues<MinigameFruitNinja>(carrier, w) ||
                                      GiveDialogues<CanvasMinigameBodyFigures>(carrier, w) ||
-                                     GiveDialogues<CanvasMinigameChakraBuildUp>(carrier, w);
+                                     GiveDialogues<CanvasMinigameChakraBuildUp>(carrier, w) ||
+                                     GiveDialogues<MinigameHeal>(carrier, w) ||
+                                     GiveDialogues<CanvasMinigameWeaponWeight>(carrier, w);
             GiveDialogues<CanvasWeaponSelectionMiniGame>(carrier, w);
             GiveDialogues<CanvasChuninExamQuiz>(carrier, w);
             GiveDialogues<CanvasJouninExamHandSeals>(carrier, w);
@@ -222,7 +225,6 @@ void BuildExam(engine::GameObject& root, const ExamDefinition& def) {
 }  // namespace
 
 void PromotionExam::RegisterTemplates() {
-    RegisterExamMinigameStandIns();
     if (!content::Templates::Find("MinigameFps")) MinigameFps::RegisterTemplate();
     if (!content::Templates::Find("MinigameRunner")) MinigameRunner::RegisterTemplate();
     if (!content::Templates::Find("CanvasChuninExamQuiz")) CanvasChuninExamQuiz::RegisterTemplate();
@@ -231,6 +233,8 @@ void PromotionExam::RegisterTemplates() {
     if (!content::Templates::Find(CanvasMinigameBodyFigures::kTemplate)) CanvasMinigameBodyFigures::RegisterTemplate();
     if (!content::Templates::Find(CanvasMinigameChakraBuildUp::kTemplate)) CanvasMinigameChakraBuildUp::RegisterTemplate();
     if (!content::Templates::Find(CanvasWeaponSelectionMiniGame::kTemplate)) CanvasWeaponSelectionMiniGame::RegisterTemplate();
+    if (!content::Templates::Find(MinigameHeal::kTemplate)) MinigameHeal::RegisterTemplate();
+    if (!content::Templates::Find(CanvasMinigameWeaponWeight::kTemplate)) CanvasMinigameWeaponWeight::RegisterTemplate();
     if (!content::Templates::Find("CanvasJouninExamHandSeals")) CanvasJouninExamHandSeals::RegisterTemplate();
     if (!content::Templates::Find("CanvasKekkaiPuzzle")) CanvasKekkaiPuzzle::RegisterTemplate();
     struct Exam {

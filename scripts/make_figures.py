@@ -29,7 +29,9 @@ Writes, under content/pictures/:
   exams/          the Jounin exam's hand seals (hand_seals/) and the barrier puzzle's tokens,
                   barriers (named by their token count) and empty slot (kekkai/); the fruit
                   slicing trial's fruit, bomb, hearts (named "full" and "empty", which the
-                  trial reads) and backdrop (fruit/).
+                  trial reads) and backdrop (fruit/); the healing trial's ward, bed, remedies and
+                  patients, waiting, healed and died (heal/); the weapon weights trial's plate,
+                  verdicts and backdrop (weights/).
   exams/minigames/ the minigames' hearts, the shooting gallery's dummies in their states and
                   its skies, and the runner's figure in its animations, its obstacles, layers,
                   skies and goal building.
@@ -3654,6 +3656,213 @@ def write_skill_trial_pictures():
         save(surface, out / f"{name}.png")
 
 
+def write_healing_pictures():
+    """The healing trial's ward, bed, remedies and patients in their three looks."""
+    out = PICTURES / "exams" / "heal"
+    size = 128
+
+    def remedy(draw):
+        surface, ctx = canvas(size, size)
+        draw(ctx)
+        return surface
+
+    def herb(ctx):
+        for k, (dx, angle) in enumerate(((-18, -0.5), (0, 0), (18, 0.5))):
+            ellipse(ctx, 64 + dx, 54 - (8 if k == 1 else 0), 14, 34, angle)
+            fill_stroke(ctx, (0.30, 0.66, 0.28), lw=3, top=(0.56, 0.86, 0.44))
+        ctx.new_path()
+        ctx.move_to(64, 116)
+        ctx.line_to(64, 60)
+        ctx.set_source_rgb(0.22, 0.42, 0.16)
+        ctx.set_line_width(5)
+        ctx.stroke()
+
+    def bandage(ctx):
+        ctx.save()
+        ctx.translate(64, 64)
+        ctx.rotate(-0.6)
+        ctx.rectangle(-48, -18, 96, 36)
+        fill_stroke(ctx, (0.96, 0.90, 0.78), lw=4, top=(1.0, 0.98, 0.92))
+        ctx.rectangle(-14, -18, 28, 36)
+        fill_stroke(ctx, (0.86, 0.76, 0.62), lw=3)
+        for x in (-6, 6):
+            for y in (-8, 0, 8):
+                ellipse(ctx, x, y, 2, 2)
+                ctx.set_source_rgb(0.62, 0.50, 0.40)
+                ctx.fill()
+        ctx.restore()
+
+    def tonic(ctx):
+        ctx.rectangle(52, 14, 24, 22)
+        fill_stroke(ctx, (0.56, 0.38, 0.22), lw=3)
+        ellipse(ctx, 64, 80, 38, 36)
+        fill_stroke(ctx, (0.30, 0.52, 0.92), lw=4, top=(0.62, 0.80, 1.0))
+        ctx.rectangle(56, 34, 16, 14)
+        fill_stroke(ctx, (0.62, 0.78, 0.96), lw=3)
+        ellipse(ctx, 50, 70, 8, 12, -0.4)
+        ctx.set_source_rgba(1, 1, 1, 0.5)
+        ctx.fill()
+
+    for name, draw in (("compress", herb), ("bandage", bandage), ("antidote", tonic)):
+        save(remedy(draw), out / f"icon_{name}.png")
+
+    def patient(robe, hair, look):
+        surface, ctx = canvas(220, 150)
+        # Lying on the bed: a pillowed head on the left, the body under a blanket.
+        ellipse(ctx, 150, 96, 62, 30)
+        fill_stroke(ctx, robe, lw=4, top=tuple(min(1.0, c + 0.2) for c in robe))
+        ellipse(ctx, 58, 84, 30, 28)
+        skin = (0.96, 0.82, 0.66) if look != "died" else (0.74, 0.74, 0.78)
+        fill_stroke(ctx, skin, lw=4)
+        ellipse(ctx, 50, 66, 30, 14, -0.2)
+        fill_stroke(ctx, hair, lw=3)
+        ctx.set_source_rgb(0.18, 0.12, 0.10)
+        ctx.set_line_width(3)
+        if look == "waiting":
+            # Eyes shut tight and a fever's flush.
+            for x in (50, 68):
+                ctx.move_to(x - 5, 84)
+                ctx.line_to(x + 5, 84)
+            ctx.stroke()
+            ellipse(ctx, 60, 96, 6, 3)
+            ctx.set_source_rgba(0.92, 0.30, 0.28, 0.6)
+            ctx.fill()
+        elif look == "healed":
+            for x in (50, 68):
+                ctx.arc(x, 84, 5, math.pi, 2 * math.pi)
+                ctx.new_sub_path()
+            ctx.stroke()
+            ctx.arc(59, 94, 8, 0.2, math.pi - 0.2)
+            ctx.stroke()
+            glow(ctx, 178, 40, 16, (0.80, 1.0, 0.80), (0.30, 0.80, 0.40))
+        else:
+            for x in (50, 68):
+                ctx.move_to(x - 5, 79)
+                ctx.line_to(x + 5, 89)
+                ctx.move_to(x + 5, 79)
+                ctx.line_to(x - 5, 89)
+            ctx.stroke()
+        return surface
+
+    for name, robe, hair in (("villager", (0.62, 0.46, 0.30), (0.30, 0.20, 0.12)),
+                             ("genin", (0.28, 0.40, 0.62), (0.12, 0.12, 0.16))):
+        save(patient(robe, hair, "waiting"), out / f"patient_{name}.png")
+        save(patient(robe, hair, "healed"), out / f"patient_{name}_healed.png")
+        save(patient(robe, hair, "died"), out / f"patient_{name}_died.png")
+
+    surface, ctx = canvas(280, 120)
+    ctx.rectangle(10, 40, 260, 50)
+    fill_stroke(ctx, (0.92, 0.92, 0.90), lw=4, top=(1.0, 1.0, 1.0))
+    ctx.rectangle(10, 82, 260, 14)
+    fill_stroke(ctx, (0.46, 0.30, 0.18), lw=3)
+    for x in (16, 254):
+        ctx.rectangle(x, 94, 10, 24)
+        fill_stroke(ctx, (0.40, 0.26, 0.16), lw=3)
+    ellipse(ctx, 54, 44, 36, 14)
+    fill_stroke(ctx, (0.98, 0.98, 0.96), lw=3)
+    save(surface, out / "bed.png")
+
+    # The ward: pale plaster, a window of daylight and a tiled floor.
+    w, h = 960, 540
+    surface, ctx = canvas(w, h)
+    g = cairo.LinearGradient(0, 0, 0, h)
+    g.add_color_stop_rgb(0, 0.78, 0.82, 0.78)
+    g.add_color_stop_rgb(0.62, 0.64, 0.70, 0.66)
+    g.add_color_stop_rgb(1, 0.50, 0.52, 0.48)
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(g)
+    ctx.fill()
+    for x in (140, 620):
+        ctx.rectangle(x, 70, 200, 150)
+        ctx.set_source_rgba(0.86, 0.94, 1.0, 0.9)
+        ctx.fill_preserve()
+        ctx.set_source_rgb(0.42, 0.30, 0.20)
+        ctx.set_line_width(8)
+        ctx.stroke()
+        ctx.move_to(x + 100, 70)
+        ctx.rel_line_to(0, 150)
+        ctx.set_line_width(5)
+        ctx.stroke()
+    ctx.rectangle(0, 330, w, h - 330)
+    ctx.set_source_rgb(0.58, 0.56, 0.50)
+    ctx.fill()
+    for k in range(12):
+        ctx.move_to(k * 80, 330)
+        ctx.line_to(k * 80 - 60, h)
+    for k in range(5):
+        ctx.move_to(0, 350 + k * 40)
+        ctx.rel_line_to(w, 0)
+    ctx.set_source_rgba(0.36, 0.34, 0.30, 0.5)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    save(surface, out / "ward.png")
+
+
+def write_weapon_weight_pictures():
+    """The weapon weights trial's plates, its two verdicts and its backdrop."""
+    out = PICTURES / "exams" / "weights"
+    surface, ctx = canvas(460, 340)
+    ellipse(ctx, 230, 250, 210, 62)
+    fill_stroke(ctx, (0.70, 0.56, 0.30), lw=5, top=(0.92, 0.80, 0.50))
+    ellipse(ctx, 230, 240, 180, 44)
+    ctx.set_source_rgba(0.40, 0.28, 0.14, 0.35)
+    ctx.fill()
+    save(surface, out / "plate.png")
+
+    size = 200
+    surface, ctx = canvas(size, size)
+    ellipse(ctx, 100, 100, 86, 86)
+    fill_stroke(ctx, (0.20, 0.66, 0.30), lw=6, top=(0.46, 0.88, 0.50))
+    ctx.new_path()
+    ctx.move_to(54, 104)
+    ctx.line_to(88, 138)
+    ctx.line_to(148, 66)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.set_line_width(18)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    ctx.stroke()
+    save(surface, out / "correct.png")
+    surface, ctx = canvas(size, size)
+    ellipse(ctx, 100, 100, 86, 86)
+    fill_stroke(ctx, (0.82, 0.18, 0.16), lw=6, top=(1.0, 0.44, 0.40))
+    ctx.new_path()
+    for a, b in (((62, 62), (138, 138)), ((138, 62), (62, 138))):
+        ctx.move_to(*a)
+        ctx.line_to(*b)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.set_line_width(18)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.stroke()
+    save(surface, out / "wrong.png")
+
+    # The armoury: racks on a dark wall above a stone floor.
+    w, h = 960, 540
+    surface, ctx = canvas(w, h)
+    g = cairo.LinearGradient(0, 0, 0, h)
+    g.add_color_stop_rgb(0, 0.16, 0.14, 0.18)
+    g.add_color_stop_rgb(0.7, 0.30, 0.24, 0.22)
+    g.add_color_stop_rgb(1, 0.40, 0.36, 0.32)
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(g)
+    ctx.fill()
+    for x in (60, 740):
+        ctx.rectangle(x, 60, 160, 12)
+        ctx.rectangle(x, 150, 160, 12)
+        ctx.set_source_rgb(0.42, 0.28, 0.16)
+        ctx.fill()
+        for k in range(5):
+            ctx.move_to(x + 16 + k * 32, 40)
+            ctx.rel_line_to(0, 140)
+        ctx.set_source_rgba(0.74, 0.76, 0.80, 0.7)
+        ctx.set_line_width(4)
+        ctx.stroke()
+    ctx.rectangle(0, 400, w, h - 400)
+    ctx.set_source_rgb(0.30, 0.28, 0.26)
+    ctx.fill()
+    save(surface, out / "backdrop.png")
+
+
 def main():
     hairs = write_figures()
     write_portraits(hairs)
@@ -3676,6 +3885,8 @@ def main():
     write_exam_minigame_pictures()
     write_fruit_slicing_pictures()
     write_skill_trial_pictures()
+    write_healing_pictures()
+    write_weapon_weight_pictures()
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 #include "shell/fps_counter.h"
 
 #include "data/text_format.h"
+#include "engine/frame_rate.h"
 #include "engine/redraw.h"
 #include "engine/time.h"
 
@@ -13,6 +14,12 @@ void FpsCounter::Awake() {
 void FpsCounter::OnDestroy() { engine::UnregisterInstance(Instance, this); }
 
 int FpsCounter::GetFps() const { return TextFormat::RoundToInt(lastRate); }
+
+std::optional<int> FpsCounter::AveragedFps() {
+    const std::optional<double> rate = engine::FrameRate::Average();
+    if (!rate) return std::nullopt;
+    return TextFormat::RoundToInt(*rate);
+}
 
 void FpsCounter::Update() {
     // Real frames are counted on unscaled time: time scale / scaled delta is the same rate,

@@ -1,6 +1,8 @@
 // The on-screen frame-rate counter that the settings screen shows or hides.
 #pragma once
 
+#include <optional>
+
 #include "engine/game_object.h"
 #include "ui/text.h"
 
@@ -20,6 +22,10 @@ public:
 
     // The last measured rate, halves rounded to even.
     int GetFps() const;
+    // The rate over the last seconds of drawn frames, rounded as GetFps: what a decision about
+    // the device may rest on, where the shown half-second reading may catch one stall. None
+    // headless and before the window has drawn that long; with or without the counter shown.
+    static std::optional<int> AveragedFps();
 
 protected:
     void Awake() override;

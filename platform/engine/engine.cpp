@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/debug_log.h"
+#include "engine/frame_rate.h"
 #include "engine/input.h"
 #include "engine/main_thread.h"
 #include "engine/redraw.h"
@@ -29,6 +30,7 @@ Engine::Engine() {
     gCurrent = this;
     Time::Reset();
     Redraw::Reset();
+    FrameRate::Reset();
     MainThread::MarkCurrent();
     MainThread::Clear();
 }

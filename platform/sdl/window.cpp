@@ -16,6 +16,7 @@
 #include "engine/audio.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
+#include "engine/frame_rate.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/main_thread.h"
@@ -95,6 +96,7 @@ Window::~Window() {
     // After this returns no worker is inside the waker, so SDL may go.
     engine::MainThread::SetWaker({});
     engine::Redraw::SetResting(false);
+    engine::FrameRate::SetMeasuring(false);
     engine_.SetInputPump({});
     engine_.SetRenderer({});
     engine::Device::SetUrlOpener({});
@@ -188,6 +190,8 @@ bool Window::Open() {
 int Window::Run() {
     start_ = Clock::now();
     Clock::time_point last = start_;
+    // A robot's frames also save its photographs: they tell nothing of the device's pace.
+    engine::FrameRate::SetMeasuring(!robot_);
     while (!done_ && !engine_.quitRequested() && !(robot_ && robot_->done())) {
         Clock::time_point frameStart = Clock::now();
         if (robot_) robot_->BeforeFrame(engine_.quitRequested());
@@ -196,6 +200,7 @@ int Window::Run() {
         drewFrame_ = false;
         engine_.RunFrame(dt);
         Pace(frameStart);
+        if (drewFrame_) engine::FrameRate::Record(std::chrono::duration<double>(Clock::now() - frameStart).count());
         engine::Redraw::SetResting(!drewFrame_);
         if (!drewFrame_) WaitForWork(frameStart);
     }

@@ -61,6 +61,8 @@ const DecodeCase kDecodeCases[] = {
     {"three new hearts", "purchase", {{"source", "fruit_slicing_hearts"}, {"user_id", "user_B"}}, "fruit_slicing_hearts"},
     {"a chakra stage again", "purchase", {{"source", "chakra_build_up_retry"}, {"user_id", "user_B"}}, "chakra_build_up_retry"},
     {"three new body figure hearts", "purchase", {{"source", "body_figures_hearts"}, {"user_id", "user_B"}}, "body_figures_hearts"},
+    {"three new hearts of the weapon weights", "purchase", {{"source", "weapon_weight_hearts"}, {"user_id", "user_B"}},
+     "weapon_weight_hearts"},
     {"a hire", "purchase", {{"source", "tavern_hire"}, {"gold", 500}, {"token", 0}, {"team_size", 1}, {"user_id", "user_B"}},
      "tavern_hire"},
     {"a hire at a price below 0", "purchase", {{"source", "tavern_hire"}, {"gold", -500}, {"token", 0}, {"team_size", 1}}, ""},

@@ -12,7 +12,6 @@
 #include "data/raw_data_codec.h"
 #include "data/raw_data_slot_codec.h"
 #include "exams/exam_catalogue.h"
-#include "exams/exam_minigame_stand_ins.h"
 #include "exams/minigame_runner.h"
 #include "exams/exam_progress.h"
 #include "exams/promotion_exam.h"

@@ -11,9 +11,10 @@
 #include "exams/canvas_jounin_exam_hand_seals.h"
 #include "exams/canvas_kekkai_puzzle.h"
 #include "exams/exam_catalogue.h"
-#include "exams/exam_minigame_stand_ins.h"
 #include "exams/minigame_body_figures.h"
 #include "exams/minigame_chakra_build_up.h"
+#include "exams/minigame_heal.h"
+#include "exams/minigame_weapon_weight.h"
 #include "exams/minigame_fps.h"
 #include "exams/minigame_runner.h"
 #include "exams/minigame_weapon_selection.h"
@@ -326,15 +327,19 @@ TEST_F(PromotionExamTest, MinigamesRecordTheirPassOnceAndFailuresNothing) {
             if (chakra) chakra->stages = {{100, 20, 1}};
             BeginAt(c.stage);
             ASSERT_TRUE(CurtainCovered());
-            auto* trial = Window(c.window)->GetComponentInChildren<ExamTapTrial>(true);
             auto* fps = Window(c.window)->GetComponentInChildren<MinigameFps>(true);
             auto* runner = Window(c.window)->GetComponentInChildren<MinigameRunner>(true);
-            ASSERT_TRUE(trial || fps || runner || body || chakra);
+            auto* heal = Window(c.window)->GetComponentInChildren<MinigameHeal>(true);
+            auto* weights = Window(c.window)->GetComponentInChildren<CanvasMinigameWeaponWeight>(true);
+            ASSERT_TRUE(fps || runner || body || chakra || heal || weights);
             if (body || chakra) {
                 ASSERT_TRUE(Shown(body ? body->gameObject() : chakra->gameObject()));
             }
-            if (trial) {
-                ASSERT_TRUE(Shown(trial)) << "shown behind the curtain, after its opening";
+            if (heal) {
+                ASSERT_TRUE(Shown(heal));
+            }
+            if (weights) {
+                ASSERT_TRUE(Shown(weights));
             }
             if (fps) {
                 ASSERT_TRUE(Shown(fps));
@@ -354,10 +359,6 @@ TEST_F(PromotionExamTest, MinigamesRecordTheirPassOnceAndFailuresNothing) {
                 }
             } else if (body || chakra) {
                 ButtonAt(body ? body->gameObject() : chakra->gameObject(), "BtnGiveUp")->Click();
-            } else if (trial && pass) {
-                for (int tap = 0; tap < trial->tapsNeeded + 3; ++tap) ButtonAt(trial->gameObject(), "Frame/BtnTarget")->Click();
-            } else if (trial) {
-                Advance(trial->seconds + 1);
             } else if (fps && pass) {
                 // One hit a stage, every dummy hit as it stands up.
                 for (auto& config : fps->stageConfigs) config = {1, 3, 1, 1, 1, 0};
@@ -366,6 +367,30 @@ TEST_F(PromotionExamTest, MinigamesRecordTheirPassOnceAndFailuresNothing) {
                     for (Dummy* dummy : fps->Standing()) dummy->Hit();
                     Frames(1);
                 }
+            } else if (heal && pass) {
+                // One short patient a stage, healed as it arrives.
+                for (auto& config : heal->stageConfigs) config = {1, 1, 5, 0.2f, 0.2f, 0};
+                ButtonAt(heal->gameObject(), "Content/Instruction/BtnStart")->Click();
+                engine::Ref<MinigameHeal> live = heal->RefAs(heal);
+                ASSERT_TRUE(Until([&] {
+                    if (!live || live->finished()) return true;
+                    for (MinigameHealNpc* npc : live->Patients()) {
+                        CanvasMinigameNpcHeal* panel = npc->canvas;
+                        if (!panel->done() && !panel->sequence().empty()) panel->Heal(panel->sequence()[static_cast<std::size_t>(panel->position())]);
+                    }
+                    return false;
+                }, 60));
+            } else if (heal) {
+                ButtonAt(heal->gameObject(), "BtnGiveUp")->Click();
+            } else if (weights && pass) {
+                // One question, answered right.
+                weights->roundCount = 1;
+                weights->stagesPerRound = 1;
+                ButtonAt(weights->gameObject(), "BtnStart")->Click();
+                ASSERT_TRUE(Until([&] { return weights->asking(); }, 10));
+                weights->Choose(weights->leftWeight >= weights->rightWeight);
+            } else if (weights) {
+                ButtonAt(weights->gameObject(), "BtnGiveUp")->Click();
             } else if (runner && pass) {
                 // Short laps with nothing in the way.
                 runner->distance = 25;

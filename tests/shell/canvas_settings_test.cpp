@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/debug_log.h"
 #include "engine/device.h"
+#include "engine/frame_rate.h"
 #include "engine/redraw.h"
 #include "engine/settings.h"
 #include "game_world.h"
@@ -262,6 +263,21 @@ TEST_F(SettingsScreen, FpsCounterHoldsItsReadingWhileTheWindowRests) {
     engine::Redraw::SetResting(false);
     world->engine().Advance(1.0, 0.1);
     EXPECT_EQ(counter->label->text, "FPS: 10");
+}
+
+// The averaged rate is the window's measure of the device, not the counter's half second:
+// none on the virtual clock, and the counter's reading does not change it.
+TEST_F(SettingsScreen, FpsCounterAveragedRateComesFromTheWindowsFrames) {
+    FpsCounter* counter = FpsCounter::Instance;
+    ASSERT_NE(counter, nullptr);
+    world->engine().Advance(5.0, 0.1);
+    EXPECT_EQ(counter->GetFps(), 10);
+    EXPECT_FALSE(FpsCounter::AveragedFps()) << "a virtual-clock run has no device rate";
+    engine::FrameRate::SetMeasuring(true);
+    for (int i = 0; i < 120; ++i) engine::FrameRate::Record(1.0 / 30);
+    EXPECT_EQ(FpsCounter::AveragedFps(), 30);
+    EXPECT_EQ(counter->GetFps(), 10);
+    engine::FrameRate::SetMeasuring(false);
 }
 
 TEST_F(SettingsScreen, SoundSourcesFollowTheSoundEffectSlider) {
