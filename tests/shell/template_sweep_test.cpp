@@ -20,6 +20,7 @@
 #include "entry/setup_password.h"
 #include "exams/canvas_chunin_exam_quiz.h"
 #include "exams/minigame_multiple_choice.h"
+#include "exams/minigame_weapon_weight.h"
 #include "guild/guild_screen.h"
 #include "hub/canvas_player_status.h"
 #include "hub/hub_navigation.h"
@@ -173,8 +174,9 @@ const std::set<std::string> kLeftByFinishing = {CanvasChuninExamQuiz::kTemplate,
 // The password form reads the signed-in account when it opens; the sweep signs nobody in.
 const std::set<std::string> kNeedsASignedInAccount = {SetupPassword::kTemplate};
 // The battle screen shows its default background when it is enabled, which names a picture of
-// the catalogue; the sweep loads none, so the screen rightly logs the missing background.
-const std::set<std::string> kNeedsTheCatalogue = {BattleScreen::kTemplate};
+// the catalogue, and the weapon weights draw their legend from the catalogue's weapons; the
+// sweep loads none, so each rightly logs what it lacks.
+const std::set<std::string> kNeedsTheCatalogue = {BattleScreen::kTemplate, CanvasMinigameWeaponWeight::kTemplate};
 
 class TemplateSweep : public GameWorld {
 protected:
