@@ -11,12 +11,21 @@ const docdb::Timestamp* StoredReset(const docdb::Document& user) {
 
 CommandChange Write(const std::string& userPath, const docdb::Timestamp& now) {
     CommandChange change;
-    change.Merge(userPath, {{daily_reset::kField, now}});
+    change.Merge(userPath, {{daily_reset::kField, now}, {"metadata", daily_reset::Refill()}});
     change.result = {{daily_reset::kWrittenField, true}};
     return change;
 }
 
 }  // namespace
+
+docdb::Map daily_reset::Refill() {
+    return docdb::Map{{"reward_rolls", 5},
+                      {"ninja_tower_energy", 3},
+                      {"is_limited_event_daily_reward_claimed", false},
+                      {"wishing_tree", 1},
+                      {"village_invasion_energy", 3},
+                      {"completed_challenges", docdb::List{}}};
+}
 
 bool daily_reset::Written(const CommandResult& answer) {
     return answer.status == CommandResult::Status::Done && docdb::FieldOrNull(answer.result, kWrittenField).ToBool();

@@ -17,13 +17,17 @@ inline constexpr const char* kField = "last_daily_reset";
 inline constexpr const char* kWrittenField = "written";
 inline constexpr const char* kStoredField = "stored";
 
+// What a day's reset gives back, merged into "metadata" in the same write as the reset time:
+// the day's rolls, energies and claims are a balance, set once per reset by whoever wins it.
+docdb::Map Refill();
+
 bool Written(const CommandResult& answer);
 // The stored time a first write found; none when it wrote its own.
 std::optional<DateTime> Stored(const CommandResult& answer);
 }  // namespace daily_reset
 
-// Writes `now` while the document holds no reset time; a client that loses that race is
-// answered with the winner's time.
+// Writes `now` (and the day's refill) while the document holds no reset time; a client that
+// loses that race is answered with the winner's time.
 class DailyResetFirst : public Command {
 public:
     DailyResetFirst(std::string userPath, daily_reset::DateTime now);
@@ -37,7 +41,8 @@ private:
     docdb::Timestamp now_;
 };
 
-// Writes `now` only while the stored reset time is still `seen` (none: no time stored).
+// Writes `now` and the day's refill only while the stored reset time is still `seen` (none: no
+// time stored).
 class DailyResetClaim : public Command {
 public:
     DailyResetClaim(std::string userPath, std::optional<daily_reset::DateTime> seen, daily_reset::DateTime now);

@@ -193,7 +193,6 @@ public:
     // (the stored reset time, true); on first use the server time is stored, atomically, and
     // reported with false. A client that loses that race gets the winner's time and true.
     void CheckDailyReset(DailyResetCallback callback);
-    void SetLastDailyReset(docdb::Timestamp::DateTime when, DailyResetCallback callback = {});
     // Writes `now` as the last daily reset only if the stored one is still `seen` (none: no
     // reset stored), in one transaction; true when this call made the write. Two clients
     // entering on the same server day therefore run the daily reset once between them. (A

@@ -122,12 +122,6 @@ void FirebaseManager::CheckDailyReset(DailyResetCallback callback) {
     });
 }
 
-void FirebaseManager::SetLastDailyReset(docdb::Timestamp::DateTime when, DailyResetCallback callback) {
-    UpdateUserDocument({{"last_daily_reset", docdb::Timestamp::FromDateTime(when)}}, [when, callback = std::move(callback)] {
-        if (callback) callback(when, false);
-    });
-}
-
 void FirebaseManager::ClaimDailyReset(std::optional<docdb::Timestamp::DateTime> seen, docdb::Timestamp::DateTime now,
                                       BoolCallback callback) {
     CommandPath::PostOn(firestoreDb, std::make_shared<const DailyResetClaim>(OwnUserPath(), seen, now),

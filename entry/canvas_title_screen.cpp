@@ -220,7 +220,7 @@ void CanvasTitleScreen::AfterResetCheck(GameUtility::DateTime resetTime, bool st
         Logger::Write(TextFormat::Format("Hours left before daily reset triggers: {0}", kDailyResetHours - hours));
         if (!stored) {
             // CheckDailyReset has just stored the first reset time for this client.
-            screen->DailyReset(now, true);
+            screen->DailyReset();
             return screen->FinishEntering(now, newCharacter);
         }
         if (hours < kDailyResetHours) return screen->FinishEntering(now, newCharacter);
@@ -228,13 +228,13 @@ void CanvasTitleScreen::AfterResetCheck(GameUtility::DateTime resetTime, bool st
         FirebaseManager::Instance->ClaimDailyReset(resetTime, now, [self, now, newCharacter](bool claimed) {
             CanvasTitleScreen* claimant = self.get();
             if (!claimant) return;
-            if (claimed) claimant->DailyReset(now, false);
+            if (claimed) claimant->DailyReset();
             claimant->FinishEntering(now, newCharacter);
         });
     });
 }
 
-void CanvasTitleScreen::DailyReset(GameUtility::DateTime now, bool writeResetTime) {
+void CanvasTitleScreen::DailyReset() {
     if (!playerData) return;
     Logger::Write("Daily reset success");
     isDailyReset = true;
@@ -251,19 +251,11 @@ void CanvasTitleScreen::DailyReset(GameUtility::DateTime now, bool writeResetTim
         d.isDailyRewardClaimed = false;
         if (d.curDailyRewardDay > 29) d.curDailyRewardDay = 0;
     }
-    if (!FirebaseManager::Instance) return;
-    if (writeResetTime) FirebaseManager::Instance->SetLastDailyReset(now);
+    // The reset time and the day's refill were written by the command that won the reset.
     if (NotificationManager::Instance) {
         NotificationManager::Instance->CreateNotification(NotificationManager::Kind::DailyReset,
                                                           std::chrono::system_clock::now() + std::chrono::hours(18));
     }
-    FirebaseManager::Instance->UpdateUserDocument(
-        {{"metadata", docdb::Map{{"reward_rolls", 5},
-                                 {"ninja_tower_energy", 3},
-                                 {"is_limited_event_daily_reward_claimed", false},
-                                 {"wishing_tree", 1},
-                                 {"village_invasion_energy", 3},
-                                 {"completed_challenges", docdb::List{}}}}});
 }
 
 void CanvasTitleScreen::CheckJutsuSlotTimeLimit(GameUtility::DateTime now) {

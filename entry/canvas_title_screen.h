@@ -61,9 +61,9 @@ public:
     void EnterGame();
     // Behind the curtain into the village.
     void GoToHub();
-    // The daily reset of the played character at `now`; writeResetTime false when the
-    // caller's claim already stored it.
-    void DailyReset(GameUtility::DateTime now, bool writeResetTime);
+    // The played character's side of a daily reset whose command this client won (the
+    // command wrote the reset time and the day's refill).
+    void DailyReset();
     // The two last jutsu slots lock again once their time limit has passed.
     void CheckJutsuSlotTimeLimit(GameUtility::DateTime now);
 

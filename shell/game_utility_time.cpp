@@ -23,7 +23,6 @@ void GameUtility::UploadOnlineProfile(DateTime curDateTime, DateTimeCallback onS
         {"email", services::PlayGames::Accounts().SignedInEmail().value_or("")},
         {"user_id", player.id},
         {"element", player.element},
-        {"rank", player.rank},
         {"jutsus", std::move(jutsus)},
         {"stats", docdb::Map{{"statPts", player.statPts}, {"ptsHp", player.ptsHp}, {"ptsCp", player.ptsCp},
                              {"ptsStr", player.ptsStr}, {"ptsFlex", player.ptsFlex}, {"ptsCon", player.ptsCon},
@@ -31,6 +30,9 @@ void GameUtility::UploadOnlineProfile(DateTime curDateTime, DateTimeCallback onS
         {"gear", docdb::Map{{"back_id", player.backId}, {"clothing_id", player.clothingId}, {"hair_id", player.hairId},
                             {"weapon_id", player.weaponId}, {"hair_color", player.hairColor}}},
     };
+    // A shared world's server keeps the rank itself (the exams' promotions write it) and refuses
+    // a profile that carries it; a store of this device's own takes it with the rest.
+    if (!access->ServesSharedWorld()) profile["rank"] = player.rank;
     access->UpdateUserDocument(std::move(profile), [curDateTime, onSuccess = std::move(onSuccess)] {
         if (onSuccess) onSuccess(curDateTime);
     });

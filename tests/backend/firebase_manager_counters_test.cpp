@@ -262,15 +262,23 @@ TEST_F(CountersTest, DailyResetRunsOncePerServerDayAcrossClients) {
         EXPECT_TRUE(Until([&] { return a.finished && b.finished; }));
         return int(a.reset) + int(b.reset);
     };
+    ASSERT_TRUE(store->Merge(UserPath(), {{"metadata", Map{{"event_lantern", 7}}}}).ok());
     SetServerTime(Utc(2024, 3, 1, 23));
     EXPECT_EQ(enterBoth(), 1) << "first use";
     EXPECT_EQ(UserDoc().at("last_daily_reset"), docdb::Value(docdb::Timestamp::FromDateTime(Utc(2024, 3, 1, 23))));
+    // The day's refill lands with the reset time, in the winner's one write.
+    EXPECT_EQ(IntAt("metadata.reward_rolls"), 5);
+    EXPECT_EQ(IntAt("metadata.ninja_tower_energy"), 3);
+    EXPECT_EQ(IntAt("metadata.event_lantern"), 7) << "other metadata members stay";
 
+    ASSERT_TRUE(store->Merge(UserPath(), {{"metadata", Map{{"reward_rolls", 1}}}}).ok());  // the day's rolls spent
     AdvanceServerTime(90min);  // past midnight, a new calendar day, 1.5 hours later
     EXPECT_EQ(enterBoth(), 0);
+    EXPECT_EQ(IntAt("metadata.reward_rolls"), 1) << "no reset, no refill";
     AdvanceServerTime(16h + 30min);  // 18 hours after the reset
     EXPECT_EQ(enterBoth(), 1);
     EXPECT_EQ(UserDoc().at("last_daily_reset"), docdb::Value(docdb::Timestamp::FromDateTime(Utc(2024, 3, 2, 17))));
+    EXPECT_EQ(IntAt("metadata.reward_rolls"), 5);
     AdvanceServerTime(1h);
     EXPECT_EQ(enterBoth(), 0);
 }
@@ -288,11 +296,6 @@ TEST_F(CountersTest, CheckDailyResetStoresTheFirstTimeAndReportsItLater) {
     EXPECT_TRUE(Until([&] { return got.has_value(); }));
     EXPECT_EQ(got, std::make_pair(Utc(2024, 3, 1, 23, 30), true)) << "the stored time, not now";
 
-    got.reset();
-    access->SetLastDailyReset(Utc(2024, 3, 3), [&](GameUtility::DateTime t, bool f) { got = {t, f}; });
-    EXPECT_TRUE(Until([&] { return got.has_value(); }));
-    EXPECT_EQ(got, std::make_pair(Utc(2024, 3, 3), false));
-    EXPECT_EQ(UserDoc().at("last_daily_reset"), docdb::Value(docdb::Timestamp::FromDateTime(Utc(2024, 3, 3))));
 }
 
 // Every currency change is refused on a device the document is not bound to, before any

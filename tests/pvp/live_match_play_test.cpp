@@ -57,6 +57,11 @@ void LiveMatchPlay::Check(const Ending& e) {
     if (guestLives) {
         EXPECT_EQ(guest.exit, 0) << guest.output;
     }
+    // An honest client entering and playing is never refused, by a shared world's server least
+    // of all: a refusal there is a write the client should have made through a command.
+    for (const GameRun* run : {&host, &guest}) {
+        EXPECT_EQ(run->output.find("PermissionDenied"), std::string::npos) << run->output;
+    }
     const std::vector<std::string> hostEnd = Lines(host, "end");
     const std::vector<std::string> guestEnd = Lines(guest, "end");
     if (e.hostEnds.empty()) {
