@@ -130,6 +130,8 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::GuildAnnouncement, "guild_announcement", ErrorCode::FBFS_CantEditGuild, false,
                     "Announcement of"},
     CommandKindInfo{CommandKind::GuildBandits, "guild_bandits", std::nullopt, false, "Bandits of"},
+    CommandKindInfo{CommandKind::RaidFreeAttack, "raid_free_attack", ErrorCode::FBFS_CantUpdateBossRaidData, true,
+                    "Raid attack of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

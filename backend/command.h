@@ -142,6 +142,8 @@ enum class CommandKind {
     GuildAnnouncement,
     // A guild's bandit group: a new one when none looms, and an expired one's theft, once.
     GuildBandits,
+    // The online raid's free attack spent on the own user document, once per 12 hours of server time.
+    RaidFreeAttack,
 };
 
 struct CommandKindInfo {

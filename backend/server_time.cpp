@@ -119,27 +119,3 @@ void ServerTime::Since(DateTime lastTime, std::function<void(TimeSpan)> onGetTim
     });
 }
 
-// ---- Server time written into the user document -------------------------------------
-
-void ServerTime::SaveToMetadata(const std::string& field, double hoursDiff, std::function<void()> onUpdateServerTime) {
-    Get([field, hoursDiff, onUpdateServerTime = std::move(onUpdateServerTime)](DateTime now) {
-        FirebaseManager* access = FirebaseManager::Instance;
-        if (!access) {
-            Logger::Write("No access layer to store " + field);
-            return;
-        }
-        DateTime when = now + round<microseconds>(duration<double, std::ratio<3600>>(hoursDiff));
-        docdb::Map metadata{{field, docdb::Timestamp::FromDateTime(when)}};
-        access->UpdateUserDocument({{"metadata", std::move(metadata)}}, onUpdateServerTime);
-    });
-}
-
-void ServerTime::SaveAndReloadUser(const std::string& field, int hoursDiff,
-                                   std::function<void(docdb::Document)> onFinish) {
-    SaveToMetadata(field, hoursDiff, [onFinish = std::move(onFinish)] {
-        if (!FirebaseManager::Instance) return;
-        FirebaseManager::Instance->LoadUserDocument([onFinish](std::optional<docdb::Document> document) {
-            if (onFinish) onFinish(document.value_or(docdb::Document{}));
-        });
-    });
-}

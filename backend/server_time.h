@@ -29,11 +29,6 @@ public:
     static void Get(DateTimeCallback onGetDateTime);
     // Calls back with server time minus lastTime (negative when lastTime is in the future).
     static void Since(DateTime lastTime, std::function<void(TimeSpan)> onGetTimeDiff);
-    // Writes server time + hoursDiff hours into the own user document at "metadata" -> field
-    // (a merge: other metadata fields stay), then calls onUpdateServerTime (may be empty).
-    static void SaveToMetadata(const std::string& field, double hoursDiff, std::function<void()> onUpdateServerTime);
-    // SaveToMetadata, then reads the own user document again and hands its fields on.
-    static void SaveAndReloadUser(const std::string& field, int hoursDiff, std::function<void(docdb::Document)> onFinish);
     // The source's name in log lines: "firestore server (firefly)", or a public service's host
     // name followed by " (terra)" or " (willow)".
     static std::string SourceLabel(int index);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "backend/collection_names.h"
+#include "backend/command_path.h"
 #include "backend/firebase_manager.h"
 #include "backend/notification_manager.h"
 #include "backend/server_time.h"
@@ -26,6 +27,7 @@
 #include "social/leaderboard_operations.h"
 #include "ui/geometry.h"
 #include "world/online_raid_rewards.h"
+#include "world/raid_free_attack.h"
 
 namespace {
 
@@ -116,12 +118,12 @@ void RaidWindow::GetDateTimeDifferenceSinceLastRaid(std::function<void(GameUtili
         }
         ServerTime::Since(GameUtility::TimestampToDateTime(*last), callback);
     };
-    access->LoadUserDocument([since](std::optional<docdb::Document> user) {
+    access->LoadUserDocument([since, callback](std::optional<docdb::Document> user) {
         if (!user) return;
         const docdb::Map* metadata = docdb::FieldOrNull(*user, "metadata").if_map();
         if (metadata && docdb::FieldOrNull(*metadata, "last_raid").if_timestamp()) return since(*user);
-        // A first raider: the free attack is there at once.
-        ServerTime::SaveAndReloadUser("last_raid", -24, [since](docdb::Document reread) { since(reread); });
+        // A first raider: the free attack is there at once (its spend writes the first time).
+        if (callback) callback(std::chrono::hours(24));
     });
 }
 
@@ -149,7 +151,7 @@ void RaidWindow::StartRaid() {
     if (bossHpValue < 1) return RaidNotice(kDefeated, NoticeTone::Error);
     PlayerData* data = Played();
     if (data && !data->recruits.empty()) return RaidNotice(kNoTeammates, NoticeTone::Error);
-    if (attacksLeft > 0) return BeginRaidBattle();
+    if (attacksLeft > 0) return SpendFreeAttack();
     const int used = data ? data->bossRaidTokenAttack : 0;
     const std::string question = "You can only attack once every 12 hours.\nTime Left <color=yellow>" + timeLeftText +
                                  "</color>\n" +
@@ -161,6 +163,29 @@ void RaidWindow::StartRaid() {
             if (self) self->BuyTokenAttack();
         });
     }
+}
+
+void RaidWindow::SpendFreeAttack() {
+    // A second press while the spend is on its way spends nothing more.
+    if (buying_ || !FirebaseManager::Instance) return;
+    buying_ = true;
+    if (Manager()) Manager()->ShowLoading();
+    engine::Ref<RaidWindow> self = RefAs(this);
+    ServerTime::Get([self](GameUtility::DateTime now) {
+        if (!self || !FirebaseManager::Instance) return HideLoading();
+        CommandPath::Post(std::make_shared<const RaidFreeAttack>(FirebaseManager::OwnUserPath(), now),
+                          [self, now](const CommandResult& answer) {
+                              HideLoading();
+                              RaidWindow* window = self.get();
+                              if (!window) return;
+                              window->buying_ = false;
+                              if (answer.status == CommandResult::Status::Done) return window->BeginRaidBattle();
+                              // Spent meanwhile (another device session or process): the window
+                              // shows the wait, and a press now offers a bought attack.
+                              if (answer.status != CommandResult::Status::Refused) return;
+                              if (const auto last = RaidFreeAttack::Last(answer)) window->SetAttacksLeft(now - *last);
+                          });
+    });
 }
 
 void RaidWindow::BuyTokenAttack() {
@@ -212,7 +237,6 @@ void RaidWindow::BeginRaidBattle() {
         BattleSystem::SetMission(self->mission);
         if (self->tokenAttack) return;
         self->attacksLeft = std::max(0, self->attacksLeft - 1);
-        ServerTime::SaveToMetadata("last_raid", 0, {});
         if (NotificationManager::Instance) {
             NotificationManager::Instance->CreateNotification(
                 NotificationManager::Kind::Raid,

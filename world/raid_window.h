@@ -15,8 +15,8 @@
 class Leaderboard;
 class OnlineRaidRewards;
 
-// One free attack every 12 hours (counted on the server's clock from the user document's
-// "metadata.last_raid"), and up to three bought ones for 75 tokens each until the free one
+// One free attack every 12 hours (spent on the server's clock in the user document's
+// "metadata.last_raid" by one command), and up to three bought ones for 75 tokens each until the free one
 // comes back. A bought attack starts only once its spend has been written. Main thread only.
 class RaidWindow : public engine::Behaviour {
 public:
@@ -59,11 +59,13 @@ public:
 
     void SetData(const std::string& documentName, MissionData raidMission, int battleBackId, const std::string& icon,
                  const std::string& name, int hp, int maxHp);
-    // The time since the last free attack, on the server's clock; a first raider's
-    // "last_raid" is written 24 hours back first.
+    // The time since the last free attack, on the server's clock; a first raider's is 24 hours.
     void GetDateTimeDifferenceSinceLastRaid(std::function<void(GameUtility::TimeSpan)> callback);
     void SetAttacksLeft(GameUtility::TimeSpan sinceLastRaid);
     void StartRaid();
+    // The free attack spent on the server's clock (RaidFreeAttack), then the battle; refused
+    // when it was spent meanwhile, which the window then shows.
+    void SpendFreeAttack();
     void BuyTokenAttack();
     void BeginRaidBattle();
     void ShowLeaderboard();

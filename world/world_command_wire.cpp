@@ -17,6 +17,7 @@
 #include "world/canvas_expedition.h"
 #include "world/expedition_ledger.h"
 #include "world/ninja_tower_screen.h"
+#include "world/raid_free_attack.h"
 #include "world/raid_reward_claim.h"
 
 namespace {
@@ -55,8 +56,18 @@ std::optional<docdb::Document> ExpeditionStart::Params() const {
     return docdb::Document{{"now", WireParams::TimeValue(now_)}};
 }
 
+std::optional<docdb::Document> RaidFreeAttack::Params() const {
+    return docdb::Document{{"now", WireParams::TimeValue(now_)}};
+}
+
 void RegisterWorldCommandWire() {
     using Made = CommandWire::Made;
+    // An attack at a time of the device's choosing would bring the next free one early.
+    CommandWire::Register(CommandKind::RaidFreeAttack, [](const docdb::Document& params, const CommandCaller& caller) -> Made {
+        WireParams p(params);
+        const auto now = p.Time("now", caller.now);
+        return p.Make(std::make_shared<const RaidFreeAttack>(OwnPath(caller), now));
+    });
     CommandWire::Register(CommandKind::ExpeditionFirstVisit, [](const docdb::Document& params, const CommandCaller& caller) -> Made {
         WireParams p(params);
         const auto now = p.Time("now", caller.now);

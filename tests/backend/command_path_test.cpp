@@ -39,6 +39,7 @@
 #include "social/mail_operations.h"
 #include "world/expedition_ledger.h"
 #include "world/ninja_tower_screen.h"
+#include "world/raid_free_attack.h"
 #include "world/raid_reward_claim.h"
 
 using namespace testing_support;
@@ -653,6 +654,11 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildBandits>("o_" + id, kNoon); },
      guild_refusal::kNotInGuild, "bandits.stamina", 10, "guilds/g_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A first raider's free attack writes its time beside the rest of the metadata; a second
+    // spend in the same twelve hours is refused.
+    {CommandKind::RaidFreeAttack, {{"users/{user}", {{"metadata", docdb::Map{{"ninja_tower_energy", 3}}}}}},
+     [](const std::string& id) { return std::make_shared<const RaidFreeAttack>("users/" + id, kNoon); }, {}, "",
+     "metadata.ninja_tower_energy", 3, "users/{user}", [](const CommandResult&) { return true; }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {

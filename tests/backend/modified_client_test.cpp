@@ -179,6 +179,13 @@ std::vector<Attempt> Attempts() {
          {Hello(kAki, kAkiUser), Run("expedition_claim", Card({{"gold", 100}}), kAccepted),
           Run("expedition_claim", Card({{"gold", 100}}), kRefused)},
          {aki}},
+        {"a free raid attack spent twice, or at a time of the device's choosing",
+         {Hello(kAki, kAkiUser),
+          Run("raid_free_attack", {{"now", docdb::Timestamp::FromDateTime(docdb::Timestamp::Now().ToDateTime() - std::chrono::hours(13))}},
+              kRefused),
+          Run("raid_free_attack", {{"now", docdb::Timestamp::Now()}}, kAccepted),
+          Run("raid_free_attack", {{"now", docdb::Timestamp::Now()}}, kRefused)},
+         {aki}},
 
         {"a star reward claimed twice",
          {Hello(kAki, kAkiAlt), Run("purchase", StarReward(1), kAccepted), Run("purchase", StarReward(1), kRefused)},

@@ -244,44 +244,5 @@ INSTANTIATE_TEST_SUITE_P(Spans, TimeDifferenceTest,
                                            SpanCase{"Same", {}, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ServerTimeTest, SaveToMetadataKeepsTheOtherFields) {
-    PlayAs("user_abc");
-    ASSERT_TRUE(store->Set("users/user_abc", {{"metadata", docdb::Map{{"reward_rolls", 5}}}}).ok());
-    HostCloudFunctions(Utc(2024, 3, 1, 10, 30, 0, 400000));
-    bool updated = false;
-    ServerTime::SaveToMetadata("last_mt_vizodu_hunt", 24, [&] { updated = true; });
-    EXPECT_TRUE(Until([&] { return updated; }));
-    const docdb::Document doc = *store->Get("users/user_abc").value.data;
-    const docdb::Value* stored = docdb::FindPath(doc, "metadata.last_mt_vizodu_hunt");
-    ASSERT_TRUE(stored && stored->if_timestamp());
-    EXPECT_EQ(GameUtility::TimestampToDateTime(*stored->if_timestamp()), Utc(2024, 3, 2, 10, 30, 0));
-    EXPECT_EQ(docdb::FindPath(doc, "metadata.reward_rolls")->ToInt32(), 5);
-
-    std::optional<docdb::Document> reloaded;
-    ServerTime::SaveAndReloadUser("last_used", -2, [&](docdb::Document fields) { reloaded = fields; });
-    EXPECT_TRUE(Until([&] { return reloaded.has_value(); }));
-    EXPECT_EQ(docdb::FindPath(*reloaded, "metadata.last_used")->ToDateTime(), Utc(2024, 3, 1, 8, 30, 0));
-    EXPECT_TRUE(docdb::FindPath(*reloaded, "metadata.last_mt_vizodu_hunt"));
-}
-
-TEST_F(ServerTimeTest, FractionalHoursAndAFailedWrite) {
-    PlayAs("user_abc");
-    HostCloudFunctions(Utc(2024, 3, 1, 10, 0, 0));
-    bool updated = false;
-    ServerTime::SaveToMetadata("next", 1.5, [&] { updated = true; });
-    EXPECT_TRUE(Until([&] { return updated; }));
-    EXPECT_EQ(docdb::FindPath(*store->Get("users/user_abc").value.data, "metadata.next")->ToDateTime(),
-              Utc(2024, 3, 1, 11, 30, 0));
-
-    docdb::FailureRule rule;
-    rule.ops = docdb::kOpMerge;
-    store->InjectFailure(rule);
-    updated = false;
-    ServerTime::SaveToMetadata("next", 1, [&] { updated = true; });
-    EXPECT_TRUE(Until([&] { return ErrorShown(); }));
-    EXPECT_EQ(ShownCode(), CodeOf(ErrorCode::FBFS_CantUpdateUser));
-    EXPECT_FALSE(updated);
-}
-
 }  // namespace
 }  // namespace backend_test

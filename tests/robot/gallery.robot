@@ -1,7 +1,7 @@
 # The Special Jounin exam's shooting gallery in the window, taken by a level-60 Jounin who has
-# passed its first three stages (gallery.seed.json): the dummies are shot down until the
-# first stage is cleared, then left standing until one explodes and a heart is lost, and the
-# run is given up, which records nothing and brings the village back.
+# passed its first three stages (gallery.seed.json): the first dummies are left standing until
+# they explode and a heart is lost, the rest are shot down until the first stage is cleared,
+# and the run is given up before the second, which records nothing and brings the village back.
 # The player robot plays it in the window (see platform/sdl/robot.h); every step:
 # action | widget path | argument | the screens open once it has settled [| expected faults].
 
@@ -35,13 +35,10 @@ end      | intro                                 |           | *
 shows    | MinigameFps/Bg/DummyCount                         | 0/5       | *
 click    | Instructions/BtnStart                 |           | *
 
-# The first stage: every normal dummy shot as it stands up, until the stage is cleared.
-tap      | SpawnPoints/*/DummyNormal             | until     | hub+specialexam+fps+welldone
-
-# The second stage: the dummies are left alone until one explodes.
+# The first stage: its first dummies are left standing until they explode and a heart goes;
+# then every normal dummy is shot as it stands up, until the stage is cleared. (Left alone
+# in a later stage, whole waves explode at once and take every heart.)
 loop     | wait                                  | 400       | hub+specialexam+fps+dummy+heartlost
-case     | wait                                  |           | hub+specialexam+fps+welldone
-wait     |                                       |           | *
 case     | wait                                  |           | hub+specialexam+fps
 wait     |                                       |           | *
 case     | wait                                  |           | hub+specialexam+fps+dummy
@@ -49,9 +46,10 @@ wait     |                                       |           | *
 case     | wait                                  |           | hub+specialexam+fps+heartlost
 wait     |                                       |           | *
 end      | wait                                  |           | *
-shows    | MinigameFps/Bg/DummyCount                         | /8        | *
+tap      | SpawnPoints/*/DummyNormal             | until     | hub+specialexam+fps+welldone+heartlost
 
-# Giving up is the run's failure: the proctor's verdict, the curtain, and the village again.
+# Between the stages no dummy stands: the run is given up there. Giving up is the run's
+# failure: the proctor's verdict, the curtain, and the village again.
 click    | MinigameFps/Bg/BtnGiveUp                       |           | *
 loop     | failed                                | 12        | hub+village
 case     | failed                                |           | hub+specialexam+fps+heartlost+dialogue

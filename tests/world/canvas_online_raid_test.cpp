@@ -82,14 +82,36 @@ TEST_F(OnlineRaidTest, TheFreeAttackComesBackTwelveServerHoursAfterTheLast) {
     }
 }
 
-TEST_F(OnlineRaidTest, AFirstRaiderFindsTheFreeAttack) {
+// The free attack is spent by one write on the server's clock: a first raider's opening
+// writes nothing, the spend starts the twelve hours, and an attack spent meanwhile elsewhere
+// (another session of the account) starts no battle but shows the wait.
+TEST_F(OnlineRaidTest, TheFreeAttackIsSpentOnceOnTheServerClock) {
+    SaveManager::Instance->data->recruits.clear();
     Raid(0);
     ASSERT_TRUE(Open());
-    EXPECT_EQ(raid->raidWindow->attacksLeftLabel->text, "1/1");
-    const docdb::Document user = UserDoc();
-    const docdb::Value* written = docdb::FindPath(user, "metadata.last_raid");
-    ASSERT_NE(written, nullptr);
-    EXPECT_NE(written->if_timestamp(), nullptr);
+    RaidWindow* w = raid->raidWindow;
+    EXPECT_EQ(w->attacksLeftLabel->text, "1/1");
+    EXPECT_EQ(docdb::FindPath(UserDoc(), "metadata.last_raid"), nullptr) << "opening the window spends nothing";
+    w->StartRaid();
+    ASSERT_TRUE(Until([&] { return docdb::FindPath(UserDoc(), "metadata.last_raid") != nullptr; }));
+    Settle();
+    EXPECT_EQ(docdb::FindPath(UserDoc(), "metadata.last_raid")->ToDateTime(),
+              GameUtility::DateTime{std::chrono::seconds(serverSeconds.load())});
+    raid->gameObject()->SetActive(false);
+    Frames(2);
+
+    LastRaid(13h);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(w->attacksLeftLabel->text, "1/1");
+    LastRaid(1h);  // spent from another session while the window was open
+    w->StartRaid();
+    ASSERT_TRUE(Until([&] { return w->attacksLeftLabel->text == "0/1"; }));
+    Settle();
+    EXPECT_FALSE(PopupShown()) << "a refused spend starts no battle and asks nothing";
+    EXPECT_EQ(w->timeLeftText, "10h : 59m");
+    w->StartRaid();
+    ASSERT_TRUE(Until([&] { return PopupShown(); }));
+    EXPECT_NE(Popup().find("Spend 75 Tokens"), std::string::npos) << "the next press offers a bought attack";
 }
 
 TEST_F(OnlineRaidTest, ATokenAttackIsGrantedOnlyOnceItsSpendIsWritten) {
