@@ -47,10 +47,11 @@ wait     |                                       |           | *
 case     | hit                                   |           | hub+specialexam+runner
 wait     |                                       |           | *
 end      | hit                                   |           | *
-see      | MinigameRunner/Content/Life/Heart2    |           | *
 
 # Giving up is the run's failure: the proctor's verdict, the curtain, and the village again.
+# Given up at once, the run lost one heart; what comes at the figure after costs none.
 click    | MinigameRunner/Content/BtnGiveUp      |           | *
+see      | MinigameRunner/Content/Life/Heart2    |           | *
 loop     | failed                                | 12        | hub+village
 case     | failed                                |           | hub+specialexam+runner+runfailed+heartlost+dialogue
 click    | CanvasDialogue/Bg                     |           | *
@@ -61,7 +62,7 @@ wait     |                                       |           | *
 end      | failed                                |           | *
 wait     |                                       |           | hub+village
 
-# Nothing was recorded: the runner's chapter is still locked.
+# Nothing was recorded: the chapter the runner's pass opens is still locked.
 click    | VillageScreen/RankProgress            |           | *
 see      | BtnChapter2/Lock                      |           | *
 click    | SpecialJouninExam/CanvasSummary/BtnClose |        | hub+village
