@@ -281,6 +281,7 @@ void Robot::StartStep() {
     started_ = true;
     phase_ = Phase::Start;
     phaseStart_ = Now();
+    answered_.clear();
     const ui::RobotStep& step = script_.steps[current_];
     Say("step " + std::to_string(current_ + 1) + ": " + step.action + " " + step.target +
         (step.argument.empty() ? "" : " \"" + step.argument + "\"") + " -> " +
@@ -398,6 +399,28 @@ void Robot::BeforeFrame(bool quitRequested) {
             }
             return next(Phase::Release);
         }
+        if (step.action == "react") {
+            if (open == step.expected) return next(Phase::Settling);
+            std::string why;
+            const std::optional<ui::RobotReflex> reflex = ui::RobotReflex::Parse(step.target, step.argument, why);
+            if (!reflex) return Fail(why);
+            const ui::RobotReaction reaction = ui::ReactTo(*reflex, answered_);
+            // Nothing near, or its control held back: the next frame looks again, on the step's one clock.
+            if (!reaction.object || !reaction.aim.point) {
+                if (Expired())
+                    Fail(reaction.object ? reaction.aim.problem
+                                         : "expected " + Describe(step.expected) + ", on screen " + Describe(open));
+                return;
+            }
+            answered_.push_back(reaction.object->ref());
+            Say("  " + reaction.object->name() + " comes near: " + reaction.control);
+            SDL_Rect px = hooks_.toWindow(ui::Rect{reaction.aim.point->x, reaction.aim.point->y, 1, 1});
+            aim_ = {px.x, px.y};
+            PushMouse(SDL_MOUSEMOTION, aim_.x, aim_.y);
+            PushMouse(SDL_MOUSEBUTTONDOWN, aim_.x, aim_.y);
+            phase_ = Phase::Release;
+            return;
+        }
         if (step.action == "dump") {
             DumpTree();
             return next(Phase::Settling);
@@ -499,7 +522,7 @@ void Robot::BeforeFrame(bool quitRequested) {
     }
     case Phase::Release:
         PushMouse(SDL_MOUSEBUTTONUP, aim_.x, aim_.y);
-        if (step.action == "tap" && step.argument == "until") {
+        if ((step.action == "tap" && step.argument == "until") || step.action == "react") {
             // The next target, on the step's own clock.
             phase_ = Phase::Start;
             return;

@@ -109,6 +109,8 @@ private:
     // The key of this text was pressed (keyof); the step waits for it to go.
     engine::Ref<engine::GameObject> pressed_;
     std::optional<std::size_t> loopChoice_;
+    // What a `react` step has pressed a control for: each thing is answered once.
+    std::vector<engine::Ref<engine::GameObject>> answered_;
     // What `note` steps kept, by name; and the last text noted, with whether its target has
     // gone since (then the same text shown again is new).
     std::map<std::string, std::string> notes_;

@@ -2,6 +2,7 @@
 #include "ui/robot_script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "engine/camera2d.h"
 #include "engine/engine.h"
 #include "engine/hit_area.h"
+#include "engine/transform2d.h"
 #include "ui/drag_drop.h"
 #include "ui/pointer.h"
 #include "ui/rect_transform.h"
@@ -67,7 +69,7 @@ bool ControlInteractable(const engine::GameObject* o) {
 const std::set<std::string>& Actions() {
     static const std::set<std::string> actions{"wait", "click", "refused", "clickat", "type", "key",  "keyof", "tap",
                                                "drag",    "saved", "see", "gone",    "shows",   "dump", "loop", "case",  "end",
-                                               "idle", "peer", "peerwait", "peerstop", "note"};
+                                               "idle", "peer", "peerwait", "peerstop", "note", "react"};
     return actions;
 }
 
@@ -167,6 +169,10 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
             return bad("keyof takes no argument or \"all\"");
         if (step.action == "tap" && !step.argument.empty() && step.argument != "until")
             return bad("tap takes no argument or \"until\"");
+        if (step.action == "react") {
+            std::string why;
+            if (!RobotReflex::Parse(step.target, step.argument, why)) return bad(why);
+        }
         if (step.action == "loop") {
             if (openLoop >= 0) return bad("loops do not nest");
             char* end = nullptr;
@@ -321,32 +327,32 @@ bool NameMatches(const std::string& pattern, const std::string& name) {
 // The live child paths below `from` for names[i..], topmost first, into `out` (only the first
 // when `first`): "*" and a list of names "a,b" try every live child that fits, so
 // "Grid/*/Mark" finds the one cell that shows its mark; a plain name follows only the
-// topmost child of that name.
+// topmost child of that name, unless `everyNamed` (all the things of a kind in a field).
 void LiveBelow(engine::GameObject* from, const std::vector<std::string>& names, std::size_t i,
-               std::vector<engine::GameObject*>& out, bool first) {
+               std::vector<engine::GameObject*>& out, bool first, bool everyNamed = false) {
     if (i == names.size()) {
         out.push_back(from);
         return;
     }
-    const bool several = names[i] == "*" || names[i].find(',') != std::string::npos;
+    const bool several = everyNamed || names[i] == "*" || names[i].find(',') != std::string::npos;
     for (std::size_t c = from->childCount(); c-- > 0;) {
         engine::GameObject* child = from->child(c);
         if (!NameMatches(names[i], child->name()) || !Live(child)) continue;
         const std::size_t before = out.size();
-        LiveBelow(child, names, i + 1, out, first);
+        LiveBelow(child, names, i + 1, out, first, everyNamed);
         if (first && out.size() > before) return;
         if (!several) return;
     }
 }
 
-std::vector<engine::GameObject*> FindEveryLive(const std::string& path, bool first) {
+std::vector<engine::GameObject*> FindEveryLive(const std::string& path, bool first, bool everyNamed = false) {
     std::vector<engine::GameObject*> out;
     if (!engine::Engine::Exists() || path.empty()) return out;
     std::vector<std::string> names = Split(path, '/');
     engine::GameObject* found = nullptr;
     std::vector<engine::GameObject*> roots = engine::Engine::Current().RootsInDrawOrder();
     for (auto it = roots.rbegin(); it != roots.rend() && !found; ++it) found = TopmostNamed(*it, names[0]);
-    if (found) LiveBelow(found, names, 1, out, first);
+    if (found) LiveBelow(found, names, 1, out, first, everyNamed);
     return out;
 }
 }  // namespace
@@ -434,6 +440,51 @@ RobotAim AimAtReadyWorld(const std::string& path) {
         if (first.problem.empty()) first = aim;
     }
     return first;
+}
+
+std::optional<RobotReflex> RobotReflex::Parse(const std::string& target, const std::string& argument, std::string& error) {
+    RobotReflex reflex;
+    for (const std::string& rule : Split(target, ';')) {
+        const std::size_t arrow = rule.find('>');
+        Rule r;
+        if (arrow != std::string::npos) r = {Trim(rule.substr(0, arrow)), Trim(rule.substr(arrow + 1))};
+        if (r.object.empty() || r.control.empty() || r.control.find('>') != std::string::npos) {
+            error = "react takes rules \"OBJECT > CONTROL\" separated by ';'";
+            return std::nullopt;
+        }
+        reflex.rules.push_back(std::move(r));
+    }
+    std::istringstream words(argument);
+    std::string distance, extra;
+    words >> reflex.near >> distance >> extra;
+    char* end = nullptr;
+    const double d = std::strtod(distance.c_str(), &end);
+    if (reflex.near.empty() || distance.empty() || *end != '\0' || !(d > 0) || !extra.empty()) {
+        error = "react takes the object they come near and a distance above 0: \"NEAR DISTANCE\"";
+        return std::nullopt;
+    }
+    reflex.distance = static_cast<float>(d);
+    return reflex;
+}
+
+RobotReaction ReactTo(const RobotReflex& reflex, const std::vector<engine::Ref<engine::GameObject>>& answered) {
+    engine::GameObject* near = FindLive(reflex.near);
+    const auto* from = near ? near->GetComponent<engine::Transform2D>() : nullptr;
+    if (!from) return {};
+    const engine::Vec2 at = from->WorldPosition();
+    for (const RobotReflex::Rule& rule : reflex.rules) {
+        // Two of a kind may be on the way at once, the nearer one drawn first.
+        for (engine::GameObject* o : FindEveryLive(rule.object, false, true)) {
+            const bool done = std::any_of(answered.begin(), answered.end(),
+                                          [o](const engine::Ref<engine::GameObject>& a) { return a.get() == o; });
+            const auto* t = o->GetComponent<engine::Transform2D>();
+            if (done || !t) continue;
+            const engine::Vec2 p = t->WorldPosition();
+            if (std::hypot(p.x - at.x, p.y - at.y) > reflex.distance) continue;
+            return {o, rule.control, AimAt(rule.control)};
+        }
+    }
+    return {};
 }
 
 std::vector<std::string> DescribeLiveTree() {

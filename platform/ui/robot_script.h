@@ -59,9 +59,20 @@ namespace ui {
 // middle of a world object's hit area (a fighter), which no control may cover (with the
 // argument `until`, it taps every match whose hit area takes a tap as soon as it does, a
 // frame apart, until the step's screens are open: a player quick at a game of moving
-// targets); `drag` presses
+// targets); `react` presses a control the moment a world object comes near another (below);
+// `drag` presses
 // the target (a control or a Draggable), carries the pointer in small steps to the centre of
 // the object the argument names, holds it there a moment and lets go.
+//
+// A player quick at a game of dodging answers each thing that comes at them with its move:
+//
+//   react | OBJECT > CONTROL; OBJECT > CONTROL ... | NEAR DISTANCE | screens
+//
+// presses a rule's CONTROL (a path as `click` takes) as soon as a live match of its OBJECT (a
+// world path, where every object of a name counts, not only the topmost) comes within
+// DISTANCE world units of the object NEAR names, once for each match, until the step's
+// screens are open. A control the game holds back (covered, disabled) is
+// pressed the first frame it takes the press again, while the match is still near.
 //
 // A player remembers what a screen showed: `note | TEXT PATH | NAME` waits until the target
 // shows a new text (another than the last one noted, or the target went away and came back)
@@ -177,6 +188,29 @@ RobotAim AimAtWorld(const std::string& path);
 // The same for the first match of the path whose hit area takes a tap now (a target that
 // has risen), passing over the ones still rising or already struck.
 RobotAim AimAtReadyWorld(const std::string& path);
+
+// A `react` step's rules, read from its target and argument.
+struct RobotReflex {
+    struct Rule {
+        std::string object;
+        std::string control;
+    };
+    std::vector<Rule> rules;
+    std::string near;
+    float distance = 0;
+
+    // The reflex, or nullopt with what is wrong in `error`.
+    static std::optional<RobotReflex> Parse(const std::string& target, const std::string& argument, std::string& error);
+};
+// The press a reflex makes now: the first rule's match within reach that is not among
+// `answered`, with the aim at its control (no point while the control takes no press). No
+// object when nothing unanswered is near, or NEAR is not live.
+struct RobotReaction {
+    engine::GameObject* object = nullptr;
+    std::string control;
+    RobotAim aim;
+};
+RobotReaction ReactTo(const RobotReflex& reflex, const std::vector<engine::Ref<engine::GameObject>>& answered);
 
 // One line per live object below the roots, indented by depth, with its rectangle, its
 // controls and the start of its text: what a script writer needs to name a widget.

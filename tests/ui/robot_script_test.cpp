@@ -162,6 +162,15 @@ TEST(RobotScript, RefusesAScriptItCannotPlayAndSaysWhere) {
         {"a timeout of nothing", "timeout 0\nscreen hub Hub\nwait | | | hub\n", "a timeout in seconds"},
         {"two letters for a key", "screen hub Hub\nkey | ab | | hub\n", "one letter a to z"},
         {"a tap with another argument", "screen hub Hub\ntap | Field/Fighter | all | hub\n", "\"until\""},
+        {"a reaction without its control", "screen hub Hub\nreact | World/Pole | World/Runner 3 | hub\n",
+         "\"OBJECT > CONTROL\""},
+        {"a reaction with an empty rule", "screen hub Hub\nreact | World/Pole > BtnJump; | World/Runner 3 | hub\n",
+         "\"OBJECT > CONTROL\""},
+        {"a reaction near nothing", "screen hub Hub\nreact | World/Pole > BtnJump | | hub\n", "\"NEAR DISTANCE\""},
+        {"a reaction at no distance", "screen hub Hub\nreact | World/Pole > BtnJump | World/Runner 0 | hub\n",
+         "\"NEAR DISTANCE\""},
+        {"a reaction at a distance that is no number",
+         "screen hub Hub\nreact | World/Pole > BtnJump | World/Runner near | hub\n", "\"NEAR DISTANCE\""},
         {"keyof with another argument", "screen hub Hub\nkeyof | Hub/Letter | each | hub\n", "\"all\""},
         {"a loop without rounds", "screen hub Hub\nloop | l | | hub\ncase | l | | hub\nend | l | | *\n", "most rounds"},
         {"a loop of no rounds", "screen hub Hub\nloop | l | 0 | hub\ncase | l | | hub\nend | l | | *\n", "most rounds"},
@@ -406,6 +415,73 @@ TEST_F(RobotLookupTest, ADraggableTakesThePressUnlessSwitchedOff) {
     EXPECT_TRUE(AimAt("Token").point) << AimAt("Token").problem;
     drag->interactable = false;
     EXPECT_NE(AimAt("Token").problem.find("is disabled"), std::string::npos) << AimAt("Token").problem;
+}
+
+// A reflex answers the first unanswered thing within reach with its rule's control, and waits
+// while that control is held back; a thing of a kind drawn under a newer one still counts.
+TEST_F(RobotLookupTest, AReflexPressesTheControlOfTheFirstUnansweredThingWithinReach) {
+    auto* field = engine::GameObject::Create("World");
+    field->AddComponent<engine::Transform2D>();
+    auto place = [field](const char* name, engine::Vec2 at) {
+        auto* o = engine::GameObject::Create(name, field);
+        o->AddComponent<engine::Transform2D>()->localPosition = at;
+        return o;
+    };
+    place("Runner", {-6, -3});
+    auto* nearPole = place("Pole", {-3, -3});
+    place("Pole", {8, -3});  // drawn on top, still far
+    auto* bomb = place("Bomb", {-4, -1});
+    auto* actions = build::Fill(nullptr, "Actions");
+    build::TextButton(actions, "BtnJump", {-300, 0, 200, 100}, "Jump", build::palette::kAccent, 30);
+    build::TextButton(actions, "BtnSlide", {300, 0, 200, 100}, "Slide", build::palette::kAccent, 30);
+    auto* blocker = build::Fill(actions, "Blocker");
+    blocker->AddComponent<Image>()->color = {0, 0, 0, 0.25f};
+    blocker->SetActive(false);
+
+    std::string error;
+    auto reflex = RobotReflex::Parse("World/Pole > Actions/BtnJump; World/Bomb > Actions/BtnSlide", "World/Runner 3.5", error);
+    ASSERT_TRUE(reflex) << error;
+    std::vector<engine::Ref<engine::GameObject>> answered;
+    struct Case {
+        const char* name;
+        void (*change)(engine::GameObject* blocker);
+        bool answerIt;
+        const char* object;   // empty: nothing to answer
+        const char* control;
+        bool pressable;
+    } cases[] = {
+        {"the nearer pole, under the far one", [](engine::GameObject*) {}, true, "Pole", "Actions/BtnJump", true},
+        {"the bomb once the pole is answered", [](engine::GameObject*) {}, false, "Bomb", "Actions/BtnSlide", true},
+        {"the bomb, its control covered", [](engine::GameObject* b) { b->SetActive(true); }, false, "Bomb",
+         "Actions/BtnSlide", false},
+        {"the bomb again once uncovered", [](engine::GameObject* b) { b->SetActive(false); }, true, "Bomb",
+         "Actions/BtnSlide", true},
+        {"nothing once both are answered", [](engine::GameObject*) {}, false, "", "", false},
+    };
+    for (const Case& c : cases) {
+        c.change(blocker);
+        RobotReaction reaction = ReactTo(*reflex, answered);
+        if (*c.object == '\0') {
+            EXPECT_EQ(reaction.object, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(reaction.object, nullptr) << c.name;
+        EXPECT_EQ(reaction.object, std::string(c.object) == "Pole" ? nearPole : bomb) << c.name;
+        EXPECT_EQ(reaction.control, c.control) << c.name;
+        EXPECT_EQ(reaction.aim.point.has_value(), c.pressable) << c.name << ": " << reaction.aim.problem;
+        if (!c.pressable) {
+            EXPECT_NE(reaction.aim.problem.find("covered by Actions/Blocker"), std::string::npos) << c.name;
+        }
+        if (c.answerIt) answered.push_back(reaction.object->ref());
+    }
+    // Reach is the straight distance: 3 across and 2 up is beyond 3.5.
+    bomb->GetComponent<engine::Transform2D>()->localPosition = {-3, -1};
+    EXPECT_EQ(ReactTo(*reflex, {nearPole->ref()}).object, nullptr);
+    bomb->GetComponent<engine::Transform2D>()->localPosition = {-3.5f, -2};
+    EXPECT_EQ(ReactTo(*reflex, {nearPole->ref()}).object, bomb);
+    reflex = RobotReflex::Parse("World/Pole > Actions/BtnJump", "World/Nobody 3.5", error);
+    ASSERT_TRUE(reflex) << error;
+    EXPECT_EQ(ReactTo(*reflex, {}).object, nullptr) << "no reach without the thing they come near";
 }
 
 }  // namespace
