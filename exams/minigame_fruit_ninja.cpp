@@ -6,17 +6,14 @@
 #include <memory>
 #include <utility>
 
-#include "backend/command_path.h"
-#include "backend/firebase_manager.h"
-#include "backend/user_change_command.h"
 #include "content/template.h"
 #include "data/text_format.h"
-#include "data/wallet.h"
 #include "engine/camera2d.h"
 #include "engine/hit_area.h"
 #include "engine/main_thread.h"
 #include "engine/sprite_renderer.h"
 #include "exams/exam_commands.h"
+#include "exams/minigame_token_spend.h"
 #include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
@@ -27,10 +24,6 @@ namespace {
 bool NameHas(std::string name, std::string_view part) {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     return name.find(part) != std::string::npos;
-}
-
-void HideLoading() {
-    if (GameManager::Instance) GameManager::Instance->HideLoading();
 }
 
 }  // namespace
@@ -318,47 +311,23 @@ void MinigameFruitNinja::OutOfHealth() {
 
 void MinigameFruitNinja::Restore() {
     phase_ = Phase::Restoring;
-    if (GameManager::Instance) GameManager::Instance->ShowLoading("");
     engine::Ref<MinigameFruitNinja> self = RefAs(this);
     const int run = run_;
     auto live = [self, run]() -> MinigameFruitNinja* {
         MinigameFruitNinja* game = self.get();
         return game && game->run_ == run && game->phase_ == Phase::Restoring ? game : nullptr;
     };
-    auto command = std::make_shared<const FixedSpend>(FirebaseManager::OwnUserId(), kHeartsSale, HeartsSale());
-    CommandPath::Post(command, [live](const CommandResult& answer) {
-        HideLoading();
-        if (answer.status == CommandResult::Status::Refused) {
-            if (!OverlayManager::Instance) {
-                if (MinigameFruitNinja* game = live()) game->Fail();
-                return;
-            }
-            OverlayManager::Instance->ShowConfirmation(
-                answer.reason.empty() ? kNotEnoughTokens : answer.reason,
-                [live] {
-                    if (MinigameFruitNinja* game = live()) game->Fail();
-                },
-                {}, true);
-            return;
-        }
-        // A failed write has shown the error screen; the run ends as it would on a refusal.
-        if (answer.status == CommandResult::Status::Failed) {
+    SpendOnMinigame(
+        kHeartsSale, HeartsSale(), kRestoreReason, kNotEnoughTokens,
+        [live] {
+            MinigameFruitNinja* game = live();
+            if (!game) return;
+            game->SetHearts(true);
+            game->NextRound();
+        },
+        [live] {
             if (MinigameFruitNinja* game = live()) game->Fail();
-            return;
-        }
-        const docdb::Document balances = UserChangeCommand::WrittenBalances(answer.result);
-        if (const docdb::Value* token = docdb::FindField(balances, "token")) {
-            if (CanvasFunds::Instance) CanvasFunds::Instance->SetToken(token->ToInt32());
-            if (FirebaseManager::Instance) {
-                FirebaseManager::Instance->AddUserLog(kRestoreReason, CanvasFunds::kTokenLogType, -kRestorePrice,
-                                                      token->ToInt32());
-            }
-        }
-        MinigameFruitNinja* game = live();
-        if (!game) return;
-        game->SetHearts(true);
-        game->NextRound();
-    });
+        });
 }
 
 // ---- The result --------------------------------------------------------------------------------
