@@ -142,6 +142,12 @@ enum class CommandKind {
     GuildAnnouncement,
     // A guild's bandit group: a new one when none looms, and an expired one's theft, once.
     GuildBandits,
+    // A guild enlisted for the war season by an officer before its window, its war counts reset.
+    GuildWarEnlist,
+    // A member's paid attack on another enlisted guild inside the war window.
+    GuildWarAttack,
+    // A war battle's outcome settled once: the attacker's points and the defeated posts' stamina.
+    GuildWarSettle,
 };
 
 struct CommandKindInfo {
