@@ -2,7 +2,6 @@
 // own and every award and drain is drawn here, so a caller names only which guild, which
 // battle, its outcome and the defenders it defeated.
 #include <memory>
-#include <random>
 
 #include "backend/command_wire.h"
 #include "guild/guild_war_commands.h"
@@ -10,12 +9,6 @@
 namespace {
 
 constexpr std::size_t kMaxAttackId = 64;
-
-// The server decodes on its connection threads: each keeps a source of its own.
-engine::Random& ThreadRandom() {
-    thread_local engine::Random random{(static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}()};
-    return random;
-}
 
 }  // namespace
 
@@ -46,7 +39,7 @@ void RegisterGuildWarCommandWire() {
         const std::string guild = p.Id("guild");
         const std::string target = p.Id("target");
         return p.Make(std::make_shared<const GuildWarAttack>(attack, guild, target, caller.now,
-                                                             GuildWarDraws::Draw(ThreadRandom()), caller.userId));
+                                                             GuildWarDraws::For(attack), caller.userId));
     });
     CommandWire::Register(CommandKind::GuildWarSettle, [](Params params, const CommandCaller& caller) -> Made {
         WireParams p(params);

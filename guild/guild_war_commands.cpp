@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <random>
 #include <utility>
 
 #include "data/guild_position.h"
 #include "guild/guild_activity_lines.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_store_names.h"
-#include "shell/game_utility.h"
 
 namespace {
 
@@ -96,7 +97,9 @@ std::vector<int> GuildWarRules::StandingPosts(const docdb::Document& guild) {
     return posts;
 }
 
-GuildWarDraws GuildWarDraws::Draw(engine::Random& random) {
+GuildWarDraws GuildWarDraws::For(const std::string& attackId) {
+    static const std::uint64_t key = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    engine::Random random(key ^ std::hash<std::string>{}(attackId));
     GuildWarDraws d;
     d.instant = random.Range(GuildWarRules::kWinMin, GuildWarRules::kWinMax);
     d.win = random.Range(GuildWarRules::kWinMin, GuildWarRules::kWinMax);
@@ -286,7 +289,7 @@ void GuildWarOperations::Enlist(const std::string& guildId, docdb::Timestamp::Da
 
 void GuildWarOperations::Attack(const std::string& attackId, const std::string& guildId, const std::string& targetId,
                                 docdb::Timestamp::DateTime now, CommandDone done) {
-    CommandPath::Post(std::make_shared<const GuildWarAttack>(attackId, guildId, targetId, now, GuildWarDraws::Draw(GameUtility::Random())),
+    CommandPath::Post(std::make_shared<const GuildWarAttack>(attackId, guildId, targetId, now, GuildWarDraws::For(attackId)),
                       std::move(done));
 }
 

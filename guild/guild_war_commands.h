@@ -109,8 +109,10 @@ struct GuildWarDraws {
     int fall = GuildWarRules::kFallMin;
     std::array<int, GuildWarRules::kPosts> drains{GuildWarRules::kDrainMin, GuildWarRules::kDrainMin,
                                                    GuildWarRules::kDrainMin};
-    // Every draw within its bounds.
-    static GuildWarDraws Draw(engine::Random& random);
+    // Every draw within its bounds, the same for one attack id within one process (a dry run
+    // and its real run agree), from a key of the process's own that a caller cannot know, so
+    // no attack id is better than another.
+    static GuildWarDraws For(const std::string& attackId);
 };
 
 // The signed-in member of an enlisted guild attacks another enlisted guild while the window
