@@ -40,7 +40,9 @@ TEST_F(GuildWarRacePeer, PeerProcessSettlesEveryRoundsBattle) {
         ASSERT_TRUE(UntilReal([&] { return answer.has_value(); })) << "round " << round;
         EXPECT_NE(answer->status, CommandResult::Status::Failed) << answer->reason;
         if (answer->status == CommandResult::Status::Done) peer->Report("settled " + std::to_string(round));
-        if (answer->status == CommandResult::Status::Refused) EXPECT_EQ(answer->reason, GuildWarRules::kSettled);
+        if (answer->status == CommandResult::Status::Refused) {
+            EXPECT_EQ(answer->reason, GuildWarRules::kSettled);
+        }
     }
 }
 
