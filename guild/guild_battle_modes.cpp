@@ -91,7 +91,10 @@ BattleModeHooks GuildWarHooks() {
         };
     };
     h.opened = attachFall;
-    h.stageStarted = attachFall;
+    h.stageStarted = [attachFall](BattleSystem& system) {
+        attachFall(system);
+        GuildWarBattle::Track(system);
+    };
     h.resultPanel = [](BattleSystem&) {
         if (BattleScreen* screen = Screen(); screen && screen->canvasGuildWarComplete) screen->canvasGuildWarComplete->Show();
     };

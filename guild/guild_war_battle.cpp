@@ -12,13 +12,27 @@
 #include "guild/guild_war_info.h"
 #include "shell/overlay_manager.h"
 
+namespace {
+// The defenders of the battle under way. Main thread only.
+std::vector<std::pair<engine::Ref<PlayerAi>, std::string>>& Tracked() {
+    static std::vector<std::pair<engine::Ref<PlayerAi>, std::string>> tracked;
+    return tracked;
+}
+}  // namespace
+
+void GuildWarBattle::Track(BattleSystem& system) {
+    Tracked().clear();
+    for (Character* fighter : system.fighters) {
+        auto* ai = dynamic_cast<PlayerAi*>(fighter);
+        if (ai && !ai->isAlly && !ai->userId.empty()) Tracked().emplace_back(ai->RefAs(ai), ai->userId);
+    }
+}
+
 std::vector<std::string> GuildWarBattle::DefeatedDefenders() {
     std::vector<std::string> defeated;
-    if (!BattleSystem::Instance) return defeated;
-    for (Character* fighter : BattleSystem::Instance->fighters) {
-        auto* ai = dynamic_cast<PlayerAi*>(fighter);
-        if (!ai || ai->isAlly || !ai->isDead || ai->userId.empty()) continue;
-        if (defeated.size() < static_cast<std::size_t>(GuildWarRules::kPosts)) defeated.push_back(ai->userId);
+    for (const auto& [ai, userId] : Tracked()) {
+        if ((ai && !ai->isDead) || defeated.size() >= static_cast<std::size_t>(GuildWarRules::kPosts)) continue;
+        defeated.push_back(userId);
     }
     return defeated;
 }
@@ -30,7 +44,9 @@ void GuildWarBattle::Settle(bool won, std::function<void(std::optional<int>)> do
         return;
     }
     const std::string attackId = war->attackId;
-    GuildWarOperations::Settle(attackId, GuildStatus::GuildId, war->targetGuildId, won, DefeatedDefenders(),
+    std::vector<std::string> defeated = DefeatedDefenders();
+    Tracked().clear();
+    GuildWarOperations::Settle(attackId, GuildStatus::GuildId, war->targetGuildId, won, std::move(defeated),
                                [attackId, done = std::move(done)](const CommandResult& answer) {
                                    GuildWarInfo* info = GuildWarInfo::Instance;
                                    if (info && info->attackId == attackId && answer.status != CommandResult::Status::Failed) {

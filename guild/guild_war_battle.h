@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+class BattleSystem;
+
 struct GuildWarBattle {
     static constexpr const char* kFell = "You fell from the war.\nGot {0} war points.";
 
-    // The defenders the battle has defeated: its AI fighters of the other side that are down.
+    // Keeps the defenders the stage set up, each with its stored character's id: the
+    // battle's own list may hold fighters destroyed since.
+    static void Track(BattleSystem& system);
+    // The defenders the battle has defeated: those tracked that are down or gone.
     static std::vector<std::string> DefeatedDefenders();
     // Settles the attack under way (GuildWarInfo::attackId) once: `done` gets the points it
     // paid, or none for a battle settled already, none under way or a failed write.

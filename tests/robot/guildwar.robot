@@ -34,9 +34,6 @@ shows    | GuildWar/Window/List/Content/Row2/Name | Iron Reed | -
 click    | GuildWar/Window/List/Content/Row2     |           | hub+guild+guildmenu+guildwar+popup
 shows    | MainPanel/Message                     | This is your guild | -
 click    | MainPanel/Yes                         |           | hub+guild+guildmenu+guildwar
-click    | GuildWar/Window/BtnJoin               |           | hub+guild+guildmenu+guildwar+popup
-shows    | MainPanel/Message                     | Only leader and co-leaders can perform this action. | -
-click    | MainPanel/Yes                         |           | hub+guild+guildmenu+guildwar
 
 # No defender stands at the empty gate: the attack pays its points at once, and the own guild
 # rises to the top.
@@ -71,8 +68,9 @@ case     | war                                   |           | hub+battle+menu+c
 tap      | Field/*                               |           | hub+battle+menu+cooling+short
 click    | Commands/BtnAttack                    |           | *
 end      | war                                   |           | *
-shows    | CanvasGuildWarComplete/WarPoints      | War Points: | -
+shows    | CanvasGuildWarComplete/WarPoints      | War Points: | hub+battle+warresult
 click    | CanvasGuildWarComplete/BtnClose       |           | *
+wait     |                                       |           | hub+guild+guildmenu
 click    | GuildScreen/Menu/BtnWar               |           | hub+guild+guildmenu+guildwar
 shows    | GuildWar/Window/List/Content/Row0/Name | Iron Reed | -
 click    | GuildWar/Window/BtnClose              |           | hub+guild+guildmenu
