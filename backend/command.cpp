@@ -132,6 +132,12 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::GuildBandits, "guild_bandits", std::nullopt, false, "Bandits of"},
     CommandKindInfo{CommandKind::RaidFreeAttack, "raid_free_attack", ErrorCode::FBFS_CantUpdateBossRaidData, true,
                     "Raid attack of"},
+    CommandKindInfo{CommandKind::GuildWarEnlist, "guild_war_enlist", ErrorCode::FBFS_CantEditGuild, false,
+                    "War enlistment of"},
+    CommandKindInfo{CommandKind::GuildWarAttack, "guild_war_attack", ErrorCode::FBFS_CantUpdateUser, true,
+                    "War attack by"},
+    // A settlement that could not be written is settled again when its battle's end comes back.
+    CommandKindInfo{CommandKind::GuildWarSettle, "guild_war_settle", std::nullopt, false, "War settlement of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

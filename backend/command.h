@@ -144,6 +144,12 @@ enum class CommandKind {
     GuildBandits,
     // The online raid's free attack spent on the own user document, once per 12 hours of server time.
     RaidFreeAttack,
+    // A guild enlisted for the war season by an officer before its window, its war counts reset.
+    GuildWarEnlist,
+    // A member's paid attack on another enlisted guild inside the war window.
+    GuildWarAttack,
+    // A war battle's outcome settled once: the attacker's points and the defeated posts' stamina.
+    GuildWarSettle,
 };
 
 struct CommandKindInfo {

@@ -9,6 +9,7 @@
 #include "battle/battle_mode_hooks.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
+#include "battle/player.h"
 #include "engine/time.h"
 #include "guild/canvas_guild_war_complete.h"
 #include "guild/canvas_village_raid_complete.h"
@@ -17,12 +18,14 @@
 #include "guild/guild_records.h"
 #include "guild/guild_screen.h"
 #include "guild/guild_status.h"
+#include "guild/guild_war_battle.h"
 #include "guild/guild_war_info.h"
 #include "hub/hub_navigation.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
+#include "ui/builder.h"
 
 namespace {
 BattleScreen* Screen() { return HubNavigation::Instance ? HubNavigation::Instance->battleScreen : nullptr; }
@@ -81,6 +84,17 @@ BattleModeHooks GuildWarHooks() {
     BattleModeHooks h;
     h.addFighters = AddDefenders;
     h.result = BattleSystem::Result::GuildWar;
+    // The player's fall settles the battle before the defeat goes on; an AI fighter's ends nothing.
+    const auto attachFall = [](BattleSystem&) {
+        Player::OnPlayerDeath = [](std::function<void()> onDone) {
+            if (onDone) GuildWarBattle::Fell(std::move(onDone));
+        };
+    };
+    h.opened = attachFall;
+    h.stageStarted = [attachFall](BattleSystem& system) {
+        attachFall(system);
+        GuildWarBattle::Track(system);
+    };
     h.resultPanel = [](BattleSystem&) {
         if (BattleScreen* screen = Screen(); screen && screen->canvasGuildWarComplete) screen->canvasGuildWarComplete->Show();
     };
@@ -167,8 +181,17 @@ void RegisterGuildBattleModes() {
     };
     BattleModeHooks::Register(BattleMode::Mission, map);
     BattleModeHooks::RegisterScreenPart("CanvasGuildWarComplete", [](engine::GameObject& root, BattleScreen& screen) {
-        screen.canvasGuildWarComplete =
-            BattleScreen::BuildResultPanel(root, "CanvasGuildWarComplete", "Guild War")->AddComponent<CanvasGuildWarComplete>();
+        engine::GameObject* panel = BattleScreen::BuildResultPanel(root, "CanvasGuildWarComplete", "Guild War");
+        screen.canvasGuildWarComplete = panel->AddComponent<CanvasGuildWarComplete>();
+        screen.canvasGuildWarComplete->warPoints =
+            ui::build::Label(panel, "WarPoints", {0, 0, 800, 80}, "", 44);
+        if (auto* close = panel->FindChild("BtnClose")) {
+            auto* button = close->GetComponent<ui::Button>();
+            button->onClick.RemoveAllListeners();
+            button->onClick.AddListener([war = screen.canvasGuildWarComplete->RefAs(screen.canvasGuildWarComplete)] {
+                if (war) war->BackToGuild();
+            });
+        }
         screen.resultPanels.push_back(screen.canvasGuildWarComplete->gameObject());
     });
     BattleModeHooks::RegisterScreenPart("CanvasVillageRaidComplete", [](engine::GameObject& root, BattleScreen& screen) {

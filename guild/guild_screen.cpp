@@ -11,6 +11,7 @@
 #include "engine/debug_log.h"
 #include "guild/canvas_edit_guild_info.h"
 #include "guild/canvas_guild_storage.h"
+#include "guild/canvas_guild_leaderboard.h"
 #include "guild/canvas_guild_list.h"
 #include "guild/canvas_onigiri_provisions.h"
 #include "guild/guild_activity_panel.h"
@@ -232,6 +233,10 @@ void GuildScreen::OpenStorage() {
     storagePanel->Open();
 }
 
+void GuildScreen::OpenWar() {
+    if (warPanel) warPanel->Open();
+}
+
 void GuildScreen::AddActivity(std::string line) {
     const std::string guildId = GuildStatus::GuildId;
     auto self = RefAs(this);
@@ -431,6 +436,9 @@ void GuildScreen::RegisterTemplate() {
             if (GuildStatus::position < GuildPosition::Elder) return Notice(guild_refusal::kElderRight);
             s->createGuildAnnouncement->gameObject()->SetActive(true);
         });
+        Btn(menuObject, "BtnWar", {-330, 240, 300, 70}, "Guild War", [screen] {
+            if (GuildScreen* s = screen()) s->OpenWar();
+        });
         Btn(menuObject, "BtnLeave", {0, 240, 300, 70}, "Leave Guild", [screen] {
             GuildScreen* s = screen();
             if (!s) return;
@@ -456,6 +464,7 @@ void GuildScreen::RegisterTemplate() {
         guildScreen->activityPanel->gameObject()->SetActive(false);
         logShade->panel = guildScreen->activityPanel->gameObject();
         logShade->gameObject()->SetActive(false);
+        guildScreen->warPanel = CanvasGuildLeaderboard::Build(&root);
         guildScreen->canvasGuildList = list;
         guildScreen->guildInfo = list->guildInfo;
         guildScreen->canvasEditGuildInfo = edit;

@@ -14,6 +14,7 @@
 #include "ui/widgets.h"
 
 class CanvasGuildStorage;
+class CanvasGuildLeaderboard;
 class CanvasOnigiriProvisions;
 class GuildActivityPanel;
 class CanvasGuildList;
@@ -86,6 +87,8 @@ public:
     CanvasOnigiriProvisions* onigiriBar = nullptr;
     void OpenActivityLog();
     void OpenStorage();
+    CanvasGuildLeaderboard* warPanel = nullptr;
+    void OpenWar();
 
     static void RegisterTemplate();
     // Joins the pages' events to the screen, once its parts are set.

@@ -14,6 +14,7 @@
 #include "guild/guild_battle_modes.h"
 #include "guild/guild_command_wire.h"
 #include "guild/guild_record_commands.h"
+#include "guild/guild_war_commands.h"
 #include "progression/progression_commands.h"
 #include "progression/tp_training_catalogue.h"
 #include "pvp/canvas_pvp.h"
@@ -41,6 +42,7 @@ void GameFeatures::RegisterCommandWire() {
     RegisterBackendCommandWire();
     RegisterPvpCommandWire();
     RegisterGuildCommandWire();
+    RegisterGuildWarCommandWire();
     RegisterSocialCommandWire();
     RegisterWorldCommandWire();
     RegisterExamsCommandWire();

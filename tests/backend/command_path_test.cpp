@@ -26,6 +26,7 @@
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_storage_commands.h"
+#include "guild/guild_war_commands.h"
 #include "guild/guild_store_names.h"
 #include "hub/game_features.h"
 #include "pvp/live_pvp_room.h"
@@ -136,6 +137,12 @@ std::shared_ptr<const Command> ExamPromotionOf(const std::string& userId, NinjaR
 }
 
 const GameUtility::DateTime kNoon = Utc(2026, 12, 31, 12);
+// Season 3's war window of two hours, opening `hours` after noon.
+docdb::Document WarConfig(int hours) {
+    return {{"guild_season", 3},
+            {"guild_war_begins", docdb::Timestamp::FromDateTime(kNoon + std::chrono::hours(hours))},
+            {"guild_war_ends", docdb::Timestamp::FromDateTime(kNoon + std::chrono::hours(hours + 2))}};
+}
 
 // "correct horse" under a fixed salt, the same in every process of a race.
 constexpr const char* kSomeHash = "pbkdf2_sha256$100000$AAECAwQFBgcICQoLDA0ODw$V/LC8HOXSNUWQZsGKohGZjI8WD6krhZVBKgfe1PGKgk";
@@ -659,6 +666,53 @@ const KindCase kCases[] = {
     {CommandKind::RaidFreeAttack, {{"users/{user}", {{"metadata", docdb::Map{{"ninja_tower_energy", 3}}}}}},
      [](const std::string& id) { return std::make_shared<const RaidFreeAttack>("users/" + id, kNoon); }, {}, "",
      "metadata.ninja_tower_energy", 3, "users/{user}", [](const CommandResult&) { return true; }},
+    // A leader enlists a guild that meets the checklist once before the window; once it has
+    // opened, enlisting is refused.
+    {CommandKind::GuildWarEnlist,
+     {{"system/config", WarConfig(1)},
+      {"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 4}}}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}", "m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10", "m11"}},
+                           {"provisions", 150000},
+                           {"settlements", docdb::Map{{"armory", 1}, {"temple", 1}, {"ramen", 1}, {"training_hall", 1}}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildWarEnlist>("g_" + id, kNoon, id); },
+     [](const std::string& id) { return std::make_shared<const GuildWarEnlist>("g_" + id, kNoon + std::chrono::hours(2), id); },
+     GuildWarRules::kAlreadyStarted, "war_season", 3, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, "season").ToInt32() == 3; }},
+    // An attack on a guild without defenders pays its 1000 provisions once; after the window
+    // it is refused.
+    {CommandKind::GuildWarAttack,
+     {{"system/config", WarConfig(-1)},
+      {"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"provisions", 1000}}}}},
+      {"guilds/g_{user}", {{"war_season", 3}, {"name", "Leaf"}}},
+      {"guilds/t_{user}", {{"war_season", 3}, {"name", "Oak"}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildWarAttack>("a_" + id, "g_" + id, "t_" + id, kNoon, GuildWarDraws::For("a_" + id), id);
+     },
+     [](const std::string& id) {
+         return std::make_shared<const GuildWarAttack>("a_" + id, "g_" + id, "t_" + id, kNoon + std::chrono::hours(2),
+                                                       GuildWarDraws::For("a_" + id), id);
+     },
+     GuildWarRules::kEnded, "guild_data.provisions", 0, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, GuildWarRules::kPointsField).ToInt32() >= 500; }},
+    // A won battle settles once with the award its attack recorded; a defender who was not in
+    // it is refused.
+    {CommandKind::GuildWarSettle,
+     {{"guild_war_attacks/a_{user}", {{"attacker", "{user}"}, {"guild", "g_{user}"}, {"target", "t_{user}"}, {"season", 3},
+                                      {"settled", false}, {"win", 550}, {"fall", 55},
+                                      {"posts", docdb::List{docdb::Map{{"post", 0}, {"user_id", "user_Def"}, {"drain", 5}}}}}},
+      {"users/{user}", {{"guild", "g_{user}"}}},
+      {"guilds/g_{user}", {{"points", 0}}},
+      {"guilds/t_{user}", {{"defender_player_0", docdb::Map{{"user_id", "user_Def"}, {"stamina", 20}}}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildWarSettle>("a_" + id, "g_" + id, "t_" + id, true,
+                                                       std::vector<std::string>{"user_Def"}, id);
+     },
+     [](const std::string& id) {
+         return std::make_shared<const GuildWarSettle>("a_" + id, "g_" + id, "t_" + id, true,
+                                                       std::vector<std::string>{"user_Other"}, id);
+     },
+     GuildWarRules::kNotAPost, "points", 550, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, GuildWarRules::kPointsField).ToInt32() == 550; }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -1083,6 +1137,9 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::GuildDonation, "amount", docdb::Value(0), "out of range"},
         {CommandKind::GuildOnigiri, "op", docdb::Value("steal"), "names no onigiri change"},
         {CommandKind::GuildActivityClear, "seen", docdb::Value(150), "out of range"},
+        {CommandKind::GuildWarSettle, "defeated", docdb::Value(docdb::List{"d1", "d2", "d3", "d4"}), "too long"},
+        {CommandKind::GuildWarSettle, "defeated", docdb::Value(docdb::List{docdb::Value(7)}), "holds no defender id"},
+        {CommandKind::GuildWarAttack, "target", std::nullopt, "is missing"},
         {CommandKind::OfflinePvpWin, "day", docdb::Value(kTowerDay - 1), "out of range"},
         {CommandKind::Mailbox, "mail", docdb::Value(docdb::Map{{"title", "Hi"}, {"body", "Gift"}, {"item", "gold:9999"}}),
          "more than a title and a body"},

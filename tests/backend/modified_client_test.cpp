@@ -78,6 +78,11 @@ docdb::Document Promotion() {
 docdb::Document Donation(int amount) {
     return {{"guild", kAkiGuild}, {"amount", amount}, {"when", docdb::Timestamp::Now()}};
 }
+// Aki's second character's won battle against the enlisted guild whose defender it met.
+docdb::Document WarSettlement() {
+    return {{"attack", "attack_AkiBattle"}, {"guild", "g_Home"}, {"target", "g_WarFoe"}, {"won", true},
+            {"defeated", docdb::List{"user_WarFoeDefender"}}};
+}
 docdb::Document StarReward(int index) { return {{"source", "star_reward"}, {"grade", "D"}, {"index", index}}; }
 
 // The finished raid whose top place Aki holds, Bob the second; the raid still being fought.
@@ -240,6 +245,22 @@ std::vector<Attempt> Attempts() {
           Run("guild_activity_clear", {{"guild", kBobGuild}, {"seen", 151}, {"newest", "line"}}, kRefused)},
          {bobGuild}},
 
+        // ---- the guild war ----
+        {"an attack before the war window opens",
+         {Hello(kAki, kAkiAlt), Run("guild_war_attack", {{"attack", "attack_AkiEarly"}, {"guild", "g_Home"}, {"target", "g_WarFoe"}}, kRefused)},
+         {alt, "guilds/g_Home", "guilds/g_WarFoe"}},
+        {"an attack by a guild that is not enlisted",
+         {Hello(kAki, kAkiUser), Run("guild_war_attack", {{"attack", "attack_AkiLone"}, {"guild", kAkiGuild}, {"target", "g_WarFoe"}}, kRefused)},
+         {aki, akiGuild, "guilds/g_WarFoe"}},
+        {"a war battle settled twice",
+         {Hello(kAki, kAkiAlt), Run("guild_war_settle", WarSettlement(), kAccepted), Run("guild_war_settle", WarSettlement(), kRefused)},
+         {alt, "guilds/g_Home", "guilds/g_WarFoe"}},
+        {"war points over the bound",
+         {Hello(kAki, kAkiAlt), Run("guild_war_points", {{"guild", "g_Home"}, {"season", 7}, {"amount", 100000}}, kRefused),
+          Run("guild_war_settle", {{"attack", "attack_AkiOpen"}, {"guild", "g_Home"}, {"target", "g_WarFoe"}, {"won", true},
+                                   {"defeated", docdb::List{"user_Nobody"}}}, kRefused)},
+         {alt, "guilds/g_Home", "guilds/g_WarFoe"}},
+
         // ---- guilds ----
         {"a join of a full guild",
          {Hello(kCai, kCaiUser), Run("guild_join", {{"guild", "g_Full"}, {"passcode", ""}}, kRefused)},
@@ -317,6 +338,25 @@ protected:
                                              {"max_members", 15}, {"members", docdb::List{kBobUser, kAkiAlt}}})
                         .ok());
         ASSERT_TRUE(db.Merge(UserPath(kAkiAlt), {{"guild", "g_Home"}, {"guild_data", docdb::Map{{"position", 0}}}}).ok());
+        // Season 7's war opens in an hour; Aki's second character's guild and another are
+        // enlisted, with one battle of the second character's open and one still unsettled.
+        const auto hour = std::chrono::hours(1);
+        ASSERT_TRUE(db.Merge("system/config", {{"guild_season", 7},
+                                               {"guild_war_begins", docdb::Timestamp::FromDateTime(docdb::Timestamp::Now().ToDateTime() + hour)},
+                                               {"guild_war_ends", docdb::Timestamp::FromDateTime(docdb::Timestamp::Now().ToDateTime() + 3 * hour)}})
+                        .ok());
+        ASSERT_TRUE(db.Merge(UserPath(kAkiAlt), {{"guild_data", docdb::Map{{"provisions", 5000}}}}).ok());
+        ASSERT_TRUE(db.Merge("guilds/g_Home", {{"war_season", 7}, {"points", 0}}).ok());
+        ASSERT_TRUE(db.Set("guilds/g_WarFoe", {{"name", "Foe"}, {"war_season", 7}, {"points", 0}, {"members", docdb::List{kBobUser}},
+                                               {"defender_player_0", docdb::Map{{"user_id", "user_WarFoeDefender"}, {"stamina", 20}}}})
+                        .ok());
+        for (const char* attack : {"attack_AkiBattle", "attack_AkiOpen"}) {
+            ASSERT_TRUE(db.Set(std::string("guild_war_attacks/") + attack,
+                               {{"attacker", kAkiAlt}, {"guild", "g_Home"}, {"target", "g_WarFoe"}, {"season", 7}, {"settled", false},
+                                {"win", 550}, {"fall", 55},
+                                {"posts", docdb::List{docdb::Map{{"post", 0}, {"user_id", "user_WarFoeDefender"}, {"drain", 5}}}}})
+                            .ok());
+        }
         // A level 40 jounin of no guild: only the tokens keep it from founding one, and only the
         // guild's own state from joining one.
         ASSERT_TRUE(db.Merge(UserPath(kCaiUser), {{"level", 40}, {"rank", "Jounin"}}).ok());
