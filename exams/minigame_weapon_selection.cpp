@@ -200,6 +200,8 @@ engine::Routine CanvasWeaponSelectionMiniGame::StageSetup() {
         engine::GameObject* made = content::Instantiate("WeaponSelectionBox", point);
         Box* box = made ? made->GetComponent<Box>() : nullptr;
         if (!box) co_return engine::DebugLog::Error("weapon selection: no box template");
+        // Each box of a stage by a name of its own, which it keeps as it moves.
+        made->SetName("Box" + std::to_string(boxes_.size() + 1));
         box->SetWeaponSprite(weapon);
         box->sfxs = boxSounds;
         box->OnOpen = [self, run](Box* opened) {
