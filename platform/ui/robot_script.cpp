@@ -331,19 +331,23 @@ void PicturesShown(const engine::GameObject* o, std::set<std::string>& out) {
 }
 
 // A segment "NAMES~PICTURES" also asks that the object shows one of the pictures ("a,b"), or
-// with "~!" none of them.
+// with "~!" none of them; each further "~" adds a condition.
 bool SegmentMatches(const std::string& segment, const engine::GameObject* o) {
-    const std::size_t tilde = segment.find('~');
-    if (!NameMatches(segment.substr(0, tilde), o->name())) return false;
-    if (tilde == std::string::npos) return true;
-    std::string wanted = segment.substr(tilde + 1);
-    const bool none = !wanted.empty() && wanted[0] == '!';
-    if (none) wanted.erase(0, 1);
+    const std::vector<std::string> parts = Split(segment, '~');
+    if (!NameMatches(parts[0], o->name())) return false;
+    if (parts.size() == 1) return true;
     std::set<std::string> shown;
     PicturesShown(o, shown);
-    const std::vector<std::string> names = Split(wanted, ',');
-    const bool any = std::any_of(names.begin(), names.end(), [&shown](const std::string& n) { return shown.count(n) > 0; });
-    return any != none;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        std::string wanted = parts[i];
+        const bool none = !wanted.empty() && wanted[0] == '!';
+        if (none) wanted.erase(0, 1);
+        const std::vector<std::string> names = Split(wanted, ',');
+        const bool any =
+            std::any_of(names.begin(), names.end(), [&shown](const std::string& n) { return shown.count(n) > 0; });
+        if (any == none) return false;
+    }
+    return true;
 }
 
 // The live child paths below `from` for names[i..], topmost first, into `out` (only the first

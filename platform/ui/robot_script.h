@@ -72,8 +72,9 @@ namespace ui {
 // of the path's first live match: the one a player keeps an eye on as it moves.
 //
 // A path segment "NAMES~PICTURES" matches only a live object that shows one of the pictures
-// (a list "a,b"), itself or by a live part; "NAMES~!PICTURES" one that shows none of them:
-// "Grid/*~{figure}" is the cell with the noted figure. The first segment takes no pictures.
+// (a list "a,b"), itself or by a live part; "NAMES~!PICTURES" one that shows none of them;
+// each further "~" adds a condition: "Grid/*~{figure}" is the cell with the noted figure,
+// "Board/*~open~!{a},{b}" an open box with neither. The first segment takes no pictures.
 //
 // A player weighs what they see against a legend: `clickmost | CONTROL=PICTURES ; CONTROL=PICTURES
 // | LEGEND PATH` clicks the control of the group whose pictures add up to most, each worth the

@@ -42,13 +42,13 @@ gone     | CanvasWeaponSelectionMiniGame/WeaponsTracker/Slot2 |   | *
 click    | CanvasWeaponSelectionMiniGame/SpawnPoints/*/{holder} |  | hub+village+specialexam+selection+stageclear
 see      | CanvasWeaponSelectionMiniGame/SpawnPoints/*/{holder}/OpenBox/Check | | *
 
-# Stage 2: six boxes, four weapons listed; a box that holds none of them is watched.
+# Stage 2: six boxes, four weapons listed; an open box that holds none of them is watched.
 shows    | CanvasWeaponSelectionMiniGame/Stage   | Stage 2/3 | *
 note     | CanvasWeaponSelectionMiniGame/WeaponsTracker/Slot4/Weapon | w4 | *
 note     | CanvasWeaponSelectionMiniGame/WeaponsTracker/Slot1/Weapon | w1 | *
 note     | CanvasWeaponSelectionMiniGame/WeaponsTracker/Slot2/Weapon | w2 | *
 note     | CanvasWeaponSelectionMiniGame/WeaponsTracker/Slot3/Weapon | w3 | *
-notename | CanvasWeaponSelectionMiniGame/SpawnPoints/*/*~!{w1},{w2},{w3},{w4} | stranger | *
+notename | CanvasWeaponSelectionMiniGame/SpawnPoints/*/*~box_open~!{w1},{w2},{w3},{w4} | stranger | *
 click    | CanvasWeaponSelectionMiniGame/SpawnPoints/*/{stranger} |  | *
 see      | CanvasWeaponSelectionMiniGame/SpawnPoints/*/{stranger}/OpenBox/Wrong | | *
 see      | CanvasWeaponSelectionMiniGame/HeartGrid/*~heart_empty |  | hub+village+specialexam+selection

@@ -442,6 +442,8 @@ TEST_F(RobotLookupTest, APictureSegmentFindsTheObjectThatShowsItOrNoneOfThem) {
         {"Grid/*~!figure_bow,figure_punch,figure_kick", hidden},
         {"Grid/Cell2~figure_kick", nullptr},
         {"Grid/*~figure_kick/Figure", kick->child(0)},
+        {"Grid/*~figure_kick,figure_punch~!figure_punch", kick},
+        {"Grid/*~figure_kick~figure_punch", nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(FindLive(c.path), c.found) << c.path;
     EXPECT_EQ(PictureName("pictures/exams/weapons/kunai.png"), "kunai");
