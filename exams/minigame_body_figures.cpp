@@ -74,6 +74,8 @@ void CanvasMinigameBodyFigures::OnEnable() {
     slide_ = 0;
     ShowRound();
     ShowGrid(false);
+    // No figure yet: an image without a picture would draw as a blank panel.
+    if (slider) slider->SetActive(false);
     if (time) time->gameObject()->SetActive(false);
     if (stageChangePopUp) stageChangePopUp->SetActive(false);
     if (clickBlocker) clickBlocker->SetActive(false);
@@ -129,6 +131,8 @@ engine::Routine CanvasMinigameBodyFigures::Intro() {
     ShowBanner("Round Starting...");
     co_await engine::Seconds{1.5};
     ShowGrid(false);
+    // The last round's figure leaves the lane before the next ones come.
+    if (slider) slider->SetActive(false);
     if (time) time->gameObject()->SetActive(false);
     for (const char* count : {"3", "2", "1", "START!"}) {
         ShowBanner(count);
@@ -181,6 +185,7 @@ void CanvasMinigameBodyFigures::SlideFigure(std::size_t n) {
     }
     if (bodyFigure) bodyFigure->sprite = slid_[n];
     if (sliderNumber) sliderNumber->text = std::to_string(n + 1);
+    if (slider) slider->SetActive(true);
     auto* at = slider ? slider->GetComponent<ui::RectTransform>() : nullptr;
     const bool toRight = slideSide_ == 0;
     const ui::Vec2 from = at ? at->position : ui::Vec2{};

@@ -45,12 +45,14 @@ void Box::Click() {
     if (button && !button->interactable) return;
     EnableClick(false);
     if (openBox) openBox->SetActive(true);
+    if (lid) lid->SetEnabled(false);
     Pulsate(false);
     if (auto handler = OnOpen) handler(this);
 }
 
 void Box::Close() {
     if (openBox) openBox->SetActive(false);
+    if (lid) lid->SetEnabled(true);
     EnableClick(true);
 }
 
@@ -200,6 +202,8 @@ engine::Routine CanvasWeaponSelectionMiniGame::StageSetup() {
         engine::GameObject* made = content::Instantiate("WeaponSelectionBox", point);
         Box* box = made ? made->GetComponent<Box>() : nullptr;
         if (!box) co_return engine::DebugLog::Error("weapon selection: no box template");
+        // Each box of a stage by a name of its own, which it keeps as it moves.
+        made->SetName("Box" + std::to_string(boxes_.size() + 1));
         box->SetWeaponSprite(weapon);
         box->sfxs = boxSounds;
         box->OnOpen = [self, run](Box* opened) {
@@ -387,12 +391,15 @@ void RegisterBox() {
         using namespace ui;
         namespace pal = build::palette;
         root.AddComponent<RectTransform>()->At(0, 0, 150, 150);
-        auto* look = root.AddComponent<Image>();
-        look->sprite = Picture("box");
-        look->preserveAspect = true;
         auto* box = root.AddComponent<Box>();
-        box->button = root.AddComponent<Button>();
         root.AddComponent<PulsateUi>()->scaleTo = 1.08f;
+        // The control is the closed lid alone: an opened box, whose control is off, shows
+        // its weapon and its mark in their own colours, not in the switched-off look.
+        auto* lid = build::Node(&root, "Lid", {0, 0, 150, 150});
+        box->lid = lid->AddComponent<Image>();
+        box->lid->sprite = Picture("box");
+        box->lid->preserveAspect = true;
+        box->button = lid->AddComponent<Button>();
         engine::Ref<Box> self = box->RefAs(box);
         box->button->onClick.AddListener([self] {
             if (self) self->Click();

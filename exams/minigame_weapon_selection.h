@@ -22,6 +22,8 @@ public:
     // Set by the screen that made the box; called with the box.
     std::function<void(Box*)> OnOpen;
     ui::Button* button = nullptr;
+    // The closed box's picture, under the control; the open box takes its place.
+    ui::Image* lid = nullptr;
     engine::GameObject* openBox = nullptr;
     ui::Image* weapon = nullptr;
     engine::GameObject* wrong = nullptr;

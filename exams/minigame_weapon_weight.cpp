@@ -397,9 +397,10 @@ engine::GameObject* Plate(engine::GameObject* parent, const std::string& name, f
     dish->preserveAspect = true;
     dish->raycastTarget = false;
     plate->SetAsLastSibling();
+    // The plate fills from its bottom row up, so a light load lies on the dish.
     for (int i = 0; i < CanvasMinigameWeaponWeight::kPlateSlots; ++i) {
         const float sx = -130.0f + 130.0f * static_cast<float>(i % 3);
-        const float sy = -95.0f + 95.0f * static_cast<float>(i / 3);
+        const float sy = 95.0f - 95.0f * static_cast<float>(i / 3);
         auto* slot = build::Node(plate, "Slot" + std::to_string(i + 1), {sx, sy, 110, 86});
         auto* picture = build::Node(slot, "Icon", {0, 0, 100, 80})->AddComponent<Image>();
         picture->preserveAspect = true;

@@ -2041,6 +2041,7 @@ BADGES = {"weapons": (0.30, 0.32, 0.40), "clothing": (0.36, 0.30, 0.40), "hair":
           "back": (0.34, 0.40, 0.32), "accessories": (0.42, 0.30, 0.34), "consumables": (0.28, 0.38, 0.44),
           "materials": (0.40, 0.34, 0.28), "portraits": (0.62, 0.70, 0.78), "scenes": (0.50, 0.62, 0.74),
           "rewards": (0.30, 0.28, 0.34)}
+WEAPON_BADGES = [BADGES["weapons"], (0.52, 0.22, 0.20), (0.20, 0.44, 0.28), (0.56, 0.44, 0.14)]
 
 
 def ink_box(surface):
@@ -2060,14 +2061,15 @@ def ink_box(surface):
     return min(xs), min(ys), max(xs) + 2, max(ys) + 2
 
 
-def icon_from(surface, folder, margin=14, square=False):
-    """The picture fitted into a round badge of its folder's colour."""
+def icon_from(surface, folder, margin=14, square=False, badge=None):
+    """The picture fitted into a round badge of its folder's colour (or of `badge`)."""
     out, ctx = canvas(ICON, ICON)
     if square:
         ctx.rectangle(4, 4, ICON - 8, ICON - 8)
     else:
         ellipse(ctx, ICON / 2, ICON / 2, ICON / 2 - 4, ICON / 2 - 4)
-    fill_stroke(ctx, BADGES[folder], lw=4, top=shade(BADGES[folder], 1.25))
+    colour = badge or BADGES[folder]
+    fill_stroke(ctx, colour, lw=4, top=shade(colour, 1.25))
     x0, y0, x1, y1 = ink_box(surface)
     scale = min((ICON - 2 * margin) / (x1 - x0), (ICON - 2 * margin) / (y1 - y0))
     ctx.translate(ICON / 2, ICON / 2)
@@ -2360,13 +2362,19 @@ def write_catalogue_icons():
     consumables), drop icons (materials) and the dialogue portraits, drawn from the figure's own
     parts where it has them."""
     out = PICTURES / "catalogue"
+    # Weapons of one kind share a shape; each after the first gets a badge of its own colour,
+    # so no two weapon icons look alike (the weights trial tells them apart by sight).
+    of_kind = {}
     for item in catalogue("weapons.json"):
         kind = weapon_kind(item["swfName"])
+        n = of_kind.get(kind, 0)
+        of_kind[kind] = n + 1
         def draw(ctx, kind=kind):
             ctx.translate(128, 200)
             ctx.rotate(math.radians(40))
             weapon_shape(ctx, kind)
-        save(icon_from(drawn(draw, 384, 384), "weapons"), out / "weapons" / icon_name(item))
+        badge = WEAPON_BADGES[n % len(WEAPON_BADGES)]
+        save(icon_from(drawn(draw, 384, 384), "weapons", badge=badge), out / "weapons" / icon_name(item))
     for item in catalogue("clothing.json"):
         female = bool(item.get("isFemale"))
         cloth = layer(lambda c, s: draw_clothing(c, s, clothing_style(item)), female=female)

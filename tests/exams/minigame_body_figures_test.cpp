@@ -180,7 +180,9 @@ TEST_F(BodyFiguresTest, ATimeOutReplaysTheSameRound) {
 TEST_F(BodyFiguresTest, FiguresSlideToAlternateDoors) {
     game->rounds = {{3, 3, 0.5f}, {3, 2, 0.5f}};
     Begin();
+    EXPECT_FALSE(game->slider->activeInHierarchy()) << "no blank figure stands in the lane before the first";
     ASSERT_TRUE(Until([this] { return game->sliding(); }, 6));
+    EXPECT_TRUE(game->slider->activeInHierarchy());
     std::vector<int> sides;
     for (int i = 0; i < 3; ++i) {
         Advance(0.52);

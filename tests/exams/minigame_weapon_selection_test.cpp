@@ -124,6 +124,9 @@ TEST_F(WeaponSelectionTest, BoxesArePlacedShuffledAndOpened) {
     Box* wrong = Unlisted();
     ASSERT_TRUE(wrong->button->Click());
     EXPECT_EQ(game->HeartsLeft(), 2);
+    EXPECT_TRUE(Shown(wrong->wrong));
+    EXPECT_FALSE(ui::ShownDisabled(wrong->wrong)) << "the mark of an opened box reads as a mark, not as a switched-off control";
+    EXPECT_FALSE(ui::ShownDisabled(wrong->weapon->gameObject()));
     EXPECT_FALSE(wrong->button->Click());
     EXPECT_EQ(game->HeartsLeft(), 2);
     OpenListed();
