@@ -130,6 +130,10 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::GuildAnnouncement, "guild_announcement", ErrorCode::FBFS_CantEditGuild, false,
                     "Announcement of"},
     CommandKindInfo{CommandKind::GuildBandits, "guild_bandits", std::nullopt, false, "Bandits of"},
+    CommandKindInfo{CommandKind::GuildDefenderAssign, "guild_defender_assign", ErrorCode::FBFS_CantEditGuild, false,
+                    "Defender assignment of"},
+    CommandKindInfo{CommandKind::GuildContributionReset, "guild_contribution_reset", ErrorCode::FBFS_CantUpdateUser, false,
+                    "Contribution reset of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

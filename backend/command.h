@@ -142,6 +142,10 @@ enum class CommandKind {
     GuildAnnouncement,
     // A guild's bandit group: a new one when none looms, and an expired one's theft, once.
     GuildBandits,
+    // A member of the guild put on its first free defender post by an officer, for provisions.
+    GuildDefenderAssign,
+    // The members' provisions contributions set back to 0 by the leader.
+    GuildContributionReset,
 };
 
 struct CommandKindInfo {
