@@ -122,6 +122,9 @@ CommandPlan GuildContributionReset::Plan(const std::vector<docdb::Snapshot>& rea
     int count = 0;
     const auto reset = [&](const std::string& id, const docdb::Snapshot& member) {
         if (!Lists(*read[0].data, id) || !member.exists() || StoredGuild(*member.data) != guildId_) return;
+        // Missing counts as 0, and a 0 needs no write.
+        const docdb::Value* stored = docdb::FindPath(*member.data, "guild_data.provisions_contribution");
+        if (!stored || stored->ToInt64() == 0) return;
         change.Merge(UserPath(id), {{"guild_data", docdb::Map{{"provisions_contribution", 0}}}});
         ++count;
     };

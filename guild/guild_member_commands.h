@@ -43,7 +43,8 @@ private:
 
 // The signed-in leader sets "guild_data.provisions_contribution" back to 0 for each of
 // `memberIds` that the guild still lists and whose record still names it (the ids the hall
-// loaded; one who left since is passed over). kGuildCountField in the result: how many.
+// loaded; one who left since is passed over). kGuildCountField in the result: how many were
+// above 0 and set back.
 class GuildContributionReset : public Command {
 public:
     GuildContributionReset(std::string guildId, std::vector<std::string> memberIds,

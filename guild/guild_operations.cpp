@@ -571,7 +571,8 @@ CommandPlan GuildKick::Plan(const std::vector<docdb::Snapshot>& read) const {
     const GuildPosition actorPosition = StoredPosition(actor);
     const bool listed = IsMember(guild, memberId_);
     // A character deleted since it joined leaves only its id behind; an elder clears it away.
-    if (!read[0].exists() || !docdb::FindField(*read[0].data, "name")) {
+    // A record that still names the guild is a member's, name or none, and the kick's rules hold.
+    if (!read[0].exists() || (!docdb::FindField(*read[0].data, "name") && StoredGuild(*read[0].data) != guildId_)) {
         if (!listed && read[0].exists()) return CommandRefusal{guild_refusal::kNotYourGuild};
         if (!listed) return Missing("the member's user document");
         if (auto refusal = GuildActionRights::Refusal(GuildAction::RemoveDeletedCharacter, actorPosition))
@@ -587,7 +588,8 @@ CommandPlan GuildKick::Plan(const std::vector<docdb::Snapshot>& read) const {
     const GuildPosition memberPosition = recorded ? StoredPosition(member) : GuildPosition::Member;
     if (auto refusal = GuildActionRights::KickRefusal(actorPosition, memberPosition))
         return CommandRefusal{std::string(*refusal)};
-    if (GuildDefenderPostOf(guild, memberId_)) return CommandRefusal{guild_refusal::kKickDefender};
+    // A member the list names no more has left already; clearing their record moves no post.
+    if (listed && GuildDefenderPostOf(guild, memberId_)) return CommandRefusal{guild_refusal::kKickDefender};
     CommandChange change = Changed();
     if (listed) change.Update(guildPath_, {{"members", WithoutMember(guild, memberId_)}});
     if (recorded) {

@@ -334,7 +334,8 @@ private:
 // defender post, from the guild: out of its "members" and the member's record cleared as a
 // leave clears it (dated `when`), in one commit. A member that only the list or only their
 // record still places in the guild (a join or leave left half done) is removed from whichever
-// does; a deleted character (no record, or one without a name) only from the list.
+// does; a deleted character (no record, or one without a name that names the guild no more)
+// only from the list.
 class GuildKick : public Command {
 public:
     GuildKick(std::string guildId, std::string memberId, docdb::Timestamp::DateTime when, std::string actorId = FirebaseManager::OwnUserId());
