@@ -10,6 +10,7 @@
 #include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "guild/canvas_edit_guild_info.h"
+#include "guild/canvas_guild_hall.h"
 #include "guild/canvas_guild_storage.h"
 #include "guild/canvas_guild_list.h"
 #include "guild/canvas_onigiri_provisions.h"
@@ -226,6 +227,12 @@ void GuildScreen::OpenActivityLog() {
     activityPanel->gameObject()->SetActive(true);
 }
 
+void GuildScreen::OpenHall() {
+    if (!hall) return;
+    OpenOverShade(hall->gameObject());
+    hall->gameObject()->SetActive(true);
+}
+
 void GuildScreen::OpenStorage() {
     if (!storagePanel) return;
     OpenOverShade(storagePanel->gameObject());
@@ -431,6 +438,9 @@ void GuildScreen::RegisterTemplate() {
             if (GuildStatus::position < GuildPosition::Elder) return Notice(guild_refusal::kElderRight);
             s->createGuildAnnouncement->gameObject()->SetActive(true);
         });
+        Btn(menuObject, "BtnMembers", {-330, 240, 300, 70}, "Members", [screen] {
+            if (GuildScreen* s = screen()) s->OpenHall();
+        });
         Btn(menuObject, "BtnLeave", {0, 240, 300, 70}, "Leave Guild", [screen] {
             GuildScreen* s = screen();
             if (!s) return;
@@ -456,6 +466,19 @@ void GuildScreen::RegisterTemplate() {
         guildScreen->activityPanel->gameObject()->SetActive(false);
         logShade->panel = guildScreen->activityPanel->gameObject();
         logShade->gameObject()->SetActive(false);
+        GuildPanelShade* hallShade = GuildPanelShade::Build(&root, "HallShade");
+        guildScreen->hall = CanvasGuildHall::Build(hallShade->gameObject());
+        hallShade->panel = guildScreen->hall->gameObject();
+        hallShade->gameObject()->SetActive(false);
+        guildScreen->hall->createGuildAnnouncement = [screen] {
+            if (GuildScreen* s = screen(); s && s->createGuildAnnouncement) s->createGuildAnnouncement->gameObject()->SetActive(true);
+        };
+        guildScreen->hall->memberView->onLeave = [screen] {
+            if (GuildScreen* s = screen()) s->RemoveSelf(FirebaseManager::OwnUserId());
+        };
+        guildScreen->hall->memberView->addActivity = [screen](std::string line) {
+            if (GuildScreen* s = screen()) s->AddActivity(std::move(line));
+        };
         guildScreen->canvasGuildList = list;
         guildScreen->guildInfo = list->guildInfo;
         guildScreen->canvasEditGuildInfo = edit;

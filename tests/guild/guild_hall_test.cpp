@@ -2,11 +2,13 @@
 // contributions and whose; and officers on several game processes at once on one guild.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "game_world.h"
+#include "guild/canvas_guild_hall.h"
 #include "guild/guild_action_rights.h"
 #include "guild/guild_member_commands.h"
 #include "guild/guild_operations.h"
@@ -130,6 +132,63 @@ TEST_F(GuildHallTest, TheLeaderResetsTheListedMembersContributions) {
             EXPECT_EQ(docdb::FieldOrNull(answer.result, kGuildCountField).ToInt32(), 2);
         }
     }
+}
+
+// What a row shows: the deleted character, the score of the chosen kind (war points only of
+// the current season), the position after the name, and the days since the member was online.
+TEST(MemberEntry, ARowShowsTheChosenScoreAndTheDaysSinceOnline) {
+    using T = MemberEntry::MemberScoreType;
+    const auto now = When();
+    const auto daysAgo = [&](double days) {
+        return docdb::Timestamp::FromDateTime(now - std::chrono::duration_cast<std::chrono::microseconds>(
+                                                        std::chrono::duration<double, std::ratio<86400>>(days)));
+    };
+    const std::string elite = " (<color=#6AFD68>Elite</color>)";
+    const Document kenta{{"name", "Kenta"}, {"level", 12},
+                         {"guild_data", Map{{"position", 1}, {"provisions_contribution", 300}, {"war_points", 40},
+                                            {"war_season", 3}, {"last_online", daysAgo(2.5)}}}};
+    Document oldSeason = kenta;
+    oldSeason["guild_data"] = Map{{"position", 1}, {"war_points", 40}, {"war_season", 2}};
+    const struct {
+        const char* name;
+        Document member;
+        T type;
+        MemberEntry::Shown shown;
+    } cases[] = {
+        {"deleted", MemberEntry::DeletedMap("user_Gone"), T::Provisions, {"(Deleted Character)", "X", "(Deleted)", ""}},
+        {"no document name", Document{{"level", 3}}, T::WarScore, {"(Deleted Character)", "X", "(Deleted)", ""}},
+        {"provisions, halves to even", kenta, T::Provisions, {"Kenta" + elite, "12", "300", "2d"}},
+        {"war points of this season", kenta, T::WarScore, {"Kenta" + elite, "12", "40", "2d"}},
+        {"war points of an older season", oldSeason, T::WarScore, {"Kenta" + elite, "12", "0", "?d"}},
+        {"no guild part in the record", Document{{"name", "Mo"}, {"level", 5}}, T::Provisions, {"Mo", "5", "0", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MemberEntry::Shown shown = MemberEntry::Describe(c.member, c.type, 3, now);
+        EXPECT_EQ(shown.name, c.shown.name);
+        EXPECT_EQ(shown.level, c.shown.level);
+        EXPECT_EQ(shown.score, c.shown.score);
+        EXPECT_EQ(shown.lastOnline, c.shown.lastOnline);
+    }
+}
+
+// Sorted by the stored score, highest first, an older season's points included; missing is 0.
+TEST(MemberList, MembersSortByTheStoredScore) {
+    using T = MemberEntry::MemberScoreType;
+    std::vector<Document> members{
+        {{"name", "A"}, {"guild_data", Map{{"provisions_contribution", 5}, {"war_points", 90}, {"war_season", 1}}}},
+        {{"name", "B"}},
+        {{"name", "C"}, {"guild_data", Map{{"provisions_contribution", 50}, {"war_points", 10}}}},
+    };
+    const auto names = [&] {
+        std::string out;
+        for (const Document& m : members) out += docdb::FieldOrNull(m, "name").ToText();
+        return out;
+    };
+    MemberList::Sort(members, T::Provisions);
+    EXPECT_EQ(names(), "CAB");
+    MemberList::Sort(members, T::WarScore);
+    EXPECT_EQ(names(), "ACB");
 }
 
 // ---- officers at once --------------------------------------------------------------------
