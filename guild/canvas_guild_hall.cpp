@@ -420,8 +420,10 @@ CanvasGuildHall* CanvasGuildHall::Build(engine::GameObject* parent) {
         row->gameObject()->SetActive(false);
         list->rows.push_back(entry);
     }
-    // The dropdown keeps the choice; its two entries are buttons of their own.
-    list->scoreType = root->AddComponent<Dropdown>();
+    // The dropdown (never drawn) keeps the choice; its two entries are buttons of their own.
+    engine::GameObject* scoreHolder = build::Node(root, "ScoreType", {0, 0, 10, 10});
+    scoreHolder->SetActive(false);
+    list->scoreType = scoreHolder->AddComponent<Dropdown>();
     list->scoreType->options = {"Provisions", "War Points"};
     engine::Ref<MemberList> listRef = list->RefAs(list);
     list->scoreType->onValueChanged.AddListener([listRef](int value) {
@@ -445,10 +447,12 @@ CanvasGuildHall* CanvasGuildHall::Build(engine::GameObject* parent) {
         if (CanvasGuildHall* h = hallRef.get()) h->gameObject()->SetActive(false);
     }, pal::kAccent);
 
-    // The member's details, over the list.
-    engine::GameObject* viewObject = build::Panel(root, "MemberView", {0, 0, 760, 600}, pal::kPanelLight);
-    viewObject->SetActive(false);
-    auto* view = viewObject->AddComponent<MemberView>();
+    // The member's details, on a shade of their own over the list.
+    engine::GameObject* viewShade = build::Fill(parent, "MemberView");
+    viewShade->AddComponent<Image>()->color = pal::kShade;
+    engine::GameObject* viewObject = build::Panel(viewShade, "Window", {0, 150, 760, 600}, pal::kPanelLight);
+    viewShade->SetActive(false);
+    auto* view = viewShade->AddComponent<MemberView>();
     hall->memberView = view;
     list->memberView = view;
     view->title = Line(viewObject, "Title", {0, -250, 700, 56}, 34, TextAlign::MiddleCenter);
@@ -479,21 +483,25 @@ CanvasGuildHall* CanvasGuildHall::Build(engine::GameObject* parent) {
     };
 
     // The promotion panel, over the details: one button per position, in the enumeration's order.
-    engine::GameObject* promoObject = build::Panel(root, "Promotion", {0, 0, 640, 520}, pal::kPanel);
-    promoObject->SetActive(false);
-    auto* promotion = promoObject->AddComponent<GuildPromotion>();
+    engine::GameObject* promoShade = build::Fill(parent, "Promotion");
+    promoShade->AddComponent<Image>()->color = pal::kShade;
+    engine::GameObject* promoObject = build::Panel(promoShade, "Window", {0, 150, 640, 560}, pal::kPanel);
+    promoShade->SetActive(false);
+    auto* promotion = promoShade->AddComponent<GuildPromotion>();
     view->promotion = promotion;
     promotion->OnPromote = view->OnPromote;
     promotion->playerName = Line(promoObject, "PlayerName", {0, -210, 580, 50}, 32, TextAlign::MiddleCenter);
     promotion->playerName->color = pal::kGold;
-    promotion->ddRank = promoObject->AddComponent<Dropdown>();
+    engine::GameObject* rankHolder = build::Node(promoObject, "Rank", {0, 0, 10, 10});
+    rankHolder->SetActive(false);
+    promotion->ddRank = rankHolder->AddComponent<Dropdown>();
     engine::Ref<Dropdown> rankRef = promotion->ddRank->RefAs(promotion->ddRank);
     ui::Text* chosen = Line(promoObject, "Chosen", {0, -155, 580, 44}, 28, TextAlign::MiddleCenter);
     chosen->SetText("Member");
     for (int p = 0; p <= static_cast<int>(GuildPosition::Leader); ++p) {
         const std::string name(ToString(static_cast<GuildPosition>(p)));
         promotion->ddRank->options.push_back(name);
-        Btn(promoObject, "Rank" + name, {0, -95.0f + p * 62, 300, 54}, name, [rankRef, p] {
+        Btn(promoObject, "Rank" + name, {0, -100.0f + p * 62, 300, 54}, name, [rankRef, p] {
             if (Dropdown* d = rankRef.get()) d->SetValue(p);
         });
     }
@@ -502,10 +510,10 @@ CanvasGuildHall* CanvasGuildHall::Build(engine::GameObject* parent) {
         if (ui::Text* t = chosenRef.get()) t->SetText(std::string(ToString(static_cast<GuildPosition>(value))));
     });
     engine::Ref<GuildPromotion> promoRef = promotion->RefAs(promotion);
-    Btn(promoObject, "BtnSubmit", {-150, 220, 240, 56}, "Submit", [promoRef] {
+    Btn(promoObject, "BtnSubmit", {-150, 230, 240, 56}, "Submit", [promoRef] {
         if (GuildPromotion* g = promoRef.get()) g->Submit();
     });
-    Btn(promoObject, "BtnClose", {150, 220, 240, 56}, "Close", [promoRef] {
+    Btn(promoObject, "BtnClose", {150, 230, 240, 56}, "Close", [promoRef] {
         if (GuildPromotion* g = promoRef.get()) g->gameObject()->SetActive(false);
     }, pal::kAccent);
     return hall;
