@@ -394,11 +394,16 @@ CanvasGuildHall* CanvasGuildHall::Build(engine::GameObject* parent) {
     list->title = Line(root, "Title", {-250, -310, 600, 56}, 36);
     list->title->color = pal::kGold;
     list->memberCount = Line(root, "MemberCount", {120, -310, 140, 56}, 30, TextAlign::MiddleCenter);
-    engine::GameObject* header = build::Node(root, "Header", {0, -255, 1080, 40});
-    Line(header, "Name", {-250, 0, 560, 40}, 22)->color = pal::kMuted;
-    Line(header, "Level", {120, 0, 120, 40}, 22, TextAlign::MiddleCenter)->color = pal::kMuted;
-    Line(header, "Score", {300, 0, 200, 40}, 22, TextAlign::MiddleCenter)->color = pal::kMuted;
-    Line(header, "Online", {460, 0, 120, 40}, 22, TextAlign::MiddleCenter)->color = pal::kMuted;
+    const std::pair<const char*, Rect> headings[] = {{"Name", {-250, -262, 560, 36}},
+                                                     {"Level", {120, -262, 120, 36}},
+                                                     {"Score", {300, -262, 200, 36}},
+                                                     {"Online", {460, -262, 120, 36}}};
+    for (const auto& [heading, at] : headings) {
+        ui::Text* label = Line(root, std::string("Heading") + heading, at, 22,
+                               heading == std::string("Name") ? TextAlign::MiddleLeft : TextAlign::MiddleCenter);
+        label->SetText(heading);
+        label->color = pal::kMuted;
+    }
     list->grid = build::Node(root, "Grid", {0, 35, 1080, 540});
     for (int index = 0; index < kMaxRows; ++index) {
         const float y = -270 + kRowStep / 2 + index * kRowStep;
