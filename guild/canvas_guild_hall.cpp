@@ -8,12 +8,15 @@
 
 #include "backend/firebase_manager.h"
 #include "backend/server_time.h"
+#include "hub/canvas_player_status.h"
+#include "data/save_manager.h"
 #include "data/talent_manager.h"
 #include "data/text_format.h"
 #include "guild/guild_action_rights.h"
 #include "guild/guild_activity_lines.h"
 #include "guild/guild_member_commands.h"
 #include "guild/guild_operations.h"
+#include "guild/guild_record_commands.h"
 #include "guild/guild_records.h"
 #include "guild/guild_status.h"
 #include "guild/guild_war_info.h"
@@ -258,6 +261,7 @@ void MemberView::SetData(const docdb::Document& map) {
     memberId = docdb::FieldOrNull(map, "user_id").ToText();
     memberName = GuildActivityLines::Plain(docdb::FieldOrNull(map, "name").ToText());
     position = PositionOf(map);
+    memberLevel = docdb::FieldOrNull(map, "level").ToInt32();
     if (title) title->SetText(memberName + "'s Data");
     if (rank) rank->SetText(TextFormat::Format("Rank: {0}", NumberText(map, "rank")));
     if (level) level->SetText(TextFormat::Format("Level: {0}", NumberText(map, "level")));
@@ -272,6 +276,7 @@ void MemberView::SetData(const docdb::Document& map) {
     const bool self = memberId == FirebaseManager::OwnUserId();
     if (btnLeave) btnLeave->gameObject()->SetActive(self);
     if (btnKick) btnKick->gameObject()->SetActive(!self);
+    if (btnRecruit) btnRecruit->gameObject()->SetActive(!self);
     if (btnDefender) btnDefender->gameObject()->SetActive(!self || GuildStatus::position >= GuildPosition::CoLeader);
     if (btnPromote) btnPromote->interactable = !self;
 }
@@ -337,6 +342,60 @@ void MemberView::AssignAsDefender() {
                     view->addActivity(GuildActivityLines::DefenderAssigned(now, GuildStatus::position, OwnName(), assigned, name));
             });
             Notice(name + " has been assigned as guild defender.");
+        });
+    });
+}
+
+void MemberView::Recruit() {
+    SaveManager* save = SaveManager::Instance;
+    FirebaseManager* access = FirebaseManager::Instance;
+    if (!save || !save->data || !access) return;
+    const std::vector<std::string>& team = save->data->recruits;
+    if (std::find(team.begin(), team.end(), memberId) != team.end()) return Notice("This character is already in your team.");
+    if (memberLevel - save->data->level >= kMaxLevelGap)
+        return Notice("You can't recruit a character who's more than 2 levels above you.");
+    engine::Ref<MemberView> self = RefAs(this);
+    const std::string id = memberId, name = memberName;
+    ShowLoading();
+    GuildRecords(*access).LoadGuildDocument(GuildStatus::GuildId, [self, id, name, access](docdb::Document guild) {
+        HideLoading();
+        if (GuildDefenderPostOf(guild, id)) return Notice("Unable to recruit. Member is stationed as a guild defender.");
+        Ask("Recruit " + name + " for 500 provisions?", [self, id, name, access] {
+            ShowLoading();
+            access->LoadUserDocument([self, id, name](std::optional<docdb::Document> own) {
+                const docdb::Value* stock = own ? docdb::FindPath(*own, "guild_data.provisions") : nullptr;
+                if (!stock || stock->ToInt64() < kRecruitCost) {
+                    HideLoading();
+                    return Notice("Insufficient provisions");
+                }
+                SaveManager* save = SaveManager::Instance;
+                if (!save || !save->data) return HideLoading();
+                if (static_cast<int>(save->data->recruits.size()) >= GameUtility::MaxTeamCount) {
+                    HideLoading();
+                    return Notice("Your team is full.");
+                }
+                // The spend is a command that never takes the stock below 0: a second device
+                // spending at the same moment is refused, not overdrawn.
+                CommandPath::Post(GuildOwnRecord::Add("guild_data.provisions", -kRecruitCost),
+                                  [self, id, name](const CommandResult& answer) {
+                                      if (answer.status != CommandResult::Status::Done) {
+                                          HideLoading();
+                                          if (answer.status == CommandResult::Status::Refused) Notice("Insufficient provisions");
+                                          return;
+                                      }
+                                      if (MemberView* view = self.get(); view && view->refreshProvisions) view->refreshProvisions();
+                                      SaveManager* played = SaveManager::Instance;
+                                      if (!played || !played->data) return HideLoading();
+                                      played->data->recruits.push_back(id);
+                                      played->data->recruited.push_back(id);
+                                      played->SaveGame([self, name] {
+                                          HideLoading();
+                                          Notice(name + " is now on your team.");
+                                          if (MemberView* view = self.get()) view->Close();
+                                          if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->UpdateTeamCount();
+                                      });
+                                  });
+            });
         });
     });
 }
@@ -478,7 +537,8 @@ CanvasGuildHall* CanvasGuildHall::Build(engine::GameObject* parent) {
     view->btnLeave = Btn(viewObject, "BtnLeave", {-240, 130, 220, 60}, "Leave", act(&MemberView::Leave));
     view->btnPromote = Btn(viewObject, "BtnPromote", {0, 130, 220, 60}, "Position", act(&MemberView::ShowPromotionPanel));
     view->btnDefender = Btn(viewObject, "BtnDefender", {240, 130, 220, 60}, "Defender", act(&MemberView::AssignAsDefender));
-    Btn(viewObject, "BtnClose", {0, 230, 220, 60}, "Close", act(&MemberView::Close), pal::kAccent);
+    view->btnRecruit = Btn(viewObject, "BtnRecruit", {-130, 230, 220, 60}, "Recruit", act(&MemberView::Recruit));
+    Btn(viewObject, "BtnClose", {130, 230, 220, 60}, "Close", act(&MemberView::Close), pal::kAccent);
     view->OnKick = [listRef] {
         if (MemberList* l = listRef.get()) l->Load();
     };

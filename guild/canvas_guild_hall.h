@@ -84,6 +84,7 @@ public:
     ui::Button* btnKick = nullptr;
     ui::Button* btnPromote = nullptr;
     ui::Button* btnDefender = nullptr;
+    ui::Button* btnRecruit = nullptr;
     GuildPromotion* promotion = nullptr;
     std::function<void()> OnKick;
     std::function<void()> OnPromote;
@@ -91,16 +92,25 @@ public:
     std::function<void()> onLeave;
     // After a change of the guild's provisions or posts.
     std::function<void(std::string line)> addActivity;
+    // After the player's own provisions were spent.
+    std::function<void()> refreshProvisions;
 
     void SetData(const docdb::Document& map);
     void Leave();
     void Kick();
     void ShowPromotionPanel();
     void AssignAsDefender();
+    // For kRecruitCost of one's own provisions, the member joins the team until the village.
+    void Recruit();
     void Close();
+
+    static constexpr int kRecruitCost = 500;
+    // The member's level minus the player's must stay below this.
+    static constexpr int kMaxLevelGap = 3;
 
     std::string memberId;
     std::string memberName;
+    int memberLevel = 0;
     GuildPosition position = GuildPosition::Member;
 };
 

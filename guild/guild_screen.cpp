@@ -476,6 +476,9 @@ void GuildScreen::RegisterTemplate() {
         guildScreen->hall->memberView->onLeave = [screen] {
             if (GuildScreen* s = screen()) s->RemoveSelf(FirebaseManager::OwnUserId());
         };
+        guildScreen->hall->memberView->refreshProvisions = [screen] {
+            if (GuildScreen* s = screen(); s && s->onigiriBar) s->onigiriBar->RefreshData();
+        };
         guildScreen->hall->memberView->addActivity = [screen](std::string line) {
             if (GuildScreen* s = screen()) s->AddActivity(std::move(line));
         };

@@ -1,6 +1,6 @@
 # The guild hall in the window, by the leader of the sample guild (guildhall.seed.json): the
 # member list sorted by provisions given and by war points, a member's details, a kick the
-# position rules refuse, and a position change that the list then shows.
+# position rules refuse, a position change that the list then shows, and a recruit.
 # The player robot plays it in the window (see platform/sdl/robot.h); every step:
 # action | widget path | argument | the screens open once it has settled [| expected faults].
 
@@ -64,5 +64,16 @@ click    | MainPanel/Yes                         |           | hub+guild+guildme
 shows    | MainPanel/Message                     | Kenta is now Elite. It will take effect once the user re-logged in. | -
 click    | MainPanel/Yes                         |           | hub+guild+guildmenu+guildhall
 shows    | GuildHall/Grid/Row1/CharName          | Elite     | -
+
+# Kenta joins the team for 500 of the player's provisions, until the village.
+click    | GuildHall/Grid/Row1                   |           | hub+guild+guildmenu+guildhall+memberview
+click    | MemberView/Window/BtnRecruit          |           | hub+guild+guildmenu+guildhall+memberview+popup
+shows    | MainPanel/Message                     | Recruit Kenta for 500 provisions? | -
+click    | MainPanel/Yes                         |           | hub+guild+guildmenu+guildhall+popup
+shows    | MainPanel/Message                     | Kenta is now on your team. | -
+click    | MainPanel/Yes                         |           | hub+guild+guildmenu+guildhall
 click    | GuildHall/BtnClose                    |           | hub+guild+guildmenu
-click    | GuildScreen/BtnBack                   |           | hub
+shows    | GuildScreen/OnigiriProvisions/Provisions | 1500      | -
+click    | GuildScreen/BtnBack                   |           | hub+guild+guildmenu+popup
+shows    | MainPanel/Message                     | You will lose your recruited teammates. | -
+click    | MainPanel/Yes                         |           | hub
