@@ -346,14 +346,18 @@ void MemberView::AssignAsDefender() {
     });
 }
 
+std::optional<std::string> MemberView::RecruitRefusal(const std::string& memberId, int memberLevel, int playerLevel,
+                                                      const std::vector<std::string>& team) {
+    if (std::find(team.begin(), team.end(), memberId) != team.end()) return "This character is already in your team.";
+    if (memberLevel - playerLevel >= kMaxLevelGap) return "You can't recruit a character who's more than 2 levels above you.";
+    return std::nullopt;
+}
+
 void MemberView::Recruit() {
     SaveManager* save = SaveManager::Instance;
     FirebaseManager* access = FirebaseManager::Instance;
     if (!save || !save->data || !access) return;
-    const std::vector<std::string>& team = save->data->recruits;
-    if (std::find(team.begin(), team.end(), memberId) != team.end()) return Notice("This character is already in your team.");
-    if (memberLevel - save->data->level >= kMaxLevelGap)
-        return Notice("You can't recruit a character who's more than 2 levels above you.");
+    if (auto refusal = RecruitRefusal(memberId, memberLevel, save->data->level, save->data->recruits)) return Notice(*refusal);
     engine::Ref<MemberView> self = RefAs(this);
     const std::string id = memberId, name = memberName;
     ShowLoading();
@@ -423,6 +427,11 @@ void GuildPromotion::Submit() {
             Notice(TextFormat::Format(kDone, member, ToString(chosen)));
             GuildPromotion* panel = self.get();
             if (!panel) return;
+            ServerTime::Get([self, member, chosen](GameUtility::DateTime now) {
+                GuildPromotion* open = self.get();
+                if (open && open->addActivity)
+                    open->addActivity(GuildActivityLines::PositionChanged(now, GuildStatus::position, OwnName(), chosen, member));
+            });
             panel->gameObject()->SetActive(false);
             if (panel->OnPromote) panel->OnPromote();
         });

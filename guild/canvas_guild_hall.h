@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ public:
     std::string userId;
     std::string name;
     std::function<void()> OnPromote;
+    std::function<void(std::string line)> addActivity;
 
     void Show(const std::string& memberId, const std::string& memberName);
     void Submit();
@@ -105,6 +107,9 @@ public:
     void Close();
 
     static constexpr int kRecruitCost = 500;
+    // What refuses a recruit before anything is read: already in the team, or too far above.
+    static std::optional<std::string> RecruitRefusal(const std::string& memberId, int memberLevel, int playerLevel,
+                                                     const std::vector<std::string>& team);
     // The member's level minus the player's must stay below this.
     static constexpr int kMaxLevelGap = 3;
 

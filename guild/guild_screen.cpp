@@ -482,6 +482,7 @@ void GuildScreen::RegisterTemplate() {
         guildScreen->hall->memberView->addActivity = [screen](std::string line) {
             if (GuildScreen* s = screen()) s->AddActivity(std::move(line));
         };
+        guildScreen->hall->memberView->promotion->addActivity = guildScreen->hall->memberView->addActivity;
         guildScreen->canvasGuildList = list;
         guildScreen->guildInfo = list->guildInfo;
         guildScreen->canvasEditGuildInfo = edit;

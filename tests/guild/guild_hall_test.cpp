@@ -191,6 +191,24 @@ TEST(MemberList, MembersSortByTheStoredScore) {
     EXPECT_EQ(names(), "ACB");
 }
 
+// A recruit up to 2 levels above the player; not one already in the team.
+TEST(MemberView, ARecruitIsAtMostTwoLevelsAboveAndNotInTheTeamYet) {
+    const struct {
+        int memberLevel;
+        std::vector<std::string> team;
+        const char* refusal;
+    } cases[] = {
+        {22, {}, ""},
+        {12, {"user_Other"}, ""},
+        {23, {}, "You can't recruit a character who's more than 2 levels above you."},
+        {12, {"user_M"}, "This character is already in your team."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.memberLevel);
+        EXPECT_EQ(MemberView::RecruitRefusal("user_M", c.memberLevel, 20, c.team).value_or(""), c.refusal);
+    }
+}
+
 // ---- officers at once --------------------------------------------------------------------
 
 constexpr int kPeers = 4;

@@ -7,6 +7,7 @@
 timeout 90
 
 screen  guildmenu     GuildScreen/Menu
+screen  guildlog      GuildScreen/ActivityShade/GuildActivity
 screen  guildhall     GuildScreen/HallShade/GuildHall
 screen  memberview    GuildScreen/HallShade/MemberView
 screen  promotion     GuildScreen/HallShade/Promotion
@@ -74,6 +75,9 @@ shows    | MainPanel/Message                     | Kenta is now on your team. | 
 click    | MainPanel/Yes                         |           | hub+guild+guildmenu+guildhall
 click    | GuildHall/BtnClose                    |           | hub+guild+guildmenu
 shows    | GuildScreen/OnigiriProvisions/Provisions | 1500      | -
+click    | GuildScreen/Menu/BtnLog               |           | hub+guild+guildmenu+guildlog
+shows    | GuildActivity/LogView/Content/Log     | designated | -
+click    | GuildActivity/BtnClose                |           | hub+guild+guildmenu
 click    | GuildScreen/BtnBack                   |           | hub+guild+guildmenu+popup
 shows    | MainPanel/Message                     | You will lose your recruited teammates. | -
 click    | MainPanel/Yes                         |           | hub
