@@ -138,6 +138,10 @@ constexpr std::array kKinds{
                     "War attack by"},
     // A settlement that could not be written is settled again when its battle's end comes back.
     CommandKindInfo{CommandKind::GuildWarSettle, "guild_war_settle", std::nullopt, false, "War settlement of"},
+    CommandKindInfo{CommandKind::GuildDefenderAssign, "guild_defender_assign", ErrorCode::FBFS_CantEditGuild, false,
+                    "Defender assignment of"},
+    CommandKindInfo{CommandKind::GuildContributionReset, "guild_contribution_reset", ErrorCode::FBFS_CantUpdateUser, false,
+                    "Contribution reset of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -150,6 +150,10 @@ enum class CommandKind {
     GuildWarAttack,
     // A war battle's outcome settled once: the attacker's points and the defeated posts' stamina.
     GuildWarSettle,
+    // A member of the guild put on its first free defender post by an officer, for provisions.
+    GuildDefenderAssign,
+    // The members' provisions contributions set back to 0 by the leader.
+    GuildContributionReset,
 };
 
 struct CommandKindInfo {

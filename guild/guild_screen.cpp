@@ -10,6 +10,7 @@
 #include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "guild/canvas_edit_guild_info.h"
+#include "guild/canvas_guild_hall.h"
 #include "guild/canvas_guild_storage.h"
 #include "guild/canvas_guild_leaderboard.h"
 #include "guild/canvas_guild_list.h"
@@ -227,6 +228,12 @@ void GuildScreen::OpenActivityLog() {
     activityPanel->gameObject()->SetActive(true);
 }
 
+void GuildScreen::OpenHall() {
+    if (!hall) return;
+    OpenOverShade(hall->gameObject());
+    hall->gameObject()->SetActive(true);
+}
+
 void GuildScreen::OpenStorage() {
     if (!storagePanel) return;
     OpenOverShade(storagePanel->gameObject());
@@ -436,10 +443,13 @@ void GuildScreen::RegisterTemplate() {
             if (GuildStatus::position < GuildPosition::Elder) return Notice(guild_refusal::kElderRight);
             s->createGuildAnnouncement->gameObject()->SetActive(true);
         });
-        Btn(menuObject, "BtnWar", {-330, 240, 300, 70}, "Guild War", [screen] {
+        Btn(menuObject, "BtnMembers", {-330, 240, 300, 70}, "Members", [screen] {
+            if (GuildScreen* s = screen()) s->OpenHall();
+        });
+        Btn(menuObject, "BtnWar", {0, 240, 300, 70}, "Guild War", [screen] {
             if (GuildScreen* s = screen()) s->OpenWar();
         });
-        Btn(menuObject, "BtnLeave", {0, 240, 300, 70}, "Leave Guild", [screen] {
+        Btn(menuObject, "BtnLeave", {330, 240, 300, 70}, "Leave Guild", [screen] {
             GuildScreen* s = screen();
             if (!s) return;
             Ask("Leave " + GuildStatus::GuildName + "?", [s = s->RefAs(s)] {
@@ -465,6 +475,23 @@ void GuildScreen::RegisterTemplate() {
         logShade->panel = guildScreen->activityPanel->gameObject();
         logShade->gameObject()->SetActive(false);
         guildScreen->warPanel = CanvasGuildLeaderboard::Build(&root);
+        GuildPanelShade* hallShade = GuildPanelShade::Build(&root, "HallShade");
+        guildScreen->hall = CanvasGuildHall::Build(hallShade->gameObject());
+        hallShade->panel = guildScreen->hall->gameObject();
+        hallShade->gameObject()->SetActive(false);
+        guildScreen->hall->createGuildAnnouncement = [screen] {
+            if (GuildScreen* s = screen(); s && s->createGuildAnnouncement) s->createGuildAnnouncement->gameObject()->SetActive(true);
+        };
+        guildScreen->hall->memberView->onLeave = [screen] {
+            if (GuildScreen* s = screen()) s->RemoveSelf(FirebaseManager::OwnUserId());
+        };
+        guildScreen->hall->memberView->refreshProvisions = [screen] {
+            if (GuildScreen* s = screen(); s && s->onigiriBar) s->onigiriBar->RefreshData();
+        };
+        guildScreen->hall->memberView->addActivity = [screen](std::string line) {
+            if (GuildScreen* s = screen()) s->AddActivity(std::move(line));
+        };
+        guildScreen->hall->memberView->promotion->addActivity = guildScreen->hall->memberView->addActivity;
         guildScreen->canvasGuildList = list;
         guildScreen->guildInfo = list->guildInfo;
         guildScreen->canvasEditGuildInfo = edit;

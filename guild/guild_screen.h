@@ -13,6 +13,7 @@
 #include "ui/text.h"
 #include "ui/widgets.h"
 
+class CanvasGuildHall;
 class CanvasGuildStorage;
 class CanvasGuildLeaderboard;
 class CanvasOnigiriProvisions;
@@ -89,6 +90,10 @@ public:
     void OpenStorage();
     CanvasGuildLeaderboard* warPanel = nullptr;
     void OpenWar();
+    // The member list and the actions on members.
+    CanvasGuildHall* hall = nullptr;
+    void OpenHall();
+    void AddActivity(std::string line);
 
     static void RegisterTemplate();
     // Joins the pages' events to the screen, once its parts are set.
@@ -100,7 +105,6 @@ protected:
 private:
     engine::Routine WaitForGuild();
     void OpenMenuPage();
-    void AddActivity(std::string line);
     // Bandits as of the server's time, each time the screen finds the player's guild.
     void CheckBandits();
     void Leave(const std::string& guildId, bool leader, std::function<void(std::string, GuildPosition)> callback);

@@ -23,6 +23,8 @@
 #include "economy/shop_operations.h"
 #include "exams/exam_promotion_command.h"
 #include "game_world.h"
+#include "guild/guild_action_rights.h"
+#include "guild/guild_member_commands.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_storage_commands.h"
@@ -262,10 +264,10 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildJoin>("full_" + id, id); },
      guild_refusal::kGuildFull, "max_members", 3, "guilds/g_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
-    // The played one is a co-leader of g1: a member of g1 is made an elder once, and a member
-    // of another guild is out of reach.
+    // The played one leads g1: a member of g1 is made an elder once, and a member of another
+    // guild is out of reach.
     {CommandKind::GuildPosition,
-     {{"users/{user}", {{"guild", "g1"}, {"guild_data", docdb::Map{{"position", 3}}}}},
+     {{"users/{user}", {{"guild", "g1"}, {"guild_data", docdb::Map{{"position", 4}}}}},
       {"users/m_{user}", {{"guild", "g1"}, {"guild_data", docdb::Map{{"position", 0}, {"crystal", 4}}}}},
       {"users/x_{user}", {{"guild", "g2"}, {"guild_data", docdb::Map{{"position", 0}}}}}},
      [](const std::string& id) { return std::make_shared<const GuildPositionChange>("m_" + id, 2); },
@@ -341,16 +343,17 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildDefenderDrain>("g_" + id, "user_Defender", 7); }, {},
      "", "defender_player_1.stamina", 0, "guilds/g_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
-    // A co-leader removes an elite once (then the elite is no longer in the guild); the
-    // leader is nobody's to remove.
+    // A co-leader removes a member once, their contribution with them (then the member is no
+    // longer in the guild); the leader is nobody's to remove.
     {CommandKind::GuildKick,
      {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 3}}}}},
-      {"users/m_{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 1}, {"crystal", 4}}}}},
+      {"users/m_{user}", {{"name", "Mo"}, {"guild", "g_{user}"},
+                          {"guild_data", docdb::Map{{"position", 0}, {"provisions_contribution", 5}, {"crystal", 4}}}}},
       {"users/l_{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 4}}}}},
       {"guilds/g_{user}", {{"members", docdb::List{"l_{user}", "{user}", "m_{user}"}}}}},
      [](const std::string& id) { return std::make_shared<const GuildKick>("g_" + id, "m_" + id, kNoon); },
      [](const std::string& id) { return std::make_shared<const GuildKick>("g_" + id, "l_" + id, kNoon); },
-     guild_refusal::kLeaderStays, "guild_data.position", 0, "users/m_{user}",
+     guild_refusal::kKickPrivilege, "guild_data.provisions_contribution", 0, "users/m_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
     // Bandits worn down to 0 stay there; another guild's counters are not the player's.
     {CommandKind::GuildCounter,
@@ -713,6 +716,32 @@ const KindCase kCases[] = {
      },
      GuildWarRules::kNotAPost, "points", 550, "guilds/g_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, GuildWarRules::kPointsField).ToInt32() == 550; }},
+    // A co-leader puts a member on a post once, for all the guild's provisions (again, the
+    // member holds it already); another guild's posts are not theirs to fill.
+    {CommandKind::GuildDefenderAssign,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 3}}}}},
+      {"users/m_{user}", {{"name", "Ren"}, {"guild", "g_{user}"}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}", "m_{user}"}}, {"provisions", 10000}}},
+      {"guilds/o_{user}", {{"members", docdb::List{"m_{user}"}}, {"provisions", 10000}}}},
+     [](const std::string& id) { return std::make_shared<const GuildDefenderAssign>("g_" + id, "m_" + id, kNoon); },
+     [](const std::string& id) { return std::make_shared<const GuildDefenderAssign>("o_" + id, "m_" + id, kNoon); },
+     guild_refusal::kNotInGuild, "provisions", 0, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // The leader sets a member's contribution back once (then it is 0 already); another
+    // guild's members are not theirs to reset.
+    {CommandKind::GuildContributionReset,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 4}}}}},
+      {"users/m_{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"provisions_contribution", 20}}}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}", "m_{user}"}}}},
+      {"guilds/o_{user}", {{"members", docdb::List{"m_{user}"}}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildContributionReset>("g_" + id, std::vector<std::string>{"m_" + id});
+     },
+     [](const std::string& id) {
+         return std::make_shared<const GuildContributionReset>("o_" + id, std::vector<std::string>{"m_" + id});
+     },
+     guild_refusal::kNotInGuild, "guild_data.provisions_contribution", 0, "users/m_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -1154,6 +1183,9 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::GuildEdit, "fields", docdb::Value(docdb::Map{{"settlements", docdb::Map{{"ramen", 9}}}}), "raises a settlement"},
         {CommandKind::GuildJoin, "guild", docdb::Value("g/1"), "names no document"},
         {CommandKind::GuildKick, "when", At(late), "not the server's time"},
+        {CommandKind::GuildDefenderAssign, "when", At(late), "not the server's time"},
+        {CommandKind::GuildContributionReset, "members", docdb::Value(docdb::List{docdb::Value(1)}), "names no document"},
+        {CommandKind::GuildContributionReset, "members", docdb::Value(docdb::List(16, docdb::Value("user_M"))), "too long"},
         {CommandKind::ExpeditionStart, "now", At(kNoon - CommandWire::kClockSkew - std::chrono::minutes(1)), "not the server's time"},
         {CommandKind::ExamPromotion, "exam", docdb::Value(static_cast<int>(NinjaRank::Genin)), "out of range"},
         {CommandKind::ExamPromotion, "exam", docdb::Value(9), "out of range"},

@@ -31,6 +31,9 @@ constexpr const char* kBobUser = "user_BobBobBob01";
 constexpr const char* kRoom = "room_AkiBob01";
 constexpr const char* kAkiGuild = "guild_AkiGuild0001";
 constexpr const char* kBobGuild = "guild_BobGuild0001";
+constexpr const char* kBobGate = "guild_BobGate00001";
+constexpr const char* kBobGuard = "user_BobGuard0001";
+constexpr const char* kBobChief = "user_BobChief0001";
 constexpr const char* kDevice = "0123456789abcdef0123456789abcdef";
 constexpr const char* kAkiPassword = "akis-own-password-7";
 
@@ -240,6 +243,21 @@ std::vector<Attempt> Attempts() {
           Run("guild_counter", {{"guild", kAkiGuild}, {"field", "provisions"}, {"amount", -50}}, kRefused),
           Run("guild_counter", {{"guild", kAkiGuild}, {"field", "warfund"}, {"amount", -50}}, kRefused)},
          {akiGuild}},
+        {"a kick and a promotion without the right",
+         {Hello(kAki, kAkiAlt),
+          Run("guild_kick", {{"guild", "g_Home"}, {"member", kBobUser}, {"when", docdb::Timestamp::Now()}}, kRefused),
+          Run("guild_position", {{"member", kBobUser}, {"position", 0}}, kRefused),
+          Run("guild_position", {{"member", kAkiAlt}, {"position", 3}}, kRefused)},
+         {UserPath(kBobUser), UserPath(kAkiAlt), "guilds/g_Home"}},
+        {"a defender assigned without the right",
+         {Hello(kAki, kAkiAlt),
+          Run("guild_defender_assign", {{"guild", "g_Home"}, {"member", kAkiAlt}, {"when", docdb::Timestamp::Now()}}, kRefused)},
+         {"guilds/g_Home"}},
+        {"a second defender on a post",
+         {Hello(kBob, kBobChief),
+          Run("guild_defender_assign", {{"guild", kBobGate}, {"member", kBobGuard}, {"when", docdb::Timestamp::Now()}}, kAccepted),
+          Run("guild_defender_assign", {{"guild", kBobGate}, {"member", kBobChief}, {"when", docdb::Timestamp::Now()}}, kRefused)},
+         {"guilds/" + std::string(kBobGate)}},
         {"a clearing of another guild's log",
          {Hello(kAki, kAkiUser),
           Run("guild_activity_clear", {{"guild", kBobGuild}, {"seen", 151}, {"newest", "line"}}, kRefused)},
@@ -313,8 +331,8 @@ protected:
         docdb::Store& db = server->db();
         ASSERT_TRUE(server->SeedAccount(kAki, {kAkiUser, kAkiAlt}, akiPasswordHash).ok());
         ASSERT_TRUE(server->SeedAccount(kCai, {kCaiUser}).ok());
-        ASSERT_TRUE(server->SeedAccount(kBob, {kBobUser}).ok());
-        for (const char* user : {kAkiUser, kAkiAlt, kCaiUser, kBobUser}) {
+        ASSERT_TRUE(server->SeedAccount(kBob, {kBobUser, kBobChief}).ok());
+        for (const char* user : {kAkiUser, kAkiAlt, kCaiUser, kBobUser, kBobChief}) {
             ASSERT_TRUE(db.Set(UserPath(user), {{"name", user}, {"device_id", kDevice}, {"gold", 500}, {"token", 50}}).ok());
         }
         // Aki is a member of a guild with 1000 given today; Bob leads another, whose log is full.
@@ -357,6 +375,14 @@ protected:
                                 {"posts", docdb::List{docdb::Map{{"post", 0}, {"user_id", "user_WarFoeDefender"}, {"drain", 5}}}}})
                             .ok());
         }
+        // Bob's gate: two posts held, one free, and a guard of his guild waiting for it.
+        ASSERT_TRUE(db.Set(std::string("guilds/") + kBobGate,
+                           {{"members", docdb::List{kBobChief, kBobGuard}}, {"provisions", 30000},
+                            {"defender_player_0", docdb::Map{{"user_id", "user_PostedOne01"}, {"stamina", 100}}},
+                            {"defender_player_1", docdb::Map{{"user_id", "user_PostedTwo01"}, {"stamina", 100}}}})
+                        .ok());
+        ASSERT_TRUE(db.Merge(UserPath(kBobChief), {{"guild", kBobGate}, {"guild_data", docdb::Map{{"position", 3}}}}).ok());
+        ASSERT_TRUE(db.Set(UserPath(kBobGuard), {{"name", "Guard"}, {"guild", kBobGate}, {"guild_data", docdb::Map{{"position", 0}}}}).ok());
         // A level 40 jounin of no guild: only the tokens keep it from founding one, and only the
         // guild's own state from joining one.
         ASSERT_TRUE(db.Merge(UserPath(kCaiUser), {{"level", 40}, {"rank", "Jounin"}}).ok());
