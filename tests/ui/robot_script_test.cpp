@@ -487,6 +487,8 @@ TEST_F(RobotLookupTest, AReflexPressesTheControlOfTheFirstUnansweredThingWithinR
     reflex = RobotReflex::Parse("World/Pole > Actions/BtnJump", "World/Nobody 3.5", error);
     ASSERT_TRUE(reflex) << error;
     EXPECT_EQ(ReactTo(*reflex, {}).object, nullptr) << "no reach without the thing they come near";
+}
+
 // An object that shows a picture of its own.
 engine::GameObject* Pictured(engine::GameObject* parent, const std::string& name, const std::string& sprite) {
     auto* o = build::Node(parent, name, {0, 0, 50, 50});
