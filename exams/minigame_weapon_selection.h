@@ -62,8 +62,8 @@ public:
     std::vector<engine::GameObject*> spawnPoints;
     // Tracker slots: child 0 the weapon picture, child 1 the found mark.
     std::vector<engine::GameObject*> weaponsTracker;
-    std::vector<ui::Image*> heartGrid;
-    std::string heartEmpty;
+    // The row of hearts (exams/minigame_hearts.h), named "HeartGrid".
+    engine::GameObject* heartGrid = nullptr;
     std::string successSprite, failedSprite;
     ui::Text* stage = nullptr;
     ui::Text* time = nullptr;

@@ -3324,7 +3324,7 @@ def write_exam_minigame_pictures():
     for name, pose in RUNNER_POSES.items():
         save(runner_figure(pose), out / f"runner_{name}.png")
 def write_fruit_slicing_pictures():
-    """The fruit slicing trial's thrown fruit and bomb, its two hearts and its backdrop."""
+    """The fruit slicing trial's thrown fruit and bomb and its backdrop."""
     out = PICTURES / "exams" / "fruit"
     size = 128
 
@@ -3393,27 +3393,6 @@ def write_fruit_slicing_pictures():
     ctx.fill()
     letters(ctx, "!", 62, 78, 44, (0.96, 0.30, 0.22))
     save(surface, out / "bomb.png")
-
-    def heart(ctx):
-        ctx.new_path()
-        ctx.move_to(64, 112)
-        ctx.curve_to(10, 72, 14, 22, 44, 22)
-        ctx.curve_to(56, 22, 62, 30, 64, 40)
-        ctx.curve_to(66, 30, 72, 22, 84, 22)
-        ctx.curve_to(114, 22, 118, 72, 64, 112)
-        ctx.close_path()
-
-    surface, ctx = canvas(size, size)
-    heart(ctx)
-    fill_stroke(ctx, (0.82, 0.12, 0.16), lw=5, top=(1.0, 0.42, 0.40))
-    ellipse(ctx, 42, 44, 10, 6, -0.6)
-    ctx.set_source_rgba(1, 1, 1, 0.5)
-    ctx.fill()
-    save(surface, out / "heart_full.png")
-    surface, ctx = canvas(size, size)
-    heart(ctx)
-    fill_stroke(ctx, (0.22, 0.20, 0.24, 0.7), lw=5, outline=(0.62, 0.58, 0.58))
-    save(surface, out / "heart_empty.png")
 
     # The backdrop: a training yard at dusk, paper screens and a plank floor.
     w, h = 960, 540

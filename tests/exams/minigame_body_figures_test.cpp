@@ -241,9 +241,9 @@ TEST_F(BodyFiguresTest, NewHeartsCostOneHundredFiftyTokensOnce) {
         if (!root) Make();
         SetBalance("token", c.balance);
         game->rounds = {{4, 2, 0.3f}};
-        game->LoseHeart();
-        game->LoseHeart();
         Begin();
+        game->LoseHeart();
+        game->LoseHeart();
         ASSERT_TRUE(UntilAnswering());
         Advance(15.1);
         ASSERT_TRUE(Until([this] { return PopupShown(); }, 3));
@@ -322,6 +322,18 @@ TEST_F(BodyFiguresTest, InterruptionsStillGiveOneResult) {
         Frames(2);
         EXPECT_EQ(results.size(), 1u);
     }
+}
+
+// Each showing is a fresh run: the hearts one run lost are back in the next.
+TEST_F(BodyFiguresTest, AShowingAfterHeartsWereLostStartsWithEveryHeart) {
+    Begin();
+    game->LoseHeart();
+    game->LoseHeart();
+    root->SetActive(false);
+    Frames(1);
+    root->SetActive(true);
+    EXPECT_EQ(game->HeartsLeft(), 3);
+    EXPECT_NE(root->FindDescendant("Heart1"), nullptr) << "the row names its hearts full again";
 }
 
 }  // namespace

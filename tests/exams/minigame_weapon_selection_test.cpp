@@ -302,4 +302,14 @@ TEST_F(WeaponSelectionTest, InterruptionsStillGiveOneResult) {
     }
 }
 
+// Each showing is a fresh run: the hearts one run lost are back in the next.
+TEST_F(WeaponSelectionTest, AShowingAfterHeartsWereLostStartsWithEveryHeart) {
+    Begin();
+    game->LoseHeart();
+    holder->SetActive(false);
+    Frames(1);
+    holder->SetActive(true);
+    EXPECT_EQ(game->HeartsLeft(), 3);
+}
+
 }  // namespace
