@@ -132,6 +132,9 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::GuildBandits, "guild_bandits", std::nullopt, false, "Bandits of"},
     CommandKindInfo{CommandKind::RaidFreeAttack, "raid_free_attack", ErrorCode::FBFS_CantUpdateBossRaidData, true,
                     "Raid attack of"},
+    CommandKindInfo{CommandKind::GachaRoll, "gacha_roll", ErrorCode::FBFS_CantUpdateUser, true, "Gacha roll of"},
+    CommandKindInfo{CommandKind::WishingTreeWish, "wishing_tree_wish", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Wish of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -144,6 +144,10 @@ enum class CommandKind {
     GuildBandits,
     // The online raid's free attack spent on the own user document, once per 12 hours of server time.
     RaidFreeAttack,
+    // The gacha's price, its draws and every drawn egg's reward on the own user document together.
+    GachaRoll,
+    // The day's wish of the wishing tree spent with the reward it draws, once.
+    WishingTreeWish,
 };
 
 struct CommandKindInfo {
