@@ -21,7 +21,15 @@ CanvasFunds* Funds() {
     return manager && manager->canvasFunds ? manager->canvasFunds : CanvasFunds::Instance;
 }
 
-const ui::Color kEgg{0.93f, 0.88f, 0.74f, 1};
+constexpr const char* kEggPicture = "pictures/economy/egg.png";
+
+engine::GameObject* Egg(engine::GameObject* parent, const std::string& name, ui::Rect r) {
+    auto* egg = ui::build::Node(parent, name, r);
+    auto* image = egg->AddComponent<ui::Image>();
+    image->sprite = kEggPicture;
+    image->preserveAspect = true;
+    return egg;
+}
 
 }  // namespace
 
@@ -52,8 +60,7 @@ void CanvasGacha::RegisterTemplate() {
         for (int i = 0; i < 6; ++i) {
             const float x = -150.0f + 150.0f * static_cast<float>(i % 3);
             const float y = i < 3 ? -60.0f : 70.0f;
-            auto* egg = build::Panel(gacha->eggsContainer, "Egg" + std::to_string(i), {x, y, 96, 120}, kEgg);
-            egg->GetComponent<Image>()->cornerRadius = 46;
+            auto* egg = Egg(gacha->eggsContainer, "Egg" + std::to_string(i), {x, y, 96, 120});
             auto* shake = egg->AddComponent<UiShake>();
             shake->duration = 1.5;
             shake->SetEnabled(false);
@@ -61,8 +68,7 @@ void CanvasGacha::RegisterTemplate() {
         }
         gacha->knob = build::Panel(machine, "Knob", {0, 150, 110, 110}, pal::kAccent);
         gacha->knob->GetComponent<Image>()->cornerRadius = 55;
-        gacha->eggDrop = build::Panel(machine, "EggDrop", {0, 240, 80, 100}, kEgg);
-        gacha->eggDrop->GetComponent<Image>()->cornerRadius = 38;
+        gacha->eggDrop = Egg(machine, "EggDrop", {0, 230, 80, 100});
         gacha->eggDrop->SetActive(false);
 
         // What the machine holds, each cell with its drop rate.

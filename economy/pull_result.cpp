@@ -11,7 +11,13 @@
 
 namespace {
 
-const ui::Color kShell{0.93f, 0.88f, 0.74f, 1};
+engine::GameObject* Picture(engine::GameObject* parent, const std::string& name, ui::Rect r, const char* picture) {
+    auto* node = ui::build::Node(parent, name, r);
+    auto* image = node->AddComponent<ui::Image>();
+    image->sprite = picture;
+    image->preserveAspect = true;
+    return node;
+}
 
 }  // namespace
 
@@ -68,9 +74,9 @@ PullResult* PullResult::Create(engine::GameObject* parent) {
         auto* egg = cell->AddComponent<EggResult>();
         egg->button = cell->AddComponent<Button>();
         cell->AddComponent<Image>()->color = {0, 0, 0, 0};
-        egg->eggWhole = build::Panel(cell, "EggWhole", {0, -10, 130, 170}, kShell);
-        egg->eggWhole->GetComponent<Image>()->cornerRadius = 64;
+        egg->eggWhole = Picture(cell, "EggWhole", {0, -10, 140, 170}, "pictures/economy/egg.png");
         egg->eggOpen = build::Node(cell, "EggOpen", {0, 0, 240, 230});
+        Picture(egg->eggOpen, "Shell", {0, 10, 150, 180}, "pictures/economy/egg_open.png");
         egg->icon = build::Node(egg->eggOpen, "Icon", {0, -30, 130, 130})->AddComponent<Image>();
         egg->icon->preserveAspect = true;
         egg->rewardName = build::Label(egg->eggOpen, "RewardName", {0, 75, 240, 60}, "", 26);
