@@ -83,6 +83,7 @@ void CanvasWishingTree::RegisterTemplate() {
         tree->icon->preserveAspect = true;
         tree->rewardName = build::Label(tree->rewardResult, "RewardName", {0, 110, 600, 60}, "", 36);
         tree->rewardName->color = pal::kText;
+        tree->rewardName->autoSize = true;
         auto* ok = build::TextButton(tree->rewardResult, "BtnOk", {0, -60, 240, 80}, "OK", pal::kButton, 32, {0.5f, 1});
         ok->onClick.AddListener([self] {
             if (CanvasWishingTree* open = self.get(); open && open->rewardResult) open->rewardResult->SetActive(false);

@@ -96,7 +96,7 @@ GachaRewardSlotPreview* GachaRewardSlotPreview::Create(engine::GameObject* paren
     auto* slot = cell->AddComponent<GachaRewardSlotPreview>();
     slot->icon = build::Node(cell, "Icon", {0, 0, 96, 96})->AddComponent<Image>();
     slot->icon->preserveAspect = true;
-    slot->star = build::Label(cell, "Star", {-8, 8, 40, 40}, "*", 40, TextAlign::MiddleCenter, {1, 0})->gameObject();
+    slot->star = build::Label(cell, "Star", {-14, 14, 48, 48}, "*", 34, TextAlign::MiddleCenter, {1, 0})->gameObject();
     slot->star->GetComponent<Text>()->color = pal::kGold;
     slot->star->SetActive(false);
     slot->rewardPreview = cell->AddComponent<RewardPreview>();

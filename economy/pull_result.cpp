@@ -79,9 +79,10 @@ PullResult* PullResult::Create(engine::GameObject* parent) {
         Picture(egg->eggOpen, "Shell", {0, 10, 150, 180}, "pictures/economy/egg_open.png");
         egg->icon = build::Node(egg->eggOpen, "Icon", {0, -30, 130, 130})->AddComponent<Image>();
         egg->icon->preserveAspect = true;
-        egg->rewardName = build::Label(egg->eggOpen, "RewardName", {0, 75, 240, 60}, "", 26);
+        egg->rewardName = build::Label(egg->eggOpen, "RewardName", {0, 80, 250, 64}, "", 26);
         egg->rewardName->color = pal::kText;
-        egg->star = build::Label(cell, "Star", {-10, 10, 40, 40}, "*", 44, TextAlign::MiddleCenter, {1, 0})->gameObject();
+        egg->rewardName->autoSize = true;
+        egg->star = build::Label(cell, "Star", {-16, 16, 56, 56}, "*", 40, TextAlign::MiddleCenter, {1, 0})->gameObject();
         egg->star->GetComponent<Text>()->color = pal::kGold;
         engine::Ref<EggResult> self = egg->RefAs(egg);
         egg->button->onClick.AddListener([self] {
