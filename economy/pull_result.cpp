@@ -61,7 +61,7 @@ void EggResult::Open() {
 PullResult* PullResult::Create(engine::GameObject* parent) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* root = build::Panel(parent, "PullResult", {0, 0, 1560, 740}, pal::kPanel);
+    auto* root = build::Panel(parent, "PullResult", {0, 0, 1600, 780}, pal::kPanel);
     root->GetComponent<Image>()->cornerRadius = 28;
     auto* result = root->AddComponent<PullResult>();
     build::Label(root, "Title", {0, 60, 1000, 70}, "Open your eggs", 44, TextAlign::MiddleCenter, {0.5f, 0})->color =
@@ -76,10 +76,10 @@ PullResult* PullResult::Create(engine::GameObject* parent) {
         cell->AddComponent<Image>()->color = {0, 0, 0, 0};
         egg->eggWhole = Picture(cell, "EggWhole", {0, -10, 140, 170}, "pictures/economy/egg.png");
         egg->eggOpen = build::Node(cell, "EggOpen", {0, 0, 240, 230});
-        Picture(egg->eggOpen, "Shell", {0, 10, 150, 180}, "pictures/economy/egg_open.png");
-        egg->icon = build::Node(egg->eggOpen, "Icon", {0, -30, 130, 130})->AddComponent<Image>();
+        Picture(egg->eggOpen, "Shell", {0, 30, 130, 150}, "pictures/economy/egg_open.png");
+        egg->icon = build::Node(egg->eggOpen, "Icon", {0, -50, 120, 120})->AddComponent<Image>();
         egg->icon->preserveAspect = true;
-        egg->rewardName = build::Label(egg->eggOpen, "RewardName", {0, 80, 250, 64}, "", 26);
+        egg->rewardName = build::Label(egg->eggOpen, "RewardName", {0, 100, 260, 50}, "", 26);
         egg->rewardName->color = pal::kText;
         egg->rewardName->autoSize = true;
         egg->star = build::Label(cell, "Star", {-16, 16, 56, 56}, "*", 40, TextAlign::MiddleCenter, {1, 0})->gameObject();
