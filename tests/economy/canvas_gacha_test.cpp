@@ -188,4 +188,43 @@ TEST_F(GachaScreens, TheTreeGrantsOneWishADay) {
     EXPECT_FALSE(LoadingShown());
 }
 
+// The wallet's rule: a token change above 49 in size is logged, under the tree's reason.
+TEST_F(GachaScreens, ATokenWishShowsOnTheFundsBarAndALargeOneIsLogged) {
+    ASSERT_NO_FATAL_FAILURE(Seed(20, {{"token", 0}}));
+    CanvasWishingTree* tree = Open<CanvasWishingTree>("BtnWishingTree", CanvasWishingTree::kTemplate);
+    ASSERT_NE(tree, nullptr);
+    const std::string logPath = std::string("users_logs/") + kUserId;
+    const struct {
+        int tokens;
+        std::size_t logs;
+    } cases[] = {{49, 0}, {60, 1}};
+    int balance = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tokens);
+        ASSERT_TRUE(store->Merge(UserPath(), {{"metadata", docdb::Map{{"wishing_tree", 1}}}}).ok());
+        SOGachaReward entry;
+        entry.probability = 1;
+        entry.type = GachaRewardType::Token;
+        entry.intValue = c.tokens;
+        tree->terms.entries = {entry};
+        ASSERT_TRUE(tree->btnWish->Click());
+        ASSERT_TRUE(UntilReal([&] { return PopupShown(); }));
+        ASSERT_TRUE(Answer(true));
+        ASSERT_TRUE(Until([&] { return Shown(tree->rewardResult); }));
+        Settle();
+        balance += c.tokens;
+        EXPECT_EQ(tree->rewardName->text, std::to_string(c.tokens) + " Tokens");
+        EXPECT_EQ(Balance("token"), balance);
+        EXPECT_EQ(wallet->token->text, std::to_string(balance));
+        const std::optional<docdb::Document> log = Doc(logPath);
+        const docdb::List* logs = log ? docdb::FieldOrNull(*log, "logs").if_list() : nullptr;
+        ASSERT_EQ(logs ? logs->size() : 0u, c.logs);
+        if (logs && !logs->empty()) {
+            EXPECT_EQ(docdb::FieldOrNull(*logs->back().if_map(), "event").ToText(), WishingTreeWish::kTokenReason);
+            EXPECT_EQ(docdb::FieldOrNull(*logs->back().if_map(), "value").ToInt32(), c.tokens);
+        }
+        ASSERT_TRUE(ButtonAt(tree->rewardResult, "BtnOk")->Click());
+    }
+}
+
 }  // namespace
