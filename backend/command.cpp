@@ -142,6 +142,9 @@ constexpr std::array kKinds{
                     "Defender assignment of"},
     CommandKindInfo{CommandKind::GuildContributionReset, "guild_contribution_reset", ErrorCode::FBFS_CantUpdateUser, false,
                     "Contribution reset of"},
+    CommandKindInfo{CommandKind::GachaRoll, "gacha_roll", ErrorCode::FBFS_CantUpdateUser, true, "Gacha roll of"},
+    CommandKindInfo{CommandKind::WishingTreeWish, "wishing_tree_wish", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Wish of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -154,6 +154,10 @@ enum class CommandKind {
     GuildDefenderAssign,
     // The members' provisions contributions set back to 0 by the leader.
     GuildContributionReset,
+    // The gacha's price, its draws and every drawn egg's reward on the own user document together.
+    GachaRoll,
+    // The day's wish of the wishing tree spent with the reward it draws, once.
+    WishingTreeWish,
 };
 
 struct CommandKindInfo {

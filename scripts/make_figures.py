@@ -3850,6 +3850,52 @@ def write_weapon_weight_pictures():
     save(surface, out / "backdrop.png")
 
 
+def write_gacha_pictures():
+    """The egg machine's eggs, open and closed, and the wishing tree with its paper wishes."""
+    out = PICTURES / "economy"
+    surface, ctx = canvas(200, 240)
+    ellipse(ctx, 100, 130, 84, 104)
+    fill_stroke(ctx, (0.90, 0.84, 0.68), lw=5, top=(1.0, 0.97, 0.88))
+    for y, colour in ((112, (0.86, 0.38, 0.30)), (150, (0.30, 0.56, 0.82))):
+        ctx.rectangle(22, y, 156, 12)
+        ctx.set_source_rgba(*colour, 0.85)
+        ctx.fill()
+    save(surface, out / "egg.png")
+    surface, ctx = canvas(200, 240)
+    ctx.new_path()
+    ctx.move_to(18, 130)
+    for k in range(9):
+        ctx.line_to(18 + k * 20.5, 112 if k % 2 else 134)
+    ctx.line_to(182, 130)
+    ctx.curve_to(182, 250, 18, 250, 18, 130)
+    fill_stroke(ctx, (0.90, 0.84, 0.68), lw=5, top=(1.0, 0.97, 0.88))
+    save(surface, out / "egg_open.png")
+
+    w, h = 480, 520
+    surface, ctx = canvas(w, h)
+    ctx.new_path()
+    ctx.move_to(208, 500)
+    ctx.curve_to(220, 400, 200, 330, 226, 250)
+    ctx.line_to(256, 250)
+    ctx.curve_to(272, 330, 262, 400, 280, 500)
+    ctx.close_path()
+    fill_stroke(ctx, (0.40, 0.26, 0.16), lw=5, top=(0.56, 0.38, 0.22))
+    for cx, cy, r in ((240, 170, 150), (130, 230, 95), (350, 230, 95), (180, 110, 90), (310, 110, 90)):
+        ellipse(ctx, cx, cy, r, r * 0.78)
+        fill_stroke(ctx, (0.20, 0.46, 0.30), lw=4, top=(0.42, 0.72, 0.44))
+    for k, (x, y) in enumerate(((120, 250), (190, 200), (260, 270), (330, 210), (390, 260), (230, 120), (300, 150))):
+        ctx.move_to(x, y - 40)
+        ctx.line_to(x, y)
+        ctx.set_source_rgb(0.95, 0.92, 0.80)
+        ctx.set_line_width(2)
+        ctx.stroke()
+        ctx.rectangle(x - 10, y, 20, 42)
+        colour = ((0.92, 0.40, 0.40), (0.98, 0.82, 0.34), (0.60, 0.52, 0.94))[k % 3]
+        ctx.set_source_rgb(*colour)
+        ctx.fill()
+    save(surface, out / "wishing_tree.png")
+
+
 def main():
     hairs = write_figures()
     write_portraits(hairs)
@@ -3874,6 +3920,7 @@ def main():
     write_skill_trial_pictures()
     write_healing_pictures()
     write_weapon_weight_pictures()
+    write_gacha_pictures()
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@
 #include "backend/tower_commands.h"
 #include "backend/user_change_command.h"
 #include "battle/enemy_npc_raid_boss.h"
+#include "economy/gacha_commands.h"
 #include "economy/shop_operations.h"
 #include "exams/exam_promotion_command.h"
 #include "game_world.h"
@@ -178,6 +179,15 @@ std::string ChatKeyOf(const std::string& id) {
         if (std::isalnum(static_cast<unsigned char>(*it))) key.insert(key.begin(), *it);
     while (key.size() < 4) key.insert(key.begin(), 'k');
     return key;
+}
+
+// A reward table of one gold entry: whatever a seed draws, the grant is the same.
+GachaTerms GoldPool(int gold) {
+    SOGachaReward entry;
+    entry.probability = 1;
+    entry.type = GachaRewardType::Gold;
+    entry.intValue = gold;
+    return GachaTerms{{entry}, {}};
 }
 
 const KindCase kCases[] = {
@@ -742,6 +752,16 @@ const KindCase kCases[] = {
      },
      guild_refusal::kNotInGuild, "guild_data.provisions_contribution", 0, "users/m_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A roll's price buys its egg once; ten the tokens do not cover are refused.
+    {CommandKind::GachaRoll, {{"users/{user}", {{"level", 10}, {"token", 100}, {"gold", 0}}}},
+     [](const std::string& id) { return std::make_shared<const GachaRoll>(id, 1, GoldPool(250), 1); },
+     [](const std::string& id) { return std::make_shared<const GachaRoll>(id, 10, GoldPool(250), 1); }, GachaRoll::kInsufficient,
+     "gold", 250},
+    // The day's wish grants once; a table with nothing to draw keeps it.
+    {CommandKind::WishingTreeWish, {{"users/{user}", {{"gold", 0}, {"metadata", docdb::Map{{"wishing_tree", 1}}}}}},
+     [](const std::string& id) { return std::make_shared<const WishingTreeWish>(id, GoldPool(500), 1); },
+     [](const std::string& id) { return std::make_shared<const WishingTreeWish>(id, GachaTerms{}, 1); },
+     "Invalid probability distribution.", "gold", 500},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -1082,7 +1102,11 @@ bool SameForCaller(const Command& command, const std::string& userId, const std:
 
 class CommandWireTest : public CommandWorld {
 public:
-    CommandWireTest() { GameFeatures::RegisterCommandWire(); }
+    // The server's reward tables are the cases' own, so its draws grant what the cases expect.
+    CommandWireTest() {
+        GameFeatures::RegisterCommandWire();
+        InstallGachaCommandTables({{GachaRoll::kPoolId, GoldPool(250)}, {WishingTreeWish::kPoolId, GoldPool(500)}});
+    }
 
     std::vector<docdb::Snapshot> Read(const Command& command) {
         std::vector<docdb::Snapshot> read;
@@ -1202,6 +1226,8 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::ExpeditionClaim, "run", docdb::Value("2026-12-31"), "not a time"},
         {CommandKind::ExpeditionClaim, "add", docdb::Value(docdb::Map{{"tp", 5}}), "which no card grants"},
         {CommandKind::ExpeditionClaim, "add", docdb::Value(docdb::Map{{"gold", -5}}), "out of range"},
+        {CommandKind::GachaRoll, "count", docdb::Value(5), "out of range"},
+        {CommandKind::GachaRoll, "count", docdb::Value(11), "out of range"},
     };
     const std::string userId = "user_Wire";
     for (const auto& row : rows) {

@@ -174,6 +174,15 @@ std::vector<Attempt> Attempts() {
           Run("raid_settlement", Settlement("battle2", 5000), kRefused)},
          {"raids/" + std::string(kLiveRaid), "raids/" + std::string(kLiveRaid) + "/leaderboard/" + kAkiUser}},
 
+        {"a gacha roll without the price",
+         {Hello(kCai, kCaiUser), Run("gacha_roll", {{"count", 1}}, kRefused), Run("gacha_roll", {{"count", 3}}, kRefused)},
+         {UserPath(kCaiUser)}},
+        {"a gacha roll or a wish with a reward not in the catalogue",
+         {Hello(kAki, kAkiUser),
+          Run("gacha_roll", {{"count", 1}, {"reward", docdb::Map{{"kind", "Weapon"}, {"id", 999}}}}, kRefused),
+          Run("wishing_tree_wish", {{"entry", 99}}, kRefused)},
+         {aki}},
+
         // ---- a reward twice ----
         {"a tower season reward claimed twice",
          {Hello(kAki, kAkiUser), Run("tower_claim", {{"tower", kOpenSeason}}, kAccepted),
@@ -199,7 +208,11 @@ std::vector<Attempt> Attempts() {
          {Hello(kAki, kAkiAlt), Run("purchase", StarReward(1), kAccepted), Run("purchase", StarReward(1), kRefused)},
          {alt}},
 
-        {"an exam's promotion claimed twice",
+        {"a wish twice a day",
+         {Hello(kAki, kAkiUser), Run("wishing_tree_wish", {}, kAccepted), Run("wishing_tree_wish", {}, kRefused)},
+         {aki}},
+
+                {"an exam's promotion claimed twice",
          {Hello(kAki, kAkiUser), Run("exam_promotion", Promotion(), kAccepted), Run("exam_promotion", Promotion(), kRefused)},
          {aki}},
 
@@ -387,6 +400,8 @@ protected:
         // guild's own state from joining one.
         ASSERT_TRUE(db.Merge(UserPath(kCaiUser), {{"level", 40}, {"rank", "Jounin"}}).ok());
         ASSERT_TRUE(db.Delete("guilds/guild_AkiNew").ok());
+        // Aki has the day's wish of the wishing tree.
+        ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"metadata", docdb::Map{{"wishing_tree", 1}}}}).ok());
         // Aki has played every stage of the chunin exam.
         ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"exam_chunin_stage", 5}}).ok());
         // Aki's second character has won every mission of grade D with three stars.
