@@ -18,11 +18,6 @@
 
 namespace {
 
-bool NameHas(std::string name, std::string_view part) {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name.find(part) != std::string::npos;
-}
-
 std::vector<std::string> Distinct(const std::vector<std::string>& pictures) {
     std::vector<std::string> out;
     for (const std::string& p : pictures) {

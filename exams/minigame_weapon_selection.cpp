@@ -20,11 +20,6 @@
 
 namespace {
 
-bool NameHas(std::string name, std::string_view part) {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name.find(part) != std::string::npos;
-}
-
 void Play(const std::vector<std::string>& clips, std::size_t i) {
     if (i < clips.size() && !clips[i].empty() && AudioManager::Instance) AudioManager::Instance->PlaySfx(clips[i], 1, 2);
 }
