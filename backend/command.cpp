@@ -130,6 +130,11 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::GuildAnnouncement, "guild_announcement", ErrorCode::FBFS_CantEditGuild, false,
                     "Announcement of"},
     CommandKindInfo{CommandKind::GuildBandits, "guild_bandits", std::nullopt, false, "Bandits of"},
+    CommandKindInfo{CommandKind::GuildDefenderPost, "guild_defender_post", ErrorCode::FBFS_CantEditGuild, false,
+                    "Defender post of"},
+    CommandKindInfo{CommandKind::GuildBanditFight, "guild_bandit_fight", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Bandit fight of"},
+    CommandKindInfo{CommandKind::GuildVillage, "guild_village", ErrorCode::FBFS_CantUpdateUser, true, "Village of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

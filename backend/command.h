@@ -142,6 +142,12 @@ enum class CommandKind {
     GuildAnnouncement,
     // A guild's bandit group: a new one when none looms, and an expired one's theft, once.
     GuildBandits,
+    // A guild gate's defender post taken by one member while empty, or freed once its lock has run.
+    GuildDefenderPost,
+    // A bandit fight paid from the member's provisions, and its victory's damage counted once.
+    GuildBanditFight,
+    // A village found for an onigiri, then extorted, raided or left: each pays once.
+    GuildVillage,
 };
 
 struct CommandKindInfo {
