@@ -13,7 +13,9 @@
 #include "ui/text.h"
 #include "ui/widgets.h"
 
+class CanvasGuildGate;
 class CanvasGuildStorage;
+class CanvasMap;
 class CanvasOnigiriProvisions;
 class GuildActivityPanel;
 class CanvasGuildList;
@@ -86,6 +88,10 @@ public:
     CanvasOnigiriProvisions* onigiriBar = nullptr;
     void OpenActivityLog();
     void OpenStorage();
+    // The gate from the menu, and the world map beyond it; built with the screen.
+    CanvasGuildGate* guildGate = nullptr;
+    CanvasMap* canvasMap = nullptr;
+    void OpenGuildGate();
 
     static void RegisterTemplate();
     // Joins the pages' events to the screen, once its parts are set.
