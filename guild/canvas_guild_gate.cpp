@@ -247,6 +247,7 @@ void CanvasGuildGate::GoOut() {
     if (!FirebaseManager::Instance) return;
     auto guild = guildScreen ? guildScreen->RefAs(guildScreen) : engine::Ref<GuildScreen>{};
     FirebaseManager::Instance->VerifyDeviceId([guild] {
+        HideLoading();
         CanvasTransition* transition = GameManager::Instance ? GameManager::Instance->canvasTransition : nullptr;
         auto out = [guild] {
             if (guild) guild->ToMap();
@@ -294,14 +295,16 @@ CanvasGuildGate* CanvasGuildGate::Build(engine::GameObject* parent) {
         std::tie(slot->headFemale, slot->hairFemale) = head("HeadFemale", CanvasPlayerStatus::kPortraitFemale);
         slot->headFemale->SetActive(false);
         slot->playerName = build::Label(slot->info, "PlayerName", {0, 30, 260, 40}, "", 28);
-        auto* bar = build::Panel(slot->info, "Stamina", {0, 75, 240, 30}, pal::kShade);
+        auto* bar = build::Panel(slot->info, "Stamina", {0, 62, 240, 28}, pal::kShade);
         slot->staminaFill = build::Fill(bar, "Fill")->AddComponent<Image>();
         slot->staminaFill->color = pal::kAccent;
-        slot->staminaVal = build::Label(bar, "Value", {0, 0, 240, 30}, "", 22);
-        slot->time = build::Panel(node, "Time", {0, 140, 240, 14}, pal::kShade);
+        slot->staminaFill->fillMethod = Image::Fill::Horizontal;
+        slot->staminaVal = build::Label(bar, "Value", {0, 0, 240, 28}, "", 22);
+        slot->time = build::Panel(node, "Time", {0, 150, 240, 12}, pal::kShade);
         slot->timeFill = build::Fill(slot->time, "Fill")->AddComponent<Image>();
         slot->timeFill->color = pal::kGold;
-        build::TextButton(node, "BtnPost", {0, 115, 200, 40}, "Relieve", pal::kButton, 22)->onClick.AddListener(
+        slot->timeFill->fillMethod = Image::Fill::Horizontal;
+        build::TextButton(node, "BtnPost", {0, 112, 200, 40}, "Relieve", pal::kButton, 22)->onClick.AddListener(
             [slot = slot->RefAs(slot)] {
                 if (slot) slot->Click();
             });
@@ -314,6 +317,7 @@ CanvasGuildGate* CanvasGuildGate::Build(engine::GameObject* parent) {
     auto* campBar = build::Panel(camp, "Stamina", {0, -60, 320, 36}, pal::kShade);
     gate->banditStaminaFill = build::Fill(campBar, "Fill")->AddComponent<Image>();
     gate->banditStaminaFill->color = pal::kAccent;
+    gate->banditStaminaFill->fillMethod = Image::Fill::Horizontal;
     gate->banditStaminaVal = build::Label(campBar, "Value", {0, 0, 320, 36}, "", 24);
     gate->banditTime = build::Label(camp, "Time", {0, 0, 320, 40}, "", 26);
     auto* fight = build::TextButton(camp, "BtnBandits", {0, 90, 300, 70}, "Fight Bandits", pal::kAccent, 28);

@@ -86,7 +86,7 @@ void MapSearchResult::Leave() {
     Ask("Do you want to leave?", [self] {
         if (!self) return;
         self->Hide();
-        GuildGateWrites::Village(GuildVillage::Op::Leave, GuildStatus::GuildId, {}, [](const CommandResult&) {});
+        GuildGateWrites::Village(GuildVillage::Op::Leave, GuildStatus::GuildId, {}, [](const CommandResult&) { HideLoading(); });
     });
 }
 
@@ -186,6 +186,8 @@ engine::Routine CanvasMap::Searching(std::string name) {
     co_await engine::Seconds{kSearchSeconds};
     const std::optional<CommandResult>* pending = spent.get();
     co_await engine::Until([pending] { return pending->has_value(); });
+    // The device check before the spend leaves its overlay up.
+    HideLoading();
     if (searchPanel) searchPanel->SetActive(false);
     if (actionClickBlocker) actionClickBlocker->SetActive(false);
     RefreshBar();

@@ -21,6 +21,8 @@ void CanvasVillageRaidComplete::Show() {
     gameObject()->SetActive(true);
     auto self = RefAs(this);
     GuildGateWrites::Village(GuildVillage::Op::RaidWon, GuildStatus::GuildId, {}, [self](const CommandResult& answer) {
+        // The device check before the pay leaves its overlay up.
+        if (GameManager::Instance) GameManager::Instance->HideLoading();
         if (!self || answer.status != CommandResult::Status::Done || !self->provisions) return;
         // The pay adds onto what the label shows.
         const std::int64_t shown = std::stoll("0" + self->provisions->text);

@@ -112,7 +112,10 @@ BattleModeHooks BanditsHooks() {
     // The camp's damage and the log's line go with the fight's paid mark, so a victory counts once.
     h.reward = [](BattleSystem&, std::function<void()> written) {
         ServerTime::Get([written](GameUtility::DateTime now) {
-            GuildGateWrites::BanditVictory(GuildStatus::GuildId, now, [written](const CommandResult&) { written(); });
+            GuildGateWrites::BanditVictory(GuildStatus::GuildId, now, [written](const CommandResult&) {
+                if (GameManager::Instance) GameManager::Instance->HideLoading();
+                written();
+            });
         });
     };
     return h;
