@@ -79,7 +79,7 @@ click    | Commands/BtnAttack                    |           | *
 case     | raid                                  |           | hub+battle+nextstage
 click    | NextStagePointer/BtnGo                |           | *
 end      | raid                                  |           | *
-shows    | CanvasVillageRaidComplete/VillageName | Village   | -
+shows    | CanvasVillageRaidComplete/VillageName | Village   | hub+battle+raidcomplete
 click    | CanvasVillageRaidComplete/BtnClose    |           | *
 see      | GuildMap/BtnSearch                    |           | hub+guild+guildmap
 
