@@ -145,6 +145,11 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::GachaRoll, "gacha_roll", ErrorCode::FBFS_CantUpdateUser, true, "Gacha roll of"},
     CommandKindInfo{CommandKind::WishingTreeWish, "wishing_tree_wish", ErrorCode::FBFS_CantUpdateUser, true,
                     "Wish of"},
+    CommandKindInfo{CommandKind::GuildDefenderPost, "guild_defender_post", ErrorCode::FBFS_CantEditGuild, false,
+                    "Defender post of"},
+    CommandKindInfo{CommandKind::GuildBanditFight, "guild_bandit_fight", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Bandit fight of"},
+    CommandKindInfo{CommandKind::GuildVillage, "guild_village", ErrorCode::FBFS_CantUpdateUser, true, "Village of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

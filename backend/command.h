@@ -158,6 +158,12 @@ enum class CommandKind {
     GachaRoll,
     // The day's wish of the wishing tree spent with the reward it draws, once.
     WishingTreeWish,
+    // A guild gate's defender post taken by one member while empty, or freed once its lock has run.
+    GuildDefenderPost,
+    // A bandit fight paid from the member's provisions, and its victory's damage counted once.
+    GuildBanditFight,
+    // A village found for an onigiri, then extorted, raided or left: each pays once.
+    GuildVillage,
 };
 
 struct CommandKindInfo {

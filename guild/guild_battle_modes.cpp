@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "backend/firebase_manager.h"
+#include "backend/server_time.h"
 #include "battle/battle_mode_hooks.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
@@ -13,6 +14,7 @@
 #include "engine/time.h"
 #include "guild/canvas_guild_war_complete.h"
 #include "guild/canvas_village_raid_complete.h"
+#include "guild/guild_gate_commands.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_records.h"
@@ -23,6 +25,7 @@
 #include "hub/hub_navigation.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
+#include "shell/game_utility.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
@@ -112,17 +115,22 @@ BattleModeHooks VillageRaidHooks() {
         if (BattleScreen* screen = Screen(); screen && screen->canvasVillageRaidComplete)
             screen->canvasVillageRaidComplete->Show();
     };
+    h.wayToMap = [](HubNavigation& navigation) {
+        if (navigation.guildScreen) navigation.guildScreen->ToMap();
+    };
     return h;
 }
 
 BattleModeHooks BanditsHooks() {
     BattleModeHooks h;
-    h.reward = [](BattleSystem& system, std::function<void()> written) {
-        const int amount = system.random->Range(4, 7);
-        GuildOperations::AddToCounter(GuildStatus::GuildId, "bandits.stamina", -amount, {});
-        if (HubNavigation::Instance && HubNavigation::Instance->guildScreen)
-            HubNavigation::Instance->guildScreen->AddGuildActivityBanditsDefeated();
-        written();
+    // The camp's damage and the log's line go with the fight's paid mark, so a victory counts once.
+    h.reward = [](BattleSystem&, std::function<void()> written) {
+        ServerTime::Get([written](GameUtility::DateTime now) {
+            GuildGateWrites::BanditVictory(GuildStatus::GuildId, now, [written](const CommandResult&) {
+                if (GameManager::Instance) GameManager::Instance->HideLoading();
+                written();
+            });
+        });
     };
     return h;
 }
@@ -197,6 +205,7 @@ void RegisterGuildBattleModes() {
     BattleModeHooks::RegisterScreenPart("CanvasVillageRaidComplete", [](engine::GameObject& root, BattleScreen& screen) {
         screen.canvasVillageRaidComplete = BattleScreen::BuildResultPanel(root, "CanvasVillageRaidComplete", "Village Raid")
                                                ->AddComponent<CanvasVillageRaidComplete>();
+        screen.canvasVillageRaidComplete->Build();
         screen.resultPanels.push_back(screen.canvasVillageRaidComplete->gameObject());
     });
 }

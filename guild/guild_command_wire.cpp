@@ -10,6 +10,7 @@
 #include "data/guild_position.h"
 #include "guild/guild_activity_lines.h"
 #include "guild/guild_member_commands.h"
+#include "guild/guild_gate_commands.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_storage_commands.h"
@@ -324,4 +325,5 @@ void RegisterGuildCommandWire() {
         const std::string newest = p.Text("newest", kMaxLine);
         return p.Make(std::make_shared<const GuildActivityClear>(guild, seen, newest, caller.userId));
     });
+    GuildGateWrites::RegisterCommands();
 }

@@ -11,6 +11,8 @@
 #include "engine/debug_log.h"
 #include "guild/canvas_edit_guild_info.h"
 #include "guild/canvas_guild_hall.h"
+#include "guild/canvas_guild_gate.h"
+#include "guild/canvas_guild_map.h"
 #include "guild/canvas_guild_storage.h"
 #include "guild/canvas_guild_leaderboard.h"
 #include "guild/canvas_guild_list.h"
@@ -197,13 +199,24 @@ void GuildScreen::ToGuildMenu() {
     if (canvasEditGuildInfo) canvasEditGuildInfo->gameObject()->SetActive(false);
     if (canvasGuildList) canvasGuildList->gameObject()->SetActive(false);
     if (guildInfo) guildInfo->gameObject()->SetActive(false);
+    if (guildGate) guildGate->gameObject()->SetActive(false);
+    if (canvasMap) canvasMap->gameObject()->SetActive(false);
     if (canvasGuildMenu) canvasGuildMenu->gameObject()->SetActive(true);
     if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->gameObject()->SetActive(false);
 }
 
 void GuildScreen::ToMap() {
     gameObject()->SetActive(true);
+    if (canvasGuildMenu) canvasGuildMenu->gameObject()->SetActive(false);
+    if (guildGate) guildGate->gameObject()->SetActive(false);
+    if (canvasMap) canvasMap->gameObject()->SetActive(true);
     if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->gameObject()->SetActive(true);
+}
+
+void GuildScreen::OpenGuildGate() {
+    if (!guildGate) return;
+    if (canvasGuildMenu) canvasGuildMenu->gameObject()->SetActive(false);
+    guildGate->gameObject()->SetActive(true);
 }
 
 void GuildScreen::LoadGuildInfo() {
@@ -443,13 +456,16 @@ void GuildScreen::RegisterTemplate() {
             if (GuildStatus::position < GuildPosition::Elder) return Notice(guild_refusal::kElderRight);
             s->createGuildAnnouncement->gameObject()->SetActive(true);
         });
-        Btn(menuObject, "BtnMembers", {-330, 240, 300, 70}, "Members", [screen] {
+        Btn(menuObject, "BtnGate", {-495, 240, 300, 70}, "Guild Gate", [screen] {
+            if (GuildScreen* s = screen()) s->OpenGuildGate();
+        });
+        Btn(menuObject, "BtnMembers", {-165, 240, 300, 70}, "Members", [screen] {
             if (GuildScreen* s = screen()) s->OpenHall();
         });
-        Btn(menuObject, "BtnWar", {0, 240, 300, 70}, "Guild War", [screen] {
+        Btn(menuObject, "BtnWar", {165, 240, 300, 70}, "Guild War", [screen] {
             if (GuildScreen* s = screen()) s->OpenWar();
         });
-        Btn(menuObject, "BtnLeave", {330, 240, 300, 70}, "Leave Guild", [screen] {
+        Btn(menuObject, "BtnLeave", {495, 240, 300, 70}, "Leave Guild", [screen] {
             GuildScreen* s = screen();
             if (!s) return;
             Ask("Leave " + GuildStatus::GuildName + "?", [s = s->RefAs(s)] {
@@ -464,6 +480,11 @@ void GuildScreen::RegisterTemplate() {
         auto* guildScreen = root.AddComponent<GuildScreen>();
         guildScreen->canvasWelcome = welcome;
         guildScreen->canvasGuildMenu = menu;
+        guildScreen->guildGate = CanvasGuildGate::Build(&root);
+        guildScreen->guildGate->guildScreen = guildScreen;
+        guildScreen->canvasMap = CanvasMap::Build(&root);
+        guildScreen->canvasMap->guildScreen = guildScreen;
+        guildScreen->canvasMap->searchResult->guildScreen = guildScreen;
         guildScreen->onigiriBar = CanvasOnigiriProvisions::Build(&root);
         GuildPanelShade* storageShade = GuildPanelShade::Build(&root, "StorageShade");
         guildScreen->storagePanel = CanvasGuildStorage::Build(storageShade->gameObject());

@@ -13,9 +13,11 @@
 #include "ui/text.h"
 #include "ui/widgets.h"
 
+class CanvasGuildGate;
 class CanvasGuildHall;
 class CanvasGuildStorage;
 class CanvasGuildLeaderboard;
+class CanvasMap;
 class CanvasOnigiriProvisions;
 class GuildActivityPanel;
 class CanvasGuildList;
@@ -94,6 +96,10 @@ public:
     CanvasGuildHall* hall = nullptr;
     void OpenHall();
     void AddActivity(std::string line);
+    // The gate from the menu, and the world map beyond it; built with the screen.
+    CanvasGuildGate* guildGate = nullptr;
+    CanvasMap* canvasMap = nullptr;
+    void OpenGuildGate();
 
     static void RegisterTemplate();
     // Joins the pages' events to the screen, once its parts are set.

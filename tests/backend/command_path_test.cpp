@@ -26,6 +26,7 @@
 #include "game_world.h"
 #include "guild/guild_action_rights.h"
 #include "guild/guild_member_commands.h"
+#include "guild/guild_gate_commands.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_storage_commands.h"
@@ -762,6 +763,44 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const WishingTreeWish>(id, GoldPool(500), 1); },
      [](const std::string& id) { return std::make_shared<const WishingTreeWish>(id, GachaTerms{}, 1); },
      "Invalid probability distribution.", "gold", 500},
+    // A co-leader posts a member once (the post is held after); an empty post has no one to relieve.
+    {CommandKind::GuildDefenderPost,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 3}}}}},
+      {"users/m_{user}", {{"guild", "g_{user}"}, {"name", "Aki"}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}", "m_{user}"}}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildDefenderPost>(GuildDefenderPost::Op::Assign, "g_" + id, 0, "m_" + id, kNoon);
+     },
+     [](const std::string& id) {
+         return std::make_shared<const GuildDefenderPost>(GuildDefenderPost::Op::Relieve, "g_" + id, 1, "m_" + id, kNoon);
+     },
+     guild_refusal::kPostEmpty, "defender_player_0.stamina", 100, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // The fight's price is paid once from 200 provisions; another guild's camp is not the member's.
+    {CommandKind::GuildBanditFight,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"provisions", 200}}}}},
+      {"guilds/g_{user}",
+       {{"members", docdb::List{"{user}"}},
+        {"bandits", docdb::Map{{"stamina", 40}, {"date_expired", At(kNoon + std::chrono::hours(5))}}}}},
+      {"guilds/o_{user}", {{"members", docdb::List{}}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildBanditFight>(GuildBanditFight::Op::Start, "g_" + id, kNoon);
+     },
+     [](const std::string& id) {
+         return std::make_shared<const GuildBanditFight>(GuildBanditFight::Op::Start, "o_" + id, kNoon);
+     },
+     guild_refusal::kNotInGuild, "guild_data.provisions", 0, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // The last onigiri finds a village once; nothing is extorted before a search.
+    {CommandKind::GuildVillage,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"onigiri", 1}}}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}"}}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildVillage>(GuildVillage::Op::Search, "g_" + id, "Stonebrook Village");
+     },
+     [](const std::string& id) { return std::make_shared<const GuildVillage>(GuildVillage::Op::Extort, "g_" + id, "", 40); },
+     guild_refusal::kNoVillage, "guild_data.onigiri", 0, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -1203,6 +1242,11 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::TowerFloor, "floors", docdb::Value(2), "out of range"},
         {CommandKind::GuildCounter, "amount", docdb::Value(5), "out of range"},
         {CommandKind::GuildDefenderDrain, "drain", docdb::Value(8), "out of range"},
+        {CommandKind::GuildDefenderPost, "post", docdb::Value(3), "out of range"},
+        {CommandKind::GuildDefenderPost, "op", docdb::Value("steal"), "names no post change"},
+        {CommandKind::GuildBanditFight, "op", docdb::Value("win"), "names no bandit fight step"},
+        {CommandKind::GuildVillage, "op", docdb::Value("loot"), "names no village step"},
+        {CommandKind::GuildVillage, "name", docdb::Value(std::string(41, 'a')), "too long"},
         {CommandKind::GuildPosition, "position", docdb::Value(5), "out of range"},
         {CommandKind::GuildEdit, "fields", docdb::Value(docdb::Map{{"settlements", docdb::Map{{"ramen", 9}}}}), "raises a settlement"},
         {CommandKind::GuildJoin, "guild", docdb::Value("g/1"), "names no document"},

@@ -275,6 +275,26 @@ std::vector<Attempt> Attempts() {
          {Hello(kAki, kAkiUser),
           Run("guild_activity_clear", {{"guild", kBobGuild}, {"seen", 151}, {"newest", "line"}}, kRefused)},
          {bobGuild}},
+        {"a map search without onigiri, and village payouts without a village",
+         {Hello(kAki, kAkiUser),
+          Run("guild_village", {{"op", "search"}, {"guild", kAkiGuild}, {"name", "Stonebrook Village"}}, kRefused),
+          Run("guild_village", {{"op", "raid_won"}, {"guild", kAkiGuild}}, kRefused),
+          Run("guild_village", {{"op", "extort"}, {"guild", kAkiGuild}, {"amount", 9999}}, kRefused)},
+         {aki}},
+        {"a bandit victory without a paid fight, and a fight with no camp",
+         {Hello(kAki, kAkiUser), Run("guild_bandit_fight", {{"op", "victory"}, {"guild", kAkiGuild}}, kRefused),
+          Run("guild_bandit_fight", {{"op", "start"}, {"guild", kAkiGuild}}, kRefused)},
+         {aki, akiGuild}},
+        {"a posting into a held post, a relief before its lock ends, and a plain write of a post",
+         {Hello(kBob, kBobUser),
+          Run("guild_defender_post", {{"op", "assign"}, {"guild", kBobGuild}, {"post", 0}, {"member", kBobUser}}, kRefused),
+          Run("guild_defender_post", {{"op", "relieve"}, {"guild", kBobGuild}, {"post", 0}, {"member", kBobUser}}, kRefused),
+          Write(WriteKind::Merge, bobGuild, {{"defender_player_1", docdb::Map{{"user_id", kBobUser}, {"stamina", 100}}}}, kDenied)},
+         {bobGuild}},
+        {"a posting by a plain member",
+         {Hello(kAki, kAkiUser),
+          Run("guild_defender_post", {{"op", "assign"}, {"guild", kAkiGuild}, {"post", 1}, {"member", kAkiUser}}, kRefused)},
+         {akiGuild}},
 
         // ---- the guild war ----
         {"an attack before the war window opens",
@@ -357,7 +377,9 @@ protected:
                         .ok());
         ASSERT_TRUE(db.Merge(UserPath(kBobUser), {{"guild", kBobGuild}, {"guild_data", docdb::Map{{"position", 4}}}}).ok());
         ASSERT_TRUE(db.Set(std::string("guilds/") + kBobGuild,
-                           {{"members", docdb::List{kBobUser}}, {"z_activities", docdb::List(151, docdb::Value("line"))}})
+                           {{"members", docdb::List{kBobUser}}, {"z_activities", docdb::List(151, docdb::Value("line"))},
+                            {"defender_player_0", docdb::Map{{"user_id", kBobUser}, {"stamina", 100},
+                                                             {"last_assigned", docdb::Timestamp::Now()}}}})
                         .ok());
         // Bob's guilds: one full, one private; Aki's second character is a plain member of a third.
         ASSERT_TRUE(db.Set("guilds/g_Full", {{"name", "Full"}, {"max_members", 1}, {"members", docdb::List{kBobUser}}}).ok());
