@@ -329,18 +329,13 @@ void MemberView::AssignAsDefender() {
         return Notice(std::string(*refusal));
     engine::Ref<MemberView> self = RefAs(this);
     const std::string id = memberId, name = memberName;
-    const GuildPosition assigned = position;
-    Ask(TextFormat::Format(kDefenderQuestion, name), [self, id, name, assigned] {
+    Ask(TextFormat::Format(kDefenderQuestion, name), [self, id, name] {
         ShowLoading("Assigning defender...");
-        GuildHallOperations::AssignDefender(GuildStatus::GuildId, id, [self, name, assigned](const CommandResult& answer) {
+        GuildHallOperations::AssignDefender(GuildStatus::GuildId, id, [self, name](const CommandResult& answer) {
             HideLoading();
             if (answer.status == CommandResult::Status::Refused) return Notice(answer.reason);
             if (answer.status != CommandResult::Status::Done) return;
-            ServerTime::Get([self, name, assigned](GameUtility::DateTime now) {
-                MemberView* view = self.get();
-                if (view && view->addActivity)
-                    view->addActivity(GuildActivityLines::DefenderAssigned(now, GuildStatus::position, OwnName(), assigned, name));
-            });
+            if (MemberView* view = self.get(); view && view->reloadGuild) view->reloadGuild();
             Notice(name + " has been assigned as guild defender.");
         });
     });

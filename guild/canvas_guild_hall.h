@@ -94,6 +94,8 @@ public:
     std::function<void()> onLeave;
     // After a change of the guild's provisions or posts.
     std::function<void(std::string line)> addActivity;
+    // After a change whose activity line the guild's log holds already.
+    std::function<void()> reloadGuild;
     // After the player's own provisions were spent.
     std::function<void()> refreshProvisions;
 

@@ -232,7 +232,10 @@ CanvasMap* CanvasMap::Build(engine::GameObject* parent) {
     engine::GameObject* result = build::Panel(root, "SearchResult", {0, 10, 900, 320}, pal::kPanelLight);
     auto* found = result->AddComponent<MapSearchResult>();
     auto shown = found->RefAs(found);
-    found->village = build::Panel(result, "Village", {0, -70, 160, 120}, pal::kGold);
+    found->village = build::Node(result, "Village", {0, -70, 160, 120});
+    auto* picture = found->village->AddComponent<Image>();
+    picture->sprite = "pictures/guild/village.png";
+    picture->preserveAspect = true;
     found->villageName = build::Label(result, "VillageName", {0, 20, 800, 50}, "", 36);
     build::TextButton(result, "BtnLeave", {-280, 110, 240, 64}, "Leave", pal::kButton, 26)->onClick.AddListener([shown] {
         if (shown) shown->Leave();

@@ -42,7 +42,7 @@ void Notify(std::chrono::system_clock::duration after) {
 CanvasOnigiriProvisions* CanvasOnigiriProvisions::Build(engine::GameObject* parent) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* root = build::Panel(parent, "OnigiriProvisions", {0, 250, 420, 56}, pal::kPanelLight, {0.5f, 0});
+    auto* root = build::Panel(parent, "OnigiriProvisions", {300, 250, 420, 56}, pal::kPanelLight, {0.5f, 0});
     // Shown only once its texts exist: showing reads the record into them.
     root->SetActive(false);
     auto* bar = root->AddComponent<CanvasOnigiriProvisions>();

@@ -70,10 +70,9 @@ bool GuildGateRules::CampOpen(const docdb::Document& guild, DateTime now) {
 
 // ---- Defender posts -----------------------------------------------------------------------
 
-GuildDefenderPost::GuildDefenderPost(Op op, std::string guildId, int post, std::string memberId,
+GuildDefenderPost::GuildDefenderPost(std::string guildId, int post, std::string memberId,
                                      docdb::Timestamp::DateTime now, std::string actorId)
-    : op_(op),
-      guildId_(std::move(guildId)),
+    : guildId_(std::move(guildId)),
       guildPath_(PathOf(GuildStore::kGuildsCollection, guildId_)),
       post_(post),
       memberId_(std::move(memberId)),
@@ -96,35 +95,17 @@ CommandPlan GuildDefenderPost::Plan(const std::vector<docdb::Snapshot>& read) co
     const std::string memberName = docdb::FieldOrNull(member, "name").ToText();
     const GuildPosition memberPosition = GuildMemberData::Read(member).position;
 
+    if (!held) return CommandRefusal{guild_refusal::kPostEmpty};
+    if (docdb::FieldOrNull(*held, "user_id").ToText() != memberId_) return CommandRefusal{guild_refusal::kDefenderChanged};
+    const auto assigned = TimeAt(*held, "last_assigned");
+    if (auto locked = GuildGateRules::ReliefLockRefusal(assigned ? now_ - *assigned : std::chrono::microseconds(0)))
+        return CommandRefusal{std::move(*locked)};
+    if (auto no = GuildActionRights::Refusal(GuildAction::RelieveDefender, actor.position))
+        return CommandRefusal{std::string(*no)};
     CommandChange change;
-    if (op_ == Op::Relieve) {
-        if (!held) return CommandRefusal{guild_refusal::kPostEmpty};
-        if (docdb::FieldOrNull(*held, "user_id").ToText() != memberId_)
-            return CommandRefusal{guild_refusal::kDefenderChanged};
-        const auto assigned = TimeAt(*held, "last_assigned");
-        if (auto locked = GuildGateRules::ReliefLockRefusal(assigned ? now_ - *assigned : std::chrono::microseconds(0)))
-            return CommandRefusal{std::move(*locked)};
-        if (auto no = GuildActionRights::Refusal(GuildAction::RelieveDefender, actor.position))
-            return CommandRefusal{std::string(*no)};
-        change.Update(guildPath_, {{field, docdb::DeleteField()}});
-        change.Union(guildPath_, "z_activities",
-                     {GuildActivityLines::DefenderRelieved(now_, actor.position, actorName, memberPosition, memberName)});
-    } else {
-        if (auto no = GuildActionRights::Refusal(GuildAction::AssignDefender, actor.position))
-            return CommandRefusal{std::string(*no)};
-        if (!Belongs(read[2], guild, guildId_, memberPath_)) return CommandRefusal{guild_refusal::kNotYourGuild};
-        if (held) return CommandRefusal{guild_refusal::kPostHeld};
-        for (int post = 0; post < GuildGateRules::kPosts; ++post) {
-            const docdb::Map* other = docdb::FieldOrNull(stored, GuildGateRules::PostField(post)).if_map();
-            if (other && docdb::FieldOrNull(*other, "user_id").ToText() == memberId_)
-                return CommandRefusal{guild_refusal::kAlreadyDefender};
-        }
-        change.Update(guildPath_, {{field, docdb::Map{{"user_id", memberId_},
-                                                      {"stamina", GuildGateRules::kFullStamina},
-                                                      {"last_assigned", docdb::Timestamp::FromDateTime(now_)}}}});
-        change.Union(guildPath_, "z_activities",
-                     {GuildActivityLines::DefenderAssigned(now_, actor.position, actorName, memberPosition, memberName)});
-    }
+    change.Update(guildPath_, {{field, docdb::DeleteField()}});
+    change.Union(guildPath_, "z_activities",
+                 {GuildActivityLines::DefenderRelieved(now_, actor.position, actorName, memberPosition, memberName)});
     change.result = {{kGuildChangedField, true}, {kDefenderNameField, memberName}};
     return change;
 }
@@ -231,18 +212,9 @@ CommandPlan GuildVillage::Plan(const std::vector<docdb::Snapshot>& read) const {
 
 // ---- Posting ------------------------------------------------------------------------------
 
-void GuildGateWrites::Assign(const std::string& guildId, int post, const std::string& memberId, DateTime serverNow,
-                             CommandDone done) {
-    CommandPath::Post(std::make_shared<const GuildDefenderPost>(GuildDefenderPost::Op::Assign, guildId, post, memberId,
-                                                                serverNow),
-                      std::move(done));
-}
-
 void GuildGateWrites::Relieve(const std::string& guildId, int post, const std::string& memberId, DateTime serverNow,
                               CommandDone done) {
-    CommandPath::Post(std::make_shared<const GuildDefenderPost>(GuildDefenderPost::Op::Relieve, guildId, post, memberId,
-                                                                serverNow),
-                      std::move(done));
+    CommandPath::Post(std::make_shared<const GuildDefenderPost>(guildId, post, memberId, serverNow), std::move(done));
 }
 
 void GuildGateWrites::StartBanditFight(const std::string& guildId, DateTime serverNow, CommandDone done) {
@@ -266,7 +238,7 @@ void GuildGateWrites::Village(GuildVillage::Op op, const std::string& guildId, c
 // ---- The wire -----------------------------------------------------------------------------
 
 std::optional<docdb::Document> GuildDefenderPost::Params() const {
-    return docdb::Document{{"op", op_ == Op::Assign ? kAssign : kRelieve},
+    return docdb::Document{{"op", kRelieve},
                            {"guild", guildId_},
                            {"post", post_},
                            {"member", memberId_}};
@@ -290,13 +262,11 @@ void GuildGateWrites::RegisterCommands() {
     CommandWire::Register(CommandKind::GuildDefenderPost, [](Params params, const CommandCaller& caller) -> Made {
         WireParams p(params);
         const std::string op = p.Text("op", 8);
-        if (p.ok() && op != GuildDefenderPost::kAssign && op != GuildDefenderPost::kRelieve)
-            p.Refuse("the parameter \"op\" names no post change");
+        if (p.ok() && op != GuildDefenderPost::kRelieve) p.Refuse("the parameter \"op\" names no post change");
         const std::string guild = p.Id("guild");
         const int post = static_cast<int>(p.Int("post", 0, GuildGateRules::kPosts - 1));
         const std::string member = p.Id("member");
-        const auto kind = op == GuildDefenderPost::kAssign ? GuildDefenderPost::Op::Assign : GuildDefenderPost::Op::Relieve;
-        return p.Make(std::make_shared<const GuildDefenderPost>(kind, guild, post, member, caller.now, caller.userId));
+        return p.Make(std::make_shared<const GuildDefenderPost>(guild, post, member, caller.now, caller.userId));
     });
     CommandWire::Register(CommandKind::GuildBanditFight, [](Params params, const CommandCaller& caller) -> Made {
         WireParams p(params);

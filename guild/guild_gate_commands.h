@@ -14,8 +14,6 @@
 
 namespace guild_refusal {
 inline constexpr const char* kPostEmpty = "No one is assigned on this spot.";
-inline constexpr const char* kPostHeld = "This spot already has a defender.";
-inline constexpr const char* kAlreadyDefender = "This member is already assigned as a defender.";
 inline constexpr const char* kDefenderChanged = "Another defender holds this spot now.";
 inline constexpr const char* kBanditProvisions = "Not enough provisions";
 inline constexpr const char* kNoBandits = "There are no bandits to fight.";
@@ -55,26 +53,22 @@ inline constexpr const char* kVillageField = "village";
 // Result fields: the name a relief or assignment concerns, and the provisions paid.
 inline constexpr const char* kDefenderNameField = "name";
 
-// An officer (co-leader or higher) of the guild their record names puts `memberId`, of the same
-// guild, on an empty post at `now` with full stamina; or frees the post that `memberId` holds
-// since `assigned`, from kReliefLock after it on. Each with its activity line. A post taken
-// meanwhile, or held by another since, is refused: one defender per post, and a relief never
-// removes one assigned after the officer looked.
+// An officer (co-leader or higher) of the guild their record names frees the post that
+// `memberId` holds, from kReliefLock after the assignment on, with its activity line. A post
+// held by another since is refused: a relief never removes one assigned after the officer
+// looked. Posts are filled from the hall (GuildDefenderAssign).
 class GuildDefenderPost : public Command {
 public:
-    enum class Op { Assign, Relieve };
-    GuildDefenderPost(Op op, std::string guildId, int post, std::string memberId, docdb::Timestamp::DateTime now,
+    GuildDefenderPost(std::string guildId, int post, std::string memberId, docdb::Timestamp::DateTime now,
                       std::string actorId = FirebaseManager::OwnUserId());
     CommandKind Kind() const override { return CommandKind::GuildDefenderPost; }
     std::vector<std::string> Reads() const override { return {guildPath_, actorPath_, memberPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
     std::optional<docdb::Document> Params() const override;
 
-    static constexpr const char* kAssign = "assign";
     static constexpr const char* kRelieve = "relieve";
 
 private:
-    Op op_;
     std::string guildId_;
     std::string guildPath_;
     int post_;
@@ -141,8 +135,6 @@ private:
 // thread only.
 struct GuildGateWrites {
     using DateTime = docdb::Timestamp::DateTime;
-    static void Assign(const std::string& guildId, int post, const std::string& memberId, DateTime serverNow,
-                       CommandDone done);
     static void Relieve(const std::string& guildId, int post, const std::string& memberId, DateTime serverNow,
                         CommandDone done);
     static void StartBanditFight(const std::string& guildId, DateTime serverNow, CommandDone done);

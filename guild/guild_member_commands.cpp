@@ -6,6 +6,7 @@
 
 #include "data/guild_position.h"
 #include "guild/guild_action_rights.h"
+#include "guild/guild_activity_lines.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_store_names.h"
 
@@ -87,6 +88,13 @@ CommandPlan GuildDefenderAssign::Plan(const std::vector<docdb::Snapshot>& read) 
     }
     if (post == kPosts) return CommandRefusal{guild_refusal::kDefendersFull};
     CommandChange change;
+    const docdb::Document& member = *read[0].data;
+    const docdb::Document& actor = *read[2].data;
+    const std::string memberName = docdb::FieldOrNull(member, "name").ToText();
+    // The line lands with the post, so the log never names a defender the post never held.
+    change.Union(guildPath_, "z_activities",
+                 {GuildActivityLines::DefenderAssigned(when_, StoredPosition(actor), docdb::FieldOrNull(actor, "name").ToText(),
+                                                       StoredPosition(member), memberName)});
     // The whole post is replaced: what a relieved defender left in it is not the new one's.
     change.Update(guildPath_, {{"provisions", provisions->ToInt64() - kCost},
                                {PostField(post), docdb::Map{{"user_id", memberId_},

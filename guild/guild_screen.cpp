@@ -513,6 +513,9 @@ void GuildScreen::RegisterTemplate() {
             if (GuildScreen* s = screen()) s->AddActivity(std::move(line));
         };
         guildScreen->hall->memberView->promotion->addActivity = guildScreen->hall->memberView->addActivity;
+        guildScreen->hall->memberView->reloadGuild = [screen] {
+            if (GuildScreen* s = screen()) s->LoadGuildInfo();
+        };
         guildScreen->canvasGuildList = list;
         guildScreen->guildInfo = list->guildInfo;
         guildScreen->canvasEditGuildInfo = edit;

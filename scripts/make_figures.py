@@ -3896,6 +3896,34 @@ def write_gacha_pictures():
     save(surface, out / "wishing_tree.png")
 
 
+def write_guild_pictures():
+    """A village of the guild's world map: three houses with their roofs behind a fence."""
+    out = PICTURES / "guild"
+    w, h = 320, 240
+    surface, ctx = canvas(w, h)
+    ellipse(ctx, 160, 214, 150, 22)
+    fill_stroke(ctx, (0.42, 0.60, 0.32), lw=3, top=(0.56, 0.74, 0.40))
+    for x, y, bw, bh, roof in ((40, 120, 90, 80, (0.70, 0.28, 0.22)), (180, 110, 100, 90, (0.30, 0.38, 0.62)),
+                               (112, 90, 96, 110, (0.62, 0.44, 0.20))):
+        ctx.rectangle(x, y, bw, bh)
+        fill_stroke(ctx, (0.86, 0.76, 0.58), lw=4, top=(0.96, 0.88, 0.70))
+        ctx.new_path()
+        ctx.move_to(x - 14, y + 4)
+        ctx.line_to(x + bw / 2, y - 46)
+        ctx.line_to(x + bw + 14, y + 4)
+        ctx.close_path()
+        fill_stroke(ctx, roof, lw=4)
+        ctx.rectangle(x + bw / 2 - 12, y + bh - 36, 24, 36)
+        fill_stroke(ctx, (0.36, 0.24, 0.16), lw=3)
+    for k in range(12):
+        x = 20 + k * 25
+        ctx.rectangle(x, 196, 8, 30)
+        fill_stroke(ctx, (0.52, 0.36, 0.22), lw=2)
+    ctx.rectangle(16, 204, 292, 6)
+    fill_stroke(ctx, (0.52, 0.36, 0.22), lw=2)
+    save(surface, out / "village.png")
+
+
 def main():
     hairs = write_figures()
     write_portraits(hairs)
@@ -3921,6 +3949,7 @@ def main():
     write_healing_pictures()
     write_weapon_weight_pictures()
     write_gacha_pictures()
+    write_guild_pictures()
 
 
 if __name__ == "__main__":

@@ -80,15 +80,19 @@ std::string ForUser(std::string path, const std::string& userId) {
     return path;
 }
 
-docdb::Document ForUser(docdb::Document doc, const std::string& userId) {
-    for (auto& [field, value] : doc) {
-        if (const std::string* text = value.if_text()) value = ForUser(*text, userId);
-        if (docdb::List* list = value.if_list()) {
-            for (docdb::Value& element : *list) {
-                if (const std::string* text = element.if_text()) element = ForUser(*text, userId);
-            }
-        }
+docdb::Value ForUser(docdb::Value value, const std::string& userId) {
+    if (const std::string* text = value.if_text()) return ForUser(*text, userId);
+    if (docdb::List* list = value.if_list()) {
+        for (docdb::Value& element : *list) element = ForUser(std::move(element), userId);
     }
+    if (docdb::Map* map = value.if_map()) {
+        for (auto& [field, element] : *map) element = ForUser(std::move(element), userId);
+    }
+    return value;
+}
+
+docdb::Document ForUser(docdb::Document doc, const std::string& userId) {
+    for (auto& [field, value] : doc) value = ForUser(std::move(value), userId);
     return doc;
 }
 
@@ -763,18 +767,19 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const WishingTreeWish>(id, GoldPool(500), 1); },
      [](const std::string& id) { return std::make_shared<const WishingTreeWish>(id, GachaTerms{}, 1); },
      "Invalid probability distribution.", "gold", 500},
-    // A co-leader posts a member once (the post is held after); an empty post has no one to relieve.
+    // A co-leader relieves a posted member once (the post is empty after), as an empty post has
+    // no one to relieve.
     {CommandKind::GuildDefenderPost,
      {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 3}}}}},
       {"users/m_{user}", {{"guild", "g_{user}"}, {"name", "Aki"}}},
-      {"guilds/g_{user}", {{"members", docdb::List{"{user}", "m_{user}"}}}}},
-     [](const std::string& id) {
-         return std::make_shared<const GuildDefenderPost>(GuildDefenderPost::Op::Assign, "g_" + id, 0, "m_" + id, kNoon);
-     },
-     [](const std::string& id) {
-         return std::make_shared<const GuildDefenderPost>(GuildDefenderPost::Op::Relieve, "g_" + id, 1, "m_" + id, kNoon);
-     },
-     guild_refusal::kPostEmpty, "defender_player_0.stamina", 100, "guilds/g_{user}",
+      {"guilds/g_{user}",
+       {{"members", docdb::List{"{user}", "m_{user}"}},
+        {"defender_player_0", docdb::Map{{"user_id", "m_{user}"},
+                                         {"stamina", 80},
+                                         {"last_assigned", docdb::Timestamp::FromDateTime(kNoon - std::chrono::hours(1))}}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildDefenderPost>("g_" + id, 0, "m_" + id, kNoon); },
+     [](const std::string& id) { return std::make_shared<const GuildDefenderPost>("g_" + id, 1, "m_" + id, kNoon); },
+     guild_refusal::kPostEmpty, "defender_player_0.stamina", -1, "guilds/g_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
     // The fight's price is paid once from 200 provisions; another guild's camp is not the member's.
     {CommandKind::GuildBanditFight,

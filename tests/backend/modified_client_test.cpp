@@ -285,15 +285,15 @@ std::vector<Attempt> Attempts() {
          {Hello(kAki, kAkiUser), Run("guild_bandit_fight", {{"op", "victory"}, {"guild", kAkiGuild}}, kRefused),
           Run("guild_bandit_fight", {{"op", "start"}, {"guild", kAkiGuild}}, kRefused)},
          {aki, akiGuild}},
-        {"a posting into a held post, a relief before its lock ends, and a plain write of a post",
+        {"a posting through the gate, a relief before its lock ends, and a plain write of a post",
          {Hello(kBob, kBobUser),
           Run("guild_defender_post", {{"op", "assign"}, {"guild", kBobGuild}, {"post", 0}, {"member", kBobUser}}, kRefused),
           Run("guild_defender_post", {{"op", "relieve"}, {"guild", kBobGuild}, {"post", 0}, {"member", kBobUser}}, kRefused),
           Write(WriteKind::Merge, bobGuild, {{"defender_player_1", docdb::Map{{"user_id", kBobUser}, {"stamina", 100}}}}, kDenied)},
          {bobGuild}},
-        {"a posting by a plain member",
+        {"a relief by a plain member",
          {Hello(kAki, kAkiUser),
-          Run("guild_defender_post", {{"op", "assign"}, {"guild", kAkiGuild}, {"post", 1}, {"member", kAkiUser}}, kRefused)},
+          Run("guild_defender_post", {{"op", "relieve"}, {"guild", kAkiGuild}, {"post", 1}, {"member", kAkiUser}}, kRefused)},
          {akiGuild}},
 
         // ---- the guild war ----

@@ -131,41 +131,30 @@ TEST(GuildGateRules, ReliefLockAndCampTimeReadAsTheGateShowsThem) {
     EXPECT_FALSE(GuildGateRules::CampOpen({}, kNow));
 }
 
-// Each row: the actor's position, what post 1 holds, the change tried, and the refusal (none:
-// done). A relief frees only the post as the officer saw it; an assignment only an empty one.
-TEST_F(GuildGateCommands, PostsHoldOneDefenderAndAreFreedByOfficersAfterTheLock) {
-    using Op = GuildDefenderPost::Op;
+// Each row: the actor's position, what post 1 holds, and the refusal (none: done). A relief
+// frees only the post as the officer saw it.
+TEST_F(GuildGateCommands, PostsAreFreedByOfficersAfterTheLock) {
     const struct {
         const char* name;
         P actor;
         std::optional<Map> post1;
-        std::optional<Map> post2;
-        Op op;
         std::string member;
         std::string refusal;
     } cases[] = {
-        {"a co-leader relieves after ten minutes", P::CoLeader, Post(kDefender, minutes(10)), {}, Op::Relieve, kDefender, ""},
-        {"the leader relieves", P::Leader, Post(kDefender, minutes(50)), {}, Op::Relieve, kDefender, ""},
-        {"one second before the lock ends", P::CoLeader, Post(kDefender, minutes(9) + seconds(59)), {}, Op::Relieve,
-         kDefender, "Unable relieve member from post.\nTime remaining: <color=yellow>0m 1s</color>"},
-        {"an elder", P::Elder, Post(kDefender, minutes(50)), {}, Op::Relieve, kDefender, guild_refusal::kCoLeaderOrHigher},
-        {"an empty post", P::Leader, {}, {}, Op::Relieve, kDefender, guild_refusal::kPostEmpty},
-        {"another defender since", P::Leader, Post("user_Other", minutes(50)), {}, Op::Relieve, kDefender,
-         guild_refusal::kDefenderChanged},
-        {"a co-leader assigns to an empty post", P::CoLeader, {}, {}, Op::Assign, kDefender, ""},
-        {"a held post", P::CoLeader, Post("user_Other", minutes(1)), {}, Op::Assign, kDefender, guild_refusal::kPostHeld},
-        {"a defender on another post", P::CoLeader, {}, Post(kDefender, minutes(1)), Op::Assign, kDefender,
-         guild_refusal::kAlreadyDefender},
-        {"an elder assigns", P::Elder, {}, {}, Op::Assign, kDefender, guild_refusal::kCoLeaderOrHigher},
-        {"a player of no guild", P::Leader, {}, {}, Op::Assign, "user_Stranger", guild_refusal::kNotYourGuild},
+        {"a co-leader relieves after ten minutes", P::CoLeader, Post(kDefender, minutes(10)), kDefender, ""},
+        {"the leader relieves", P::Leader, Post(kDefender, minutes(50)), kDefender, ""},
+        {"one second before the lock ends", P::CoLeader, Post(kDefender, minutes(9) + seconds(59)), kDefender,
+         "Unable relieve member from post.\nTime remaining: <color=yellow>0m 1s</color>"},
+        {"an elder", P::Elder, Post(kDefender, minutes(50)), kDefender, guild_refusal::kCoLeaderOrHigher},
+        {"an empty post", P::Leader, {}, kDefender, guild_refusal::kPostEmpty},
+        {"another defender since", P::Leader, Post("user_Other", minutes(50)), kDefender, guild_refusal::kDefenderChanged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Document guild{{"z_activities", List{}}};
         if (c.post1) guild["defender_player_1"] = *c.post1;
-        if (c.post2) guild["defender_player_2"] = *c.post2;
         Seed(Record(c.actor), guild);
-        const CommandResult answer = PostChecked(std::make_shared<const GuildDefenderPost>(c.op, kGuild, 1, c.member, kNow));
+        const CommandResult answer = PostChecked(std::make_shared<const GuildDefenderPost>(kGuild, 1, c.member, kNow));
         const Document after = Fields(kGuildPath);
         if (!c.refusal.empty()) {
             EXPECT_EQ(answer.status, CommandResult::Status::Refused);
@@ -177,12 +166,8 @@ TEST_F(GuildGateCommands, PostsHoldOneDefenderAndAreFreedByOfficersAfterTheLock)
         EXPECT_EQ(docdb::FieldOrNull(answer.result, kDefenderNameField).ToText(), "Aki");
         const docdb::List* lines = docdb::FieldOrNull(after, "z_activities").if_list();
         ASSERT_TRUE(lines && lines->size() == 1);
-        if (c.op == Op::Relieve) {
-            EXPECT_EQ(docdb::FindField(after, "defender_player_1"), nullptr);
-            EXPECT_NE(lines->front().ToText().find("relieved"), std::string::npos);
-        } else {
-            EXPECT_EQ(docdb::FieldOrNull(after, "defender_player_1"), docdb::Value(Post(kDefender, minutes(0))));
-        }
+        EXPECT_EQ(docdb::FindField(after, "defender_player_1"), nullptr);
+        EXPECT_NE(lines->front().ToText().find("relieved"), std::string::npos);
     }
 }
 

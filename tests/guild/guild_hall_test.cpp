@@ -98,6 +98,11 @@ TEST_F(GuildHallTest, ADefenderTakesTheFirstFreePostForTheGuildsProvisions) {
                   docdb::Value(Map{{"user_id", "user_M"}, {"stamina", 100}, {"last_assigned", docdb::Timestamp::FromDateTime(When())}}));
         EXPECT_EQ(IntAt("guilds/g1", "provisions"), c.provisions - GuildDefenderAssign::kCost);
         EXPECT_EQ(IntAt("guilds/g1", "defenseless"), 0);
+        const Document after = Fields("guilds/g1");
+        const docdb::List* lines = docdb::FieldOrNull(after, "z_activities").if_list();
+        ASSERT_TRUE(lines && lines->size() == 1);
+        EXPECT_NE(lines->front().ToText().find("Aki"), std::string::npos) << lines->front().ToText();
+        EXPECT_NE(lines->front().ToText().find(" assigned "), std::string::npos) << lines->front().ToText();
     }
 }
 

@@ -1,6 +1,7 @@
 # The guild gate and the world map in the window, by a strong co-leader of the sample guild
 # (guildgate.seed.json) whose gate holds a defender posted long ago and a bandit camp: the
-# posts and the camp, relieving the defender, going out to the map, a search and an
+# posts and the camp, relieving the defender, posting him again from the hall for the guild's
+# provisions, going out to the map, a search and an
 # extortion, a search and a raid won, back through the guild to the gate, and a bandit fight
 # won.
 # The player robot plays it in the window (see platform/sdl/robot.h); every step:
@@ -10,6 +11,8 @@ timeout 120
 
 screen  guildmenu     GuildScreen/Menu
 screen  guildgate     GuildScreen/GuildGate
+screen  guildhall     GuildScreen/HallShade/GuildHall
+screen  memberview    GuildScreen/HallShade/MemberView
 screen  guildmap      GuildScreen/GuildMap
 screen  villagefound  GuildScreen/GuildMap/SearchResult
 screen  raidcomplete  BattleScreen/CanvasVillageRaidComplete
@@ -42,6 +45,26 @@ click    | MainPanel/Yes                         |           | hub+guild+guildga
 shows    | MainPanel/Message                     | Kenta has been relieved as a defender. | -
 click    | MainPanel/Yes                         |           | hub+guild+guildgate
 gone     | GuildGate/Posts/Post0/Info            |           | -
+
+# Posted again from the hall: the first free post, for 10k of the guild's provisions.
+click    | GuildGate/BtnClose                    |           | hub+guild+guildmenu
+click    | GuildScreen/Menu/BtnMembers           |           | hub+guild+guildmenu+guildhall
+shows    | GuildHall/Grid/Row1/CharName          | Kenta     | -
+click    | GuildHall/Grid/Row1                   |           | hub+guild+guildmenu+guildhall+memberview
+shows    | MemberView/Window/Title               | Kenta's Data | -
+click    | MemberView/Window/BtnDefender         |           | hub+guild+guildmenu+guildhall+memberview+popup
+shows    | MainPanel/Message                     | Assign Kenta as guild defender? This operation costs 10k guild provisions. | -
+click    | MainPanel/Yes                         |           | hub+guild+guildmenu+guildhall+memberview+popup
+shows    | MainPanel/Message                     | Kenta has been assigned as guild defender. | -
+click    | MainPanel/Yes                         |           | hub+guild+guildmenu+guildhall+memberview
+click    | MemberView/Window/BtnClose            |           | hub+guild+guildmenu+guildhall
+click    | GuildHall/BtnClose                    |           | hub+guild+guildmenu
+click    | GuildScreen/Menu/BtnGate              |           | hub+guild+guildgate
+shows    | GuildGate/Posts/Post0/Info/PlayerName | Kenta     | -
+shows    | GuildGate/Posts/Post0/Info/Stamina/Value | 100/100 | -
+click    | GuildGate/Posts/Post0/BtnPost         |           | hub+guild+guildgate+popup
+shows    | MainPanel/Message                     | Time remaining | -
+click    | MainPanel/Yes                         |           | hub+guild+guildgate
 
 # Out to the map: a village found and extorted.
 click    | GuildGate/BtnGoOut                    |           | hub+guild+guildmap
