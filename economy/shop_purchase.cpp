@@ -234,6 +234,14 @@ void RegisterShopPurchase() {
     own_user_wire::Register(
         CommandKind::Purchase, ShopPurchase::kSourceName,
         [](const docdb::Document& params, const CommandCaller& caller) -> CommandWire::Made {
+            // The price and the grant are the server's: a parameter beyond the order (a price,
+            // an amount) is refused rather than ignored, so a client that sends one learns it.
+            for (const auto& [field, value] : params) {
+                if (field != OwnUserCommand::kSource && field != "shop" && field != "item" && field != "quantity" &&
+                    field != "currency" && field != "now") {
+                    return "a shop purchase does not take \"" + field + "\"";
+                }
+            }
             WireParams read(params);
             const std::string shopName = read.Text("shop", 40);
             const std::string item = read.Text("item", 80);
