@@ -8,6 +8,12 @@
 #include "data/catalogue_loader.h"
 #include "data/talent_manager.h"
 #include "economy/canvas_gacha.h"
+#include "economy/canvas_gear_shop.h"
+#include "economy/canvas_limited_clothing_set.h"
+#include "economy/canvas_limited_offer.h"
+#include "economy/canvas_limited_style_shop.h"
+#include "economy/canvas_pet_shop.h"
+#include "economy/canvas_style_shop.h"
 #include "economy/canvas_wishing_tree.h"
 #include "economy/gacha_commands.h"
 #include "economy/shop_purchase.h"
@@ -40,6 +46,12 @@ void GameFeatures::RegisterAll() {
     CanvasPvp::RegisterTemplate();
     CanvasGacha::RegisterTemplate();
     CanvasWishingTree::RegisterTemplate();
+    CanvasGearShop::RegisterTemplate();
+    CanvasPetShop::RegisterTemplate();
+    CanvasStyleShop::RegisterTemplate();
+    CanvasLimitedClothingSet::RegisterTemplate();
+    CanvasLimitedStyleShop::RegisterTemplate();
+    CanvasLimitedOffer::RegisterTemplate();
     RegisterCommandWire();
 }
 
