@@ -48,13 +48,13 @@ void CanvasGearShop::RegisterTemplate() {
         for (std::size_t i = 0; i < std::size(kTabs); ++i) {
             const Tab& tab = kTabs[i];
             auto* button = build::TextButton(shop->body, std::string("Tab_") + tab.key,
-                                             {-600 + 400 * static_cast<float>(i), -330, 360, 70}, tab.caption, pal::kButton, 30);
+                                             {-600 + 400 * static_cast<float>(i), -250, 360, 70}, tab.caption, pal::kButton, 30);
             const std::string key = tab.key;
             button->onClick.AddListener([self, key] {
                 if (CanvasGearShop* open = self.get()) open->LoadCategory(key);
             });
         }
-        shop->grid = build::Node(shop->body, "Grid", {0, 40, 1700, 640});
+        shop->grid = build::Node(shop->body, "Grid", {0, 0, 1700, 640});
 
         // The quantity panel, over the list.
         shop->bulkConfirm = build::Panel(shop->body, "BulkConfirm", {0, 40, 760, 420}, pal::kPanel);
@@ -100,11 +100,11 @@ void CanvasGearShop::LoadCategory(const std::string& key) {
     const auto goods = ShopGoods::Current();
     const std::vector<const ShopGood*> listed = Listed(*goods, tab->kind);
     engine::Ref<CanvasGearShop> self = RefAs(this);
-    for (std::size_t i = 0; i < listed.size() && i < 12; ++i) {
+    for (std::size_t i = 0; i < listed.size() && i < 10; ++i) {
         const ShopGood& good = *listed[i];
         std::string detail = "Lv. " + std::to_string(good.levelRequirement);
         if (good.kind == GoodsKind::Clothing) detail += good.female ? "  (female)" : "  (male)";
-        const auto row = shop_rows::Make(grid, good.name, shop_rows::Cell(static_cast<int>(i), 2, 1700, -270, 830, 96), detail,
+        const auto row = shop_rows::Make(grid, good.name, shop_rows::Cell(static_cast<int>(i), 2, 1700, -160, 830, 90), detail,
                                          good.price, good.token);
         const std::string itemKey = good.key;
         row.buy->onClick.AddListener([self, itemKey] {

@@ -47,14 +47,14 @@ void CanvasPetShop::RegisterTemplate() {
             float x;
         } tabs[] = {{"pets", "Pets", -220}, {"petfood", "Pet food", 220}};
         for (const auto& tab : tabs) {
-            auto* button = build::TextButton(shop->body, std::string("Tab_") + tab.key, {tab.x, -330, 400, 70}, tab.caption,
+            auto* button = build::TextButton(shop->body, std::string("Tab_") + tab.key, {tab.x, -250, 400, 70}, tab.caption,
                                              pal::kButton, 30);
             const std::string key = tab.key;
             button->onClick.AddListener([self, key] {
                 if (CanvasPetShop* open = self.get()) open->LoadTab(key);
             });
         }
-        shop->grid = build::Node(shop->body, "Grid", {0, 40, 1700, 640});
+        shop->grid = build::Node(shop->body, "Grid", {0, 0, 1700, 640});
     });
 }
 
@@ -79,8 +79,8 @@ void CanvasPetShop::LoadTab(const std::string& tab) {
     int index = 0;
     for (const std::string& key : order->second) {
         const ShopGood* good = goods->Find(shop, key);
-        if (!good || index >= 6) continue;
-        const ui::Rect cell = shop_rows::Cell(index++, 1, 1700, -270, 1600, 96);
+        if (!good || index >= 5) continue;
+        const ui::Rect cell = shop_rows::Cell(index++, 1, 1700, -160, 1600, 90);
         if (shop == ShopKind::PetFood) {
             const auto row = shop_rows::Make(grid, good->name, cell, "Food for your pets.", good->price, good->token);
             row.buy->onClick.AddListener([self, key] {

@@ -25,7 +25,7 @@ CanvasFunds* Funds() {
 void CanvasStyleShop::RegisterTemplate() {
     content::Templates::Register(kTemplate, [](engine::GameObject& root) {
         auto* shop = Build<CanvasStyleShop>(root, "Style Shop");
-        shop->grid = ui::build::Node(shop->body, "Grid", {0, 0, 1700, 700});
+        shop->grid = ui::build::Node(shop->body, "Grid", {0, 0, 1700, 640});
     });
 }
 
@@ -51,9 +51,9 @@ void CanvasStyleShop::Load() {
     std::stable_sort(listed.begin(), listed.end(),
                      [](const ShopGood* a, const ShopGood* b) { return a->levelRequirement < b->levelRequirement; });
     engine::Ref<CanvasStyleShop> self = RefAs(this);
-    for (std::size_t i = 0; i < listed.size() && i < 12; ++i) {
+    for (std::size_t i = 0; i < listed.size() && i < 10; ++i) {
         const ShopGood& good = *listed[i];
-        const auto row = shop_rows::Make(grid, good.name, shop_rows::Cell(static_cast<int>(i), 2, 1700, -300, 830, 96),
+        const auto row = shop_rows::Make(grid, good.name, shop_rows::Cell(static_cast<int>(i), 2, 1700, -160, 830, 90),
                                          "Lv. " + std::to_string(good.levelRequirement), good.price, good.token);
         const std::string key = good.key;
         row.buy->onClick.AddListener([self, key] {

@@ -31,11 +31,26 @@ std::string MetadataText(const std::string& metadata, const char* key) {
     return parsed[key].get<std::string>();
 }
 
+const char* KindName(GoodsKind kind) {
+    switch (kind) {
+        case GoodsKind::Weapon: return "Weapon";
+        case GoodsKind::Clothing: return "Clothing";
+        case GoodsKind::Back: return "Back";
+        case GoodsKind::Consumable: return "Consumable";
+        case GoodsKind::Hair: return "Hair";
+        case GoodsKind::Pet: return "Pet";
+        case GoodsKind::Jutsu: return "Jutsu";
+        case GoodsKind::ClothingSet: return "ClothingSet";
+    }
+    return "";
+}
+
+// The gear shop sells several kinds whose ids overlap, so its keys name the kind too.
 template <class Item>
-ShopGood ItemGood(const Item& item, GoodsKind kind) {
+ShopGood ItemGood(const Item& item, GoodsKind kind, bool kindInKey = false) {
     ShopGood good;
     good.kind = kind;
-    good.key = std::to_string(item.id);
+    good.key = kindInKey ? ShopGoods::GearKey(kind, item.id) : std::to_string(item.id);
     good.name = item.name;
     good.itemId = item.id;
     good.levelRequirement = item.levelRequirement;
@@ -83,6 +98,8 @@ Installed& Slot() {
 }
 
 }  // namespace
+
+std::string ShopGoods::GearKey(GoodsKind kind, int id) { return std::string(KindName(kind)) + ":" + std::to_string(id); }
 
 const char* ShopGoods::NameOf(ShopKind kind) {
     for (const ShopRow& row : kShops) {
@@ -152,19 +169,19 @@ ShopGoods ShopGoods::From(const CatalogueData& catalogues, const std::string& of
     for (const SOHair& hair : items.hairsInfo) shop.hairNames.emplace(hair.id, hair.name);
 
     for (const SOWeapon& weapon : items.weaponsInfo) {
-        if (Flag(weapon.metadata, "is_gear_shop")) Add(shop, ShopKind::Gear, ItemGood(weapon, GoodsKind::Weapon));
+        if (Flag(weapon.metadata, "is_gear_shop")) Add(shop, ShopKind::Gear, ItemGood(weapon, GoodsKind::Weapon, true));
     }
     for (const SOClothing& clothing : items.clothesInfo) {
         if (!Flag(clothing.metadata, "is_gear_shop")) continue;
-        ShopGood good = ItemGood(clothing, GoodsKind::Clothing);
+        ShopGood good = ItemGood(clothing, GoodsKind::Clothing, true);
         good.female = clothing.isFemale;
         Add(shop, ShopKind::Gear, std::move(good));
     }
     for (const SOBack& back : items.backsInfo) {
-        if (Flag(back.metadata, "is_gear_shop")) Add(shop, ShopKind::Gear, ItemGood(back, GoodsKind::Back));
+        if (Flag(back.metadata, "is_gear_shop")) Add(shop, ShopKind::Gear, ItemGood(back, GoodsKind::Back, true));
     }
     for (const SOConsumable& consumable : items.consumablesInfo) {
-        if (Flag(consumable.metadata, "is_gear_shop")) Add(shop, ShopKind::Gear, ItemGood(consumable, GoodsKind::Consumable));
+        if (Flag(consumable.metadata, "is_gear_shop")) Add(shop, ShopKind::Gear, ItemGood(consumable, GoodsKind::Consumable, true));
         if (Flag(consumable.metadata, "is_pet_shop")) Add(shop, ShopKind::PetFood, ItemGood(consumable, GoodsKind::Consumable));
     }
     for (const SOHair& hair : items.hairsInfo) {

@@ -22,7 +22,8 @@ enum class GoodsKind { Weapon, Clothing, Back, Consumable, Hair, Pet, Jutsu, Clo
 
 struct ShopGood {
     GoodsKind kind = GoodsKind::Weapon;
-    // The catalogue id: an item id as text, a pet's or a jutsu's id, a set's id.
+    // The catalogue id: an item id as text (the gear shop's with its kind, GearKey), a pet's
+    // or a jutsu's id, a set's id.
     std::string key;
     std::string name;
     int itemId = 0;
@@ -94,6 +95,8 @@ public:
         {ShopKind::JutsuOffer, "jutsu_offer"},
     };
     static const char* NameOf(ShopKind kind);
+    // A gear shop good's key: its kind and id, "Weapon:3" ("Clothing", "Back", "Consumable").
+    static std::string GearKey(GoodsKind kind, int id);
     static std::optional<ShopKind> KindNamed(std::string_view name);
 
     // Every shop's goods by key, in catalogue order of `order` (what the lists show).

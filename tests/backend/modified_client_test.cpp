@@ -357,13 +357,13 @@ std::vector<Attempt> Attempts() {
         // ---- the village's shops ----
         {"a shop purchase with too little gold or tokens",
          {Hello(kCai, kCaiUser), Run("purchase", ShopOrder("pet", "pet_ember_fox", "gold"), kRefused),
-          Run("purchase", ShopOrder("gear", "5"), kRefused), Run("purchase", ShopOrder("monthly_clothing", "5", "gold"), kRefused)},
+          Run("purchase", ShopOrder("gear", "Weapon:5"), kRefused), Run("purchase", ShopOrder("monthly_clothing", "5", "gold"), kRefused)},
          {UserPath(kCaiUser)}},
         {"a shop purchase of an item the shop does not sell, or at a price of its own",
          {Hello(kAki, kAkiAlt), Run("purchase", ShopOrder("pet", "pet_shadow_moth"), kRefused),
-          Run("purchase", ShopOrder("gear", "999"), kRefused), Run("purchase", ShopOrder("black_market", "1"), kRefused),
+          Run("purchase", ShopOrder("gear", "Weapon:999"), kRefused), Run("purchase", ShopOrder("black_market", "1"), kRefused),
           [] {
-              docdb::Document order = ShopOrder("gear", "1", "gold");
+              docdb::Document order = ShopOrder("gear", "Weapon:1", "gold");
               order["price"] = 1;
               return Run("purchase", order, kRefused);
           }()},

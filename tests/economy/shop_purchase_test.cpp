@@ -64,20 +64,20 @@ TEST_F(ShopPurchaseTest, EachShopChargesItsPriceForItsGrantOrRefusesAndWritesNot
         // The changed fields when it is bought.
         std::vector<std::pair<std::string, docdb::Value>> after;
     } cases[] = {
-        {"a weapon for gold", Shopper(), {ShopKind::Gear, "7", 1}, "",
+        {"a weapon for gold", Shopper(), {ShopKind::Gear, "Weapon:7", 1}, "",
          {{"gold", 4650}, {"all_weapons", docdb::List{0, 7}}}},
-        {"five potions at once", Shopper(), {ShopKind::Gear, "0", 5}, "",
+        {"five potions at once", Shopper(), {ShopKind::Gear, "Consumable:0", 5}, "",
          {{"gold", 4750}, {"all_items", docdb::List{0, 0, 0, 0, 0}}}},
-        {"potions beyond the storage", fullStorage, {ShopKind::Gear, "0", 1}, ShopPurchase::kStorageFull, {}},
-        {"more than ten potions", Shopper(), {ShopKind::Gear, "0", 11}, ShopPurchase::kNotInShop, {}},
-        {"two of a weapon", Shopper(), {ShopKind::Gear, "7", 2}, ShopPurchase::kNotInShop, {}},
-        {"a weapon above the level", with({{"level", 2}}), {ShopKind::Gear, "7", 1}, ShopPurchase::kLevelTooLow, {}},
-        {"female clothing for a male character", Shopper(), {ShopKind::Gear, "3", 1}, ShopPurchase::kForFemale, {}},
-        {"male clothing for a female character", female, {ShopKind::Gear, "5", 1}, ShopPurchase::kForMale, {}},
-        {"female clothing for tokens", female, {ShopKind::Gear, "3", 1}, "",
+        {"potions beyond the storage", fullStorage, {ShopKind::Gear, "Consumable:0", 1}, ShopPurchase::kStorageFull, {}},
+        {"more than ten potions", Shopper(), {ShopKind::Gear, "Consumable:0", 11}, ShopPurchase::kNotInShop, {}},
+        {"two of a weapon", Shopper(), {ShopKind::Gear, "Weapon:7", 2}, ShopPurchase::kNotInShop, {}},
+        {"a weapon above the level", with({{"level", 2}}), {ShopKind::Gear, "Weapon:7", 1}, ShopPurchase::kLevelTooLow, {}},
+        {"female clothing for a male character", Shopper(), {ShopKind::Gear, "Clothing:3", 1}, ShopPurchase::kForFemale, {}},
+        {"male clothing for a female character", female, {ShopKind::Gear, "Clothing:5", 1}, ShopPurchase::kForMale, {}},
+        {"female clothing for tokens", female, {ShopKind::Gear, "Clothing:3", 1}, "",
          {{"token", 55}, {"all_clothing", docdb::List{0, kFemaleClothing}}}},
-        {"gold short of the price", with({{"gold", 349}}), {ShopKind::Gear, "7", 1}, "Insufficient gold.", {}},
-        {"an item the shop does not sell", Shopper(), {ShopKind::Gear, "999", 1}, ShopPurchase::kNotInShop, {}},
+        {"gold short of the price", with({{"gold", 349}}), {ShopKind::Gear, "Weapon:7", 1}, "Insufficient gold.", {}},
+        {"an item the shop does not sell", Shopper(), {ShopKind::Gear, "Weapon:999", 1}, ShopPurchase::kNotInShop, {}},
 
         {"a pet for gold", Shopper(), {ShopKind::Pet, "pet_fox", 1}, "", {{"gold", 3500}, {"pets", R"({"pet_fox":[0,0]})"}}},
         {"a pet owned already", with({{"pets", R"({"pet_fox":[2,90]})"}}), {ShopKind::Pet, "pet_fox", 1},
@@ -169,7 +169,7 @@ TEST_F(ShopPurchaseTest, TheGrantOnTheCharacterMatchesTheDocuments) {
     EXPECT_EQ(player.jutsuPresets, (std::vector<std::string>{R"(["wind-3","wind-1"])", R"(["fire-0"])"}));
 
     ShopPurchase::Apply(player, *goods, {ShopKind::ClothingSet, "new_set"}, true);
-    ShopPurchase::Apply(player, *goods, {ShopKind::Gear, "0", 3}, false);
+    ShopPurchase::Apply(player, *goods, {ShopKind::Gear, "Consumable:0", 3}, false);
     ShopPurchase::Apply(player, *goods, {ShopKind::Pet, "pet_hawk"}, false);
     EXPECT_EQ(player.GetAllClothing(), std::vector<int>{3});
     EXPECT_EQ(player.GetAllHairs(), std::vector<int>{3});
@@ -217,6 +217,9 @@ TEST_F(ShopPurchaseTest, TheContentsShopsAllSellCatalogueGoods) {
     EXPECT_EQ(content.Find(ShopKind::JutsuOffer, "wind-2")->stronger, std::vector<std::string>{"wind-3"});
     EXPECT_GT(content.Find(ShopKind::ClothingSet, "ember_storm_set")->price, 0);
     EXPECT_EQ(content.Find(ShopKind::Pet, "pet_shadow_moth"), nullptr);
+    // The gear shop's kinds share ids: each is sold under its own key.
+    EXPECT_EQ(content.Find(ShopKind::Gear, "Back:0")->kind, GoodsKind::Back);
+    EXPECT_EQ(content.Find(ShopKind::Gear, "Consumable:0")->kind, GoodsKind::Consumable);
 }
 
 }  // namespace

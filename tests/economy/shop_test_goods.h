@@ -23,7 +23,7 @@ inline ShopGood Good(GoodsKind kind, std::string key, int price, bool token, int
     good.kind = kind;
     good.key = key;
     good.name = "Good " + key;
-    good.itemId = std::atoi(key.c_str());
+    good.itemId = std::atoi(key.substr(key.find(':') + 1).c_str());
     good.price = price;
     good.token = token;
     good.levelRequirement = level;
@@ -39,10 +39,10 @@ inline void Put(ShopGoods& goods, ShopKind shop, ShopGood good) {
 inline ShopGoods Goods() {
     ShopGoods goods;
     goods.femaleClothing = {1, kFemaleClothing};
-    Put(goods, ShopKind::Gear, Good(GoodsKind::Weapon, "7", 350, false, 3));
-    Put(goods, ShopKind::Gear, Good(GoodsKind::Consumable, "0", 50, false));
-    Put(goods, ShopKind::Gear, Good(GoodsKind::Clothing, "3", 45, true));
-    Put(goods, ShopKind::Gear, Good(GoodsKind::Clothing, "5", 2600, false));
+    Put(goods, ShopKind::Gear, Good(GoodsKind::Weapon, "Weapon:7", 350, false, 3));
+    Put(goods, ShopKind::Gear, Good(GoodsKind::Consumable, "Consumable:0", 50, false));
+    Put(goods, ShopKind::Gear, Good(GoodsKind::Clothing, "Clothing:3", 45, true));
+    Put(goods, ShopKind::Gear, Good(GoodsKind::Clothing, "Clothing:5", 2600, false));
     ShopGood pet = Good(GoodsKind::Pet, "pet_fox", 1500, false);
     Put(goods, ShopKind::Pet, pet);
     Put(goods, ShopKind::Pet, Good(GoodsKind::Pet, "pet_hawk", 40, true));
