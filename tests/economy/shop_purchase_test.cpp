@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend/command_path.h"
+#include "backend/command_wire.h"
 #include "data/catalogue_data.h"
 #include "economy/shop_purchase.h"
 #include "game_world.h"
@@ -220,6 +221,43 @@ TEST_F(ShopPurchaseTest, TheContentsShopsAllSellCatalogueGoods) {
     // The gear shop's kinds share ids: each is sold under its own key.
     EXPECT_EQ(content.Find(ShopKind::Gear, "Back:0")->kind, GoodsKind::Back);
     EXPECT_EQ(content.Find(ShopKind::Gear, "Consumable:0")->kind, GoodsKind::Consumable);
+}
+
+// A shared world's server decides an offer's window by its own clock: the time a device sends
+// is only held to it, so a device whose clock is set back into an ended offer buys nothing.
+TEST_F(ShopPurchaseTest, TheServersClockDecidesAnOffersWindowWhateverTheDeviceSends) {
+    RegisterShopPurchase();
+    ShopGoods::Install(ShopGoods::FromContent());
+    const DateTime duringTheEndedSet = Day(2026, 9, 15);
+    const struct {
+        const char* what;
+        DateTime serverNow;
+        DateTime sent;
+        std::string refusal;  // "decoder": refused before any plan
+    } cases[] = {
+        {"the server within the set's window", duringTheEndedSet, duringTheEndedSet, ""},
+        {"the device set back into the window, the server after it", kToday, duringTheEndedSet, "decoder"},
+        {"both after the window", kToday, kToday, ShopPurchase::kOfferClosed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        docdb::Document user = Shopper();
+        user["token"] = 5000;
+        ASSERT_TRUE(store->Set(kPath, user).ok());
+        CommandCaller caller;
+        caller.userId = kUser;
+        caller.now = c.serverNow;
+        const docdb::Document params = {{"source", "shop_purchase"}, {"shop", "clothing_set"}, {"item", "harvest_moon_set"},
+                                        {"quantity", 1}, {"currency", "token"}, {"now", docdb::Timestamp::FromDateTime(c.sent)}};
+        const CommandWire::Made made = CommandWire::Decode({"purchase", params}, caller);
+        const auto* command = std::get_if<std::shared_ptr<const Command>>(&made);
+        if (c.refusal == "decoder") {
+            EXPECT_EQ(command, nullptr);
+            continue;
+        }
+        ASSERT_NE(command, nullptr) << std::get<std::string>(made);
+        EXPECT_EQ(CommandPath::CommitNow(*store, **command).reason, c.refusal);
+    }
 }
 
 }  // namespace
