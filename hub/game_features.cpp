@@ -8,8 +8,15 @@
 #include "data/catalogue_loader.h"
 #include "data/talent_manager.h"
 #include "economy/canvas_gacha.h"
+#include "economy/canvas_gear_shop.h"
+#include "economy/canvas_limited_clothing_set.h"
+#include "economy/canvas_limited_offer.h"
+#include "economy/canvas_limited_style_shop.h"
+#include "economy/canvas_pet_shop.h"
+#include "economy/canvas_style_shop.h"
 #include "economy/canvas_wishing_tree.h"
 #include "economy/gacha_commands.h"
+#include "economy/shop_purchase.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
 #include "exams/exam_commands.h"
@@ -39,6 +46,12 @@ void GameFeatures::RegisterAll() {
     CanvasPvp::RegisterTemplate();
     CanvasGacha::RegisterTemplate();
     CanvasWishingTree::RegisterTemplate();
+    CanvasGearShop::RegisterTemplate();
+    CanvasPetShop::RegisterTemplate();
+    CanvasStyleShop::RegisterTemplate();
+    CanvasLimitedClothingSet::RegisterTemplate();
+    CanvasLimitedStyleShop::RegisterTemplate();
+    CanvasLimitedOffer::RegisterTemplate();
     RegisterCommandWire();
 }
 
@@ -58,6 +71,7 @@ void GameFeatures::RegisterCommandWire() {
     RegisterExamCommands();
     RegisterProgressionCommands();
     RegisterGachaCommands();
+    RegisterShopPurchase();
 }
 
 bool GameFeatures::InstallServerTables() {
@@ -89,6 +103,7 @@ bool GameFeatures::InstallServerTables() {
         }
     }
     InstallGachaCommandTables(std::move(gachaPools));
+    ShopGoods::Install(ShopGoods::FromContent());
     for (Talent talent : catalogues.talents) {
         talent.EncryptPrice();
         TalentBuy::Terms& terms = progression.talents[talent.name];

@@ -87,6 +87,11 @@ docdb::Document WarSettlement() {
             {"defeated", docdb::List{"user_WarFoeDefender"}}};
 }
 docdb::Document StarReward(int index) { return {{"source", "star_reward"}, {"grade", "D"}, {"index", index}}; }
+// A purchase in one of the village's shops, at the server's time.
+docdb::Document ShopOrder(const char* shop, const char* item, const char* currency = "token") {
+    return {{"source", "shop_purchase"}, {"shop", shop}, {"item", item}, {"quantity", 1}, {"currency", currency},
+            {"now", docdb::Timestamp::Now()}};
+}
 
 // The finished raid whose top place Aki holds, Bob the second; the raid still being fought.
 constexpr const char* kPastRaid = "kyuubi";
@@ -348,6 +353,29 @@ std::vector<Attempt> Attempts() {
           Run("account_character", {{"user_id", kBobUser}, {"name", "Aki"}, {"device_id", kDevice}}, kRefused),
           Run("account_character_remove", {{"user_id", kBobUser}}, kRefused)},
          {AccountPath(kAki), AccountPath(kBob), bob}},
+
+        // ---- the village's shops ----
+        {"a shop purchase with too little gold or tokens",
+         {Hello(kCai, kCaiUser), Run("purchase", ShopOrder("pet", "pet_ember_fox", "gold"), kRefused),
+          Run("purchase", ShopOrder("gear", "Weapon:5"), kRefused), Run("purchase", ShopOrder("monthly_clothing", "5", "gold"), kRefused)},
+         {UserPath(kCaiUser)}},
+        {"a shop purchase of an item the shop does not sell, or at a price of its own",
+         {Hello(kAki, kAkiAlt), Run("purchase", ShopOrder("pet", "pet_shadow_moth"), kRefused),
+          Run("purchase", ShopOrder("gear", "Weapon:999"), kRefused), Run("purchase", ShopOrder("black_market", "1"), kRefused),
+          [] {
+              docdb::Document order = ShopOrder("gear", "Weapon:1", "gold");
+              order["price"] = 1;
+              return Run("purchase", order, kRefused);
+          }()},
+         {alt}},
+        {"a limited offer bought twice",
+         {Hello(kAki, kAkiAlt), Run("purchase", ShopOrder("clothing_set", "ember_storm_set"), kAccepted),
+          Run("purchase", ShopOrder("clothing_set", "ember_storm_set"), kRefused)},
+         {alt}},
+        {"a limited offer after its end",
+         {Hello(kAki, kAkiAlt), Run("purchase", ShopOrder("clothing_set", "harvest_moon_set"), kRefused),
+          Run("purchase", ShopOrder("jutsu_offer", "fire-1", "gold"), kRefused)},
+         {alt}},
     };
 }
 
@@ -422,6 +450,8 @@ protected:
         // guild's own state from joining one.
         ASSERT_TRUE(db.Merge(UserPath(kCaiUser), {{"level", 40}, {"rank", "Jounin"}}).ok());
         ASSERT_TRUE(db.Delete("guilds/guild_AkiNew").ok());
+        // Aki's second character could pay for anything the shops sell: only the shop's own rules refuse it.
+        ASSERT_TRUE(db.Merge(UserPath(kAkiAlt), {{"gold", 10000000}, {"token", 100000}}).ok());
         // Aki has the day's wish of the wishing tree.
         ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"metadata", docdb::Map{{"wishing_tree", 1}}}}).ok());
         // Aki has played every stage of the chunin exam.
