@@ -10,6 +10,7 @@
 #include "economy/canvas_gacha.h"
 #include "economy/canvas_wishing_tree.h"
 #include "economy/gacha_commands.h"
+#include "economy/market_commands.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
 #include "exams/exam_commands.h"
@@ -58,6 +59,7 @@ void GameFeatures::RegisterCommandWire() {
     RegisterExamCommands();
     RegisterProgressionCommands();
     RegisterGachaCommands();
+    RegisterMarketCommands();
 }
 
 bool GameFeatures::InstallServerTables() {
@@ -89,6 +91,7 @@ bool GameFeatures::InstallServerTables() {
         }
     }
     InstallGachaCommandTables(std::move(gachaPools));
+    InstallMarketCommandTables(MarketTerms::FromCatalogues(catalogues));
     for (Talent talent : catalogues.talents) {
         talent.EncryptPrice();
         TalentBuy::Terms& terms = progression.talents[talent.name];

@@ -58,7 +58,9 @@ TEST(Purchases, EachPurchaseEndsAsTheStoreOrThePlayerSays) {
         EXPECT_EQ(!ended->product.transactionId.empty(), bought);
         EXPECT_EQ(services::VerifyReceipt(kKey, ended->product.receipt).has_value(), bought);
         // An injected outcome is spent: the next purchase is the ordinary one again.
-        if (c.injected) EXPECT_EQ(BuyOnce(store, kPack.productId)->status, c.answer.value_or(true) ? S::Purchased : S::Cancelled);
+        if (c.injected) {
+            EXPECT_EQ(BuyOnce(store, kPack.productId)->status, c.answer.value_or(true) ? S::Purchased : S::Cancelled);
+        }
     }
 }
 
