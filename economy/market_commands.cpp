@@ -93,7 +93,7 @@ std::vector<StoreProduct> MakeProducts() {
 std::vector<PackageDealGoods> MakeDeals() {
     return {
         {"deal_shadow_courier", "Shadow Courier",
-         Goods([&](StoreGoods& g) { g.jutsu = {"taijutsu-1"}; g.weapons = {3}; g.backs = {2}; g.clothing = {2, 3}; g.hair = {1, 2}; })},
+         Goods([&](StoreGoods& g) { g.jutsu = {"taijutsu-701"}; g.weapons = {3}; g.backs = {2}; g.clothing = {2, 3}; g.hair = {1, 2}; })},
     };
 }
 

@@ -171,7 +171,7 @@ TEST_F(MarketCommandsTest, ADealIsBoughtOnceAtItsStoredPriceWithEnoughTokens) {
         {"at its price", {{"token", 1000}}, {{deal, {{"price", 1000}}}}, Deal("deal_shadow_courier"), "",
          "You have bought Shadow Courier",
          {{kPath, "token", 0}, {kPath, "purchased_package_deals", docdb::List{"deal_shadow_courier"}},
-          {kPath, "all_jutsus", docdb::List{"taijutsu-1"}}, {kPath, "all_hairs", Ints({1})}}},
+          {kPath, "all_jutsus", docdb::List{"taijutsu-701"}}, {kPath, "all_hairs", Ints({1})}}},
         {"at its discount", {{"token", 900}}, {{deal, {{"price", 1000}, {"discount", running}}}}, Deal("deal_shadow_courier"), "",
          "You have bought Shadow Courier", {{kPath, "token", 50}}},
         {"a token short", {{"token", 999}}, {{deal, {{"price", 1000}}}}, Deal("deal_shadow_courier"), kInsufficientTokens, "",
