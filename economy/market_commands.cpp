@@ -38,14 +38,32 @@ StoreGoods Goods(Fill fill) {
     return goods;
 }
 
+// "ronin_pack" -> "Ronin Pack".
+std::string TitleOf(const std::string& key) {
+    std::string title;
+    bool start = true;
+    for (char c : key) {
+        if (c == '_') {
+            title += ' ';
+            start = true;
+            continue;
+        }
+        title += start && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        start = false;
+    }
+    return title;
+}
+
 StoreProduct Pack(std::string key, int amount, const char* kindText, StoreGoods goods) {
-    return {std::move(key), false, std::move(goods),
-            "You received " + std::to_string(amount) + " " + kindText + "!"};
+    std::string title = amount > 1 ? std::to_string(amount) + " " + TitleOf(kindText) : TitleOf(kindText);
+    return {std::move(key), false, std::move(goods), "You received " + std::to_string(amount) + " " + kindText + "!",
+            std::move(title)};
 }
 StoreProduct Tokens(std::string key, int amount) { return Pack(std::move(key), amount, "tokens", Goods([&](StoreGoods& g) { g.token = amount; })); }
 StoreProduct Gold(std::string key, int amount) { return Pack(std::move(key), amount, "gold", Goods([&](StoreGoods& g) { g.gold = amount; })); }
 StoreProduct Bundle(std::string key, StoreGoods goods, std::string message) {
-    return {std::move(key), true, std::move(goods), std::move(message)};
+    std::string title = TitleOf(key);
+    return {std::move(key), true, std::move(goods), std::move(message), std::move(title)};
 }
 StoreProduct VipCard(std::string key, const char* rank, const char* shown) {
     return Bundle(std::move(key), Goods([&](StoreGoods& g) { g.vipCard = rank; }),
@@ -309,6 +327,7 @@ CommandPlan CodeRedeem::PlanProduct(const docdb::Document& user, const docdb::Sn
     const std::string value = docdb::FieldOrNull(*product.data, "value").ToText();
     UserChangeCommand::Change change;
     std::string message;
+    std::string grantValue = value;
     struct Listed {
         const char* type;
         K kind;
@@ -340,12 +359,15 @@ CommandPlan CodeRedeem::PlanProduct(const docdb::Document& user, const docdb::Sn
         std::string rank = docdb::FieldOrNull(user, "rank").ToText();
         if (RankIndex(rank) < 0) rank = kRanks[0];
         change.merge["vip_cards"] = docdb::ArrayUnion({rank});
+        grantValue = rank;
         message = "You successfully redeemed " + GameUtility::SplitCamelCase(rank) + " VIP card!";
     } else {
         return CommandRefusal{FaultyProduct(code_)};
     }
     change.merge["redeemed_codes"] = docdb::ArrayUnion({code_});
     change.result[kMarketMessage] = message;
+    change.result[kCodeGrantType] = type;
+    change.result[kCodeGrantValue] = grantValue;
     CommandPlan plan = UserChangeCommand::Planned(UserPath(userId_), user, std::move(change));
     if (auto* planned = std::get_if<CommandChange>(&plan)) planned->Delete(product.path);
     return plan;
@@ -401,7 +423,29 @@ CommandPlan CodeRedeem::PlanVoucher(const docdb::Document& user, const docdb::Sn
     }
     change.merge["redeemed_codes"] = docdb::ArrayUnion({code_});
     change.result[kMarketMessage] = "Reward successfully redeemed!\n" + granted;
+    change.result[kCodeGrantType] = type;
+    change.result[kCodeGrantValue] = value;
     return UserChangeCommand::Planned(UserPath(userId_), user, std::move(change));
+}
+
+void ApplyCodeGrant(PlayerData& player, const docdb::Document& result) {
+    const std::string type = docdb::FieldOrNull(result, kCodeGrantType).ToText();
+    const std::string value = docdb::FieldOrNull(result, kCodeGrantValue).ToText();
+    const std::optional<int> id = Amount(value, 1 << 30);
+    if (type == "jutsu") {
+        if (std::find(player.allJutsus.begin(), player.allJutsus.end(), value) == player.allJutsus.end())
+            player.allJutsus.push_back(value);
+    } else if (type == "weapon" && id) {
+        player.SetOwnedWeapon(*id, true);
+    } else if (type == "back" && id) {
+        player.SetOwnedBackItem(*id, true);
+    } else if (type == "accessory" && id) {
+        player.SetOwnedAccessory(*id, true);
+    } else if (type == "consumable" && id) {
+        std::vector<int> items = player.GetAllItems();
+        items.push_back(*id);
+        player.SetAllItems(std::move(items));
+    }
 }
 
 // ---- The server's side ---------------------------------------------------------------------

@@ -21,6 +21,8 @@ struct StoreProduct {
     StoreGoods goods;
     // What the player is told once granted.
     std::string message;
+    // The store's title of the product.
+    std::string title;
 };
 
 // The products by their full store identifier; none for one the game does not sell.
@@ -60,6 +62,9 @@ inline constexpr const char* kStorageFull = "Not enough item storage.";
 
 // The answer's field with the text the player is shown once the command has committed.
 inline constexpr const char* kMarketMessage = "message";
+// A redeemed code's kind and value, as its answer reports them.
+inline constexpr const char* kCodeGrantType = "grant_type";
+inline constexpr const char* kCodeGrantValue = "grant_value";
 
 // A real-money purchase: the receipt is verified under the stand-in's key, its transaction
 // must be unused ("purchase_receipts", which no player reads), and the goods, the purchase
@@ -120,6 +125,10 @@ private:
     std::string code_;
     MarketTerms terms_;
 };
+
+// A redeemed code's goods in the played character's model, from the done command's answer
+// (balances come with the answer's balances, a VIP card with the next read of the document).
+void ApplyCodeGrant(PlayerData& player, const docdb::Document& result);
 
 // The server's terms, read once at its start from the content.
 void InstallMarketCommandTables(MarketTerms terms);

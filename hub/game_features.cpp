@@ -7,7 +7,10 @@
 #include "content/delivery.h"
 #include "data/catalogue_loader.h"
 #include "data/talent_manager.h"
+#include "economy/canvas_bundles.h"
 #include "economy/canvas_gacha.h"
+#include "economy/canvas_marketplace.h"
+#include "economy/canvas_package_deal.h"
 #include "economy/canvas_wishing_tree.h"
 #include "economy/gacha_commands.h"
 #include "economy/market_commands.h"
@@ -40,6 +43,10 @@ void GameFeatures::RegisterAll() {
     CanvasPvp::RegisterTemplate();
     CanvasGacha::RegisterTemplate();
     CanvasWishingTree::RegisterTemplate();
+    CanvasMarketplace::RegisterTemplate();
+    CanvasBundles::RegisterTemplate();
+    CanvasPackageDeal::RegisterTemplate();
+    CanvasMarketplace::InstallStoreListings();
     RegisterCommandWire();
 }
 
