@@ -55,27 +55,27 @@ void CanvasMarketplace::RegisterTemplate() {
         engine::Ref<CanvasMarketplace> self = market->RefAs(market);
 
         auto* main = build::Node(market->body, "PanelMain", {0, 0, 1600, 700});
-        build::Label(main, "StoreHint", {0, 230, 1200, 50}, "Token and gold packs, potions and scrolls.", 30)->color = pal::kMuted;
-        auto* store = build::TextButton(main, "BtnStore", {0, 150, 420, 90}, "In-App Store", pal::kButton, 36);
+        build::Label(main, "StoreHint", {0, -230, 1200, 50}, "Token and gold packs, potions and scrolls.", 30)->color = pal::kMuted;
+        auto* store = build::TextButton(main, "BtnStore", {0, -150, 420, 90}, "In-App Store", pal::kButton, 36);
         store->onClick.AddListener([self] {
             if (CanvasMarketplace* open = self.get()) open->ShowGooglePlayPurchase();
         });
-        build::Label(main, "RedeemHint", {0, 20, 1200, 50}, "Have a code? Type it here.", 30)->color = pal::kMuted;
-        market->redeemCode = build::Input(main, "RedeemCode", {-130, -60, 560, 80}, "Code");
+        build::Label(main, "RedeemHint", {0, -20, 1200, 50}, "Have a code? Type it here.", 30)->color = pal::kMuted;
+        market->redeemCode = build::Input(main, "RedeemCode", {-130, 60, 560, 80}, "Code");
         market->redeemCode->characterLimit = 64;
-        market->btnRedeem = build::TextButton(main, "BtnRedeem", {270, -60, 220, 80}, "Redeem", pal::kAccent, 32);
+        market->btnRedeem = build::TextButton(main, "BtnRedeem", {270, 60, 220, 80}, "Redeem", pal::kAccent, 32);
         market->btnRedeem->onClick.AddListener([self] {
             if (CanvasMarketplace* open = self.get()) open->RedeemCode();
         });
-        auto* bundles = build::TextButton(main, "BtnBundles", {-230, -180, 400, 80}, "Bundles", pal::kButton, 32);
+        auto* bundles = build::TextButton(main, "BtnBundles", {-230, 180, 400, 80}, "Bundles", pal::kButton, 32);
         bundles->onClick.AddListener([self] {
             if (CanvasMarketplace* open = self.get()) open->OpenBundles();
         });
-        auto* deal = build::TextButton(main, "BtnPackageDeal", {230, -180, 400, 80}, "Package Deal", pal::kButton, 32);
+        auto* deal = build::TextButton(main, "BtnPackageDeal", {230, 180, 400, 80}, "Package Deal", pal::kButton, 32);
         deal->onClick.AddListener([self] {
             if (CanvasMarketplace* open = self.get()) open->OpenPackageDeal();
         });
-        market->voucherCount = build::Label(main, "VoucherCount", {0, -270, 800, 50}, "", 30);
+        market->voucherCount = build::Label(main, "VoucherCount", {0, 270, 800, 50}, "", 30);
         market->voucherCount->color = pal::kGold;
 
         auto* shop = build::Node(market->body, "PanelStore", {0, 0, 1600, 700});
@@ -85,13 +85,13 @@ void CanvasMarketplace::RegisterTemplate() {
             const std::string productId = kStoreProductPrefix + key;
             const std::optional<services::ProductListing> listed = services::PurchaseService::Installed().Listing(productId);
             const float x = -630.0f + 210.0f * static_cast<float>(i % 7);
-            const float y = 180.0f - 230.0f * static_cast<float>(i / 7);
+            const float y = -120.0f + 240.0f * static_cast<float>(i / 7);
             auto* pack = build::Panel(shop, "Pack_" + key, {x, y, 190, 210}, pal::kPanelLight);
             pack->GetComponent<Image>()->cornerRadius = 16;
-            auto* title = build::Label(pack, "Title", {0, 40, 180, 90}, listed ? listed->title : key, 24);
+            auto* title = build::Label(pack, "Title", {0, -40, 180, 90}, listed ? listed->title : key, 24);
             title->color = pal::kText;
             title->autoSize = true;
-            auto* buy = build::TextButton(pack, "BtnBuy", {0, -60, 170, 64}, listed ? listed->priceText : "Buy", pal::kButton, 26);
+            auto* buy = build::TextButton(pack, "BtnBuy", {0, 60, 170, 64}, listed ? listed->priceText : "Buy", pal::kButton, 26);
             buy->onClick.AddListener([self, key] {
                 if (CanvasMarketplace* open = self.get()) open->BuyPack(key);
             });

@@ -67,7 +67,7 @@ void CanvasPackageDeal::RegisterTemplate() {
             if ((female ? goods->goods.hair.second : goods->goods.hair.first) > 0) lines.push_back("Hair style");
             if ((female ? goods->goods.clothing.second : goods->goods.clothing.first) > 0) lines.push_back("Clothing");
             for (std::size_t i = 0; i < lines.size(); ++i) {
-                build::Label(grid, "Good" + std::to_string(i), {0, 110.0f - 56.0f * static_cast<float>(i), 1000, 50}, lines[i], 32)
+                build::Label(grid, "Good" + std::to_string(i), {0, -110.0f + 56.0f * static_cast<float>(i), 1000, 50}, lines[i], 32)
                     ->color = pal::kText;
             }
         }
