@@ -164,8 +164,7 @@ void LocalPurchases::Buy(const std::string& productId, Completion done) {
     auto finish = [claims, receipt = signable ? SignReceipt(key_, claims) : std::string(), done](PurchaseStatus status) {
         engine::MainThread::Post([claims, receipt, done, status] {
             const bool bought = status == PurchaseStatus::Purchased;
-            PurchasedProduct product{claims.productId, bought ? claims.transactionId : "", bought ? receipt : "",
-                                     claims.localPrice, claims.title};
+            PurchasedProduct product{claims.productId, bought ? claims.transactionId : "", bought ? receipt : ""};
             if (done) done(status, product);
         });
     };

@@ -21,12 +21,11 @@ struct ProductListing {
     std::string title;
 };
 
+// The price and title paid are the receipt's claims (VerifyReceipt).
 struct PurchasedProduct {
     std::string productId;
     std::string transactionId;
     std::string receipt;
-    double localPrice = 0;
-    std::string title;
 };
 
 enum class PurchaseStatus { Purchased, Cancelled, Failed };
