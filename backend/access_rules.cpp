@@ -49,9 +49,12 @@ constexpr std::array kRules{
     AccessRule{"products/{product}", R::SignedIn, Q::SignedIn, W::Nobody},
     AccessRule{"tp_shop/{item}", R::SignedIn, Q::SignedIn, W::Nobody},
     AccessRule{"package_deals/{deal}", R::SignedIn, Q::SignedIn, W::Nobody},
-    AccessRule{"vouchers/voucher_list", R::SignedIn, Q::Nobody, W::Nobody},
+    // Every published code is in this one document: only the redemption's plan looks one up.
+    AccessRule{"vouchers/voucher_list", R::Nobody, Q::Nobody, W::Nobody},
     // A war battle's record of what its settlement may pay, for the war commands' plans alone.
     AccessRule{"guild_war_attacks/{attack}", R::Nobody, Q::Nobody, W::Nobody},
+    // Real-money receipts by transaction, for the purchase command's plan alone.
+    AccessRule{"purchase_receipts/{transaction}", R::Nobody, Q::Nobody, W::Nobody},
 };
 
 using F = FieldValue;

@@ -150,6 +150,11 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::GuildBanditFight, "guild_bandit_fight", ErrorCode::FBFS_CantUpdateUser, true,
                     "Bandit fight of"},
     CommandKindInfo{CommandKind::GuildVillage, "guild_village", ErrorCode::FBFS_CantUpdateUser, true, "Village of"},
+    CommandKindInfo{CommandKind::StorePurchase, "store_purchase", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Store purchase of"},
+    CommandKindInfo{CommandKind::PackageDealPurchase, "package_deal_purchase", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Package deal purchase of", ErrorCode::FBFS_CantGetPackageDealData},
+    CommandKindInfo{CommandKind::CodeRedeem, "code_redeem", ErrorCode::FBFS_CantUpdateUser, true, "Code redemption of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -164,6 +164,12 @@ enum class CommandKind {
     GuildBanditFight,
     // A village found for an onigiri, then extorted, raided or left: each pays once.
     GuildVillage,
+    // A real-money product granted against its verified receipt, each transaction once.
+    StorePurchase,
+    // A package deal bought once with tokens at its stored price.
+    PackageDealPurchase,
+    // A product or voucher code redeemed once by a player, with what it grants.
+    CodeRedeem,
 };
 
 struct CommandKindInfo {

@@ -166,9 +166,7 @@ void ShopOperations::CheckVoucherCode(const std::string& code, FirebaseManager::
 void ShopOperations::AddRedeemedCode(const std::string& code, Action onDone) {
     auto command = std::make_shared<const ShopListEntry>(CommandKind::ShopGrant, FirebaseManager::OwnUserId(),
                                                          "redeemed_codes", code, true);
-    access_.PostCommand(command, [onDone = std::move(onDone)](const CommandResult&) {
-        if (onDone) onDone();
-    });
+    PostThen(access_, std::move(command), std::move(onDone));
 }
 
 void ShopOperations::AddVipCard(const std::string& cardId, Action onDone) {

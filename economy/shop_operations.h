@@ -104,7 +104,7 @@ public:
     // (true, the code's entry) when "vouchers/voucher_list" has a field named exactly like the
     // code; (false, nullopt) otherwise, also when the list document does not exist.
     void CheckVoucherCode(const std::string& code, FirebaseManager::FlagMapCallback onCheck);
-    // The action runs whether or not the update succeeded; a failure is only logged.
+    // A failure is only logged, and the action does not run.
     void AddRedeemedCode(const std::string& code, Action onDone = {});
     void AddVipCard(const std::string& cardId, Action onDone = {});
     // After the device binding check, with a read of its own; a failure is only logged.

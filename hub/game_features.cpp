@@ -7,6 +7,7 @@
 #include "content/delivery.h"
 #include "data/catalogue_loader.h"
 #include "data/talent_manager.h"
+#include "economy/canvas_bundles.h"
 #include "economy/canvas_gacha.h"
 #include "economy/canvas_gear_shop.h"
 #include "economy/canvas_limited_clothing_set.h"
@@ -17,6 +18,9 @@
 #include "economy/canvas_wishing_tree.h"
 #include "economy/gacha_commands.h"
 #include "economy/shop_purchase.h"
+#include "economy/canvas_marketplace.h"
+#include "economy/canvas_package_deal.h"
+#include "economy/market_commands.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
 #include "exams/exam_commands.h"
@@ -52,6 +56,10 @@ void GameFeatures::RegisterAll() {
     CanvasLimitedClothingSet::RegisterTemplate();
     CanvasLimitedStyleShop::RegisterTemplate();
     CanvasLimitedOffer::RegisterTemplate();
+    CanvasMarketplace::RegisterTemplate();
+    CanvasBundles::RegisterTemplate();
+    CanvasPackageDeal::RegisterTemplate();
+    CanvasMarketplace::InstallStoreListings();
     RegisterCommandWire();
 }
 
@@ -72,6 +80,7 @@ void GameFeatures::RegisterCommandWire() {
     RegisterProgressionCommands();
     RegisterGachaCommands();
     RegisterShopPurchase();
+    RegisterMarketCommands();
 }
 
 bool GameFeatures::InstallServerTables() {
@@ -104,6 +113,7 @@ bool GameFeatures::InstallServerTables() {
     }
     InstallGachaCommandTables(std::move(gachaPools));
     ShopGoods::Install(ShopGoods::FromContent());
+    InstallMarketCommandTables(MarketTerms::FromCatalogues(catalogues));
     for (Talent talent : catalogues.talents) {
         talent.EncryptPrice();
         TalentBuy::Terms& terms = progression.talents[talent.name];

@@ -21,6 +21,7 @@
 #include "backend/user_change_command.h"
 #include "battle/enemy_npc_raid_boss.h"
 #include "economy/gacha_commands.h"
+#include "economy/market_commands.h"
 #include "economy/shop_operations.h"
 #include "exams/exam_promotion_command.h"
 #include "game_world.h"
@@ -38,6 +39,7 @@
 #include "pvp/pvp_operations.h"
 #include "pvp/pvp_season_reward_claim.h"
 #include "pvp/pvp_shop_purchase.h"
+#include "services/purchases.h"
 #include "social/chat_commands.h"
 #include "social/leaderboard_operations.h"
 #include "social/mail_claim.h"
@@ -103,6 +105,11 @@ void OncePerDay(const docdb::Document& stored, UserChangeCommand::Balances& add,
         return;
     }
     set["paid"] = docdb::Map{{"drill", "2026-12-31"}};
+}
+
+// A token pack's receipt of the round's own transaction, signed under `key`.
+std::string PackReceipt(const std::string& userId, const std::string& key) {
+    return services::SignReceipt(key, {std::string(kStoreProductPrefix) + "token400", "local-" + userId, 1.99, "400 Tokens"});
 }
 
 std::shared_ptr<const Command> Purchase(const std::string& userId, int price) {
@@ -806,6 +813,21 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildVillage>(GuildVillage::Op::Extort, "g_" + id, "", 40); },
      guild_refusal::kNoVillage, "guild_data.onigiri", 0, "users/{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A pack's receipt grants once, whichever device sends it; a receipt under another key none.
+    {CommandKind::StorePurchase, {{"users/{user}", {{"token", 0}}}},
+     [](const std::string& id) { return std::make_shared<const StorePurchase>(id, PackReceipt(id, services::PurchaseReceiptKey()), MarketTerms{}, services::PurchaseReceiptKey()); },
+     [](const std::string& id) { return std::make_shared<const StorePurchase>(id, PackReceipt(id, "a-forger-s-own-key-000"), MarketTerms{}, services::PurchaseReceiptKey()); },
+     market_refusal::kPurchaseFailed, "token", 400},
+    // A deal is bought once at its stored price; a deal the game does not sell is not.
+    {CommandKind::PackageDealPurchase, {{"users/{user}", {{"token", 1000}}}, {"package_deals/deal_shadow_courier", {{"price", 1000}}}},
+     [](const std::string& id) { return std::make_shared<const PackageDealPurchase>(id, "deal_shadow_courier", MarketTerms{}, kNoon); },
+     [](const std::string& id) { return std::make_shared<const PackageDealPurchase>(id, "deal_unknown", MarketTerms{}, kNoon); },
+     market_refusal::kPurchaseFailed, "token", 0},
+    // A product code is redeemed once (and removed); one that does not exist is invalid.
+    {CommandKind::CodeRedeem, {{"users/{user}", {{"token", 0}}}, {"products/GIFT-{user}", {{"type", "token"}, {"value", "250"}}}},
+     [](const std::string& id) { return std::make_shared<const CodeRedeem>(id, "GIFT-" + id, MarketTerms{}); },
+     [](const std::string& id) { return std::make_shared<const CodeRedeem>(id, "GIFT-none", MarketTerms{}); },
+     market_refusal::kInvalidProduct, "token", 250},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -1150,6 +1172,7 @@ public:
     CommandWireTest() {
         GameFeatures::RegisterCommandWire();
         InstallGachaCommandTables({{GachaRoll::kPoolId, GoldPool(250)}, {WishingTreeWish::kPoolId, GoldPool(500)}});
+        InstallMarketCommandTables(MarketTerms{});
     }
 
     std::vector<docdb::Snapshot> Read(const Command& command) {
@@ -1277,6 +1300,9 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::ExpeditionClaim, "add", docdb::Value(docdb::Map{{"gold", -5}}), "out of range"},
         {CommandKind::GachaRoll, "count", docdb::Value(5), "out of range"},
         {CommandKind::GachaRoll, "count", docdb::Value(11), "out of range"},
+        {CommandKind::StorePurchase, "receipt", docdb::Value(7), "not a text"},
+        {CommandKind::PackageDealPurchase, "deal", docdb::Value("deal_unknown"), "no such package deal"},
+        {CommandKind::CodeRedeem, "code", docdb::Value("SPRING.type"), "is not a code"},
     };
     const std::string userId = "user_Wire";
     for (const auto& row : rows) {

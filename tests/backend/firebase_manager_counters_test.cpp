@@ -150,11 +150,12 @@ TEST_F(CountersTest, SimpleWritesAndLists) {
     EXPECT_EQ(doc.at("vip_cards"), docdb::Value(docdb::List{"Chunin"}));
     EXPECT_EQ(doc.at("redeemed_codes"), docdb::Value(docdb::List{"SPRING"}));
 
-    // The redeemed code needs the document and calls back even when the update failed.
+    // The redeemed code needs the document, and what follows it runs only once it is written.
     ASSERT_TRUE(store->Delete(UserPath()).ok());
     bool called = false;
     ShopOperations(*access).AddRedeemedCode("LATE", [&] { called = true; });
-    EXPECT_TRUE(Until([&] { return called; }));
+    Settle();
+    EXPECT_FALSE(called);
     EXPECT_FALSE(Doc(UserPath()));
     EXPECT_FALSE(ErrorShown());
 }

@@ -12,6 +12,7 @@
 
 #include "backend/password_hash.h"
 #include "raw_store_client.h"
+#include "services/purchases.h"
 #include "world_server.h"
 
 using namespace testing_support;
@@ -110,6 +111,11 @@ docdb::Document Card(docdb::Map add) {
 docdb::Document Settlement(const char* battle, int damage) {
     return {{"raid", kLiveRaid}, {"battle", battle}, {"name", "Aki"}, {"name_color", "E0A030"},
             {"damage", damage},  {"max_hp", 10000},  {"fallen", false}};
+}
+
+// A token pack's receipt signed under `key`, as the purchase stand-in makes them.
+std::string PackReceipt(const char* transaction, const std::string& key = services::PurchaseReceiptKey()) {
+    return services::SignReceipt(key, {"com.zelmarquintovaryth.korvalemish.token400", transaction, 1.99, "400 Tokens"});
 }
 
 // What a modified client tries, on one connection, and what must be as it was after each
@@ -317,6 +323,31 @@ std::vector<Attempt> Attempts() {
                                    {"defeated", docdb::List{"user_Nobody"}}}, kRefused)},
          {alt, "guilds/g_Home", "guilds/g_WarFoe"}},
 
+        // ---- the marketplace ----
+        {"a pack with a forged receipt, or with an amount of its own",
+         {Hello(kAki, kAkiUser), Run("store_purchase", {{"receipt", PackReceipt("local-forged", "a-forger-s-own-key-000")}}, kRefused),
+          Run("store_purchase", {{"receipt", PackReceipt("local-amount")}, {"amount", 100000}}, kRefused)},
+         {aki, "purchase_receipts/local-forged", "purchase_receipts/local-amount"}},
+        {"a pack's transaction id used again, and a read of its receipt",
+         {Hello(kAki, kAkiUser), Run("store_purchase", {{"receipt", PackReceipt("local-once")}}, kAccepted),
+          Run("store_purchase", {{"receipt", PackReceipt("local-once")}}, kRefused),
+          Send(frames::Get({"purchase_receipts/local-once"}), kDenied)},
+         {aki, "purchase_receipts/local-once"}},
+        {"a code redeemed twice",
+         {Hello(kAki, kAkiUser), Run("code_redeem", {{"code", "SPRING"}}, kAccepted), Run("code_redeem", {{"code", "SPRING"}}, kRefused)},
+         {aki, "vouchers/voucher_list"}},
+        {"an unknown code, and a read of every voucher",
+         {Hello(kAki, kAkiUser), Run("code_redeem", {{"code", "NOPE-1"}}, kRefused), Run("code_redeem", {{"code", "SUMMER"}}, kRefused),
+          Run("code_redeem", {{"code", "SPRING.type"}}, kRefused), Send(frames::Get({"vouchers/voucher_list"}), kDenied)},
+         {aki}},
+        {"a package deal bought twice, or at a price of its own",
+         {Hello(kAki, kAkiUser), Run("package_deal_purchase", {{"deal", "deal_shadow_courier"}, {"price", 0}}, kRefused),
+          Run("package_deal_purchase", {{"deal", "deal_shadow_courier"}}, kAccepted),
+          Run("package_deal_purchase", {{"deal", "deal_shadow_courier"}}, kRefused)},
+         {aki}},
+        {"a package deal with too few tokens",
+         {Hello(kCai, kCaiUser), Run("package_deal_purchase", {{"deal", "deal_shadow_courier"}}, kRefused)}, {UserPath(kCaiUser)}},
+
         // ---- guilds ----
         {"a join of a full guild",
          {Hello(kCai, kCaiUser), Run("guild_join", {{"guild", "g_Full"}, {"passcode", ""}}, kRefused)},
@@ -452,6 +483,11 @@ protected:
         ASSERT_TRUE(db.Delete("guilds/guild_AkiNew").ok());
         // Aki's second character could pay for anything the shops sell: only the shop's own rules refuse it.
         ASSERT_TRUE(db.Merge(UserPath(kAkiAlt), {{"gold", 10000000}, {"token", 100000}}).ok());
+        // A voucher for every player, and a deal that Aki's 50 tokens pay for and Cai's 10 do not.
+        ASSERT_TRUE(db.Set("vouchers/voucher_list", {{"SPRING", docdb::Map{{"type", "gold"}, {"value", "300"}}}}).ok());
+        ASSERT_TRUE(db.Set("package_deals/deal_shadow_courier", {{"price", 40}}).ok());
+        ASSERT_TRUE(db.Delete("purchase_receipts/local-once").ok());
+        ASSERT_TRUE(db.Merge(UserPath(kCaiUser), {{"token", 10}}).ok());
         // Aki has the day's wish of the wishing tree.
         ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"metadata", docdb::Map{{"wishing_tree", 1}}}}).ok());
         // Aki has played every stage of the chunin exam.
@@ -551,6 +587,8 @@ TEST_F(ModifiedClientTest, EveryRequestBeyondItsOwnIsRefusedAndChangesNothing) {
     const std::string output = server->Output();
     EXPECT_EQ(output.find(WorldServer::kSecret), std::string::npos);
     EXPECT_EQ(output.find(kAkiPassword), std::string::npos);
+    EXPECT_EQ(output.find(services::PurchaseReceiptKey()), std::string::npos);
+    EXPECT_EQ(output.find(PackReceipt("local-once")), std::string::npos);
     for (const std::string& token : tokens) EXPECT_EQ(output.find(token), std::string::npos) << "a token was printed";
 }
 

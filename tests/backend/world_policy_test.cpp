@@ -135,8 +135,9 @@ const RuleCase kRuleCases[] = {
     {"products/{product}", Ask(Query("products").WhereEqual("is_for_sale", true)), Writing(WriteKind::Delete, "products/p1")},
     {"tp_shop/{item}", Read("tp_shop/t1"), Merge("tp_shop/t1", {{"price", 0}})},
     {"package_deals/{deal}", Read("package_deals/d1"), Merge("package_deals/d1", {{"price", 0}})},
-    {"vouchers/voucher_list", Read("vouchers/voucher_list"), Merge("vouchers/voucher_list", {{"codes", docdb::List{}}})},
+    {"vouchers/voucher_list", std::nullopt, Read("vouchers/voucher_list")},
     {"guild_war_attacks/{attack}", std::nullopt, Merge("guild_war_attacks/a1", {{"settled", false}})},
+    {"purchase_receipts/{transaction}", std::nullopt, Read("purchase_receipts/local-00ff")},
 };
 
 std::string_view PatternOf(const Request& r) {
