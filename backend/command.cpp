@@ -132,6 +132,9 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::GuildBandits, "guild_bandits", std::nullopt, false, "Bandits of"},
     CommandKindInfo{CommandKind::RaidFreeAttack, "raid_free_attack", ErrorCode::FBFS_CantUpdateBossRaidData, true,
                     "Raid attack of"},
+    CommandKindInfo{CommandKind::RewardRoll, "reward_roll", ErrorCode::FBFS_CantUpdateUser, true, "Reward roll of"},
+    CommandKindInfo{CommandKind::DailyLoginClaim, "daily_login_claim", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Daily login reward of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

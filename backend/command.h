@@ -144,6 +144,10 @@ enum class CommandKind {
     GuildBandits,
     // The online raid's free attack spent on the own user document, once per 12 hours of server time.
     RaidFreeAttack,
+    // One of the day's roulette rolls spent on the own user document with the prize it won.
+    RewardRoll,
+    // The login calendar's day claimed once per daily reset with what its slot grants.
+    DailyLoginClaim,
 };
 
 struct CommandKindInfo {

@@ -7,6 +7,7 @@
 #include "content/delivery.h"
 #include "data/catalogue_loader.h"
 #include "data/talent_manager.h"
+#include "economy/free_rewards.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
 #include "exams/exam_commands.h"
@@ -44,6 +45,7 @@ void GameFeatures::RegisterCommandWire() {
     RegisterSocialCommandWire();
     RegisterWorldCommandWire();
     RegisterExamsCommandWire();
+    RegisterFreeRewardCommandWire();
     // The commands a shared world's server makes again from their parameters.
     RegisterBalanceCommands();
     GuildOwnRecord::RegisterCommands();
