@@ -2,6 +2,8 @@
 #include <string>
 
 #include "content/template.h"
+#include "economy/canvas_daily_reward.h"
+#include "economy/canvas_free_rewards.h"
 #include "player/rank_progress.h"
 #include "progression/canvas_academy.h"
 #include "progression/canvas_blacksmith.h"
@@ -188,8 +190,9 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
     }
 
     screen->rateUs = Window(&root, "RateUs", "Enjoying the game?", "A rating helps other ninjas find the village.");
-    screen->freeRewards = Window(&root, "FreeRewards", "Free rewards", "Spin the wheel once a day for a free reward.");
-    screen->dailyRewards = Window(&root, "DailyRewards", "Daily rewards", kDailyRewardNote);
-    screen->dailyRewardDay = build::Label(screen->dailyRewards, "Day", {0, -30, 800, 70}, "", 40);
-    screen->dailyRewardDay->color = build::palette::kText;
+    // The calendar and the roulette open together, side by side.
+    auto* calendar = CanvasDailyReward::Build(&root);
+    screen->dailyRewards = calendar->gameObject();
+    screen->dailyRewardDay = calendar->dayText;
+    screen->freeRewards = CanvasFreeRewards::Build(&root)->gameObject();
 }
