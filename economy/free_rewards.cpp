@@ -201,16 +201,15 @@ void RegisterFreeRewardCommandWire() {
     auto own = [](const CommandCaller& caller) {
         return FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, caller.userId);
     };
-    // The device's draw would let a changed client always stop on the best entry.
     CommandWire::Register(CommandKind::RewardRoll, [own](const docdb::Document& params, const CommandCaller& caller) -> Made {
         WireParams p(params);
-        p.Int(RewardRoll::kPrizeField, 0, static_cast<std::int64_t>(free_rewards::Wheel().size()) - 1);
-        return p.Make(std::make_shared<const RewardRoll>(own(caller), free_rewards::DrawPrize()));
+        const auto prize = p.Int(RewardRoll::kPrizeField, 0, static_cast<std::int64_t>(free_rewards::Wheel().size()) - 1);
+        return p.Make(std::make_shared<const RewardRoll>(own(caller), static_cast<int>(prize)));
     });
     CommandWire::Register(CommandKind::DailyLoginClaim, [own](const docdb::Document& params, const CommandCaller& caller) -> Made {
         WireParams p(params);
         const auto day = p.Int(DailyLoginClaim::kDayField, 1, free_rewards::kCycleDays);
-        p.Int("gold", free_rewards::kGoldLow, free_rewards::kGoldHigh);
-        return p.Make(std::make_shared<const DailyLoginClaim>(own(caller), static_cast<int>(day), free_rewards::DrawGold()));
+        const auto gold = p.Int("gold", free_rewards::kGoldLow, free_rewards::kGoldHigh);
+        return p.Make(std::make_shared<const DailyLoginClaim>(own(caller), static_cast<int>(day), static_cast<int>(gold)));
     });
 }

@@ -42,7 +42,7 @@ std::string_view KindName(DailyRewardKind kind);
 int TokenAmount(DailyRewardKind kind);
 bool IsScroll(const std::string& entryName);
 
-// Draws a prize index and a gold amount uniformly (the device's and the server's own draws).
+// Draws a prize index and a gold amount uniformly.
 int DrawPrize();
 int DrawGold();
 }  // namespace free_rewards
@@ -96,6 +96,6 @@ private:
     int gold_;
 };
 
-// The server's decoders of both: the acting player is the caller, and the prize and the gold
-// are the server's own draws.
+// The server's decoders of both: the acting player is the caller; the entry and the gold are
+// taken only within the wheel and the slot's range, and what they grant is the catalogue's.
 void RegisterFreeRewardCommandWire();

@@ -20,6 +20,7 @@
 #include "backend/tower_commands.h"
 #include "backend/user_change_command.h"
 #include "battle/enemy_npc_raid_boss.h"
+#include "economy/free_rewards.h"
 #include "economy/shop_operations.h"
 #include "exams/exam_promotion_command.h"
 #include "game_world.h"
@@ -659,6 +660,18 @@ const KindCase kCases[] = {
     {CommandKind::RaidFreeAttack, {{"users/{user}", {{"metadata", docdb::Map{{"ninja_tower_energy", 3}}}}}},
      [](const std::string& id) { return std::make_shared<const RaidFreeAttack>("users/" + id, kNoon); }, {}, "",
      "metadata.ninja_tower_energy", 3, "users/{user}", [](const CommandResult&) { return true; }},
+    // The last roll of the day is spent once, whatever the prize; an entry not on the wheel
+    // is refused.
+    {CommandKind::RewardRoll, {{"users/{user}", {{"token", 0}, {"metadata", docdb::Map{{"reward_rolls", 1}}}}}},
+     [](const std::string& id) { return std::make_shared<const RewardRoll>("users/" + id, 0); },
+     [](const std::string& id) { return std::make_shared<const RewardRoll>("users/" + id, 999); }, RewardRoll::kNotOnWheel,
+     "metadata.reward_rolls", 0, "users/{user}", [](const CommandResult&) { return true; }},
+    // Day 1 (five tokens in the calendar) is claimed once; day 2 waits for the next reset.
+    {CommandKind::DailyLoginClaim, {{"users/{user}", {{"token", 0}, {"metadata", docdb::Map{{"reward_rolls", 5}}}}}},
+     [](const std::string& id) { return std::make_shared<const DailyLoginClaim>("users/" + id, 1, 1000); },
+     [](const std::string& id) { return std::make_shared<const DailyLoginClaim>("users/" + id, 2, 1000); },
+     DailyLoginClaim::kLater, "token", 5, "users/{user}",
+     [](const CommandResult&) { return true; }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {

@@ -187,6 +187,18 @@ std::vector<Attempt> Attempts() {
           Run("raid_free_attack", {{"now", docdb::Timestamp::Now()}}, kRefused)},
          {aki}},
 
+        {"a roulette roll with none left, or a prize not on the wheel",
+         {Hello(kAki, kAkiUser), Run("reward_roll", {{"prize", 0}}, kRefused), Run("reward_roll", {{"prize", 99}}, kRefused),
+          Run("reward_roll", {{"prize", -1}}, kRefused)},
+         {aki}},
+        {"a login day claimed twice, ahead of its day, or with gold of the device's choosing",
+         {Hello(kAki, kAkiUser), Run("daily_login_claim", {{"day", 1}, {"gold", 99999}}, kRefused),
+          Run("daily_login_claim", {{"day", 2}, {"gold", 1000}}, kRefused),
+          Run("daily_login_claim", {{"day", 1}, {"gold", 1000}}, kAccepted),
+          Run("daily_login_claim", {{"day", 1}, {"gold", 1000}}, kRefused),
+          Run("daily_login_claim", {{"day", 2}, {"gold", 1000}}, kRefused)},
+         {aki}},
+
         {"a star reward claimed twice",
          {Hello(kAki, kAkiAlt), Run("purchase", StarReward(1), kAccepted), Run("purchase", StarReward(1), kRefused)},
          {alt}},
