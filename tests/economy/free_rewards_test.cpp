@@ -195,3 +195,30 @@ TEST_F(FreeRewardsTest, EachSlotKindGrantsItsRewardOnItsDay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The daily reset's write advances the calendar only past a claimed day, and starts a new
+// cycle after day 30; the day's rolls come back with it.
+TEST_F(FreeRewardsTest, TheDailyResetAdvancesTheLoginDayOnlyAfterItsClaim) {
+    struct Case {
+        int day;
+        bool claimed;
+        int nextDay;
+    };
+    const Case cases[] = {{0, false, 0}, {0, true, 1}, {5, false, 5}, {28, true, 29}, {29, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.day << (c.claimed ? " claimed" : ""));
+        ASSERT_TRUE(store->Set(UserPath(), {{"metadata", docdb::Map{{"reward_rolls", 0},
+                                                                     {daily_reset::kLoginDayField, c.day},
+                                                                     {daily_reset::kLoginClaimedField, c.claimed}}}})
+                        .ok());
+        const CommandResult answer = CommandPath::CommitNow(*store, DailyResetClaim(UserPath(), std::nullopt, docdb::Timestamp::Now().ToDateTime()));
+        ASSERT_TRUE(daily_reset::Written(answer)) << answer.reason;
+        EXPECT_EQ(Meta(daily_reset::kLoginDayField), c.nextDay);
+        EXPECT_EQ(Meta(daily_reset::kLoginClaimedField), 0);
+        EXPECT_EQ(Meta("reward_rolls"), 5);
+    }
+}
+
+}  // namespace
