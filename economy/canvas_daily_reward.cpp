@@ -31,8 +31,8 @@ void HideLoading() {
 }
 
 const char* Picture(DailyRewardKind kind) {
-    if (free_rewards::TokenAmount(kind) > 0) return "pictures/economy/reward_token.png";
-    return kind == DailyRewardKind::RandomGold ? "pictures/economy/reward_gold.png" : "pictures/economy/reward_scroll.png";
+    if (free_rewards::TokenAmount(kind) > 0) return "pictures/catalogue/misc/token.png";
+    return kind == DailyRewardKind::RandomGold ? "pictures/catalogue/misc/gold.png" : "pictures/catalogue/misc/scroll.png";
 }
 
 // Three of one scroll drawn among the catalogue's scrolls, into the saved materials.
@@ -178,8 +178,8 @@ CanvasDailyReward* CanvasDailyReward::Build(engine::GameObject* parent) {
         slot->day->alignment = TextAlign::UpperLeft;
         slot->icon = build::Node(button->gameObject(), "Icon", {0, -8, 44, 44})->AddComponent<Image>();
         slot->name = build::Label(button->gameObject(), "Name", {0, 30, 136, 28}, "", 18);
-        slot->checkMark = build::Panel(button->gameObject(), "CheckMark", {44, -24, 36, 36}, pal::kGold);
-        build::Label(slot->checkMark, "Tick", {0, 0, 36, 36}, "✓", 26)->color = pal::kInk;
+        slot->checkMark = build::Node(button->gameObject(), "CheckMark", {48, -26, 36, 36});
+        slot->checkMark->AddComponent<Image>()->sprite = "pictures/economy/check_mark.png";
         slot->checkMark->SetActive(false);
         slot->pulse = button->gameObject()->AddComponent<PulsateUi>();
         slot->pulse->disableOnStart = true;

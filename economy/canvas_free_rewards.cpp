@@ -32,10 +32,10 @@ void HideLoading() {
 }
 
 const char* Picture(const FreeRewardEntry& entry) {
-    if (entry.name == "Token") return "pictures/economy/reward_token.png";
-    if (entry.name == "Gold") return "pictures/economy/reward_gold.png";
-    if (entry.name == "TP") return "pictures/economy/reward_tp.png";
-    if (free_rewards::IsScroll(entry.name)) return "pictures/economy/reward_scroll.png";
+    if (entry.name == "Token") return "pictures/catalogue/misc/token.png";
+    if (entry.name == "Gold") return "pictures/catalogue/misc/gold.png";
+    if (entry.name == "TP") return "pictures/catalogue/misc/tp.png";
+    if (free_rewards::IsScroll(entry.name)) return "pictures/catalogue/misc/scroll.png";
     return "";
 }
 
@@ -227,7 +227,8 @@ CanvasFreeRewards* CanvasFreeRewards::Build(engine::GameObject* parent) {
     auto* panel = build::Panel(root, "MainPanel", {480, 100, 680, 640}, pal::kPanel);
     panel->GetComponent<Image>()->cornerRadius = 18;
     window->mainPanel = panel;
-    build::Label(panel, "Title", {0, -270, 600, 60}, "Free Rewards", 44)->color = pal::kGold;
+    build::Node(panel, "Wheel", {-230, -270, 64, 64})->AddComponent<Image>()->sprite = "pictures/economy/roulette_wheel.png";
+    build::Label(panel, "Title", {0, -270, 400, 60}, "Free Rewards", 44)->color = pal::kGold;
     window->rollsText = build::Label(panel, "RollsLeft", {0, -215, 600, 40}, "", 26);
     window->rollsText->color = pal::kMuted;
     constexpr int kColumns = 4;

@@ -189,8 +189,13 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
         screen->interiors[building.name] = interior;
     }
 
+    // The calendar and the roulette open together, side by side, above the button that opens them.
+    auto* rewards = build::TextButton(&root, "BtnDailyRewards", {-470, -90, 280, 90}, "Daily Rewards", pal::kAccent, 32, {1, 1});
+    engine::Ref<VillageScreen> village = screen->RefAs(screen);
+    rewards->onClick.AddListener([village] {
+        if (village) village->OpenUpDailyRewards();
+    });
     screen->rateUs = Window(&root, "RateUs", "Enjoying the game?", "A rating helps other ninjas find the village.");
-    // The calendar and the roulette open together, side by side.
     auto* calendar = CanvasDailyReward::Build(&root);
     screen->dailyRewards = calendar->gameObject();
     screen->dailyRewardDay = calendar->dayText;
