@@ -157,8 +157,12 @@ void CanvasDailyReward::Close() {
 CanvasDailyReward* CanvasDailyReward::Build(engine::GameObject* parent) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* root = build::Fill(parent, "CanvasDailyReward");
-    root->AddComponent<Image>()->color = pal::kShade;
+    auto* root = build::Fill(parent, "DailyRewards");
+    // It opens above the roulette, whose shade holds the village back: this one only darkens,
+    // so the roulette beside the calendar still takes presses.
+    auto* shade = root->AddComponent<Image>();
+    shade->color = {0, 0, 0, 0.25f};
+    shade->raycastTarget = false;
     auto* window = root->AddComponent<CanvasDailyReward>();
     window->bg = root;
     auto* panel = build::Panel(root, "MainPanel", {-400, 100, 960, 640}, pal::kPanel);

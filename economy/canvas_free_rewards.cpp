@@ -97,6 +97,7 @@ void CanvasFreeRewards::Toggle() {
     Light(highlightedEntry, inactive);
     highlightedEntry = -1;
     prize_ = -1;
+    if (prizeWon) prizeWon->gameObject()->SetActive(false);
     ShowLoading();
     if (mainPanel) mainPanel->SetActive(false);
     FirebaseManager* access = FirebaseManager::Instance;
@@ -201,6 +202,10 @@ engine::Routine CanvasFreeRewards::RollAnimation(int prize) {
     Light(highlightedEntry, selected);
     rolling_ = false;
     prize_ = prize;
+    if (prizeWon && prize < static_cast<int>(rewards.size())) {
+        prizeWon->text = "Won: " + Caption(rewards[prize]);
+        prizeWon->gameObject()->SetActive(true);
+    }
     if (btnRoll) btnRoll->interactable = true;
     if (btnClose) btnClose->gameObject()->SetActive(true);
     ShowLabel(kClaimLabel);
@@ -214,13 +219,15 @@ void CanvasFreeRewards::Claim() {
     if (!message.empty()) Notice(message);
     Light(highlightedEntry, inactive);
     prize_ = -1;
+    if (prizeWon) prizeWon->gameObject()->SetActive(false);
     ShowLabel(kRollLabel);
 }
 
 CanvasFreeRewards* CanvasFreeRewards::Build(engine::GameObject* parent) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* root = build::Fill(parent, "CanvasFreeRewards");
+    auto* root = build::Fill(parent, "FreeRewards");
+    root->AddComponent<Image>()->color = pal::kShade;
     auto* window = root->AddComponent<CanvasFreeRewards>();
     window->bg = root;
     window->rewards.assign(free_rewards::Wheel().begin(), free_rewards::Wheel().end());
@@ -244,7 +251,10 @@ CanvasFreeRewards* CanvasFreeRewards::Build(engine::GameObject* parent) {
         icon->AddComponent<Image>()->sprite = Picture(entry);
         build::Label(cell, "Name", {0, 44, 130, 36}, Caption(entry), 20)->autoSize = true;
     }
-    window->btnRoll = build::TextButton(panel, "BtnRoll", {0, 220, 340, 100}, "", pal::kAccent, 28);
+    window->prizeWon = build::Label(panel, "PrizeWon", {0, 160, 600, 40}, "", 28);
+    window->prizeWon->color = pal::kGold;
+    window->prizeWon->gameObject()->SetActive(false);
+    window->btnRoll = build::TextButton(panel, "BtnRoll", {150, 240, 320, 100}, "", pal::kAccent, 28);
     window->rollText = window->btnRoll->gameObject()->child(0)->GetComponent<Text>();
     window->rollPulse = window->btnRoll->gameObject()->AddComponent<PulsateUi>();
     window->rollPulse->disableOnStart = true;

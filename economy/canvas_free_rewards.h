@@ -38,6 +38,8 @@ public:
     ui::Text* rollText = nullptr;
     ui::Button* btnClose = nullptr;
     ui::Text* rollsText = nullptr;
+    // Names the prize from the wheel's stop until it is claimed.
+    ui::Text* prizeWon = nullptr;
     ui::Color inactive{0.20f, 0.17f, 0.22f, 1};
     ui::Color active{0.85f, 0.23f, 0.16f, 1};
     ui::Color selected{0.96f, 0.76f, 0.26f, 1};

@@ -189,15 +189,15 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
         screen->interiors[building.name] = interior;
     }
 
-    // The calendar and the roulette open together, side by side, above the button that opens them.
-    auto* rewards = build::TextButton(&root, "BtnDailyRewards", {-470, -90, 280, 90}, "Daily Rewards", pal::kAccent, 32, {1, 1});
+    // The roulette and the calendar open together, side by side, above the button that opens them.
+    auto* rewards = build::TextButton(&root, "BtnDailyRewards", {170, -90, 280, 90}, "Daily Rewards", pal::kAccent, 32, {0, 1});
     engine::Ref<VillageScreen> village = screen->RefAs(screen);
     rewards->onClick.AddListener([village] {
         if (village) village->OpenUpDailyRewards();
     });
     screen->rateUs = Window(&root, "RateUs", "Enjoying the game?", "A rating helps other ninjas find the village.");
+    screen->freeRewards = CanvasFreeRewards::Build(&root)->gameObject();
     auto* calendar = CanvasDailyReward::Build(&root);
     screen->dailyRewards = calendar->gameObject();
     screen->dailyRewardDay = calendar->dayText;
-    screen->freeRewards = CanvasFreeRewards::Build(&root)->gameObject();
 }
