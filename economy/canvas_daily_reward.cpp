@@ -123,10 +123,6 @@ void CanvasDailyReward::Reload() {
         if (!window || !user) return;
         const int completed = daily_reset::StoredLoginDay(*user);
         const bool claimed = daily_reset::StoredLoginClaimed(*user);
-        if (SaveManager::Instance && SaveManager::Instance->data) {
-            SaveManager::Instance->data->curDailyRewardDay = completed;
-            SaveManager::Instance->data->isDailyRewardClaimed = claimed;
-        }
         if (window->dayText) window->dayText->text = TextFormat::Format("Day {0} of {1}", completed + 1, free_rewards::kCycleDays);
         for (std::size_t i = 0; i < window->grid.size(); ++i) window->grid[i]->LoadData(static_cast<int>(i) + 1, completed, claimed);
     });

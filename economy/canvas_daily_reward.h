@@ -44,7 +44,7 @@ private:
 };
 
 // Opened from the village together with the roulette. Opening reads the calendar's state from
-// the user document and mirrors it into the save's curDailyRewardDay / isDailyRewardClaimed.
+// the user document; a claim mirrors it into the save's curDailyRewardDay / isDailyRewardClaimed.
 class CanvasDailyReward : public engine::Behaviour {
 public:
     engine::GameObject* bg = nullptr;
