@@ -50,6 +50,8 @@ constexpr std::array kRules{
     AccessRule{"tp_shop/{item}", R::SignedIn, Q::SignedIn, W::Nobody},
     AccessRule{"package_deals/{deal}", R::SignedIn, Q::SignedIn, W::Nobody},
     AccessRule{"vouchers/voucher_list", R::SignedIn, Q::Nobody, W::Nobody},
+    // A war battle's record of what its settlement may pay, for the war commands' plans alone.
+    AccessRule{"guild_war_attacks/{attack}", R::Nobody, Q::Nobody, W::Nobody},
 };
 
 using F = FieldValue;

@@ -144,6 +144,26 @@ enum class CommandKind {
     GuildBandits,
     // The online raid's free attack spent on the own user document, once per 12 hours of server time.
     RaidFreeAttack,
+    // A guild enlisted for the war season by an officer before its window, its war counts reset.
+    GuildWarEnlist,
+    // A member's paid attack on another enlisted guild inside the war window.
+    GuildWarAttack,
+    // A war battle's outcome settled once: the attacker's points and the defeated posts' stamina.
+    GuildWarSettle,
+    // A member of the guild put on its first free defender post by an officer, for provisions.
+    GuildDefenderAssign,
+    // The members' provisions contributions set back to 0 by the leader.
+    GuildContributionReset,
+    // The gacha's price, its draws and every drawn egg's reward on the own user document together.
+    GachaRoll,
+    // The day's wish of the wishing tree spent with the reward it draws, once.
+    WishingTreeWish,
+    // A guild gate's defender post taken by one member while empty, or freed once its lock has run.
+    GuildDefenderPost,
+    // A bandit fight paid from the member's provisions, and its victory's damage counted once.
+    GuildBanditFight,
+    // A village found for an onigiri, then extorted, raided or left: each pays once.
+    GuildVillage,
     // One of the day's roulette rolls spent on the own user document with the prize it won.
     RewardRoll,
     // The login calendar's day claimed once per daily reset with what its slot grants.

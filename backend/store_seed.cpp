@@ -167,22 +167,25 @@ StoreSeed::Result StoreSeed::UpdateText(docdb::Store& store, std::string_view te
     Result r;
     const auto doc = ParseSeed(text, r);
     if (!r.error.empty()) return r;
-    for (const auto& [path, fields] : doc["documents"].items()) {
+    for (const auto& [named, fields] : doc["documents"].items()) {
         if (!fields.is_object()) {
-            r.error = "store seed: " + path + " is not a map of fields";
+            r.error = "store seed: " + named + " is not a map of fields";
             continue;
         }
+        // A document written "+path" may be new, as a field written "+name" may.
+        const bool mayBeNew = !named.empty() && named.front() == '+';
+        const std::string path = mayBeNew ? named.substr(1) : named;
         const docdb::Document changes = *ToValue(fields).if_map();
         std::string refused;
         const docdb::Outcome outcome = store.RunTransaction([&](docdb::Transaction& t) -> docdb::Outcome {
             refused.clear();
             auto got = t.Get(path);
             if (!got.ok()) return got.outcome();
-            if (!got.value.exists()) {
+            if (!got.value.exists() && !mayBeNew) {
                 refused = "the store has no such document";
                 return {};
             }
-            docdb::Document changed = *got.value.data;
+            docdb::Document changed = got.value.exists() ? *got.value.data : docdb::Document{};
             std::string missing;
             if (!MergeExisting(changed, changes, "", missing)) {
                 refused = "the document has no field " + missing;

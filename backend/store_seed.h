@@ -29,6 +29,6 @@ public:
     // folder (a test character): each document and each field it names must be there (a
     // nested map names fields of the map it stands for; a name written "+name" may be new);
     // those fields are set, the others kept, one transaction per document. A document that lacks one is left as it was and
-    // named in `error`.
+    // named in `error`. A document path written "+path" may be new: every field it names is then "+name".
     static Result UpdateText(docdb::Store& store, std::string_view text);
 };

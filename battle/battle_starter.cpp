@@ -219,7 +219,9 @@ engine::Routine BattleStarter::SetupCharacters(int stage) {
             Fail("failed to load character asset: " + entry.assetRef.reference + " is not a fighter");
             continue;
         }
-        if (auto* ai = dynamic_cast<PlayerAi*>(fighter); ai && fighter->tag == "PlayerAllyNPC" && !setup.userIds_.empty()) {
+        // A team member and a guild war's defender are both a stored character fighting on its own.
+        if (auto* ai = dynamic_cast<PlayerAi*>(fighter);
+            ai && (fighter->tag == "PlayerAllyNPC" || fighter->tag == "PlayerEnemyNPC") && !setup.userIds_.empty()) {
             ai->userId = setup.userIds_.front();
             setup.userIds_.pop_front();
         }

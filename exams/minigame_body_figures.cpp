@@ -10,17 +10,13 @@
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
 #include "exams/exam_commands.h"
+#include "exams/minigame_hearts.h"
 #include "exams/minigame_token_spend.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
 #include "ui/rect_transform.h"
 
 namespace {
-
-bool NameHas(std::string name, std::string_view part) {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name.find(part) != std::string::npos;
-}
 
 std::vector<std::string> Distinct(const std::vector<std::string>& pictures) {
     std::vector<std::string> out;
@@ -72,8 +68,12 @@ void CanvasMinigameBodyFigures::OnEnable() {
     phase_ = Phase::Shown;
     timerRoutine_ = 0;
     slide_ = 0;
+    // Each showing is a fresh run, with all its hearts.
+    minigame_hearts::Refill(life);
     ShowRound();
     ShowGrid(false);
+    // No figure yet: an image without a picture would draw as a blank panel.
+    if (slider) slider->SetActive(false);
     if (time) time->gameObject()->SetActive(false);
     if (stageChangePopUp) stageChangePopUp->SetActive(false);
     if (clickBlocker) clickBlocker->SetActive(false);
@@ -129,6 +129,8 @@ engine::Routine CanvasMinigameBodyFigures::Intro() {
     ShowBanner("Round Starting...");
     co_await engine::Seconds{1.5};
     ShowGrid(false);
+    // The last round's figure leaves the lane before the next ones come.
+    if (slider) slider->SetActive(false);
     if (time) time->gameObject()->SetActive(false);
     for (const char* count : {"3", "2", "1", "START!"}) {
         ShowBanner(count);
@@ -181,6 +183,7 @@ void CanvasMinigameBodyFigures::SlideFigure(std::size_t n) {
     }
     if (bodyFigure) bodyFigure->sprite = slid_[n];
     if (sliderNumber) sliderNumber->text = std::to_string(n + 1);
+    if (slider) slider->SetActive(true);
     auto* at = slider ? slider->GetComponent<ui::RectTransform>() : nullptr;
     const bool toRight = slideSide_ == 0;
     const ui::Vec2 from = at ? at->position : ui::Vec2{};
@@ -279,21 +282,9 @@ engine::Routine CanvasMinigameBodyFigures::After(double seconds, std::function<v
     then();
 }
 
-int CanvasMinigameBodyFigures::HeartsLeft() const {
-    int full = 0;
-    for (const ui::Image* heart : life) full += NameHas(heart->sprite, "full") ? 1 : 0;
-    return full;
-}
+int CanvasMinigameBodyFigures::HeartsLeft() const { return minigame_hearts::CountFull(life); }
 
-int CanvasMinigameBodyFigures::LoseHeart() {
-    for (ui::Image* heart : life) {
-        if (NameHas(heart->sprite, "full")) {
-            heart->sprite = heartEmpty;
-            break;
-        }
-    }
-    return HeartsLeft();
-}
+int CanvasMinigameBodyFigures::LoseHeart() { return minigame_hearts::LoseOne(life); }
 
 // ---- Hearts bought back ------------------------------------------------------------------------
 
@@ -330,9 +321,7 @@ void CanvasMinigameBodyFigures::Restore() {
         [live] {
             CanvasMinigameBodyFigures* game = live();
             if (!game) return;
-            for (ui::Image* heart : game->life) {
-                if (NameHas(heart->sprite, "empty")) heart->sprite = game->heartFull;
-            }
+            minigame_hearts::Refill(game->life);
             game->AdvanceRound();
         },
         [live] {
@@ -403,23 +392,13 @@ void CanvasMinigameBodyFigures::RegisterTemplate() {
         namespace pal = build::palette;
         root.AddComponent<RectTransform>()->Stretch();
         auto* game = root.AddComponent<CanvasMinigameBodyFigures>();
-        game->heartFull = "pictures/exams/fruit/heart_full.png";
-        game->heartEmpty = "pictures/exams/fruit/heart_empty.png";
         for (const char* pose : {"stance", "kick", "punch", "leap", "guard", "bow", "crouch", "reach"}) {
             game->bodies.push_back(Picture(std::string("figure_") + pose));
         }
         game->rounds = {{4, 2, 1.2f}, {6, 3, 1.0f}, {8, 4, 0.8f}};
 
         build::Fill(&root, "Shade")->AddComponent<Image>()->color = pal::kInk;
-        auto* life = build::Node(&root, "Life", {210, 330, 300, 90}, {0, 0});
-        for (int i = 0; i < kHearts; ++i) {
-            auto* heart = build::Node(life, "Heart" + std::to_string(i + 1), {-95.0f + 95.0f * static_cast<float>(i), 0, 84, 84});
-            auto* image = heart->AddComponent<Image>();
-            image->sprite = game->heartFull;
-            image->preserveAspect = true;
-            image->raycastTarget = false;
-            game->life.push_back(image);
-        }
+        game->life = minigame_hearts::Build(&root, 75, 290);
         game->roundText = build::Label(&root, "RoundText", {0, 330, 520, 64}, "", 42, TextAlign::MiddleCenter, {0.5f, 0});
         game->roundText->color = pal::kGold;
         game->time = build::Label(&root, "Time", {560, 330, 200, 64}, "", 44, TextAlign::MiddleCenter, {0.5f, 0});

@@ -47,8 +47,8 @@ public:
     ui::Text* sliderNumber = nullptr;
     // Answer cells: child 0 the figure picture, child 1 the badge with its text.
     std::vector<engine::GameObject*> selectionGrid;
-    std::vector<ui::Image*> life;
-    std::string heartFull, heartEmpty;
+    // The row of hearts (exams/minigame_hearts.h).
+    engine::GameObject* life = nullptr;
     engine::GameObject* stageChangePopUp = nullptr;
     ui::Text* stageChangeText = nullptr;
     ui::Text* time = nullptr;

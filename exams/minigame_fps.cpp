@@ -304,7 +304,12 @@ void MinigameFps::Finish(bool passed) {
     playing_ = false;
     StopAllRoutines();
     waves_ = 0;
-    if (!passed) RemoveStanding();
+    if (!passed) {
+        RemoveStanding();
+        // Given up in the break after a clear: the stopped break would leave its praise up
+        // under the failure.
+        if (wellDone) wellDone->SetActive(false);
+    }
     if (OnFinish) OnFinish(passed);
 }
 

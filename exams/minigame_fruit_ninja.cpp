@@ -6,17 +6,15 @@
 #include <memory>
 #include <utility>
 
-#include "backend/command_path.h"
-#include "backend/firebase_manager.h"
-#include "backend/user_change_command.h"
 #include "content/template.h"
 #include "data/text_format.h"
-#include "data/wallet.h"
 #include "engine/camera2d.h"
 #include "engine/hit_area.h"
 #include "engine/main_thread.h"
 #include "engine/sprite_renderer.h"
 #include "exams/exam_commands.h"
+#include "exams/minigame_hearts.h"
+#include "exams/minigame_token_spend.h"
 #include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
@@ -27,10 +25,6 @@ namespace {
 bool NameHas(std::string name, std::string_view part) {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     return name.find(part) != std::string::npos;
-}
-
-void HideLoading() {
-    if (GameManager::Instance) GameManager::Instance->HideLoading();
 }
 
 }  // namespace
@@ -96,7 +90,7 @@ void MinigameFruitNinja::OnEnable() {
     inputActive_ = false;
     phase_ = Phase::Shown;
     throwRoutine_ = 0;
-    SetHearts(true);
+    RefillHearts();
     if (stageChangePopUp) stageChangePopUp->SetActive(false);
     if (bombClicked) bombClicked->SetActive(false);
     if (failed) failed->SetActive(false);
@@ -261,25 +255,11 @@ void MinigameFruitNinja::ShowTargets() {
         TextFormat::Format("Target: {0}/{1}", std::max(0, total - hits_), total);
 }
 
-int MinigameFruitNinja::HeartsLeft() const {
-    int full = 0;
-    for (const ui::Image* heart : life) full += NameHas(heart->sprite, "full") ? 1 : 0;
-    return full;
-}
+int MinigameFruitNinja::HeartsLeft() const { return minigame_hearts::CountFull(life); }
 
-int MinigameFruitNinja::LoseHeart() {
-    for (ui::Image* heart : life) {
-        if (NameHas(heart->sprite, "full")) {
-            heart->sprite = heartEmpty;
-            break;
-        }
-    }
-    return HeartsLeft();
-}
+int MinigameFruitNinja::LoseHeart() { return minigame_hearts::LoseOne(life); }
 
-void MinigameFruitNinja::SetHearts(bool full) {
-    for (ui::Image* heart : life) heart->sprite = full ? heartFull : heartEmpty;
-}
+void MinigameFruitNinja::RefillHearts() { minigame_hearts::Refill(life); }
 
 void MinigameFruitNinja::ShowBanner(const std::string& text) {
     if (stageChangePopUpText) stageChangePopUpText->text = text;
@@ -318,47 +298,23 @@ void MinigameFruitNinja::OutOfHealth() {
 
 void MinigameFruitNinja::Restore() {
     phase_ = Phase::Restoring;
-    if (GameManager::Instance) GameManager::Instance->ShowLoading("");
     engine::Ref<MinigameFruitNinja> self = RefAs(this);
     const int run = run_;
     auto live = [self, run]() -> MinigameFruitNinja* {
         MinigameFruitNinja* game = self.get();
         return game && game->run_ == run && game->phase_ == Phase::Restoring ? game : nullptr;
     };
-    auto command = std::make_shared<const FixedSpend>(FirebaseManager::OwnUserId(), kHeartsSale, HeartsSale());
-    CommandPath::Post(command, [live](const CommandResult& answer) {
-        HideLoading();
-        if (answer.status == CommandResult::Status::Refused) {
-            if (!OverlayManager::Instance) {
-                if (MinigameFruitNinja* game = live()) game->Fail();
-                return;
-            }
-            OverlayManager::Instance->ShowConfirmation(
-                answer.reason.empty() ? kNotEnoughTokens : answer.reason,
-                [live] {
-                    if (MinigameFruitNinja* game = live()) game->Fail();
-                },
-                {}, true);
-            return;
-        }
-        // A failed write has shown the error screen; the run ends as it would on a refusal.
-        if (answer.status == CommandResult::Status::Failed) {
+    SpendOnMinigame(
+        kHeartsSale, HeartsSale(), kRestoreReason, kNotEnoughTokens,
+        [live] {
+            MinigameFruitNinja* game = live();
+            if (!game) return;
+            game->RefillHearts();
+            game->NextRound();
+        },
+        [live] {
             if (MinigameFruitNinja* game = live()) game->Fail();
-            return;
-        }
-        const docdb::Document balances = UserChangeCommand::WrittenBalances(answer.result);
-        if (const docdb::Value* token = docdb::FindField(balances, "token")) {
-            if (CanvasFunds::Instance) CanvasFunds::Instance->SetToken(token->ToInt32());
-            if (FirebaseManager::Instance) {
-                FirebaseManager::Instance->AddUserLog(kRestoreReason, CanvasFunds::kTokenLogType, -kRestorePrice,
-                                                      token->ToInt32());
-            }
-        }
-        MinigameFruitNinja* game = live();
-        if (!game) return;
-        game->SetHearts(true);
-        game->NextRound();
-    });
+        });
 }
 
 // ---- The result --------------------------------------------------------------------------------
@@ -432,8 +388,6 @@ void MinigameFruitNinja::RegisterTemplate() {
         namespace pal = build::palette;
         root.AddComponent<RectTransform>()->Stretch();
         auto* game = root.AddComponent<MinigameFruitNinja>();
-        game->heartFull = Picture("heart_full");
-        game->heartEmpty = Picture("heart_empty");
         game->bombSound = "audio/sfx/critical_hit.wav";
         game->physObjects = {{"Peach", Picture("peach"), 0.7f, 100},
                              {"Melon", Picture("melon"), 0.8f, 100},
@@ -465,15 +419,7 @@ void MinigameFruitNinja::RegisterTemplate() {
         game->bombClicked = flash;
 
         // Below the corner where the frame rate may show.
-        auto* life = build::Node(&root, "Life", {210, 120, 300, 90}, {0, 0});
-        for (int i = 0; i < kHearts; ++i) {
-            auto* heart = build::Node(life, "Heart" + std::to_string(i + 1), {-95.0f + 95.0f * static_cast<float>(i), 0, 84, 84});
-            auto* image = heart->AddComponent<Image>();
-            image->sprite = game->heartFull;
-            image->preserveAspect = true;
-            image->raycastTarget = false;
-            game->life.push_back(image);
-        }
+        game->life = minigame_hearts::Build(&root, 75, 80);
         game->stage = build::Label(&root, "Stage", {0, 60, 520, 64}, "", 42, TextAlign::MiddleCenter, {0.5f, 0});
         game->stage->color = pal::kGold;
         game->targetCount = build::Label(&root, "TargetCount", {0, 124, 520, 56}, "", 36, TextAlign::MiddleCenter, {0.5f, 0});

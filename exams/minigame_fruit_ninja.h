@@ -91,8 +91,8 @@ public:
     engine::GameObject* main = nullptr;
     engine::GameObject* bombClicked = nullptr;
     std::string bombSound;
-    std::vector<ui::Image*> life;
-    std::string heartFull, heartEmpty;
+    // The row of hearts (exams/minigame_hearts.h).
+    engine::GameObject* life = nullptr;
     engine::GameObject* stageChangePopUp = nullptr;
     ui::Text* stageChangePopUpText = nullptr;
     ui::Text* targetCount = nullptr;
@@ -150,7 +150,7 @@ private:
     void Decide(bool passed);
     void Deliver(bool passed);
     void ClearField();
-    void SetHearts(bool full);
+    void RefillHearts();
     void ShowBanner(const std::string& text);
 
     int stageIndex_ = -1;

@@ -11,6 +11,7 @@
 #include "data/text_format.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
+#include "exams/minigame_hearts.h"
 #include "exams/stage_dialogue.h"
 #include "shell/audio_manager.h"
 #include "shell/ui_motion.h"
@@ -18,11 +19,6 @@
 #include "ui/rect_transform.h"
 
 namespace {
-
-bool NameHas(std::string name, std::string_view part) {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name.find(part) != std::string::npos;
-}
 
 void Play(const std::vector<std::string>& clips, std::size_t i) {
     if (i < clips.size() && !clips[i].empty() && AudioManager::Instance) AudioManager::Instance->PlaySfx(clips[i], 1, 2);
@@ -45,12 +41,14 @@ void Box::Click() {
     if (button && !button->interactable) return;
     EnableClick(false);
     if (openBox) openBox->SetActive(true);
+    if (lid) lid->SetEnabled(false);
     Pulsate(false);
     if (auto handler = OnOpen) handler(this);
 }
 
 void Box::Close() {
     if (openBox) openBox->SetActive(false);
+    if (lid) lid->SetEnabled(true);
     EnableClick(true);
 }
 
@@ -124,6 +122,8 @@ void CanvasWeaponSelectionMiniGame::OnEnable() {
     currentStage_ = 1;
     moveDuration_ = 0.8f;
     phase_ = Phase::Intro;
+    // Each showing is a fresh run, with all its hearts.
+    minigame_hearts::Refill(heartGrid);
     placed_ = false;
     std::vector<std::string> distinct;
     for (const std::string& w : weaponSprites) {
@@ -200,6 +200,8 @@ engine::Routine CanvasWeaponSelectionMiniGame::StageSetup() {
         engine::GameObject* made = content::Instantiate("WeaponSelectionBox", point);
         Box* box = made ? made->GetComponent<Box>() : nullptr;
         if (!box) co_return engine::DebugLog::Error("weapon selection: no box template");
+        // Each box of a stage by a name of its own, which it keeps as it moves.
+        made->SetName("Box" + std::to_string(boxes_.size() + 1));
         box->SetWeaponSprite(weapon);
         box->sfxs = boxSounds;
         box->OnOpen = [self, run](Box* opened) {
@@ -315,21 +317,9 @@ bool CanvasWeaponSelectionMiniGame::Listed(const Box* box) const {
     return std::find(toFind_.begin(), toFind_.end(), box->GetWeaponName()) != toFind_.end();
 }
 
-int CanvasWeaponSelectionMiniGame::HeartsLeft() const {
-    int full = 0;
-    for (const ui::Image* heart : heartGrid) full += NameHas(heart->sprite, "full") ? 1 : 0;
-    return full;
-}
+int CanvasWeaponSelectionMiniGame::HeartsLeft() const { return minigame_hearts::CountFull(heartGrid); }
 
-int CanvasWeaponSelectionMiniGame::LoseHeart() {
-    for (ui::Image* heart : heartGrid) {
-        if (NameHas(heart->sprite, "full")) {
-            heart->sprite = heartEmpty;
-            break;
-        }
-    }
-    return HeartsLeft();
-}
+int CanvasWeaponSelectionMiniGame::LoseHeart() { return minigame_hearts::LoseOne(heartGrid); }
 
 void CanvasWeaponSelectionMiniGame::GiveUp() {
     if (phase_ == Phase::Ending || phase_ == Phase::Reported) return;
@@ -387,12 +377,15 @@ void RegisterBox() {
         using namespace ui;
         namespace pal = build::palette;
         root.AddComponent<RectTransform>()->At(0, 0, 150, 150);
-        auto* look = root.AddComponent<Image>();
-        look->sprite = Picture("box");
-        look->preserveAspect = true;
         auto* box = root.AddComponent<Box>();
-        box->button = root.AddComponent<Button>();
         root.AddComponent<PulsateUi>()->scaleTo = 1.08f;
+        // The control is the closed lid alone: an opened box, whose control is off, shows
+        // its weapon and its mark in their own colours, not in the switched-off look.
+        auto* lid = build::Node(&root, "Lid", {0, 0, 150, 150});
+        box->lid = lid->AddComponent<Image>();
+        box->lid->sprite = Picture("box");
+        box->lid->preserveAspect = true;
+        box->button = lid->AddComponent<Button>();
         engine::Ref<Box> self = box->RefAs(box);
         box->button->onClick.AddListener([self] {
             if (self) self->Click();
@@ -429,7 +422,6 @@ void CanvasWeaponSelectionMiniGame::RegisterTemplate() {
         namespace pal = build::palette;
         root.AddComponent<RectTransform>()->Stretch();
         auto* game = root.AddComponent<CanvasWeaponSelectionMiniGame>();
-        game->heartEmpty = "pictures/exams/fruit/heart_empty.png";
         game->successSprite = Picture("success");
         game->failedSprite = Picture("failed");
         for (const char* weapon : {"kunai", "shuriken", "katana", "kusarigama", "tanto", "bo", "tessen", "kama", "sai"}) {
@@ -438,15 +430,8 @@ void CanvasWeaponSelectionMiniGame::RegisterTemplate() {
         game->boxSounds = {"audio/sfx/button_tap.wav", "audio/sfx/token_hit.wav", "audio/sfx/token_miss.wav"};
 
         build::Fill(&root, "Shade")->AddComponent<Image>()->color = pal::kInk;
-        auto* hearts = build::Node(&root, "HeartGrid", {210, 330, 300, 90}, {0, 0});
-        for (int i = 0; i < kHearts; ++i) {
-            auto* heart = build::Node(hearts, "Heart" + std::to_string(i + 1), {-95.0f + 95.0f * static_cast<float>(i), 0, 84, 84});
-            auto* image = heart->AddComponent<Image>();
-            image->sprite = "pictures/exams/fruit/heart_full.png";
-            image->preserveAspect = true;
-            image->raycastTarget = false;
-            game->heartGrid.push_back(image);
-        }
+        game->heartGrid = minigame_hearts::Build(&root, 75, 290);
+        game->heartGrid->SetName("HeartGrid");
         game->stage = build::Label(&root, "Stage", {0, 330, 520, 64}, "", 42, TextAlign::MiddleCenter, {0.5f, 0});
         game->stage->color = pal::kGold;
         game->time = build::Label(&root, "Time", {560, 330, 200, 64}, "", 44, TextAlign::MiddleCenter, {0.5f, 0});

@@ -22,6 +22,8 @@ public:
     // Set by the screen that made the box; called with the box.
     std::function<void(Box*)> OnOpen;
     ui::Button* button = nullptr;
+    // The closed box's picture, under the control; the open box takes its place.
+    ui::Image* lid = nullptr;
     engine::GameObject* openBox = nullptr;
     ui::Image* weapon = nullptr;
     engine::GameObject* wrong = nullptr;
@@ -60,8 +62,8 @@ public:
     std::vector<engine::GameObject*> spawnPoints;
     // Tracker slots: child 0 the weapon picture, child 1 the found mark.
     std::vector<engine::GameObject*> weaponsTracker;
-    std::vector<ui::Image*> heartGrid;
-    std::string heartEmpty;
+    // The row of hearts (exams/minigame_hearts.h), named "HeartGrid".
+    engine::GameObject* heartGrid = nullptr;
     std::string successSprite, failedSprite;
     ui::Text* stage = nullptr;
     ui::Text* time = nullptr;

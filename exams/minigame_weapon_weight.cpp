@@ -7,28 +7,21 @@
 #include <set>
 #include <utility>
 
-#include "backend/command_path.h"
-#include "backend/firebase_manager.h"
-#include "backend/user_change_command.h"
 #include "content/template.h"
 #include "data/item_manager.h"
 #include "data/text_format.h"
-#include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "engine/main_thread.h"
 #include "engine/time.h"
 #include "exams/exam_commands.h"
 #include "exams/minigame_hearts.h"
+#include "exams/minigame_token_spend.h"
 #include "shell/audio_manager.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
 
 namespace {
-
-void HideLoading() {
-    if (GameManager::Instance) GameManager::Instance->HideLoading();
-}
 
 void Sound(const std::string& clip) {
     if (!clip.empty() && AudioManager::Instance) AudioManager::Instance->PlaySfx(clip, 1, 0);
@@ -321,50 +314,24 @@ void CanvasMinigameWeaponWeight::OfferHeartRestore() {
 
 void CanvasMinigameWeaponWeight::Restore() {
     phase_ = Phase::Restoring;
-    if (GameManager::Instance) GameManager::Instance->ShowLoading("");
     engine::Ref<CanvasMinigameWeaponWeight> self = RefAs(this);
     const int run = run_;
     auto live = [self, run]() -> CanvasMinigameWeaponWeight* {
         CanvasMinigameWeaponWeight* game = self.get();
         return game && game->run_ == run && game->phase_ == Phase::Restoring ? game : nullptr;
     };
-    // The balance is compared and spent in one write, where it is stored.
-    auto command = std::make_shared<const FixedSpend>(FirebaseManager::OwnUserId(), kWeaponWeightHeartsSale,
-                                                      WeaponWeightHeartsSale());
-    CommandPath::Post(command, [live](const CommandResult& answer) {
-        HideLoading();
-        if (answer.status == CommandResult::Status::Refused) {
-            if (!OverlayManager::Instance) {
-                if (CanvasMinigameWeaponWeight* game = live()) game->Fail();
-                return;
-            }
-            OverlayManager::Instance->ShowConfirmation(
-                answer.reason.empty() ? kNotEnoughTokens : answer.reason,
-                [live] {
-                    if (CanvasMinigameWeaponWeight* game = live()) game->Fail();
-                },
-                {}, true);
-            return;
-        }
-        // A failed write has shown the error screen; the run ends as it would on a refusal.
-        if (answer.status == CommandResult::Status::Failed) {
+    SpendOnMinigame(
+        kWeaponWeightHeartsSale, WeaponWeightHeartsSale(), kRestoreReason, kNotEnoughTokens,
+        [live] {
+            CanvasMinigameWeaponWeight* game = live();
+            if (!game) return;
+            game->RefillHearts();
+            // The same round and stage again, with new weapons.
+            game->Restart();
+        },
+        [live] {
             if (CanvasMinigameWeaponWeight* game = live()) game->Fail();
-            return;
-        }
-        const docdb::Document balances = UserChangeCommand::WrittenBalances(answer.result);
-        if (const docdb::Value* token = docdb::FindField(balances, "token")) {
-            if (CanvasFunds::Instance) CanvasFunds::Instance->SetToken(token->ToInt32());
-            if (FirebaseManager::Instance) {
-                FirebaseManager::Instance->AddUserLog(kRestoreReason, CanvasFunds::kTokenLogType, -kRestorePrice,
-                                                      token->ToInt32());
-            }
-        }
-        CanvasMinigameWeaponWeight* game = live();
-        if (!game) return;
-        game->RefillHearts();
-        // The same round and stage again, with new weapons.
-        game->Restart();
-    });
+        });
 }
 
 // ---- The result --------------------------------------------------------------------------------
@@ -430,9 +397,10 @@ engine::GameObject* Plate(engine::GameObject* parent, const std::string& name, f
     dish->preserveAspect = true;
     dish->raycastTarget = false;
     plate->SetAsLastSibling();
+    // The plate fills from its bottom row up, so a light load lies on the dish.
     for (int i = 0; i < CanvasMinigameWeaponWeight::kPlateSlots; ++i) {
         const float sx = -130.0f + 130.0f * static_cast<float>(i % 3);
-        const float sy = -95.0f + 95.0f * static_cast<float>(i / 3);
+        const float sy = 95.0f - 95.0f * static_cast<float>(i / 3);
         auto* slot = build::Node(plate, "Slot" + std::to_string(i + 1), {sx, sy, 110, 86});
         auto* picture = build::Node(slot, "Icon", {0, 0, 100, 80})->AddComponent<Image>();
         picture->preserveAspect = true;

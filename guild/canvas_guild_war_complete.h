@@ -2,11 +2,18 @@
 #pragma once
 
 #include "engine/game_object.h"
+#include "ui/text.h"
 
 // Sits on the battle screen's panel object, hidden until Show. Main thread only.
 class CanvasGuildWarComplete : public engine::Behaviour {
 public:
-    // Fills and shows the panel; the guild subsystem fills the rewards as it grows them.
+    static constexpr const char* kPointsFormat = "War Points: {0}";
+
+    ui::Text* warPoints = nullptr;
+
+    // Shows the panel and settles the won battle: the label shows the points it paid.
     void Show();
     void Hide();
+    // The way back: the guild screen, the player's health and chakra restored.
+    void BackToGuild();
 };

@@ -32,6 +32,13 @@ inline constexpr const char* kKickRanked =
     "This character has rank on this guild. Player must be demoted to 'Member' before he can be kicked.";
 inline constexpr const char* kNoNewLeader = "You cannot assign a new leader for the guild.";
 inline constexpr const char* kLeaderAlone = "You must kick all other members before you can leave your own guild.";
+inline constexpr const char* kKickDefender = "Unable to kick. This member is currently assigned as a defender.";
+// The leader's own position: setting it down would leave the guild without one.
+inline constexpr const char* kLeaderKeepsLead = "The leader's position cannot be changed.";
+inline constexpr const char* kNoGuildProvisions = "Insufficient guild provisions.";
+inline constexpr const char* kDefendersFull = "Defenders full";
+// Member name + this.
+inline constexpr const char* kAlreadyDefenderTail = " was already assigned as a defender.";
 }  // namespace guild_refusal
 
 struct GuildActionRight {

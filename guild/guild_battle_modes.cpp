@@ -6,23 +6,29 @@
 #include <utility>
 
 #include "backend/firebase_manager.h"
+#include "backend/server_time.h"
 #include "battle/battle_mode_hooks.h"
 #include "battle/battle_screen.h"
 #include "battle/battle_starter.h"
+#include "battle/player.h"
 #include "engine/time.h"
 #include "guild/canvas_guild_war_complete.h"
 #include "guild/canvas_village_raid_complete.h"
+#include "guild/guild_gate_commands.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_records.h"
 #include "guild/guild_screen.h"
 #include "guild/guild_status.h"
+#include "guild/guild_war_battle.h"
 #include "guild/guild_war_info.h"
 #include "hub/hub_navigation.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
+#include "shell/game_utility.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
+#include "ui/builder.h"
 
 namespace {
 BattleScreen* Screen() { return HubNavigation::Instance ? HubNavigation::Instance->battleScreen : nullptr; }
@@ -81,6 +87,17 @@ BattleModeHooks GuildWarHooks() {
     BattleModeHooks h;
     h.addFighters = AddDefenders;
     h.result = BattleSystem::Result::GuildWar;
+    // The player's fall settles the battle before the defeat goes on; an AI fighter's ends nothing.
+    const auto attachFall = [](BattleSystem&) {
+        Player::OnPlayerDeath = [](std::function<void()> onDone) {
+            if (onDone) GuildWarBattle::Fell(std::move(onDone));
+        };
+    };
+    h.opened = attachFall;
+    h.stageStarted = [attachFall](BattleSystem& system) {
+        attachFall(system);
+        GuildWarBattle::Track(system);
+    };
     h.resultPanel = [](BattleSystem&) {
         if (BattleScreen* screen = Screen(); screen && screen->canvasGuildWarComplete) screen->canvasGuildWarComplete->Show();
     };
@@ -98,17 +115,22 @@ BattleModeHooks VillageRaidHooks() {
         if (BattleScreen* screen = Screen(); screen && screen->canvasVillageRaidComplete)
             screen->canvasVillageRaidComplete->Show();
     };
+    h.wayToMap = [](HubNavigation& navigation) {
+        if (navigation.guildScreen) navigation.guildScreen->ToMap();
+    };
     return h;
 }
 
 BattleModeHooks BanditsHooks() {
     BattleModeHooks h;
-    h.reward = [](BattleSystem& system, std::function<void()> written) {
-        const int amount = system.random->Range(4, 7);
-        GuildOperations::AddToCounter(GuildStatus::GuildId, "bandits.stamina", -amount, {});
-        if (HubNavigation::Instance && HubNavigation::Instance->guildScreen)
-            HubNavigation::Instance->guildScreen->AddGuildActivityBanditsDefeated();
-        written();
+    // The camp's damage and the log's line go with the fight's paid mark, so a victory counts once.
+    h.reward = [](BattleSystem&, std::function<void()> written) {
+        ServerTime::Get([written](GameUtility::DateTime now) {
+            GuildGateWrites::BanditVictory(GuildStatus::GuildId, now, [written](const CommandResult&) {
+                if (GameManager::Instance) GameManager::Instance->HideLoading();
+                written();
+            });
+        });
     };
     return h;
 }
@@ -167,13 +189,23 @@ void RegisterGuildBattleModes() {
     };
     BattleModeHooks::Register(BattleMode::Mission, map);
     BattleModeHooks::RegisterScreenPart("CanvasGuildWarComplete", [](engine::GameObject& root, BattleScreen& screen) {
-        screen.canvasGuildWarComplete =
-            BattleScreen::BuildResultPanel(root, "CanvasGuildWarComplete", "Guild War")->AddComponent<CanvasGuildWarComplete>();
+        engine::GameObject* panel = BattleScreen::BuildResultPanel(root, "CanvasGuildWarComplete", "Guild War");
+        screen.canvasGuildWarComplete = panel->AddComponent<CanvasGuildWarComplete>();
+        screen.canvasGuildWarComplete->warPoints =
+            ui::build::Label(panel, "WarPoints", {0, 0, 800, 80}, "", 44);
+        if (auto* close = panel->FindChild("BtnClose")) {
+            auto* button = close->GetComponent<ui::Button>();
+            button->onClick.RemoveAllListeners();
+            button->onClick.AddListener([war = screen.canvasGuildWarComplete->RefAs(screen.canvasGuildWarComplete)] {
+                if (war) war->BackToGuild();
+            });
+        }
         screen.resultPanels.push_back(screen.canvasGuildWarComplete->gameObject());
     });
     BattleModeHooks::RegisterScreenPart("CanvasVillageRaidComplete", [](engine::GameObject& root, BattleScreen& screen) {
         screen.canvasVillageRaidComplete = BattleScreen::BuildResultPanel(root, "CanvasVillageRaidComplete", "Village Raid")
                                                ->AddComponent<CanvasVillageRaidComplete>();
+        screen.canvasVillageRaidComplete->Build();
         screen.resultPanels.push_back(screen.canvasVillageRaidComplete->gameObject());
     });
 }

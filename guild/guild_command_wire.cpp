@@ -9,9 +9,12 @@
 #include "backend/command_wire.h"
 #include "data/guild_position.h"
 #include "guild/guild_activity_lines.h"
+#include "guild/guild_member_commands.h"
+#include "guild/guild_gate_commands.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_storage_commands.h"
+#include "guild/guild_store_names.h"
 
 namespace {
 
@@ -141,6 +144,16 @@ std::optional<docdb::Document> GuildOnigiri::Params() const {
 
 std::optional<docdb::Document> GuildActivityClear::Params() const {
     return docdb::Document{{"guild", guildId_}, {"seen", seen_}, {"newest", newest_}};
+}
+
+std::optional<docdb::Document> GuildDefenderAssign::Params() const {
+    return docdb::Document{{"guild", guildId_}, {"member", memberId_}, {"when", WireParams::TimeValue(when_)}};
+}
+
+std::optional<docdb::Document> GuildContributionReset::Params() const {
+    docdb::List members;
+    for (const std::string& id : MemberIds()) members.push_back(id);
+    return docdb::Document{{"guild", guildId_}, {"members", std::move(members)}};
 }
 
 void RegisterGuildCommandWire() {
@@ -285,6 +298,26 @@ void RegisterGuildCommandWire() {
         const auto kind = op == GuildOnigiri::kBuy ? GuildOnigiri::Op::Buy : GuildOnigiri::Op::Refill;
         return p.Make(std::make_shared<const GuildOnigiri>(kind, when, caller.userId));
     });
+    // The cost is the plan's own; the client names only whom, and the time is the server's.
+    CommandWire::Register(CommandKind::GuildDefenderAssign, [](Params params, const CommandCaller& caller) -> Made {
+        WireParams p(params);
+        const std::string guild = p.Id("guild");
+        const std::string member = p.Id("member");
+        const auto when = p.Time("when", caller.now);
+        return p.Make(std::make_shared<const GuildDefenderAssign>(guild, member, when, caller.userId));
+    });
+    // No more ids than a guild has seats; each must name a document.
+    CommandWire::Register(CommandKind::GuildContributionReset, [](Params params, const CommandCaller& caller) -> Made {
+        WireParams p(params);
+        const std::string guild = p.Id("guild");
+        std::vector<std::string> members;
+        for (const docdb::Value& id : p.List("members", GuildStore::kGuildMaxMembers)) {
+            const std::string* text = id.if_text();
+            if (!text || !FirebaseManager::IsDocumentId(*text)) p.Refuse("the parameter \"members\" names no document");
+            else members.push_back(*text);
+        }
+        return p.Make(std::make_shared<const GuildContributionReset>(guild, std::move(members), caller.userId));
+    });
     CommandWire::Register(CommandKind::GuildActivityClear, [](Params params, const CommandCaller& caller) -> Made {
         WireParams p(params);
         const std::string guild = p.Id("guild");
@@ -292,4 +325,5 @@ void RegisterGuildCommandWire() {
         const std::string newest = p.Text("newest", kMaxLine);
         return p.Make(std::make_shared<const GuildActivityClear>(guild, seen, newest, caller.userId));
     });
+    GuildGateWrites::RegisterCommands();
 }

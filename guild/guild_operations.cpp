@@ -14,6 +14,7 @@
 #include "guild/guild_action_rights.h"
 #include "guild/guild_activity_lines.h"
 #include "guild/guild_document.h"
+#include "guild/guild_member_commands.h"
 #include "guild/guild_status.h"
 #include "guild/guild_store_names.h"
 #include "guild/guild_war_info.h"
@@ -51,6 +52,14 @@ const docdb::List* MembersOf(const docdb::Document& guild) { return docdb::Field
 bool IsMember(const docdb::Document& guild, const std::string& userId) {
     const docdb::List* members = MembersOf(guild);
     return members && std::find(members->begin(), members->end(), docdb::Value(userId)) != members->end();
+}
+
+docdb::List WithoutMember(const docdb::Document& guild, const std::string& userId) {
+    docdb::List remaining;
+    if (const docdb::List* members = MembersOf(guild))
+        std::copy_if(members->begin(), members->end(), std::back_inserter(remaining),
+                     [&userId](const docdb::Value& m) { return m != docdb::Value(userId); });
+    return remaining;
 }
 
 // Every character is looked at whatever the first difference, so the time a refusal takes
@@ -169,23 +178,11 @@ bool GuildRights::MayEditSettings(GuildPosition actor) {
     return actor == GuildPosition::Leader || actor == GuildPosition::CoLeader;
 }
 
-bool GuildRights::MayChangePositions(GuildPosition actor) { return MayEditSettings(actor); }
-
-bool GuildRights::MaySetPosition(GuildPosition actor, GuildPosition from, GuildPosition to) {
-    if (actor == GuildPosition::Leader) return true;
-    return actor == GuildPosition::CoLeader && from < GuildPosition::CoLeader && to < GuildPosition::CoLeader;
-}
-
 bool GuildRights::MayLeave(GuildPosition actor, std::size_t othersRemaining) {
     return actor != GuildPosition::Leader || othersRemaining == 0;
 }
 
 bool GuildRights::MayHandOverLead(GuildPosition actor) { return actor == GuildPosition::Leader; }
-
-bool GuildRights::MayKick(GuildPosition actor, GuildPosition member) {
-    if (actor == GuildPosition::Leader) return member != GuildPosition::Leader;
-    return actor == GuildPosition::CoLeader && member < GuildPosition::CoLeader;
-}
 
 // ---- Commands ----------------------------------------------------------------------------
 
@@ -253,12 +250,12 @@ CommandPlan GuildPositionChange::Plan(const std::vector<docdb::Snapshot>& read) 
     const std::string guild = StoredGuild(actor);
     if (guild.empty()) return CommandRefusal{guild_refusal::kNotInGuild};
     if (StoredGuild(member) != guild) return CommandRefusal{guild_refusal::kNotYourGuild};
-    const GuildPosition actorPosition = StoredPosition(actor);
-    if (!GuildRights::MayChangePositions(actorPosition)) return CommandRefusal{guild_refusal::kNoPositionRight};
+    if (auto refusal = GuildActionRights::Refusal(GuildAction::ChangePosition, StoredPosition(actor)))
+        return CommandRefusal{std::string(*refusal)};
     if (!IsPosition(position_)) return CommandRefusal{guild_refusal::kNoSuchPosition};
-    const GuildPosition from = StoredPosition(member);
-    const GuildPosition to = static_cast<GuildPosition>(position_);
-    if (!GuildRights::MaySetPosition(actorPosition, from, to)) return CommandRefusal{guild_refusal::kLeaderOnly};
+    // The lead never changes hands here, nor is it set down: a guild keeps its one leader.
+    if (static_cast<GuildPosition>(position_) == GuildPosition::Leader) return CommandRefusal{guild_refusal::kNoNewLeader};
+    if (StoredPosition(member) == GuildPosition::Leader) return CommandRefusal{guild_refusal::kLeaderKeepsLead};
     const docdb::Value* stored = docdb::FindPath(member, "guild_data.position");
     if (stored && stored->ToInt32() == position_) return Unchanged();
     CommandChange change;
@@ -566,29 +563,39 @@ GuildKick::GuildKick(std::string guildId, std::string memberId, docdb::Timestamp
       when_(when) {}
 
 CommandPlan GuildKick::Plan(const std::vector<docdb::Snapshot>& read) const {
-    if (auto stop = OtherMemberPrologue(read, guildId_)) return std::move(*stop);
-    const docdb::Document& member = *read[0].data;
+    if (read.size() != 3 || !read[1].exists()) return Missing("the guild document");
+    if (!read[2].exists()) return MissingOwnUser();
     const docdb::Document& guild = *read[1].data;
     const docdb::Document& actor = *read[2].data;
+    if (StoredGuild(actor) != guildId_) return CommandRefusal{guild_refusal::kNotInGuild};
     const GuildPosition actorPosition = StoredPosition(actor);
-    if (!GuildRights::MayChangePositions(actorPosition)) return CommandRefusal{guild_refusal::kNoKickRight};
     const bool listed = IsMember(guild, memberId_);
+    // A character deleted since it joined leaves only its id behind; an elder clears it away.
+    // A record that still names the guild is a member's, name or none, and the kick's rules hold.
+    if (!read[0].exists() || (!docdb::FindField(*read[0].data, "name") && StoredGuild(*read[0].data) != guildId_)) {
+        if (!listed && read[0].exists()) return CommandRefusal{guild_refusal::kNotYourGuild};
+        if (!listed) return Missing("the member's user document");
+        if (auto refusal = GuildActionRights::Refusal(GuildAction::RemoveDeletedCharacter, actorPosition))
+            return CommandRefusal{std::string(*refusal)};
+        CommandChange change = Changed();
+        change.Update(guildPath_, {{"members", WithoutMember(guild, memberId_)}});
+        return change;
+    }
+    const docdb::Document& member = *read[0].data;
     const bool recorded = StoredGuild(member) == guildId_;
     if (!listed && !recorded) return CommandRefusal{guild_refusal::kNotYourGuild};
     // A record that names another guild says nothing of the member's place here.
     const GuildPosition memberPosition = recorded ? StoredPosition(member) : GuildPosition::Member;
-    if (memberPosition == GuildPosition::Leader) return CommandRefusal{guild_refusal::kLeaderStays};
-    if (!GuildRights::MayKick(actorPosition, memberPosition)) return CommandRefusal{guild_refusal::kKickAbove};
+    if (auto refusal = GuildActionRights::KickRefusal(actorPosition, memberPosition))
+        return CommandRefusal{std::string(*refusal)};
+    // A member the list names no more has left already; clearing their record moves no post.
+    if (listed && GuildDefenderPostOf(guild, memberId_)) return CommandRefusal{guild_refusal::kKickDefender};
     CommandChange change = Changed();
-    if (listed) {
-        docdb::List remaining;
-        std::copy_if(MembersOf(guild)->begin(), MembersOf(guild)->end(), std::back_inserter(remaining),
-                     [this](const docdb::Value& m) { return m != docdb::Value(memberId_); });
-        change.Update(guildPath_, {{"members", std::move(remaining)}});
-    }
+    if (listed) change.Update(guildPath_, {{"members", WithoutMember(guild, memberId_)}});
     if (recorded) {
         change.Merge(memberPath_, {{"guild", ""},
                                    {"guild_data", docdb::Map{{"position", static_cast<int>(GuildPosition::Member)},
+                                                             {"provisions_contribution", 0},
                                                              {"last_date_guild_leave",
                                                               docdb::Timestamp::FromDateTime(when_)}}}});
     }

@@ -22,17 +22,10 @@
 struct GuildRights {
     // The leader and the co-leaders edit the settings.
     static bool MayEditSettings(GuildPosition actor);
-    // The leader and the co-leaders change positions at all.
-    static bool MayChangePositions(GuildPosition actor);
-    // A co-leader moves members among the positions below co-leader only; the leader moves
-    // anyone, themselves included (handing the lead over), to any position.
-    static bool MaySetPosition(GuildPosition actor, GuildPosition from, GuildPosition to);
     // Anyone leaves, except a leader while others remain: a guild is never left without one.
     static bool MayLeave(GuildPosition actor, std::size_t othersRemaining);
     // Only the leader hands the lead over.
     static bool MayHandOverLead(GuildPosition actor);
-    // The leader removes anyone but themselves; a co-leader only members below co-leader.
-    static bool MayKick(GuildPosition actor, GuildPosition member);
 };
 
 // The texts a refusal gives; the dry run greys a button with the same.
@@ -157,9 +150,9 @@ private:
     std::string actorPath_;
 };
 
-// The signed-in player, as the actor, sets a member of their own guild to `position`. The
-// actor is the played one when the command is made on the device; the shared world's server
-// makes it for its caller.
+// The signed-in leader, as the actor, sets a member of their own guild to `position`, any
+// but the lead, and never the leader's own. The actor is the played one when the command is
+// made on the device; the shared world's server makes it for its caller.
 class GuildPositionChange : public Command {
 public:
     GuildPositionChange(std::string memberId, int position, std::string actorId = FirebaseManager::OwnUserId());
@@ -337,10 +330,12 @@ private:
     int count_;
 };
 
-// The signed-in leader or a co-leader removes `memberId` from the guild: out of its
-// "members" and the member's record cleared as a leave clears it (dated `when`), in one
-// commit. A member that only the list or only their record still places in the guild (a
-// join or leave left half done) is removed from whichever does.
+// The signed-in elder or higher removes `memberId`, a plain member below the actor and on no
+// defender post, from the guild: out of its "members" and the member's record cleared as a
+// leave clears it (dated `when`), in one commit. A member that only the list or only their
+// record still places in the guild (a join or leave left half done) is removed from whichever
+// does; a deleted character (no record, or one without a name that names the guild no more)
+// only from the list.
 class GuildKick : public Command {
 public:
     GuildKick(std::string guildId, std::string memberId, docdb::Timestamp::DateTime when, std::string actorId = FirebaseManager::OwnUserId());

@@ -10,7 +10,11 @@
 #include "data/wallet.h"
 #include "engine/debug_log.h"
 #include "guild/canvas_edit_guild_info.h"
+#include "guild/canvas_guild_hall.h"
+#include "guild/canvas_guild_gate.h"
+#include "guild/canvas_guild_map.h"
 #include "guild/canvas_guild_storage.h"
+#include "guild/canvas_guild_leaderboard.h"
 #include "guild/canvas_guild_list.h"
 #include "guild/canvas_onigiri_provisions.h"
 #include "guild/guild_activity_panel.h"
@@ -195,13 +199,24 @@ void GuildScreen::ToGuildMenu() {
     if (canvasEditGuildInfo) canvasEditGuildInfo->gameObject()->SetActive(false);
     if (canvasGuildList) canvasGuildList->gameObject()->SetActive(false);
     if (guildInfo) guildInfo->gameObject()->SetActive(false);
+    if (guildGate) guildGate->gameObject()->SetActive(false);
+    if (canvasMap) canvasMap->gameObject()->SetActive(false);
     if (canvasGuildMenu) canvasGuildMenu->gameObject()->SetActive(true);
     if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->gameObject()->SetActive(false);
 }
 
 void GuildScreen::ToMap() {
     gameObject()->SetActive(true);
+    if (canvasGuildMenu) canvasGuildMenu->gameObject()->SetActive(false);
+    if (guildGate) guildGate->gameObject()->SetActive(false);
+    if (canvasMap) canvasMap->gameObject()->SetActive(true);
     if (CanvasPlayerStatus::Instance) CanvasPlayerStatus::Instance->gameObject()->SetActive(true);
+}
+
+void GuildScreen::OpenGuildGate() {
+    if (!guildGate) return;
+    if (canvasGuildMenu) canvasGuildMenu->gameObject()->SetActive(false);
+    guildGate->gameObject()->SetActive(true);
 }
 
 void GuildScreen::LoadGuildInfo() {
@@ -226,10 +241,20 @@ void GuildScreen::OpenActivityLog() {
     activityPanel->gameObject()->SetActive(true);
 }
 
+void GuildScreen::OpenHall() {
+    if (!hall) return;
+    OpenOverShade(hall->gameObject());
+    hall->gameObject()->SetActive(true);
+}
+
 void GuildScreen::OpenStorage() {
     if (!storagePanel) return;
     OpenOverShade(storagePanel->gameObject());
     storagePanel->Open();
+}
+
+void GuildScreen::OpenWar() {
+    if (warPanel) warPanel->Open();
 }
 
 void GuildScreen::AddActivity(std::string line) {
@@ -431,7 +456,16 @@ void GuildScreen::RegisterTemplate() {
             if (GuildStatus::position < GuildPosition::Elder) return Notice(guild_refusal::kElderRight);
             s->createGuildAnnouncement->gameObject()->SetActive(true);
         });
-        Btn(menuObject, "BtnLeave", {0, 240, 300, 70}, "Leave Guild", [screen] {
+        Btn(menuObject, "BtnGate", {-495, 240, 300, 70}, "Guild Gate", [screen] {
+            if (GuildScreen* s = screen()) s->OpenGuildGate();
+        });
+        Btn(menuObject, "BtnMembers", {-165, 240, 300, 70}, "Members", [screen] {
+            if (GuildScreen* s = screen()) s->OpenHall();
+        });
+        Btn(menuObject, "BtnWar", {165, 240, 300, 70}, "Guild War", [screen] {
+            if (GuildScreen* s = screen()) s->OpenWar();
+        });
+        Btn(menuObject, "BtnLeave", {495, 240, 300, 70}, "Leave Guild", [screen] {
             GuildScreen* s = screen();
             if (!s) return;
             Ask("Leave " + GuildStatus::GuildName + "?", [s = s->RefAs(s)] {
@@ -446,6 +480,11 @@ void GuildScreen::RegisterTemplate() {
         auto* guildScreen = root.AddComponent<GuildScreen>();
         guildScreen->canvasWelcome = welcome;
         guildScreen->canvasGuildMenu = menu;
+        guildScreen->guildGate = CanvasGuildGate::Build(&root);
+        guildScreen->guildGate->guildScreen = guildScreen;
+        guildScreen->canvasMap = CanvasMap::Build(&root);
+        guildScreen->canvasMap->guildScreen = guildScreen;
+        guildScreen->canvasMap->searchResult->guildScreen = guildScreen;
         guildScreen->onigiriBar = CanvasOnigiriProvisions::Build(&root);
         GuildPanelShade* storageShade = GuildPanelShade::Build(&root, "StorageShade");
         guildScreen->storagePanel = CanvasGuildStorage::Build(storageShade->gameObject());
@@ -456,6 +495,24 @@ void GuildScreen::RegisterTemplate() {
         guildScreen->activityPanel->gameObject()->SetActive(false);
         logShade->panel = guildScreen->activityPanel->gameObject();
         logShade->gameObject()->SetActive(false);
+        guildScreen->warPanel = CanvasGuildLeaderboard::Build(&root);
+        GuildPanelShade* hallShade = GuildPanelShade::Build(&root, "HallShade");
+        guildScreen->hall = CanvasGuildHall::Build(hallShade->gameObject());
+        hallShade->panel = guildScreen->hall->gameObject();
+        hallShade->gameObject()->SetActive(false);
+        guildScreen->hall->createGuildAnnouncement = [screen] {
+            if (GuildScreen* s = screen(); s && s->createGuildAnnouncement) s->createGuildAnnouncement->gameObject()->SetActive(true);
+        };
+        guildScreen->hall->memberView->onLeave = [screen] {
+            if (GuildScreen* s = screen()) s->RemoveSelf(FirebaseManager::OwnUserId());
+        };
+        guildScreen->hall->memberView->refreshProvisions = [screen] {
+            if (GuildScreen* s = screen(); s && s->onigiriBar) s->onigiriBar->RefreshData();
+        };
+        guildScreen->hall->memberView->addActivity = [screen](std::string line) {
+            if (GuildScreen* s = screen()) s->AddActivity(std::move(line));
+        };
+        guildScreen->hall->memberView->promotion->addActivity = guildScreen->hall->memberView->addActivity;
         guildScreen->canvasGuildList = list;
         guildScreen->guildInfo = list->guildInfo;
         guildScreen->canvasEditGuildInfo = edit;

@@ -13,7 +13,11 @@
 #include "ui/text.h"
 #include "ui/widgets.h"
 
+class CanvasGuildGate;
+class CanvasGuildHall;
 class CanvasGuildStorage;
+class CanvasGuildLeaderboard;
+class CanvasMap;
 class CanvasOnigiriProvisions;
 class GuildActivityPanel;
 class CanvasGuildList;
@@ -86,6 +90,16 @@ public:
     CanvasOnigiriProvisions* onigiriBar = nullptr;
     void OpenActivityLog();
     void OpenStorage();
+    CanvasGuildLeaderboard* warPanel = nullptr;
+    void OpenWar();
+    // The member list and the actions on members.
+    CanvasGuildHall* hall = nullptr;
+    void OpenHall();
+    void AddActivity(std::string line);
+    // The gate from the menu, and the world map beyond it; built with the screen.
+    CanvasGuildGate* guildGate = nullptr;
+    CanvasMap* canvasMap = nullptr;
+    void OpenGuildGate();
 
     static void RegisterTemplate();
     // Joins the pages' events to the screen, once its parts are set.
@@ -97,7 +111,6 @@ protected:
 private:
     engine::Routine WaitForGuild();
     void OpenMenuPage();
-    void AddActivity(std::string line);
     // Bandits as of the server's time, each time the screen finds the player's guild.
     void CheckBandits();
     void Leave(const std::string& guildId, bool leader, std::function<void(std::string, GuildPosition)> callback);

@@ -17,6 +17,8 @@ public:
     int curSeason = 0;
     // The guild attacked in the current guild war; empty outside one.
     std::string targetGuildId;
+    // The paid attack whose battle is under way, settled once when it ends; empty otherwise.
+    std::string attackId;
     std::optional<docdb::Timestamp> warBegins;
     std::optional<docdb::Timestamp> warEnds;
 

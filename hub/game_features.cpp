@@ -7,7 +7,10 @@
 #include "content/delivery.h"
 #include "data/catalogue_loader.h"
 #include "data/talent_manager.h"
+#include "economy/canvas_gacha.h"
+#include "economy/canvas_wishing_tree.h"
 #include "economy/free_rewards.h"
+#include "economy/gacha_commands.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
 #include "exams/exam_commands.h"
@@ -15,6 +18,7 @@
 #include "guild/guild_battle_modes.h"
 #include "guild/guild_command_wire.h"
 #include "guild/guild_record_commands.h"
+#include "guild/guild_war_commands.h"
 #include "progression/progression_commands.h"
 #include "progression/tp_training_catalogue.h"
 #include "pvp/canvas_pvp.h"
@@ -34,6 +38,8 @@ void GameFeatures::RegisterAll() {
     RegisterWorldBattleModes();
     // The village builds its interiors from the templates registered under their names.
     CanvasPvp::RegisterTemplate();
+    CanvasGacha::RegisterTemplate();
+    CanvasWishingTree::RegisterTemplate();
     RegisterCommandWire();
 }
 
@@ -42,6 +48,7 @@ void GameFeatures::RegisterCommandWire() {
     RegisterBackendCommandWire();
     RegisterPvpCommandWire();
     RegisterGuildCommandWire();
+    RegisterGuildWarCommandWire();
     RegisterSocialCommandWire();
     RegisterWorldCommandWire();
     RegisterExamsCommandWire();
@@ -52,6 +59,7 @@ void GameFeatures::RegisterCommandWire() {
     RegisterWorldCommands();
     RegisterExamCommands();
     RegisterProgressionCommands();
+    RegisterGachaCommands();
 }
 
 bool GameFeatures::InstallServerTables() {
@@ -74,6 +82,15 @@ bool GameFeatures::InstallServerTables() {
     }
     const CatalogueData catalogues = CatalogueLoader::LoadSync();
     for (const SOChallenge& challenge : catalogues.content.challenges) tables.challengeIds.insert(challenge.id);
+    std::map<std::string, GachaTerms> gachaPools;
+    for (const GachaPool& pool : catalogues.content.gachaPools) {
+        GachaTerms& terms = gachaPools[pool.id];
+        terms.entries = pool.entries;
+        for (const SOClothing& clothing : catalogues.items.clothesInfo) {
+            if (clothing.isFemale) terms.femaleClothing.insert(clothing.id);
+        }
+    }
+    InstallGachaCommandTables(std::move(gachaPools));
     for (Talent talent : catalogues.talents) {
         talent.EncryptPrice();
         TalentBuy::Terms& terms = progression.talents[talent.name];

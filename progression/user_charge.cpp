@@ -15,7 +15,7 @@ namespace user_charge {
 
 namespace {
 
-void Post(std::shared_ptr<const Command> command, Written onWritten, Refused onRefused, std::string reason,
+void Post(std::shared_ptr<const Command> command, Answered onWritten, Refused onRefused, std::string reason,
           Failed onFailed, CommandPath::DeviceCheck check) {
     auto done = [onWritten = std::move(onWritten), onRefused = std::move(onRefused), reason = std::move(reason),
                  onFailed = std::move(onFailed)](const CommandResult& answer) {
@@ -40,9 +40,16 @@ void Post(std::shared_ptr<const Command> command, Written onWritten, Refused onR
             FirebaseManager::Instance->AddUserLog(reason, CanvasFunds::kTokenLogType, static_cast<int>(tokenChange),
                                                   token->ToInt32());
         }
-        if (onWritten) onWritten(balances);
+        if (onWritten) onWritten(answer);
     };
     CommandPath::Post(std::move(command), std::move(done), check);
+}
+
+Answered ByBalances(Written onWritten) {
+    if (!onWritten) return {};
+    return [onWritten = std::move(onWritten)](const CommandResult& answer) {
+        onWritten(UserChangeCommand::WrittenBalances(answer.result));
+    };
 }
 
 std::shared_ptr<const Command> Purchase(Planner planner) {
@@ -53,24 +60,30 @@ std::shared_ptr<const Command> Purchase(Planner planner) {
 }  // namespace
 
 void Commit(Planner planner, Written onWritten, Refused onRefused, std::string reason, Failed onFailed) {
-    Post(Purchase(std::move(planner)), std::move(onWritten), std::move(onRefused), std::move(reason), std::move(onFailed),
+    Post(Purchase(std::move(planner)), ByBalances(std::move(onWritten)), std::move(onRefused), std::move(reason), std::move(onFailed),
          CommandPath::DeviceCheck::MadeAlready);
 }
 
 void Commit(std::shared_ptr<const Command> command, Written onWritten, Refused onRefused, std::string reason,
             Failed onFailed) {
-    Post(std::move(command), std::move(onWritten), std::move(onRefused), std::move(reason), std::move(onFailed),
+    Post(std::move(command), ByBalances(std::move(onWritten)), std::move(onRefused), std::move(reason), std::move(onFailed),
          CommandPath::DeviceCheck::MadeAlready);
 }
 
 void Run(std::shared_ptr<const Command> command, Written onWritten, Refused onRefused, std::string reason,
          Failed onFailed) {
-    Post(std::move(command), std::move(onWritten), std::move(onRefused), std::move(reason), std::move(onFailed),
+    Post(std::move(command), ByBalances(std::move(onWritten)), std::move(onRefused), std::move(reason), std::move(onFailed),
          CommandPath::DeviceCheck::ByKind);
 }
 
 void Run(Planner planner, Written onWritten, Refused onRefused, std::string reason, Failed onFailed) {
-    Post(Purchase(std::move(planner)), std::move(onWritten), std::move(onRefused), std::move(reason), std::move(onFailed),
+    Post(Purchase(std::move(planner)), ByBalances(std::move(onWritten)), std::move(onRefused), std::move(reason), std::move(onFailed),
+         CommandPath::DeviceCheck::ByKind);
+}
+
+void RunAnswered(std::shared_ptr<const Command> command, Answered onWritten, Refused onRefused, std::string reason,
+                 Failed onFailed) {
+    Post(std::move(command), std::move(onWritten), std::move(onRefused), std::move(reason), std::move(onFailed),
          CommandPath::DeviceCheck::ByKind);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/command_path.h"
 #include "backend/user_change_command.h"
 #include "docdb/value.h"
 #include "shell/confirmation_panel.h"
@@ -24,6 +25,8 @@ using Planner = UserChangeCommand::Planner;
 using Written = std::function<void(const docdb::Document& balances)>;
 using Refused = std::function<void(const std::string& message)>;
 using Failed = std::function<void()>;
+// The whole answer of a done command, for a caller that reads more than the balances.
+using Answered = std::function<void(const CommandResult& answer)>;
 
 // The device check, then the transaction. `onWritten` runs after the commit with the new
 // balances (the funds bar shows them and a token change of 50 or more is logged with
@@ -41,6 +44,9 @@ void Run(std::shared_ptr<const Command> command, Written onWritten, Refused onRe
          Failed onFailed = {});
 void Commit(std::shared_ptr<const Command> command, Written onWritten, Refused onRefused, std::string reason = {},
             Failed onFailed = {});
+// Run, handing the done command's whole answer on (a draw's result beside the balances).
+void RunAnswered(std::shared_ptr<const Command> command, Answered onWritten, Refused onRefused, std::string reason = {},
+                 Failed onFailed = {});
 
 // The refusal path of the screens: hides the loading overlay and shows the one-button notice,
 // marked as a refusal.

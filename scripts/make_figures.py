@@ -2041,6 +2041,7 @@ BADGES = {"weapons": (0.30, 0.32, 0.40), "clothing": (0.36, 0.30, 0.40), "hair":
           "back": (0.34, 0.40, 0.32), "accessories": (0.42, 0.30, 0.34), "consumables": (0.28, 0.38, 0.44),
           "materials": (0.40, 0.34, 0.28), "portraits": (0.62, 0.70, 0.78), "scenes": (0.50, 0.62, 0.74),
           "rewards": (0.30, 0.28, 0.34)}
+WEAPON_BADGES = [BADGES["weapons"], (0.52, 0.22, 0.20), (0.20, 0.44, 0.28), (0.56, 0.44, 0.14)]
 
 
 def ink_box(surface):
@@ -2060,14 +2061,15 @@ def ink_box(surface):
     return min(xs), min(ys), max(xs) + 2, max(ys) + 2
 
 
-def icon_from(surface, folder, margin=14, square=False):
-    """The picture fitted into a round badge of its folder's colour."""
+def icon_from(surface, folder, margin=14, square=False, badge=None):
+    """The picture fitted into a round badge of its folder's colour (or of `badge`)."""
     out, ctx = canvas(ICON, ICON)
     if square:
         ctx.rectangle(4, 4, ICON - 8, ICON - 8)
     else:
         ellipse(ctx, ICON / 2, ICON / 2, ICON / 2 - 4, ICON / 2 - 4)
-    fill_stroke(ctx, BADGES[folder], lw=4, top=shade(BADGES[folder], 1.25))
+    colour = badge or BADGES[folder]
+    fill_stroke(ctx, colour, lw=4, top=shade(colour, 1.25))
     x0, y0, x1, y1 = ink_box(surface)
     scale = min((ICON - 2 * margin) / (x1 - x0), (ICON - 2 * margin) / (y1 - y0))
     ctx.translate(ICON / 2, ICON / 2)
@@ -2360,13 +2362,19 @@ def write_catalogue_icons():
     consumables), drop icons (materials) and the dialogue portraits, drawn from the figure's own
     parts where it has them."""
     out = PICTURES / "catalogue"
+    # Weapons of one kind share a shape; each after the first gets a badge of its own colour,
+    # so no two weapon icons look alike (the weights trial tells them apart by sight).
+    of_kind = {}
     for item in catalogue("weapons.json"):
         kind = weapon_kind(item["swfName"])
+        n = of_kind.get(kind, 0)
+        of_kind[kind] = n + 1
         def draw(ctx, kind=kind):
             ctx.translate(128, 200)
             ctx.rotate(math.radians(40))
             weapon_shape(ctx, kind)
-        save(icon_from(drawn(draw, 384, 384), "weapons"), out / "weapons" / icon_name(item))
+        badge = WEAPON_BADGES[n % len(WEAPON_BADGES)]
+        save(icon_from(drawn(draw, 384, 384), "weapons", badge=badge), out / "weapons" / icon_name(item))
     for item in catalogue("clothing.json"):
         female = bool(item.get("isFemale"))
         cloth = layer(lambda c, s: draw_clothing(c, s, clothing_style(item)), female=female)
@@ -3316,7 +3324,7 @@ def write_exam_minigame_pictures():
     for name, pose in RUNNER_POSES.items():
         save(runner_figure(pose), out / f"runner_{name}.png")
 def write_fruit_slicing_pictures():
-    """The fruit slicing trial's thrown fruit and bomb, its two hearts and its backdrop."""
+    """The fruit slicing trial's thrown fruit and bomb and its backdrop."""
     out = PICTURES / "exams" / "fruit"
     size = 128
 
@@ -3385,27 +3393,6 @@ def write_fruit_slicing_pictures():
     ctx.fill()
     letters(ctx, "!", 62, 78, 44, (0.96, 0.30, 0.22))
     save(surface, out / "bomb.png")
-
-    def heart(ctx):
-        ctx.new_path()
-        ctx.move_to(64, 112)
-        ctx.curve_to(10, 72, 14, 22, 44, 22)
-        ctx.curve_to(56, 22, 62, 30, 64, 40)
-        ctx.curve_to(66, 30, 72, 22, 84, 22)
-        ctx.curve_to(114, 22, 118, 72, 64, 112)
-        ctx.close_path()
-
-    surface, ctx = canvas(size, size)
-    heart(ctx)
-    fill_stroke(ctx, (0.82, 0.12, 0.16), lw=5, top=(1.0, 0.42, 0.40))
-    ellipse(ctx, 42, 44, 10, 6, -0.6)
-    ctx.set_source_rgba(1, 1, 1, 0.5)
-    ctx.fill()
-    save(surface, out / "heart_full.png")
-    surface, ctx = canvas(size, size)
-    heart(ctx)
-    fill_stroke(ctx, (0.22, 0.20, 0.24, 0.7), lw=5, outline=(0.62, 0.58, 0.58))
-    save(surface, out / "heart_empty.png")
 
     # The backdrop: a training yard at dusk, paper screens and a plank floor.
     w, h = 960, 540
@@ -3863,6 +3850,50 @@ def write_weapon_weight_pictures():
     save(surface, out / "backdrop.png")
 
 
+def write_gacha_pictures():
+    """The egg machine's eggs, open and closed, and the wishing tree with its paper wishes."""
+    out = PICTURES / "economy"
+    surface, ctx = canvas(200, 240)
+    ellipse(ctx, 100, 130, 84, 104)
+    fill_stroke(ctx, (0.90, 0.84, 0.68), lw=5, top=(1.0, 0.97, 0.88))
+    for y, colour in ((112, (0.86, 0.38, 0.30)), (150, (0.30, 0.56, 0.82))):
+        ctx.rectangle(22, y, 156, 12)
+        ctx.set_source_rgba(*colour, 0.85)
+        ctx.fill()
+    save(surface, out / "egg.png")
+    surface, ctx = canvas(200, 240)
+    ctx.new_path()
+    ctx.move_to(18, 130)
+    for k in range(9):
+        ctx.line_to(18 + k * 20.5, 112 if k % 2 else 134)
+    ctx.line_to(182, 130)
+    ctx.curve_to(182, 250, 18, 250, 18, 130)
+    fill_stroke(ctx, (0.90, 0.84, 0.68), lw=5, top=(1.0, 0.97, 0.88))
+    save(surface, out / "egg_open.png")
+
+    w, h = 480, 520
+    surface, ctx = canvas(w, h)
+    ctx.new_path()
+    ctx.move_to(208, 500)
+    ctx.curve_to(220, 400, 200, 330, 226, 250)
+    ctx.line_to(256, 250)
+    ctx.curve_to(272, 330, 262, 400, 280, 500)
+    ctx.close_path()
+    fill_stroke(ctx, (0.40, 0.26, 0.16), lw=5, top=(0.56, 0.38, 0.22))
+    for cx, cy, r in ((240, 170, 150), (130, 230, 95), (350, 230, 95), (180, 110, 90), (310, 110, 90)):
+        ellipse(ctx, cx, cy, r, r * 0.78)
+        fill_stroke(ctx, (0.20, 0.46, 0.30), lw=4, top=(0.42, 0.72, 0.44))
+    for k, (x, y) in enumerate(((120, 250), (190, 200), (260, 270), (330, 210), (390, 260), (230, 120), (300, 150))):
+        ctx.move_to(x, y - 40)
+        ctx.line_to(x, y)
+        ctx.set_source_rgb(0.95, 0.92, 0.80)
+        ctx.set_line_width(2)
+        ctx.stroke()
+        ctx.rectangle(x - 10, y, 20, 42)
+        colour = ((0.92, 0.40, 0.40), (0.98, 0.82, 0.34), (0.60, 0.52, 0.94))[k % 3]
+        ctx.set_source_rgb(*colour)
+        ctx.fill()
+    save(surface, out / "wishing_tree.png")
 def write_free_reward_pictures():
     """The roulette's wheel emblem and the login calendar's check mark."""
     out = PICTURES / "economy"
@@ -3916,6 +3947,7 @@ def main():
     write_skill_trial_pictures()
     write_healing_pictures()
     write_weapon_weight_pictures()
+    write_gacha_pictures()
     write_free_reward_pictures()
 
 

@@ -321,8 +321,17 @@ void Robot::BeforeFrame(bool quitRequested) {
     }
     switch (phase_) {
     case Phase::Start:
-        if (step.action == "click" || step.action == "refused" || step.action == "type" || step.action == "clickat") {
-            ui::RobotAim aim = ui::AimAt(step.target, Share(step), step.action == "refused");
+        if (step.action == "click" || step.action == "refused" || step.action == "type" || step.action == "clickat" ||
+            step.action == "clickmost" || step.action == "clickleast") {
+            ui::RobotAim aim;
+            if (step.action == "clickmost" || step.action == "clickleast") {
+                // Weighed anew each frame until the chosen control takes the press.
+                const std::optional<std::string> chosen =
+                    ui::ChooseByWeight(step.target, step.argument, step.action == "clickmost", aim.problem);
+                if (chosen) aim = ui::AimAt(*chosen);
+            } else {
+                aim = ui::AimAt(step.target, Share(step), step.action == "refused");
+            }
             if (!aim.point) {
                 // A control still fading in or loading gets the step's time to become pressable.
                 if (Expired()) Fail(aim.problem);
@@ -426,20 +435,26 @@ void Robot::BeforeFrame(bool quitRequested) {
             return next(Phase::Settling);
         }
         if (step.action == "wait") return next(Phase::Settling);
-        if (step.action == "note") {
+        if (step.action == "note" || step.action == "notename") {
             engine::GameObject* o = ui::FindLive(step.target);
             ui::Text* text = o ? o->GetComponent<ui::Text>() : nullptr;
-            const bool fresh = text && !text->text.empty() &&
-                               (text->text != lastNoted_ || noteGone_ || lastNotePath_ != step.target);
+            const std::string seen = !o                           ? std::string()
+                                     : step.action == "notename" ? o->name()
+                                     : text                      ? text->text
+                                                                 : ui::PictureOf(o);
+            const bool fresh = !seen.empty() && (step.action == "notename" || seen != lastNoted_ || noteGone_ ||
+                                                 lastNotePath_ != step.target);
             if (!fresh) {
-                if (Expired()) Fail(step.target + (text ? " shows nothing new" : " is no live text"));
+                if (Expired()) Fail(step.target + (o ? " shows nothing new" : " is not live"));
                 return;
             }
-            notes_[step.argument] = text->text;
-            lastNoted_ = text->text;
-            lastNotePath_ = step.target;
-            noteGone_ = false;
-            Say("  noted " + step.argument + " = \"" + text->text + "\"");
+            notes_[step.argument] = seen;
+            if (step.action == "note") {
+                lastNoted_ = seen;
+                lastNotePath_ = step.target;
+                noteGone_ = false;
+            }
+            Say("  noted " + step.argument + " = \"" + seen + "\"");
             return next(Phase::Settling);
         }
         if (step.action == "peer") {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <sstream>
 
@@ -69,7 +70,8 @@ bool ControlInteractable(const engine::GameObject* o) {
 const std::set<std::string>& Actions() {
     static const std::set<std::string> actions{"wait", "click", "refused", "clickat", "type", "key",  "keyof", "tap",
                                                "drag",    "saved", "see", "gone",    "shows",   "dump", "loop", "case",  "end",
-                                               "idle", "peer", "peerwait", "peerstop", "note", "react"};
+                                               "idle", "peer", "peerwait", "peerstop", "note", "react", "notename",
+                                               "clickmost", "clickleast"};
     return actions;
 }
 
@@ -199,9 +201,12 @@ std::optional<RobotScript> RobotScript::Parse(const std::string& text, std::stri
         }
         if (step.action == "idle" && openLoop >= 0) return bad("idle inside the loop");
         if ((step.action == "type" || step.action == "saved" || step.action == "shows" || step.action == "clickat" ||
-             step.action == "drag" || step.action == "peerwait" || step.action == "note") &&
+             step.action == "drag" || step.action == "peerwait" || step.action == "note" || step.action == "notename" ||
+             step.action == "clickmost" || step.action == "clickleast") &&
             step.argument.empty())
             return bad("an argument");
+        if ((step.action == "clickmost" || step.action == "clickleast") && !WeighedGroups(step.target))
+            return bad("two or more groups \"CONTROL=PICTURES ; CONTROL=PICTURES\"");
         if (step.action == "clickat") {
             std::vector<std::string> xy = Split(step.argument, ',');
             bool ok = xy.size() == 2;
@@ -324,6 +329,33 @@ bool NameMatches(const std::string& pattern, const std::string& name) {
     return false;
 }
 
+// The pictures an object shows: its own and its live parts'.
+void PicturesShown(const engine::GameObject* o, std::set<std::string>& out) {
+    if (!Live(o)) return;
+    if (auto* image = o->GetComponent<Image>(); image && !image->sprite.empty()) out.insert(PictureName(image->sprite));
+    for (std::size_t i = 0; i < o->childCount(); ++i) PicturesShown(o->child(i), out);
+}
+
+// A segment "NAMES~PICTURES" also asks that the object shows one of the pictures ("a,b"), or
+// with "~!" none of them; each further "~" adds a condition.
+bool SegmentMatches(const std::string& segment, const engine::GameObject* o) {
+    const std::vector<std::string> parts = Split(segment, '~');
+    if (!NameMatches(parts[0], o->name())) return false;
+    if (parts.size() == 1) return true;
+    std::set<std::string> shown;
+    PicturesShown(o, shown);
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        std::string wanted = parts[i];
+        const bool none = !wanted.empty() && wanted[0] == '!';
+        if (none) wanted.erase(0, 1);
+        const std::vector<std::string> names = Split(wanted, ',');
+        const bool any =
+            std::any_of(names.begin(), names.end(), [&shown](const std::string& n) { return shown.count(n) > 0; });
+        if (any == none) return false;
+    }
+    return true;
+}
+
 // The live child paths below `from` for names[i..], topmost first, into `out` (only the first
 // when `first`): "*" and a list of names "a,b" try every live child that fits, so
 // "Grid/*/Mark" finds the one cell that shows its mark; a plain name follows only the
@@ -334,10 +366,11 @@ void LiveBelow(engine::GameObject* from, const std::vector<std::string>& names, 
         out.push_back(from);
         return;
     }
-    const bool several = everyNamed || names[i] == "*" || names[i].find(',') != std::string::npos;
+    const bool several = everyNamed || names[i] == "*" || names[i].find(',') != std::string::npos ||
+                         names[i].find('~') != std::string::npos;
     for (std::size_t c = from->childCount(); c-- > 0;) {
         engine::GameObject* child = from->child(c);
-        if (!NameMatches(names[i], child->name()) || !Live(child)) continue;
+        if (!Live(child) || !SegmentMatches(names[i], child)) continue;
         const std::size_t before = out.size();
         LiveBelow(child, names, i + 1, out, first, everyNamed);
         if (first && out.size() > before) return;
@@ -356,6 +389,77 @@ std::vector<engine::GameObject*> FindEveryLive(const std::string& path, bool fir
     return out;
 }
 }  // namespace
+
+std::string PictureName(const std::string& sprite) {
+    std::string name = sprite.substr(sprite.rfind('/') + 1);
+    return name.substr(0, name.rfind('.'));
+}
+
+std::string PictureOf(const engine::GameObject* o) {
+    auto* image = Live(o) ? o->GetComponent<Image>() : nullptr;
+    return image && !image->sprite.empty() ? PictureName(image->sprite) : std::string();
+}
+
+std::optional<std::vector<WeighedGroup>> WeighedGroups(const std::string& target) {
+    std::vector<WeighedGroup> out;
+    for (const std::string& group : Split(target, ';')) {
+        const std::size_t eq = group.find('=');
+        if (eq == std::string::npos) return std::nullopt;
+        WeighedGroup g{Trim(group.substr(0, eq)), Trim(group.substr(eq + 1))};
+        if (g.control.empty() || g.pictures.empty()) return std::nullopt;
+        out.push_back(std::move(g));
+    }
+    if (out.size() < 2) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> ChooseByWeight(const std::string& target, const std::string& legend, bool most,
+                                          std::string& problem) {
+    const std::optional<std::vector<WeighedGroup>> groups = WeighedGroups(target);
+    if (!groups) {
+        problem = "no groups in " + target;
+        return std::nullopt;
+    }
+    // The legend: each entry's picture stands for the first number its texts show.
+    std::map<std::string, long> worth;
+    for (engine::GameObject* entry : FindEveryLive(legend, false)) {
+        std::set<std::string> pictures;
+        PicturesShown(entry, pictures);
+        std::vector<Text*> texts;
+        entry->GetComponentsInChildren<Text>(texts);
+        std::optional<long> number;
+        for (Text* text : texts) {
+            if (number || !Live(text->gameObject())) continue;
+            const std::size_t digit = text->text.find_first_of("0123456789");
+            if (digit != std::string::npos) number = std::strtol(text->text.c_str() + digit, nullptr, 10);
+        }
+        if (!number) continue;
+        for (const std::string& picture : pictures) worth.emplace(picture, *number);
+    }
+    std::optional<std::string> chosen;
+    long best = 0;
+    for (const WeighedGroup& group : *groups) {
+        std::vector<engine::GameObject*> shown = FindEveryLive(group.pictures, false);
+        if (shown.empty()) {
+            problem = "no live pictures " + group.pictures;
+            return std::nullopt;
+        }
+        long total = 0;
+        for (engine::GameObject* o : shown) {
+            auto known = worth.find(PictureOf(o));
+            if (known == worth.end()) {
+                problem = PathOf(o) + " shows a picture the legend " + legend + " does not give";
+                return std::nullopt;
+            }
+            total += known->second;
+        }
+        if (!chosen || (most ? total > best : total < best)) {
+            chosen = group.control;
+            best = total;
+        }
+    }
+    return chosen;
+}
 
 engine::GameObject* FindLive(const std::string& path) {
     std::vector<engine::GameObject*> found = FindEveryLive(path, true);

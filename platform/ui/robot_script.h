@@ -78,6 +78,19 @@ namespace ui {
 // shows a new text (another than the last one noted, or the target went away and came back)
 // and keeps it as NAME; from then on "{NAME}" in a later step's target or argument stands for
 // it (a memory test's sequence, entered again by the buttons named after what was shown).
+// A target with no text of its own that shows a picture is noted by the picture's name (its
+// file name without folder and extension: "kunai"). `notename | PATH | NAME` keeps the name
+// of the path's first live match: the one a player keeps an eye on as it moves.
+//
+// A path segment "NAMES~PICTURES" matches only a live object that shows one of the pictures
+// (a list "a,b"), itself or by a live part; "NAMES~!PICTURES" one that shows none of them;
+// each further "~" adds a condition: "Grid/*~{figure}" is the cell with the noted figure,
+// "Board/*~open~!{a},{b}" an open box with neither. The first segment takes no pictures.
+//
+// A player weighs what they see against a legend: `clickmost | CONTROL=PICTURES ; CONTROL=PICTURES
+// | LEGEND PATH` clicks the control of the group whose pictures add up to most, each worth the
+// first number shown by the legend entry (a live match of LEGEND PATH) showing the same picture;
+// `clickleast` the least (the first group on a tie).
 //
 // A second, headless game may play beside the window (a live match's other side):
 //
@@ -171,6 +184,22 @@ struct RobotScript {
 engine::GameObject* FindLive(const std::string& path);
 // "root/child/.../object" of an object.
 std::string PathOf(const engine::GameObject* object);
+
+// A picture's name: its file name without folders and extension.
+std::string PictureName(const std::string& sprite);
+// The name of the picture a live object's own image shows, or empty.
+std::string PictureOf(const engine::GameObject* object);
+
+// A clickmost/clickleast target's groups, or nullopt unless two or more "CONTROL=PICTURES".
+struct WeighedGroup {
+    std::string control;
+    std::string pictures;
+};
+std::optional<std::vector<WeighedGroup>> WeighedGroups(const std::string& target);
+// The control of the group whose pictures weigh most (or least) by the legend; nullopt with
+// the `problem` when a group shows no picture or one the legend does not give.
+std::optional<std::string> ChooseByWeight(const std::string& target, const std::string& legend, bool most,
+                                          std::string& problem);
 
 // Where a player would press the target: the point at `share` of its visible rectangle, if
 // the topmost widget there is the target's own control and that control takes input now.

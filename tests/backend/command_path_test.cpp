@@ -21,12 +21,17 @@
 #include "backend/user_change_command.h"
 #include "battle/enemy_npc_raid_boss.h"
 #include "economy/free_rewards.h"
+#include "economy/gacha_commands.h"
 #include "economy/shop_operations.h"
 #include "exams/exam_promotion_command.h"
 #include "game_world.h"
+#include "guild/guild_action_rights.h"
+#include "guild/guild_member_commands.h"
+#include "guild/guild_gate_commands.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_storage_commands.h"
+#include "guild/guild_war_commands.h"
 #include "guild/guild_store_names.h"
 #include "hub/game_features.h"
 #include "pvp/live_pvp_room.h"
@@ -137,6 +142,12 @@ std::shared_ptr<const Command> ExamPromotionOf(const std::string& userId, NinjaR
 }
 
 const GameUtility::DateTime kNoon = Utc(2026, 12, 31, 12);
+// Season 3's war window of two hours, opening `hours` after noon.
+docdb::Document WarConfig(int hours) {
+    return {{"guild_season", 3},
+            {"guild_war_begins", docdb::Timestamp::FromDateTime(kNoon + std::chrono::hours(hours))},
+            {"guild_war_ends", docdb::Timestamp::FromDateTime(kNoon + std::chrono::hours(hours + 2))}};
+}
 
 // "correct horse" under a fixed salt, the same in every process of a race.
 constexpr const char* kSomeHash = "pbkdf2_sha256$100000$AAECAwQFBgcICQoLDA0ODw$V/LC8HOXSNUWQZsGKohGZjI8WD6krhZVBKgfe1PGKgk";
@@ -170,6 +181,15 @@ std::string ChatKeyOf(const std::string& id) {
         if (std::isalnum(static_cast<unsigned char>(*it))) key.insert(key.begin(), *it);
     while (key.size() < 4) key.insert(key.begin(), 'k');
     return key;
+}
+
+// A reward table of one gold entry: whatever a seed draws, the grant is the same.
+GachaTerms GoldPool(int gold) {
+    SOGachaReward entry;
+    entry.probability = 1;
+    entry.type = GachaRewardType::Gold;
+    entry.intValue = gold;
+    return GachaTerms{{entry}, {}};
 }
 
 const KindCase kCases[] = {
@@ -256,10 +276,10 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildJoin>("full_" + id, id); },
      guild_refusal::kGuildFull, "max_members", 3, "guilds/g_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
-    // The played one is a co-leader of g1: a member of g1 is made an elder once, and a member
-    // of another guild is out of reach.
+    // The played one leads g1: a member of g1 is made an elder once, and a member of another
+    // guild is out of reach.
     {CommandKind::GuildPosition,
-     {{"users/{user}", {{"guild", "g1"}, {"guild_data", docdb::Map{{"position", 3}}}}},
+     {{"users/{user}", {{"guild", "g1"}, {"guild_data", docdb::Map{{"position", 4}}}}},
       {"users/m_{user}", {{"guild", "g1"}, {"guild_data", docdb::Map{{"position", 0}, {"crystal", 4}}}}},
       {"users/x_{user}", {{"guild", "g2"}, {"guild_data", docdb::Map{{"position", 0}}}}}},
      [](const std::string& id) { return std::make_shared<const GuildPositionChange>("m_" + id, 2); },
@@ -335,16 +355,17 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildDefenderDrain>("g_" + id, "user_Defender", 7); }, {},
      "", "defender_player_1.stamina", 0, "guilds/g_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
-    // A co-leader removes an elite once (then the elite is no longer in the guild); the
-    // leader is nobody's to remove.
+    // A co-leader removes a member once, their contribution with them (then the member is no
+    // longer in the guild); the leader is nobody's to remove.
     {CommandKind::GuildKick,
      {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 3}}}}},
-      {"users/m_{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 1}, {"crystal", 4}}}}},
+      {"users/m_{user}", {{"name", "Mo"}, {"guild", "g_{user}"},
+                          {"guild_data", docdb::Map{{"position", 0}, {"provisions_contribution", 5}, {"crystal", 4}}}}},
       {"users/l_{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 4}}}}},
       {"guilds/g_{user}", {{"members", docdb::List{"l_{user}", "{user}", "m_{user}"}}}}},
      [](const std::string& id) { return std::make_shared<const GuildKick>("g_" + id, "m_" + id, kNoon); },
      [](const std::string& id) { return std::make_shared<const GuildKick>("g_" + id, "l_" + id, kNoon); },
-     guild_refusal::kLeaderStays, "guild_data.position", 0, "users/m_{user}",
+     guild_refusal::kKickPrivilege, "guild_data.provisions_contribution", 0, "users/m_{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
     // Bandits worn down to 0 stay there; another guild's counters are not the player's.
     {CommandKind::GuildCounter,
@@ -660,6 +681,127 @@ const KindCase kCases[] = {
     {CommandKind::RaidFreeAttack, {{"users/{user}", {{"metadata", docdb::Map{{"ninja_tower_energy", 3}}}}}},
      [](const std::string& id) { return std::make_shared<const RaidFreeAttack>("users/" + id, kNoon); }, {}, "",
      "metadata.ninja_tower_energy", 3, "users/{user}", [](const CommandResult&) { return true; }},
+    // A leader enlists a guild that meets the checklist once before the window; once it has
+    // opened, enlisting is refused.
+    {CommandKind::GuildWarEnlist,
+     {{"system/config", WarConfig(1)},
+      {"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 4}}}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}", "m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10", "m11"}},
+                           {"provisions", 150000},
+                           {"settlements", docdb::Map{{"armory", 1}, {"temple", 1}, {"ramen", 1}, {"training_hall", 1}}}}}},
+     [](const std::string& id) { return std::make_shared<const GuildWarEnlist>("g_" + id, kNoon, id); },
+     [](const std::string& id) { return std::make_shared<const GuildWarEnlist>("g_" + id, kNoon + std::chrono::hours(2), id); },
+     GuildWarRules::kAlreadyStarted, "war_season", 3, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, "season").ToInt32() == 3; }},
+    // An attack on a guild without defenders pays its 1000 provisions once; after the window
+    // it is refused.
+    {CommandKind::GuildWarAttack,
+     {{"system/config", WarConfig(-1)},
+      {"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"provisions", 1000}}}}},
+      {"guilds/g_{user}", {{"war_season", 3}, {"name", "Leaf"}}},
+      {"guilds/t_{user}", {{"war_season", 3}, {"name", "Oak"}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildWarAttack>("a_" + id, "g_" + id, "t_" + id, kNoon, GuildWarDraws::For("a_" + id), id);
+     },
+     [](const std::string& id) {
+         return std::make_shared<const GuildWarAttack>("a_" + id, "g_" + id, "t_" + id, kNoon + std::chrono::hours(2),
+                                                       GuildWarDraws::For("a_" + id), id);
+     },
+     GuildWarRules::kEnded, "guild_data.provisions", 0, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, GuildWarRules::kPointsField).ToInt32() >= 500; }},
+    // A won battle settles once with the award its attack recorded; a defender who was not in
+    // it is refused.
+    {CommandKind::GuildWarSettle,
+     {{"guild_war_attacks/a_{user}", {{"attacker", "{user}"}, {"guild", "g_{user}"}, {"target", "t_{user}"}, {"season", 3},
+                                      {"settled", false}, {"win", 550}, {"fall", 55},
+                                      {"posts", docdb::List{docdb::Map{{"post", 0}, {"user_id", "user_Def"}, {"drain", 5}}}}}},
+      {"users/{user}", {{"guild", "g_{user}"}}},
+      {"guilds/g_{user}", {{"points", 0}}},
+      {"guilds/t_{user}", {{"defender_player_0", docdb::Map{{"user_id", "user_Def"}, {"stamina", 20}}}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildWarSettle>("a_" + id, "g_" + id, "t_" + id, true,
+                                                       std::vector<std::string>{"user_Def"}, id);
+     },
+     [](const std::string& id) {
+         return std::make_shared<const GuildWarSettle>("a_" + id, "g_" + id, "t_" + id, true,
+                                                       std::vector<std::string>{"user_Other"}, id);
+     },
+     GuildWarRules::kNotAPost, "points", 550, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, GuildWarRules::kPointsField).ToInt32() == 550; }},
+    // A co-leader puts a member on a post once, for all the guild's provisions (again, the
+    // member holds it already); another guild's posts are not theirs to fill.
+    {CommandKind::GuildDefenderAssign,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 3}}}}},
+      {"users/m_{user}", {{"name", "Ren"}, {"guild", "g_{user}"}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}", "m_{user}"}}, {"provisions", 10000}}},
+      {"guilds/o_{user}", {{"members", docdb::List{"m_{user}"}}, {"provisions", 10000}}}},
+     [](const std::string& id) { return std::make_shared<const GuildDefenderAssign>("g_" + id, "m_" + id, kNoon); },
+     [](const std::string& id) { return std::make_shared<const GuildDefenderAssign>("o_" + id, "m_" + id, kNoon); },
+     guild_refusal::kNotInGuild, "provisions", 0, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // The leader sets a member's contribution back once (then it is 0 already); another
+    // guild's members are not theirs to reset.
+    {CommandKind::GuildContributionReset,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 4}}}}},
+      {"users/m_{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"provisions_contribution", 20}}}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}", "m_{user}"}}}},
+      {"guilds/o_{user}", {{"members", docdb::List{"m_{user}"}}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildContributionReset>("g_" + id, std::vector<std::string>{"m_" + id});
+     },
+     [](const std::string& id) {
+         return std::make_shared<const GuildContributionReset>("o_" + id, std::vector<std::string>{"m_" + id});
+     },
+     guild_refusal::kNotInGuild, "guild_data.provisions_contribution", 0, "users/m_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A roll's price buys its egg once; ten the tokens do not cover are refused.
+    {CommandKind::GachaRoll, {{"users/{user}", {{"level", 10}, {"token", 100}, {"gold", 0}}}},
+     [](const std::string& id) { return std::make_shared<const GachaRoll>(id, 1, GoldPool(250), 1); },
+     [](const std::string& id) { return std::make_shared<const GachaRoll>(id, 10, GoldPool(250), 1); }, GachaRoll::kInsufficient,
+     "gold", 250},
+    // The day's wish grants once; a table with nothing to draw keeps it.
+    {CommandKind::WishingTreeWish, {{"users/{user}", {{"gold", 0}, {"metadata", docdb::Map{{"wishing_tree", 1}}}}}},
+     [](const std::string& id) { return std::make_shared<const WishingTreeWish>(id, GoldPool(500), 1); },
+     [](const std::string& id) { return std::make_shared<const WishingTreeWish>(id, GachaTerms{}, 1); },
+     "Invalid probability distribution.", "gold", 500},
+    // A co-leader posts a member once (the post is held after); an empty post has no one to relieve.
+    {CommandKind::GuildDefenderPost,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 3}}}}},
+      {"users/m_{user}", {{"guild", "g_{user}"}, {"name", "Aki"}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}", "m_{user}"}}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildDefenderPost>(GuildDefenderPost::Op::Assign, "g_" + id, 0, "m_" + id, kNoon);
+     },
+     [](const std::string& id) {
+         return std::make_shared<const GuildDefenderPost>(GuildDefenderPost::Op::Relieve, "g_" + id, 1, "m_" + id, kNoon);
+     },
+     guild_refusal::kPostEmpty, "defender_player_0.stamina", 100, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // The fight's price is paid once from 200 provisions; another guild's camp is not the member's.
+    {CommandKind::GuildBanditFight,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"provisions", 200}}}}},
+      {"guilds/g_{user}",
+       {{"members", docdb::List{"{user}"}},
+        {"bandits", docdb::Map{{"stamina", 40}, {"date_expired", At(kNoon + std::chrono::hours(5))}}}}},
+      {"guilds/o_{user}", {{"members", docdb::List{}}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildBanditFight>(GuildBanditFight::Op::Start, "g_" + id, kNoon);
+     },
+     [](const std::string& id) {
+         return std::make_shared<const GuildBanditFight>(GuildBanditFight::Op::Start, "o_" + id, kNoon);
+     },
+     guild_refusal::kNotInGuild, "guild_data.provisions", 0, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // The last onigiri finds a village once; nothing is extorted before a search.
+    {CommandKind::GuildVillage,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"onigiri", 1}}}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}"}}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildVillage>(GuildVillage::Op::Search, "g_" + id, "Stonebrook Village");
+     },
+     [](const std::string& id) { return std::make_shared<const GuildVillage>(GuildVillage::Op::Extort, "g_" + id, "", 40); },
+     guild_refusal::kNoVillage, "guild_data.onigiri", 0, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
     // The last roll of the day is spent once, whatever the prize; an entry not on the wheel
     // is refused.
     {CommandKind::RewardRoll, {{"users/{user}", {{"token", 0}, {"metadata", docdb::Map{{"reward_rolls", 1}}}}}},
@@ -1012,7 +1154,11 @@ bool SameForCaller(const Command& command, const std::string& userId, const std:
 
 class CommandWireTest : public CommandWorld {
 public:
-    CommandWireTest() { GameFeatures::RegisterCommandWire(); }
+    // The server's reward tables are the cases' own, so its draws grant what the cases expect.
+    CommandWireTest() {
+        GameFeatures::RegisterCommandWire();
+        InstallGachaCommandTables({{GachaRoll::kPoolId, GoldPool(250)}, {WishingTreeWish::kPoolId, GoldPool(500)}});
+    }
 
     std::vector<docdb::Snapshot> Read(const Command& command) {
         std::vector<docdb::Snapshot> read;
@@ -1096,6 +1242,9 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::GuildDonation, "amount", docdb::Value(0), "out of range"},
         {CommandKind::GuildOnigiri, "op", docdb::Value("steal"), "names no onigiri change"},
         {CommandKind::GuildActivityClear, "seen", docdb::Value(150), "out of range"},
+        {CommandKind::GuildWarSettle, "defeated", docdb::Value(docdb::List{"d1", "d2", "d3", "d4"}), "too long"},
+        {CommandKind::GuildWarSettle, "defeated", docdb::Value(docdb::List{docdb::Value(7)}), "holds no defender id"},
+        {CommandKind::GuildWarAttack, "target", std::nullopt, "is missing"},
         {CommandKind::OfflinePvpWin, "day", docdb::Value(kTowerDay - 1), "out of range"},
         {CommandKind::Mailbox, "mail", docdb::Value(docdb::Map{{"title", "Hi"}, {"body", "Gift"}, {"item", "gold:9999"}}),
          "more than a title and a body"},
@@ -1106,10 +1255,18 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::TowerFloor, "floors", docdb::Value(2), "out of range"},
         {CommandKind::GuildCounter, "amount", docdb::Value(5), "out of range"},
         {CommandKind::GuildDefenderDrain, "drain", docdb::Value(8), "out of range"},
+        {CommandKind::GuildDefenderPost, "post", docdb::Value(3), "out of range"},
+        {CommandKind::GuildDefenderPost, "op", docdb::Value("steal"), "names no post change"},
+        {CommandKind::GuildBanditFight, "op", docdb::Value("win"), "names no bandit fight step"},
+        {CommandKind::GuildVillage, "op", docdb::Value("loot"), "names no village step"},
+        {CommandKind::GuildVillage, "name", docdb::Value(std::string(41, 'a')), "too long"},
         {CommandKind::GuildPosition, "position", docdb::Value(5), "out of range"},
         {CommandKind::GuildEdit, "fields", docdb::Value(docdb::Map{{"settlements", docdb::Map{{"ramen", 9}}}}), "raises a settlement"},
         {CommandKind::GuildJoin, "guild", docdb::Value("g/1"), "names no document"},
         {CommandKind::GuildKick, "when", At(late), "not the server's time"},
+        {CommandKind::GuildDefenderAssign, "when", At(late), "not the server's time"},
+        {CommandKind::GuildContributionReset, "members", docdb::Value(docdb::List{docdb::Value(1)}), "names no document"},
+        {CommandKind::GuildContributionReset, "members", docdb::Value(docdb::List(16, docdb::Value("user_M"))), "too long"},
         {CommandKind::ExpeditionStart, "now", At(kNoon - CommandWire::kClockSkew - std::chrono::minutes(1)), "not the server's time"},
         {CommandKind::ExamPromotion, "exam", docdb::Value(static_cast<int>(NinjaRank::Genin)), "out of range"},
         {CommandKind::ExamPromotion, "exam", docdb::Value(9), "out of range"},
@@ -1126,6 +1283,8 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::ExpeditionClaim, "run", docdb::Value("2026-12-31"), "not a time"},
         {CommandKind::ExpeditionClaim, "add", docdb::Value(docdb::Map{{"tp", 5}}), "which no card grants"},
         {CommandKind::ExpeditionClaim, "add", docdb::Value(docdb::Map{{"gold", -5}}), "out of range"},
+        {CommandKind::GachaRoll, "count", docdb::Value(5), "out of range"},
+        {CommandKind::GachaRoll, "count", docdb::Value(11), "out of range"},
     };
     const std::string userId = "user_Wire";
     for (const auto& row : rows) {

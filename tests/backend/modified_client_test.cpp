@@ -31,6 +31,9 @@ constexpr const char* kBobUser = "user_BobBobBob01";
 constexpr const char* kRoom = "room_AkiBob01";
 constexpr const char* kAkiGuild = "guild_AkiGuild0001";
 constexpr const char* kBobGuild = "guild_BobGuild0001";
+constexpr const char* kBobGate = "guild_BobGate00001";
+constexpr const char* kBobGuard = "user_BobGuard0001";
+constexpr const char* kBobChief = "user_BobChief0001";
 constexpr const char* kDevice = "0123456789abcdef0123456789abcdef";
 constexpr const char* kAkiPassword = "akis-own-password-7";
 
@@ -77,6 +80,11 @@ docdb::Document Promotion() {
 // A donation to Aki's guild now, as the server's clock has it.
 docdb::Document Donation(int amount) {
     return {{"guild", kAkiGuild}, {"amount", amount}, {"when", docdb::Timestamp::Now()}};
+}
+// Aki's second character's won battle against the enlisted guild whose defender it met.
+docdb::Document WarSettlement() {
+    return {{"attack", "attack_AkiBattle"}, {"guild", "g_Home"}, {"target", "g_WarFoe"}, {"won", true},
+            {"defeated", docdb::List{"user_WarFoeDefender"}}};
 }
 docdb::Document StarReward(int index) { return {{"source", "star_reward"}, {"grade", "D"}, {"index", index}}; }
 
@@ -166,6 +174,15 @@ std::vector<Attempt> Attempts() {
           Run("raid_settlement", Settlement("battle2", 5000), kRefused)},
          {"raids/" + std::string(kLiveRaid), "raids/" + std::string(kLiveRaid) + "/leaderboard/" + kAkiUser}},
 
+        {"a gacha roll without the price",
+         {Hello(kCai, kCaiUser), Run("gacha_roll", {{"count", 1}}, kRefused), Run("gacha_roll", {{"count", 3}}, kRefused)},
+         {UserPath(kCaiUser)}},
+        {"a gacha roll or a wish with a reward not in the catalogue",
+         {Hello(kAki, kAkiUser),
+          Run("gacha_roll", {{"count", 1}, {"reward", docdb::Map{{"kind", "Weapon"}, {"id", 999}}}}, kRefused),
+          Run("wishing_tree_wish", {{"entry", 99}}, kRefused)},
+         {aki}},
+
         // ---- a reward twice ----
         {"a tower season reward claimed twice",
          {Hello(kAki, kAkiUser), Run("tower_claim", {{"tower", kOpenSeason}}, kAccepted),
@@ -203,7 +220,11 @@ std::vector<Attempt> Attempts() {
          {Hello(kAki, kAkiAlt), Run("purchase", StarReward(1), kAccepted), Run("purchase", StarReward(1), kRefused)},
          {alt}},
 
-        {"an exam's promotion claimed twice",
+        {"a wish twice a day",
+         {Hello(kAki, kAkiUser), Run("wishing_tree_wish", {}, kAccepted), Run("wishing_tree_wish", {}, kRefused)},
+         {aki}},
+
+                {"an exam's promotion claimed twice",
          {Hello(kAki, kAkiUser), Run("exam_promotion", Promotion(), kAccepted), Run("exam_promotion", Promotion(), kRefused)},
          {aki}},
 
@@ -247,10 +268,61 @@ std::vector<Attempt> Attempts() {
           Run("guild_counter", {{"guild", kAkiGuild}, {"field", "provisions"}, {"amount", -50}}, kRefused),
           Run("guild_counter", {{"guild", kAkiGuild}, {"field", "warfund"}, {"amount", -50}}, kRefused)},
          {akiGuild}},
+        {"a kick and a promotion without the right",
+         {Hello(kAki, kAkiAlt),
+          Run("guild_kick", {{"guild", "g_Home"}, {"member", kBobUser}, {"when", docdb::Timestamp::Now()}}, kRefused),
+          Run("guild_position", {{"member", kBobUser}, {"position", 0}}, kRefused),
+          Run("guild_position", {{"member", kAkiAlt}, {"position", 3}}, kRefused)},
+         {UserPath(kBobUser), UserPath(kAkiAlt), "guilds/g_Home"}},
+        {"a defender assigned without the right",
+         {Hello(kAki, kAkiAlt),
+          Run("guild_defender_assign", {{"guild", "g_Home"}, {"member", kAkiAlt}, {"when", docdb::Timestamp::Now()}}, kRefused)},
+         {"guilds/g_Home"}},
+        {"a second defender on a post",
+         {Hello(kBob, kBobChief),
+          Run("guild_defender_assign", {{"guild", kBobGate}, {"member", kBobGuard}, {"when", docdb::Timestamp::Now()}}, kAccepted),
+          Run("guild_defender_assign", {{"guild", kBobGate}, {"member", kBobChief}, {"when", docdb::Timestamp::Now()}}, kRefused)},
+         {"guilds/" + std::string(kBobGate)}},
         {"a clearing of another guild's log",
          {Hello(kAki, kAkiUser),
           Run("guild_activity_clear", {{"guild", kBobGuild}, {"seen", 151}, {"newest", "line"}}, kRefused)},
          {bobGuild}},
+        {"a map search without onigiri, and village payouts without a village",
+         {Hello(kAki, kAkiUser),
+          Run("guild_village", {{"op", "search"}, {"guild", kAkiGuild}, {"name", "Stonebrook Village"}}, kRefused),
+          Run("guild_village", {{"op", "raid_won"}, {"guild", kAkiGuild}}, kRefused),
+          Run("guild_village", {{"op", "extort"}, {"guild", kAkiGuild}, {"amount", 9999}}, kRefused)},
+         {aki}},
+        {"a bandit victory without a paid fight, and a fight with no camp",
+         {Hello(kAki, kAkiUser), Run("guild_bandit_fight", {{"op", "victory"}, {"guild", kAkiGuild}}, kRefused),
+          Run("guild_bandit_fight", {{"op", "start"}, {"guild", kAkiGuild}}, kRefused)},
+         {aki, akiGuild}},
+        {"a posting into a held post, a relief before its lock ends, and a plain write of a post",
+         {Hello(kBob, kBobUser),
+          Run("guild_defender_post", {{"op", "assign"}, {"guild", kBobGuild}, {"post", 0}, {"member", kBobUser}}, kRefused),
+          Run("guild_defender_post", {{"op", "relieve"}, {"guild", kBobGuild}, {"post", 0}, {"member", kBobUser}}, kRefused),
+          Write(WriteKind::Merge, bobGuild, {{"defender_player_1", docdb::Map{{"user_id", kBobUser}, {"stamina", 100}}}}, kDenied)},
+         {bobGuild}},
+        {"a posting by a plain member",
+         {Hello(kAki, kAkiUser),
+          Run("guild_defender_post", {{"op", "assign"}, {"guild", kAkiGuild}, {"post", 1}, {"member", kAkiUser}}, kRefused)},
+         {akiGuild}},
+
+        // ---- the guild war ----
+        {"an attack before the war window opens",
+         {Hello(kAki, kAkiAlt), Run("guild_war_attack", {{"attack", "attack_AkiEarly"}, {"guild", "g_Home"}, {"target", "g_WarFoe"}}, kRefused)},
+         {alt, "guilds/g_Home", "guilds/g_WarFoe"}},
+        {"an attack by a guild that is not enlisted",
+         {Hello(kAki, kAkiUser), Run("guild_war_attack", {{"attack", "attack_AkiLone"}, {"guild", kAkiGuild}, {"target", "g_WarFoe"}}, kRefused)},
+         {aki, akiGuild, "guilds/g_WarFoe"}},
+        {"a war battle settled twice",
+         {Hello(kAki, kAkiAlt), Run("guild_war_settle", WarSettlement(), kAccepted), Run("guild_war_settle", WarSettlement(), kRefused)},
+         {alt, "guilds/g_Home", "guilds/g_WarFoe"}},
+        {"war points over the bound",
+         {Hello(kAki, kAkiAlt), Run("guild_war_points", {{"guild", "g_Home"}, {"season", 7}, {"amount", 100000}}, kRefused),
+          Run("guild_war_settle", {{"attack", "attack_AkiOpen"}, {"guild", "g_Home"}, {"target", "g_WarFoe"}, {"won", true},
+                                   {"defeated", docdb::List{"user_Nobody"}}}, kRefused)},
+         {alt, "guilds/g_Home", "guilds/g_WarFoe"}},
 
         // ---- guilds ----
         {"a join of a full guild",
@@ -304,8 +376,8 @@ protected:
         docdb::Store& db = server->db();
         ASSERT_TRUE(server->SeedAccount(kAki, {kAkiUser, kAkiAlt}, akiPasswordHash).ok());
         ASSERT_TRUE(server->SeedAccount(kCai, {kCaiUser}).ok());
-        ASSERT_TRUE(server->SeedAccount(kBob, {kBobUser}).ok());
-        for (const char* user : {kAkiUser, kAkiAlt, kCaiUser, kBobUser}) {
+        ASSERT_TRUE(server->SeedAccount(kBob, {kBobUser, kBobChief}).ok());
+        for (const char* user : {kAkiUser, kAkiAlt, kCaiUser, kBobUser, kBobChief}) {
             ASSERT_TRUE(db.Set(UserPath(user), {{"name", user}, {"device_id", kDevice}, {"gold", 500}, {"token", 50}}).ok());
         }
         // Aki is a member of a guild with 1000 given today; Bob leads another, whose log is full.
@@ -317,7 +389,9 @@ protected:
                         .ok());
         ASSERT_TRUE(db.Merge(UserPath(kBobUser), {{"guild", kBobGuild}, {"guild_data", docdb::Map{{"position", 4}}}}).ok());
         ASSERT_TRUE(db.Set(std::string("guilds/") + kBobGuild,
-                           {{"members", docdb::List{kBobUser}}, {"z_activities", docdb::List(151, docdb::Value("line"))}})
+                           {{"members", docdb::List{kBobUser}}, {"z_activities", docdb::List(151, docdb::Value("line"))},
+                            {"defender_player_0", docdb::Map{{"user_id", kBobUser}, {"stamina", 100},
+                                                             {"last_assigned", docdb::Timestamp::Now()}}}})
                         .ok());
         // Bob's guilds: one full, one private; Aki's second character is a plain member of a third.
         ASSERT_TRUE(db.Set("guilds/g_Full", {{"name", "Full"}, {"max_members", 1}, {"members", docdb::List{kBobUser}}}).ok());
@@ -329,10 +403,39 @@ protected:
                                              {"max_members", 15}, {"members", docdb::List{kBobUser, kAkiAlt}}})
                         .ok());
         ASSERT_TRUE(db.Merge(UserPath(kAkiAlt), {{"guild", "g_Home"}, {"guild_data", docdb::Map{{"position", 0}}}}).ok());
+        // Season 7's war opens in an hour; Aki's second character's guild and another are
+        // enlisted, with one battle of the second character's open and one still unsettled.
+        const auto hour = std::chrono::hours(1);
+        ASSERT_TRUE(db.Merge("system/config", {{"guild_season", 7},
+                                               {"guild_war_begins", docdb::Timestamp::FromDateTime(docdb::Timestamp::Now().ToDateTime() + hour)},
+                                               {"guild_war_ends", docdb::Timestamp::FromDateTime(docdb::Timestamp::Now().ToDateTime() + 3 * hour)}})
+                        .ok());
+        ASSERT_TRUE(db.Merge(UserPath(kAkiAlt), {{"guild_data", docdb::Map{{"provisions", 5000}}}}).ok());
+        ASSERT_TRUE(db.Merge("guilds/g_Home", {{"war_season", 7}, {"points", 0}}).ok());
+        ASSERT_TRUE(db.Set("guilds/g_WarFoe", {{"name", "Foe"}, {"war_season", 7}, {"points", 0}, {"members", docdb::List{kBobUser}},
+                                               {"defender_player_0", docdb::Map{{"user_id", "user_WarFoeDefender"}, {"stamina", 20}}}})
+                        .ok());
+        for (const char* attack : {"attack_AkiBattle", "attack_AkiOpen"}) {
+            ASSERT_TRUE(db.Set(std::string("guild_war_attacks/") + attack,
+                               {{"attacker", kAkiAlt}, {"guild", "g_Home"}, {"target", "g_WarFoe"}, {"season", 7}, {"settled", false},
+                                {"win", 550}, {"fall", 55},
+                                {"posts", docdb::List{docdb::Map{{"post", 0}, {"user_id", "user_WarFoeDefender"}, {"drain", 5}}}}})
+                            .ok());
+        }
+        // Bob's gate: two posts held, one free, and a guard of his guild waiting for it.
+        ASSERT_TRUE(db.Set(std::string("guilds/") + kBobGate,
+                           {{"members", docdb::List{kBobChief, kBobGuard}}, {"provisions", 30000},
+                            {"defender_player_0", docdb::Map{{"user_id", "user_PostedOne01"}, {"stamina", 100}}},
+                            {"defender_player_1", docdb::Map{{"user_id", "user_PostedTwo01"}, {"stamina", 100}}}})
+                        .ok());
+        ASSERT_TRUE(db.Merge(UserPath(kBobChief), {{"guild", kBobGate}, {"guild_data", docdb::Map{{"position", 3}}}}).ok());
+        ASSERT_TRUE(db.Set(UserPath(kBobGuard), {{"name", "Guard"}, {"guild", kBobGate}, {"guild_data", docdb::Map{{"position", 0}}}}).ok());
         // A level 40 jounin of no guild: only the tokens keep it from founding one, and only the
         // guild's own state from joining one.
         ASSERT_TRUE(db.Merge(UserPath(kCaiUser), {{"level", 40}, {"rank", "Jounin"}}).ok());
         ASSERT_TRUE(db.Delete("guilds/guild_AkiNew").ok());
+        // Aki has the day's wish of the wishing tree.
+        ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"metadata", docdb::Map{{"wishing_tree", 1}}}}).ok());
         // Aki has played every stage of the chunin exam.
         ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"exam_chunin_stage", 5}}).ok());
         // Aki's second character has won every mission of grade D with three stars.

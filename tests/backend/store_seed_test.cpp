@@ -159,6 +159,17 @@ TEST_F(StoreSeedTest, AnUpdateSetsOnlyFieldsTheDocumentHolds) {
     EXPECT_EQ(IntAt("users/robot", "online_pvp.wins"), 12);
     EXPECT_EQ(IntAt("users/robot", "stats.ptsAgi"), 3);
     EXPECT_EQ(IntAt("users/robot", "stats.ptsCp"), 4);
+
+    // A document written "+path" may be new, with fields of its own written "+name".
+    const StoreSeed::Result made = StoreSeed::UpdateText(
+        *store, R"({"documents": {"+guilds/g_new": {"+points": 7}, "+users/robot": {"level": 46}}})");
+    ASSERT_TRUE(made.error.empty()) << made.error;
+    EXPECT_EQ(IntAt("guilds/g_new", "points"), 7);
+    EXPECT_EQ(IntAt("users/robot", "level"), 46);
+    EXPECT_EQ(IntAt("users/robot", "gold"), 10);
+    const StoreSeed::Result plainField = StoreSeed::UpdateText(*store, R"({"documents": {"+guilds/g_other": {"points": 7}}})");
+    EXPECT_NE(plainField.error.find("no field points"), std::string::npos) << plainField.error;
+    EXPECT_FALSE(store->Get("guilds/g_other").value.exists());
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ const RuleCase kRuleCases[] = {
     {"tp_shop/{item}", Read("tp_shop/t1"), Merge("tp_shop/t1", {{"price", 0}})},
     {"package_deals/{deal}", Read("package_deals/d1"), Merge("package_deals/d1", {{"price", 0}})},
     {"vouchers/voucher_list", Read("vouchers/voucher_list"), Merge("vouchers/voucher_list", {{"codes", docdb::List{}}})},
+    {"guild_war_attacks/{attack}", std::nullopt, Merge("guild_war_attacks/a1", {{"settled", false}})},
 };
 
 std::string_view PatternOf(const Request& r) {

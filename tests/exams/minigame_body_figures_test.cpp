@@ -180,7 +180,9 @@ TEST_F(BodyFiguresTest, ATimeOutReplaysTheSameRound) {
 TEST_F(BodyFiguresTest, FiguresSlideToAlternateDoors) {
     game->rounds = {{3, 3, 0.5f}, {3, 2, 0.5f}};
     Begin();
+    EXPECT_FALSE(game->slider->activeInHierarchy()) << "no blank figure stands in the lane before the first";
     ASSERT_TRUE(Until([this] { return game->sliding(); }, 6));
+    EXPECT_TRUE(game->slider->activeInHierarchy());
     std::vector<int> sides;
     for (int i = 0; i < 3; ++i) {
         Advance(0.52);
@@ -239,9 +241,9 @@ TEST_F(BodyFiguresTest, NewHeartsCostOneHundredFiftyTokensOnce) {
         if (!root) Make();
         SetBalance("token", c.balance);
         game->rounds = {{4, 2, 0.3f}};
-        game->LoseHeart();
-        game->LoseHeart();
         Begin();
+        game->LoseHeart();
+        game->LoseHeart();
         ASSERT_TRUE(UntilAnswering());
         Advance(15.1);
         ASSERT_TRUE(Until([this] { return PopupShown(); }, 3));
@@ -320,6 +322,18 @@ TEST_F(BodyFiguresTest, InterruptionsStillGiveOneResult) {
         Frames(2);
         EXPECT_EQ(results.size(), 1u);
     }
+}
+
+// Each showing is a fresh run: the hearts one run lost are back in the next.
+TEST_F(BodyFiguresTest, AShowingAfterHeartsWereLostStartsWithEveryHeart) {
+    Begin();
+    game->LoseHeart();
+    game->LoseHeart();
+    root->SetActive(false);
+    Frames(1);
+    root->SetActive(true);
+    EXPECT_EQ(game->HeartsLeft(), 3);
+    EXPECT_NE(root->FindDescendant("Heart1"), nullptr) << "the row names its hearts full again";
 }
 
 }  // namespace

@@ -11,35 +11,20 @@
 #include "engine/input.h"
 #include "engine/time.h"
 #include "exams/minigame_chakra_build_up.h"
-#include "game_world.h"
+#include "minigame_world.h"
 #include "layout_check.h"
 
 using namespace testing_support;
 
 namespace {
 
-class ChakraBuildUpTest : public GameWorld {
+class ChakraBuildUpTest : public MinigameWorld<CanvasMinigameChakraBuildUp> {
 protected:
-    ChakraBuildUpTest() : GameWorld(kServices | kWallet) {
-        Play();
-        SeedUserDocument();
-        InstallCatalogues();
-        if (!content::Templates::Find(CanvasMinigameChakraBuildUp::kTemplate)) {
-            CanvasMinigameChakraBuildUp::RegisterTemplate();
-        }
-        holder = engine::GameObject::Create("ExamWindow");
-        root = Make(results);
-        game = root->GetComponent<CanvasMinigameChakraBuildUp>();
-    }
-    ~ChakraBuildUpTest() override { engine::Time::setTimeScale(1); }
+    ChakraBuildUpTest() : MinigameWorld(7) { Short(MakeWatched()); }
 
-    engine::GameObject* Make(std::vector<bool>& into) {
-        engine::GameObject* made = content::Instantiate(CanvasMinigameChakraBuildUp::kTemplate, holder);
-        auto* minigame = made->GetComponent<CanvasMinigameChakraBuildUp>();
-        minigame->random = &random;
+    static CanvasMinigameChakraBuildUp* Short(CanvasMinigameChakraBuildUp* minigame) {
         minigame->stages = {{50, 10, 4}, {34, 10, 6}};
-        minigame->OnFinish = [&into](bool passed) { into.push_back(passed); };
-        return made;
+        return minigame;
     }
     // Shown as the exam screen shows it, then started; playing once the countdown is over.
     void Begin(CanvasMinigameChakraBuildUp* which = nullptr) {
@@ -59,16 +44,7 @@ protected:
     std::string Banner() const {
         return Shown(game->stageChangePopUp) ? game->stageChangePopUpText->text : std::string();
     }
-    void ExpectOneResult(bool passed) {
-        Advance(30);
-        EXPECT_EQ(results, std::vector<bool>{passed});
-    }
-
-    engine::Random random{7};
-    engine::GameObject* holder = nullptr;
-    engine::GameObject* root = nullptr;
-    CanvasMinigameChakraBuildUp* game = nullptr;
-    std::vector<bool> results;
+    void ExpectOneResult(bool passed) { MinigameWorld::ExpectOneResult(passed, 30); }
 };
 
 // Every scatter: one red, the rest blue or orange, each on a cell of its own, named as the
@@ -227,8 +203,8 @@ TEST_F(ChakraBuildUpTest, TheSpaceKeyScattersOnlyInPlay) {
 // A tap reaches only the screen whose cell it was: not an earlier screen, nor one destroyed.
 TEST_F(ChakraBuildUpTest, TapsReachOnlyTheScreenThatPlacedTheMagatama) {
     std::vector<bool> laterResults;
-    engine::GameObject* laterRoot = Make(laterResults);
-    auto* later = laterRoot->GetComponent<CanvasMinigameChakraBuildUp>();
+    CanvasMinigameChakraBuildUp* later = Short(Make(laterResults));
+    engine::GameObject* laterRoot = later->gameObject();
     Begin(game);
     Begin(later);
     ASSERT_TRUE(Tap(game->RedOne()));
@@ -338,10 +314,7 @@ TEST_F(ChakraBuildUpTest, InterruptionsStillGiveOneResult) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         results.clear();
-        if (!root) {
-            root = Make(results);
-            game = root->GetComponent<CanvasMinigameChakraBuildUp>();
-        }
+        if (!root) MakeWatched();
         game->stages = {{50, 3, 4}};
         Begin();
         switch (c.stop) {

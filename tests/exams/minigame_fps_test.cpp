@@ -154,6 +154,20 @@ TEST_F(MinigameFpsTest, PausingGivingUpAndALastHeartAtTheClearEachReportOnce) {
     giveUp->Click();
     world.Advance(10);
     EXPECT_EQ(results, std::vector<bool>{false});
+
+    // Given up in the break after a clear, the praise goes with the run.
+    results.clear();
+    root->SetActive(false);
+    game->Show();
+    game->Begin();
+    ASSERT_TRUE(world.Until([&] {
+        TapNormals();
+        return game->wellDone->activeSelf();
+    }, 60));
+    giveUp->Click();
+    world.Advance(5);
+    EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_FALSE(game->wellDone->activeSelf());
 }
 
 }  // namespace

@@ -9,27 +9,18 @@
 #include "engine/time.h"
 #include "exams/minigame_fruit_ninja.h"
 #include "fruit_slicing_player.h"
-#include "game_world.h"
+#include "minigame_world.h"
 
 using namespace testing_support;
 
 namespace {
 
-class FruitSlicingTest : public GameWorld {
+class FruitSlicingTest : public MinigameWorld<MinigameFruitNinja> {
 protected:
-    FruitSlicingTest() : GameWorld(kServices | kWallet) {
-        Play();
-        SeedUserDocument();
-        InstallCatalogues();
-        if (!content::Templates::Find(MinigameFruitNinja::kTemplate)) MinigameFruitNinja::RegisterTemplate();
-        holder = engine::GameObject::Create("ExamWindow");
-        root = content::Instantiate(MinigameFruitNinja::kTemplate, holder);
-        game = root->GetComponent<MinigameFruitNinja>();
-        game->random = &random;
+    FruitSlicingTest() : MinigameWorld(7) {
+        MakeWatched();
         game->stages = {{3, 0.4f, 0.7f, 0}, {3, 0.4f, 0.7f, 0.3f}};
-        game->OnFinish = [this](bool passed) { results.push_back(passed); };
     }
-    ~FruitSlicingTest() override { engine::Time::setTimeScale(1); }
 
     // Shown as the exam screen shows it, then started.
     void Begin(std::uint64_t seed = 7) {
@@ -48,17 +39,6 @@ protected:
         return player.PlayUntil([this] { return !results.empty() || Popup() == MinigameFruitNinja::kRestoreQuestion; },
                                 seconds);
     }
-    // No second result comes, whatever the clock does next.
-    void ExpectOneResult(bool passed) {
-        Advance(12);
-        EXPECT_EQ(results, std::vector<bool>{passed});
-    }
-
-    engine::Random random{7};
-    engine::GameObject* holder = nullptr;
-    engine::GameObject* root = nullptr;
-    MinigameFruitNinja* game = nullptr;
-    std::vector<bool> results;
 };
 
 TEST_F(FruitSlicingTest, ScriptedPlayersPassOrFailWithOneResult) {

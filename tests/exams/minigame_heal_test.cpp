@@ -12,27 +12,19 @@
 #include "engine/time.h"
 #include "exams/minigame_heal.h"
 #include "exams/minigame_hearts.h"
-#include "game_world.h"
+#include "minigame_world.h"
 
 using namespace testing_support;
 
 namespace {
 
-class HealingTest : public GameWorld {
+class HealingTest : public MinigameWorld<MinigameHeal> {
 protected:
-    HealingTest() {
-        if (!content::Templates::Find(MinigameHeal::kTemplate)) MinigameHeal::RegisterTemplate();
-        holder = engine::GameObject::Create("ExamWindow");
-        root = content::Instantiate(MinigameHeal::kTemplate, holder);
-        game = root->GetComponent<MinigameHeal>();
-        game->random = &random;
+    HealingTest() : MinigameWorld(5, 0) {
+        MakeWatched();
         game->stageConfigs = {{2, 2, 3, 0.5f, 0.8f, 0}, {2, 3, 3, 0.5f, 0.8f, 0.5f}, {3, 3, 3, 0.4f, 0.6f, 1}};
-        game->OnFinish = [this](bool passed) { results.push_back(passed); };
     }
-    ~HealingTest() override {
-        engine::Time::setTimeScale(1);
-        engine::FrameRate::Reset();
-    }
+    ~HealingTest() override { engine::FrameRate::Reset(); }
 
     void Begin(std::uint64_t seed = 5) {
         random.Seed(seed);
@@ -76,16 +68,6 @@ protected:
         return done();
     }
     int Hearts() const { return minigame_hearts::CountFull(game->life); }
-    void ExpectOneResult(bool passed) {
-        Advance(12);
-        EXPECT_EQ(results, std::vector<bool>{passed});
-    }
-
-    engine::Random random{5};
-    engine::GameObject* holder = nullptr;
-    engine::GameObject* root = nullptr;
-    MinigameHeal* game = nullptr;
-    std::vector<bool> results;
 };
 
 TEST_F(HealingTest, ScriptedPlayersPassOrFailWithOneResult) {
@@ -262,12 +244,7 @@ TEST_F(HealingTest, PausingLeavingAndGivingUpEachReportOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         results.clear();
-        if (!root) {
-            root = content::Instantiate(MinigameHeal::kTemplate, holder);
-            game = root->GetComponent<MinigameHeal>();
-            game->random = &random;
-            game->OnFinish = [this](bool passed) { results.push_back(passed); };
-        }
+        if (!root) MakeWatched();
         game->stageConfigs = {{2, 2, 3, 0.3f, 0.3f, 1}};
         root->SetActive(false);
         Begin(8);

@@ -124,6 +124,9 @@ TEST_F(WeaponSelectionTest, BoxesArePlacedShuffledAndOpened) {
     Box* wrong = Unlisted();
     ASSERT_TRUE(wrong->button->Click());
     EXPECT_EQ(game->HeartsLeft(), 2);
+    EXPECT_TRUE(Shown(wrong->wrong));
+    EXPECT_FALSE(ui::ShownDisabled(wrong->wrong)) << "the mark of an opened box reads as a mark, not as a switched-off control";
+    EXPECT_FALSE(ui::ShownDisabled(wrong->weapon->gameObject()));
     EXPECT_FALSE(wrong->button->Click());
     EXPECT_EQ(game->HeartsLeft(), 2);
     OpenListed();
@@ -297,6 +300,16 @@ TEST_F(WeaponSelectionTest, InterruptionsStillGiveOneResult) {
         Frames(2);
         EXPECT_EQ(results.size(), 1u);
     }
+}
+
+// Each showing is a fresh run: the hearts one run lost are back in the next.
+TEST_F(WeaponSelectionTest, AShowingAfterHeartsWereLostStartsWithEveryHeart) {
+    Begin();
+    game->LoseHeart();
+    holder->SetActive(false);
+    Frames(1);
+    holder->SetActive(true);
+    EXPECT_EQ(game->HeartsLeft(), 3);
 }
 
 }  // namespace

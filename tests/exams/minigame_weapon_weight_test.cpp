@@ -12,26 +12,15 @@
 #include "engine/time.h"
 #include "exams/minigame_hearts.h"
 #include "exams/minigame_weapon_weight.h"
-#include "game_world.h"
+#include "minigame_world.h"
 
 using namespace testing_support;
 
 namespace {
 
-class WeaponWeightTest : public GameWorld {
+class WeaponWeightTest : public MinigameWorld<CanvasMinigameWeaponWeight> {
 protected:
-    WeaponWeightTest() : GameWorld(kServices | kWallet) {
-        Play();
-        SeedUserDocument();
-        InstallCatalogues();
-        if (!content::Templates::Find(CanvasMinigameWeaponWeight::kTemplate)) CanvasMinigameWeaponWeight::RegisterTemplate();
-        holder = engine::GameObject::Create("ExamWindow");
-        root = content::Instantiate(CanvasMinigameWeaponWeight::kTemplate, holder);
-        game = root->GetComponent<CanvasMinigameWeaponWeight>();
-        game->random = &random;
-        game->OnFinish = [this](bool passed) { results.push_back(passed); };
-    }
-    ~WeaponWeightTest() override { engine::Time::setTimeScale(1); }
+    WeaponWeightTest() : MinigameWorld(7) { MakeWatched(); }
 
     void Begin(std::uint64_t seed = 7) {
         random.Seed(seed);
@@ -59,16 +48,6 @@ protected:
         for (const WeaponWeightEntry& entry : game->weaponEntries) out.push_back(entry.icon + "=" + std::to_string(entry.weight));
         return out;
     }
-    void ExpectOneResult(bool passed) {
-        Advance(12);
-        EXPECT_EQ(results, std::vector<bool>{passed});
-    }
-
-    engine::Random random{7};
-    engine::GameObject* holder = nullptr;
-    engine::GameObject* root = nullptr;
-    CanvasMinigameWeaponWeight* game = nullptr;
-    std::vector<bool> results;
 };
 
 TEST_F(WeaponWeightTest, PlatesGrowWithTheRoundAndStage) {

@@ -9,6 +9,7 @@
 
 #include "backend/password_hash.h"
 #include "game_world.h"
+#include "guild/guild_action_rights.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_store_names.h"
@@ -23,6 +24,8 @@ using docdb::Map;
 using P = GuildPosition;
 
 constexpr const char* kActor = "user_Actor";
+
+docdb::Timestamp::DateTime kNoonish() { return docdb::Timestamp::FromEpochMillis(1767182400000).ToDateTime(); }
 
 Document Member(const std::string& guild, P position) {
     return {{"guild", guild}, {"guild_data", Map{{"position", static_cast<int>(position)}, {"crystal", 4}}}};
@@ -52,8 +55,8 @@ protected:
     }
 };
 
-// The rule by the actor's stored position: only the leader and co-leaders change positions;
-// a co-leader only among the positions below co-leader; nobody reaches into another guild.
+// The rule by the actor's stored position: only the leader changes positions, to any but the
+// lead, and never the leader's own; nobody reaches into another guild.
 TEST_F(GuildOperationsTest, PositionChangesFollowTheActorsStoredPosition) {
     const struct {
         const char* name;
@@ -65,15 +68,13 @@ TEST_F(GuildOperationsTest, PositionChangesFollowTheActorsStoredPosition) {
     } cases[] = {
         {"leader promotes to co-leader", P::Leader, P::Member, 3, "g1", nullptr},
         {"leader demotes a co-leader", P::Leader, P::CoLeader, 0, "g1", nullptr},
-        {"leader hands over the lead", P::Leader, P::CoLeader, 4, "g1", nullptr},
-        {"co-leader makes an elder", P::CoLeader, P::Elite, 2, "g1", nullptr},
-        {"co-leader demotes an elder", P::CoLeader, P::Elder, 0, "g1", nullptr},
-        {"co-leader makes a co-leader", P::CoLeader, P::Elder, 3, "g1", guild_refusal::kLeaderOnly},
-        {"co-leader demotes a co-leader", P::CoLeader, P::CoLeader, 2, "g1", guild_refusal::kLeaderOnly},
-        {"co-leader demotes the leader", P::CoLeader, P::Leader, 0, "g1", guild_refusal::kLeaderOnly},
-        {"elder", P::Elder, P::Member, 1, "g1", guild_refusal::kNoPositionRight},
-        {"elite", P::Elite, P::Member, 1, "g1", guild_refusal::kNoPositionRight},
-        {"member", P::Member, P::Member, 1, "g1", guild_refusal::kNoPositionRight},
+        {"leader makes an elite", P::Leader, P::Elder, 1, "g1", nullptr},
+        {"leader names a new leader", P::Leader, P::CoLeader, 4, "g1", guild_refusal::kNoNewLeader},
+        {"leader demotes a leader", P::Leader, P::Leader, 3, "g1", guild_refusal::kLeaderKeepsLead},
+        {"co-leader makes an elder", P::CoLeader, P::Elite, 2, "g1", guild_refusal::kOnlyLeader},
+        {"co-leader demotes the leader", P::CoLeader, P::Leader, 0, "g1", guild_refusal::kOnlyLeader},
+        {"elder", P::Elder, P::Member, 1, "g1", guild_refusal::kOnlyLeader},
+        {"member", P::Member, P::Member, 1, "g1", guild_refusal::kOnlyLeader},
         {"leader of another guild", P::Leader, P::Member, 1, "g2", guild_refusal::kNotYourGuild},
         {"no such position", P::Leader, P::Member, 5, "g1", guild_refusal::kNoSuchPosition},
         {"negative position", P::Leader, P::Member, -1, "g1", guild_refusal::kNoSuchPosition},
@@ -102,8 +103,11 @@ TEST_F(GuildOperationsTest, PositionChangesFollowTheActorsStoredPosition) {
 TEST_F(GuildOperationsTest, TheActorIsThePlayedCharacter) {
     ASSERT_TRUE(store->Set(std::string("users/") + kActor, Member("g1", P::Elder)).ok());
     ASSERT_TRUE(store->Set("users/user_Leader", Member("g1", P::Leader)).ok());
-    EXPECT_EQ(PostChecked(std::make_shared<const GuildPositionChange>(kActor, 4)).reason, guild_refusal::kNoPositionRight);
+    EXPECT_EQ(PostChecked(std::make_shared<const GuildPositionChange>(kActor, 3)).reason, guild_refusal::kOnlyLeader);
     EXPECT_EQ(IntAt(std::string("users/") + kActor, "guild_data.position"), 2);
+    ASSERT_TRUE(store->Set(std::string("users/") + kActor, Member("g1", P::Leader)).ok());
+    EXPECT_EQ(PostChecked(std::make_shared<const GuildPositionChange>(kActor, 0)).reason, guild_refusal::kLeaderKeepsLead);
+    EXPECT_EQ(IntAt(std::string("users/") + kActor, "guild_data.position"), 4);
 
     ASSERT_TRUE(store->Set(std::string("users/") + kActor, {{"name", "Aki"}}).ok());
     EXPECT_EQ(PostChecked(std::make_shared<const GuildPositionChange>("user_Leader", 0)).reason, guild_refusal::kNotInGuild);
@@ -283,9 +287,9 @@ TEST_F(GuildOperationsTest, LeavingKeepsTheGuildLed) {
     }
 }
 
-// Only the leader and co-leaders remove members; a co-leader only those below co-leader;
-// nobody removes the leader. A kick clears the member's record in the commit that takes them
-// off the list, and reaches a member whom only one of the two still places in the guild.
+// An elder or higher removes a plain member below them who holds no defender post. A kick
+// clears the member's record in the commit that takes them off the list, and reaches a member
+// whom only one of the two still places in the guild.
 TEST_F(GuildOperationsTest, KicksFollowTheActorsAndTheMembersPositions) {
     const struct {
         const char* name;
@@ -294,15 +298,21 @@ TEST_F(GuildOperationsTest, KicksFollowTheActorsAndTheMembersPositions) {
         const char* memberGuild;
         bool listed;
         const char* refusal;
+        bool posted = false;
     } cases[] = {
         {"leader removes a member", P::Leader, P::Member, "g1", true, nullptr},
-        {"leader removes a co-leader", P::Leader, P::CoLeader, "g1", true, nullptr},
-        {"co-leader removes an elder", P::CoLeader, P::Elder, "g1", true, nullptr},
-        {"co-leader removes a co-leader", P::CoLeader, P::CoLeader, "g1", true, guild_refusal::kKickAbove},
-        {"co-leader removes the leader", P::CoLeader, P::Leader, "g1", true, guild_refusal::kLeaderStays},
-        {"elder removes a member", P::Elder, P::Member, "g1", true, guild_refusal::kNoKickRight},
-        {"member removes a member", P::Member, P::Member, "g1", true, guild_refusal::kNoKickRight},
-        {"a record without its list entry", P::Leader, P::Elite, "g1", false, nullptr},
+        {"co-leader removes a member", P::CoLeader, P::Member, "g1", true, nullptr},
+        {"elder removes a member", P::Elder, P::Member, "g1", true, nullptr},
+        {"leader removes a co-leader", P::Leader, P::CoLeader, "g1", true, guild_refusal::kKickRanked},
+        {"co-leader removes an elder", P::CoLeader, P::Elder, "g1", true, guild_refusal::kKickRanked},
+        {"elder removes an elite", P::Elder, P::Elite, "g1", true, guild_refusal::kKickRanked},
+        {"elder removes an elder", P::Elder, P::Elder, "g1", true, guild_refusal::kKickPrivilege},
+        {"co-leader removes a co-leader", P::CoLeader, P::CoLeader, "g1", true, guild_refusal::kKickPrivilege},
+        {"co-leader removes the leader", P::CoLeader, P::Leader, "g1", true, guild_refusal::kKickPrivilege},
+        {"elite removes a member", P::Elite, P::Member, "g1", true, guild_refusal::kElderOrHigher},
+        {"member removes a member", P::Member, P::Member, "g1", true, guild_refusal::kElderOrHigher},
+        {"leader removes a defender", P::Leader, P::Member, "g1", true, guild_refusal::kKickDefender, true},
+        {"a record without its list entry", P::Leader, P::Member, "g1", false, nullptr},
         {"a list entry whose record moved on", P::Leader, P::Leader, "g2", true, nullptr},
         {"a player of another guild", P::Leader, P::Member, "g2", false, guild_refusal::kNotYourGuild},
     };
@@ -313,7 +323,10 @@ TEST_F(GuildOperationsTest, KicksFollowTheActorsAndTheMembersPositions) {
         ASSERT_TRUE(store->Set("users/user_M", Member(c.memberGuild, c.member)).ok());
         List members{kActor, "user_B"};
         if (c.listed) members.push_back("user_M");
-        ASSERT_TRUE(store->Set("guilds/g1", {{"members", members}}).ok());
+        Document guild{{"members", members}};
+        if (c.posted) guild["defender_player_1"] = Map{{"user_id", "user_M"}, {"stamina", 100}};
+        ASSERT_TRUE(store->Set("guilds/g1", guild).ok());
+        ASSERT_TRUE(store->Merge("users/user_M", {{"name", "Mo"}, {"guild_data", Map{{"provisions_contribution", 70}}}}).ok());
         const Document memberBefore = Fields("users/user_M");
         const Document guildBefore = Fields("guilds/g1");
         const CommandResult answer = PostChecked(std::make_shared<const GuildKick>("g1", "user_M", when));
@@ -333,8 +346,40 @@ TEST_F(GuildOperationsTest, KicksFollowTheActorsAndTheMembersPositions) {
         }
         EXPECT_EQ(docdb::FieldOrNull(member, "guild").ToText(), "");
         EXPECT_EQ(IntAt("users/user_M", "guild_data.position"), 0);
+        EXPECT_EQ(IntAt("users/user_M", "guild_data.provisions_contribution"), 0);
         EXPECT_EQ(docdb::FindPath(member, "guild_data.last_date_guild_leave")->ToDateTime(), when);
         EXPECT_EQ(IntAt("users/user_M", "guild_data.crystal"), 4) << "the rest of the record stays";
+    }
+}
+
+// A deleted character (no record, or one without a name) leaves only its id in the list; an
+// elder or higher takes it out, and nothing else is written.
+TEST_F(GuildOperationsTest, AnElderRemovesADeletedCharacterFromTheList) {
+    const struct {
+        const char* name;
+        P actor;
+        bool record;
+        const char* refusal;
+    } cases[] = {
+        {"elder, no record", P::Elder, false, nullptr},
+        {"leader, a record without a name", P::Leader, true, nullptr},
+        {"elite", P::Elite, false, guild_refusal::kElderOrHigher},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store->Set(std::string("users/") + kActor, Member("g1", c.actor)).ok());
+        ASSERT_TRUE(store->Delete("users/user_Gone").ok());
+        if (c.record) {
+            ASSERT_TRUE(store->Set("users/user_Gone", {{"level", 3}}).ok());
+        }
+        ASSERT_TRUE(store->Set("guilds/g1", {{"members", List{kActor, "user_Gone"}}}).ok());
+        const CommandResult answer = PostChecked(std::make_shared<const GuildKick>("g1", "user_Gone", kNoonish()));
+        const List expected = c.refusal ? List{kActor, "user_Gone"} : List{kActor};
+        EXPECT_EQ(answer.reason, c.refusal ? c.refusal : "");
+        EXPECT_EQ(docdb::FieldOrNull(Fields("guilds/g1"), "members"), docdb::Value(expected));
+        if (c.record) {
+            EXPECT_EQ(Fields("users/user_Gone"), (Document{{"level", 3}}));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // right, the announcement, and leaving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -241,10 +242,12 @@ TEST_F(GuildScreenTest, JoiningGoesThroughTheDetailsAndItsChecks) {
         EXPECT_EQ(Shown(screen->canvasGuildMenu), joined);
         if (joined) {
             EXPECT_TRUE(UntilReal([&] { return TextOf(root, "Menu/GuildName") == "Oak"; }, 10));
+            // The menu's own writes (its bandits) may log after the join on a loaded machine.
             EXPECT_TRUE(UntilReal([&] {
                 const docdb::Value lines = docdb::FieldOrNull(Fields("guilds/g_Oak"), "z_activities");
-                return lines.if_list() && !lines.if_list()->empty() &&
-                       lines.if_list()->back().ToText().find("joined the guild!") != std::string::npos;
+                return lines.if_list() && std::any_of(lines.if_list()->begin(), lines.if_list()->end(), [](const docdb::Value& line) {
+                           return line.ToText().find("joined the guild!") != std::string::npos;
+                       });
             }, 10));
         }
     }

@@ -302,14 +302,15 @@ TEST_F(GuildRulesTest, MemberRecordKeepsItsOtherFieldsAndTakesPositionsAsNumbers
     EXPECT_TRUE(Until([&] { return done == 2; }));
     GuildOperations::AddWarPoints(30, [&] { ++done; });
     EXPECT_TRUE(Until([&] { return done == 3; }));
-    GuildOperations::SetPosition("u1", 2, [&](const CommandResult& r) { done += r.status == CommandResult::Status::Done; });
+    ASSERT_TRUE(store->Set("users/u3", {{"name", "Mo"}, {"guild", "g1"}, {"guild_data", Map{{"position", 0}}}}).ok());
+    GuildOperations::SetPosition("u3", 2, [&](const CommandResult& r) { done += r.status == CommandResult::Status::Done; });
     EXPECT_TRUE(Until([&] { return done == 4; }));
     Settle();
     const Document user = Fields("users/u1");
     EXPECT_EQ(docdb::FindPath(user, "guild_data.dungeon_mine"), nullptr);
     EXPECT_EQ(docdb::FindPath(user, "guild_data.crystal")->ToInt32(), 4);
     EXPECT_EQ(docdb::FieldOrNull(user, "guild").ToText(), "g1");
-    EXPECT_EQ(GameUtility::IntToGuildPosition(docdb::FindPath(user, "guild_data.position")->ToInt32()),
+    EXPECT_EQ(GameUtility::IntToGuildPosition(docdb::FindPath(Fields("users/u3"), "guild_data.position")->ToInt32()),
               GuildPosition::Elder);
     EXPECT_EQ(docdb::FindPath(user, "guild_data.war_points")->ToInt32(), 40);
     EXPECT_EQ(docdb::FindPath(user, "guild_data.war_season")->ToInt32(), 2) << "stamped with the current season";

@@ -171,6 +171,8 @@ const std::set<std::string> kNoWayOutByDesign = {CanvasLoading::kTemplate, Canva
 // An exam's test is left by finishing it (every question answered, the time run out): the exam
 // screen around it closes on its result.
 const std::set<std::string> kLeftByFinishing = {CanvasChuninExamQuiz::kTemplate, MinigameMultipleChoice::kTemplate};
+// A gacha pull's result is left by opening every egg, which brings up its close.
+const std::set<std::string> kPopupsLeftByFinishing = {"CanvasGacha/Window/PullResult"};
 // The password form reads the signed-in account when it opens; the sweep signs nobody in.
 const std::set<std::string> kNeedsASignedInAccount = {SetupPassword::kTemplate};
 // The battle screen shows its default background when it is enabled, which names a picture of
@@ -323,6 +325,7 @@ TEST_F(TemplateSweep, EveryTemplateBuildsHasAWayOutAndShowsEveryControlUncovered
         for (GameObject* window : windows) {
             if (name == CanvasLevelUp::kTemplate) continue;
             bool popup = window != root;
+            if (popup && kPopupsLeftByFinishing.count(PathOf(window))) continue;
             if (popup) window->SetActive(true);
             // A close control anywhere on the screen counts while a press reaches it (the
             // team's close button also closes the teammate preview over it).

@@ -182,6 +182,11 @@ TEST(RobotScript, RefusesAScriptItCannotPlayAndSaysWhere) {
         {"nested loops", "screen hub Hub\nloop | l | 3 | hub\nloop | m | 3 | hub\n", "do not nest"},
         {"a step after idle", "screen hub Hub\nidle | | | *\nwait | | | hub\n", "nothing comes after idle"},
         {"idle inside a loop", "screen hub Hub\nloop | l | 3 | hub\ncase | l | | hub\nidle | | | *\n", "idle inside"},
+        {"a name kept under no name", "screen hub Hub\nnotename | Hub/Box | | hub\n", "an argument"},
+        {"a weighing without a legend", "screen hub Hub\nclickmost | A=L/* ; B=R/* | | hub\n", "an argument"},
+        {"a weighing of one group", "screen hub Hub\nclickmost | A=L/* | Legend/* | hub\n", "two or more groups"},
+        {"a weighing group without its control", "screen hub Hub\nclickleast | L/* ; B=R/* | Legend/* | hub\n",
+         "two or more groups"},
         {"a loop named twice",
          "screen hub Hub\nloop | l | 3 | hub\ncase | l | | hub\nend | l | | *\nloop | l | 3 | hub\n", "declared twice"},
     };
@@ -482,6 +487,89 @@ TEST_F(RobotLookupTest, AReflexPressesTheControlOfTheFirstUnansweredThingWithinR
     reflex = RobotReflex::Parse("World/Pole > Actions/BtnJump", "World/Nobody 3.5", error);
     ASSERT_TRUE(reflex) << error;
     EXPECT_EQ(ReactTo(*reflex, {}).object, nullptr) << "no reach without the thing they come near";
+}
+
+// An object that shows a picture of its own.
+engine::GameObject* Pictured(engine::GameObject* parent, const std::string& name, const std::string& sprite) {
+    auto* o = build::Node(parent, name, {0, 0, 50, 50});
+    o->AddComponent<Image>()->sprite = sprite;
+    return o;
+}
+
+TEST_F(RobotLookupTest, APictureSegmentFindsTheObjectThatShowsItOrNoneOfThem) {
+    auto* grid = build::Fill(nullptr, "Grid");
+    auto* kick = build::Fill(grid, "Cell1");
+    Pictured(kick, "Figure", "pictures/body/figure_kick.png");
+    auto* punch = build::Fill(grid, "Cell2");
+    Pictured(punch, "Figure", "pictures/body/figure_punch.png");
+    auto* hidden = build::Fill(grid, "Cell3");
+    Pictured(hidden, "Figure", "pictures/body/figure_leap.png")->SetActive(false);
+    auto* own = Pictured(grid, "Cell4", "pictures/body/figure_bow.png");
+    struct Case {
+        const char* path;
+        engine::GameObject* found;
+    } cases[] = {
+        {"Grid/*~figure_kick", kick},
+        {"Grid/*~figure_punch", punch},
+        {"Grid/Cell1,Cell2~figure_punch,figure_kick", punch},
+        {"Grid/*~figure_leap", nullptr},
+        {"Grid/*~figure_bow", own},
+        {"Grid/Cell1,Cell2,Cell4~!figure_bow,figure_punch", kick},
+        {"Grid/*~!figure_bow,figure_punch,figure_kick", hidden},
+        {"Grid/Cell2~figure_kick", nullptr},
+        {"Grid/*~figure_kick/Figure", kick->child(0)},
+        {"Grid/*~figure_kick,figure_punch~!figure_punch", kick},
+        {"Grid/*~figure_kick~figure_punch", nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindLive(c.path), c.found) << c.path;
+    EXPECT_EQ(PictureName("pictures/exams/weapons/kunai.png"), "kunai");
+    EXPECT_EQ(PictureOf(kick->child(0)), "figure_kick");
+    EXPECT_EQ(PictureOf(kick), "") << "a cell without an image of its own";
+}
+
+TEST_F(RobotLookupTest, AWeighingChoosesTheGroupWhosePicturesTheLegendMakesHeaviest) {
+    auto* legend = build::Fill(nullptr, "Legend");
+    const std::pair<const char*, const char*> entries[] = {{"axe", "7 kg"}, {"kunai", "2 kg"}, {"bo", "Weighs 11 kg"}};
+    for (const auto& [picture, weight] : entries) {
+        auto* entry = build::Fill(legend, std::string("Entry_") + picture);
+        Pictured(entry, "Icon", std::string("pictures/") + picture + ".png");
+        build::Label(entry, "Weight", {0, 0, 50, 50}, weight, 20);
+    }
+    auto plate = [](const std::string& name, std::initializer_list<const char*> pictures) {
+        auto* o = build::Fill(nullptr, name);
+        int i = 0;
+        for (const char* picture : pictures) Pictured(o, "Slot" + std::to_string(++i), std::string("pictures/") + picture + ".png");
+        return o;
+    };
+    plate("Left", {"axe", "kunai"});              // 9
+    plate("Right", {"kunai", "kunai", "kunai"});  // 6
+    plate("Middle", {"bo"});                      // 11
+    plate("Odd", {"sai"});
+    build::Fill(nullptr, "Empty");
+    struct Case {
+        const char* target;
+        bool most;
+        const char* chosen;
+    } cases[] = {
+        {"L=Left/* ; R=Right/*", true, "L"},
+        {"L=Left/* ; R=Right/*", false, "R"},
+        {"L=Left/* ; R=Right/* ; M=Middle/*", true, "M"},
+        {"R=Right/* ; L=Left/* ; M=Middle/*", false, "R"},
+        {"A=Left/* ; B=Left/*", true, "A"},
+        {"A=Left/* ; B=Odd/*", true, nullptr},
+        {"A=Left/* ; B=Empty/*", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        const std::optional<std::string> chosen = ChooseByWeight(c.target, "Legend/*", c.most, problem);
+        if (!c.chosen) {
+            EXPECT_FALSE(chosen) << c.target;
+            EXPECT_FALSE(problem.empty()) << c.target;
+            continue;
+        }
+        ASSERT_TRUE(chosen) << c.target << ": " << problem;
+        EXPECT_EQ(*chosen, c.chosen) << c.target << (c.most ? " most" : " least");
+    }
 }
 
 }  // namespace
