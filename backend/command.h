@@ -168,6 +168,10 @@ enum class CommandKind {
     RewardRoll,
     // The login calendar's day claimed once per daily reset with what its slot grants.
     DailyLoginClaim,
+    // A save's login calendar progress written into the user document once, while it has none.
+    DailyLoginAdopt,
+    // The rate prompt's answer marked on the own user document, a rating paid with the mark.
+    RateGame,
 };
 
 struct CommandKindInfo {

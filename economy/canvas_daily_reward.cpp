@@ -82,7 +82,7 @@ void DaySlotReward::OnClaim() {
     if (auto* rect = gameObject()->GetComponent<ui::RectTransform>()) rect->scale = {1, 1};
     ShowLoading();
     const DailyRewardKind kind = reward;
-    auto claim = std::make_shared<const DailyLoginClaim>(FirebaseManager::OwnUserPath(), Day, free_rewards::DrawGold());
+    auto claim = std::make_shared<const DailyLoginClaim>(FirebaseManager::OwnUserPath(), Day, GameUtility::Random().NextBits());
     CommandPath::Post(claim, [kind](const CommandResult& answer) {
         if (answer.status != CommandResult::Status::Done) {
             HideLoading();

@@ -148,7 +148,7 @@ void CanvasFreeRewards::AdWatched(engine::Ref<CanvasFreeRewards> self) {
         if (window->btnClose) window->btnClose->gameObject()->SetActive(false);
     }
     ShowLoading();
-    auto roll = std::make_shared<const RewardRoll>(FirebaseManager::OwnUserPath(), free_rewards::DrawPrize());
+    auto roll = std::make_shared<const RewardRoll>(FirebaseManager::OwnUserPath(), GameUtility::Random().NextBits());
     CommandPath::Post(roll, [self](const CommandResult& answer) {
         HideLoading();
         CanvasFreeRewards* window = self.get();
@@ -191,7 +191,7 @@ engine::Routine CanvasFreeRewards::RollAnimation(int prize) {
     co_await engine::Seconds{delay};
     for (int step = 1; step <= kSteps; ++step) {
         // The last step lights the prize the roll won; the others are the wheel's own draws.
-        pickedEntry = step == kSteps ? prize : free_rewards::DrawPrize();
+        pickedEntry = step == kSteps ? prize : free_rewards::DrawPrize(free_rewards::Wheel(), GameUtility::Random());
         Light(highlightedEntry, inactive);
         Light(pickedEntry, active);
         highlightedEntry = pickedEntry;

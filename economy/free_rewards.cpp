@@ -1,16 +1,17 @@
 // The wheel, the calendar and the plans of a roll and a login claim.
 #include "economy/free_rewards.h"
 
+#include <algorithm>
 #include <cctype>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <utility>
 
 #include "backend/command_wire.h"
 #include "backend/firebase_manager.h"
 #include "backend/user_change_command.h"
 #include "content/delivery.h"
+#include "economy/gacha_draw.h"
 #include "engine/paths.h"
 
 namespace {
@@ -68,21 +69,26 @@ std::mutex& Guard() {
 
 // Read once, on the first use, from the thread that uses it first (the server's decoders
 // and the screens alike).
+Tables Authored() {
+    const auto path = content::Delivery::Resolve(kCatalogueReference);
+    const auto text = path ? engine::ReadFile(*path) : std::nullopt;
+    auto parsed = text ? Parse(*text) : std::nullopt;
+    return parsed ? std::move(*parsed) : Sample();
+}
+
 Tables& Current() {
-    static Tables tables = [] {
-        const auto path = content::Delivery::Resolve(kCatalogueReference);
-        const auto text = path ? engine::ReadFile(*path) : std::nullopt;
-        auto parsed = text ? Parse(*text) : std::nullopt;
-        return parsed ? std::move(*parsed) : Sample();
-    }();
+    static Tables tables = Authored();
     return tables;
 }
 
-int Draw(int low, int high) {
-    static std::mutex drawing;
-    static std::mt19937 random{std::random_device{}()};
-    std::lock_guard lock(drawing);
-    return std::uniform_int_distribution<int>(low, high)(random);
+const docdb::Map* Metadata(const docdb::Document& user) { return docdb::FieldOrNull(user, "metadata").if_map(); }
+
+// The server draws; a parameter beyond what a command takes (a prize, an amount) is refused
+// rather than ignored, so a client that sends one learns it.
+bool OnlyFields(const docdb::Document& params, std::initializer_list<const char*> allowed) {
+    return std::all_of(params.begin(), params.end(), [&](const auto& field) {
+        return std::any_of(allowed.begin(), allowed.end(), [&](const char* name) { return field.first == name; });
+    });
 }
 
 }  // namespace
@@ -103,6 +109,12 @@ bool free_rewards::LoadCatalogue(std::string_view json) {
     std::lock_guard lock(Guard());
     Current() = std::move(*parsed);
     return true;
+}
+
+void free_rewards::LoadAuthoredCatalogue() {
+    Tables authored = Authored();
+    std::lock_guard lock(Guard());
+    Current() = std::move(authored);
 }
 
 std::string_view free_rewards::KindName(DailyRewardKind kind) { return kKindNames[static_cast<int>(kind)]; }
@@ -129,13 +141,20 @@ bool free_rewards::IsScroll(const std::string& entryName) {
     return lower.find("scroll") != std::string::npos;
 }
 
-int free_rewards::DrawPrize() { return Draw(0, static_cast<int>(Wheel().size()) - 1); }
+int free_rewards::DrawPrize(std::span<const FreeRewardEntry> wheel, engine::Random& rng) {
+    SOGachaReward entry;
+    entry.probability = 1;
+    const std::vector<SOGachaReward> even(wheel.size(), entry);
+    const std::optional<std::size_t> drawn = GachaDraw::Pick(even, rng);
+    return drawn ? static_cast<int>(*drawn) : -1;
+}
 
-int free_rewards::DrawGold() { return Draw(kGoldLow, kGoldHigh); }
+int free_rewards::DrawGold(engine::Random& rng) { return rng.Range(kGoldLow, kGoldHigh); }
 
 // ---- A roll ------------------------------------------------------------------------------
 
-RewardRoll::RewardRoll(std::string userPath, int prize) : userPath_(std::move(userPath)), prize_(prize) {}
+RewardRoll::RewardRoll(std::string userPath, std::uint64_t seed)
+    : userPath_(std::move(userPath)), wheel_(free_rewards::Wheel().begin(), free_rewards::Wheel().end()), seed_(seed) {}
 
 CommandPlan RewardRoll::Plan(const std::vector<docdb::Snapshot>& read) const {
     const docdb::Document* user = OwnUserRead(read);
@@ -143,12 +162,13 @@ CommandPlan RewardRoll::Plan(const std::vector<docdb::Snapshot>& read) const {
     const std::string rollsPath = std::string("metadata.") + free_rewards::kRollsField;
     const std::int64_t rolls = UserChangeCommand::StoredBalance(*user, rollsPath);
     if (rolls < 1) return CommandRefusal{kNoRolls};
-    const auto wheel = free_rewards::Wheel();
-    if (prize_ < 0 || prize_ >= static_cast<int>(wheel.size())) return CommandRefusal{kNotOnWheel};
-    const FreeRewardEntry& entry = wheel[prize_];
+    engine::Random rng(seed_);
+    const int prize = free_rewards::DrawPrize(wheel_, rng);
+    if (prize < 0) return CommandRefusal{kEmptyWheel};
+    const FreeRewardEntry& entry = wheel_[prize];
     CommandChange change;
     change.Increment(userPath_, rollsPath, -1);
-    docdb::Document result{{kPrizeField, prize_}, {kRollsLeftField, rolls - 1}};
+    docdb::Document result{{kPrizeField, prize}, {kRollsLeftField, rolls - 1}};
     const char* balance = entry.name == "Token" ? "token" : entry.name == "Gold" ? "gold" : entry.name == "TP" ? "tp" : nullptr;
     if (balance && entry.Qty > 0) {
         change.Increment(userPath_, balance, entry.Qty);
@@ -158,12 +178,10 @@ CommandPlan RewardRoll::Plan(const std::vector<docdb::Snapshot>& read) const {
     return change;
 }
 
-std::optional<docdb::Document> RewardRoll::Params() const { return docdb::Document{{kPrizeField, prize_}}; }
-
 // ---- A login day -------------------------------------------------------------------------
 
-DailyLoginClaim::DailyLoginClaim(std::string userPath, int day, int gold)
-    : userPath_(std::move(userPath)), day_(day), gold_(gold) {}
+DailyLoginClaim::DailyLoginClaim(std::string userPath, int day, std::uint64_t seed)
+    : userPath_(std::move(userPath)), day_(day), seed_(seed) {}
 
 CommandPlan DailyLoginClaim::Plan(const std::vector<docdb::Snapshot>& read) const {
     const docdb::Document* user = OwnUserRead(read);
@@ -180,9 +198,9 @@ CommandPlan DailyLoginClaim::Plan(const std::vector<docdb::Snapshot>& read) cons
         amount = tokens;
         change.Increment(userPath_, "token", tokens);
     } else if (kind == DailyRewardKind::RandomGold) {
-        if (gold_ < free_rewards::kGoldLow || gold_ > free_rewards::kGoldHigh) return CommandRefusal{kGoldOutOfRange};
-        amount = gold_;
-        change.Increment(userPath_, "gold", gold_);
+        engine::Random rng(seed_);
+        amount = free_rewards::DrawGold(rng);
+        change.Increment(userPath_, "gold", amount);
     } else {
         amount = free_rewards::kScrollsPerLogin;
     }
@@ -190,8 +208,31 @@ CommandPlan DailyLoginClaim::Plan(const std::vector<docdb::Snapshot>& read) cons
     return change;
 }
 
-std::optional<docdb::Document> DailyLoginClaim::Params() const {
-    return docdb::Document{{kDayField, day_}, {"gold", gold_}};
+std::optional<docdb::Document> DailyLoginClaim::Params() const { return docdb::Document{{kDayField, day_}}; }
+
+// ---- A save's login day ------------------------------------------------------------------
+
+DailyLoginAdopt::DailyLoginAdopt(std::string userPath, int day, bool claimed)
+    : userPath_(std::move(userPath)), day_(day), claimed_(claimed) {}
+
+CommandPlan DailyLoginAdopt::Plan(const std::vector<docdb::Snapshot>& read) const {
+    const docdb::Document* user = OwnUserRead(read);
+    if (!user) return MissingOwnUser();
+    CommandChange change;
+    const docdb::Map* metadata = Metadata(*user);
+    if (metadata && (metadata->count(daily_reset::kLoginDayField) || metadata->count(daily_reset::kLoginClaimedField))) {
+        change.result = {{kAdoptedField, false}};
+        return change;
+    }
+    if (day_ < 0 || day_ >= kCycleDays) return CommandRefusal{kOutOfCycle};
+    change.Merge(userPath_, {{"metadata", docdb::Map{{daily_reset::kLoginDayField, day_},
+                                                     {daily_reset::kLoginClaimedField, claimed_}}}});
+    change.result = {{kAdoptedField, true}};
+    return change;
+}
+
+std::optional<docdb::Document> DailyLoginAdopt::Params() const {
+    return docdb::Document{{DailyLoginClaim::kDayField, day_}, {kClaimedField, claimed_}};
 }
 
 // ---- On the server -----------------------------------------------------------------------
@@ -202,14 +243,21 @@ void RegisterFreeRewardCommandWire() {
         return FirebaseManager::DocumentPath(FirebaseManager::kUsersCollection, caller.userId);
     };
     CommandWire::Register(CommandKind::RewardRoll, [own](const docdb::Document& params, const CommandCaller& caller) -> Made {
-        WireParams p(params);
-        const auto prize = p.Int(RewardRoll::kPrizeField, 0, static_cast<std::int64_t>(free_rewards::Wheel().size()) - 1);
-        return p.Make(std::make_shared<const RewardRoll>(own(caller), static_cast<int>(prize)));
+        if (!params.empty()) return std::string("the server draws the roll: it takes no parameters");
+        return std::make_shared<const RewardRoll>(own(caller), engine::Random().NextBits());
     });
     CommandWire::Register(CommandKind::DailyLoginClaim, [own](const docdb::Document& params, const CommandCaller& caller) -> Made {
+        if (!OnlyFields(params, {DailyLoginClaim::kDayField})) return std::string("the server draws the gold: only the day is taken");
         WireParams p(params);
         const auto day = p.Int(DailyLoginClaim::kDayField, 1, free_rewards::kCycleDays);
-        const auto gold = p.Int("gold", free_rewards::kGoldLow, free_rewards::kGoldHigh);
-        return p.Make(std::make_shared<const DailyLoginClaim>(own(caller), static_cast<int>(day), static_cast<int>(gold)));
+        return p.Make(std::make_shared<const DailyLoginClaim>(own(caller), static_cast<int>(day), engine::Random().NextBits()));
+    });
+    CommandWire::Register(CommandKind::DailyLoginAdopt, [own](const docdb::Document& params, const CommandCaller& caller) -> Made {
+        if (!OnlyFields(params, {DailyLoginClaim::kDayField, DailyLoginAdopt::kClaimedField}))
+            return std::string("a save's login day is its day and its claim only");
+        WireParams p(params);
+        const auto day = p.Int(DailyLoginClaim::kDayField, 0, free_rewards::kCycleDays - 1);
+        const bool claimed = p.Bool(DailyLoginAdopt::kClaimedField);
+        return p.Make(std::make_shared<const DailyLoginAdopt>(own(caller), static_cast<int>(day), claimed));
     });
 }

@@ -11,6 +11,7 @@
 #include "economy/canvas_wishing_tree.h"
 #include "economy/free_rewards.h"
 #include "economy/gacha_commands.h"
+#include "economy/rate_game.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
 #include "exams/exam_commands.h"
@@ -60,6 +61,7 @@ void GameFeatures::RegisterCommandWire() {
     RegisterExamCommands();
     RegisterProgressionCommands();
     RegisterGachaCommands();
+    RegisterRateGameCommandWire();
 }
 
 bool GameFeatures::InstallServerTables() {

@@ -4,6 +4,7 @@
 #include "content/template.h"
 #include "economy/canvas_daily_reward.h"
 #include "economy/canvas_free_rewards.h"
+#include "economy/canvas_rate_us.h"
 #include "player/rank_progress.h"
 #include "progression/canvas_academy.h"
 #include "progression/canvas_blacksmith.h"
@@ -195,7 +196,7 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
     rewards->onClick.AddListener([village] {
         if (village) village->OpenUpDailyRewards();
     });
-    screen->rateUs = Window(&root, "RateUs", "Enjoying the game?", "A rating helps other ninjas find the village.");
+    screen->rateUs = CanvasRateUs::Build(&root)->gameObject();
     screen->freeRewards = CanvasFreeRewards::Build(&root)->gameObject();
     auto* calendar = CanvasDailyReward::Build(&root);
     screen->dailyRewards = calendar->gameObject();

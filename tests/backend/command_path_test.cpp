@@ -22,6 +22,7 @@
 #include "battle/enemy_npc_raid_boss.h"
 #include "economy/free_rewards.h"
 #include "economy/gacha_commands.h"
+#include "economy/rate_game.h"
 #include "economy/shop_operations.h"
 #include "exams/exam_promotion_command.h"
 #include "game_world.h"
@@ -802,18 +803,26 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildVillage>(GuildVillage::Op::Extort, "g_" + id, "", 40); },
      guild_refusal::kNoVillage, "guild_data.onigiri", 0, "users/{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
-    // The last roll of the day is spent once, whatever the prize; an entry not on the wheel
-    // is refused.
+    // The last roll of the day is spent once, whatever the prize it draws.
     {CommandKind::RewardRoll, {{"users/{user}", {{"token", 0}, {"metadata", docdb::Map{{"reward_rolls", 1}}}}}},
-     [](const std::string& id) { return std::make_shared<const RewardRoll>("users/" + id, 0); },
-     [](const std::string& id) { return std::make_shared<const RewardRoll>("users/" + id, 999); }, RewardRoll::kNotOnWheel,
+     [](const std::string& id) { return std::make_shared<const RewardRoll>("users/" + id, 7); }, {}, "",
      "metadata.reward_rolls", 0, "users/{user}", [](const CommandResult&) { return true; }},
     // Day 1 (five tokens in the calendar) is claimed once; day 2 waits for the next reset.
     {CommandKind::DailyLoginClaim, {{"users/{user}", {{"token", 0}, {"metadata", docdb::Map{{"reward_rolls", 5}}}}}},
-     [](const std::string& id) { return std::make_shared<const DailyLoginClaim>("users/" + id, 1, 1000); },
-     [](const std::string& id) { return std::make_shared<const DailyLoginClaim>("users/" + id, 2, 1000); },
+     [](const std::string& id) { return std::make_shared<const DailyLoginClaim>("users/" + id, 1, 7); },
+     [](const std::string& id) { return std::make_shared<const DailyLoginClaim>("users/" + id, 2, 7); },
      DailyLoginClaim::kLater, "token", 5, "users/{user}",
      [](const CommandResult&) { return true; }},
+    // A save's day 4 is carried over once (then the document counts its own); a day past the
+    // cycle is refused.
+    {CommandKind::DailyLoginAdopt, {{"users/{user}", {{"metadata", docdb::Map{{"reward_rolls", 5}}}}}},
+     [](const std::string& id) { return std::make_shared<const DailyLoginAdopt>("users/" + id, 4, true); },
+     [](const std::string& id) { return std::make_shared<const DailyLoginAdopt>("users/" + id, 30, false); },
+     DailyLoginAdopt::kOutOfCycle, "metadata.daily_login_day", 4, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, DailyLoginAdopt::kAdoptedField).ToBool(); }},
+    // The rating pays its 200 tokens once; after the mark it is refused.
+    {CommandKind::RateGame, {{"users/{user}", {{"token", 0}}}},
+     [](const std::string& id) { return std::make_shared<const RateGame>(id, false); }, {}, "", "token", 200},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -1158,7 +1167,11 @@ public:
     CommandWireTest() {
         GameFeatures::RegisterCommandWire();
         InstallGachaCommandTables({{GachaRoll::kPoolId, GoldPool(250)}, {WishingTreeWish::kPoolId, GoldPool(500)}});
+        std::string calendar;
+        for (int day = 0; day < free_rewards::kCycleDays; ++day) calendar += std::string(day ? "," : "") + "\"Foo5\"";
+        EXPECT_TRUE(free_rewards::LoadCatalogue(R"({"wheel":[{"name":"Token","Qty":5}],"calendar":[)" + calendar + "]}"));
     }
+    ~CommandWireTest() override { free_rewards::LoadAuthoredCatalogue(); }
 
     std::vector<docdb::Snapshot> Read(const Command& command) {
         std::vector<docdb::Snapshot> read;
@@ -1285,6 +1298,8 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::ExpeditionClaim, "add", docdb::Value(docdb::Map{{"gold", -5}}), "out of range"},
         {CommandKind::GachaRoll, "count", docdb::Value(5), "out of range"},
         {CommandKind::GachaRoll, "count", docdb::Value(11), "out of range"},
+        {CommandKind::DailyLoginClaim, "day", docdb::Value(31), "out of range"},
+        {CommandKind::DailyLoginAdopt, "day", docdb::Value(30), "out of range"},
     };
     const std::string userId = "user_Wire";
     for (const auto& row : rows) {

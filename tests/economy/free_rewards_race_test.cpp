@@ -1,7 +1,12 @@
 // The day's roulette rolls and the login day raced by several game processes on one store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+
 #include "economy/free_rewards.h"
+#include "engine/random.h"
 #include "game_world.h"
 
 using namespace testing_support;
@@ -31,16 +36,20 @@ public:
     }
 };
 
-// Entry 0 of the wheel on every roll, so what each won adds up.
+// Each won entry is reported, so what all of them won adds up.
 TEST_F(FreeRewardsRacePeer, PeerProcessRollsTheWheel) {
     Peer* peer = JoinPeers();
     if (!peer) GTEST_SKIP() << "only run as a peer of a roulette race";
     PlayAs(kRoller);
     for (int roll = 0; roll < kTries; ++roll) {
         peer->Ready();
-        const CommandResult answer = Run(std::make_shared<const RewardRoll>(FirebaseManager::OwnUserPath(), 0));
-        if (answer.status == CommandResult::Status::Done) peer->Report("rolled");
-        else EXPECT_EQ(answer.reason, RewardRoll::kNoRolls);
+        const CommandResult answer = Run(std::make_shared<const RewardRoll>(FirebaseManager::OwnUserPath(), engine::Random().NextBits()));
+        if (answer.status == CommandResult::Status::Done) {
+            peer->Report("rolled");
+            peer->Report("prize " + std::to_string(docdb::FieldOrNull(answer.result, RewardRoll::kPrizeField).ToInt32()));
+        } else {
+            EXPECT_EQ(answer.reason, RewardRoll::kNoRolls);
+        }
     }
 }
 
@@ -50,7 +59,7 @@ TEST_F(FreeRewardsRacePeer, PeerProcessClaimsTheLoginDay) {
     for (int round = 0; round < kRounds; ++round) {
         PlayAs(Claimer(round));
         peer->Ready();
-        const CommandResult answer = Run(std::make_shared<const DailyLoginClaim>(FirebaseManager::OwnUserPath(), 1, 1000));
+        const CommandResult answer = Run(std::make_shared<const DailyLoginClaim>(FirebaseManager::OwnUserPath(), 1, engine::Random().NextBits()));
         if (answer.status == CommandResult::Status::Done) peer->Report("claimed " + std::to_string(round));
         else EXPECT_EQ(answer.reason, DailyLoginClaim::kAlreadyClaimed);
     }
@@ -74,9 +83,17 @@ TEST_P(FreeRewardsRace, TheDaysRollsAreSpentExactlyOnce) {
     const auto peers = Race("FreeRewardsRacePeer.PeerProcessRollsTheWheel", kPeers);
     EXPECT_EQ(CountReports(peers, "rolled"), kRollsLeft);
     EXPECT_EQ(IntAt(std::string("users/") + kRoller, "metadata.reward_rolls"), 0);
-    const FreeRewardEntry& first = free_rewards::Wheel()[0];
-    ASSERT_EQ(first.name, "Token");
-    EXPECT_EQ(IntAt(std::string("users/") + kRoller, "token"), kRollsLeft * first.Qty);
+    std::map<std::string, int> won;
+    const auto wheel = free_rewards::Wheel();
+    for (int entry = 0; entry < static_cast<int>(wheel.size()); ++entry) {
+        won[wheel[entry].name] += CountReports(peers, "prize " + std::to_string(entry)) * wheel[entry].Qty;
+    }
+    for (const char* balance : {"Token", "Gold", "TP"}) {
+        SCOPED_TRACE(balance);
+        std::string field = balance;
+        for (char& c : field) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(std::max(IntAt(std::string("users/") + kRoller, field.c_str()), 0), won[balance]);
+    }
 }
 
 // Each player's day is claimed once among all the processes, its tokens paid once.

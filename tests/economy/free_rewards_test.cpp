@@ -2,12 +2,17 @@
 // and what the user document holds after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "data/catalogue_loader.h"
 #include "data/player_materials.h"
 #include "data/text_format.h"
 #include "economy/ad_manager.h"
 #include "economy/canvas_daily_reward.h"
 #include "economy/canvas_free_rewards.h"
+#include "engine/device.h"
+#include "engine/random.h"
 #include "game_world.h"
 
 using namespace testing_support;
@@ -219,6 +224,73 @@ TEST_F(FreeRewardsTest, TheDailyResetAdvancesTheLoginDayOnlyAfterItsClaim) {
         EXPECT_EQ(Meta(daily_reset::kLoginClaimedField), 0);
         EXPECT_EQ(Meta("reward_rolls"), 5);
     }
+}
+
+// A save's day is carried into a document that counts none yet, and only then; a claimed day
+// stays claimed through it, so the next slot waits for the reset.
+TEST_F(FreeRewardsTest, ASavesLoginDayIsCarriedOverOnceAndKeepsItsClaim) {
+    struct Case {
+        const char* what;
+        docdb::Map stored;
+        int saveDay;
+        bool saveClaimed;
+        bool adopted;
+        int day;
+        bool claimed;
+    };
+    const Case cases[] = {
+        {"a claimed day of an old save", {}, 6, true, true, 6, true},
+        {"an unclaimed day of an old save", {}, 12, false, true, 12, false},
+        {"a document counting its own days", {{daily_reset::kLoginDayField, 3}, {daily_reset::kLoginClaimedField, false}}, 9, true,
+         false, 3, false},
+        {"a document with today's claim only", {{daily_reset::kLoginClaimedField, true}}, 9, false, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        docdb::Map metadata = c.stored;
+        metadata["reward_rolls"] = 5;
+        ASSERT_TRUE(store->Set(UserPath(), {{"device_id", engine::Device::Identifier()}, {"metadata", metadata}}).ok());
+        const CommandResult answer = CommandPath::CommitNow(*store, DailyLoginAdopt(UserPath(), c.saveDay, c.saveClaimed));
+        ASSERT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
+        EXPECT_EQ(docdb::FieldOrNull(answer.result, DailyLoginAdopt::kAdoptedField).ToBool(), c.adopted);
+        EXPECT_EQ(std::max(Meta(daily_reset::kLoginDayField), 0), c.day);
+        EXPECT_EQ(Meta(daily_reset::kLoginClaimedField) == 1, c.claimed);
+        const CommandResult next = CommandPath::CommitNow(*store, DailyLoginClaim(UserPath(), c.day + 1, 1));
+        EXPECT_EQ(next.status, c.claimed ? CommandResult::Status::Refused : CommandResult::Status::Done) << next.reason;
+    }
+}
+
+// The roll's and the gold's draws are the command's: a seed draws the same on every retry,
+// and seeds together reach every entry of the wheel and both ends of the gold's range.
+TEST_F(FreeRewardsTest, ASeedDrawsTheSamePrizeOnEveryRetryAndSeedsReachTheWholeWheel) {
+    const auto wheel = free_rewards::Wheel();
+    std::set<int> prizes;
+    int low = free_rewards::kGoldHigh, high = free_rewards::kGoldLow;
+    for (std::uint64_t seed = 0; seed < 400; ++seed) {
+        engine::Random first(seed), again(seed);
+        const int prize = free_rewards::DrawPrize(wheel, first);
+        ASSERT_EQ(free_rewards::DrawPrize(wheel, again), prize);
+        prizes.insert(prize);
+        engine::Random gold(seed);
+        const int amount = free_rewards::DrawGold(gold);
+        low = std::min(low, amount);
+        high = std::max(high, amount);
+    }
+    EXPECT_EQ(prizes.size(), wheel.size());
+    EXPECT_GE(*prizes.begin(), 0);
+    EXPECT_GE(low, free_rewards::kGoldLow);
+    EXPECT_LE(high, free_rewards::kGoldHigh);
+    EXPECT_LT(low, free_rewards::kGoldLow + 100);
+    EXPECT_GT(high, free_rewards::kGoldHigh - 100);
+    const RewardRoll roll(UserPath(), 42);
+    std::set<int> committed;
+    for (int retry = 0; retry < 3; ++retry) {
+        ASSERT_TRUE(store->Merge(UserPath(), {{"metadata", docdb::Map{{"reward_rolls", 5}}}}).ok());
+        const CommandResult answer = CommandPath::CommitNow(*store, roll);
+        ASSERT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
+        committed.insert(docdb::FieldOrNull(answer.result, RewardRoll::kPrizeField).ToInt32());
+    }
+    EXPECT_EQ(committed.size(), 1u) << "a retry draws the same roll";
 }
 
 }  // namespace
