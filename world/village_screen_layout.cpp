@@ -61,26 +61,6 @@ void Bind(VillageScreen* screen, ui::Button* button, const VillageBuilding& buil
     });
 }
 
-// A modal window of the village: a shade over the whole screen that takes every press while
-// it is up, the window's frame, its title, a line and its own close control. The controls sit
-// on the shade itself, so their paths stay short ("DailyRewards/BtnClose").
-engine::GameObject* Window(engine::GameObject* parent, const char* name, const char* title, const char* line) {
-    using namespace ui;
-    namespace pal = build::palette;
-    auto* window = build::Fill(parent, name);
-    window->AddComponent<Image>()->color = pal::kShade;
-    build::Panel(window, "Frame", {0, 0, 900, 500}, pal::kPanel)->GetComponent<Image>()->cornerRadius = 18;
-    build::Label(window, "Title", {0, -170, 800, 80}, title, 48)->color = pal::kGold;
-    if (line[0]) build::Label(window, "Note", {0, 70, 840, 60}, line, 25)->color = pal::kMuted;
-    auto* close = build::TextButton(window, "BtnClose", {0, 160, 260, 80}, "Close", pal::kButton, 32);
-    engine::Ref<engine::GameObject> self = window->ref();
-    close->onClick.AddListener([self] {
-        if (engine::GameObject* open = self.get()) open->SetActive(false);
-    });
-    window->SetActive(false);
-    return window;
-}
-
 }  // namespace
 
 void VillageScreen::RegisterInteriorTemplates() {

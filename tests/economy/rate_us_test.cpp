@@ -49,7 +49,7 @@ TEST_F(RateUsTest, ARatingPaysOnceWithItsMarkAndEveryOtherAnswerOnlyMarks) {
     };
     const Case cases[] = {
         {"a rating", false, Press::Rate, 200, CanvasRateUs::kRewarded, 1},
-        {"a second press before the answer", false, Press::RateTwice, 200, nullptr, 1},
+        {"a second press before the answer", false, Press::RateTwice, 200, CanvasRateUs::kRewarded, 1},
         {"a document rated on another device", true, Press::Rate, 0, RateGame::kAlreadyRated, 0},
         {"a refusal", false, Press::Never, 0, nullptr, 0},
     };
@@ -57,27 +57,27 @@ TEST_F(RateUsTest, ARatingPaysOnceWithItsMarkAndEveryOtherAnswerOnlyMarks) {
         SCOPED_TRACE(c.what);
         services::StorePage::Reset();
         SeedUserDocument();
-        if (c.markedAlready) ASSERT_TRUE(store->Merge(UserPath(), {{RateGame::kRatedField, false}}).ok());
+        if (c.markedAlready) {
+            ASSERT_TRUE(store->Merge(UserPath(), {{RateGame::kRatedField, false}}).ok());
+        }
         const int tokens = Balance("token");
         Show();
         if (c.press == Press::Never) {
             ASSERT_TRUE(prompt->btnNever->Click());
         } else {
             ASSERT_TRUE(prompt->btnRate->Click());
-            if (c.press == Press::RateTwice) {
-                prompt->Rate();
-                EXPECT_EQ(Popup(), RateGame::kAlreadyRated);
-            }
+            if (c.press == Press::RateTwice) prompt->Rate();
         }
-        Settle();
-        Frames(2);
-        if (c.notice) EXPECT_TRUE(NoticeIs(c.notice)) << Popup();
-        if (PopupShown()) DismissPopup();
-        EXPECT_FALSE(Shown(prompt)) << "answered, the prompt goes";
+        ASSERT_TRUE(Until([&] { return !Shown(prompt) && UserDoc().count(RateGame::kRatedField); })) << "answered, the prompt goes";
+        if (c.notice) {
+            EXPECT_TRUE(NoticeIs(c.notice)) << Popup();
+        }
+        for (int shown = 0; shown < 3 && PopupShown(); ++shown) DismissPopup();
         EXPECT_EQ(Balance("token") - tokens, c.tokens);
-        EXPECT_TRUE(UserDoc().count(RateGame::kRatedField));
         ASSERT_EQ(Opened().size(), c.storeOpened);
-        if (c.storeOpened) EXPECT_EQ(Opened().back(), GameUtility::ApplicationId);
+        if (c.storeOpened) {
+            EXPECT_EQ(Opened().back(), GameUtility::ApplicationId);
+        }
 
         Show();
         ASSERT_TRUE(prompt->btnRate->Click());

@@ -1,5 +1,6 @@
-# The village's daily rewards: the roulette spun once with an advertisement watched to its
-# close, its prize claimed, and the login calendar's first day claimed, then refused again.
+# The village's rate prompt answered with a rating, then its daily rewards: the roulette spun
+# once with an advertisement watched to its close, its prize claimed, and the login
+# calendar's first day claimed, then refused again.
 # The player robot plays it in the window (see platform/sdl/robot.h); every step:
 # action | widget path | argument | the screens open once it has settled [| expected faults].
 
@@ -11,11 +12,12 @@ wait     |                                       |           | hub+title+terms
 click    | MessagePanel/Window/BtnOk             |           | hub+title
 click    | MainMenu/BtnPlay                      |           | hub+saves
 click    | SaveSelection/Slots/Slot0             |           | hub+saves
-click    | SaveSelection/BtnPlay                 |           | *
-loop     | welcome                               | 4         | hub+village
-case     | welcome                               |           | hub+village+rateus
-click    | RateUs/BtnClose                       |           | *
-end      | welcome                               |           | *
+# A character of level 12 is asked to rate the game once; the rating pays its tokens.
+click    | SaveSelection/BtnPlay                 |           | hub+village+rateus
+shows    | RateUs/Reward                         | 200 tokens | -
+click    | RateUs/BtnRate                        |           | hub+village+popup
+shows    | MainPanel/Message                     | You receive 200 tokens! | -
+click    | MainPanel/Yes                         |           | hub+village
 
 # Both windows open together; the roll button counts the day's five rolls.
 click    | VillageScreen/BtnDailyRewards         |           | hub+village+free+daily
