@@ -57,9 +57,10 @@ CanvasRateUs* CanvasRateUs::Build(engine::GameObject* parent) {
     auto* root = build::Fill(parent, "RateUs");
     root->AddComponent<Image>()->color = pal::kShade;
     auto* prompt = root->AddComponent<CanvasRateUs>();
-    prompt->bg = build::Panel(root, "Frame", {0, 0, 900, 500}, pal::kPanel);
+    // Clear of the player status bar, which covers the top of the screen.
+    prompt->bg = build::Panel(root, "Frame", {0, 20, 900, 460}, pal::kPanel);
     prompt->bg->GetComponent<Image>()->cornerRadius = 18;
-    build::Label(root, "Title", {0, -170, 800, 80}, "Enjoying the game?", 48)->color = pal::kGold;
+    build::Label(root, "Title", {0, -150, 800, 80}, "Enjoying the game?", 48)->color = pal::kGold;
     build::Label(root, "Note", {0, -40, 840, 60}, "A rating helps other ninjas find the village.", 25)->color = pal::kMuted;
     build::Label(root, "Reward", {0, 40, 840, 60}, "Rate it in the store and receive 200 tokens.", 25);
     engine::Ref<CanvasRateUs> self = prompt->RefAs(prompt);
