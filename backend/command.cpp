@@ -155,6 +155,12 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::PackageDealPurchase, "package_deal_purchase", ErrorCode::FBFS_CantUpdateUser, true,
                     "Package deal purchase of", ErrorCode::FBFS_CantGetPackageDealData},
     CommandKindInfo{CommandKind::CodeRedeem, "code_redeem", ErrorCode::FBFS_CantUpdateUser, true, "Code redemption of"},
+    CommandKindInfo{CommandKind::RewardRoll, "reward_roll", ErrorCode::FBFS_CantUpdateUser, true, "Reward roll of"},
+    CommandKindInfo{CommandKind::DailyLoginClaim, "daily_login_claim", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Daily login reward of"},
+    // Entering goes on without it: the save keeps its day and the next entry carries it over.
+    CommandKindInfo{CommandKind::DailyLoginAdopt, "daily_login_adopt", std::nullopt, false, "Login day carried over of"},
+    CommandKindInfo{CommandKind::RateGame, "rate_game", ErrorCode::FBFS_CantUpdateUser, true, "Rating of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -170,6 +170,14 @@ enum class CommandKind {
     PackageDealPurchase,
     // A product or voucher code redeemed once by a player, with what it grants.
     CodeRedeem,
+    // One of the day's roulette rolls spent on the own user document with the prize it won.
+    RewardRoll,
+    // The login calendar's day claimed once per daily reset with what its slot grants.
+    DailyLoginClaim,
+    // A save's login calendar progress written into the user document once, while it has none.
+    DailyLoginAdopt,
+    // The rate prompt's answer marked on the own user document, a rating paid with the mark.
+    RateGame,
 };
 
 struct CommandKindInfo {

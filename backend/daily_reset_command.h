@@ -21,6 +21,16 @@ inline constexpr const char* kStoredField = "stored";
 // the day's rolls, energies and claims are a balance, set once per reset by whoever wins it.
 docdb::Map Refill();
 
+// The login calendar's state in "metadata": days completed in the cycle and whether today's
+// slot was claimed. A reset advances the day (back to 0 past the cycle) and clears the claim
+// only when today's slot was claimed, so a missed day keeps its slot; nothing otherwise.
+inline constexpr const char* kLoginDayField = "daily_login_day";
+inline constexpr const char* kLoginClaimedField = "is_daily_login_claimed";
+inline constexpr int kLoginCycleDays = 30;
+int StoredLoginDay(const docdb::Document& user);
+bool StoredLoginClaimed(const docdb::Document& user);
+docdb::Map LoginAdvance(const docdb::Document& user);
+
 bool Written(const CommandResult& answer);
 // The stored time a first write found; none when it wrote its own.
 std::optional<DateTime> Stored(const CommandResult& answer);

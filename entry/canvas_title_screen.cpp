@@ -13,6 +13,7 @@
 #include "data/text_format.h"
 #include "data/text_util.h"
 #include "data/wallet.h"
+#include "economy/free_rewards.h"
 #include "engine/device.h"
 #include "engine/settings.h"
 #include "entry/character_creation.h"
@@ -194,9 +195,17 @@ void CanvasTitleScreen::EnterGame() {
     if (FirebaseManager::Instance) FirebaseManager::Instance->ActAsCharacter(playerData->id);
     auto self = RefAs(this);
     SaveManager::Instance->EnsureUserDocument([self, newCharacter] {
-        if (!self || !FirebaseManager::Instance) return;
-        FirebaseManager::Instance->CheckDailyReset([self, newCharacter](docdb::Timestamp::DateTime resetTime, bool stored) {
-            if (self) self->AfterResetCheck(resetTime, stored, newCharacter);
+        if (!self || !FirebaseManager::Instance || !self->playerData) return;
+        // The user document counts the login calendar's days; a save from before it did hands
+        // its own count over once, ahead of the reset that would advance it.
+        const PlayerData& d = *self->playerData;
+        auto adopt = std::make_shared<const DailyLoginAdopt>(FirebaseManager::OwnUserPath(), d.curDailyRewardDay,
+                                                             d.isDailyRewardClaimed);
+        CommandPath::Post(adopt, [self, newCharacter](const CommandResult&) {
+            if (!self || !FirebaseManager::Instance) return;
+            FirebaseManager::Instance->CheckDailyReset([self, newCharacter](docdb::Timestamp::DateTime resetTime, bool stored) {
+                if (self) self->AfterResetCheck(resetTime, stored, newCharacter);
+            });
         });
     });
 }

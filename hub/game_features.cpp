@@ -16,11 +16,13 @@
 #include "economy/canvas_pet_shop.h"
 #include "economy/canvas_style_shop.h"
 #include "economy/canvas_wishing_tree.h"
+#include "economy/free_rewards.h"
 #include "economy/gacha_commands.h"
 #include "economy/shop_purchase.h"
 #include "economy/canvas_marketplace.h"
 #include "economy/canvas_package_deal.h"
 #include "economy/market_commands.h"
+#include "economy/rate_game.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
 #include "exams/exam_commands.h"
@@ -72,6 +74,7 @@ void GameFeatures::RegisterCommandWire() {
     RegisterSocialCommandWire();
     RegisterWorldCommandWire();
     RegisterExamsCommandWire();
+    RegisterFreeRewardCommandWire();
     // The commands a shared world's server makes again from their parameters.
     RegisterBalanceCommands();
     GuildOwnRecord::RegisterCommands();
@@ -81,6 +84,7 @@ void GameFeatures::RegisterCommandWire() {
     RegisterGachaCommands();
     RegisterShopPurchase();
     RegisterMarketCommands();
+    RegisterRateGameCommandWire();
 }
 
 bool GameFeatures::InstallServerTables() {

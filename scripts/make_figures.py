@@ -3894,6 +3894,33 @@ def write_gacha_pictures():
         ctx.set_source_rgb(*colour)
         ctx.fill()
     save(surface, out / "wishing_tree.png")
+def write_free_reward_pictures():
+    """The roulette's wheel emblem and the login calendar's check mark."""
+    out = PICTURES / "economy"
+    surface, ctx = canvas(ICON, ICON)
+    colours = ((0.85, 0.23, 0.16), (0.96, 0.76, 0.26), (0.22, 0.72, 1.0), (0.42, 0.70, 0.40))
+    for i in range(8):
+        a0, a1 = i * math.pi / 4, (i + 1) * math.pi / 4
+        ctx.move_to(64, 64)
+        ctx.arc(64, 64, 56, a0, a1)
+        ctx.close_path()
+        fill_stroke(ctx, colours[i % 4], lw=3)
+    ellipse(ctx, 64, 64, 12, 12)
+    fill_stroke(ctx, (0.96, 0.93, 0.88), lw=3)
+    poly(ctx, [(54, 2), (74, 2), (64, 22)])
+    fill_stroke(ctx, (0.96, 0.93, 0.88), lw=3)
+    save(surface, out / "roulette_wheel.png")
+
+    surface, ctx = canvas(64, 64)
+    ellipse(ctx, 32, 32, 28, 28)
+    fill_stroke(ctx, GOLD, lw=3)
+    ctx.move_to(18, 33)
+    ctx.line_to(28, 44)
+    ctx.line_to(47, 21)
+    ctx.set_source_rgb(0.07, 0.06, 0.09)
+    ctx.set_line_width(7)
+    ctx.stroke()
+    save(surface, out / "check_mark.png")
 
 
 def write_guild_pictures():
@@ -3950,6 +3977,7 @@ def main():
     write_weapon_weight_pictures()
     write_gacha_pictures()
     write_guild_pictures()
+    write_free_reward_pictures()
 
 
 if __name__ == "__main__":

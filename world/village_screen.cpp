@@ -9,6 +9,8 @@
 #include "data/item_manager.h"
 #include "data/logger.h"
 #include "data/player_materials.h"
+#include "economy/canvas_daily_reward.h"
+#include "economy/canvas_free_rewards.h"
 #include "data/player_materials_corrector.h"
 #include "data/player_status.h"
 #include "data/resource_manager.h"
@@ -291,17 +293,23 @@ engine::Routine VillageScreen::RankProgressAtEndOfFrame() {
 }
 
 void VillageScreen::OpenUpDailyRewards() {
-    if (freeRewards) freeRewards->SetActive(!freeRewards->activeSelf());
+    if (freeRewards) {
+        if (auto* roulette = freeRewards->GetComponent<CanvasFreeRewards>()) roulette->Toggle();
+        else freeRewards->SetActive(!freeRewards->activeSelf());
+    }
     if (!dailyRewards) return;
     if (const PlayerData* data = Played(); dailyRewardDay && data) {
         dailyRewardDay->text = TextFormat::Format(kDailyRewardDayFormat, data->curDailyRewardDay + 1);
     }
-    dailyRewards->SetActive(!dailyRewards->activeSelf());
+    if (auto* calendar = dailyRewards->GetComponent<CanvasDailyReward>()) calendar->Toggle();
+    else dailyRewards->SetActive(!dailyRewards->activeSelf());
 }
 
 void VillageScreen::CloseDailyRewards() {
-    if (freeRewards) freeRewards->SetActive(false);
-    if (dailyRewards) dailyRewards->SetActive(false);
+    if (auto* roulette = freeRewards ? freeRewards->GetComponent<CanvasFreeRewards>() : nullptr) roulette->Close();
+    else if (freeRewards) freeRewards->SetActive(false);
+    if (auto* calendar = dailyRewards ? dailyRewards->GetComponent<CanvasDailyReward>() : nullptr) calendar->Close();
+    else if (dailyRewards) dailyRewards->SetActive(false);
 }
 
 void VillageScreen::ShowUnavailable(const std::string& featureName) { Notice(featureName + kUnavailableSuffix); }

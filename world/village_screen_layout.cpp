@@ -2,6 +2,9 @@
 #include <string>
 
 #include "content/template.h"
+#include "economy/canvas_daily_reward.h"
+#include "economy/canvas_free_rewards.h"
+#include "economy/canvas_rate_us.h"
 #include "player/rank_progress.h"
 #include "progression/canvas_academy.h"
 #include "progression/canvas_blacksmith.h"
@@ -56,26 +59,6 @@ void Bind(VillageScreen* screen, ui::Button* button, const VillageBuilding& buil
                 return;
         }
     });
-}
-
-// A modal window of the village: a shade over the whole screen that takes every press while
-// it is up, the window's frame, its title, a line and its own close control. The controls sit
-// on the shade itself, so their paths stay short ("DailyRewards/BtnClose").
-engine::GameObject* Window(engine::GameObject* parent, const char* name, const char* title, const char* line) {
-    using namespace ui;
-    namespace pal = build::palette;
-    auto* window = build::Fill(parent, name);
-    window->AddComponent<Image>()->color = pal::kShade;
-    build::Panel(window, "Frame", {0, 0, 900, 500}, pal::kPanel)->GetComponent<Image>()->cornerRadius = 18;
-    build::Label(window, "Title", {0, -170, 800, 80}, title, 48)->color = pal::kGold;
-    if (line[0]) build::Label(window, "Note", {0, 70, 840, 60}, line, 25)->color = pal::kMuted;
-    auto* close = build::TextButton(window, "BtnClose", {0, 160, 260, 80}, "Close", pal::kButton, 32);
-    engine::Ref<engine::GameObject> self = window->ref();
-    close->onClick.AddListener([self] {
-        if (engine::GameObject* open = self.get()) open->SetActive(false);
-    });
-    window->SetActive(false);
-    return window;
 }
 
 }  // namespace
@@ -187,9 +170,15 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
         screen->interiors[building.name] = interior;
     }
 
-    screen->rateUs = Window(&root, "RateUs", "Enjoying the game?", "A rating helps other ninjas find the village.");
-    screen->freeRewards = Window(&root, "FreeRewards", "Free rewards", "Spin the wheel once a day for a free reward.");
-    screen->dailyRewards = Window(&root, "DailyRewards", "Daily rewards", kDailyRewardNote);
-    screen->dailyRewardDay = build::Label(screen->dailyRewards, "Day", {0, -30, 800, 70}, "", 40);
-    screen->dailyRewardDay->color = build::palette::kText;
+    // The roulette and the calendar open together, side by side, above the button that opens them.
+    auto* rewards = build::TextButton(&root, "BtnDailyRewards", {170, -90, 280, 90}, "Daily Rewards", pal::kAccent, 32, {0, 1});
+    engine::Ref<VillageScreen> village = screen->RefAs(screen);
+    rewards->onClick.AddListener([village] {
+        if (village) village->OpenUpDailyRewards();
+    });
+    screen->rateUs = CanvasRateUs::Build(&root)->gameObject();
+    screen->freeRewards = CanvasFreeRewards::Build(&root)->gameObject();
+    auto* calendar = CanvasDailyReward::Build(&root);
+    screen->dailyRewards = calendar->gameObject();
+    screen->dailyRewardDay = calendar->dayText;
 }

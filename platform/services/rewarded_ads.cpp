@@ -1,4 +1,4 @@
-// The local rewarded advertisement stand-in.
+// The local advertising stand-in.
 #include "services/rewarded_ads.h"
 
 namespace services {
@@ -31,5 +31,50 @@ void LocalRewardedAds::Show(const std::string& rewardId, Earned onEarned) {
         if (watched && onEarned) onEarned();
     });
 }
+
+void LocalRewardedAds::Initialize(std::function<void()> done) {
+    if (done) done();
+}
+
+RewardedAdService::Handle LocalRewardedAds::Load(AdKind kind, const std::string& unitId, AdEvents events) {
+    ++loads_;
+    const Handle handle = ++next_;
+    Loaded& ad = ads_[handle] = Loaded{kind, unitId, std::move(events), !noFill_};
+    // A copy: the report may destroy the advertisement or load the next one.
+    auto done = ad.events.loadDone;
+    if (done) done(!noFill_, noFill_ ? kNoFill : "");
+    return handle;
+}
+
+bool LocalRewardedAds::IsLoaded(Handle handle) const {
+    auto found = ads_.find(handle);
+    return found != ads_.end() && found->second.ready;
+}
+
+void LocalRewardedAds::Show(Handle handle) {
+    auto found = ads_.find(handle);
+    if (found == ads_.end() || !found->second.ready) {
+        if (found != ads_.end() && found->second.events.failedToShow) found->second.events.failedToShow(kNotLoaded);
+        return;
+    }
+    // An advertisement plays once; its events outlive a Destroy from inside them.
+    found->second.ready = false;
+    ++shown_;
+    const bool rewarded = found->second.kind != AdKind::Interstitial;
+    AdEvents events = found->second.events;
+    auto finish = [rewarded, events](bool watched) {
+        if (watched && rewarded && events.earned) events.earned();
+        if (events.closed) events.closed();
+    };
+    if (!presenter_) return finish(true);
+    auto once = std::make_shared<bool>(false);
+    presenter_(found->second.unitId, [once, finish](bool watched) {
+        if (*once) return;
+        *once = true;
+        finish(watched);
+    });
+}
+
+void LocalRewardedAds::Destroy(Handle handle) { ads_.erase(handle); }
 
 }  // namespace services

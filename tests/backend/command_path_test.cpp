@@ -20,8 +20,10 @@
 #include "backend/tower_commands.h"
 #include "backend/user_change_command.h"
 #include "battle/enemy_npc_raid_boss.h"
+#include "economy/free_rewards.h"
 #include "economy/gacha_commands.h"
 #include "economy/market_commands.h"
+#include "economy/rate_game.h"
 #include "economy/shop_operations.h"
 #include "exams/exam_promotion_command.h"
 #include "game_world.h"
@@ -828,6 +830,26 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const CodeRedeem>(id, "GIFT-" + id, MarketTerms{}); },
      [](const std::string& id) { return std::make_shared<const CodeRedeem>(id, "GIFT-none", MarketTerms{}); },
      market_refusal::kInvalidProduct, "token", 250},
+    // The last roll of the day is spent once, whatever the prize it draws.
+    {CommandKind::RewardRoll, {{"users/{user}", {{"token", 0}, {"metadata", docdb::Map{{"reward_rolls", 1}}}}}},
+     [](const std::string& id) { return std::make_shared<const RewardRoll>("users/" + id, 7); }, {}, "",
+     "metadata.reward_rolls", 0, "users/{user}", [](const CommandResult&) { return true; }},
+    // Day 1 (five tokens in the calendar) is claimed once; day 2 waits for the next reset.
+    {CommandKind::DailyLoginClaim, {{"users/{user}", {{"token", 0}, {"metadata", docdb::Map{{"reward_rolls", 5}}}}}},
+     [](const std::string& id) { return std::make_shared<const DailyLoginClaim>("users/" + id, 1, 7); },
+     [](const std::string& id) { return std::make_shared<const DailyLoginClaim>("users/" + id, 2, 7); },
+     DailyLoginClaim::kLater, "token", 5, "users/{user}",
+     [](const CommandResult&) { return true; }},
+    // A save's day 4 is carried over once (then the document counts its own); a day past the
+    // cycle is refused.
+    {CommandKind::DailyLoginAdopt, {{"users/{user}", {{"metadata", docdb::Map{{"reward_rolls", 5}}}}}},
+     [](const std::string& id) { return std::make_shared<const DailyLoginAdopt>("users/" + id, 4, true); },
+     [](const std::string& id) { return std::make_shared<const DailyLoginAdopt>("users/" + id, 30, false); },
+     DailyLoginAdopt::kOutOfCycle, "metadata.daily_login_day", 4, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, DailyLoginAdopt::kAdoptedField).ToBool(); }},
+    // The rating pays its 200 tokens once; after the mark it is refused.
+    {CommandKind::RateGame, {{"users/{user}", {{"token", 0}}}},
+     [](const std::string& id) { return std::make_shared<const RateGame>(id, false); }, {}, "", "token", 200},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -1173,7 +1195,11 @@ public:
         GameFeatures::RegisterCommandWire();
         InstallGachaCommandTables({{GachaRoll::kPoolId, GoldPool(250)}, {WishingTreeWish::kPoolId, GoldPool(500)}});
         InstallMarketCommandTables(MarketTerms{});
+        std::string calendar;
+        for (int day = 0; day < free_rewards::kCycleDays; ++day) calendar += std::string(day ? "," : "") + "\"Foo5\"";
+        EXPECT_TRUE(free_rewards::LoadCatalogue(R"({"wheel":[{"name":"Token","Qty":5}],"calendar":[)" + calendar + "]}"));
     }
+    ~CommandWireTest() override { free_rewards::LoadAuthoredCatalogue(); }
 
     std::vector<docdb::Snapshot> Read(const Command& command) {
         std::vector<docdb::Snapshot> read;
@@ -1303,6 +1329,8 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::StorePurchase, "receipt", docdb::Value(7), "not a text"},
         {CommandKind::PackageDealPurchase, "deal", docdb::Value("deal_unknown"), "no such package deal"},
         {CommandKind::CodeRedeem, "code", docdb::Value("SPRING.type"), "is not a code"},
+        {CommandKind::DailyLoginClaim, "day", docdb::Value(31), "out of range"},
+        {CommandKind::DailyLoginAdopt, "day", docdb::Value(30), "out of range"},
     };
     const std::string userId = "user_Wire";
     for (const auto& row : rows) {

@@ -1,6 +1,7 @@
 // The title screen: its settings, the probe attempts, sign-in failure, and entering the game.
 #include <gtest/gtest.h>
 
+#include "backend/daily_reset_command.h"
 #include "backend/notification_manager.h"
 #include "backend/server_time.h"
 #include "content/template.h"
@@ -171,6 +172,9 @@ TEST_F(TitleScreenTest, DailyResetRunsFromEighteenHoursEitherWay) {
         EXPECT_FALSE(ErrorShown()) << ShownTitle();
         EXPECT_EQ(title->isDailyReset, c.resets);
         EXPECT_EQ(saves->data->curDailyRewardDay, c.resets ? 0 : 29);
+        // The save's claimed last day came into the document first, so the reset moved it on there.
+        EXPECT_EQ(docdb::FieldOrNull(*UserDoc().at("metadata").if_map(), daily_reset::kLoginDayField).ToInt32(), c.resets ? 0 : 29);
+        EXPECT_EQ(docdb::FieldOrNull(*UserDoc().at("metadata").if_map(), daily_reset::kLoginClaimedField).ToBool(), !c.resets);
         EXPECT_EQ(saves->data->bossRaidTokenAttack, c.resets ? 0 : 4);
         EXPECT_EQ(saves->data->completedChallengeIds.empty(), c.resets);
         // The day's hunted bosses are free again only on the server's new day.

@@ -48,8 +48,8 @@ case     | welcome                               |           | hub+village+free+
 click    | CanvasDialogue/Bg                     |           | *
 end      | welcome                               |           | *
 click    | TutorialFirstPlay/Closing/BtnDone     |           | hub+village+free+daily
-click    | DailyRewards/BtnClose                 |           | hub+village+free
-click    | FreeRewards/BtnClose                  |           | hub+village
+click    | DailyRewards/MainPanel/BtnClose       |           | hub+village+free
+click    | FreeRewards/MainPanel/BtnClose        |           | hub+village
 see      | CanvasPlayerStatus/Portrait/HeadMale/Hair |       | hub+village
 see      | CanvasPlayerStatus/Rank               |           | hub+village
 click    | VillageScreen/BtnBack                 |           | hub

@@ -410,8 +410,9 @@ TEST_F(VillageScreenTest, DailyRewardsShowTheDayAndCloseWithTheirOwnButtons) {
     ASSERT_TRUE(village->dailyRewards->activeInHierarchy());
     ASSERT_TRUE(village->freeRewards->activeInHierarchy());
     EXPECT_EQ(village->dailyRewardDay->text, "Day 5 of 30");
-    ui::Button* close = ButtonAt(village->dailyRewards, "BtnClose");
+    ui::Button* close = ButtonAt(village->dailyRewards, "MainPanel/BtnClose");
     ASSERT_NE(close, nullptr) << "a way out of the window";
+    ASSERT_TRUE(Until([&] { return close->gameObject()->activeInHierarchy(); })) << "shown once the window has popped in";
     ASSERT_TRUE(close->Click());
     EXPECT_FALSE(village->dailyRewards->activeSelf());
     EXPECT_TRUE(village->freeRewards->activeSelf());
