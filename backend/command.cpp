@@ -150,6 +150,12 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::GuildBanditFight, "guild_bandit_fight", ErrorCode::FBFS_CantUpdateUser, true,
                     "Bandit fight of"},
     CommandKindInfo{CommandKind::GuildVillage, "guild_village", ErrorCode::FBFS_CantUpdateUser, true, "Village of"},
+    CommandKindInfo{CommandKind::LimitedEventDailyReward, "limited_event_daily_reward", ErrorCode::FBFS_CantUpdateUser,
+                    true, "Event daily reward of"},
+    CommandKindInfo{CommandKind::LimitedEventFight, "limited_event_fight", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Event fight of"},
+    CommandKindInfo{CommandKind::LimitedEventPurchase, "limited_event_purchase", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Event purchase of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

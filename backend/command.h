@@ -164,6 +164,12 @@ enum class CommandKind {
     GuildBanditFight,
     // A village found for an onigiri, then extorted, raided or left: each pays once.
     GuildVillage,
+    // A limited event's daily reward claimed once, while the event runs, with what it grants.
+    LimitedEventDailyReward,
+    // A limited event's boss fight let start while the event runs, a refight paid in tokens.
+    LimitedEventFight,
+    // A good of a limited event's reward shop bought for event currency, once-only goods once.
+    LimitedEventPurchase,
 };
 
 struct CommandKindInfo {

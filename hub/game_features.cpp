@@ -8,8 +8,10 @@
 #include "data/catalogue_loader.h"
 #include "data/talent_manager.h"
 #include "economy/canvas_gacha.h"
+#include "economy/canvas_limited_event.h"
 #include "economy/canvas_wishing_tree.h"
 #include "economy/gacha_commands.h"
+#include "economy/limited_event_commands.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
 #include "exams/exam_commands.h"
@@ -39,6 +41,7 @@ void GameFeatures::RegisterAll() {
     CanvasPvp::RegisterTemplate();
     CanvasGacha::RegisterTemplate();
     CanvasWishingTree::RegisterTemplate();
+    RegisterLimitedEventWindows();
     RegisterCommandWire();
 }
 
@@ -58,6 +61,7 @@ void GameFeatures::RegisterCommandWire() {
     RegisterExamCommands();
     RegisterProgressionCommands();
     RegisterGachaCommands();
+    RegisterLimitedEventCommands();
 }
 
 bool GameFeatures::InstallServerTables() {
@@ -89,6 +93,10 @@ bool GameFeatures::InstallServerTables() {
         }
     }
     InstallGachaCommandTables(std::move(gachaPools));
+    const auto eventsPath = content::Delivery::Resolve(LimitedEventCatalogue::kReference);
+    const auto eventsText = eventsPath ? engine::ReadFile(*eventsPath) : std::nullopt;
+    LimitedEventCatalogue::Install(LimitedEventCatalogue::WithBossLevels(
+        LimitedEventCatalogue::Parse(eventsText.value_or("")), catalogues.content.offlineBosses));
     for (Talent talent : catalogues.talents) {
         talent.EncryptPrice();
         TalentBuy::Terms& terms = progression.talents[talent.name];
