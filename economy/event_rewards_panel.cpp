@@ -152,7 +152,7 @@ void EventRewardsPanel::BuildGrid() {
         if (slot->cost) slot->cost->text = std::to_string(reward.price);
         if (slot->itemIcon) slot->itemIcon->sprite = details.icon;
         if (reward.ref.kind == CatalogueKind::Pet) details.name = "(Pet) " + details.name;
-        if (!reward.OnceOnly()) details.desc += kConsumableNote;
+        if (!reward.OnceOnly()) details.desc += EventRewardSlot::kConsumableNote;
         slot->offered = !slot->isOwned;
         if (slot->offered) {
             const int index = static_cast<int>(i);

@@ -24,6 +24,11 @@ std::string UserPath(const std::string& userId) {
 
 const char* kEventOver = "This event has ended.";
 
+// The own user document, read first beside the configuration or the purchase log.
+const docdb::Document* UserRead(const std::vector<docdb::Snapshot>& read) {
+    return !read.empty() && read.front().exists() ? &*read.front().data : nullptr;
+}
+
 // The user document's owned lists by kind; consumables are one entry per piece, pets the
 // "pets" text's.
 const char* ListField(CatalogueKind kind) {
@@ -249,7 +254,7 @@ std::vector<std::string> LimitedEventDailyReward::Reads() const {
 }
 
 CommandPlan LimitedEventDailyReward::Plan(const std::vector<docdb::Snapshot>& read) const {
-    const docdb::Document* user = OwnUserRead(read);
+    const docdb::Document* user = UserRead(read);
     if (!user) return MissingOwnUser();
     const docdb::Document config = read.size() > 1 && read[1].exists() ? *read[1].data : docdb::Document{};
     if (!limited_event::IsOpen(config, eventId_, now_)) return CommandRefusal{kEventOver};
@@ -285,7 +290,7 @@ std::optional<docdb::Document> LimitedEventFight::Params() const {
 }
 
 CommandPlan LimitedEventFight::Plan(const std::vector<docdb::Snapshot>& read) const {
-    const docdb::Document* user = OwnUserRead(read);
+    const docdb::Document* user = UserRead(read);
     if (!user) return MissingOwnUser();
     if (refightPrice_ < 0) return docdb::Outcome{docdb::Status::InvalidArgument, "a refight's price is not negative"};
     const docdb::Document config = read.size() > 1 && read[1].exists() ? *read[1].data : docdb::Document{};
@@ -316,7 +321,7 @@ LimitedEventPurchase::LimitedEventPurchase(const std::string& userId, const Limi
 }
 
 CommandPlan LimitedEventPurchase::Plan(const std::vector<docdb::Snapshot>& read) const {
-    const docdb::Document* user = OwnUserRead(read);
+    const docdb::Document* user = UserRead(read);
     if (!user) return MissingOwnUser();
     if (!reward_ || reward_->price < 0)
         return docdb::Outcome{docdb::Status::InvalidArgument, "the event's shop holds no such reward"};

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "content/template.h"
+#include "economy/canvas_limited_event.h"
+#include "economy/limited_event_button.h"
 #include "player/rank_progress.h"
 #include "progression/canvas_academy.h"
 #include "progression/canvas_blacksmith.h"
@@ -162,6 +164,7 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
                                          {x, y, kButtonWidth, height}, building.caption,
                                          interior ? pal::kButton : pal::kPanelLight, 36);
         Bind(screen, button, building);
+        if (building.name == CanvasLimitedEvent::kTemplate) AttachEventPromo(button, CanvasLimitedEvent::kEventId);
     }
     screen->btnArrowLeft = build::TextButton(&root, "BtnArrowLeft", {-355, 90, 90, 160}, "<", pal::kAccent, 56);
     screen->btnArrowRight = build::TextButton(&root, "BtnArrowRight", {915, 90, 90, 160}, ">", pal::kAccent, 56);

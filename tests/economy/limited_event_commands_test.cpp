@@ -176,6 +176,8 @@ TEST_F(LimitedEventCommandsTest, AShopGoodIsPaidInItsEventsCurrencyAndOnceOnlyGo
         {"held from elsewhere", LimitedEventTerms::kEventCoin, {{"limited_event_coin", Coin("lanterns_2027", 90)}},
          {{"all_weapons", docdb::List{5}}}, {}, 0, LimitedEventPurchase::kAlreadyOwned, "metadata.limited_event_coin.amount", 90},
         {"a consumable again", "candy", {{"candy", 11}}, {{"all_items", docdb::List{2}}}, {}, 1, "", "metadata.candy", 6},
+        {"a pet beside damaged pet records", "candy", {{"candy", 60}}, {{"pets", "{not json"}}, {}, 2,
+         LimitedEventPurchase::kAlreadyOwned, "metadata.candy", 60},
         {"a pet for a named currency", "candy", {{"candy", 60}}, {}, {}, 2, "", "metadata.candy", 0},
         {"a named currency short", "candy", {{"candy", 59}}, {}, {}, 2, LimitedEventPurchase::kInsufficient, "metadata.candy", 59},
         {"a named currency above its cap", "candy", {{"candy", 2000000}}, {}, {}, 1, "", "metadata.candy",
@@ -184,7 +186,9 @@ TEST_F(LimitedEventCommandsTest, AShopGoodIsPaidInItsEventsCurrencyAndOnceOnlyGo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(store->Delete(kLog).ok());
-        if (!c.logged.empty()) ASSERT_TRUE(store->Set(kLog, {{"logs_event_lanterns_2027", c.logged}}).ok());
+        if (!c.logged.empty()) {
+            ASSERT_TRUE(store->Set(kLog, {{"logs_event_lanterns_2027", c.logged}}).ok());
+        }
         docdb::Document user = c.extra;
         user["metadata"] = c.metadata;
         const LimitedEventTerms event = Terms(c.currency);
@@ -192,20 +196,29 @@ TEST_F(LimitedEventCommandsTest, AShopGoodIsPaidInItsEventsCurrencyAndOnceOnlyGo
         EXPECT_EQ(answer.reason, c.refusal);
         EXPECT_EQ(At(c.balanceField), c.balanceAfter);
         const bool granted = c.refusal.empty();
-        const docdb::List* log = docdb::FieldOrNull(Stored(kLog), "logs_event_lanterns_2027").if_list();
+        if (!event.rewards[static_cast<std::size_t>(c.reward)].OnceOnly()) {
+            const docdb::List* before = docdb::FieldOrNull(c.extra, "all_items").if_list();
+            const docdb::Document stored = Stored();
+            const docdb::List* after = docdb::FieldOrNull(stored, "all_items").if_list();
+            EXPECT_EQ(after ? after->size() : 0, (before ? before->size() : 0) + (granted ? 1 : 0)) << "one more piece";
+        }
+        const docdb::Document logs = Stored(kLog);
+        const docdb::List* log = docdb::FieldOrNull(logs, "logs_event_lanterns_2027").if_list();
         const std::size_t lines = log ? log->size() : 0;
         // Consumables are never logged; a once-only good adds its line with the balance left.
-        const bool logs = granted && event.rewards[static_cast<std::size_t>(c.reward)].OnceOnly();
-        EXPECT_EQ(lines, c.logged.size() + (logs ? 1 : 0));
-        if (logs) {
+        const bool logged = granted && event.rewards[static_cast<std::size_t>(c.reward)].OnceOnly();
+        EXPECT_EQ(lines, c.logged.size() + (logged ? 1 : 0));
+        if (logged && log) {
             const docdb::Map& line = *log->back().if_map();
             EXPECT_EQ(docdb::FieldOrNull(line, "item_id").ToText(), event.rewards[static_cast<std::size_t>(c.reward)].Key());
             EXPECT_EQ(docdb::FieldOrNull(line, "balance").ToInt64(), c.balanceAfter);
             EXPECT_EQ(docdb::FieldOrNull(line, "currency_type").ToText(), c.currency);
+            // The good itself is held: without its log line it is still not sold again.
+            ASSERT_TRUE(store->Delete(kLog).ok());
+            EXPECT_EQ(CommandPath::CommitNow(*store, LimitedEventPurchase(kUser, event, c.reward, kNoon)).reason,
+                      LimitedEventPurchase::kAlreadyOwned);
         }
     }
-    const docdb::Document user = Stored();
-    EXPECT_NE(docdb::FieldOrNull(user, "pets").ToText().find("pet_ember_fox"), std::string::npos);
 }
 
 TEST(LimitedEventCatalogue, TheSampleEventsReadAndBadEntriesAreRefused) {
