@@ -88,10 +88,10 @@ void LimitedEventGrid::Show(std::chrono::microseconds span, bool known) {
 LimitedEventButton* AttachEventPromo(ui::Button* button, const std::string& eventNameKey) {
     namespace pal = ui::build::palette;
     engine::GameObject* object = button->gameObject();
-    auto* marker = ui::build::Label(object, "Running", {0, -50, 200, 30}, "NOW ON", 22);
+    auto* marker = ui::build::Label(object, "Running", {0, -38, 200, 26}, "NOW ON", 20);
     marker->color = pal::kGold;
     marker->gameObject()->SetAsFirstSibling();
-    auto* left = ui::build::Label(object, "TimeLeft", {0, 52, 200, 30}, LimitedEventButton::kOver, 22);
+    auto* left = ui::build::Label(object, "TimeLeft", {0, 38, 200, 26}, LimitedEventButton::kOver, 20);
     left->color = pal::kGold;
     auto* promo = object->AddComponent<LimitedEventButton>();
     promo->eventNameKey = eventNameKey;

@@ -1,5 +1,6 @@
 // The village screen's layout: the figure, the rank road, the paged menu, its interiors and windows.
 #include <string>
+#include <string_view>
 
 #include "content/template.h"
 #include "economy/canvas_limited_event.h"
@@ -164,7 +165,7 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
                                          {x, y, kButtonWidth, height}, building.caption,
                                          interior ? pal::kButton : pal::kPanelLight, 36);
         Bind(screen, button, building);
-        if (building.name == CanvasLimitedEvent::kTemplate) AttachEventPromo(button, CanvasLimitedEvent::kEventId);
+        if (std::string_view(building.name) == CanvasLimitedEvent::kTemplate) AttachEventPromo(button, CanvasLimitedEvent::kEventId);
     }
     screen->btnArrowLeft = build::TextButton(&root, "BtnArrowLeft", {-355, 90, 90, 160}, "<", pal::kAccent, 56);
     screen->btnArrowRight = build::TextButton(&root, "BtnArrowRight", {915, 90, 90, 160}, ">", pal::kAccent, 56);

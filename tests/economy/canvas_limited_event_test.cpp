@@ -7,6 +7,7 @@
 
 #include "backend/backend_config.h"
 #include "economy/canvas_limited_event.h"
+#include "economy/limited_event_button.h"
 #include "game_world.h"
 #include "shell/game_manager.h"
 #include "shell/reward_preview.h"
@@ -47,6 +48,9 @@ protected:
         // The button wakes once the end date has been read against the server's clock.
         EXPECT_EQ(UntilReal([&] { return button->interactable; }), endYear > 2027);
         if (!button->interactable) return nullptr;
+        engine::GameObject* left = button->gameObject()->FindChild("TimeLeft");
+        EXPECT_TRUE(left && left->GetComponent<ui::Text>()->text != LimitedEventButton::kOver);
+        EXPECT_TRUE(button->gameObject()->child(0)->activeSelf()) << "the running event's marker";
         EXPECT_TRUE(button->Click());
         engine::GameObject* window = nullptr;
         EXPECT_TRUE(UntilReal([&] {
