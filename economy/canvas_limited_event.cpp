@@ -289,7 +289,7 @@ EventRewardsPanel* Shop(engine::GameObject* window, const LimitedEventTerms& eve
     build::Label(window, "CurrencyCaption", {330, -300, 380, 50}, event.UsesEventCoin() ? "Event coin" : "Event currency",
                  30, TextAlign::MiddleRight)
         ->color = pal::kMuted;
-    balance = build::Label(window, "EventCurrency", {600, -300, 160, 50}, "0", 34, TextAlign::MiddleLeft);
+    balance = build::Label(window, "EventCurrency", {615, -300, 160, 50}, "0", 34, TextAlign::MiddleLeft);
     balance->color = pal::kGold;
     auto* shop = build::Node(window, "EventRewards", {380, 60, 780, 480});
     auto* panel = shop->AddComponent<EventRewardsPanel>();
@@ -336,8 +336,10 @@ void CanvasLimitedEvent::RegisterTemplate() {
             if (open->eventRewardsPanel) open->eventRewardsPanel->LoadRewards();
         };
 
-        canvas->dailyRewardPanel = build::Panel(window, "DailyRewardPanel", {0, 0, 760, 480}, pal::kPanelLight);
-        engine::GameObject* daily = canvas->dailyRewardPanel;
+        // A shade over the whole window: the shop and the hunt wait until the reward is seen.
+        canvas->dailyRewardPanel = build::Fill(&root, "DailyRewardPanel");
+        canvas->dailyRewardPanel->AddComponent<Image>()->color = pal::kShade;
+        engine::GameObject* daily = build::Panel(canvas->dailyRewardPanel, "Frame", {0, 140, 760, 480}, pal::kPanelLight);
         daily->GetComponent<Image>()->cornerRadius = 24;
         build::Label(daily, "Heading", {0, 50, 700, 60}, "Daily reward", 40, TextAlign::MiddleCenter, {0.5f, 0})->color = pal::kGold;
         canvas->consumableName = build::Label(daily, "ConsumableName", {0, -60, 700, 60}, "", 34);
@@ -347,7 +349,7 @@ void CanvasLimitedEvent::RegisterTemplate() {
         ok->onClick.AddListener([self] {
             if (CanvasLimitedEvent* open = self.get(); open && open->dailyRewardPanel) open->dailyRewardPanel->SetActive(false);
         });
-        daily->SetActive(false);
+        canvas->dailyRewardPanel->SetActive(false);
     });
 }
 

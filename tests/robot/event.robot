@@ -8,7 +8,7 @@
 timeout 60
 
 screen  limited       VillageScreen/CanvasLimitedEvent
-screen  eventdaily    CanvasLimitedEvent/Window/DailyRewardPanel
+screen  eventdaily    CanvasLimitedEvent/DailyRewardPanel
 
 wait     |                                       |           | hub+title+terms
 click    | MessagePanel/Window/BtnOk             |           | hub+title
@@ -41,9 +41,9 @@ see      | Grid/Reward1/CheckMark                |           | hub+village+limit
 
 # The day's reward once; the second claim is refused until tomorrow.
 click    | CanvasLimitedEvent/Window/BtnDailyReward |        | hub+village+limited+eventdaily
-shows    | DailyRewardPanel/GoldAmount           | 1500 gold | -
-shows    | DailyRewardPanel/TokenAmount          | 5 tokens  | -
-click    | DailyRewardPanel/BtnOk                |           | hub+village+limited
+shows    | DailyRewardPanel/Frame/GoldAmount           | 1500 gold | -
+shows    | DailyRewardPanel/Frame/TokenAmount          | 5 tokens  | -
+click    | DailyRewardPanel/Frame/BtnOk                |           | hub+village+limited
 click    | CanvasLimitedEvent/Window/BtnDailyReward |        | hub+village+limited+popup
 shows    | MainPanel/Message                     | You have claimed your rewards today | -
 click    | MainPanel/Yes                         |           | hub+village+limited
