@@ -161,6 +161,12 @@ constexpr std::array kKinds{
     // Entering goes on without it: the save keeps its day and the next entry carries it over.
     CommandKindInfo{CommandKind::DailyLoginAdopt, "daily_login_adopt", std::nullopt, false, "Login day carried over of"},
     CommandKindInfo{CommandKind::RateGame, "rate_game", ErrorCode::FBFS_CantUpdateUser, true, "Rating of"},
+    CommandKindInfo{CommandKind::LimitedEventDailyReward, "limited_event_daily_reward", ErrorCode::FBFS_CantUpdateUser,
+                    true, "Event daily reward of"},
+    CommandKindInfo{CommandKind::LimitedEventFight, "limited_event_fight", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Event fight of"},
+    CommandKindInfo{CommandKind::LimitedEventPurchase, "limited_event_purchase", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Event purchase of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

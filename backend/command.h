@@ -178,6 +178,12 @@ enum class CommandKind {
     DailyLoginAdopt,
     // The rate prompt's answer marked on the own user document, a rating paid with the mark.
     RateGame,
+    // A limited event's daily reward claimed once, while the event runs, with what it grants.
+    LimitedEventDailyReward,
+    // A limited event's boss fight let start while the event runs, a refight paid in tokens.
+    LimitedEventFight,
+    // A good of a limited event's reward shop bought for event currency, once-only goods once.
+    LimitedEventPurchase,
 };
 
 struct CommandKindInfo {

@@ -15,6 +15,7 @@
 #include "economy/canvas_limited_style_shop.h"
 #include "economy/canvas_pet_shop.h"
 #include "economy/canvas_style_shop.h"
+#include "economy/canvas_limited_event.h"
 #include "economy/canvas_wishing_tree.h"
 #include "economy/free_rewards.h"
 #include "economy/gacha_commands.h"
@@ -23,6 +24,7 @@
 #include "economy/canvas_package_deal.h"
 #include "economy/market_commands.h"
 #include "economy/rate_game.h"
+#include "economy/limited_event_commands.h"
 #include "engine/debug_log.h"
 #include "engine/paths.h"
 #include "exams/exam_commands.h"
@@ -62,6 +64,7 @@ void GameFeatures::RegisterAll() {
     CanvasBundles::RegisterTemplate();
     CanvasPackageDeal::RegisterTemplate();
     CanvasMarketplace::InstallStoreListings();
+    RegisterLimitedEventWindows();
     RegisterCommandWire();
 }
 
@@ -85,6 +88,7 @@ void GameFeatures::RegisterCommandWire() {
     RegisterShopPurchase();
     RegisterMarketCommands();
     RegisterRateGameCommandWire();
+    RegisterLimitedEventCommands();
 }
 
 bool GameFeatures::InstallServerTables() {
@@ -118,6 +122,10 @@ bool GameFeatures::InstallServerTables() {
     InstallGachaCommandTables(std::move(gachaPools));
     ShopGoods::Install(ShopGoods::FromContent());
     InstallMarketCommandTables(MarketTerms::FromCatalogues(catalogues));
+    const auto eventsPath = content::Delivery::Resolve(LimitedEventCatalogue::kReference);
+    const auto eventsText = eventsPath ? engine::ReadFile(*eventsPath) : std::nullopt;
+    LimitedEventCatalogue::Install(LimitedEventCatalogue::WithBossLevels(
+        LimitedEventCatalogue::Parse(eventsText.value_or("")), catalogues.content.offlineBosses));
     for (Talent talent : catalogues.talents) {
         talent.EncryptPrice();
         TalentBuy::Terms& terms = progression.talents[talent.name];

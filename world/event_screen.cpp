@@ -22,7 +22,8 @@ struct EventDoor {
 };
 constexpr EventDoor kDoors[] = {{"BtnLimitedEvent", "Limited Event", "CanvasLimitedEvent"},
                                 {"BtnEventBoss", "Event Boss", "CanvasLimitedEventBoss"},
-                                {"BtnPackageDeal", "Package Deal", "CanvasPackageDeal"}};
+                                {"BtnPackageDeal", "Package Deal", "CanvasPackageDeal"},
+                                {"BtnStoneTrials", "Stone Trials", "CanvasLimitedEventMultipleEnemies"}};
 
 }  // namespace
 
@@ -128,8 +129,8 @@ void EventScreen::RegisterTemplate() {
         });
         for (std::size_t i = 0; i < std::size(kDoors); ++i) {
             const EventDoor& door = kDoors[i];
-            const float x = (static_cast<float>(i) - 1) * 460;
-            auto* button = build::TextButton(&root, door.button, {x, 80, 420, 220}, door.caption, pal::kButton, 40);
+            const float x = (static_cast<float>(i) - 1.5f) * 440;
+            auto* button = build::TextButton(&root, door.button, {x, 80, 400, 220}, door.caption, pal::kButton, 40);
             const std::string panel = door.panel;
             button->onClick.AddListener([self, panel] {
                 if (EventScreen* open = self.get()) content::Instantiate(panel, open->gameObject());

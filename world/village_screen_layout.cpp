@@ -1,10 +1,13 @@
 // The village screen's layout: the figure, the rank road, the paged menu, its interiors and windows.
 #include <string>
+#include <string_view>
 
 #include "content/template.h"
 #include "economy/canvas_daily_reward.h"
 #include "economy/canvas_free_rewards.h"
 #include "economy/canvas_rate_us.h"
+#include "economy/canvas_limited_event.h"
+#include "economy/limited_event_button.h"
 #include "player/rank_progress.h"
 #include "progression/canvas_academy.h"
 #include "progression/canvas_blacksmith.h"
@@ -145,6 +148,7 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
                                          {x, y, kButtonWidth, height}, building.caption,
                                          interior ? pal::kButton : pal::kPanelLight, 36);
         Bind(screen, button, building);
+        if (std::string_view(building.name) == CanvasLimitedEvent::kTemplate) AttachEventPromo(button, CanvasLimitedEvent::kEventId);
     }
     screen->btnArrowLeft = build::TextButton(&root, "BtnArrowLeft", {-355, 90, 90, 160}, "<", pal::kAccent, 56);
     screen->btnArrowRight = build::TextButton(&root, "BtnArrowRight", {915, 90, 90, 160}, ">", pal::kAccent, 56);

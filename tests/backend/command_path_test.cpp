@@ -35,6 +35,7 @@
 #include "guild/guild_storage_commands.h"
 #include "guild/guild_war_commands.h"
 #include "guild/guild_store_names.h"
+#include "economy/limited_event_commands.h"
 #include "hub/game_features.h"
 #include "pvp/live_pvp_room.h"
 #include "pvp/pvp_lobby_commands.h"
@@ -202,6 +203,26 @@ GachaTerms GoldPool(int gold) {
     entry.type = GachaRewardType::Gold;
     entry.intValue = gold;
     return GachaTerms{{entry}, {}};
+}
+
+// The sample event of the limited event cases, open long past any clock a run sees, and one
+// long over; the server's catalogue holds it too (CommandWireTest).
+LimitedEventTerms CaseEvent() {
+    LimitedEventTerms event;
+    event.id = "ev_open";
+    event.eventName = "ev_open";
+    event.bosses = {"boss_ev"};
+    event.bossLevels = {{"boss_ev", 10}};
+    event.dailyConsumable = 2;
+    event.rewards = {{CatalogueRef{CatalogueKind::Weapon, 5, {}}, 40}, {CatalogueRef{CatalogueKind::Consumable, 2, {}}, 50}};
+    return event;
+}
+docdb::Document EventConfig() {
+    const auto at = [](int year) {
+        return docdb::Timestamp::FromDateTime(std::chrono::sys_days{std::chrono::year{year} / 1 / 1});
+    };
+    return {{"limited_event", docdb::Map{{"ev_open", docdb::Map{{"end_date", at(2099)}}},
+                                         {"ev_closed", docdb::Map{{"end_date", at(2001)}}}}}};
 }
 
 const KindCase kCases[] = {
@@ -850,6 +871,27 @@ const KindCase kCases[] = {
     // The rating pays its 200 tokens once; after the mark it is refused.
     {CommandKind::RateGame, {{"users/{user}", {{"token", 0}}}},
      [](const std::string& id) { return std::make_shared<const RateGame>(id, false); }, {}, "", "token", 200},
+    // The day's event reward grants once; a closed event's is never claimed.
+    {CommandKind::LimitedEventDailyReward, {{"users/{user}", {{"gold", 0}, {"token", 0}}}, {"system/config", EventConfig()}},
+     [](const std::string& id) { return std::make_shared<const LimitedEventDailyReward>(id, "ev_open", 2, kNoon); },
+     [](const std::string& id) { return std::make_shared<const LimitedEventDailyReward>(id, "ev_closed", 2, kNoon); },
+     "This event has ended.", "gold", LimitedEventDailyReward::kGold},
+    // A refight's 150 tokens are paid once; a closed event's boss is not fought.
+    {CommandKind::LimitedEventFight, {{"users/{user}", {{"level", 10}, {"token", 150}}}, {"system/config", EventConfig()}},
+     [](const std::string& id) { return std::make_shared<const LimitedEventFight>(id, "ev_open", "boss_ev", 10, 150, kNoon); },
+     [](const std::string& id) { return std::make_shared<const LimitedEventFight>(id, "ev_closed", "boss_ev", 10, 0, kNoon); },
+     "This event has ended.", "token", 0},
+    // A once-only good is bought once; coins short of a price buy nothing.
+    {CommandKind::LimitedEventPurchase,
+     {{"users/{user}", {{"metadata", docdb::Map{{"limited_event_coin", docdb::Map{{"event_name", "ev_open"}, {"amount", 90}}}}}}}},
+     [](const std::string& id) { return std::make_shared<const LimitedEventPurchase>(id, CaseEvent(), 0, kNoon); },
+     [](const std::string& id) {
+         LimitedEventTerms dear = CaseEvent();
+         dear.rewards[1].price = 91;
+         return std::make_shared<const LimitedEventPurchase>(id, dear, 1, kNoon);
+     },
+     LimitedEventPurchase::kInsufficient, "metadata.limited_event_coin.amount", 50, "users/{user}",
+     [](const CommandResult& r) { return docdb::FindField(r.result, LimitedEventPurchase::kBalance) != nullptr; }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -1198,6 +1240,7 @@ public:
         std::string calendar;
         for (int day = 0; day < free_rewards::kCycleDays; ++day) calendar += std::string(day ? "," : "") + "\"Foo5\"";
         EXPECT_TRUE(free_rewards::LoadCatalogue(R"({"wheel":[{"name":"Token","Qty":5}],"calendar":[)" + calendar + "]}"));
+        LimitedEventCatalogue::Install({CaseEvent()});
     }
     ~CommandWireTest() override { free_rewards::LoadAuthoredCatalogue(); }
 
@@ -1331,6 +1374,7 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::CodeRedeem, "code", docdb::Value("SPRING.type"), "is not a code"},
         {CommandKind::DailyLoginClaim, "day", docdb::Value(31), "out of range"},
         {CommandKind::DailyLoginAdopt, "day", docdb::Value(30), "out of range"},
+        {CommandKind::LimitedEventPurchase, "reward", docdb::Value(2), "out of range"},
     };
     const std::string userId = "user_Wire";
     for (const auto& row : rows) {

@@ -242,6 +242,23 @@ std::vector<Attempt> Attempts() {
         {"a wish twice a day",
          {Hello(kAki, kAkiUser), Run("wishing_tree_wish", {}, kAccepted), Run("wishing_tree_wish", {}, kRefused)},
          {aki}},
+        {"the event's daily reward claimed twice",
+         {Hello(kAki, kAkiUser), Run("limited_event_daily_reward", {{"event", "stone_trials"}}, kAccepted),
+          Run("limited_event_daily_reward", {{"event", "stone_trials"}}, kRefused)},
+         {aki}},
+        {"an event good bought with too few of the event's currency, or at a price of its own",
+         {Hello(kCai, kCaiUser), Run("limited_event_purchase", {{"event", "stone_trials"}, {"reward", 0}}, kRefused),
+          Run("limited_event_purchase", {{"event", "stone_trials"}, {"reward", 0}, {"price", 0}}, kRefused)},
+         {UserPath(kCaiUser), "users_logs/" + std::string(kCaiUser)}},
+        {"a once-only event good bought twice",
+         {Hello(kAki, kAkiUser), Run("limited_event_purchase", {{"event", "stone_trials"}, {"reward", 0}}, kAccepted),
+          Run("limited_event_purchase", {{"event", "stone_trials"}, {"reward", 0}}, kRefused)},
+         {aki, "users_logs/" + std::string(kAkiUser)}},
+        {"a boss of a closed event fought",
+         {Hello(kAki, kAkiUser),
+          Run("limited_event_fight", {{"event", "lantern_festival"}, {"boss", "boss_marsh_wyrm"}, {"refight", false}}, kRefused),
+          Run("limited_event_fight", {{"event", "lantern_festival"}, {"boss", "boss_marsh_wyrm"}, {"refight", true}}, kRefused)},
+         {aki}},
 
                 {"an exam's promotion claimed twice",
          {Hello(kAki, kAkiUser), Run("exam_promotion", Promotion(), kAccepted), Run("exam_promotion", Promotion(), kRefused)},
@@ -510,6 +527,12 @@ protected:
         ASSERT_TRUE(db.Merge(UserPath(kCaiUser), {{"token", 10}}).ok());
         // Aki has the day's wish of the wishing tree.
         ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"metadata", docdb::Map{{"wishing_tree", 1}}}}).ok());
+        // One event runs, one is over; Aki holds shards of the running one's currency.
+        const auto year = [](int y) { return docdb::Timestamp::FromDateTime(std::chrono::sys_days{std::chrono::year{y} / 1 / 1}); };
+        ASSERT_TRUE(db.Merge("system/config", {{"limited_event", docdb::Map{{"stone_trials", docdb::Map{{"end_date", year(2099)}}},
+                                                                            {"lantern_festival", docdb::Map{{"end_date", year(2001)}}}}}})
+                        .ok());
+        ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"metadata", docdb::Map{{"stone_trials_shard", 200}}}}).ok());
         // Aki has played every stage of the chunin exam.
         ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"exam_chunin_stage", 5}}).ok());
         // Aki's second character has won every mission of grade D with three stars.
