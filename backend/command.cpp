@@ -150,6 +150,10 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::GuildBanditFight, "guild_bandit_fight", ErrorCode::FBFS_CantUpdateUser, true,
                     "Bandit fight of"},
     CommandKindInfo{CommandKind::GuildVillage, "guild_village", ErrorCode::FBFS_CantUpdateUser, true, "Village of"},
+    CommandKindInfo{CommandKind::GuildDungeonBattle, "guild_dungeon_battle", ErrorCode::FBFS_CantAccessGuildDungeon, true,
+                    "Dungeon battle of"},
+    CommandKindInfo{CommandKind::GuildDungeonMine, "guild_dungeon_mine", ErrorCode::FBFS_CantAccessGuildDungeon, true,
+                    "Dungeon mining of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

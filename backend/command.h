@@ -164,6 +164,10 @@ enum class CommandKind {
     GuildBanditFight,
     // A village found for an onigiri, then extorted, raided or left: each pays once.
     GuildVillage,
+    // A dungeon battle paid with onigiri, and its victory's kills counted once.
+    GuildDungeonBattle,
+    // A cleared dungeon's crystals mined by its leading guild's member, paid for with the yield.
+    GuildDungeonMine,
 };
 
 struct CommandKindInfo {
