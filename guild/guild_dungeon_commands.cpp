@@ -2,6 +2,7 @@
 #include "guild/guild_dungeon_commands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -316,17 +317,31 @@ std::optional<docdb::Document> GuildDungeonBattle::Params() const {
                            {"dungeon", dungeonId_},
                            {"guild", guildId_},
                            {"battle", battleId_},
-                           {"color", nameColor_}};
+                           {"color", nameColor_},
+                           {"key", key_}};
 }
 
 std::optional<docdb::Document> GuildDungeonMine::Params() const {
     if (op_ == Op::PayOut) return docdb::Document{{"op", kPayOut}};
     return docdb::Document{
-        {"op", kMine}, {"dungeon", dungeonId_}, {"guild", guildId_}, {"option", option_}, {"color", nameColor_}};
+        {"op", kMine}, {"dungeon", dungeonId_}, {"guild", guildId_}, {"option", option_}, {"color", nameColor_}, {"key", key_}};
 }
 
-// The times, the kills and the log keys are the server's: a caller names neither how many
-// monsters a victory slays nor what a mining yields.
+namespace {
+
+// A log line's key only keeps equal lines apart, so the caller's may stand: letters and digits.
+std::string LogKey(WireParams& p) {
+    const std::string key = p.Text("key", GuildActivityLines::kKeyLength);
+    const bool plain = key.size() == static_cast<std::size_t>(GuildActivityLines::kKeyLength) &&
+                       std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+    if (p.ok() && !plain) p.Refuse("the parameter \"key\" is not four letters or digits");
+    return key;
+}
+
+}  // namespace
+
+// The times and the kills are the server's: a caller names neither how many monsters a
+// victory slays nor what a mining yields.
 void GuildDungeonWrites::RegisterCommands() {
     using Made = CommandWire::Made;
     using Params = const docdb::Document&;
@@ -339,9 +354,10 @@ void GuildDungeonWrites::RegisterCommands() {
         const std::string guild = p.Id("guild");
         const std::string battle = p.Text("battle", 32);
         const std::string color = p.Text("color", 6);
+        const std::string key = LogKey(p);
         const auto kind = op == GuildDungeonBattle::kEnter ? GuildDungeonBattle::Op::Enter : GuildDungeonBattle::Op::Victory;
         return p.Make(std::make_shared<const GuildDungeonBattle>(kind, dungeon, guild, battle, caller.now, Kills(),
-                                                                 color, std::string(), caller.userId));
+                                                                 color, key, caller.userId));
     });
     CommandWire::Register(CommandKind::GuildDungeonMine, [](Params params, const CommandCaller& caller) -> Made {
         WireParams p(params);
@@ -354,7 +370,7 @@ void GuildDungeonWrites::RegisterCommands() {
         const std::string option = p.Text("option", 16);
         if (p.ok() && !GuildDungeonRules::Find(option)) p.Refuse("the parameter \"option\" names no way to mine");
         const std::string color = p.Text("color", 6);
-        return p.Make(std::make_shared<const GuildDungeonMine>(dungeon, guild, option, caller.now, color, std::string(),
-                                                               caller.userId));
+        const std::string key = LogKey(p);
+        return p.Make(std::make_shared<const GuildDungeonMine>(dungeon, guild, option, caller.now, color, key, caller.userId));
     });
 }
