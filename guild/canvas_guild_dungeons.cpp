@@ -440,7 +440,7 @@ void DungeonRaid::Place(std::vector<GuildDungeon> loaded) {
         engine::GameObject* point = spawnPointParent->child(static_cast<std::size_t>(dungeon.spawnPosition));
         point->SetActive(true);
         if (auto* image = point->GetComponent<ui::Image>())
-            image->sprite = "pictures/guild/dungeons/" + TextFormat::Format("tier{0}-dungeon", std::to_string(dungeon.Tier()));
+            image->sprite = "pictures/guild/dungeons/" + TextFormat::Format("tier{0}-dungeon", std::to_string(dungeon.Tier())) + ".png";
         if (auto* button = point->GetComponent<ui::Button>()) {
             button->onClick.RemoveAllListeners();
             auto self = RefAs(this);
@@ -497,13 +497,17 @@ DungeonRaid* DungeonRaid::Build(engine::GameObject* parent) {
     build::Label(raid->mapContainer, "Title", {0, -240, 800, 60}, "Guild Dungeons", 44)->color = pal::kGold;
     raid->spawnPointParent = build::Node(raid->mapContainer, "SpawnPoints", {0, -10, 1300, 400});
     for (int i = 0; i < kSpawnPoints; ++i) {
-        const float x = -500.0f + 200.0f * i;
-        const float y = i % 2 == 0 ? -70.0f : 70.0f;
-        engine::GameObject* point = build::Panel(raid->spawnPointParent, "Spawn" + std::to_string(i), {x, y, 170, 130},
-                                                 pal::kPanelLight);
+        const float x = -525.0f + 210.0f * i;
+        const float y = i % 2 == 0 ? -60.0f : 80.0f;
+        // White, so that the tier's picture shows in its own colours.
+        engine::GameObject* point = build::Panel(raid->spawnPointParent, "Spawn" + std::to_string(i), {x, y, 190, 150},
+                                                 {1, 1, 1, 1});
         point->AddComponent<Button>();
-        build::Label(point, "Name", {0, 40, 170, 40}, "", 24);
-        engine::GameObject* closed = build::Panel(point, "Closed", {0, -20, 150, 40}, pal::kShade);
+        Text* name = build::Label(point, "Name", {0, 58, 186, 34}, "", 22);
+        name->autoSize = true;
+        name->minSize = 14;
+        name->bold = true;
+        engine::GameObject* closed = build::Panel(point, "Closed", {0, -10, 150, 40}, pal::kShade);
         build::Label(closed, "Text", {0, 0, 150, 40}, "Closed", 22)->color = pal::kMuted;
         point->SetActive(false);
     }
@@ -525,9 +529,11 @@ DungeonRaid* DungeonRaid::Build(engine::GameObject* parent) {
     engine::GameObject* logBox = build::Panel(preview->main, "LogBox", {-130, 60, 620, 280}, pal::kPanelLight);
     preview->logs = build::Label(logBox, "Logs", {0, 0, 600, 270}, "", 20);
     preview->logs->alignment = TextAlign::UpperLeft;
+    preview->logs->autoSize = true;
     engine::GameObject* boardBox = build::Panel(preview->main, "LeaderboardBox", {420, 60, 420, 280}, pal::kPanelLight);
     preview->leaderboard = build::Label(boardBox, "Leaderboard", {0, 0, 400, 270}, "", 22);
     preview->leaderboard->alignment = TextAlign::UpperLeft;
+    preview->leaderboard->autoSize = true;
     preview->btnEnter = build::TextButton(preview->main, "BtnEnter", {-330, 235, 280, 64}, "Enter", pal::kAccent, 28);
     preview->btnEnter->onClick.AddListener([shown] {
         if (shown) shown->Enter();
