@@ -97,6 +97,12 @@ const std::map<int, BattleData>& TierBattles() {
     return battles;
 }
 
+// The label draws no tab of its own: the gap the line's tab stands for.
+std::string TabsAsSpaces(std::string text) {
+    for (std::size_t at = text.find('\t'); at != std::string::npos; at = text.find('\t', at + 4)) text.replace(at, 1, "    ");
+    return text;
+}
+
 }  // namespace
 
 // ---- One dungeon --------------------------------------------------------------------------
@@ -295,7 +301,7 @@ void DungeonPreview::Reload(std::function<void()> then) {
             self->RefreshDisplay();
             if (GuildRecords* board = Records()) {
                 board->GetGuildDungeonLeaderboard(self->dungeon.id, [self](std::vector<std::pair<std::string, int>> rows) {
-                    if (self && self->leaderboard) self->leaderboard->text = GuildDungeonTexts::Leaderboard(rows);
+                    if (self && self->leaderboard) self->leaderboard->text = TabsAsSpaces(GuildDungeonTexts::Leaderboard(rows));
                 });
             }
         }
@@ -523,15 +529,16 @@ DungeonRaid* DungeonRaid::Build(engine::GameObject* parent) {
     preview->main = build::Node(panel, "Main", {0, 0, 1300, 540});
     preview->dungeonName = build::Label(preview->main, "DungeonName", {0, -230, 900, 56}, "", 38);
     preview->dungeonName->color = pal::kGold;
-    build::Label(preview->main, "CrystalsCaption", {-450, -170, 300, 40}, "Crystals", 26)->color = pal::kMuted;
-    preview->crystals = build::Label(preview->main, "Crystals", {-450, -130, 300, 44}, "", 32);
-    preview->monsters = build::Label(preview->main, "Monsters", {-450, -80, 300, 44}, "", 30);
-    engine::GameObject* logBox = build::Panel(preview->main, "LogBox", {-130, 60, 620, 280}, pal::kPanelLight);
-    preview->logs = build::Label(logBox, "Logs", {0, 0, 600, 270}, "", 20);
+    build::Label(preview->main, "CrystalsCaption", {-420, -165, 200, 40}, "Crystals", 26)->color = pal::kMuted;
+    preview->crystals = build::Label(preview->main, "Crystals", {-220, -165, 220, 44}, "", 32);
+    preview->crystals->color = pal::kGold;
+    preview->monsters = build::Label(preview->main, "Monsters", {300, -165, 400, 44}, "", 30);
+    engine::GameObject* logBox = build::Panel(preview->main, "LogBox", {-210, 40, 780, 300}, pal::kPanelLight);
+    preview->logs = build::Label(logBox, "Logs", {0, 0, 760, 290}, "", 20);
     preview->logs->alignment = TextAlign::UpperLeft;
     preview->logs->autoSize = true;
-    engine::GameObject* boardBox = build::Panel(preview->main, "LeaderboardBox", {420, 60, 420, 280}, pal::kPanelLight);
-    preview->leaderboard = build::Label(boardBox, "Leaderboard", {0, 0, 400, 270}, "", 22);
+    engine::GameObject* boardBox = build::Panel(preview->main, "LeaderboardBox", {420, 40, 420, 300}, pal::kPanelLight);
+    preview->leaderboard = build::Label(boardBox, "Leaderboard", {0, 0, 400, 290}, "", 22);
     preview->leaderboard->alignment = TextAlign::UpperLeft;
     preview->leaderboard->autoSize = true;
     preview->btnEnter = build::TextButton(preview->main, "BtnEnter", {-330, 235, 280, 64}, "Enter", pal::kAccent, 28);
