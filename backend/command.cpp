@@ -167,6 +167,10 @@ constexpr std::array kKinds{
                     "Event fight of"},
     CommandKindInfo{CommandKind::LimitedEventPurchase, "limited_event_purchase", ErrorCode::FBFS_CantUpdateUser, true,
                     "Event purchase of"},
+    CommandKindInfo{CommandKind::GuildDungeonBattle, "guild_dungeon_battle", ErrorCode::FBFS_CantAccessGuildDungeon, true,
+                    "Dungeon battle of"},
+    CommandKindInfo{CommandKind::GuildDungeonMine, "guild_dungeon_mine", ErrorCode::FBFS_CantAccessGuildDungeon, true,
+                    "Dungeon mining of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -184,6 +184,10 @@ enum class CommandKind {
     LimitedEventFight,
     // A good of a limited event's reward shop bought for event currency, once-only goods once.
     LimitedEventPurchase,
+    // A dungeon battle paid with onigiri, and its victory's kills counted once.
+    GuildDungeonBattle,
+    // A cleared dungeon's crystals mined by its leading guild's member, paid for with the yield.
+    GuildDungeonMine,
 };
 
 struct CommandKindInfo {

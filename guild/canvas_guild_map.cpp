@@ -12,6 +12,7 @@
 #include "data/save_manager.h"
 #include "data/text_format.h"
 #include "data/wallet.h"
+#include "guild/canvas_guild_dungeons.h"
 #include "guild/canvas_onigiri_provisions.h"
 #include "guild/guild_gate_commands.h"
 #include "guild/guild_operations.h"
@@ -203,6 +204,12 @@ void CanvasMap::Extort() {
     if (searchResult) searchResult->Extort();
 }
 
+void CanvasMap::OpenDungeons() {
+    if (!dungeonRaid) return;
+    dungeonRaid->guildScreen = guildScreen;
+    dungeonRaid->gameObject()->SetActive(true);
+}
+
 void CanvasMap::BackToGuild() {
     auto guild = guildScreen ? guildScreen->RefAs(guildScreen) : engine::Ref<GuildScreen>{};
     Transition([guild] {
@@ -227,6 +234,9 @@ CanvasMap* CanvasMap::Build(engine::GameObject* parent) {
     });
     build::TextButton(root, "BtnBack", {200, 220, 300, 70}, "Back", pal::kButton, 28)->onClick.AddListener([self] {
         if (self) self->BackToGuild();
+    });
+    build::TextButton(root, "BtnDungeons", {550, 220, 240, 70}, "Dungeons", pal::kButton, 28)->onClick.AddListener([self] {
+        if (self) self->OpenDungeons();
     });
 
     engine::GameObject* result = build::Panel(root, "SearchResult", {0, 10, 900, 320}, pal::kPanelLight);
@@ -255,5 +265,6 @@ CanvasMap* CanvasMap::Build(engine::GameObject* parent) {
     map->searchPanel = build::Panel(root, "Searching", {0, 10, 600, 120}, pal::kPanelLight);
     build::Label(map->searchPanel, "Text", {0, 0, 560, 60}, "Searching...", 36);
     map->searchPanel->SetActive(false);
+    map->dungeonRaid = DungeonRaid::Build(root);
     return map;
 }

@@ -11,6 +11,7 @@ namespace ui {
 class Text;
 }  // namespace ui
 
+class DungeonRaid;
 class GuildScreen;
 
 // The village found, with its three choices. Main thread only.
@@ -45,8 +46,10 @@ public:
     engine::GameObject* actionClickBlocker = nullptr;
     MapSearchResult* searchResult = nullptr;
     GuildScreen* guildScreen = nullptr;
+    DungeonRaid* dungeonRaid = nullptr;
 
     void SearchVillage();
+    void OpenDungeons();
     void Extort();
     void BackToGuild();
 

@@ -9,6 +9,7 @@
 #include "backend/command_wire.h"
 #include "data/guild_position.h"
 #include "guild/guild_activity_lines.h"
+#include "guild/guild_dungeon_commands.h"
 #include "guild/guild_member_commands.h"
 #include "guild/guild_gate_commands.h"
 #include "guild/guild_operations.h"
@@ -326,4 +327,5 @@ void RegisterGuildCommandWire() {
         return p.Make(std::make_shared<const GuildActivityClear>(guild, seen, newest, caller.userId));
     });
     GuildGateWrites::RegisterCommands();
+    GuildDungeonWrites::RegisterCommands();
 }

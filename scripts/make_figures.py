@@ -3951,6 +3951,41 @@ def write_guild_pictures():
     save(surface, out / "village.png")
 
 
+def write_guild_dungeon_pictures():
+    """The dungeon map's cave mouths, one per tier: wider, darker and more crystal-studded."""
+    out = PICTURES / "guild" / "dungeons"
+    rocks = ((0.52, 0.46, 0.40), (0.40, 0.36, 0.42), (0.30, 0.24, 0.34))
+    gems = ((0.44, 0.80, 0.96), (0.62, 0.52, 0.98), (0.96, 0.40, 0.62))
+    for tier in (1, 2, 3):
+        surface, ctx = canvas(200, 160)
+        rock = rocks[tier - 1]
+        ctx.new_path()
+        ctx.move_to(10, 150)
+        ctx.curve_to(20, 40, 70, 10, 100, 12)
+        ctx.curve_to(130, 10, 180, 40, 190, 150)
+        ctx.close_path()
+        fill_stroke(ctx, rock, lw=5, top=tuple(min(c + 0.18, 1.0) for c in rock))
+        mouth = 34 + 8 * tier
+        ctx.new_path()
+        ctx.move_to(100 - mouth, 150)
+        ctx.curve_to(100 - mouth, 80, 100 + mouth, 80, 100 + mouth, 150)
+        ctx.close_path()
+        ctx.set_source_rgb(0.06, 0.05, 0.08)
+        ctx.fill()
+        for k in range(2 + 2 * tier):
+            x = 30 + (k * 37) % 140
+            y = 40 + (k * 23) % 50
+            ctx.new_path()
+            ctx.move_to(x, y - 12)
+            ctx.line_to(x + 7, y)
+            ctx.line_to(x, y + 12)
+            ctx.line_to(x - 7, y)
+            ctx.close_path()
+            ctx.set_source_rgb(*gems[tier - 1])
+            ctx.fill()
+        save(surface, out / f"tier{tier}-dungeon.png")
+
+
 def main():
     hairs = write_figures()
     write_portraits(hairs)
@@ -3978,6 +4013,7 @@ def main():
     write_gacha_pictures()
     write_guild_pictures()
     write_free_reward_pictures()
+    write_guild_dungeon_pictures()
 
 
 if __name__ == "__main__":

@@ -28,6 +28,7 @@
 #include "exams/exam_promotion_command.h"
 #include "game_world.h"
 #include "guild/guild_action_rights.h"
+#include "guild/guild_dungeon_commands.h"
 #include "guild/guild_member_commands.h"
 #include "guild/guild_gate_commands.h"
 #include "guild/guild_operations.h"
@@ -892,6 +893,31 @@ const KindCase kCases[] = {
      },
      LimitedEventPurchase::kInsufficient, "metadata.limited_event_coin.amount", 50, "users/{user}",
      [](const CommandResult& r) { return docdb::FindField(r.result, LimitedEventPurchase::kBalance) != nullptr; }},
+    // Five onigiri pay one dungeon battle; a closed dungeon takes none.
+    {CommandKind::GuildDungeonBattle,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"onigiri", 5}}}}},
+      {"guilds/g_{user}", {{"name", "Leaf"}, {"members", docdb::List{"{user}"}}}},
+      {"guild_dungeons/d_{user}", {{"tier", 1}, {"monsters", 9}, {"is_open", true}}},
+      {"guild_dungeons/c_{user}", {{"tier", 1}, {"monsters", 9}, {"is_open", false}}}},
+     [](const std::string& id) {
+         return std::make_shared<const GuildDungeonBattle>(GuildDungeonBattle::Op::Enter, "d_" + id, "g_" + id, "battle_1", kNoon);
+     },
+     [](const std::string& id) {
+         return std::make_shared<const GuildDungeonBattle>(GuildDungeonBattle::Op::Enter, "c_" + id, "g_" + id, "battle_1", kNoon);
+     },
+     guild_refusal::kDungeonClosed, "guild_data.onigiri", 0, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // Dynamite's tokens blow up crystals once; a miner waits for the recorded job to be paid.
+    {CommandKind::GuildDungeonMine,
+     {{"users/{user}",
+       {{"guild", "g_{user}"}, {"token", 1000},
+        {"guild_data", docdb::Map{{"provisions", 5000}, {"dungeon_mine", docdb::Map{{"crystals", 400}}}}}}},
+      {"guilds/g_{user}", {{"name", "Leaf"}, {"members", docdb::List{"{user}"}}}},
+      {"guild_dungeons/d_{user}", {{"tier", 1}, {"monsters", 0}, {"crystals", 9000}, {"top_guild", "g_{user}"}}}},
+     [](const std::string& id) { return std::make_shared<const GuildDungeonMine>("d_" + id, "g_" + id, "dynamite", kNoon); },
+     [](const std::string& id) { return std::make_shared<const GuildDungeonMine>("d_" + id, "g_" + id, "miner1", kNoon); },
+     guild_refusal::kMineRunning, "token", 0, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -1342,6 +1368,9 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::GuildDefenderPost, "post", docdb::Value(3), "out of range"},
         {CommandKind::GuildDefenderPost, "op", docdb::Value("steal"), "names no post change"},
         {CommandKind::GuildBanditFight, "op", docdb::Value("win"), "names no bandit fight step"},
+        {CommandKind::GuildDungeonBattle, "op", docdb::Value("win"), "names no dungeon battle step"},
+        {CommandKind::GuildDungeonMine, "option", docdb::Value("shovel"), "names no way to mine"},
+        {CommandKind::GuildDungeonMine, "key", docdb::Value("<b>"), "not four letters or digits"},
         {CommandKind::GuildVillage, "op", docdb::Value("loot"), "names no village step"},
         {CommandKind::GuildVillage, "name", docdb::Value(std::string(41, 'a')), "too long"},
         {CommandKind::GuildPosition, "position", docdb::Value(5), "out of range"},

@@ -35,6 +35,9 @@ constexpr const char* kBobGuild = "guild_BobGuild0001";
 constexpr const char* kBobGate = "guild_BobGate00001";
 constexpr const char* kBobGuard = "user_BobGuard0001";
 constexpr const char* kBobChief = "user_BobChief0001";
+// A dungeon still fought, and a cleared one that Bob's guild leads.
+constexpr const char* kOpenDungeon = "dungeon_Open0001";
+constexpr const char* kMinedDungeon = "dungeon_Mined001";
 constexpr const char* kDevice = "0123456789abcdef0123456789abcdef";
 constexpr const char* kAkiPassword = "akis-own-password-7";
 
@@ -339,6 +342,22 @@ std::vector<Attempt> Attempts() {
           Run("guild_defender_post", {{"op", "relieve"}, {"guild", kBobGuild}, {"post", 0}, {"member", kBobUser}}, kRefused),
           Write(WriteKind::Merge, bobGuild, {{"defender_player_1", docdb::Map{{"user_id", kBobUser}, {"stamina", 100}}}}, kDenied)},
          {bobGuild}},
+        {"a dungeon battle without onigiri, and a victory without a battle",
+         {Hello(kAki, kAkiUser),
+          Run("guild_dungeon_battle", {{"op", "enter"}, {"dungeon", kOpenDungeon}, {"guild", kAkiGuild}, {"battle", "battle_1"},
+                                       {"color", "FFFFFF"}, {"key", "ab12"}}, kRefused),
+          Run("guild_dungeon_battle", {{"op", "victory"}, {"dungeon", kOpenDungeon}, {"guild", kAkiGuild}, {"battle", "battle_1"},
+                                       {"color", "FFFFFF"}, {"key", "ab12"}}, kRefused)},
+         {aki, std::string("guild_dungeons/") + kOpenDungeon}},
+        {"mining by a member of a guild that does not lead the dungeon",
+         {Hello(kAki, kAkiUser),
+          Run("guild_dungeon_mine", {{"op", "mine"}, {"dungeon", kMinedDungeon}, {"guild", kAkiGuild}, {"option", "miner1"},
+                                     {"color", "FFFFFF"}, {"key", "ab12"}}, kRefused)},
+         {aki, std::string("guild_dungeons/") + kMinedDungeon}},
+        {"a second payout of one mining",
+         {Hello(kAki, kAkiUser), Run("guild_dungeon_mine", {{"op", "pay_out"}}, kAccepted),
+          Run("guild_dungeon_mine", {{"op", "pay_out"}}, kRefused)},
+         {aki}},
         {"a relief by a plain member",
          {Hello(kAki, kAkiUser),
           Run("guild_defender_post", {{"op", "relieve"}, {"guild", kAkiGuild}, {"post", 1}, {"member", kAkiUser}}, kRefused)},
@@ -476,6 +495,18 @@ protected:
                            {{"members", docdb::List{kBobUser}}, {"z_activities", docdb::List(151, docdb::Value("line"))},
                             {"defender_player_0", docdb::Map{{"user_id", kBobUser}, {"stamina", 100},
                                                              {"last_assigned", docdb::Timestamp::Now()}}}})
+                        .ok());
+        ASSERT_TRUE(db.Set(std::string("guild_dungeons/") + kOpenDungeon, {{"name", "Open"}, {"tier", 1}, {"monsters", 50}, {"is_open", true}})
+                        .ok());
+        ASSERT_TRUE(db.Set(std::string("guild_dungeons/") + kMinedDungeon,
+                           {{"name", "Mined"}, {"tier", 1}, {"monsters", 0}, {"crystals", 50000}, {"top_guild", kBobGuild}})
+                        .ok());
+        // Aki's finished mining job, not yet paid.
+        ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"guild_data", docdb::Map{{"dungeon_mine", docdb::Map{
+                                                                                 {"crystals", 400},
+                                                                                 {"date_finish", docdb::Timestamp::FromDateTime(
+                                                                                                     docdb::Timestamp::Now().ToDateTime() -
+                                                                                                     std::chrono::hours(1))}}}}}})
                         .ok());
         // Bob's guilds: one full, one private; Aki's second character is a plain member of a third.
         ASSERT_TRUE(db.Set("guilds/g_Full", {{"name", "Full"}, {"max_members", 1}, {"members", docdb::List{kBobUser}}}).ok());

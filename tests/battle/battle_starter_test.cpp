@@ -324,6 +324,7 @@ TEST_F(BattleStart, EveryAuthoredBattleSetsUpEveryStage) {
         }
     };
     collect("battle/battles.json", "battles", "id");
+    collect("battle/guild_dungeons.json", "tiers", "tier");
     collect("catalogues/challenges.json", "entries", "id");
     collect("catalogues/offline_bosses.json", "entries", "id");
     {

@@ -95,7 +95,7 @@ void Walk(const json& node, const std::string& where, std::vector<Use>& uses) {
 
 std::vector<Use> AuthoredUses() {
     std::vector<Use> uses;
-    for (const char* file : {"battle/battles.json", "battle/missions.json", "battle/tp_trainings.json",
+    for (const char* file : {"battle/battles.json", "battle/guild_dungeons.json", "battle/missions.json", "battle/tp_trainings.json",
                              "catalogues/challenges.json"}) {
         Walk(ReadContent(file), file, uses);
     }
@@ -391,7 +391,7 @@ void Battles(const json& node, const std::string& where, std::vector<std::pair<s
 // ever comes. The daily challenges are left out: the board puts the player in itself.
 TEST(AuthoredBattles, EveryOneOpensWithThePlayerOnItsSide) {
     std::vector<std::pair<std::string, json>> battles;
-    for (const char* file : {"battle/battles.json", "battle/missions.json", "battle/tp_trainings.json",
+    for (const char* file : {"battle/battles.json", "battle/guild_dungeons.json", "battle/missions.json", "battle/tp_trainings.json",
                              "battle/mt_vizodu.json", "catalogues/offline_bosses.json"}) {
         const json content = ReadContent(file);
         ASSERT_FALSE(content.is_discarded()) << file;
