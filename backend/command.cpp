@@ -150,6 +150,10 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::GuildBanditFight, "guild_bandit_fight", ErrorCode::FBFS_CantUpdateUser, true,
                     "Bandit fight of"},
     CommandKindInfo{CommandKind::GuildVillage, "guild_village", ErrorCode::FBFS_CantUpdateUser, true, "Village of"},
+    CommandKindInfo{CommandKind::VillageInvasionBattle, "village_invasion_battle", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Invasion battle of", ErrorCode::FBFS_CantGetBattleEventData},
+    CommandKindInfo{CommandKind::VillageInvasionClaim, "village_invasion_claim", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Invasion claim of", ErrorCode::FBFS_CantGetBattleEventData},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -164,6 +164,10 @@ enum class CommandKind {
     GuildBanditFight,
     // A village found for an onigiri, then extorted, raided or left: each pays once.
     GuildVillage,
+    // An invasion battle begun: one energy spent (a refill bought first when asked), the battle marked once.
+    VillageInvasionBattle,
+    // An invasion reward priced in kills, claimed once per event run under its reward code.
+    VillageInvasionClaim,
 };
 
 struct CommandKindInfo {

@@ -15,6 +15,7 @@
 #include "guild/guild_record_commands.h"
 #include "guild/guild_storage_commands.h"
 #include "guild/guild_store_names.h"
+#include "guild/village_invasion_commands.h"
 
 namespace {
 
@@ -326,4 +327,5 @@ void RegisterGuildCommandWire() {
         return p.Make(std::make_shared<const GuildActivityClear>(guild, seen, newest, caller.userId));
     });
     GuildGateWrites::RegisterCommands();
+    VillageInvasionWrites::RegisterCommands();
 }
