@@ -13,6 +13,7 @@
 #include "battle/player.h"
 #include "engine/time.h"
 #include "guild/canvas_guild_war_complete.h"
+#include "guild/canvas_village_invasion.h"
 #include "guild/canvas_village_raid_complete.h"
 #include "guild/guild_gate_commands.h"
 #include "guild/guild_operations.h"
@@ -185,6 +186,7 @@ void RegisterGuildBattleModes() {
     BattleModeHooks::Register(BattleMode::VillageRaid, VillageRaidHooks());
     BattleModeHooks::Register(BattleMode::GuildBandits, BanditsHooks());
     BattleModeHooks::Register(BattleMode::VillageInvasion, InvasionHooks());
+    CanvasVillageInvasion::RegisterTemplate();
     // The guild's map is the one exploration map a battle leaves for (dungeons, raids).
     BattleModeHooks map;
     map.wayToMap = [](HubNavigation& navigation) {
