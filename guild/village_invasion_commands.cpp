@@ -20,8 +20,9 @@ std::string UserPathOf(const std::string& userId) {
     return FM::IsDocumentId(userId) ? FM::DocumentPath(FM::kUsersCollection, userId) : std::string();
 }
 
-std::string Below(const char* collection, const std::string& id) {
-    return FM::IsDocumentId(id) ? Rules::EventPath() + "/" + collection + "/" + id : std::string();
+std::string Below(const std::string& eventId, const char* collection, const std::string& id) {
+    return FM::IsDocumentId(id) && FM::IsDocumentId(eventId) ? Rules::EventPath(eventId) + "/" + collection + "/" + id
+                                                             : std::string();
 }
 
 std::int64_t NumberAt(const docdb::Document& doc, const char* field) {
@@ -43,10 +44,18 @@ const char* BalanceOf(const std::string& kind) {
 
 }  // namespace
 
-std::string VillageInvasionRules::EventPath() { return FM::DocumentPath(GuildStore::kBattleEventsCollection, kEvent); }
-std::string VillageInvasionRules::EntryPath(const std::string& userId) { return Below(GuildStore::kLeaderboardCollection, userId); }
-std::string VillageInvasionRules::BattlePath(const std::string& userId) { return Below(kBattlesCollection, userId); }
-std::string VillageInvasionRules::RewardPath(const std::string& code) { return Below(kRewardsCollection, code); }
+std::string VillageInvasionRules::EventPath(const std::string& eventId) {
+    return FM::IsDocumentId(eventId) ? FM::DocumentPath(GuildStore::kBattleEventsCollection, eventId) : std::string();
+}
+std::string VillageInvasionRules::EntryPath(const std::string& userId, const std::string& eventId) {
+    return Below(eventId, GuildStore::kLeaderboardCollection, userId);
+}
+std::string VillageInvasionRules::BattlePath(const std::string& userId, const std::string& eventId) {
+    return Below(eventId, kBattlesCollection, userId);
+}
+std::string VillageInvasionRules::RewardPath(const std::string& code, const std::string& eventId) {
+    return Below(eventId, kRewardsCollection, code);
+}
 
 int VillageInvasionRules::EnergyOf(const docdb::Document& user) {
     const docdb::Value* stored = docdb::FindPath(user, kEnergyField);
@@ -64,8 +73,8 @@ bool VillageInvasionRules::Begun(const docdb::Document& event, docdb::Timestamp:
     return std::chrono::duration_cast<std::chrono::seconds>(now - *begin).count() >= 1;
 }
 
-docdb::Query InvasionBoardQuery(const std::string& eventName, int places) {
-    docdb::Query query(Rules::EventPath() + "/" + GuildStore::kLeaderboardCollection);
+docdb::Query InvasionBoardQuery(const std::string& eventName, int places, const std::string& eventId) {
+    docdb::Query query(Rules::EventPath(eventId) + "/" + GuildStore::kLeaderboardCollection);
     query.WhereEqual("event_name", eventName)
         .OrderBy("kills", docdb::Direction::Descending)
         .Limit(static_cast<std::size_t>(std::max(places, 0)));
@@ -75,11 +84,11 @@ docdb::Query InvasionBoardQuery(const std::string& eventName, int places) {
 // ---- A battle begun ------------------------------------------------------------------------
 
 VillageInvasionBattle::VillageInvasionBattle(std::string userId, std::string battleKey, int enemies, bool refill,
-                                             docdb::Timestamp::DateTime now)
+                                             docdb::Timestamp::DateTime now, const std::string& eventId)
     : userId_(std::move(userId)),
       userPath_(UserPathOf(userId_)),
-      eventPath_(Rules::EventPath()),
-      battlePath_(Rules::BattlePath(userId_)),
+      eventPath_(Rules::EventPath(eventId)),
+      battlePath_(Rules::BattlePath(userId_, eventId)),
       battleKey_(std::move(battleKey)),
       enemies_(enemies),
       refill_(refill),
@@ -94,7 +103,7 @@ CommandPlan VillageInvasionBattle::Plan(const std::vector<docdb::Snapshot>& read
     change.result = {{kInvasionChangedField, false}, {kInvasionEnergyField, Rules::EnergyOf(user)}};
     // The same battle begun twice (a retried post) spends once.
     if (read[2].exists() && docdb::FieldOrNull(*read[2].data, "battle").ToText() == battleKey_) return change;
-    if (enemies_ < 1 || enemies_ > Rules::kMostEnemies) return CommandRefusal{invasion_text::kTooManyKills};
+    if (enemies_ < 1 || enemies_ > Rules::kMostEnemies) return CommandRefusal{invasion_text::kNotGenerated};
     if (!Rules::Begun(event, now_)) return CommandRefusal{invasion_text::kNotStarted};
     if (NumberAt(event, "enemies") < 1) return CommandRefusal{invasion_text::kNoEnemies};
     int gained = 0;
@@ -126,15 +135,15 @@ std::optional<docdb::Document> VillageInvasionBattle::Params() const {
 // ---- A battle settled ----------------------------------------------------------------------
 
 VillageInvasionReward::VillageInvasionReward(std::string userId, std::string name, std::string nameColor,
-                                             std::string battleKey, int kills)
+                                             std::string battleKey, int kills, const std::string& eventId)
     : userId_(std::move(userId)),
       name_(std::move(name)),
       nameColor_(FM::IsNameColor(nameColor) ? std::move(nameColor) : std::string(FM::kDefaultNameColor)),
       battleKey_(std::move(battleKey)),
       kills_(kills),
-      eventPath_(Rules::EventPath()),
-      entryPath_(Rules::EntryPath(userId_)),
-      battlePath_(Rules::BattlePath(userId_)) {}
+      eventPath_(Rules::EventPath(eventId)),
+      entryPath_(Rules::EntryPath(userId_, eventId)),
+      battlePath_(Rules::BattlePath(userId_, eventId)) {}
 
 CommandPlan VillageInvasionReward::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (read.size() != 3 || !read[0].exists()) return MissingEvent();
@@ -178,15 +187,15 @@ std::optional<docdb::Document> VillageInvasionReward::Params() const {
 // ---- A reward claimed ----------------------------------------------------------------------
 
 VillageInvasionClaim::VillageInvasionClaim(std::string userId, std::string name, std::string code, int place,
-                                           docdb::Timestamp::DateTime now)
+                                           docdb::Timestamp::DateTime now, const std::string& eventId)
     : userId_(std::move(userId)),
       name_(std::move(name)),
       code_(std::move(code)),
       place_(place),
       now_(now),
-      eventPath_(Rules::EventPath()),
-      rewardPath_(Rules::RewardPath(code_)),
-      entryPath_(Rules::EntryPath(userId_)),
+      eventPath_(Rules::EventPath(eventId)),
+      rewardPath_(Rules::RewardPath(code_, eventId)),
+      entryPath_(Rules::EntryPath(userId_, eventId)),
       logPath_(FM::IsDocumentId(userId_) ? FM::DocumentPath(FM::kUserLogsCollection, userId_) : std::string()),
       userPath_(UserPathOf(userId_)) {}
 

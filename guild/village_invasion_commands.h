@@ -23,6 +23,7 @@ inline constexpr const char* kNotTop = "Only the top 25 is able to claim the rew
 inline constexpr const char* kNotStarted = "The invasion has not begun yet.";
 inline constexpr const char* kNoBattle = "This invasion battle was never begun.";
 inline constexpr const char* kTooManyKills = "More kills than the battle had enemies.";
+inline constexpr const char* kNotGenerated = "No generated battle holds that many enemies.";
 inline constexpr const char* kNoReward = "This reward is not offered.";
 }  // namespace invasion_text
 
@@ -42,10 +43,11 @@ struct VillageInvasionRules {
     static constexpr const char* kRewardsCollection = "rewards";
     static constexpr const char* kLogPrefix = "logs_event_";
 
-    static std::string EventPath();
-    static std::string EntryPath(const std::string& userId);
-    static std::string BattlePath(const std::string& userId);
-    static std::string RewardPath(const std::string& code);
+    // Paths of the event `eventId` (the one invasion the screen shows unless told).
+    static std::string EventPath(const std::string& eventId = kEvent);
+    static std::string EntryPath(const std::string& userId, const std::string& eventId = kEvent);
+    static std::string BattlePath(const std::string& userId, const std::string& eventId = kEvent);
+    static std::string RewardPath(const std::string& code, const std::string& eventId = kEvent);
     // The stored energy; a player the daily reset never reached has kDailyEnergy.
     static int EnergyOf(const docdb::Document& user);
     // The entry's kills in the run `eventName`: an entry left from an earlier run counts 0.
@@ -68,7 +70,7 @@ inline constexpr const char* kInvasionChangedField = "changed";
 class VillageInvasionBattle : public Command {
 public:
     VillageInvasionBattle(std::string userId, std::string battleKey, int enemies, bool refill,
-                          docdb::Timestamp::DateTime now);
+                          docdb::Timestamp::DateTime now, const std::string& eventId = VillageInvasionRules::kEvent);
     CommandKind Kind() const override { return CommandKind::VillageInvasionBattle; }
     std::vector<std::string> Reads() const override { return {userPath_, eventPath_, battlePath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
@@ -93,7 +95,7 @@ private:
 class VillageInvasionReward : public Command {
 public:
     VillageInvasionReward(std::string userId, std::string name, std::string nameColor, std::string battleKey,
-                          int kills);
+                          int kills, const std::string& eventId = VillageInvasionRules::kEvent);
     CommandKind Kind() const override { return CommandKind::VillageInvasionReward; }
     std::vector<std::string> Reads() const override { return {eventPath_, entryPath_, battlePath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
@@ -118,7 +120,7 @@ private:
 class VillageInvasionClaim : public Command {
 public:
     VillageInvasionClaim(std::string userId, std::string name, std::string code, int place,
-                         docdb::Timestamp::DateTime now);
+                         docdb::Timestamp::DateTime now, const std::string& eventId = VillageInvasionRules::kEvent);
     CommandKind Kind() const override { return CommandKind::VillageInvasionClaim; }
     std::vector<std::string> Reads() const override { return {eventPath_, rewardPath_, entryPath_, logPath_, userPath_}; }
     CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
@@ -139,7 +141,8 @@ private:
 };
 
 // The leaderboard of the run `eventName`, most kills first: the board's and the top places'.
-docdb::Query InvasionBoardQuery(const std::string& eventName, int places);
+docdb::Query InvasionBoardQuery(const std::string& eventName, int places,
+                                const std::string& eventId = VillageInvasionRules::kEvent);
 
 // Posting them for the signed-in player. Main thread only; `done` gets every answer, a failed
 // write has shown its error.
