@@ -807,8 +807,8 @@ const KindCase kCases[] = {
     // The last energy begins the battle once; a refill without its tokens buys nothing.
     {CommandKind::VillageInvasionBattle,
      {{"users/{user}", {{"token", 10}, {"metadata", docdb::Map{{"village_invasion_energy", 1}}}}}, {"battle_events/e_{user}", {{"enemies", 5}}}},
-     [](const std::string& id) { return std::make_shared<const VillageInvasionBattle>(id, "b1", 4, false, kNoon, "e_" + id); },
-     [](const std::string& id) { return std::make_shared<const VillageInvasionBattle>(id, "b2", 4, true, kNoon, "e_" + id); },
+     [](const std::string& id) { return std::make_shared<const VillageInvasionBattle>(id, "n1", 4, false, kNoon, "e_" + id); },
+     [](const std::string& id) { return std::make_shared<const VillageInvasionBattle>(id, "n2", 4, true, kNoon, "e_" + id); },
      invasion_text::kInsufficientTokens, "metadata.village_invasion_energy", 0, "users/{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kInvasionChangedField).ToBool(); }},
     // A reward is claimed once at its kills; one above them is refused.
