@@ -86,6 +86,7 @@ docdb::Query InvasionBoardQuery(const std::string& eventName, int places, const 
 VillageInvasionBattle::VillageInvasionBattle(std::string userId, std::string battleKey, int enemies, bool refill,
                                              docdb::Timestamp::DateTime now, const std::string& eventId)
     : userId_(std::move(userId)),
+      eventId_(eventId),
       userPath_(UserPathOf(userId_)),
       eventPath_(Rules::EventPath(eventId)),
       battlePath_(Rules::BattlePath(userId_, eventId)),
@@ -129,7 +130,7 @@ CommandPlan VillageInvasionBattle::Plan(const std::vector<docdb::Snapshot>& read
 }
 
 std::optional<docdb::Document> VillageInvasionBattle::Params() const {
-    return docdb::Document{{"battle", battleKey_}, {"enemies", enemies_}, {"refill", refill_}};
+    return docdb::Document{{"event", eventId_}, {"battle", battleKey_}, {"enemies", enemies_}, {"refill", refill_}};
 }
 
 // ---- A battle settled ----------------------------------------------------------------------
@@ -141,6 +142,7 @@ VillageInvasionReward::VillageInvasionReward(std::string userId, std::string nam
       nameColor_(FM::IsNameColor(nameColor) ? std::move(nameColor) : std::string(FM::kDefaultNameColor)),
       battleKey_(std::move(battleKey)),
       kills_(kills),
+      eventId_(eventId),
       eventPath_(Rules::EventPath(eventId)),
       entryPath_(Rules::EntryPath(userId_, eventId)),
       battlePath_(Rules::BattlePath(userId_, eventId)) {}
@@ -181,7 +183,8 @@ CommandPlan VillageInvasionReward::Plan(const std::vector<docdb::Snapshot>& read
 }
 
 std::optional<docdb::Document> VillageInvasionReward::Params() const {
-    return docdb::Document{{"battle", battleKey_}, {"kills", kills_}, {"name", name_}, {"name_color", nameColor_}};
+    return docdb::Document{
+        {"event", eventId_}, {"battle", battleKey_}, {"kills", kills_}, {"name", name_}, {"name_color", nameColor_}};
 }
 
 // ---- A reward claimed ----------------------------------------------------------------------
@@ -193,6 +196,7 @@ VillageInvasionClaim::VillageInvasionClaim(std::string userId, std::string name,
       code_(std::move(code)),
       place_(place),
       now_(now),
+      eventId_(eventId),
       eventPath_(Rules::EventPath(eventId)),
       rewardPath_(Rules::RewardPath(code_, eventId)),
       entryPath_(Rules::EntryPath(userId_, eventId)),
@@ -245,7 +249,7 @@ CommandPlan VillageInvasionClaim::Plan(const std::vector<docdb::Snapshot>& read)
 }
 
 std::optional<docdb::Document> VillageInvasionClaim::Params() const {
-    return docdb::Document{{"code", code_}, {"name", name_}, {"now", WireParams::TimeValue(now_)}};
+    return docdb::Document{{"event", eventId_}, {"code", code_}, {"name", name_}, {"now", WireParams::TimeValue(now_)}};
 }
 
 // ---- Posting and decoding ------------------------------------------------------------------
@@ -256,13 +260,17 @@ constexpr std::size_t kMaxBattleKey = 64;
 constexpr std::size_t kMaxName = 64;
 constexpr std::size_t kColorDigits = 6;
 
+// The battle event a command names: the invasion unless told; any other is only a document
+// of the events' collection, which the plans find missing.
+std::string EventOf(WireParams& p) { return p.Has("event") ? p.Id("event") : std::string(Rules::kEvent); }
+
 // The caller's place (1 based) in the current run's top places: 0 off them, none unread.
-std::optional<int> TopPlaceOf(const CommandCaller& caller) {
+std::optional<int> TopPlaceOf(const CommandCaller& caller, const std::string& eventId) {
     if (!caller.store) return std::nullopt;
-    const auto event = caller.store->Get(Rules::EventPath());
+    const auto event = caller.store->Get(Rules::EventPath(eventId));
     if (!event.ok()) return std::nullopt;
     const std::string eventName = event.value.exists() ? EventNameOf(*event.value.data) : std::string();
-    const auto found = caller.store->RunQuery(InvasionBoardQuery(eventName, Rules::kTopPlaces));
+    const auto found = caller.store->RunQuery(InvasionBoardQuery(eventName, Rules::kTopPlaces, eventId));
     if (!found.ok()) return std::nullopt;
     for (std::size_t i = 0; i < found.value.size(); ++i)
         if (found.value[i].id == caller.userId) return static_cast<int>(i) + 1;
@@ -300,7 +308,8 @@ void VillageInvasionWrites::RegisterCommands() {
         if (battle.size() > kMaxBattleKey) p.Refuse("the parameter \"battle\" is too long");
         const int enemies = static_cast<int>(p.Int("enemies", 1, Rules::kMostEnemies));
         const bool refill = p.Bool("refill");
-        return p.Make(std::make_shared<const VillageInvasionBattle>(caller.userId, battle, enemies, refill, caller.now));
+        const std::string event = EventOf(p);
+        return p.Make(std::make_shared<const VillageInvasionBattle>(caller.userId, battle, enemies, refill, caller.now, event));
     });
     // The kills are the device's count: the plan holds them to the begun battle's enemies.
     CommandWire::Register(CommandKind::VillageInvasionReward, [](const docdb::Document& params, const CommandCaller& caller) -> Made {
@@ -310,7 +319,8 @@ void VillageInvasionWrites::RegisterCommands() {
         const int kills = static_cast<int>(p.Int("kills", 0, Rules::kMostEnemies));
         const std::string name = p.Text("name", kMaxName);
         const std::string color = p.Text("name_color", kColorDigits);
-        return p.Make(std::make_shared<const VillageInvasionReward>(caller.userId, name, color, battle, kills));
+        const std::string event = EventOf(p);
+        return p.Make(std::make_shared<const VillageInvasionReward>(caller.userId, name, color, battle, kills, event));
     });
     // The place is the one the server finds, at the server's time.
     CommandWire::Register(CommandKind::VillageInvasionClaim, [](const docdb::Document& params, const CommandCaller& caller) -> Made {
@@ -318,9 +328,10 @@ void VillageInvasionWrites::RegisterCommands() {
         const std::string code = p.Id("code");
         const std::string name = p.Text("name", kMaxName);
         const auto now = p.Time("now", caller.now);
+        const std::string event = EventOf(p);
         if (!p.ok()) return p.Error();
-        const std::optional<int> place = TopPlaceOf(caller);
+        const std::optional<int> place = TopPlaceOf(caller, event);
         if (!place) return std::string("the invasion's leaderboard cannot be read");
-        return p.Make(std::make_shared<const VillageInvasionClaim>(caller.userId, name, code, *place, now));
+        return p.Make(std::make_shared<const VillageInvasionClaim>(caller.userId, name, code, *place, now, event));
     });
 }

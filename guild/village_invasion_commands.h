@@ -78,6 +78,7 @@ public:
 
 private:
     std::string userId_;
+    std::string eventId_;
     std::string userPath_;
     std::string eventPath_;
     std::string battlePath_;
@@ -107,6 +108,7 @@ private:
     std::string nameColor_;
     std::string battleKey_;
     int kills_;
+    std::string eventId_;
     std::string eventPath_;
     std::string entryPath_;
     std::string battlePath_;
@@ -133,6 +135,7 @@ private:
     std::string code_;
     int place_;
     docdb::Timestamp::DateTime now_;
+    std::string eventId_;
     std::string eventPath_;
     std::string rewardPath_;
     std::string entryPath_;
