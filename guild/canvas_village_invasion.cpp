@@ -138,6 +138,18 @@ void CanvasVillageInvasion::RegisterTemplate() {
         screen->rewardRow = build::Node(window, "Rewards", {0, 640, 1500, 180}, {0.5f, 0});
 
         if (engine::GameObject* board = content::Instantiate(Leaderboard::kTemplate, &root)) {
+            // Shorter and lower than its own layout, below the player's status bar.
+            if (engine::GameObject* frame = board->FindChild("Window")) {
+                if (auto* rect = frame->GetComponent<RectTransform>()) {
+                    rect->position.y += 150;
+                    rect->size.y = 760;
+                }
+                if (engine::GameObject* list = frame->FindChild("List"))
+                    if (auto* rect = list->GetComponent<RectTransform>()) {
+                        rect->position.y = 90;
+                        rect->size.y = 540;
+                    }
+            }
             board->SetActive(false);
             screen->leaderboard = board->GetComponent<Leaderboard>();
         }
@@ -294,7 +306,8 @@ void CanvasVillageInvasion::Spend(bool refill) {
                 if (navigation->villageScreen) navigation->ToggleVillageScreen();
                 navigation->StartBattle(*record);
             }
-            if (CanvasVillageInvasion* shown = self.get()) shown->gameObject()->SetActive(false);
+            // The village opens the window afresh when the battle brings it back.
+            if (CanvasVillageInvasion* shown = self.get()) shown->Close();
         };
         ToBattle::BehindTransition(std::move(covered), [] { HideLoading(); });
     });
