@@ -61,7 +61,7 @@ click    | NextStagePointer/BtnGo                |           | *
 case     | fight                                 |           | hub+battle+levelup
 click    | CanvasLevelUp/BtnOk                   |           | *
 end      | fight                                 |           | *
-shows    | MainPanel/Message                     | Total kills: | -
+shows    | MainPanel/Message                     | Total kills: | hub+battle+popup
 click    | MainPanel/Yes                         |           | *
 loop     | back                                  | 20        | hub+village
 case     | back                                  |           | hub+village+rateus
