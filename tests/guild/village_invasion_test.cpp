@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "backend/backend_config.h"
 #include "game_world.h"
 #include "guild/canvas_village_invasion.h"
 #include "guild/village_invasion_commands.h"
+#include "world/village_screen.h"
 
 using namespace testing_support;
 using docdb::Document;
@@ -238,6 +240,74 @@ TEST(VillageInvasionCountdown, ShowsTheTimeLeftBeforeTheStartAndZeroFromOneSecon
         {seconds(90000), "00d 00h 00m"},
     };
     for (const auto& c : cases) EXPECT_EQ(CanvasVillageInvasion::CountdownText(c.span), c.shown) << c.span.count();
+}
+
+// The window as the village opens it, over the event as stored.
+class InvasionWindow : public GameWorld {
+protected:
+    InvasionWindow() : GameWorld(kServices | kWallet) {
+        BackendConfig::probeHost = host->BaseUrl() + "/server-time";
+        InstallCatalogues();
+        SetServerTime(kServerNow);
+    }
+
+    CanvasVillageInvasion* Open() {
+        if (!village) village = OpenVillage();
+        if (!village) return nullptr;
+        village->TurnPage(3 - village->curPage);
+        EXPECT_TRUE(ButtonAt(village->menuPages[3], "BtnInvasion")->Click());
+        engine::GameObject* window = nullptr;
+        EXPECT_TRUE(UntilReal([&] {
+            window = village->gameObject()->FindChild(CanvasVillageInvasion::kTemplate);
+            return window && !LoadingShown();
+        }));
+        Settle();
+        return window ? window->GetComponent<CanvasVillageInvasion>() : nullptr;
+    }
+
+    static inline const GameUtility::DateTime kServerNow =
+        std::chrono::sys_days{std::chrono::year{2026} / 12 / 31} + std::chrono::hours(12);
+    VillageScreen* village = nullptr;
+};
+
+TEST_F(InvasionWindow, ShowsThePoolClampedAndFightsOnlyOnceBegunWithEnemiesLeft) {
+    const struct {
+        const char* what;
+        std::int64_t enemies;
+        std::chrono::seconds sinceBegin;
+        const char* shown;
+        bool fight;
+        bool clock;
+        int energy;  // stored; -1 for none
+        const char* energyShown;
+    } cases[] = {
+        {"running", 25, std::chrono::hours(1), "25", true, false, 2, "Energy: 2/3"},
+        {"an emptied pool", 0, std::chrono::hours(1), "0", false, false, -1, "Energy: 3/3"},
+        {"a negative pool", -4, std::chrono::hours(1), "0", false, false, 5, "Energy: 5/3"},
+        {"a pool above the shown most", 5000000, std::chrono::hours(1), "999999", true, false, 0, "Energy: 0/3"},
+        {"before the start", 25, -std::chrono::hours(26), "25", false, true, 1, "Energy: 1/3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerData& data = Play();
+        data.level = 30;
+        SeedUserDocument();
+        if (c.energy >= 0) {
+            ASSERT_TRUE(store->Merge(UserPath(), {{"metadata", Map{{"village_invasion_energy", c.energy}}}}).ok());
+        }
+        ASSERT_TRUE(store->Set(kEvent, {{"name", "Invasion"}, {"event_name", "r2"}, {"enemies", c.enemies},
+                                        {"time_begin", docdb::Timestamp::FromDateTime(kServerNow - c.sinceBegin)}})
+                        .ok());
+        CanvasVillageInvasion* window = Open();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->enemiesRemaining->text, c.shown);
+        EXPECT_EQ(window->btnFight->interactable, c.fight);
+        EXPECT_EQ(window->clock->activeSelf(), c.clock);
+        EXPECT_EQ(window->energy->text, c.energyShown);
+        EXPECT_EQ(window->playerKills->text, "Your total kills: 0");
+        window->Close();
+        Settle();
+    }
 }
 
 // The board of one run, most kills first, on each store's own index of an equality filter
