@@ -28,6 +28,9 @@ constexpr std::array kRules{
     AccessRule{"guild_dungeons/{dungeon}/leaderboard/{entry}", R::SignedIn, Q::SignedIn, W::Nobody},
     AccessRule{"battle_events/{event}", R::SignedIn, Q::SignedIn, W::Nobody},
     AccessRule{"battle_events/{event}/leaderboard/{entry}", R::SignedIn, Q::SignedIn, W::Nobody},
+    // The rewards on offer; a player's begun battle is its own to read, the commands' to write.
+    AccessRule{"battle_events/{event}/rewards/{reward}", R::SignedIn, Q::SignedIn, W::Nobody},
+    AccessRule{"battle_events/{event}/battles/{user}", R::Owner, Q::Nobody, W::Nobody},
     AccessRule{"pvp/config", R::SignedIn, Q::SignedIn, W::Nobody},
     AccessRule{"pvp/seasonal_rewards", R::SignedIn, Q::SignedIn, W::Nobody},
     AccessRule{"pvp/lobby_chat", R::SignedIn, Q::SignedIn, W::Nobody},

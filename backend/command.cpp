@@ -171,6 +171,10 @@ constexpr std::array kKinds{
                     "Dungeon battle of"},
     CommandKindInfo{CommandKind::GuildDungeonMine, "guild_dungeon_mine", ErrorCode::FBFS_CantAccessGuildDungeon, true,
                     "Dungeon mining of"},
+    CommandKindInfo{CommandKind::VillageInvasionBattle, "village_invasion_battle", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Invasion battle of", ErrorCode::FBFS_CantGetBattleEventData},
+    CommandKindInfo{CommandKind::VillageInvasionClaim, "village_invasion_claim", ErrorCode::FBFS_CantUpdateUser, true,
+                    "Invasion claim of", ErrorCode::FBFS_CantGetBattleEventData},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -188,6 +188,10 @@ enum class CommandKind {
     GuildDungeonBattle,
     // A cleared dungeon's crystals mined by its leading guild's member, paid for with the yield.
     GuildDungeonMine,
+    // An invasion battle begun: one energy spent (a refill bought first when asked), the battle marked once.
+    VillageInvasionBattle,
+    // An invasion reward priced in kills, claimed once per event run under its reward code.
+    VillageInvasionClaim,
 };
 
 struct CommandKindInfo {

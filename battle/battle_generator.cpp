@@ -24,7 +24,7 @@ BattleData BattleGenerator::GenerateBattleData(NinjaRank rank, int stages, bool 
     int sinceBackground = 0;
     for (int j = 0; j < stages; ++j) {
         BattleStage stage;
-        const int enemyCount = GameUtility::Random().Range(2, 3);
+        const int enemyCount = GameUtility::Random().Range(kLeastEnemiesPerStage, kMostEnemiesPerStage);
         if (j == 0) stage.characters.push_back({resources ? resources->mainPlayer : AssetRef{}, 0});
         if (!pool.empty()) {
             for (int e = 0; e < enemyCount; ++e)

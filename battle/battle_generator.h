@@ -8,6 +8,9 @@
 
 class BattleGenerator {
 public:
+    // What a generated stage may hold: a battle's own count of enemies is held to this.
+    static constexpr int kLeastEnemiesPerStage = 2;
+    static constexpr int kMostEnemiesPerStage = 3;
     // A battle of random stages against the rank's enemies (or those given), drawn from the
     // game's random source: the same seed gives the same battle on every platform. Stages 0 and 1
     // share a background, then every further pair draws a new one; stage 0 alone holds the

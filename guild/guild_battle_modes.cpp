@@ -13,6 +13,7 @@
 #include "battle/player.h"
 #include "engine/time.h"
 #include "guild/canvas_guild_war_complete.h"
+#include "guild/canvas_village_invasion.h"
 #include "guild/canvas_village_raid_complete.h"
 #include "guild/guild_gate_commands.h"
 #include "guild/guild_operations.h"
@@ -22,6 +23,7 @@
 #include "guild/guild_status.h"
 #include "guild/guild_war_battle.h"
 #include "guild/guild_war_info.h"
+#include "guild/village_invasion_commands.h"
 #include "hub/hub_navigation.h"
 #include "shell/audio_manager.h"
 #include "shell/canvas_transition.h"
@@ -145,9 +147,11 @@ BattleModeHooks InvasionHooks() {
         const int kills = system.invasionKills;
         if (!FirebaseManager::Instance) return written();
         // Another player may have taken the last enemies meanwhile: only those still left count.
+        // The battle's mark settles it once, however often its end is reached.
         auto self = system.RefAs(&system);
-        GuildRecordWrites::TakeInvasionKills(kills, [self, written](int taken) {
-            if (self) self->invasionKills = taken;
+        VillageInvasionWrites::Settle(VillageInvasionWrites::openBattle, kills, [self, written](const CommandResult& answer) {
+            if (answer.status == CommandResult::Status::Failed) return;
+            if (self) self->invasionKills = docdb::FieldOrNull(answer.result, kInvasionTakenField).ToInt32();
             written();
         });
     };
@@ -182,6 +186,7 @@ void RegisterGuildBattleModes() {
     BattleModeHooks::Register(BattleMode::VillageRaid, VillageRaidHooks());
     BattleModeHooks::Register(BattleMode::GuildBandits, BanditsHooks());
     BattleModeHooks::Register(BattleMode::VillageInvasion, InvasionHooks());
+    CanvasVillageInvasion::RegisterTemplate();
     // The guild's map is the one exploration map a battle leaves for (dungeons, raids).
     BattleModeHooks map;
     map.wayToMap = [](HubNavigation& navigation) {

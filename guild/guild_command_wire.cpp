@@ -16,6 +16,7 @@
 #include "guild/guild_record_commands.h"
 #include "guild/guild_storage_commands.h"
 #include "guild/guild_store_names.h"
+#include "guild/village_invasion_commands.h"
 
 namespace {
 
@@ -328,4 +329,5 @@ void RegisterGuildCommandWire() {
     });
     GuildGateWrites::RegisterCommands();
     GuildDungeonWrites::RegisterCommands();
+    VillageInvasionWrites::RegisterCommands();
 }

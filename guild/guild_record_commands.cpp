@@ -119,11 +119,6 @@ void GuildOwnRecord::RegisterCommands() {
 
 namespace {
 
-std::int64_t StoredNumber(const docdb::Document& doc, const std::string& fieldPath) {
-    const docdb::Value* stored = docdb::FindPath(doc, fieldPath);
-    return stored ? stored->ToInt64() : 0;
-}
-
 CommandChange Changed(bool changed) {
     CommandChange change;
     change.result = {{kGuildChangedField, changed}};
@@ -230,37 +225,6 @@ CommandPlan GuildUserLog::Plan(const std::vector<docdb::Snapshot>& read) const {
     return change;
 }
 
-VillageInvasionReward::VillageInvasionReward(const std::string& eventId, std::string userId, std::string name,
-                                             std::string nameColor, int kills)
-    : eventPath_(FirebaseManager::IsDocumentId(eventId)
-                     ? FirebaseManager::DocumentPath(GuildStore::kBattleEventsCollection, eventId)
-                     : std::string()),
-      entryPath_(FirebaseManager::IsDocumentId(eventId) && FirebaseManager::IsDocumentId(userId)
-                     ? FirebaseManager::DocumentPath(GuildStore::kBattleEventsCollection, eventId,
-                                                     GuildStore::kLeaderboardCollection, userId)
-                     : std::string()),
-      userId_(std::move(userId)),
-      name_(std::move(name)),
-      nameColor_(std::move(nameColor)),
-      kills_(kills) {}
-
-CommandPlan VillageInvasionReward::Plan(const std::vector<docdb::Snapshot>& read) const {
-    if (read.size() != 2 || !read[0].exists()) return docdb::Outcome{docdb::Status::NotFound, "the invasion event is missing"};
-    const std::int64_t left = std::max<std::int64_t>(StoredNumber(*read[0].data, "enemies"), 0);
-    const std::int64_t taken = std::clamp<std::int64_t>(kills_, 0, left);
-    const std::int64_t own = read[1].exists() ? StoredNumber(*read[1].data, "kills") : 0;
-    CommandChange change = Changed(taken > 0);
-    change.result[kInvasionTakenField] = taken;
-    change.result[kGuildCountField] = own + taken;
-    if (taken == 0) return change;
-    change.Increment(eventPath_, "enemies", -taken);
-    change.Merge(entryPath_, {{"kills", docdb::Increment(taken)},
-                              {"name", name_},
-                              {"name_color", nameColor_},
-                              {"user_id", userId_}});
-    return change;
-}
-
 namespace {
 
 void PostLogged(std::shared_ptr<const Command> command, const std::string& path,
@@ -342,12 +306,3 @@ void GuildRecordWrites::LogActivity(const std::string& event, const std::string&
                       Logged("Guild log", Action{}));
 }
 
-void GuildRecordWrites::TakeInvasionKills(int kills, std::function<void(int)> onTaken) {
-    CommandPath::Post(std::make_shared<const VillageInvasionReward>(
-                          GuildStore::kVillageInvasionEvent, FirebaseManager::OwnUserId(),
-                          FirebaseManager::OwnName(), FirebaseManager::OwnNameColor(), kills),
-                      [onTaken = std::move(onTaken)](const CommandResult& answer) {
-                          if (answer.status == CommandResult::Status::Failed) return;
-                          if (onTaken) onTaken(CountOf(answer, kInvasionTakenField));
-                      });
-}

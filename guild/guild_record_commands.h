@@ -20,9 +20,6 @@ inline constexpr const char* kNoMine = "There is no mining job to pay out.";
 inline constexpr const char* kMineUnfinished = "Mining in progress.";
 }  // namespace guild_refusal
 
-// The kills an invasion reward took off the event's enemies (and put onto the player's entry).
-inline constexpr const char* kInvasionTakenField = "taken";
-
 // The signed-in player removes the guild document, only while their record names the guild
 // and leads it, or once its "members" list is empty (its lone leader has left it). A guild already gone is done without a write ("changed" false).
 class GuildDelete : public Command {
@@ -114,28 +111,6 @@ private:
     docdb::Map entry_;
 };
 
-// An invasion battle's `kills` taken off the event's "enemies", never below 0, and the kills
-// actually taken added to the player's leaderboard entry (named by `name` and `nameColor`)
-// in one commit: when fewer enemies are left than were fought, the player counts only those.
-// With none left nothing is written. kInvasionTakenField says how many were taken,
-// kGuildCountField the entry's kills after.
-class VillageInvasionReward : public Command {
-public:
-    VillageInvasionReward(const std::string& eventId, std::string userId, std::string name, std::string nameColor,
-                          int kills);
-    CommandKind Kind() const override { return CommandKind::VillageInvasionReward; }
-    std::vector<std::string> Reads() const override { return {eventPath_, entryPath_}; }
-    CommandPlan Plan(const std::vector<docdb::Snapshot>& read) const override;
-
-private:
-    std::string eventPath_;
-    std::string entryPath_;
-    std::string userId_;
-    std::string name_;
-    std::string nameColor_;
-    int kills_;
-};
-
 // Posting them. Main thread only.
 struct GuildRecordWrites {
     using Action = std::function<void()>;
@@ -154,8 +129,4 @@ struct GuildRecordWrites {
     static void PayOutMine(docdb::Timestamp::DateTime now, std::function<void(int)> onPaid);
     // Dated now; a failure shows its error.
     static void LogActivity(const std::string& event, const std::string& type, int value, int balance);
-    // The village invasion's reward for the signed-in player; `onTaken` gets the kills
-    // counted (fewer than `kills` when the event had fewer enemies left) and does not run
-    // when the write failed, whose error shows.
-    static void TakeInvasionKills(int kills, std::function<void(int)> onTaken);
 };

@@ -80,6 +80,7 @@ const std::vector<VillageBuilding>& VillageScreen::Buildings() {
         {3, "BtnLimitedEvent", "Limited Event", T::Ui, "CanvasLimitedEvent", ""},
         {3, "BtnGacha", "Gacha", T::Ui, "CanvasGacha", ""},
         {3, "BtnWishingTree", "Wishing Tree", T::Ui, "CanvasLimitedWishingTree", ""},
+        {3, "BtnInvasion", "Invasion", T::Ui, "CanvasVillageInvasion", ""},
         {3, "BtnSettings", "Settings", T::Settings, "", ""},
         {3, "BtnAnnouncement", "News", T::Announcement, "", ""},
     };

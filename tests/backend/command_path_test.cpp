@@ -35,6 +35,7 @@
 #include "guild/guild_record_commands.h"
 #include "guild/guild_storage_commands.h"
 #include "guild/guild_war_commands.h"
+#include "guild/village_invasion_commands.h"
 #include "guild/guild_store_names.h"
 #include "economy/limited_event_commands.h"
 #include "hub/game_features.h"
@@ -483,11 +484,13 @@ const KindCase kCases[] = {
      [](const std::string&) { return std::make_shared<const GuildUserLog>("Ramen", "provision_activity", -30, 70, kNoon); },
      {}, "", "logs_guild", 0, "users_logs/{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
-    // The last enemies are taken once; a battle that finds none counts nothing.
-    {CommandKind::VillageInvasionReward, {{"battle_events/e_{user}", {{"enemies", 5}}}},
-     [](const std::string& id) { return std::make_shared<const VillageInvasionReward>("e_" + id, id, "Aki", "FFFFFF", 5); },
-     {}, "", "kills", 5, "battle_events/e_{user}/leaderboard/{user}",
-     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // A begun battle's kills are taken once; more than it was begun with are refused.
+    {CommandKind::VillageInvasionReward,
+     {{"battle_events/e_{user}", {{"enemies", 5}}}, {"battle_events/e_{user}/battles/{user}", {{"battle", "b1"}, {"enemies", 6}}}},
+     [](const std::string& id) { return std::make_shared<const VillageInvasionReward>(id, "Aki", "FFFFFF", "b1", 5, "e_" + id); },
+     [](const std::string& id) { return std::make_shared<const VillageInvasionReward>(id, "Aki", "FFFFFF", "b1", 7, "e_" + id); },
+     invasion_text::kTooManyKills, "kills", 5, "battle_events/e_{user}/leaderboard/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kInvasionChangedField).ToBool(); }},
     // A line is added once, however many clients post it; the log is a list, so the stored
     // check reads 0 and the grant is the plan's "added".
     {CommandKind::ChatLine, {{"system/chat_{user}", {{"chat_log", docdb::List{"a|@|k0"}}}}},
@@ -918,6 +921,24 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const GuildDungeonMine>("d_" + id, "g_" + id, "miner1", kNoon); },
      guild_refusal::kMineRunning, "token", 0, "users/{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // The last energy begins the battle once; a refill without its tokens buys nothing.
+    {CommandKind::VillageInvasionBattle,
+     {{"users/{user}", {{"token", 10}, {"metadata", docdb::Map{{"village_invasion_energy", 1}}}}}, {"battle_events/e_{user}", {{"enemies", 5}}}},
+     [](const std::string& id) { return std::make_shared<const VillageInvasionBattle>(id, "n1", 4, false, kNoon, "e_" + id); },
+     [](const std::string& id) { return std::make_shared<const VillageInvasionBattle>(id, "n2", 4, true, kNoon, "e_" + id); },
+     invasion_text::kInsufficientTokens, "metadata.village_invasion_energy", 0, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kInvasionChangedField).ToBool(); }},
+    // A reward is claimed once at its kills; one above them is refused.
+    {CommandKind::VillageInvasionClaim,
+     {{"users/{user}", {{"token", 10}}},
+      {"battle_events/e_{user}", {{"event_name", "r1"}}},
+      {"battle_events/e_{user}/rewards/token-50", {{"kind", "Token"}, {"quantity", 50}, {"cost", 3}}},
+      {"battle_events/e_{user}/rewards/gold-9", {{"kind", "Gold"}, {"quantity", 9}, {"cost", 30}}},
+      {"battle_events/e_{user}/leaderboard/{user}", {{"kills", 4}, {"event_name", "r1"}}}},
+     [](const std::string& id) { return std::make_shared<const VillageInvasionClaim>(id, "Aki", "token-50", 0, kNoon, "e_" + id); },
+     [](const std::string& id) { return std::make_shared<const VillageInvasionClaim>(id, "Aki", "gold-9", 0, kNoon, "e_" + id); },
+     invasion_text::kNotEnoughKills, "token", 60, "users/{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kInvasionChangedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {

@@ -42,6 +42,8 @@ constexpr const char* kDevice = "0123456789abcdef0123456789abcdef";
 constexpr const char* kAkiPassword = "akis-own-password-7";
 
 std::string UserPath(const char* id) { return std::string("users/") + id; }
+constexpr const char* kInvasion = "battle_events/village_invasion";
+std::string InvasionEntry(const char* id) { return std::string(kInvasion) + "/leaderboard/" + id; }
 std::string AccountPath(const char* account) { return std::string("user_accounts/") + account; }
 
 // How a step signs in: a token the operator issued, or one a modified client made up.
@@ -363,6 +365,22 @@ std::vector<Attempt> Attempts() {
           Run("guild_defender_post", {{"op", "relieve"}, {"guild", kAkiGuild}, {"post", 1}, {"member", kAkiUser}}, kRefused)},
          {akiGuild}},
 
+        // ---- the village invasion ----
+        {"an invasion battle without energy",
+         {Hello(kAki, kAkiUser), Run("village_invasion_battle", {{"battle", "b1"}, {"enemies", 4}, {"refill", false}}, kRefused)},
+         {aki, kInvasion, std::string(kInvasion) + "/battles/" + kAkiUser}},
+        {"more kills than the battle had",
+         {Hello(kCai, kCaiUser), Run("village_invasion_battle", {{"battle", "b1"}, {"enemies", 2}, {"refill", false}}, kAccepted),
+          Run("village_invasion_reward", {{"battle", "b1"}, {"kills", 6}, {"name", "Cai"}, {"name_color", "FFFFFF"}}, kRefused),
+          Run("village_invasion_reward", {{"battle", "b1"}, {"kills", 600}, {"name", "Cai"}, {"name_color", "FFFFFF"}}, kRefused),
+          Run("village_invasion_reward", {{"battle", "b7"}, {"kills", 1}, {"name", "Cai"}, {"name_color", "FFFFFF"}}, kRefused)},
+         {kInvasion, InvasionEntry(kCaiUser)}},
+        {"an invasion reward claimed twice, and one whose kills are not reached",
+         {Hello(kAki, kAkiUser), Run("village_invasion_claim", {{"code", "token-50"}, {"name", "Aki"}, {"now", docdb::Timestamp::Now()}}, kAccepted),
+          Run("village_invasion_claim", {{"code", "token-50"}, {"name", "Aki"}, {"now", docdb::Timestamp::Now()}}, kRefused),
+          Run("village_invasion_claim", {{"code", "gold-900"}, {"name", "Aki"}, {"now", docdb::Timestamp::Now()}}, kRefused)},
+         {aki, std::string("users_logs/") + kAkiUser}},
+
         // ---- the guild war ----
         {"an attack before the war window opens",
          {Hello(kAki, kAkiAlt), Run("guild_war_attack", {{"attack", "attack_AkiEarly"}, {"guild", "g_Home"}, {"target", "g_WarFoe"}}, kRefused)},
@@ -592,6 +610,14 @@ protected:
         ASSERT_TRUE(db.Merge(UserPath(kAkiUser),
                              {{"expedition_run", docdb::Map{{"started", kRunStarted}, {"claims", docdb::Map{}}}}})
                         .ok());
+        // The invasion runs; Aki has spent the day's energy and has 5 kills, Cai none yet.
+        ASSERT_TRUE(db.Set(kInvasion, {{"event_name", "run1"}, {"enemies", 500}}).ok());
+        ASSERT_TRUE(db.Set(std::string(kInvasion) + "/rewards/token-50", {{"kind", "Token"}, {"quantity", 50}, {"cost", 5}}).ok());
+        ASSERT_TRUE(db.Set(std::string(kInvasion) + "/rewards/gold-900", {{"kind", "Gold"}, {"quantity", 900}, {"cost", 60}}).ok());
+        ASSERT_TRUE(db.Merge(UserPath(kAkiUser), {{"metadata", docdb::Map{{"village_invasion_energy", 0}}}}).ok());
+        ASSERT_TRUE(db.Set(InvasionEntry(kAkiUser), {{"kills", 5}, {"event_name", "run1"}}).ok());
+        ASSERT_TRUE(db.Delete(std::string("users_logs/") + kAkiUser).ok());
+        ASSERT_TRUE(db.Delete(std::string(kInvasion) + "/battles/" + kCaiUser).ok());
     }
 
     std::string TokenOf(const Step& step) {

@@ -15,6 +15,7 @@
 #include "guild/guild_records.h"
 #include "guild/guild_store_names.h"
 #include "guild/guild_war_info.h"
+#include "guild/village_invasion_commands.h"
 
 using namespace testing_support;
 
@@ -391,13 +392,18 @@ std::vector<OpCase> Cases() {
          },
          docdb::kOpQuery, "battle_events", F::ErrorScreen, E::FBFS_CantGetBattleEventData, nullptr},
         // The event's enemies and the player's kills move in one commit, or neither does.
-        {"TakeInvasionKills", [](FirebaseManager&, bool& c) { GuildRecordWrites::TakeInvasionKills(12, [&c](int n) { c = n == 12; }); },
+        {"SettleInvasionBattle",
+         [](FirebaseManager&, bool& c) {
+             VillageInvasionWrites::Settle("b1", 6, [&c](const CommandResult& r) { c = docdb::FieldOrNull(r.result, kInvasionTakenField).ToInt32() == 6; });
+         },
          docdb::kOpTransaction, "battle_events", F::ErrorScreen, E::FBFS_CantUpdateUser,
          [](docdb::Store& s) {
-             EXPECT_EQ(At(s, "battle_events/village_invasion", "enemies"), 88);
+             EXPECT_EQ(At(s, "battle_events/village_invasion", "enemies"), 94);
              EXPECT_EQ(Doc(s, "battle_events/village_invasion/leaderboard/u1"),
-                       (Document{{"kills", 12}, {"name", "Aki"}, {"name_color", "FFFFFF"}, {"user_id", "u1"}}));
-         }},
+                       (Document{{"kills", 6}, {"name", "Aki"}, {"name_color", "FFFFFF"}, {"user_id", "u1"}, {"event_name", ""}}));
+         },
+         true, 1,
+         [](docdb::Store& s) { ASSERT_TRUE(s.Set("battle_events/village_invasion/battles/u1", {{"battle", "b1"}, {"enemies", 6}}).ok()); }},
         {"LoadVillageInvasionKills", [](FirebaseManager& f, bool& c) { GuildRecords(f).LoadVillageInvasionKills([&c](int k) { c = k == 0; }); },
          docdb::kOpGet, "battle_events", F::Silent, E::FBFS_CantGetBattleEventData, nullptr},
         {"AddVillageInvasionEnergy", [](FirebaseManager&, bool& c) { GuildRecordWrites::AddToOwnRecord("metadata.village_invasion_energy", 2, Act(c)); },
@@ -424,7 +430,7 @@ protected:
         std::vector<std::optional<Document>> all;
         for (const char* path : {"guilds/g1", "users/u1", "users/u2", "users_logs/u1", "guild_dungeons/d1",
                                  "guild_dungeons/d1/leaderboard/g1", "battle_events/village_invasion",
-                                 "battle_events/village_invasion/leaderboard/u1"}) {
+                                 "battle_events/village_invasion/leaderboard/u1", "battle_events/village_invasion/battles/u1"}) {
             all.push_back(store->Get(path).value.data);
         }
         auto guilds = store->RunQuery(docdb::Query("guilds"));

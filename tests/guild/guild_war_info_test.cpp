@@ -13,6 +13,7 @@
 #include "guild/guild_record_commands.h"
 #include "guild/guild_records.h"
 #include "guild/guild_war_info.h"
+#include "guild/village_invasion_commands.h"
 #include "shell/game_utility.h"
 
 using namespace testing_support;
@@ -258,7 +259,7 @@ TEST_F(GuildRulesTest, DungeonLogKeepsOneCopyOfALineUnlessItsKeyDiffers) {
 }
 
 TEST_F(GuildRulesTest, InvasionKillsStartAtZeroAddUpToTheEnemiesLeftAndNamesWearOnlyAValidColour) {
-    ASSERT_TRUE(store->Set("battle_events/village_invasion", {{"name", "Invasion"}, {"enemies", 15}}).ok());
+    ASSERT_TRUE(store->Set("battle_events/village_invasion", {{"name", "Invasion"}, {"enemies", 9}}).ok());
     std::optional<int> kills;
     GuildRecords(*access).LoadVillageInvasionKills([&](int k) { kills = k; });
     EXPECT_TRUE(Until([&] { return kills.has_value(); }));
@@ -266,12 +267,18 @@ TEST_F(GuildRulesTest, InvasionKillsStartAtZeroAddUpToTheEnemiesLeftAndNamesWear
 
     // The second battle finds 3 enemies left of its 5, and counts 3; a third finds none.
     std::vector<int> taken;
-    for (int fought : {12, 5, 4}) GuildRecordWrites::TakeInvasionKills(fought, [&](int n) { taken.push_back(n); });
-    EXPECT_TRUE(Until([&] { return taken.size() == 3; }));
-    EXPECT_EQ(taken, (std::vector<int>{12, 3, 0}));
+    for (int fought : {6, 5, 4}) {
+        const std::string key = "b" + std::to_string(fought);
+        ASSERT_TRUE(store->Set("battle_events/village_invasion/battles/u1", {{"battle", key}, {"enemies", fought}}).ok());
+        VillageInvasionWrites::Settle(key, fought, [&](const CommandResult& r) {
+            taken.push_back(docdb::FieldOrNull(r.result, kInvasionTakenField).ToInt32());
+        });
+        EXPECT_TRUE(Until([&] { return taken.size() == static_cast<std::size_t>(7 - fought); }));
+    }
+    EXPECT_EQ(taken, (std::vector<int>{6, 3, 0}));
     EXPECT_EQ(IntAt("battle_events/village_invasion", "enemies"), 0);
     EXPECT_EQ(Fields("battle_events/village_invasion/leaderboard/u1"),
-              (Document{{"kills", 15}, {"name", "Aki"}, {"name_color", "FFFFFF"}, {"user_id", "u1"}}));
+              (Document{{"kills", 9}, {"name", "Aki"}, {"name_color", "FFFFFF"}, {"user_id", "u1"}, {"event_name", ""}}));
 
     ASSERT_TRUE(store->Set("battle_events/village_invasion/leaderboard/u2", {{"kills", 30}, {"name", "Ren"}}).ok());
     ASSERT_TRUE(store->Set("battle_events/village_invasion/leaderboard/u3",

@@ -1,0 +1,343 @@
+// The village invasion's battles and claims against the stored state, its countdown, and the
+// leaderboard of one event run on both stores.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/backend_config.h"
+#include "game_world.h"
+#include "guild/canvas_village_invasion.h"
+#include "guild/village_invasion_commands.h"
+#include "world/village_screen.h"
+
+using namespace testing_support;
+using docdb::Document;
+using docdb::List;
+using docdb::Map;
+
+namespace {
+
+constexpr const char* kUser = "user_Invader";
+constexpr const char* kEvent = "battle_events/village_invasion";
+const std::string kEntry = std::string(kEvent) + "/leaderboard/" + kUser;
+const std::string kBattle = std::string(kEvent) + "/battles/" + kUser;
+const std::string kUserPath = std::string("users/") + kUser;
+
+docdb::Timestamp::DateTime Now() {
+    return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+}
+
+docdb::Timestamp Stamp(std::chrono::seconds fromNow) { return docdb::Timestamp::FromDateTime(Now() + fromNow); }
+
+// What a case seeds beyond the running event of run "r2" with 10 enemies and the player's
+// user document of 100 tokens and no stored energy.
+using Prepare = std::function<void(docdb::Store&)>;
+
+class VillageInvasionTest : public GameWorld {
+public:
+    VillageInvasionTest() : GameWorld(kAccess | kLoadingKeptUp) {}
+
+    void SetUp() override {
+        PlayAs(kUser);
+        ASSERT_TRUE(store->Set(kUserPath, {{"name", "Aki"}, {"device_id", engine::Device::Identifier()}, {"token", 100}}).ok());
+        ASSERT_TRUE(store->Set(kEvent, {{"name", "Invasion"}, {"event_name", "r2"}, {"enemies", 10},
+                                        {"time_begin", Stamp(-std::chrono::hours(1))}})
+                        .ok());
+    }
+
+    CommandResult Post(std::shared_ptr<const Command> command) {
+        std::optional<CommandResult> answer;
+        CommandPath::Post(std::move(command), [&](const CommandResult& r) { answer = r; });
+        EXPECT_TRUE(UntilReal([&] { return answer.has_value(); }));
+        return answer.value_or(CommandResult{});
+    }
+
+    std::shared_ptr<const Command> Begin(const std::string& key, int enemies = 4, bool refill = false) {
+        return std::make_shared<const VillageInvasionBattle>(kUser, key, enemies, refill, Now());
+    }
+    std::shared_ptr<const Command> Settle(const std::string& key, int kills) {
+        return std::make_shared<const VillageInvasionReward>(kUser, "Aki", "E0A030", key, kills);
+    }
+    std::shared_ptr<const Command> Claim(const std::string& code, int place = 0) {
+        return std::make_shared<const VillageInvasionClaim>(kUser, "Aki", code, place, Now());
+    }
+};
+
+// One step of a case: its command, and the refusal it meets ("" for done).
+struct Step {
+    std::function<std::shared_ptr<const Command>(VillageInvasionTest&)> command;
+    std::string refusal;
+};
+
+struct BattleCase {
+    const char* what;
+    Prepare prepare;
+    std::vector<Step> steps;
+    int energy;          // stored after the steps
+    int enemies;         // the event's after the steps
+    int kills;           // the entry's after the steps (-1: no entry)
+    int tokens = 100;
+};
+
+Prepare Energy(int energy) {
+    return [energy](docdb::Store& s) { ASSERT_TRUE(s.Merge(kUserPath, {{"metadata", Map{{"village_invasion_energy", energy}}}}).ok()); };
+}
+
+Prepare Event(Document fields) {
+    return [fields](docdb::Store& s) { ASSERT_TRUE(s.Merge(kEvent, fields).ok()); };
+}
+
+Step BeginStep(const char* key, std::string refusal = "", int enemies = 4, bool refill = false) {
+    return {[=](VillageInvasionTest& t) { return t.Begin(key, enemies, refill); }, refusal};
+}
+Step SettleStep(const char* key, int kills, std::string refusal = "") {
+    return {[=](VillageInvasionTest& t) { return t.Settle(key, kills); }, refusal};
+}
+
+TEST_F(VillageInvasionTest, BattlesSpendEnergyOnceAndSettleTheirKillsOnceWithinThePool) {
+    namespace T = invasion_text;
+    const BattleCase cases[] = {
+        {"a player the daily reset never reached fights with its 3", {}, {BeginStep("b1")}, 2, 10, -1},
+        {"the same battle begun twice spends once", Energy(2), {BeginStep("b1"), BeginStep("b1")}, 1, 10, -1},
+        {"no energy", Energy(0), {BeginStep("b1", T::kNoEnergy)}, 0, 10, -1},
+        {"a refill buys 3 and spends 1", Energy(0), {BeginStep("b1", "", 4, true)}, 2, 10, -1, 25},
+        {"a refill without the tokens",
+         [](docdb::Store& s) {
+             Energy(0)(s);
+             ASSERT_TRUE(s.Merge(kUserPath, {{"token", 74}}).ok());
+         },
+         {BeginStep("b1", T::kInsufficientTokens, 4, true)}, 0, 10, -1, 74},
+        {"before the start", Event({{"time_begin", Stamp(std::chrono::hours(2))}}), {BeginStep("b1", T::kNotStarted)}, 3, 10, -1},
+        {"a pool already emptied", Event({{"enemies", 0}}), {BeginStep("b1", T::kNoEnemies)}, 3, 0, -1},
+        {"more enemies than a generated battle holds", {}, {BeginStep("b1", T::kNotGenerated, VillageInvasionRules::kMostEnemies + 1)}, 3, 10, -1},
+        {"a won battle settled twice counts once", {}, {BeginStep("b1"), SettleStep("b1", 4), SettleStep("b1", 4)}, 2, 6, 4},
+        {"more kills than the battle had", {}, {BeginStep("b1", "", 3), SettleStep("b1", 4, T::kTooManyKills)}, 2, 10, -1},
+        {"a battle never begun", {}, {SettleStep("b9", 2, T::kNoBattle)}, 3, 10, -1},
+        {"an earlier battle's key after a new one began", {}, {BeginStep("b1"), BeginStep("b2"), SettleStep("b1", 4, T::kNoBattle)}, 1, 10, -1},
+        {"the last enemies: only those left count", Event({{"enemies", 3}}), {BeginStep("b1", "", 6), SettleStep("b1", 6)}, 2, 0, 3},
+        {"an entry of an earlier run starts again",
+         [](docdb::Store& s) { ASSERT_TRUE(s.Set(kEntry, {{"kills", 50}, {"event_name", "r1"}}).ok()); },
+         {BeginStep("b1"), SettleStep("b1", 4)}, 2, 6, 4},
+        {"an entry of this run grows",
+         [](docdb::Store& s) { ASSERT_TRUE(s.Set(kEntry, {{"kills", 50}, {"event_name", "r2"}}).ok()); },
+         {BeginStep("b1"), SettleStep("b1", 4)}, 2, 6, 54},
+    };
+    for (const BattleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (const std::string& path : {kEntry, kBattle}) ASSERT_TRUE(store->Delete(path).ok());
+        if (c.prepare) c.prepare(*store);
+        for (const Step& step : c.steps) {
+            const CommandResult answer = Post(step.command(*this));
+            if (step.refusal.empty()) {
+                EXPECT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
+            } else {
+                EXPECT_EQ(answer.status, CommandResult::Status::Refused);
+                EXPECT_EQ(answer.reason, step.refusal);
+            }
+        }
+        const Document user = Fields(kUserPath);
+        const docdb::Value* energy = docdb::FindPath(user, "metadata.village_invasion_energy");
+        EXPECT_EQ(energy ? energy->ToInt32() : 3, c.energy);
+        EXPECT_EQ(IntAt(kUserPath, "token"), c.tokens);
+        EXPECT_EQ(IntAt(kEvent, "enemies"), c.enemies);
+        EXPECT_EQ(Missing(kEntry) ? -1 : IntAt(kEntry, "kills"), c.kills);
+    }
+}
+
+struct ClaimCase {
+    const char* what;
+    Prepare prepare;
+    std::vector<std::pair<std::string, int>> claims;  // reward code and place, in order
+    std::vector<std::string> refusals;                // "" for done, one per claim
+    int tokens;
+    int logged;  // entries of "logs_event_r2"
+};
+
+Prepare Kills(int kills, const char* run = "r2") {
+    return [kills, run](docdb::Store& s) { ASSERT_TRUE(s.Set(kEntry, {{"kills", kills}, {"event_name", run}}).ok()); };
+}
+
+Prepare Both(Prepare a, Prepare b) {
+    return [a, b](docdb::Store& s) {
+        a(s);
+        b(s);
+    };
+}
+
+TEST_F(VillageInvasionTest, RewardsAreClaimedOnceAgainstTheStoredKillsOfTheRun) {
+    namespace T = invasion_text;
+    const auto over = Event({{"allow_top_reward_claim", true}});
+    const ClaimCase cases[] = {
+        {"kills exactly at the cost", Kills(20), {{"token-50", 0}}, {""}, 150, 1},
+        {"kills below the cost", Kills(19), {{"token-50", 0}}, {T::kNotEnoughKills}, 100, 0},
+        {"kills of an earlier run count nothing", Kills(500, "r1"), {{"token-50", 0}}, {T::kNotEnoughKills}, 100, 0},
+        {"a second claim of the same code", Kills(40), {{"token-50", 0}, {"token-50", 0}}, {"", T::kAlreadyClaimed}, 150, 1},
+        {"two codes each once", Kills(40), {{"token-50", 0}, {"gold-300", 0}}, {"", ""}, 150, 2},
+        {"a code not offered", Kills(40), {{"token-9999", 0}}, {T::kNoReward}, 100, 0},
+        {"an ordinary claim once the event is over", Both(Kills(20), over), {{"token-50", 0}}, {""}, 150, 1},
+        {"a top reward while the event runs, even first", Kills(90), {{"token-500", 1}}, {T::kTopNotOver}, 100, 0},
+        {"a top reward from place 26", Both(Kills(90), over), {{"token-500", 26}}, {T::kNotTop}, 100, 0},
+        {"a top reward from place 25 once over", Both(Kills(90), over), {{"token-500", 25}}, {""}, 600, 1},
+        {"a top reward's kills are checked too", Both(Kills(10), over), {{"token-500", 1}}, {T::kNotEnoughKills}, 100, 0},
+        {"a code claimed in an earlier run",
+         [](docdb::Store& s) {
+             Kills(20)(s);
+             ASSERT_TRUE(s.Set(std::string("users_logs/") + kUser,
+                               {{"logs_event_r1", List{Map{{"item_id", "token-50"}, {"balance", 30}}}}})
+                             .ok());
+         },
+         {{"token-50", 0}}, {""}, 150, 1},
+    };
+    for (const ClaimCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (const std::string& path : {kEntry, std::string("users_logs/") + kUser}) ASSERT_TRUE(store->Delete(path).ok());
+        ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/token-50", {{"kind", "Token"}, {"quantity", 50}, {"cost", 20}}).ok());
+        ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/gold-300", {{"kind", "Gold"}, {"quantity", 300}, {"cost", 40}}).ok());
+        ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/token-500",
+                               {{"kind", "Token"}, {"quantity", 500}, {"cost", 80}, {"top", true}})
+                        .ok());
+        if (c.prepare) c.prepare(*store);
+        for (std::size_t i = 0; i < c.claims.size(); ++i) {
+            const CommandResult answer = Post(Claim(c.claims[i].first, c.claims[i].second));
+            if (c.refusals[i].empty()) {
+                EXPECT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
+            } else {
+                EXPECT_EQ(answer.status, CommandResult::Status::Refused);
+                EXPECT_EQ(answer.reason, c.refusals[i]);
+            }
+        }
+        EXPECT_EQ(IntAt(kUserPath, "token"), c.tokens);
+        const Document logs = Doc(std::string("users_logs/") + kUser).value_or(Document{});
+        const docdb::List* log = docdb::FieldOrNull(logs, "logs_event_r2").if_list();
+        EXPECT_EQ(log ? static_cast<int>(log->size()) : 0, c.logged);
+        if (log && !log->empty()) {
+            const docdb::Map& first = *log->front().if_map();
+            EXPECT_EQ(docdb::FieldOrNull(first, "currency_type").ToText(), "kills");
+            EXPECT_EQ(docdb::FieldOrNull(first, "item_id").ToText(), c.claims.front().first);
+            EXPECT_EQ(docdb::FieldOrNull(first, "balance").ToInt32(), IntAt(kEntry, "kills"));
+        }
+    }
+}
+
+TEST(VillageInvasionCountdown, ShowsTheTimeLeftBeforeTheStartAndZeroFromOneSecondAfter) {
+    using std::chrono::seconds;
+    const struct {
+        std::chrono::microseconds span;
+        const char* shown;
+    } cases[] = {
+        {-(seconds(86400 + 2 * 3600 + 5 * 60 + 30)), "01d 02h 05m"},
+        {-seconds(59), "00d 00h 00m"},
+        {-seconds(100 * 86400), "100d 00h 00m"},
+        {std::chrono::milliseconds(500), "00d 00h 00m"},
+        {seconds(1), "00d 00h 00m"},
+        {seconds(90000), "00d 00h 00m"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CanvasVillageInvasion::CountdownText(c.span), c.shown) << c.span.count();
+}
+
+// The window as the village opens it, over the event as stored.
+class InvasionWindow : public GameWorld {
+protected:
+    InvasionWindow() : GameWorld(kServices | kWallet) {
+        BackendConfig::probeHost = host->BaseUrl() + "/server-time";
+        InstallCatalogues();
+        SetServerTime(kServerNow);
+    }
+
+    CanvasVillageInvasion* Open() {
+        if (!village) village = OpenVillage();
+        if (!village) return nullptr;
+        village->TurnPage(3 - village->curPage);
+        EXPECT_TRUE(ButtonAt(village->menuPages[3], "BtnInvasion")->Click());
+        engine::GameObject* window = nullptr;
+        EXPECT_TRUE(UntilReal([&] {
+            window = village->gameObject()->FindChild(CanvasVillageInvasion::kTemplate);
+            return window && !LoadingShown();
+        }));
+        Settle();
+        return window ? window->GetComponent<CanvasVillageInvasion>() : nullptr;
+    }
+
+    static inline const GameUtility::DateTime kServerNow =
+        std::chrono::sys_days{std::chrono::year{2026} / 12 / 31} + std::chrono::hours(12);
+    VillageScreen* village = nullptr;
+};
+
+TEST_F(InvasionWindow, ShowsThePoolClampedAndFightsOnlyOnceBegunWithEnemiesLeft) {
+    const struct {
+        const char* what;
+        std::int64_t enemies;
+        std::chrono::seconds sinceBegin;
+        const char* shown;
+        bool fight;
+        bool clock;
+        int energy;  // stored; -1 for none
+        const char* energyShown;
+    } cases[] = {
+        {"running", 25, std::chrono::hours(1), "25", true, false, 2, "Energy: 2/3"},
+        {"an emptied pool", 0, std::chrono::hours(1), "0", false, false, -1, "Energy: 3/3"},
+        {"a negative pool", -4, std::chrono::hours(1), "0", false, false, 5, "Energy: 5/3"},
+        {"a pool above the shown most", 5000000, std::chrono::hours(1), "999999", true, false, 0, "Energy: 0/3"},
+        {"before the start", 25, -std::chrono::hours(26), "25", false, true, 1, "Energy: 1/3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerData& data = Play();
+        data.level = 30;
+        SeedUserDocument();
+        if (c.energy >= 0) {
+            ASSERT_TRUE(store->Merge(UserPath(), {{"metadata", Map{{"village_invasion_energy", c.energy}}}}).ok());
+        }
+        ASSERT_TRUE(store->Set(kEvent, {{"name", "Invasion"}, {"event_name", "r2"}, {"enemies", c.enemies},
+                                        {"time_begin", docdb::Timestamp::FromDateTime(kServerNow - c.sinceBegin)}})
+                        .ok());
+        CanvasVillageInvasion* window = Open();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->enemiesRemaining->text, c.shown);
+        EXPECT_EQ(window->btnFight->interactable, c.fight);
+        EXPECT_EQ(window->clock->activeSelf(), c.clock);
+        EXPECT_EQ(window->energy->text, c.energyShown);
+        EXPECT_EQ(window->playerKills->text, "Your total kills: 0");
+        window->Close();
+        Settle();
+    }
+}
+
+// The board of one run, most kills first, on each store's own index of an equality filter
+// ordered on another field.
+class InvasionBoardTest : public SharedStoreRace {};
+
+TEST_P(InvasionBoardTest, ShowsOnlyTheRunsEntriesMostKillsFirstUpToTheLimit) {
+    const struct {
+        const char* id;
+        const char* run;
+        int kills;
+    } entries[] = {{"u1", "r2", 5}, {"u2", "r1", 99}, {"u3", "r2", 40}, {"u4", "r2", 12}, {"u5", "r2", 1}, {"u6", "r1", 30}};
+    for (const auto& e : entries)
+        ASSERT_TRUE(db().Set(std::string(kEvent) + "/leaderboard/" + e.id, {{"kills", e.kills}, {"event_name", e.run}}).ok());
+    const struct {
+        const char* run;
+        int places;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"r2", 3, {"u3", "u4", "u1"}}, {"r2", 25, {"u3", "u4", "u1", "u5"}}, {"r1", 25, {"u2", "u6"}}, {"r3", 25, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.run) + " top " + std::to_string(c.places));
+        const auto found = db().RunQuery(InvasionBoardQuery(c.run, c.places));
+        ASSERT_TRUE(found.ok()) << found.message;
+        std::vector<std::string> ids;
+        for (const docdb::Snapshot& s : found.value) ids.push_back(s.id);
+        EXPECT_EQ(ids, c.ids);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, InvasionBoardTest, kBothStores, SharedKindParamName);
+
+}  // namespace
