@@ -150,6 +150,10 @@ constexpr std::array kKinds{
     CommandKindInfo{CommandKind::GuildBanditFight, "guild_bandit_fight", ErrorCode::FBFS_CantUpdateUser, true,
                     "Bandit fight of"},
     CommandKindInfo{CommandKind::GuildVillage, "guild_village", ErrorCode::FBFS_CantUpdateUser, true, "Village of"},
+    CommandKindInfo{CommandKind::GuildMarketSale, "guild_market_sale", ErrorCode::FBFS_CantEditGuild, true,
+                    "Market sale of"},
+    CommandKindInfo{CommandKind::GuildSettlementUpgrade, "guild_settlement_upgrade", ErrorCode::FBFS_CantEditGuild, false,
+                    "Settlement upgrade of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

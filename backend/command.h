@@ -164,6 +164,10 @@ enum class CommandKind {
     GuildBanditFight,
     // A village found for an onigiri, then extorted, raided or left: each pays once.
     GuildVillage,
+    // A guild's provisions sold by an officer for war fund at the configured rate.
+    GuildMarketSale,
+    // A guild's settlement raised a level by an officer for its war fund cost, up to the top.
+    GuildSettlementUpgrade,
 };
 
 struct CommandKindInfo {

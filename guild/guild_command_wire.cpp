@@ -11,6 +11,7 @@
 #include "guild/guild_activity_lines.h"
 #include "guild/guild_member_commands.h"
 #include "guild/guild_gate_commands.h"
+#include "guild/guild_market_commands.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_storage_commands.h"
@@ -326,4 +327,5 @@ void RegisterGuildCommandWire() {
         return p.Make(std::make_shared<const GuildActivityClear>(guild, seen, newest, caller.userId));
     });
     GuildGateWrites::RegisterCommands();
+    GuildMarketWrites::RegisterCommands();
 }
