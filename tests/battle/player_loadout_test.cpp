@@ -151,13 +151,14 @@ TEST_F(PlayerLoadoutTest, AnUpgradedSettlementRaisesTheNextWarBattlesBuff) {
                     .ok());
     BattleData war;
     war.mode = BattleMode::GuildWar;
-    system->state().record = war;
+    ASSERT_TRUE(BattleSystem::Instance);
+    BattleSystem::Instance->state().record = war;
     const auto loaded = [&] {
         fighter->SetMaxHp(1000);
         fighter->SetHp(1000);
         fighter->effects.clear();
         fighter->LoadGuildWarBonuses(guild);
-        Settle();
+        EXPECT_TRUE(UntilReal([&] { return fighter->MaxHp() != 1000; }));
         return fighter->MaxHp() - 1000;
     };
     EXPECT_EQ(loaded(), 200);
