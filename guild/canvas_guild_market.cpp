@@ -36,7 +36,7 @@ void HideLoading() {
 SellProvision* SellProvision::Build(engine::GameObject* parent) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* root = build::Panel(parent, "SellProvision", {0, 60, 620, 380}, pal::kPanelLight);
+    auto* root = build::Panel(parent, "SellProvision", {0, 40, 620, 360}, pal::kPanelLight);
     auto* panel = root->AddComponent<SellProvision>();
     engine::Ref<SellProvision> self = panel->RefAs(panel);
     build::Label(root, "Title", {0, -150, 500, 50}, "Sell Provisions", 30)->color = pal::kGold;
@@ -132,15 +132,15 @@ void SellProvision::Post(int amount) {
 CanvasGuildMarketplace* CanvasGuildMarketplace::Build(engine::GameObject* parent) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* root = build::Panel(parent, "GuildMarket", {0, 60, 760, 460}, pal::kPanel);
+    auto* root = build::Panel(parent, "GuildMarket", {0, 90, 800, 600}, pal::kPanel);
     auto* market = root->AddComponent<CanvasGuildMarketplace>();
     engine::Ref<CanvasGuildMarketplace> self = market->RefAs(market);
-    build::Label(root, "Title", {0, -190, 600, 50}, "Guild Market", 32)->color = pal::kGold;
-    auto* sell = build::TextButton(root, "BtnSellProvisions", {0, -110, 360, 70}, "Sell Provisions", pal::kAccent, 28);
+    build::Label(root, "Title", {0, -265, 600, 50}, "Guild Market", 32)->color = pal::kGold;
+    auto* sell = build::TextButton(root, "BtnSellProvisions", {0, -195, 360, 70}, "Sell Provisions", pal::kAccent, 28);
     sell->onClick.AddListener([self] {
         if (CanvasGuildMarketplace* open = self.get()) open->ShowProvisionsPanel();
     });
-    auto* close = build::TextButton(root, "BtnClose", {0, 190, 160, 56}, "Close", pal::kButton, 26);
+    auto* close = build::TextButton(root, "BtnClose", {0, 260, 160, 56}, "Close", pal::kButton, 26);
     close->onClick.AddListener([self] {
         if (CanvasGuildMarketplace* open = self.get()) open->Close();
     });

@@ -100,11 +100,11 @@ SettlementLevelUpPrompt* SettlementLevelUpPrompt::Build(engine::GameObject* pare
     auto* root = build::Panel(parent, "SettlementLevelUpPrompt", {0, 60, 620, 420}, pal::kPanelLight);
     auto* prompt = root->AddComponent<SettlementLevelUpPrompt>();
     engine::Ref<SettlementLevelUpPrompt> self = prompt->RefAs(prompt);
-    prompt->settlementImage = build::Panel(root, "SettlementImage", {-200, -110, 140, 140}, {1, 1, 1, 1})->GetComponent<Image>();
-    prompt->settlementName = build::Label(root, "SettlementName", {60, -160, 380, 50}, "", 32, TextAlign::MiddleLeft);
+    prompt->settlementImage = build::Panel(root, "SettlementImage", {-210, -110, 140, 140}, {1, 1, 1, 1})->GetComponent<Image>();
+    prompt->settlementName = build::Label(root, "SettlementName", {80, -160, 360, 50}, "", 32, TextAlign::MiddleLeft);
     prompt->settlementName->color = pal::kGold;
-    prompt->curLevel = build::Label(root, "CurLevel", {60, -105, 380, 40}, "", 24, TextAlign::MiddleLeft);
-    prompt->nextLevel = build::Label(root, "NextLevel", {60, -60, 380, 40}, "", 24, TextAlign::MiddleLeft);
+    prompt->curLevel = build::Label(root, "CurLevel", {80, -105, 360, 40}, "", 24, TextAlign::MiddleLeft);
+    prompt->nextLevel = build::Label(root, "NextLevel", {80, -60, 360, 40}, "", 24, TextAlign::MiddleLeft);
     prompt->buffDesc = build::Label(root, "BuffDesc", {0, 20, 560, 40}, "", 26);
     prompt->warfundCost = build::Label(root, "WarfundCost", {0, 70, 560, 40}, "", 26);
     auto* upgrade = build::TextButton(root, "BtnUpgrade", {-100, 150, 180, 60}, "Upgrade", pal::kAccent, 26);
@@ -174,7 +174,7 @@ void SettlementLevelUpPrompt::Post() {
 CanvasSettlements* CanvasSettlements::Build(engine::GameObject* parent) {
     using namespace ui;
     namespace pal = build::palette;
-    auto* root = build::Panel(parent, "Settlements", {0, 60, 1320, 480}, pal::kPanel);
+    auto* root = build::Panel(parent, "Settlements", {0, 60, 1320, 500}, pal::kPanel);
     auto* page = root->AddComponent<CanvasSettlements>();
     engine::Ref<CanvasSettlements> self = page->RefAs(page);
     build::Label(root, "Title", {0, -200, 600, 50}, "Settlements", 32)->color = pal::kGold;
@@ -198,7 +198,7 @@ CanvasSettlements* CanvasSettlements::Build(engine::GameObject* parent) {
         });
         *slots[i] = building;
     }
-    auto* close = build::TextButton(root, "BtnClose", {0, 205, 160, 56}, "Close", pal::kButton, 26);
+    auto* close = build::TextButton(root, "BtnClose", {0, 215, 160, 56}, "Close", pal::kButton, 26);
     close->onClick.AddListener([self] {
         if (CanvasSettlements* open = self.get()) open->Close();
     });

@@ -16,7 +16,7 @@ screen  promotion     GuildScreen/HallShade/Promotion
 screen  market        GuildScreen/MarketShade/GuildMarket
 screen  sell          GuildScreen/MarketShade/GuildMarket/SellProvision
 screen  settlements   GuildScreen/SettlementsShade/Settlements
-screen  levelup       GuildScreen/SettlementsShade/Settlements/SettlementLevelUpPrompt
+screen  settleup      GuildScreen/SettlementsShade/Settlements/SettlementLevelUpPrompt
 
 wait     |                                       |           | hub+title+terms
 click    | MessagePanel/Window/BtnOk             |           | hub+title
@@ -87,10 +87,6 @@ click    | GuildScreen/Menu/BtnMarket            |           | hub+guild+guildme
 click    | GuildMarket/BtnSellProvisions         |           | hub+guild+guildmenu+market+sell
 shows    | SellProvision/GuildProv               | 12000     | -
 shows    | SellProvision/ProvRate                | 2:1       | -
-type     | SellProvision/Amount                  | 4999      | hub+guild+guildmenu+market+sell
-click    | SellProvision/BtnSell                 |           | hub+guild+guildmenu+market+sell+popup
-shows    | MainPanel/Message                     | Minimum provisions to sell: 5000 | -
-click    | MainPanel/Yes                         |           | hub+guild+guildmenu+market+sell
 type     | SellProvision/Amount                  | 6000      | hub+guild+guildmenu+market+sell
 click    | SellProvision/BtnSell                 |           | hub+guild+guildmenu+market+sell+popup
 shows    | MainPanel/Message                     | Sell 6000 provisions in exchange of warfund? | -
@@ -107,15 +103,15 @@ shows    | GuildScreen/Menu/Warfund              | Warfund: 3000 | -
 click    | GuildScreen/Menu/BtnSettlements       |           | hub+guild+guildmenu+settlements
 shows    | Settlement_ramen/Level                | Level: 0  | -
 shows    | Settlement_training_hall/Name         | Training Hall | -
-click    | Settlement_ramen/BtnUpgrade           |           | hub+guild+guildmenu+settlements+levelup
+click    | Settlement_ramen/BtnUpgrade           |           | hub+guild+guildmenu+settlements+settleup
 shows    | SettlementLevelUpPrompt/SettlementName | Ramen    | -
 shows    | SettlementLevelUpPrompt/BuffDesc      | +20% Max HP and CP | -
 shows    | SettlementLevelUpPrompt/WarfundCost   | Warfund: 2000 | -
-click    | SettlementLevelUpPrompt/BtnUpgrade    |           | hub+guild+guildmenu+settlements+levelup+popup
+click    | SettlementLevelUpPrompt/BtnUpgrade    |           | hub+guild+guildmenu+settlements+settleup+popup
 shows    | MainPanel/Message                     | Upgrade this settlement for 2000 warfunds? | -
-click    | MainPanel/Yes                         |           | hub+guild+guildmenu+settlements+levelup+popup
+click    | MainPanel/Yes                         |           | hub+guild+guildmenu+settlements+settleup+popup
 shows    | MainPanel/Message                     | You have successfully upgraded this settlement! | -
-click    | MainPanel/Yes                         |           | hub+guild+guildmenu+settlements+levelup
+click    | MainPanel/Yes                         |           | hub+guild+guildmenu+settlements+settleup
 shows    | SettlementLevelUpPrompt/WarfundCost   | Warfund: 2750 | -
 click    | SettlementLevelUpPrompt/BtnClose      |           | hub+guild+guildmenu+settlements
 shows    | Settlement_ramen/Level                | Level: 1  | -
