@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "backend/command_path.h"
 #include "game_world.h"
+#include "guild/canvas_settlements.h"
 #include "guild/guild_action_rights.h"
 #include "guild/guild_market_commands.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_status.h"
+#include "ui/text.h"
+#include "ui/widgets.h"
 
 using namespace testing_support;
 
@@ -135,6 +139,30 @@ TEST_F(GuildMarketTest, AnUpgradePaysTheNextLevelsCostUpToTheTop) {
             if (std::string(other) == c.building) continue;
             EXPECT_LE(At((std::string("settlements.") + other).c_str()), 0) << other;
         }
+    }
+}
+
+TEST(Settlement, TextsShowTheBonusInPercentAndTheKeyAsWords) {
+    const struct {
+        const char* key;
+        int level;
+        const char* buff;
+    } cases[] = {{"ramen", 3, "+60% Max HP and CP"}, {"armory", 5, "+100% Damage"}, {"temple", 3, "+24% Debuff Resist"},
+                 {"temple", 0, "+0% Debuff Resist"}, {"training_hall", 5, "+50% Agility"}, {"forge", 2, ""}};
+    for (const auto& c : cases) EXPECT_EQ(Settlement::BuffText(c.key, c.level), c.buff) << c.key << " " << c.level;
+    EXPECT_EQ(Settlement::DisplayName("training_hall"), " Training Hall");
+    EXPECT_EQ(Settlement::DisplayName("ramen"), " Ramen");
+}
+
+// Below the top a building offers its next level; at the top its button says so and takes no tap.
+TEST_F(GuildMarketTest, ABuildingAtTheTopLevelIsMaxed) {
+    CanvasSettlements* page = CanvasSettlements::Build(engine::GameObject::Create("Canvas"));
+    for (const auto& [level, caption, open] : {std::tuple{4, Settlement::kLevelUp, true}, std::tuple{5, Settlement::kMaxed, false}}) {
+        page->ramen->currentLevel = level;
+        page->ramen->SetData("ramen");
+        EXPECT_EQ(page->ramen->level->text, "Level: " + std::to_string(level));
+        EXPECT_EQ(page->ramen->btnUpgradeText->text, caption);
+        EXPECT_EQ(page->ramen->btnUpgrade->interactable, open);
     }
 }
 
