@@ -175,6 +175,10 @@ constexpr std::array kKinds{
                     "Invasion battle of", ErrorCode::FBFS_CantGetBattleEventData},
     CommandKindInfo{CommandKind::VillageInvasionClaim, "village_invasion_claim", ErrorCode::FBFS_CantUpdateUser, true,
                     "Invasion claim of", ErrorCode::FBFS_CantGetBattleEventData},
+    CommandKindInfo{CommandKind::GuildMarketSale, "guild_market_sale", ErrorCode::FBFS_CantEditGuild, true,
+                    "Market sale of"},
+    CommandKindInfo{CommandKind::GuildSettlementUpgrade, "guild_settlement_upgrade", ErrorCode::FBFS_CantEditGuild, false,
+                    "Settlement upgrade of"},
 };
 
 docdb::Document At(std::string_view fieldPath, docdb::Value value) {

@@ -192,6 +192,10 @@ enum class CommandKind {
     VillageInvasionBattle,
     // An invasion reward priced in kills, claimed once per event run under its reward code.
     VillageInvasionClaim,
+    // A guild's provisions sold by an officer for war fund at the configured rate.
+    GuildMarketSale,
+    // A guild's settlement raised a level by an officer for its war fund cost, up to the top.
+    GuildSettlementUpgrade,
 };
 
 struct CommandKindInfo {

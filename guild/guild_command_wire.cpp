@@ -12,6 +12,7 @@
 #include "guild/guild_dungeon_commands.h"
 #include "guild/guild_member_commands.h"
 #include "guild/guild_gate_commands.h"
+#include "guild/guild_market_commands.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_storage_commands.h"
@@ -330,4 +331,5 @@ void RegisterGuildCommandWire() {
     GuildGateWrites::RegisterCommands();
     GuildDungeonWrites::RegisterCommands();
     VillageInvasionWrites::RegisterCommands();
+    GuildMarketWrites::RegisterCommands();
 }

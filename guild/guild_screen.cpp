@@ -13,7 +13,9 @@
 #include "guild/canvas_guild_hall.h"
 #include "guild/canvas_guild_gate.h"
 #include "guild/canvas_guild_map.h"
+#include "guild/canvas_guild_market.h"
 #include "guild/canvas_guild_storage.h"
+#include "guild/canvas_settlements.h"
 #include "guild/canvas_guild_leaderboard.h"
 #include "guild/canvas_guild_list.h"
 #include "guild/canvas_onigiri_provisions.h"
@@ -253,6 +255,18 @@ void GuildScreen::OpenStorage() {
     storagePanel->Open();
 }
 
+void GuildScreen::OpenMarket() {
+    if (!market) return;
+    OpenOverShade(market->gameObject());
+    market->Open();
+}
+
+void GuildScreen::OpenSettlements() {
+    if (!settlements) return;
+    OpenOverShade(settlements->gameObject());
+    settlements->Open();
+}
+
 void GuildScreen::OpenWar() {
     if (warPanel) warPanel->Open();
 }
@@ -456,6 +470,14 @@ void GuildScreen::RegisterTemplate() {
             if (GuildStatus::position < GuildPosition::Elder) return Notice(guild_refusal::kElderRight);
             s->createGuildAnnouncement->gameObject()->SetActive(true);
         });
+        ui::build::TextButton(menuObject, "BtnMarket", {-580, -35, 200, 64}, "Market", pal::kButton, 26)
+            ->onClick.AddListener([screen] {
+                if (GuildScreen* s = screen()) s->OpenMarket();
+            });
+        ui::build::TextButton(menuObject, "BtnSettlements", {-580, 40, 200, 64}, "Settlements", pal::kButton, 26)
+            ->onClick.AddListener([screen] {
+                if (GuildScreen* s = screen()) s->OpenSettlements();
+            });
         Btn(menuObject, "BtnGate", {-495, 240, 300, 70}, "Guild Gate", [screen] {
             if (GuildScreen* s = screen()) s->OpenGuildGate();
         });
@@ -495,6 +517,20 @@ void GuildScreen::RegisterTemplate() {
         guildScreen->activityPanel->gameObject()->SetActive(false);
         logShade->panel = guildScreen->activityPanel->gameObject();
         logShade->gameObject()->SetActive(false);
+        GuildPanelShade* marketShade = GuildPanelShade::Build(&root, "MarketShade");
+        guildScreen->market = CanvasGuildMarketplace::Build(marketShade->gameObject());
+        marketShade->panel = guildScreen->market->gameObject();
+        marketShade->gameObject()->SetActive(false);
+        guildScreen->market->sellProvisionsPanel->onSold = [screen] {
+            if (GuildScreen* s = screen()) s->LoadGuildInfo();
+        };
+        GuildPanelShade* settlementsShade = GuildPanelShade::Build(&root, "SettlementsShade");
+        guildScreen->settlements = CanvasSettlements::Build(settlementsShade->gameObject());
+        settlementsShade->panel = guildScreen->settlements->gameObject();
+        settlementsShade->gameObject()->SetActive(false);
+        guildScreen->settlements->levelUpPrompt->onUpgraded = [screen] {
+            if (GuildScreen* s = screen()) s->LoadGuildInfo();
+        };
         guildScreen->warPanel = CanvasGuildLeaderboard::Build(&root);
         GuildPanelShade* hallShade = GuildPanelShade::Build(&root, "HallShade");
         guildScreen->hall = CanvasGuildHall::Build(hallShade->gameObject());

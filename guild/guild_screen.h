@@ -14,6 +14,8 @@
 #include "ui/widgets.h"
 
 class CanvasGuildGate;
+class CanvasGuildMarketplace;
+class CanvasSettlements;
 class CanvasGuildHall;
 class CanvasGuildStorage;
 class CanvasGuildLeaderboard;
@@ -100,6 +102,11 @@ public:
     CanvasGuildGate* guildGate = nullptr;
     CanvasMap* canvasMap = nullptr;
     void OpenGuildGate();
+    // The market's sales and the settlements' upgrades; built with the screen.
+    CanvasGuildMarketplace* market = nullptr;
+    CanvasSettlements* settlements = nullptr;
+    void OpenMarket();
+    void OpenSettlements();
 
     static void RegisterTemplate();
     // Joins the pages' events to the screen, once its parts are set.

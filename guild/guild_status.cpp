@@ -1,7 +1,9 @@
 // Settlement buffs of the guild buildings.
 #include "guild/guild_status.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 float GuildStatus::GetSettlementBuff(std::string_view building, int level) {
     struct Entry {
@@ -14,4 +16,9 @@ float GuildStatus::GetSettlementBuff(std::string_view building, int level) {
         if (e.building == building) return e.perLevel * static_cast<float>(level);
     }
     return 0;
+}
+
+int GuildStatus::GetSettlementUpgradeCost(int level) {
+    const float step = std::clamp(static_cast<float>(level - 1) * 0.25f, 0.0f, 1.0f);
+    return static_cast<int>(std::ceil(2000.0f + 3000.0f * step));
 }

@@ -24,4 +24,9 @@ struct GuildStatus {
     // The bonus a settlement building of that level gives in battle: "ramen" 0.2, "temple"
     // 0.08, "training_hall" 0.1 and "armory" 0.2 per level; 0 for any other building.
     static float GetSettlementBuff(std::string_view building, int level);
+    // A building's top level; upgrades stop there.
+    static constexpr int kMaxSettlementLevel = 5;
+    // The war fund that raises a building to `level`: 2000 for the first, then 750 more for
+    // each one after, up to 5000.
+    static int GetSettlementUpgradeCost(int level);
 };

@@ -31,6 +31,7 @@
 #include "guild/guild_dungeon_commands.h"
 #include "guild/guild_member_commands.h"
 #include "guild/guild_gate_commands.h"
+#include "guild/guild_market_commands.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
 #include "guild/guild_storage_commands.h"
@@ -939,6 +940,26 @@ const KindCase kCases[] = {
      [](const std::string& id) { return std::make_shared<const VillageInvasionClaim>(id, "Aki", "gold-9", 0, kNoon, "e_" + id); },
      invasion_text::kNotEnoughKills, "token", 60, "users/{user}",
      [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kInvasionChangedField).ToBool(); }},
+    // An elder sells the guild's 5000 once at 3:1 (then nothing is left to sell); a sale below
+    // the minimum is refused.
+    {CommandKind::GuildMarketSale,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"name", "Aki"}, {"guild_data", docdb::Map{{"position", 2}}}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}"}}, {"provisions", 5000}, {"warfund", 0}}},
+      {"system/config", {{"guild_market_provisions_exchange_rate", 3}}}},
+     [](const std::string& id) { return std::make_shared<const GuildMarketSale>("g_" + id, 5000, kNoon); },
+     [](const std::string& id) { return std::make_shared<const GuildMarketSale>("g_" + id, 4999, kNoon); },
+     guild_refusal::kSaleMinimum, "warfund", 1667, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
+    // An elder raises the ramen shop to the top once (then it is maxed); another guild's
+    // buildings are not theirs.
+    {CommandKind::GuildSettlementUpgrade,
+     {{"users/{user}", {{"guild", "g_{user}"}, {"guild_data", docdb::Map{{"position", 2}}}}},
+      {"guilds/g_{user}", {{"members", docdb::List{"{user}"}}, {"warfund", 6000}, {"settlements", docdb::Map{{"ramen", 4}}}}},
+      {"guilds/o_{user}", {{"members", docdb::List{}}, {"warfund", 6000}}}},
+     [](const std::string& id) { return std::make_shared<const GuildSettlementUpgrade>("g_" + id, "ramen"); },
+     [](const std::string& id) { return std::make_shared<const GuildSettlementUpgrade>("o_" + id, "ramen"); },
+     guild_refusal::kNotInGuild, "settlements.ramen", 5, "guilds/g_{user}",
+     [](const CommandResult& r) { return docdb::FieldOrNull(r.result, kGuildChangedField).ToBool(); }},
 };
 
 const KindCase* CaseOf(CommandKind kind) {
@@ -1425,6 +1446,9 @@ TEST_F(CommandWireTest, RefusedParametersAreAnsweredAsInvalid) {
         {CommandKind::DailyLoginClaim, "day", docdb::Value(31), "out of range"},
         {CommandKind::DailyLoginAdopt, "day", docdb::Value(30), "out of range"},
         {CommandKind::LimitedEventPurchase, "reward", docdb::Value(2), "out of range"},
+        {CommandKind::GuildMarketSale, "amount", docdb::Value(4999), "out of range"},
+        {CommandKind::GuildMarketSale, "when", At(late), "not the server's time"},
+        {CommandKind::GuildSettlementUpgrade, "settlement", docdb::Value("forge"), "names no settlement"},
     };
     const std::string userId = "user_Wire";
     for (const auto& row : rows) {

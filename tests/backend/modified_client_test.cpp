@@ -344,6 +344,18 @@ std::vector<Attempt> Attempts() {
           Run("guild_defender_post", {{"op", "relieve"}, {"guild", kBobGuild}, {"post", 0}, {"member", kBobUser}}, kRefused),
           Write(WriteKind::Merge, bobGuild, {{"defender_player_1", docdb::Map{{"user_id", kBobUser}, {"stamina", 100}}}}, kDenied)},
          {bobGuild}},
+        {"a market sale and a settlement upgrade without an elder's right",
+         {Hello(kAki, kAkiUser),
+          Run("guild_market_sale", {{"guild", kAkiGuild}, {"amount", 5000}, {"when", docdb::Timestamp::Now()}}, kRefused),
+          Run("guild_settlement_upgrade", {{"guild", kAkiGuild}, {"settlement", "ramen"}}, kRefused)},
+         {akiGuild}},
+        {"a sale of more provisions than stored, and an upgrade past the top level",
+         {Hello(kBob, kBobUser),
+          Run("guild_market_sale", {{"guild", kBobGuild}, {"amount", 5000}, {"when", docdb::Timestamp::Now()}}, kRefused),
+          Run("guild_settlement_upgrade", {{"guild", kBobGuild}, {"settlement", "armory"}}, kRefused),
+          Run("guild_settlement_upgrade", {{"guild", kBobGuild}, {"settlement", "ramen"}}, kAccepted),
+          Run("guild_settlement_upgrade", {{"guild", kBobGuild}, {"settlement", "ramen"}}, kRefused)},
+         {bobGuild}},
         {"a dungeon battle without onigiri, and a victory without a battle",
          {Hello(kAki, kAkiUser),
           Run("guild_dungeon_battle", {{"op", "enter"}, {"dungeon", kOpenDungeon}, {"guild", kAkiGuild}, {"battle", "battle_1"},
@@ -511,6 +523,8 @@ protected:
         ASSERT_TRUE(db.Merge(UserPath(kBobUser), {{"guild", kBobGuild}, {"guild_data", docdb::Map{{"position", 4}}}}).ok());
         ASSERT_TRUE(db.Set(std::string("guilds/") + kBobGuild,
                            {{"members", docdb::List{kBobUser}}, {"z_activities", docdb::List(151, docdb::Value("line"))},
+                            {"provisions", 4999}, {"warfund", 5000},
+                            {"settlements", docdb::Map{{"armory", 5}, {"ramen", 4}, {"temple", 0}, {"training_hall", 0}}},
                             {"defender_player_0", docdb::Map{{"user_id", kBobUser}, {"stamina", 100},
                                                              {"last_assigned", docdb::Timestamp::Now()}}}})
                         .ok());
@@ -539,7 +553,7 @@ protected:
         // Season 7's war opens in an hour; Aki's second character's guild and another are
         // enlisted, with one battle of the second character's open and one still unsettled.
         const auto hour = std::chrono::hours(1);
-        ASSERT_TRUE(db.Merge("system/config", {{"guild_season", 7},
+        ASSERT_TRUE(db.Merge("system/config", {{"guild_season", 7}, {"guild_market_provisions_exchange_rate", 10},
                                                {"guild_war_begins", docdb::Timestamp::FromDateTime(docdb::Timestamp::Now().ToDateTime() + hour)},
                                                {"guild_war_ends", docdb::Timestamp::FromDateTime(docdb::Timestamp::Now().ToDateTime() + 3 * hour)}})
                         .ok());

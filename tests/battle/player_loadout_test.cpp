@@ -5,6 +5,8 @@
 #include "battle/canvas_char_info.h"
 #include "battle/player.h"
 #include "battle/spawn_system.h"
+#include "backend/command_path.h"
+#include "guild/guild_market_commands.h"
 #include "data/item_manager.h"
 #include "data/resource_manager.h"
 #include "engine/transform2d.h"
@@ -138,6 +140,37 @@ INSTANTIATE_TEST_SUITE_P(
         SettlementCase{"Texts", {{"ramen", "3"}, {"temple", docdb::Map{}}}, 0, 0, 0, {}},
         SettlementCase{"NoSettlements", {}, 0, 0, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The war battle reads the stored levels when it loads, so a building an officer raised
+// between two battles gives the next one its larger bonus.
+TEST_F(PlayerLoadoutTest, AnUpgradedSettlementRaisesTheNextWarBattlesBuff) {
+    const std::string guild = "guild_BuffBuffBuff";
+    ASSERT_TRUE(store->Merge(UserPath(), {{"guild", guild}, {"guild_data", docdb::Map{{"position", 2}}}}).ok());
+    ASSERT_TRUE(store->Set("guilds/" + guild, {{"members", docdb::List{kUserId}}, {"warfund", 5000},
+                                               {"settlements", docdb::Map{{"ramen", 1}, {"armory", 0}}}})
+                    .ok());
+    BattleData war;
+    war.mode = BattleMode::GuildWar;
+    ASSERT_TRUE(BattleSystem::Instance);
+    BattleSystem::Instance->state().record = war;
+    const auto loaded = [&] {
+        fighter->SetMaxHp(1000);
+        fighter->SetHp(1000);
+        fighter->effects.clear();
+        fighter->LoadGuildWarBonuses(guild);
+        EXPECT_TRUE(UntilReal([&] { return fighter->MaxHp() != 1000; }));
+        return fighter->MaxHp() - 1000;
+    };
+    EXPECT_EQ(loaded(), 200);
+    for (const char* building : {"ramen", "armory"}) {
+        const CommandResult answer = CommandPath::CommitNow(*store, GuildSettlementUpgrade(guild, building, kUserId));
+        ASSERT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
+    }
+    EXPECT_EQ(loaded(), 400);
+    ASSERT_EQ(fighter->effects.size(), 1u);
+    EXPECT_EQ(fighter->effects[0].name, EffectKind::Strengthen);
+    EXPECT_FLOAT_EQ(fighter->effects[0].percentage, 0.2f);
+}
 
 TEST_F(PlayerLoadoutTest, CalloutsComeFromTheListAndAnIndexOutsideItClears) {
     fighter->SetCallout(1);

@@ -17,4 +17,12 @@ TEST(GuildStatus, SettlementBuffGrowsWithTheBuildingLevel) {
     }
 }
 
+TEST(GuildStatus, UpgradeCostRisesToItsCeilingAtTheTopLevel) {
+    const struct {
+        int level;
+        int cost;
+    } cases[] = {{1, 2000}, {2, 2750}, {3, 3500}, {4, 4250}, {5, 5000}, {0, 2000}, {9, 5000}};
+    for (const auto& c : cases) EXPECT_EQ(GuildStatus::GetSettlementUpgradeCost(c.level), c.cost) << c.level;
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 # The guild hall in the window, by the leader of the sample guild (guildhall.seed.json): the
 # member list sorted by provisions given and by war points, a member's details, a kick the
-# position rules refuse, a position change that the list then shows, and a recruit.
+# position rules refuse, a position change that the list then shows, and a recruit; then a
+# sale of the guild's provisions in the market and the ramen shop's first upgrade with the
+# war fund it brought.
 # The player robot plays it in the window (see platform/sdl/robot.h); every step:
 # action | widget path | argument | the screens open once it has settled [| expected faults].
 
@@ -11,6 +13,10 @@ screen  guildlog      GuildScreen/ActivityShade/GuildActivity
 screen  guildhall     GuildScreen/HallShade/GuildHall
 screen  memberview    GuildScreen/HallShade/MemberView
 screen  promotion     GuildScreen/HallShade/Promotion
+screen  market        GuildScreen/MarketShade/GuildMarket
+screen  sell          GuildScreen/MarketShade/GuildMarket/SellProvision
+screen  settlements   GuildScreen/SettlementsShade/Settlements
+screen  settleup      GuildScreen/SettlementsShade/Settlements/SettlementLevelUpPrompt
 
 wait     |                                       |           | hub+title+terms
 click    | MessagePanel/Window/BtnOk             |           | hub+title
@@ -75,8 +81,46 @@ shows    | MainPanel/Message                     | Kenta is now on your team. | 
 click    | MainPanel/Yes                         |           | hub+guild+guildmenu+guildhall
 click    | GuildHall/BtnClose                    |           | hub+guild+guildmenu
 shows    | GuildScreen/OnigiriProvisions/Provisions | 1500      | -
+
+# 6000 of the guild's 12000 provisions sold at 2:1; the menu shows the war fund.
+click    | GuildScreen/Menu/BtnMarket            |           | hub+guild+guildmenu+market
+click    | GuildMarket/BtnSellProvisions         |           | hub+guild+guildmenu+market+sell
+shows    | SellProvision/GuildProv               | 12000     | -
+shows    | SellProvision/ProvRate                | 2:1       | -
+type     | SellProvision/Amount                  | 6000      | hub+guild+guildmenu+market+sell
+click    | SellProvision/BtnSell                 |           | hub+guild+guildmenu+market+sell+popup
+shows    | MainPanel/Message                     | Sell 6000 provisions in exchange of warfund? | -
+click    | MainPanel/Yes                         |           | hub+guild+guildmenu+market+sell+popup
+shows    | MainPanel/Message                     | You sold 6000 provisions for 3000 warfund | -
+click    | MainPanel/Yes                         |           | hub+guild+guildmenu+market+sell
+shows    | SellProvision/GuildProv               | 6000      | -
+click    | SellProvision/BtnClose                |           | hub+guild+guildmenu+market
+click    | GuildMarket/BtnClose                  |           | hub+guild+guildmenu
+shows    | GuildScreen/Menu/Warfund              | Warfund: 3000 | -
+
+# The guild had no settlements: the leader's first look sets all four at 0; the ramen shop
+# goes to level 1 for 2000.
+click    | GuildScreen/Menu/BtnSettlements       |           | hub+guild+guildmenu+settlements
+shows    | Settlement_ramen/Level                | Level: 0  | -
+shows    | Settlement_training_hall/Name         | Training Hall | -
+click    | Settlement_ramen/BtnUpgrade           |           | hub+guild+guildmenu+settlements+settleup
+shows    | SettlementLevelUpPrompt/SettlementName | Ramen    | -
+shows    | SettlementLevelUpPrompt/BuffDesc      | +20% Max HP and CP | -
+shows    | SettlementLevelUpPrompt/WarfundCost   | Warfund: 2000 | -
+click    | SettlementLevelUpPrompt/BtnUpgrade    |           | hub+guild+guildmenu+settlements+settleup+popup
+shows    | MainPanel/Message                     | Upgrade this settlement for 2000 warfunds? | -
+click    | MainPanel/Yes                         |           | hub+guild+guildmenu+settlements+settleup+popup
+shows    | MainPanel/Message                     | You have successfully upgraded this settlement! | -
+click    | MainPanel/Yes                         |           | hub+guild+guildmenu+settlements+settleup
+shows    | SettlementLevelUpPrompt/WarfundCost   | Warfund: 2750 | -
+click    | SettlementLevelUpPrompt/BtnClose      |           | hub+guild+guildmenu+settlements
+shows    | Settlement_ramen/Level                | Level: 1  | -
+shows    | Settlement_ramen/BuffDesc             | +20% Max HP and CP | -
+click    | Settlements/BtnClose                  |           | hub+guild+guildmenu
+shows    | GuildScreen/Menu/Warfund              | Warfund: 1000 | -
 click    | GuildScreen/Menu/BtnLog               |           | hub+guild+guildmenu+guildlog
 shows    | GuildActivity/LogView/Content/Log     | designated | -
+shows    | GuildActivity/LogView/Content/Log     | sold 6000 provisions for 3000 warfund | -
 click    | GuildActivity/BtnClose                |           | hub+guild+guildmenu
 click    | GuildScreen/BtnBack                   |           | hub+guild+guildmenu+popup
 shows    | MainPanel/Message                     | You will lose your recruited teammates. | -
