@@ -49,7 +49,8 @@ constexpr std::array kRules{
     AccessRule{"ban_list/{entry}", R::Nobody, Q::OneMatch, W::Nobody},
     AccessRule{"blacklist/email", R::SignedIn, Q::Nobody, W::Nobody},
     AccessRule{"blacklist/whitelist", R::SignedIn, Q::Nobody, W::Nobody},
-    AccessRule{"products/{product}", R::SignedIn, Q::SignedIn, W::Nobody},
+    AccessRule{"products/{product}", R::SignedIn, Q::Nobody, W::Nobody},
+    AccessRule{"system/products_for_sale", R::SignedIn, Q::Nobody, W::Nobody},
     AccessRule{"tp_shop/{item}", R::SignedIn, Q::SignedIn, W::Nobody},
     AccessRule{"package_deals/{deal}", R::SignedIn, Q::SignedIn, W::Nobody},
     // Every published code is in this one document: only the redemption's plan looks one up.

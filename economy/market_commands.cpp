@@ -306,17 +306,26 @@ CodeRedeem::CodeRedeem(const std::string& userId, std::string code, MarketTerms 
 
 std::vector<std::string> CodeRedeem::Reads() const {
     if (!WellFormed(code_)) return {UserPath(userId_)};
-    return {UserPath(userId_), IsProductCode(code_) ? FirebaseManager::DocumentPath("products", code_)
-                                                    : std::string("vouchers/voucher_list")};
+    if (!IsProductCode(code_)) return {UserPath(userId_), "vouchers/voucher_list"};
+    return {UserPath(userId_), FirebaseManager::DocumentPath("products", code_), kProductsForSalePath};
 }
 
 CommandPlan CodeRedeem::Plan(const std::vector<docdb::Snapshot>& read) const {
     if (read.empty() || !read.front().exists()) return MissingOwnUser();
     const docdb::Document& user = *read.front().data;
-    if (read.size() != 2) {
+    if (read.size() != (IsProductCode(code_) ? 3u : 2u)) {
         return CommandRefusal{IsProductCode(code_) ? market_refusal::kInvalidProduct : market_refusal::kVoucherMissing};
     }
-    return IsProductCode(code_) ? PlanProduct(user, read[1]) : PlanVoucher(user, read[1]);
+    if (!IsProductCode(code_)) return PlanVoucher(user, read[1]);
+    CommandPlan plan = PlanProduct(user, read[1]);
+    // The count players see goes down with the code they can no longer buy; it never goes
+    // below 0 when an operator's count was behind.
+    auto* planned = std::get_if<CommandChange>(&plan);
+    const std::int64_t forSale =
+        read[2].exists() ? docdb::FieldOrNull(*read[2].data, kProductsForSaleField).ToInt64() : 0;
+    if (planned && docdb::FieldOrNull(*read[1].data, "is_for_sale").ToBool() && forSale > 0)
+        planned->Merge(kProductsForSalePath, {{kProductsForSaleField, forSale - 1}});
+    return plan;
 }
 
 CommandPlan CodeRedeem::PlanProduct(const docdb::Document& user, const docdb::Snapshot& product) const {

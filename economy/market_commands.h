@@ -104,6 +104,11 @@ private:
 // A code typed by the player: with a hyphen a product code (its own "products" document,
 // removed on use), otherwise a voucher code (its entry of "vouchers"/"voucher_list"). Each is
 // looked up by its exact name, redeemed once per player, and granted only with its record.
+// How many product codes are for sale, kept beside them: the codes themselves are documents
+// no player may list, as listing them would hand out every unredeemed code.
+inline constexpr const char* kProductsForSalePath = "system/products_for_sale";
+inline constexpr const char* kProductsForSaleField = "count";
+
 class CodeRedeem : public Command {
 public:
     // A code that can name no document or field is refused before any read.

@@ -7,6 +7,7 @@
 
 #include "backend/user_change_command.h"
 #include "data/text_format.h"
+#include "economy/market_commands.h"
 
 namespace {
 
@@ -91,12 +92,12 @@ CommandPlan ProductDelete::Plan(const std::vector<docdb::Snapshot>& read) const 
 // ---- Products, package deals and the TP shop ------------------------------------------------
 
 void ShopOperations::LoadProductsForSale(FirebaseManager::IntCallback callback) {
-    docdb::Query query("products");
-    query.WhereEqual("is_for_sale", true);
-    access_.ReadQuery(std::move(query), ErrorCode::FBFS_CantGetUser,
-                      [callback = std::move(callback)](const std::vector<docdb::Snapshot>& found) {
-                          callback(static_cast<int>(found.size()));
-                      });
+    access_.ReadDocument(kProductsForSalePath, ErrorCode::FBFS_CantGetUser,
+                         [callback = std::move(callback)](const docdb::Snapshot& count) {
+                             const std::int64_t stored =
+                                 count.exists() ? docdb::FieldOrNull(*count.data, kProductsForSaleField).ToInt64() : 0;
+                             callback(static_cast<int>(std::clamp<std::int64_t>(stored, 0, 1'000'000)));
+                         });
 }
 
 void ShopOperations::LoadProductInfo(const std::string& productId, FirebaseManager::TwoTextCallback onSuccess,

@@ -214,7 +214,8 @@ TEST_F(MarketCommandsTest, ACodeIsLookedUpByItsNameAndRedeemedOncePerPlayer) {
     using namespace market_refusal;
     const std::string product = "products/GIFT-1";
     const auto productOf = [&](const char* type, const char* value) {
-        return std::vector<std::pair<std::string, docdb::Document>>{{product, {{"type", type}, {"value", value}, {"is_for_sale", true}}}};
+        return std::vector<std::pair<std::string, docdb::Document>>{
+            {product, {{"type", type}, {"value", value}, {"is_for_sale", true}}}, {kProductsForSalePath, {{"count", 3}}}};
     };
     const auto vouchers = [](docdb::Map entry) {
         return std::vector<std::pair<std::string, docdb::Document>>{
@@ -223,7 +224,8 @@ TEST_F(MarketCommandsTest, ACodeIsLookedUpByItsNameAndRedeemedOncePerPlayer) {
     const docdb::List claimed{"SPRING", "GIFT-1"};
     RunCases({
         {"a token product", {{"token", 0}}, productOf("token", "250"), Redeem("GIFT-1"), "", "You received 250 Tokens!",
-         {{kPath, "token", 250}, {kPath, "redeemed_codes", docdb::List{"GIFT-1"}}, {product, "type", std::nullopt}}},
+         {{kPath, "token", 250}, {kPath, "redeemed_codes", docdb::List{"GIFT-1"}}, {product, "type", std::nullopt},
+          {kProductsForSalePath, "count", 2}}},
         {"a jutsu product", {}, productOf("jutsu", "fire-1"), Redeem("GIFT-1"), "", "You learned Fireball!",
          {{kPath, "all_jutsus", docdb::List{"fire-1"}}}},
         {"a weapon product", {}, productOf("weapon", "5"), Redeem("GIFT-1"), "", "You received Kunai!",
@@ -232,7 +234,7 @@ TEST_F(MarketCommandsTest, ACodeIsLookedUpByItsNameAndRedeemedOncePerPlayer) {
          Redeem("GIFT-1"), "", "You successfully redeemed Special Jounin VIP card!", {{kPath, "vip_cards", docdb::List{"SpecialJounin"}}}},
         {"an unknown product", {}, {}, Redeem("GIFT-1"), kInvalidProduct, "", {}},
         {"a product claimed already", {{"redeemed_codes", claimed}}, productOf("token", "250"), Redeem("GIFT-1"), kClaimed, "",
-         {{product, "type", "token"}}},
+         {{product, "type", "token"}, {kProductsForSalePath, "count", 3}}},
         {"an owned weapon", {{"all_weapons", Ints({5})}}, productOf("weapon", "5"), Redeem("GIFT-1"),
          "You already have Kunai. Duplicate not possible.", "", {{product, "type", "weapon"}}},
         {"a product naming no catalogue entry", {}, productOf("back", "999"), Redeem("GIFT-1"), CodeRedeem::FaultyProduct("GIFT-1"),

@@ -18,7 +18,7 @@ using ShopOpsTest = OperationsWorld<ShopOperations>;
 
 TEST_F(ShopOpsTest, FailedRequestsShowTheirErrorCodeAndCallNothingBack) {
     ExpectFailuresShowTheirCode({
-        {"LoadProductsForSale", docdb::kOpQuery, "products", [](ShopOperations& f, bool& c) { f.LoadProductsForSale([&c](int) { c = true; }); },
+        {"LoadProductsForSale", docdb::kOpGet, "system", [](ShopOperations& f, bool& c) { f.LoadProductsForSale([&c](int) { c = true; }); },
          ErrorCode::FBFS_CantGetUser},
         {"DeleteProduct", docdb::kOpTransaction, "products", [](ShopOperations& f, bool& c) { f.DeleteProduct("p1", [&c] { c = true; }); },
          ErrorCode::FBFS_CantDeleteProduct},
@@ -36,6 +36,7 @@ TEST_F(ShopOpsTest, FailedRequestsShowTheirErrorCodeAndCallNothingBack) {
 TEST_F(ShopOpsTest, ProductsPackageDealsAndTheTpShop) {
     ASSERT_TRUE(store->Set("products/p1", {{"type", "token"}, {"value", 50}, {"is_for_sale", true}}).ok());
     ASSERT_TRUE(store->Set("products/p2", {{"type", "gold"}, {"value", "9000"}, {"is_for_sale", false}}).ok());
+    ASSERT_TRUE(store->Set("system/products_for_sale", {{"count", 1}}).ok());
     ASSERT_TRUE(store->Set("package_deals/d1", {{"name", "Starter"}}).ok());
     std::optional<int> forSale;
     std::optional<std::pair<std::string, std::string>> info;
