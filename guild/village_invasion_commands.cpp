@@ -227,6 +227,8 @@ CommandPlan VillageInvasionClaim::Plan(const std::vector<docdb::Snapshot>& read)
         }
     }
     const std::string kind = docdb::FieldOrNull(reward, "kind").ToText();
+    // Items are not granted yet: a claim of one would be logged with nothing given for it.
+    if (!BalanceOf(kind)) return CommandRefusal{invasion_text::kNoReward};
     const std::int64_t quantity = std::max<std::int64_t>(docdb::FieldOrNull(reward, "quantity").ToInt64(), 0);
     CommandChange change;
     change.Merge(logPath_, {{"user_id", userId_},
@@ -235,7 +237,8 @@ CommandPlan VillageInvasionClaim::Plan(const std::vector<docdb::Snapshot>& read)
                                                                      {"balance", kills},
                                                                      {"date", docdb::Timestamp::FromDateTime(now_)},
                                                                      {"currency_type", "kills"}}})}});
-    if (const char* balance = BalanceOf(kind)) {
+    {
+        const char* balance = BalanceOf(kind);
         const std::int64_t stored = std::max<std::int64_t>(NumberAt(*read[4].data, balance), 0);
         const std::int64_t added = std::clamp<std::int64_t>(quantity, 0, std::max<std::int64_t>(FM::kMaxCurrency - stored, 0));
         if (added > 0) change.Increment(userPath_, balance, added);

@@ -180,6 +180,7 @@ TEST_F(VillageInvasionTest, RewardsAreClaimedOnceAgainstTheStoredKillsOfTheRun) 
         {"a second claim of the same code", Kills(40), {{"token-50", 0}, {"token-50", 0}}, {"", T::kAlreadyClaimed}, 150, 1},
         {"two codes each once", Kills(40), {{"token-50", 0}, {"gold-300", 0}}, {"", ""}, 150, 2},
         {"a code not offered", Kills(40), {{"token-9999", 0}}, {T::kNoReward}, 100, 0},
+        {"an item reward, which is not granted yet", Kills(40), {{"scroll-1", 0}}, {T::kNoReward}, 100, 0},
         {"an ordinary claim once the event is over", Both(Kills(20), over), {{"token-50", 0}}, {""}, 150, 1},
         {"a top reward while the event runs, even first", Kills(90), {{"token-500", 1}}, {T::kTopNotOver}, 100, 0},
         {"a top reward from place 26", Both(Kills(90), over), {{"token-500", 26}}, {T::kNotTop}, 100, 0},
@@ -200,6 +201,7 @@ TEST_F(VillageInvasionTest, RewardsAreClaimedOnceAgainstTheStoredKillsOfTheRun) 
         for (const std::string& path : {kEntry, std::string("users_logs/") + kUser}) ASSERT_TRUE(store->Delete(path).ok());
         ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/token-50", {{"kind", "Token"}, {"quantity", 50}, {"cost", 20}}).ok());
         ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/gold-300", {{"kind", "Gold"}, {"quantity", 300}, {"cost", 40}}).ok());
+        ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/scroll-1", {{"kind", "Jutsu"}, {"item", "fire-2"}, {"quantity", 1}, {"cost", 10}}).ok());
         ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/token-500",
                                {{"kind", "Token"}, {"quantity", 500}, {"cost", 80}, {"top", true}})
                         .ok());
