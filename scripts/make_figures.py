@@ -3986,6 +3986,66 @@ def write_guild_dungeon_pictures():
         save(surface, out / f"tier{tier}-dungeon.png")
 
 
+def write_guild_emblems():
+    """The six guild emblems a guild picks from: a banner shield, each with its own mark."""
+    out = PICTURES / "catalogue" / "guild_icons"
+    colours = ((0.72, 0.22, 0.20), (0.22, 0.40, 0.70), (0.24, 0.56, 0.32), (0.56, 0.26, 0.56), (0.80, 0.58, 0.18),
+               (0.30, 0.30, 0.36))
+    for k, colour in enumerate(colours):
+        surface, ctx = canvas(128, 128)
+        ctx.new_path()
+        ctx.move_to(18, 14)
+        ctx.line_to(110, 14)
+        ctx.line_to(110, 66)
+        ctx.curve_to(110, 96, 84, 110, 64, 120)
+        ctx.curve_to(44, 110, 18, 96, 18, 66)
+        ctx.close_path()
+        fill_stroke(ctx, colour, lw=5, top=shade(colour, 1.45))
+        ctx.new_path()
+        mark = (0.97, 0.93, 0.82)
+        if k == 0:  # a flame
+            poly(ctx, [(64, 24), (74, 48), (86, 40), (86, 74), (74, 98), (54, 98), (42, 76), (42, 50), (54, 60)])
+        elif k == 1:  # a wave
+            ellipse(ctx, 64, 64, 30, 30)
+            fill_stroke(ctx, mark, lw=3)
+            ctx.new_path()
+            ctx.move_to(38, 70)
+            ctx.curve_to(50, 52, 60, 84, 74, 62)
+            ctx.curve_to(80, 54, 88, 58, 90, 64)
+            ctx.set_source_rgb(*colour)
+            ctx.set_line_width(6)
+            ctx.stroke()
+            save(surface, out / f"emblem_{k}.png")
+            continue
+        elif k == 2:  # a leaf
+            ctx.move_to(64, 28)
+            ctx.curve_to(96, 50, 88, 90, 64, 98)
+            ctx.curve_to(40, 90, 32, 50, 64, 28)
+            ctx.close_path()
+        elif k == 3:  # a crescent moon
+            ctx.arc(64, 62, 30, 0, 2 * math.pi)
+            ctx.new_sub_path()
+            ctx.arc_negative(76, 54, 24, 2 * math.pi, 0)
+            ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+            ctx.set_source_rgb(*mark)
+            ctx.fill()
+            save(surface, out / f"emblem_{k}.png")
+            continue
+        elif k == 4:  # a star
+            star(ctx, 64, 62, 34, 14)
+        else:  # crossed blades
+            for a, b in (((38, 92), (90, 34)), ((90, 92), (38, 34))):
+                ctx.move_to(*a)
+                ctx.line_to(*b)
+            ctx.set_source_rgb(*mark)
+            ctx.set_line_width(10)
+            ctx.stroke_preserve()
+            save(surface, out / f"emblem_{k}.png")
+            continue
+        fill_stroke(ctx, mark, lw=3)
+        save(surface, out / f"emblem_{k}.png")
+
+
 def main():
     hairs = write_figures()
     write_portraits(hairs)
@@ -4012,6 +4072,7 @@ def main():
     write_weapon_weight_pictures()
     write_gacha_pictures()
     write_guild_pictures()
+    write_guild_emblems()
     write_free_reward_pictures()
     write_guild_dungeon_pictures()
 
