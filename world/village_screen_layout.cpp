@@ -161,6 +161,14 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
     });
     for (std::size_t i = 0; i < screen->menuPages.size(); ++i) screen->menuPages[i]->SetActive(i == 0);
 
+    // The roulette and the calendar open together, side by side, above the button that opens them;
+    // an interior covers the button, as it covers the menu.
+    auto* rewards = build::TextButton(&root, "BtnDailyRewards", {170, -90, 280, 90}, "Daily Rewards", pal::kAccent, 32, {0, 1});
+    engine::Ref<VillageScreen> village = screen->RefAs(screen);
+    rewards->onClick.AddListener([village] {
+        if (village) village->OpenUpDailyRewards();
+    });
+
     // The interiors slide over everything above, the windows below them over the interiors.
     for (const VillageBuilding& building : Buildings()) {
         if (building.target != VillageTarget::Interior) continue;
@@ -174,12 +182,6 @@ void VillageScreen::BuildLayout(engine::GameObject& root) {
         screen->interiors[building.name] = interior;
     }
 
-    // The roulette and the calendar open together, side by side, above the button that opens them.
-    auto* rewards = build::TextButton(&root, "BtnDailyRewards", {170, -90, 280, 90}, "Daily Rewards", pal::kAccent, 32, {0, 1});
-    engine::Ref<VillageScreen> village = screen->RefAs(screen);
-    rewards->onClick.AddListener([village] {
-        if (village) village->OpenUpDailyRewards();
-    });
     screen->rateUs = CanvasRateUs::Build(&root)->gameObject();
     screen->freeRewards = CanvasFreeRewards::Build(&root)->gameObject();
     auto* calendar = CanvasDailyReward::Build(&root);
