@@ -251,7 +251,8 @@ TEST_F(LimitedEventScreens, TheBossWindowTalksBeforeItsHuntAndOpensTheEventShop)
 }
 
 // A multi-boss event of a named currency brings the player back to the event board, where its
-// window still stands with the boss fought today marked; one of the event coin to the village.
+// window still stands with the boss fought today marked; a retreat, or an event of the event
+// coin, to the village.
 TEST_F(LimitedEventScreens, AMultiBossBattleWonReturnsToTheBoardUnlessItsCurrencyLeadsHome) {
     auto* window = OnBoard<CanvasLimitedEventMultipleEnemies>("BtnStoneTrials", 40);
     ASSERT_NE(window, nullptr);
@@ -268,6 +269,15 @@ TEST_F(LimitedEventScreens, AMultiBossBattleWonReturnsToTheBoardUnlessItsCurrenc
     EXPECT_TRUE(GameWorld::Shown(window)) << "the window is where the player left it";
     EXPECT_TRUE(slot->isDisabled);
     EXPECT_EQ(navigation->villageScreen, nullptr);
+    EXPECT_FALSE(CanvasMissionComplete::persistentScreen);
+
+    // A retreat leads to the village, and a later result there does not bring the board back.
+    window->BossClick(1);
+    ASSERT_TRUE(Answer(true));
+    ASSERT_TRUE(Until([&] { return BattleUp(); }, 60));
+    BattleSystem::Instance->BackToVillage();
+    ASSERT_TRUE(UntilReal([&] { return navigation->villageScreen && !GameWorld::Shown(navigation->battleScreen); }));
+    Settle();
     EXPECT_FALSE(CanvasMissionComplete::persistentScreen);
 
     const struct {
