@@ -97,8 +97,9 @@ shows    | EventScreen/CanvasLimitedEvent/Window/EventCurrency | 70 | -
 click    | EventScreen/CanvasLimitedEvent/Window/BtnClose |   | hub+events+eventboss
 click    | CanvasLimitedEventBoss/Window/Boss/BtnFight |       | hub+events+eventboss+dialogue
 shows    | CanvasDialogue/Bg/Box/Name            | Keeper Mirrun | -
-click    | CanvasDialogue/Bg/BtnSkip             |           | *
 loop     | golem                                 | 40        | hub+village
+case     | golem                                 |           | hub+events+eventboss+dialogue
+click    | CanvasDialogue/Bg                     |           | *
 case     | golem                                 |           | hub+battle+menu
 click    | Commands/BtnRun                       |           | hub+battle+menu+popup
 click    | MainPanel/Yes                         |           | *
