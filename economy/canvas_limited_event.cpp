@@ -19,10 +19,13 @@
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
+#include "world/canvas_dialogue.h"
+#include "world/canvas_mission_complete.h"
 #include "world/event_screen.h"
 #include "world/mission_details.h"
 #include "world/offline_boss_slot.h"
 #include "world/offline_hunt.h"
+#include "world/village_screen.h"
 
 namespace {
 
@@ -53,42 +56,49 @@ LimitedEventTerms EventOf(const std::string& id) {
     return LimitedEventCatalogue::Find(id).value_or(LimitedEventTerms{});
 }
 
+EventScreen* BoardUnder(engine::GameObject* window) {
+    for (engine::GameObject* p = window ? window->parent() : nullptr; p; p = p->parent()) {
+        if (auto* board = p->GetComponent<EventScreen>()) return board;
+    }
+    return nullptr;
+}
+
 // Behind the curtain the screen under the window goes: the event board when the window
 // stands on it, otherwise the village.
 std::function<void()> LeaveFor(engine::GameObject* window) {
     engine::Ref<engine::GameObject> self = window->ref();
     return [self] {
-        engine::GameObject* open = self.get();
-        for (engine::GameObject* p = open ? open->parent() : nullptr; p; p = p->parent()) {
-            if (auto* board = p->GetComponent<EventScreen>()) return board->Toggle(false);
-        }
+        if (EventScreen* board = BoardUnder(self.get())) return board->Toggle(false);
         if (HubNavigation::Instance) HubNavigation::Instance->ToggleVillageScreen();
     };
 }
 
-void StartBattle(const MissionData& mission, std::function<void()> leave) {
+void StartBattle(const MissionData& mission, const EventHunt::Route& route) {
     HideLoading();
     MissionDetails::missionDetailsValue = MissionDetailsValue(mission, 1);
-    ToBattle::BehindTransition([mission, leave = std::move(leave)] {
-        if (leave) leave();
-        if (HubNavigation::Instance) HubNavigation::Instance->StartBattle(mission.battleData);
-        BattleSystem::SetMission(mission);
-    });
+    auto curtain = [mission, leave = route.leave] {
+        ToBattle::BehindTransition([mission, leave] {
+            if (leave) leave();
+            if (HubNavigation::Instance) HubNavigation::Instance->StartBattle(mission.battleData);
+            BattleSystem::SetMission(mission);
+        });
+    };
+    if (route.before) return route.before(curtain);
+    curtain();
 }
 
 // The fight command, then the battle: a free fight marks the boss and saves first.
-void PostFight(const LimitedEventTerms& event, const SOHuntingHouseOfflineBoss& boss, int price, std::string suffix,
-               std::function<void()> leave) {
+void PostFight(const LimitedEventTerms& event, const SOHuntingHouseOfflineBoss& boss, int price, EventHunt::Route route) {
     ShowLoading("");
-    ServerTime::Get([event, boss, price, suffix = std::move(suffix), leave = std::move(leave)](ServerTime::DateTime now) {
+    ServerTime::Get([event, boss, price, route = std::move(route)](ServerTime::DateTime now) {
         auto fight = std::make_shared<const LimitedEventFight>(FirebaseManager::OwnUserId(), event.id, boss.id,
                                                                boss.levelRequirement, price, now);
-        auto written = [boss, price, suffix, leave](const docdb::Document&) {
-            const MissionData mission = EventHunt::Mission(boss, Level(), suffix);
-            if (price > 0) return StartBattle(mission, leave);
+        auto written = [boss, price, route](const docdb::Document&) {
+            const MissionData mission = route.mission(Level());
+            if (price > 0) return StartBattle(mission, route);
             if (PlayerData* player = Played()) player->completedOfflineBossIds.push_back(boss.id);
-            if (!SaveManager::Instance) return StartBattle(mission, leave);
-            SaveManager::Instance->SaveGame([mission, leave] { StartBattle(mission, leave); });
+            if (!SaveManager::Instance) return StartBattle(mission, route);
+            SaveManager::Instance->SaveGame([mission, route] { StartBattle(mission, route); });
         };
         user_charge::Commit(std::move(fight), std::move(written), [](const std::string& message) { user_charge::Notice(message); },
                             price > 0 ? EventHunt::kRefightReason : "", [] { HideLoading(); });
@@ -113,19 +123,15 @@ MissionData EventHunt::Mission(const SOHuntingHouseOfflineBoss& boss, int level,
     return mission;
 }
 
-void EventHunt::Attempt(const LimitedEventTerms& event, const SOHuntingHouseOfflineBoss& boss, std::string suffix,
-                        std::function<void()> leave) {
+void EventHunt::Attempt(const LimitedEventTerms& event, const SOHuntingHouseOfflineBoss& boss, Route route) {
     if (Level() < boss.levelRequirement) {
         return Notice(TextFormat::Format(LimitedEventFight::kLevelRequired, boss.levelRequirement), NoticeTone::Error);
     }
-    if (!FoughtToday(boss.id)) return PostFight(event, boss, 0, std::move(suffix), std::move(leave));
+    if (!FoughtToday(boss.id)) return PostFight(event, boss, 0, std::move(route));
     if (!OverlayManager::Instance) return;
     OverlayManager::Instance->ShowConfirmation(
         TextFormat::Format(kRefightQuestion, event.refightPrice),
-        [event, boss, suffix = std::move(suffix), leave = std::move(leave)] {
-            PostFight(event, boss, event.refightPrice, suffix, leave);
-        },
-        [] {});
+        [event, boss, route = std::move(route)] { PostFight(event, boss, event.refightPrice, route); }, [] {});
 }
 
 // ---- The event window -----------------------------------------------------------------------
@@ -155,7 +161,9 @@ void CanvasLimitedEvent::ShowHelp() { Notice(kHelp); }
 
 void CanvasLimitedEvent::AttemptFight() {
     if (!bossData) return;
-    EventHunt::Attempt(event, *bossData, kHuntSuffix, LeaveFor(gameObject()));
+    const SOHuntingHouseOfflineBoss boss = *bossData;
+    EventHunt::Attempt(event, boss,
+                       {[boss](int level) { return EventHunt::Mission(boss, level, kHuntSuffix); }, LeaveFor(gameObject()), {}});
 }
 
 void CanvasLimitedEvent::ClaimDailyReward() {
@@ -257,9 +265,62 @@ void CanvasLimitedEventMultipleEnemies::BossClick(int index) {
     const SOHuntingHouseOfflineBoss boss = slot->bossData;
     engine::Ref<CanvasLimitedEventMultipleEnemies> self = RefAs(this);
     OverlayManager::Instance->ShowConfirmation(TextFormat::Format(kAskFight, boss.mName), [self, boss] {
-        if (CanvasLimitedEventMultipleEnemies* open = self.get())
-            EventHunt::Attempt(open->event, boss, kHuntSuffix, LeaveFor(open->gameObject()));
+        CanvasLimitedEventMultipleEnemies* open = self.get();
+        if (!open) return;
+        EventScreen* board = open->ReturnsToVillage() ? nullptr : BoardUnder(open->gameObject());
+        std::function<void()> leave = LeaveFor(open->gameObject());
+        if (board) {
+            engine::Ref<EventScreen> kept = board->RefAs(board);
+            leave = [kept] {
+                EventScreen* shown = kept.get();
+                if (!shown) return;
+                CanvasMissionComplete::persistentScreen = shown->gameObject()->ref();
+                shown->Toggle(false);
+            };
+        }
+        EventHunt::Attempt(open->event, boss,
+                           {[boss](int level) { return EventHunt::Mission(boss, level, kHuntSuffix); }, std::move(leave), {}});
     });
+}
+
+bool CanvasLimitedEventMultipleEnemies::ReturnsToVillage() const {
+    return event.UsesEventCoin() || event.currency == kVillageCurrency;
+}
+
+// ---- The boss-only window -------------------------------------------------------------------
+
+MissionData CanvasLimitedEventBoss::Mission(int level) const {
+    MissionData mission = EventHunt::Mission(*bossData, level, kHuntSuffix);
+    mission.SetGoldReward(bossData->GetGoldForLevel(level));
+    mission.SetXpReward(bossData->GetXpForLevel(level));
+    mission.dialogue = dialogue;
+    return mission;
+}
+
+void CanvasLimitedEventBoss::AttemptFight() {
+    if (!bossData) return;
+    engine::Ref<CanvasLimitedEventBoss> self = RefAs(this);
+    const MissionData shape = Mission(0);
+    EventHunt::Route route{[self, shape](int level) {
+                               const CanvasLimitedEventBoss* open = self.get();
+                               return open ? open->Mission(level) : shape;
+                           },
+                           LeaveFor(gameObject()), {}};
+    if (dialogue && CanvasDialogue::Instance) {
+        const SODialogue said = *dialogue;
+        route.before = [said](std::function<void()> go) {
+            if (CanvasDialogue::Instance) return CanvasDialogue::Instance->Show(said, true, std::move(go));
+            go();
+        };
+    }
+    EventHunt::Attempt(event, *bossData, std::move(route));
+}
+
+void CanvasLimitedEventBoss::OpenVillageWindow(const std::string& name) {
+    HubNavigation* navigation = HubNavigation::Instance;
+    if (navigation && navigation->villageScreen && navigation->villageScreen->gameObject()->activeInHierarchy())
+        return navigation->villageScreen->OpenUi(name);
+    if (engine::GameObject* parent = gameObject()->parent()) content::Instantiate(name, parent);
 }
 
 // ---- Layouts --------------------------------------------------------------------------------
@@ -379,7 +440,38 @@ void CanvasLimitedEventMultipleEnemies::RegisterTemplate() {
     });
 }
 
+void CanvasLimitedEventBoss::RegisterTemplate() {
+    content::Templates::Register(kTemplate, [](engine::GameObject& root) {
+        auto* canvas = root.AddComponent<CanvasLimitedEventBoss>();
+        canvas->event = EventOf(kEventId);
+        if (canvas->event.bosses.size() > 1) canvas->bossData = BossOf(canvas->event.bosses[1]);
+        if (const ContentCatalogue* content = ContentCatalogue::Instance) canvas->dialogue = content->GetDialogue(kDialogueId);
+        canvas->eventTitle = kTitle;
+        engine::GameObject* window = Window(root, canvas, "");
+        canvas->title = window->FindChild("Title")->GetComponent<Text>();
+        canvas->title->text = canvas->eventTitle;
+        engine::Ref<CanvasLimitedEventBoss> self = canvas->RefAs(canvas);
+
+        auto* boss = build::Panel(window, "Boss", {0, 40, 900, 560}, pal::kInk);
+        boss->GetComponent<Image>()->cornerRadius = 16;
+        auto* picture = build::Node(boss, "Picture", {0, -60, 420, 340})->AddComponent<Image>();
+        picture->preserveAspect = true;
+        picture->raycastTarget = false;
+        if (canvas->bossData) picture->sprite = canvas->bossData->fullBody.reference;
+        build::Label(boss, "BossName", {0, 150, 860, 60}, canvas->bossData ? canvas->bossData->mName : "", 36)->color = pal::kGold;
+        canvas->btnFight = build::TextButton(boss, "BtnFight", {-170, 235, 300, 80}, "Fight", pal::kAccent, 36);
+        canvas->btnFight->onClick.AddListener([self] {
+            if (CanvasLimitedEventBoss* open = self.get()) open->AttemptFight();
+        });
+        canvas->btnShop = build::TextButton(boss, "BtnEventShop", {170, 235, 300, 80}, "Event Shop", pal::kButton, 34);
+        canvas->btnShop->onClick.AddListener([self] {
+            if (CanvasLimitedEventBoss* open = self.get()) open->OpenVillageWindow(kShopPanel);
+        });
+    });
+}
+
 void RegisterLimitedEventWindows() {
     CanvasLimitedEvent::RegisterTemplate();
+    CanvasLimitedEventBoss::RegisterTemplate();
     CanvasLimitedEventMultipleEnemies::RegisterTemplate();
 }

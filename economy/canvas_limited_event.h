@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "data/so_dialogue.h"
 #include "data/so_hunting_house_offline_boss.h"
 #include "economy/event_rewards_panel.h"
 #include "economy/limited_event_commands.h"
@@ -23,10 +24,17 @@ public:
     static constexpr const char* kRefightQuestion = "Boss has been defeated.\nFight again? ({0} tokens)";
     static constexpr const char* kRefightReason = "Limited event monster fight cooldown remove.";
 
-    // `leave` closes the screen under the window behind the transition; `suffix` ends the
-    // mission's name.
-    static void Attempt(const LimitedEventTerms& event, const SOHuntingHouseOfflineBoss& boss, std::string suffix,
-                        std::function<void()> leave);
+    // How a window's hunt reaches its battle.
+    struct Route {
+        // The mission at the character's level, built once the fight is allowed.
+        std::function<MissionData(int level)> mission;
+        // Behind the curtain: closes the screen under the window.
+        std::function<void()> leave;
+        // When set, runs before the curtain and calls its argument to go on (a dialogue).
+        std::function<void(std::function<void()>)> before;
+    };
+
+    static void Attempt(const LimitedEventTerms& event, const SOHuntingHouseOfflineBoss& boss, Route route);
     // The mission of the hunt at the character's (unclamped) level.
     static MissionData Mission(const SOHuntingHouseOfflineBoss& boss, int level, const std::string& suffix);
     static bool FoughtToday(const std::string& bossId);
@@ -77,6 +85,34 @@ private:
     bool claiming_ = false;
 };
 
+// The boss-only window of an event: the hunt of one boss with its title, a dialogue before the
+// fight when it has one, and a button that opens a village panel. Its missions pay the boss's
+// level-scaled gold and XP. Loaded under "CanvasLimitedEventBoss".
+class CanvasLimitedEventBoss : public VillageUiPanel {
+public:
+    static constexpr const char* kTemplate = "CanvasLimitedEventBoss";
+    static constexpr const char* kEventId = "lantern_festival";
+    static constexpr const char* kTitle = "The Golem Wakes";
+    static constexpr const char* kDialogueId = "dlg_lantern_golem";
+    // The panel of the event's shop, where the coins of the hunt are spent.
+    static constexpr const char* kShopPanel = "CanvasLimitedEvent";
+    static constexpr const char* kHuntSuffix = " Hunt";
+
+    LimitedEventTerms event;
+    std::string eventTitle;
+    ui::Text* title = nullptr;
+    std::optional<SOHuntingHouseOfflineBoss> bossData;
+    std::optional<SODialogue> dialogue;
+    ui::Button* btnFight = nullptr;
+    ui::Button* btnShop = nullptr;
+
+    void AttemptFight();
+    // The village's panel of that name; over the event board, beside this window.
+    void OpenVillageWindow(const std::string& name);
+    MissionData Mission(int level) const;
+    static void RegisterTemplate();
+};
+
 // The event window of events with several bosses: a grid of boss cells, the event's currency
 // and the reward shop. Loaded under "CanvasLimitedEventMultipleEnemies".
 class CanvasLimitedEventMultipleEnemies : public VillageUiPanel {
@@ -85,6 +121,8 @@ public:
     static constexpr const char* kEventId = "stone_trials";
     static constexpr const char* kAskFight = "Would you like to fight {0}?";
     static constexpr const char* kHuntSuffix = " Hunt";
+    // The named currency whose windows return to the village like the event coin's.
+    static constexpr const char* kVillageCurrency = "susanoo_fragment";
 
     LimitedEventTerms event;
     engine::GameObject* monsterSelectionGrid = nullptr;
@@ -93,6 +131,9 @@ public:
 
     void BossClick(int index);
     void RefreshEventCurrency();
+    // After a battle the player goes back to the village, or for a named currency to the event
+    // board under the window, which the result screen leaves open.
+    bool ReturnsToVillage() const;
     static void RegisterTemplate();
 
 protected:

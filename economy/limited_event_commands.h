@@ -33,7 +33,8 @@ struct LimitedEventTerms {
     std::string eventName;
     // "event_coin", or the "metadata" key of a named currency.
     std::string currency = kEventCoin;
-    // Offline boss ids; the event window hunts the first, the multi-boss screen all of them.
+    // Offline boss ids; the event window hunts the first, the boss-only window the second, the
+    // multi-boss screen all of them.
     std::vector<std::string> bosses;
     int dailyConsumable = -1;
     // Tokens a boss fought today costs to fight again.

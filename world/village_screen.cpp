@@ -29,6 +29,7 @@
 #include "shell/game_utility.h"
 #include "shell/overlay_manager.h"
 #include "ui/builder.h"
+#include "world/canvas_mission_complete.h"
 #include "world/canvas_kage_room.h"
 #include "world/canvas_village_interior.h"
 #include "world/village_ui_panel.h"
@@ -90,6 +91,9 @@ const std::vector<VillageBuilding>& VillageScreen::Buildings() {
 // ---- Life cycle ----------------------------------------------------------------------------
 
 void VillageScreen::OnEnable() {
+    // Back in the village by any road (a retreat, a lost battle): no screen is waiting for the
+    // next result to return to.
+    CanvasMissionComplete::persistentScreen = {};
     engine::Ref<VillageScreen> self = RefAs(this);
     RankProgress::openExam = [self](NinjaRank rank) {
         if (VillageScreen* village = self.get()) village->OpenExam(rank);

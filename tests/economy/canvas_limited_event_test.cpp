@@ -6,9 +6,18 @@
 #include <string>
 
 #include "backend/backend_config.h"
+#include "battle/battle_screen.h"
+#include "battle/battle_starter.h"
+#include "battle/battle_system.h"
+#include "battle/spawn_system.h"
+#include "world/canvas_dialogue.h"
+#include "world/canvas_mission_complete.h"
+#include "world/event_screen.h"
+#include "world/offline_boss_slot.h"
 #include "economy/canvas_limited_event.h"
 #include "economy/limited_event_button.h"
 #include "game_world.h"
+#include "shell/canvas_transition.h"
 #include "shell/game_manager.h"
 #include "shell/reward_preview.h"
 #include "world/village_screen.h"
@@ -65,6 +74,54 @@ protected:
         const docdb::Value* value = docdb::FindPath(user, field);
         return value ? value->ToInt64() : -1;
     }
+    // The event board with every event running, a door pressed: the window it opens, settled.
+    template <class Window>
+    Window* OnBoard(const char* door, int level) {
+        const auto end = docdb::Timestamp::FromDateTime(std::chrono::sys_days{std::chrono::year{2099} / 1 / 1});
+        docdb::Map events;
+        for (const LimitedEventTerms& event : *LimitedEventCatalogue::Get()) events[event.id] = docdb::Map{{"end_date", end}};
+        EXPECT_TRUE(store->Set("system/config", {{"limited_event", events}, {EventScreen::kConfigField, end}}).ok());
+        PlayerData& data = Play();
+        data.level = level;
+        data.completedOfflineBossIds.clear();
+        SeedUserDocument();
+        EXPECT_TRUE(store->Merge(UserPath(), {{"level", level}, {"token", 0}}).ok());
+        navigation->ToEventScreen();
+        EXPECT_TRUE(UntilReal([&] { return navigation->eventScreen && GameWorld::Shown(navigation->eventScreen) && !LoadingShown(); }));
+        Settle();
+        if (!navigation->eventScreen) return nullptr;
+        board = navigation->eventScreen;
+        EXPECT_TRUE(ButtonAt(board->gameObject(), door)->Click());
+        engine::GameObject* window = nullptr;
+        EXPECT_TRUE(UntilReal([&] { return (window = board->gameObject()->FindChild(Window::kTemplate)) != nullptr; }));
+        Settle();
+        return window ? window->GetComponent<Window>() : nullptr;
+    }
+    bool BattleUp() {
+        BattleScreen* screen = navigation->battleScreen;
+        return screen && GameWorld::Shown(screen) && screen->battleStarter->setupDone() && !gameManager->canvasTransition->IsBusy();
+    }
+    // Every enemy of every stage falls; the result is then pressed on.
+    void WinAndContinue() {
+        BattleScreen* screen = navigation->battleScreen;
+        for (int guard = 0; guard < 20 && !GameWorld::Shown(screen->canvasMissionComplete); ++guard) {
+            while (Character* enemy = screen->spawnSystem->GetAvailableEnemy()) enemy->CutHp(enemy->MaxHp());
+            Until([&] { return GameWorld::Shown(screen->canvasMissionComplete) || screen->battleStarter->canvasNextStagePointer->activeSelf(); },
+                  20);
+            if (screen->battleStarter->canvasNextStagePointer->activeSelf()) {
+                ButtonAt(screen->battleStarter->canvasNextStagePointer, "BtnGo")->Click();
+                Until([&] { return screen->battleStarter->setupDone() && screen->spawnSystem->GetEnemyCount() > 0; }, 30);
+            }
+        }
+        ASSERT_TRUE(GameWorld::Shown(screen->canvasMissionComplete));
+        ASSERT_TRUE(screen->canvasMissionComplete->btnBackToVillage->Click());
+        ASSERT_TRUE(Until([&] { return !GameWorld::Shown(screen) && !gameManager->canvasTransition->IsBusy() && !LoadingShown(); }, 60));
+        Settle();
+    }
+    void TearDown() override { CanvasMissionComplete::persistentScreen = {}; }
+
+    EventScreen* board = nullptr;
+
     std::string Shown() {
         if (!UntilReal([&] { return PopupShown(); })) return {};
         const std::string text = Popup();
@@ -158,6 +215,81 @@ TEST_F(LimitedEventScreens, AFightIsGatedByLevelAndAFoughtBossOffersItsPaidRefig
     ASSERT_TRUE(Answer(true));
     EXPECT_EQ(Shown(), LimitedEventFight::kInsufficientTokens);
     EXPECT_EQ(At("token"), 0);
+}
+
+// The boss-only window: its title, its level gate, its dialogue before the fight, a mission that
+// pays the boss's scaled rewards, and its door to the event's shop.
+TEST_F(LimitedEventScreens, TheBossWindowTalksBeforeItsHuntAndOpensTheEventShop) {
+    auto* window = OnBoard<CanvasLimitedEventBoss>("BtnEventBoss", 5);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->bossData && window->dialogue);
+    EXPECT_EQ(window->title->text, CanvasLimitedEventBoss::kTitle);
+    const SOHuntingHouseOfflineBoss boss = *window->bossData;
+
+    ASSERT_TRUE(window->btnShop->Click());
+    ASSERT_TRUE(UntilReal([&] { return board->gameObject()->FindChild(CanvasLimitedEvent::kTemplate) && !LoadingShown(); }));
+    Settle();
+    board->gameObject()->FindChild(CanvasLimitedEvent::kTemplate)->GetComponent<CanvasLimitedEvent>()->Close();
+    Frames(2);
+
+    ASSERT_TRUE(window->btnFight->Click());
+    EXPECT_EQ(Shown(), "Level required: " + std::to_string(boss.levelRequirement));
+
+    Played()->level = 40;
+    ASSERT_TRUE(store->Merge(UserPath(), {{"level", 40}}).ok());
+    ASSERT_TRUE(window->btnFight->Click());
+    ASSERT_TRUE(UntilReal([&] { return CanvasDialogue::Instance && CanvasDialogue::Instance->Running(); }));
+    EXPECT_FALSE(GameWorld::Shown(navigation->battleScreen)) << "the battle waits for the dialogue";
+    EXPECT_EQ(Played()->completedOfflineBossIds, std::vector<std::string>{boss.id});
+    CanvasDialogue::Instance->Skip();
+    ASSERT_TRUE(Until([&] { return BattleUp(); }, 60));
+    const MissionData& mission = *BattleSystem::Instance->state().mission;
+    EXPECT_EQ(mission.name, boss.mName + " Hunt");
+    EXPECT_EQ(mission.GetGoldReward(), boss.GetGoldForLevel(40));
+    EXPECT_EQ(mission.GetXpReward(), boss.GetXpForLevel(40));
+    EXPECT_FALSE(GameWorld::Shown(board)) << "the board goes behind the curtain";
+}
+
+// A multi-boss event of a named currency brings the player back to the event board, where its
+// window still stands with the boss fought today marked; a retreat, or an event of the event
+// coin, to the village.
+TEST_F(LimitedEventScreens, AMultiBossBattleWonReturnsToTheBoardUnlessItsCurrencyLeadsHome) {
+    auto* window = OnBoard<CanvasLimitedEventMultipleEnemies>("BtnStoneTrials", 40);
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->ReturnsToVillage());
+    auto* slot = window->monsterSelectionGrid->child(0)->GetComponent<OfflineBossSlot>();
+    window->BossClick(0);
+    ASSERT_TRUE(UntilReal([&] { return PopupShown(); }));
+    EXPECT_EQ(Popup(), "Would you like to fight " + slot->bossData.mName + "?");
+    ASSERT_TRUE(Answer(true));
+    ASSERT_TRUE(Until([&] { return BattleUp(); }, 60));
+    EXPECT_EQ(CanvasMissionComplete::persistentScreen.get(), board->gameObject());
+    WinAndContinue();
+    EXPECT_TRUE(GameWorld::Shown(board));
+    EXPECT_TRUE(GameWorld::Shown(window)) << "the window is where the player left it";
+    EXPECT_TRUE(slot->isDisabled);
+    EXPECT_EQ(navigation->villageScreen, nullptr);
+    EXPECT_FALSE(CanvasMissionComplete::persistentScreen);
+
+    // A retreat leads to the village, and a later result there does not bring the board back.
+    window->BossClick(1);
+    ASSERT_TRUE(Answer(true));
+    ASSERT_TRUE(Until([&] { return BattleUp(); }, 60));
+    BattleSystem::Instance->BackToVillage();
+    ASSERT_TRUE(UntilReal([&] { return navigation->villageScreen && !GameWorld::Shown(navigation->battleScreen); }));
+    Settle();
+    EXPECT_FALSE(CanvasMissionComplete::persistentScreen);
+
+    const struct {
+        const char* currency;
+        bool home;
+    } cases[] = {{LimitedEventTerms::kEventCoin, true}, {CanvasLimitedEventMultipleEnemies::kVillageCurrency, true},
+                 {"stone_trials_shard", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.currency);
+        window->event.currency = c.currency;
+        EXPECT_EQ(window->ReturnsToVillage(), c.home);
+    }
 }
 
 }  // namespace
