@@ -21,6 +21,7 @@
 #include "hub/hub_navigation.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
+#include "shell/reward_code.h"
 #include "ui/builder.h"
 
 namespace {
@@ -61,6 +62,20 @@ std::string Caption(const InvasionRewardSlot& slot) {
     const std::string quantity = std::to_string(slot.quantity);
     std::string what = slot.kind == "Tp" ? quantity + "x TP" : quantity + "x " + slot.kind;
     return what + "\n" + std::to_string(slot.cost) + " kills" + (slot.top ? "\nTop 25" : "");
+}
+
+// The granted entry as the message names it: a material with its count.
+std::string EntryName(const docdb::Document& result) {
+    const std::string code = docdb::FieldOrNull(result, "item").ToText();
+    const RewardCode::Resolved found = RewardCode::Resolve(code);
+    if (!found || !found.reward->entry) return code;
+    const RewardEntry& entry = *found.reward->entry;
+    if (const SOPet* pet = entry.As<SOPet>()) return pet->petName;
+    if (const SOJutsu* jutsu = entry.As<SOJutsu>()) return jutsu->name;
+    if (const SOMaterial* material = entry.As<SOMaterial>())
+        return TextFormat::Format("{0}x {1}", docdb::FieldOrNull(result, "quantity").ToInt64(), material->name);
+    const SOItemBase* item = entry.Item();
+    return item ? item->name : code;
 }
 
 std::string NewBattleKey() {
@@ -400,11 +415,17 @@ void CanvasVillageInvasion::Granted(const CommandResult& answer) {
     if (kind == "Token") what = quantity + "x Token";
     else if (kind == "Gold") what = quantity + "x Gold";
     else if (kind == "Tp") what = quantity + "x TP";
-    else what = docdb::FieldOrNull(answer.result, "item").ToText();
+    else what = EntryName(answer.result);
     if (CanvasFunds* funds = Funds()) funds->RefreshFunds();
-    HideLoading();
-    if (OverlayManager::Instance)
-        OverlayManager::Instance->ShowConfirmation("You got " + what + "!", [] {
-            if (OverlayManager::Instance) OverlayManager::Instance->ForceHideAllWindows();
-        }, {}, true);
+    auto tell = [what] {
+        HideLoading();
+        if (OverlayManager::Instance)
+            OverlayManager::Instance->ShowConfirmation("You got " + what + "!", [] {
+                if (OverlayManager::Instance) OverlayManager::Instance->ForceHideAllWindows();
+            }, {}, true);
+    };
+    // The document holds the item already: the model follows, and its save says so.
+    SaveManager* save = SaveManager::Instance;
+    if (save && save->data && ApplyInvasionGrant(*save->data, answer.result)) return save->SaveGame(tell);
+    tell();
 }
