@@ -221,6 +221,32 @@ TEST_F(GuildDungeonCommands, BattlesAndMiningPayOnceAndKeepTheStocksAtOrAboveNon
     }
 }
 
+// The dynamite's tokens go to the member's activity log with the mining's commit; a miner's
+// provisions do not.
+TEST_F(GuildDungeonCommands, TheDynamitesTokensAreLoggedWithTheirReason) {
+    const struct {
+        const char* option;
+        Map guildData;
+        std::size_t lines;
+    } rows[] = {{"dynamite", Map{}, 1}, {"miner1", Map{{"provisions", 1500}}, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.option);
+        ASSERT_TRUE(store->Delete(std::string("users_logs/") + kActor).ok());
+        Seed(row.guildData, Cleared(30000), {{"token", 1200}});
+        ASSERT_EQ(PostChecked(MineIt(row.option)).status, CommandResult::Status::Done);
+        const Document logs = Doc(std::string("users_logs/") + kActor).value_or(Document{});
+        const List* lines = docdb::FieldOrNull(logs, "logs").if_list();
+        ASSERT_EQ(lines ? lines->size() : 0u, row.lines);
+        if (!row.lines) continue;
+        const docdb::Map& line = *lines->front().if_map();
+        EXPECT_EQ(docdb::FieldOrNull(line, "event").ToText(), "use dynamite for crystals");
+        EXPECT_EQ(docdb::FieldOrNull(line, "value").ToInt32(), -1000);
+        EXPECT_EQ(docdb::FieldOrNull(line, "balance").ToInt32(), 200);
+        EXPECT_EQ(docdb::FieldOrNull(line, "type").ToText(), "token_activity");
+        EXPECT_EQ(docdb::FieldOrNull(logs, "user_id").ToText(), kActor);
+    }
+}
+
 TEST_F(GuildDungeonCommands, AVictoryAndAMiningLeaveTheirLinesAndTheLead) {
     Seed(Map{{"onigiri", 5}}, {{"tier", 3}, {"monsters", 6}, {"crystals", 1200}, {"is_open", true},
                                {"top_guild", kRival}, {"top_slain", 6}});
