@@ -122,6 +122,8 @@ TEST(GuildDungeonTexts, PanelShowsStocksClampedLogsNewestFirstAndTheLeaderFirst)
     EXPECT_EQ(GuildDungeonTexts::Crystals(dungeon.Crystals()), "999,999");
     EXPECT_EQ(GuildDungeonTexts::Monsters(12), "Monsters: 12");
     EXPECT_EQ(GuildDungeonTexts::EnterQuestion("Cavern"), "Enter Cavern Dungeon?\n(5 onigiris)");
+    for (const auto& [tier, picture] : {std::pair<int, const char*>{0, "tier1"}, {2, "tier2"}, {9, "tier3"}})
+        EXPECT_EQ(GuildDungeonTexts::TierPicture(tier), std::string("pictures/guild/dungeons/") + picture + "-dungeon.png");
     // Two equal texts are both kept by their keys and both shown without them.
     EXPECT_EQ(GuildDungeonTexts::Logs({{"z_logs", List{"old|@|ab12", "same|@|cd34", "same|@|ef56"}}}), "same\nsame\nold\n");
     EXPECT_EQ(GuildDungeonTexts::Logs({}), "");
