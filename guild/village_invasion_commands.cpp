@@ -77,7 +77,7 @@ const char* ListField(CatalogueKind kind) {
     }
 }
 
-// The entry an item reward names: an item kind by its id above 0, a jutsu, pet or material
+// The entry an item reward names: an item kind by its id (a whole number), a jutsu, pet or material
 // by an id text; a material also by the category of the stock it is filed under.
 std::optional<InvasionItem> ItemOf(const docdb::Document& reward, const std::string& kind) {
     const std::optional<CatalogueKind> parsed = ParseCatalogueKind(kind);
@@ -87,7 +87,7 @@ std::optional<InvasionItem> ItemOf(const docdb::Document& reward, const std::str
     const docdb::Value& id = docdb::FieldOrNull(reward, "item");
     if (IsItemKind(*parsed)) {
         const std::int64_t* number = id.if_int();
-        if (!number || *number < 1 || *number > std::numeric_limits<int>::max()) return std::nullopt;
+        if (!number || *number < 0 || *number > std::numeric_limits<int>::max()) return std::nullopt;
         item.ref.itemId = static_cast<int>(*number);
     } else {
         const std::string* text = id.if_text();

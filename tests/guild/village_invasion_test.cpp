@@ -439,6 +439,56 @@ TEST_F(InvasionWindow, ShowsThePoolClampedAndFightsOnlyOnceBegunWithEnemiesLeft)
     }
 }
 
+// A claimed entry of the catalogue is named in the message and held by the played character.
+TEST_F(InvasionWindow, AClaimedEntryIsNamedAndHeldByTheCharacter) {
+    const struct {
+        const char* what;
+        Document reward;
+        std::size_t items;  // consumable pieces held before
+        const char* message;
+        std::function<bool(const PlayerData&)> holds;
+    } cases[] = {
+        {"a material", {{"kind", "Material"}, {"item", "scroll_fire"}, {"category", "scroll"}, {"quantity", 3}}, 0,
+         "You got 3x Fire Scroll!", [](const PlayerData& p) { return p.jsonMaterials == R"({"scroll":{"scroll_fire":3}})"; }},
+        {"a pet", {{"kind", "Pet"}, {"item", "pet_ember_fox"}}, 0, "You got Ember Fox!",
+         [](const PlayerData& p) { return p.jsonPets.find("pet_ember_fox") != std::string::npos; }},
+        {"a consumable into a full storage", {{"kind", "Consumable"}, {"item", 0}}, 15, "You item storage is full",
+         [](const PlayerData& p) { return p.StoredItemCount() == 15; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerData& data = Play();
+        data.level = 30;
+        data.jsonMaterials.clear();
+        data.jsonPets.clear();
+        data.itemsStorageCapacity = 15;
+        data.SetAllItems(std::vector<int>(c.items, 1));
+        SeedUserDocument();
+        ASSERT_TRUE(store->Merge(UserPath(), {{"all_items", List(c.items, docdb::Value(std::int64_t{1}))},
+                                              {"item_storage_capacity", 15}})
+                        .ok());
+        ASSERT_TRUE(store->Set(kEvent, {{"name", "Invasion"}, {"event_name", "r2"}, {"enemies", 25},
+                                        {"time_begin", docdb::Timestamp::FromDateTime(kServerNow - std::chrono::hours(1))}})
+                        .ok());
+        const std::string self = FirebaseManager::OwnUserId();
+        ASSERT_TRUE(store->Set(std::string(kEvent) + "/leaderboard/" + self, {{"kills", 30}, {"event_name", "r2"}}).ok());
+        ASSERT_TRUE(store->Delete("users_logs/" + self).ok());
+        Document reward = c.reward;
+        reward["cost"] = 10;
+        ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/item-1", reward).ok());
+        CanvasVillageInvasion* window = Open();
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->rewards.size(), 1u);
+        window->AcquireItem(0);
+        EXPECT_TRUE(NoticeIs(c.message)) << Popup();
+        EXPECT_TRUE(c.holds(data));
+        DismissPopup();
+        if (CanvasVillageInvasion* open = window) open->Close();
+        Settle();
+        ASSERT_TRUE(store->Delete(std::string(kEvent) + "/rewards/item-1").ok());
+    }
+}
+
 // The board of one run, most kills first, on each store's own index of an equality filter
 // ordered on another field.
 class InvasionBoardTest : public SharedStoreRace {};
