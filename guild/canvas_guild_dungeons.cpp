@@ -135,6 +135,11 @@ std::optional<BattleData> GuildDungeonBattleFor(int tier) {
 
 // ---- Texts --------------------------------------------------------------------------------
 
+std::string GuildDungeonTexts::TierPicture(std::int64_t tier) {
+    const std::int64_t shown = std::clamp<std::int64_t>(tier, 1, GuildDungeonRules::kTiers);
+    return "pictures/guild/dungeons/tier" + std::to_string(shown) + "-dungeon.png";
+}
+
 std::string GuildDungeonTexts::Title(const GuildDungeon& dungeon) {
     return TextFormat::Format("{0} (Tier {1})", dungeon.name, std::to_string(dungeon.Tier()));
 }
@@ -313,6 +318,7 @@ void DungeonPreview::RefreshDisplay() {
     if (dungeonName) dungeonName->text = GuildDungeonTexts::Title(dungeon);
     if (crystals) crystals->text = GuildDungeonTexts::Crystals(dungeon.Crystals());
     if (monsters) monsters->text = GuildDungeonTexts::Monsters(dungeon.Monsters());
+    if (icon) icon->sprite = GuildDungeonTexts::TierPicture(dungeon.Tier());
     if (btnEnter) btnEnter->interactable = dungeon.Monsters() > 0;
 }
 
@@ -446,7 +452,7 @@ void DungeonRaid::Place(std::vector<GuildDungeon> loaded) {
         engine::GameObject* point = spawnPointParent->child(static_cast<std::size_t>(dungeon.spawnPosition));
         point->SetActive(true);
         if (auto* image = point->GetComponent<ui::Image>())
-            image->sprite = "pictures/guild/dungeons/" + TextFormat::Format("tier{0}-dungeon", std::to_string(dungeon.Tier())) + ".png";
+            image->sprite = GuildDungeonTexts::TierPicture(dungeon.Tier());
         if (auto* button = point->GetComponent<ui::Button>()) {
             button->onClick.RemoveAllListeners();
             auto self = RefAs(this);
@@ -529,6 +535,8 @@ DungeonRaid* DungeonRaid::Build(engine::GameObject* parent) {
     preview->main = build::Node(panel, "Main", {0, 0, 1300, 540});
     preview->dungeonName = build::Label(preview->main, "DungeonName", {0, -230, 900, 56}, "", 38);
     preview->dungeonName->color = pal::kGold;
+    preview->icon = build::Panel(preview->main, "Icon", {-585, -200, 110, 88}, {1, 1, 1, 1})->GetComponent<Image>();
+    preview->icon->preserveAspect = true;
     build::Label(preview->main, "CrystalsCaption", {-420, -165, 200, 40}, "Crystals", 26)->color = pal::kMuted;
     preview->crystals = build::Label(preview->main, "Crystals", {-220, -165, 220, 44}, "", 32);
     preview->crystals->color = pal::kGold;

@@ -16,6 +16,7 @@
 
 namespace ui {
 class Button;
+class Image;
 class Text;
 }  // namespace ui
 
@@ -64,6 +65,8 @@ struct GuildDungeonTexts {
     static std::string EnterQuestion(const std::string& name);
     // "Mining in progress.\nTime left: {h}h {m}m {s}s", or none once the job has finished.
     static std::optional<std::string> MiningLeft(docdb::Timestamp::DateTime finish, docdb::Timestamp::DateTime now);
+    // The tier's cave picture, on the map and in the panel; a tier outside 1..3 shows the nearest.
+    static std::string TierPicture(std::int64_t tier);
 };
 
 class MinePanel;
@@ -107,6 +110,7 @@ public:
     ui::Text* leaderboard = nullptr;
     ui::Button* btnEnter = nullptr;
     ui::Button* btnMine = nullptr;
+    ui::Image* icon = nullptr;
     MinePanel* minePanel = nullptr;
     GuildScreen* guildScreen = nullptr;
     GuildDungeon dungeon;

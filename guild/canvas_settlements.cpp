@@ -33,14 +33,13 @@ void HideLoading() {
 struct BuildingText {
     std::string_view key;
     const char* format;
-    ui::Color color;
 };
 
 constexpr BuildingText kBuildings[] = {
-    {"ramen", "+{0}% Max HP and CP", {0.86f, 0.55f, 0.3f, 1}},
-    {"armory", "+{0}% Damage", {0.6f, 0.6f, 0.68f, 1}},
-    {"temple", "+{0}% Debuff Resist", {0.55f, 0.4f, 0.75f, 1}},
-    {"training_hall", "+{0}% Agility", {0.4f, 0.7f, 0.45f, 1}},
+    {"ramen", "+{0}% Max HP and CP"},
+    {"armory", "+{0}% Damage"},
+    {"temple", "+{0}% Debuff Resist"},
+    {"training_hall", "+{0}% Agility"},
 };
 
 const BuildingText* TextOf(std::string_view key) {
@@ -186,7 +185,9 @@ CanvasSettlements* CanvasSettlements::Build(engine::GameObject* parent) {
         engine::GameObject* cell = build::Panel(root, "Settlement_" + key, {x, 10, 300, 330}, pal::kPanelLight);
         auto* building = cell->AddComponent<Settlement>();
         building->name = key;
-        building->sprite = build::Panel(cell, "Sprite", {0, -100, 120, 100}, b.color)->GetComponent<Image>();
+        building->sprite = build::Panel(cell, "Sprite", {0, -95, 132, 110}, {1, 1, 1, 1})->GetComponent<Image>();
+        building->sprite->sprite = "pictures/guild/settlements/" + key + ".png";
+        building->sprite->preserveAspect = true;
         build::Label(cell, "Name", {0, -30, 280, 40}, Settlement::DisplayName(key), 26)->color = pal::kGold;
         building->level = build::Label(cell, "Level", {0, 15, 280, 36}, "", 24);
         building->buffDesc = build::Label(cell, "BuffDesc", {0, 55, 280, 36}, "", 22);

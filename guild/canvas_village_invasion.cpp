@@ -21,6 +21,7 @@
 #include "hub/hub_navigation.h"
 #include "shell/game_manager.h"
 #include "shell/overlay_manager.h"
+#include "shell/reward_code.h"
 #include "ui/builder.h"
 
 namespace {
@@ -57,10 +58,33 @@ std::string TwoDigits(long long n) {
     return text;
 }
 
+// A catalogue entry as the caption and the message name it: a material with its count.
+std::string EntryName(const std::string& code, std::int64_t quantity) {
+    const RewardCode::Resolved found = RewardCode::Resolve(code);
+    if (!found || !found.reward->entry) return code;
+    const RewardEntry& entry = *found.reward->entry;
+    if (const SOPet* pet = entry.As<SOPet>()) return pet->petName;
+    if (const SOJutsu* jutsu = entry.As<SOJutsu>()) return jutsu->name;
+    if (const SOMaterial* material = entry.As<SOMaterial>()) return TextFormat::Format("{0}x {1}", quantity, material->name);
+    const SOItemBase* item = entry.Item();
+    return item ? item->name : code;
+}
+
 std::string Caption(const InvasionRewardSlot& slot) {
     const std::string quantity = std::to_string(slot.quantity);
     std::string what = slot.kind == "Tp" ? quantity + "x TP" : quantity + "x " + slot.kind;
+    if (!slot.item.empty()) what = EntryName(slot.item, slot.quantity);
     return what + "\n" + std::to_string(slot.cost) + " kills" + (slot.top ? "\nTop 25" : "");
+}
+
+// The played character's consumable storage has no room for the slot's piece; the claim's
+// commit checks the stored list again.
+bool StorageFullFor(const InvasionRewardSlot& slot) {
+    const SaveManager* save = SaveManager::Instance;
+    if (slot.kind != CatalogueKindName(CatalogueKind::Consumable) || !save || !save->data) return false;
+    const PlayerData& player = *save->data;
+    const int capacity = player.itemsStorageCapacity > 0 ? player.itemsStorageCapacity : Rules::kDefaultItemCapacity;
+    return player.StoredItemCount() >= static_cast<std::size_t>(capacity);
 }
 
 std::string NewBattleKey() {
@@ -246,6 +270,11 @@ void CanvasVillageInvasion::ShowRewards(const std::vector<docdb::Snapshot>& foun
         slot.quantity = docdb::FieldOrNull(*s.data, "quantity").ToInt32();
         slot.cost = docdb::FieldOrNull(*s.data, "cost").ToInt32();
         slot.top = docdb::FieldOrNull(*s.data, "top").ToBool();
+        if (const std::optional<CatalogueKind> kind = ParseCatalogueKind(slot.kind)) {
+            const docdb::Value& id = docdb::FieldOrNull(*s.data, "item");
+            CatalogueRef ref{*kind, IsItemKind(*kind) ? id.ToInt32() : 0, IsItemKind(*kind) ? std::string() : id.ToText()};
+            slot.item = ref.RewardCode();
+        }
         rewards.push_back(std::move(slot));
     }
     namespace pal = ui::build::palette;
@@ -345,6 +374,7 @@ void CanvasVillageInvasion::AcquireItem(std::size_t index) {
     if (!slot.top) {
         if (totalKills < slot.cost) return Tell(invasion_text::kNotEnoughKills);
         if (slot.claimed()) return Tell(invasion_text::kAlreadyClaimed);
+        if (StorageFullFor(slot)) return Tell(invasion_text::kStorageFull);
         ShowLoading();
         return Claim(index, 0);
     }
@@ -368,6 +398,7 @@ void CanvasVillageInvasion::AcquireItem(std::size_t index) {
                           const InvasionRewardSlot& slot = open->rewards[index];
                           if (open->totalKills < slot.cost) return Tell(invasion_text::kNotEnoughKills);
                           if (slot.claimed()) return Tell(invasion_text::kAlreadyClaimed);
+                          if (StorageFullFor(slot)) return Tell(invasion_text::kStorageFull);
                           open->Claim(index, static_cast<int>(it - found.begin()) + 1);
                       });
     });
@@ -400,11 +431,17 @@ void CanvasVillageInvasion::Granted(const CommandResult& answer) {
     if (kind == "Token") what = quantity + "x Token";
     else if (kind == "Gold") what = quantity + "x Gold";
     else if (kind == "Tp") what = quantity + "x TP";
-    else what = docdb::FieldOrNull(answer.result, "item").ToText();
+    else what = EntryName(docdb::FieldOrNull(answer.result, "item").ToText(), docdb::FieldOrNull(answer.result, "quantity").ToInt64());
     if (CanvasFunds* funds = Funds()) funds->RefreshFunds();
-    HideLoading();
-    if (OverlayManager::Instance)
-        OverlayManager::Instance->ShowConfirmation("You got " + what + "!", [] {
-            if (OverlayManager::Instance) OverlayManager::Instance->ForceHideAllWindows();
-        }, {}, true);
+    auto tell = [what] {
+        HideLoading();
+        if (OverlayManager::Instance)
+            OverlayManager::Instance->ShowConfirmation("You got " + what + "!", [] {
+                if (OverlayManager::Instance) OverlayManager::Instance->ForceHideAllWindows();
+            }, {}, true);
+    };
+    // The document holds the item already: the model follows, and its save says so.
+    SaveManager* save = SaveManager::Instance;
+    if (save && save->data && ApplyInvasionGrant(*save->data, answer.result)) return save->SaveGame(tell);
+    tell();
 }

@@ -14,11 +14,13 @@
 #include "world/village_ui_panel.h"
 
 // One reward of the event, as its document below the event describes it: the kind ("Token",
-// "Gold", "Tp" or "Item"), the quantity, the kills it costs, whether only the top 25 may
-// claim it once the event is over, and its code (the document id).
+// "Gold", "Tp" or a catalogue kind), the quantity, the kills it costs, whether only the top 25
+// may claim it once the event is over, and its code (the document id); `item` is the reward
+// code of a catalogue entry.
 struct InvasionRewardSlot {
     std::string code;
     std::string kind;
+    std::string item;
     int quantity = 0;
     int cost = 0;
     bool top = false;

@@ -194,7 +194,8 @@ GuildDungeonMine::GuildDungeonMine(const std::string& dungeonId, const std::stri
       guildPath_(PathOf(GuildStore::kGuildsCollection, guildId)),
       now_(now),
       nameColor_(ColorOrDefault(nameColor)),
-      key_(KeyOrFresh(key)) {}
+      key_(KeyOrFresh(key)),
+      actorId_(actorId) {}
 
 std::shared_ptr<const GuildDungeonMine> GuildDungeonMine::PayOut(DateTime now, std::string actorId) {
     auto payOut = std::make_shared<GuildDungeonMine>(std::string(), std::string(), std::string(), now, std::string(),
@@ -266,6 +267,15 @@ CommandPlan GuildDungeonMine::Plan(const std::vector<docdb::Snapshot>& read) con
             return CommandRefusal{TextFormat::Format(guild_refusal::kDynamiteTokens, std::to_string(tokens))};
         change.Increment(actorPath_, "token", -option->tokens);
         change.Increment(actorPath_, "guild_data.crystal", crystals);
+        // The wallet's rule: a token change of this size is logged with its reason.
+        change.Merge(PathOf(FirebaseManager::kUserLogsCollection, actorId_),
+                     {{"user_id", actorId_},
+                      {"name", name},
+                      {"logs", docdb::ArrayUnion({docdb::Map{{"event", GuildDungeonRules::kDynamiteReason},
+                                                             {"value", -option->tokens},
+                                                             {"balance", tokens - option->tokens},
+                                                             {"date", docdb::Timestamp::FromDateTime(now_)},
+                                                             {"type", "token_activity"}}})}});
         body = "used a dynamite and gained " + std::to_string(crystals) + " crystals.";
     }
     change.Increment(dungeonPath_, "crystals", -crystals);

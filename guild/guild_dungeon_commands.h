@@ -60,6 +60,8 @@ struct GuildDungeonRules {
     static constexpr const char* kTopSlainField = "top_slain";
     // The member's paid battle: {"dungeon_id", "battle_id"} under "guild_data".
     static constexpr const char* kBattleField = "dungeon_battle";
+    // The activity log's reason for the dynamite's tokens.
+    static constexpr const char* kDynamiteReason = "use dynamite for crystals";
 
     // "<color=#F8FF92>[(UTC+0) {1}]</color> <color=#{2}>{3}</color> " + body, without key.
     static std::string LogLine(DateTime when, std::string_view nameColor, std::string_view name, std::string_view body);
@@ -138,6 +140,7 @@ private:
     docdb::Timestamp::DateTime now_;
     std::string nameColor_;
     std::string key_;
+    std::string actorId_;
 };
 
 // Posting them, with the tables and keys the client draws; the server's decoders draw their

@@ -3,11 +3,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <utility>
 
 #include "backend/command_wire.h"
 #include "backend/server_time.h"
+#include "data/material_stock_codec.h"
+#include "data/pet_records_codec.h"
+#include "data/so_material.h"
+#include "data/text_format.h"
 #include "shell/game_utility.h"
 #include "guild/guild_store_names.h"
 
@@ -34,12 +39,109 @@ std::string EventNameOf(const docdb::Document& event) { return docdb::FieldOrNul
 
 docdb::Outcome MissingEvent() { return docdb::Outcome{docdb::Status::NotFound, "the invasion event is missing"}; }
 
-// The balances a reward kind adds to; an item's grant is the save model's.
+// The balances a reward kind adds to; every other kind is a catalogue entry.
 const char* BalanceOf(const std::string& kind) {
     if (kind == "Token") return "token";
     if (kind == "Gold") return "gold";
     if (kind == "Tp") return "tp";
     return nullptr;
+}
+
+// A token change's line of the player's activity log, in the commit that moves the tokens.
+// Small changes are not logged, as the wallet does not log them.
+void LogTokens(CommandChange& change, const std::string& userId, const docdb::Value& name, const std::string& reason,
+               std::int64_t amount, std::int64_t balance, docdb::Timestamp::DateTime now, docdb::Document logWrite = {}) {
+    if (amount > Rules::kLoggedTokenChange || amount < -Rules::kLoggedTokenChange) {
+        logWrite["user_id"] = userId;
+        logWrite["name"] = name;
+        logWrite["logs"] = docdb::ArrayUnion({docdb::Map{{"event", reason},
+                                                         {"value", amount},
+                                                         {"balance", balance},
+                                                         {"date", docdb::Timestamp::FromDateTime(now)},
+                                                         {"type", Rules::kTokenLogType}}});
+    }
+    if (!logWrite.empty()) change.Merge(FM::DocumentPath(FM::kUserLogsCollection, userId), std::move(logWrite));
+}
+
+// The owned lists of the user document by kind; pets and materials are texts of their own.
+const char* ListField(CatalogueKind kind) {
+    switch (kind) {
+        case CatalogueKind::Weapon: return "all_weapons";
+        case CatalogueKind::Back: return "all_backs";
+        case CatalogueKind::Hair: return "all_hairs";
+        case CatalogueKind::Clothing: return "all_clothing";
+        case CatalogueKind::Accessory: return "all_accessories";
+        case CatalogueKind::Consumable: return "all_items";
+        case CatalogueKind::Jutsu: return "all_jutsus";
+        default: return nullptr;
+    }
+}
+
+// The entry an item reward names: an item kind by its id (a whole number), a jutsu, pet or material
+// by an id text; a material also by the category of the stock it is filed under.
+std::optional<InvasionItem> ItemOf(const docdb::Document& reward, const std::string& kind) {
+    const std::optional<CatalogueKind> parsed = ParseCatalogueKind(kind);
+    if (!parsed) return std::nullopt;
+    InvasionItem item;
+    item.ref.kind = *parsed;
+    const docdb::Value& id = docdb::FieldOrNull(reward, "item");
+    if (IsItemKind(*parsed)) {
+        const std::int64_t* number = id.if_int();
+        if (!number || *number < 0 || *number > std::numeric_limits<int>::max()) return std::nullopt;
+        item.ref.itemId = static_cast<int>(*number);
+    } else {
+        const std::string* text = id.if_text();
+        if (!text || !FM::IsDocumentId(*text)) return std::nullopt;
+        item.ref.key = *text;
+    }
+    if (*parsed == CatalogueKind::Material) {
+        item.category = docdb::FieldOrNull(reward, "category").ToText();
+        bool known = false;
+        for (int type = 0; type < kMaterialTypeCount; ++type)
+            known = known || item.category == MaterialTypeKey(static_cast<MaterialType>(type));
+        if (!known) return std::nullopt;
+        item.quantity = static_cast<int>(
+            std::clamp<std::int64_t>(docdb::FieldOrNull(reward, "quantity").ToInt64(), 1, MaterialStock::kMaxCount));
+    }
+    return item;
+}
+
+// Writes the item into the merge of the user document; a refusal's text when it cannot be
+// given. A damaged pet or material text is never overwritten.
+std::optional<std::string> GrantItem(const docdb::Document& user, const InvasionItem& item, docdb::Document& merge) {
+    const CatalogueRef& ref = item.ref;
+    switch (ref.kind) {
+        case CatalogueKind::Pet: {
+            const std::string* text = docdb::FieldOrNull(user, "pets").if_text();
+            std::optional<PetRecords> pets = PetRecords::Read(text ? *text : std::string());
+            if (!pets) return std::string(invasion_text::kDamagedSave);
+            // A pet owned already starts again from nothing.
+            pets->Set(ref.key, 0, 0);
+            merge["pets"] = pets->Write();
+            return std::nullopt;
+        }
+        case CatalogueKind::Material: {
+            const std::string* text = docdb::FieldOrNull(user, "materials").if_text();
+            std::optional<MaterialStock> stock = MaterialStock::Read(text ? *text : std::string());
+            if (!stock) return std::string(invasion_text::kDamagedSave);
+            stock->Add(item.category, ref.key, item.quantity);
+            merge["materials"] = stock->Write();
+            return std::nullopt;
+        }
+        case CatalogueKind::Consumable: {
+            const docdb::List* held = docdb::FieldOrNull(user, "all_items").if_list();
+            const std::int64_t stored = docdb::FieldOrNull(user, "item_storage_capacity").ToInt64();
+            const std::int64_t capacity = stored > 0 ? stored : Rules::kDefaultItemCapacity;
+            if (held && static_cast<std::int64_t>(held->size()) >= capacity) return std::string(invasion_text::kStorageFull);
+            // Pieces repeat, so the list is written whole: a union would drop a second one.
+            docdb::List items = held ? *held : docdb::List{};
+            items.push_back(std::int64_t{ref.itemId});
+            merge["all_items"] = std::move(items);
+            return std::nullopt;
+        }
+        case CatalogueKind::Jutsu: merge["all_jutsus"] = docdb::ArrayUnion({ref.key}); return std::nullopt;
+        default: merge[ListField(ref.kind)] = docdb::ArrayUnion({std::int64_t{ref.itemId}}); return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -111,6 +213,8 @@ CommandPlan VillageInvasionBattle::Plan(const std::vector<docdb::Snapshot>& read
     if (refill_) {
         if (NumberAt(user, "token") < Rules::kRefillTokens) return CommandRefusal{invasion_text::kInsufficientTokens};
         change.Increment(userPath_, "token", -Rules::kRefillTokens);
+        LogTokens(change, userId_, docdb::FieldOrNull(user, "name"), invasion_text::kRefillReason, -Rules::kRefillTokens,
+                  NumberAt(user, "token") - Rules::kRefillTokens, now_);
         gained = Rules::kRefillEnergy;
     }
     const int energy = Rules::EnergyOf(user) + gained;
@@ -227,28 +331,76 @@ CommandPlan VillageInvasionClaim::Plan(const std::vector<docdb::Snapshot>& read)
         }
     }
     const std::string kind = docdb::FieldOrNull(reward, "kind").ToText();
-    // Items are not granted yet: a claim of one would be logged with nothing given for it.
-    if (!BalanceOf(kind)) return CommandRefusal{invasion_text::kNoReward};
-    const std::int64_t quantity = std::max<std::int64_t>(docdb::FieldOrNull(reward, "quantity").ToInt64(), 0);
+    const char* balance = BalanceOf(kind);
+    const std::optional<InvasionItem> item = balance ? std::nullopt : ItemOf(reward, kind);
+    if (!balance && !item) return CommandRefusal{invasion_text::kNoReward};
+    const docdb::Document& user = *read[4].data;
+    const std::int64_t quantity =
+        item ? item->quantity : std::max<std::int64_t>(docdb::FieldOrNull(reward, "quantity").ToInt64(), 0);
     CommandChange change;
-    change.Merge(logPath_, {{"user_id", userId_},
-                            {"name", name_},
-                            {logField, docdb::ArrayUnion({docdb::Map{{"item_id", code_},
-                                                                     {"balance", kills},
-                                                                     {"date", docdb::Timestamp::FromDateTime(now_)},
-                                                                     {"currency_type", "kills"}}})}});
-    {
-        const char* balance = BalanceOf(kind);
-        const std::int64_t stored = std::max<std::int64_t>(NumberAt(*read[4].data, balance), 0);
-        const std::int64_t added = std::clamp<std::int64_t>(quantity, 0, std::max<std::int64_t>(FM::kMaxCurrency - stored, 0));
-        if (added > 0) change.Increment(userPath_, balance, added);
+    docdb::Document userWrite;
+    std::int64_t added = 0;
+    if (item) {
+        if (const std::optional<std::string> refusal = GrantItem(user, *item, userWrite)) return CommandRefusal{*refusal};
+    } else {
+        const std::int64_t stored = std::max<std::int64_t>(NumberAt(user, balance), 0);
+        added = std::clamp<std::int64_t>(quantity, 0, std::max<std::int64_t>(FM::kMaxCurrency - stored, 0));
+        if (added > 0) userWrite[balance] = docdb::Increment(added);
     }
+    if (!userWrite.empty()) change.Merge(userPath_, std::move(userWrite));
+    docdb::Document logWrite{{"user_id", userId_},
+                             {"name", name_},
+                             {logField, docdb::ArrayUnion({docdb::Map{{"item_id", code_},
+                                                                      {"balance", kills},
+                                                                      {"date", docdb::Timestamp::FromDateTime(now_)},
+                                                                      {"currency_type", "kills"}}})}};
+    const bool tokens = kind == "Token";
+    LogTokens(change, userId_, name_, tokens ? TextFormat::Format(invasion_text::kTokenClaimReason, added) : std::string(),
+              tokens ? added : 0, std::max<std::int64_t>(NumberAt(user, "token"), 0) + added, now_, std::move(logWrite));
     change.result = {{kInvasionChangedField, true},
                      {"kind", kind},
                      {"quantity", quantity},
-                     {"item", docdb::FieldOrNull(reward, "item").ToText()},
+                     {"item", item ? item->ref.RewardCode() : std::string()},
+                     {"id", item ? (IsItemKind(item->ref.kind) ? docdb::Value(std::int64_t{item->ref.itemId})
+                                                               : docdb::Value(item->ref.key))
+                                 : docdb::Value()},
+                     {"category", item ? item->category : std::string()},
                      {kInvasionKillsField, kills}};
     return change;
+}
+
+bool ApplyInvasionGrant(PlayerData& player, const docdb::Document& result) {
+    const std::optional<CatalogueKind> kind = ParseCatalogueKind(docdb::FieldOrNull(result, "kind").ToText());
+    if (!kind) return false;
+    const docdb::Value& id = docdb::FieldOrNull(result, "id");
+    const int number = id.ToInt32();
+    const std::string key = id.ToText();
+    switch (*kind) {
+        case CatalogueKind::Weapon: player.SetOwnedWeapon(number, true); break;
+        case CatalogueKind::Back: player.SetOwnedBackItem(number, true); break;
+        case CatalogueKind::Hair: player.SetOwnedHair(number, true); break;
+        case CatalogueKind::Clothing: player.SetOwnedClothing(number, true); break;
+        case CatalogueKind::Accessory: player.SetOwnedAccessory(number, true); break;
+        case CatalogueKind::Consumable: player.SetStoredItem(number, true); break;
+        case CatalogueKind::Jutsu:
+            if (std::find(player.allJutsus.begin(), player.allJutsus.end(), key) == player.allJutsus.end())
+                player.allJutsus.push_back(key);
+            break;
+        case CatalogueKind::Pet:
+            if (std::optional<PetRecords> pets = PetRecords::Read(player.jsonPets)) {
+                pets->Set(key, 0, 0);
+                player.jsonPets = pets->Write();
+            }
+            break;
+        case CatalogueKind::Material:
+            if (std::optional<MaterialStock> stock = MaterialStock::Read(player.jsonMaterials)) {
+                stock->Add(docdb::FieldOrNull(result, "category").ToText(), key,
+                           docdb::FieldOrNull(result, "quantity").ToInt32());
+                player.jsonMaterials = stock->Write();
+            }
+            break;
+    }
+    return true;
 }
 
 std::optional<docdb::Document> VillageInvasionClaim::Params() const {

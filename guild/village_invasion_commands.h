@@ -10,6 +10,8 @@
 #include "backend/command_path.h"
 #include "backend/firebase_manager.h"
 #include "battle/battle_generator.h"
+#include "data/catalogue_ref.h"
+#include "data/player_data.h"
 
 namespace invasion_text {
 inline constexpr const char* kNoEnemies = "All enemies has been defeated.";
@@ -25,6 +27,11 @@ inline constexpr const char* kNoBattle = "This invasion battle was never begun."
 inline constexpr const char* kTooManyKills = "More kills than the battle had enemies.";
 inline constexpr const char* kNotGenerated = "No generated battle holds that many enemies.";
 inline constexpr const char* kNoReward = "This reward is not offered.";
+inline constexpr const char* kStorageFull = "You item storage is full";
+inline constexpr const char* kDamagedSave = "Your saved items could not be read.";
+// The token log's reasons.
+inline constexpr const char* kRefillReason = "Village invasion refill energy";
+inline constexpr const char* kTokenClaimReason = "village invasion token claim - {0} tokens";
 }  // namespace invasion_text
 
 struct VillageInvasionRules {
@@ -42,6 +49,11 @@ struct VillageInvasionRules {
     static constexpr const char* kBattlesCollection = "battles";
     static constexpr const char* kRewardsCollection = "rewards";
     static constexpr const char* kLogPrefix = "logs_event_";
+    // Token changes above this size either way are logged, as the wallet logs its own.
+    static constexpr int kLoggedTokenChange = 49;
+    static constexpr const char* kTokenLogType = "token_activity";
+    // The consumable storage of a character that never bought more.
+    static constexpr int kDefaultItemCapacity = 15;
 
     // Paths of the event `eventId` (the one invasion the screen shows unless told).
     static std::string EventPath(const std::string& eventId = kEvent);
@@ -54,6 +66,14 @@ struct VillageInvasionRules {
     static int KillsOf(const docdb::Snapshot& entry, const std::string& eventName);
     // Whole seconds from the event's "time_begin" to `now` are at least 1.
     static bool Begun(const docdb::Document& event, docdb::Timestamp::DateTime now);
+};
+
+// The catalogue entry an item reward gives: a material with its stock category and count,
+// every other entry once.
+struct InvasionItem {
+    CatalogueRef ref;
+    std::string category;
+    int quantity = 1;
 };
 
 // Result fields.
@@ -117,8 +137,12 @@ private:
 // The reward `code` claimed by `userId` at the server's `now`: a top reward only once the
 // event allows it and from a `place` (1 based) within the top 25; every reward only with the
 // stored kills of the run at its cost and once per run, logged under "logs_event_" + the
-// run's "event_name" in the same commit that adds its gold, tokens or TP. An item's grant is
-// the save model's. The answer holds the reward's "kind", "quantity" and "item".
+// run's "event_name" in the same commit that adds its gold, tokens or TP or gives its
+// catalogue entry to the user document. A reward's "kind" is "Token", "Gold", "Tp" or a
+// catalogue kind name ("Weapon", "Jutsu", "Material", ...) with "item" the entry's id (a
+// number for items) and, for a material, "category" and "quantity". A consumable is refused
+// while the storage is full. The answer holds the reward's "kind", "quantity", "item" (the
+// entry's reward code) and "category".
 class VillageInvasionClaim : public Command {
 public:
     VillageInvasionClaim(std::string userId, std::string name, std::string code, int place,
@@ -142,6 +166,10 @@ private:
     std::string logPath_;
     std::string userPath_;
 };
+
+// A granted item of a claim's answer in the played character's model, after the commit, so
+// that the next save mirrors what the document holds already. False for an answer of no item.
+bool ApplyInvasionGrant(PlayerData& player, const docdb::Document& result);
 
 // The leaderboard of the run `eventName`, most kills first: the board's and the top places'.
 docdb::Query InvasionBoardQuery(const std::string& eventName, int places,

@@ -4044,6 +4044,109 @@ def write_guild_emblems():
             continue
         fill_stroke(ctx, mark, lw=3)
         save(surface, out / f"emblem_{k}.png")
+def write_settlement_pictures():
+    """The guild's four settlements: a ramen stall, an armory, a temple and a training hall."""
+    out = PICTURES / "guild" / "settlements"
+    wood, dark_wood = (0.62, 0.42, 0.24), (0.40, 0.26, 0.14)
+    plaster, stone = (0.92, 0.86, 0.72), (0.62, 0.62, 0.66)
+
+    def ground(ctx):
+        ellipse(ctx, 120, 186, 112, 14)
+        fill_stroke(ctx, (0.42, 0.60, 0.32), lw=3, top=(0.56, 0.74, 0.40))
+
+    def roof(ctx, x0, x1, y, rise, colour, overhang=16):
+        ctx.new_path()
+        poly(ctx, [(x0 - overhang, y), (x0 + 10, y - rise), (x1 - 10, y - rise), (x1 + overhang, y)])
+        fill_stroke(ctx, colour, lw=4, top=shade(colour, 1.3))
+
+    # Ramen: a stall with a red roof, a split curtain and a steaming bowl on the counter.
+    surface, ctx = canvas(240, 200)
+    ground(ctx)
+    for x in (44, 188):
+        ctx.rectangle(x, 70, 8, 112)
+        fill_stroke(ctx, dark_wood, lw=2)
+    ctx.rectangle(34, 128, 172, 50)
+    fill_stroke(ctx, wood, lw=3, top=shade(wood, 1.25))
+    for k in range(4):
+        ctx.rectangle(56 + k * 33, 74, 29, 40)
+        fill_stroke(ctx, (0.96, 0.94, 0.88), lw=2)
+    roof(ctx, 34, 206, 74, 30, (0.80, 0.22, 0.18))
+    ctx.new_path()
+    ctx.arc(120, 124, 18, 0, math.pi)
+    ctx.close_path()
+    fill_stroke(ctx, (0.96, 0.94, 0.90), lw=3)
+    ctx.set_source_rgb(0.80, 0.80, 0.84)
+    ctx.set_line_width(3)
+    for dx in (-8, 0, 8):
+        ctx.move_to(120 + dx, 110)
+        ctx.curve_to(114 + dx, 100, 126 + dx, 94, 120 + dx, 84)
+        ctx.stroke()
+    save(surface, out / "ramen.png")
+
+    # Armory: a stone house with an iron door and two crossed swords over it.
+    surface, ctx = canvas(240, 200)
+    ground(ctx)
+    ctx.rectangle(44, 80, 152, 100)
+    fill_stroke(ctx, stone, lw=4, top=shade(stone, 1.2))
+    ctx.set_source_rgb(*shade(stone, 0.75))
+    ctx.set_line_width(2)
+    for y in (105, 130, 155):
+        ctx.move_to(46, y)
+        ctx.line_to(194, y)
+        ctx.stroke()
+    roof(ctx, 44, 196, 82, 28, (0.30, 0.32, 0.40))
+    ctx.rectangle(100, 128, 40, 52)
+    fill_stroke(ctx, (0.28, 0.28, 0.32), lw=3)
+    for sign in (-1, 1):
+        ctx.save()
+        ctx.translate(120, 104)
+        ctx.rotate(sign * 0.7)
+        ctx.rectangle(-4, -30, 8, 44)
+        fill_stroke(ctx, (0.86, 0.88, 0.92), lw=2)
+        ctx.rectangle(-10, 12, 20, 5)
+        fill_stroke(ctx, (0.70, 0.56, 0.22), lw=2)
+        ctx.rectangle(-3, 17, 6, 12)
+        fill_stroke(ctx, dark_wood, lw=2)
+        ctx.restore()
+    save(surface, out / "armory.png")
+
+    # Temple: a three-tiered pagoda on a stone step, with a golden finial.
+    surface, ctx = canvas(240, 200)
+    ground(ctx)
+    ctx.rectangle(62, 166, 116, 16)
+    fill_stroke(ctx, stone, lw=3)
+    for tier, (half, y) in enumerate(((40, 166), (32, 124), (24, 86))):
+        ctx.rectangle(120 - half, y - 34, 2 * half, 34)
+        fill_stroke(ctx, plaster, lw=3)
+        ctx.rectangle(114, y - 24, 12, 24)
+        fill_stroke(ctx, (0.70, 0.20, 0.18), lw=2)
+        roof(ctx, 120 - half - 6, 120 + half + 6, y - 32, 14, (0.24, 0.44, 0.40), overhang=14 - tier * 2)
+    ctx.rectangle(117, 22, 6, 20)
+    fill_stroke(ctx, (0.92, 0.76, 0.24), lw=2)
+    ellipse(ctx, 120, 20, 6, 6)
+    fill_stroke(ctx, (0.92, 0.76, 0.24), lw=2)
+    save(surface, out / "temple.png")
+
+    # Training hall: a wooden dojo with a wide roof, and a straw target post beside it.
+    surface, ctx = canvas(240, 200)
+    ground(ctx)
+    ctx.rectangle(30, 100, 140, 80)
+    fill_stroke(ctx, plaster, lw=4, top=(0.98, 0.94, 0.82))
+    for x in (30, 96, 162):
+        ctx.rectangle(x, 100, 8, 80)
+        fill_stroke(ctx, dark_wood, lw=2)
+    ctx.rectangle(74, 132, 48, 48)
+    fill_stroke(ctx, wood, lw=3)
+    ctx.rectangle(38, 114, 52, 10)
+    fill_stroke(ctx, dark_wood, lw=2)
+    roof(ctx, 30, 170, 102, 34, (0.22, 0.22, 0.26), overhang=18)
+    ctx.rectangle(196, 96, 8, 86)
+    fill_stroke(ctx, dark_wood, lw=2)
+    ellipse(ctx, 200, 110, 16, 22)
+    fill_stroke(ctx, (0.88, 0.76, 0.42), lw=3)
+    ctx.rectangle(184, 104, 32, 5)
+    fill_stroke(ctx, (0.70, 0.20, 0.18), lw=2)
+    save(surface, out / "training_hall.png")
 
 
 def main():
@@ -4075,6 +4178,7 @@ def main():
     write_guild_emblems()
     write_free_reward_pictures()
     write_guild_dungeon_pictures()
+    write_settlement_pictures()
 
 
 if __name__ == "__main__":

@@ -122,6 +122,8 @@ TEST(GuildDungeonTexts, PanelShowsStocksClampedLogsNewestFirstAndTheLeaderFirst)
     EXPECT_EQ(GuildDungeonTexts::Crystals(dungeon.Crystals()), "999,999");
     EXPECT_EQ(GuildDungeonTexts::Monsters(12), "Monsters: 12");
     EXPECT_EQ(GuildDungeonTexts::EnterQuestion("Cavern"), "Enter Cavern Dungeon?\n(5 onigiris)");
+    for (const auto& [tier, picture] : {std::pair<int, const char*>{0, "tier1"}, {2, "tier2"}, {9, "tier3"}})
+        EXPECT_EQ(GuildDungeonTexts::TierPicture(tier), std::string("pictures/guild/dungeons/") + picture + "-dungeon.png");
     // Two equal texts are both kept by their keys and both shown without them.
     EXPECT_EQ(GuildDungeonTexts::Logs({{"z_logs", List{"old|@|ab12", "same|@|cd34", "same|@|ef56"}}}), "same\nsame\nold\n");
     EXPECT_EQ(GuildDungeonTexts::Logs({}), "");
@@ -218,6 +220,32 @@ TEST_F(GuildDungeonCommands, BattlesAndMiningPayOnceAndKeepTheStocksAtOrAboveNon
                 << "try " << i;
         }
         for (const Expect& e : row.stored) EXPECT_EQ(IntAt(e.path, e.field), e.value) << e.path << " " << e.field;
+    }
+}
+
+// The dynamite's tokens go to the member's activity log with the mining's commit; a miner's
+// provisions do not.
+TEST_F(GuildDungeonCommands, TheDynamitesTokensAreLoggedWithTheirReason) {
+    const struct {
+        const char* option;
+        Map guildData;
+        std::size_t lines;
+    } rows[] = {{"dynamite", Map{}, 1}, {"miner1", Map{{"provisions", 1500}}, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.option);
+        ASSERT_TRUE(store->Delete(std::string("users_logs/") + kActor).ok());
+        Seed(row.guildData, Cleared(30000), {{"token", 1200}});
+        ASSERT_EQ(PostChecked(MineIt(row.option)).status, CommandResult::Status::Done);
+        const Document logs = Doc(std::string("users_logs/") + kActor).value_or(Document{});
+        const List* lines = docdb::FieldOrNull(logs, "logs").if_list();
+        ASSERT_EQ(lines ? lines->size() : 0u, row.lines);
+        if (!row.lines) continue;
+        const docdb::Map& line = *lines->front().if_map();
+        EXPECT_EQ(docdb::FieldOrNull(line, "event").ToText(), "use dynamite for crystals");
+        EXPECT_EQ(docdb::FieldOrNull(line, "value").ToInt32(), -1000);
+        EXPECT_EQ(docdb::FieldOrNull(line, "balance").ToInt32(), 200);
+        EXPECT_EQ(docdb::FieldOrNull(line, "type").ToText(), "token_activity");
+        EXPECT_EQ(docdb::FieldOrNull(logs, "user_id").ToText(), kActor);
     }
 }
 

@@ -77,10 +77,12 @@ TEST_F(VillageInvasionRacePeer, PeerProcessClaimsEveryRoundsReward) {
     for (int round = 0; round < kClaimRounds; ++round) {
         PlayAs(Claimer(round));
         peer->Ready();
-        const CommandResult answer =
-            Post(std::make_shared<const VillageInvasionClaim>(Claimer(round), "Aki", "token-50", 0, Now()));
-        if (answer.status == CommandResult::Status::Done) peer->Report("claimed " + std::to_string(round));
-        else EXPECT_EQ(answer.reason, invasion_text::kAlreadyClaimed) << "round " << round;
+        for (const char* code : {"token-50", "salve-1"}) {
+            const CommandResult answer =
+                Post(std::make_shared<const VillageInvasionClaim>(Claimer(round), "Aki", code, 0, Now()));
+            if (answer.status == CommandResult::Status::Done) peer->Report(code + std::string(" ") + std::to_string(round));
+            else EXPECT_EQ(answer.reason, invasion_text::kAlreadyClaimed) << "round " << round;
+        }
     }
 }
 
@@ -95,6 +97,7 @@ protected:
     void SeedEvent() {
         ASSERT_TRUE(db().Set(kEvent, {{"name", "Invasion"}, {"event_name", "r1"}, {"enemies", kEnemies}}).ok());
         ASSERT_TRUE(db().Set(std::string(kEvent) + "/rewards/token-50", {{"kind", "Token"}, {"quantity", 50}, {"cost", 20}}).ok());
+        ASSERT_TRUE(db().Set(std::string(kEvent) + "/rewards/salve-1", {{"kind", "Consumable"}, {"item", 4}, {"cost", 20}}).ok());
     }
 };
 
@@ -124,7 +127,8 @@ TEST_P(VillageInvasionRace, KillsFromEveryProcessSumToThePoolsLoss) {
     EXPECT_EQ(IntAt(kEvent, "enemies"), kEnemies - kills);
 }
 
-// A claim that read the log and then wrote apart would grant both processes' claims.
+// A claim that read the log and then wrote apart would grant both processes' claims: twice
+// the tokens, and two pieces of a consumable (whose list is written whole).
 TEST_P(VillageInvasionRace, AClaimFromTwoProcessesIsGrantedOnce) {
     SeedEvent();
     for (int round = 0; round < kClaimRounds; ++round) {
@@ -135,13 +139,18 @@ TEST_P(VillageInvasionRace, AClaimFromTwoProcessesIsGrantedOnce) {
     const auto peers = Race("VillageInvasionRacePeer.PeerProcessClaimsEveryRoundsReward", kClaimers);
     for (int round = 0; round < kClaimRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        EXPECT_EQ(CountReports(peers, "claimed " + std::to_string(round)), 1);
+        EXPECT_EQ(CountReports(peers, "token-50 " + std::to_string(round)), 1);
+        EXPECT_EQ(CountReports(peers, "salve-1 " + std::to_string(round)), 1);
         EXPECT_EQ(IntAt("users/" + Claimer(round), "token"), 60);
+        const auto user = db().Get("users/" + Claimer(round));
+        ASSERT_TRUE(user.ok() && user.value.exists());
+        const docdb::List* pieces = docdb::FieldOrNull(*user.value.data, "all_items").if_list();
+        EXPECT_EQ(pieces ? pieces->size() : 0u, 1u);
         const auto logs = db().Get("users_logs/" + Claimer(round));
         ASSERT_TRUE(logs.ok() && logs.value.exists());
         const docdb::List* entries = docdb::FieldOrNull(*logs.value.data, "logs_event_r1").if_list();
         ASSERT_NE(entries, nullptr);
-        EXPECT_EQ(entries->size(), 1u);
+        EXPECT_EQ(entries->size(), 2u);
     }
 }
 

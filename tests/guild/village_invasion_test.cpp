@@ -180,7 +180,7 @@ TEST_F(VillageInvasionTest, RewardsAreClaimedOnceAgainstTheStoredKillsOfTheRun) 
         {"a second claim of the same code", Kills(40), {{"token-50", 0}, {"token-50", 0}}, {"", T::kAlreadyClaimed}, 150, 1},
         {"two codes each once", Kills(40), {{"token-50", 0}, {"gold-300", 0}}, {"", ""}, 150, 2},
         {"a code not offered", Kills(40), {{"token-9999", 0}}, {T::kNoReward}, 100, 0},
-        {"an item reward, which is not granted yet", Kills(40), {{"scroll-1", 0}}, {T::kNoReward}, 100, 0},
+        {"a kind neither a balance nor a catalogue's", Kills(40), {{"odd-1", 0}}, {T::kNoReward}, 100, 0},
         {"an ordinary claim once the event is over", Both(Kills(20), over), {{"token-50", 0}}, {""}, 150, 1},
         {"a top reward while the event runs, even first", Kills(90), {{"token-500", 1}}, {T::kTopNotOver}, 100, 0},
         {"a top reward from place 26", Both(Kills(90), over), {{"token-500", 26}}, {T::kNotTop}, 100, 0},
@@ -201,7 +201,7 @@ TEST_F(VillageInvasionTest, RewardsAreClaimedOnceAgainstTheStoredKillsOfTheRun) 
         for (const std::string& path : {kEntry, std::string("users_logs/") + kUser}) ASSERT_TRUE(store->Delete(path).ok());
         ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/token-50", {{"kind", "Token"}, {"quantity", 50}, {"cost", 20}}).ok());
         ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/gold-300", {{"kind", "Gold"}, {"quantity", 300}, {"cost", 40}}).ok());
-        ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/scroll-1", {{"kind", "Jutsu"}, {"item", "fire-2"}, {"quantity", 1}, {"cost", 10}}).ok());
+        ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/odd-1", {{"kind", "Scroll"}, {"item", "fire-2"}, {"quantity", 1}, {"cost", 10}}).ok());
         ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/token-500",
                                {{"kind", "Token"}, {"quantity", 500}, {"cost", 80}, {"top", true}})
                         .ok());
@@ -226,6 +226,133 @@ TEST_F(VillageInvasionTest, RewardsAreClaimedOnceAgainstTheStoredKillsOfTheRun) 
             EXPECT_EQ(docdb::FieldOrNull(first, "balance").ToInt32(), IntAt(kEntry, "kills"));
         }
     }
+}
+
+List Pieces(int count, int id) { return List(static_cast<std::size_t>(count), docdb::Value(std::int64_t{id})); }
+
+// Each case claims the reward "item-1" (10 kills) twice with 40 kills: the first grants
+// (or is refused), the second finds it claimed; `field` of the user document holds `after`.
+TEST_F(VillageInvasionTest, ItemRewardsAreGivenToTheUserDocumentWithTheirClaim) {
+    namespace T = invasion_text;
+    const struct {
+        const char* what;
+        Document reward;
+        Document user;  // merged into the user document first
+        std::string refusal;
+        const char* field;
+        docdb::Value after;
+    } cases[] = {
+        {"a jutsu", {{"kind", "Jutsu"}, {"item", "fire-2"}}, {}, "", "all_jutsus", List{"fire-2"}},
+        {"a weapon beside those held", {{"kind", "Weapon"}, {"item", 7}}, {{"all_weapons", List{3}}}, "", "all_weapons", List{3, 7}},
+        {"a hair style", {{"kind", "Hair"}, {"item", 4}}, {}, "", "all_hairs", List{4}},
+        {"a consumable piece beside equal ones", {{"kind", "Consumable"}, {"item", 1}}, {{"all_items", List{1, 1}}}, "",
+         "all_items", List{1, 1, 1}},
+        {"a consumable while the storage is full", {{"kind", "Consumable"}, {"item", 1}}, {{"all_items", Pieces(15, 2)}},
+         T::kStorageFull, "all_items", Pieces(15, 2)},
+        {"a consumable into storage bought larger", {{"kind", "Consumable"}, {"item", 2}},
+         {{"all_items", Pieces(15, 2)}, {"item_storage_capacity", 16}}, "", "all_items", Pieces(16, 2)},
+        {"a pet held already starts again from nothing", {{"kind", "Pet"}, {"item", "fox"}},
+         {{"pets", R"({"fox":[2,300],"owl":[1,5]})"}}, "", "pets", R"({"fox":[0,0],"owl":[1,5]})"},
+        {"damaged pet records are kept", {{"kind", "Pet"}, {"item", "fox"}}, {{"pets", "{oops"}}, T::kDamagedSave, "pets", "{oops"},
+        {"a material by its count", {{"kind", "Material"}, {"item", "scroll_fire"}, {"category", "scroll"}, {"quantity", 5}},
+         {{"materials", R"({"scroll":{"scroll_fire":2}})"}}, "", "materials", R"({"scroll":{"scroll_fire":7}})"},
+        {"a material of no stock category", {{"kind", "Material"}, {"item", "scroll_fire"}, {"category", "gem"}, {"quantity", 5}},
+         {}, T::kNoReward, "materials", docdb::Value()},
+        {"an item without its id", {{"kind", "Weapon"}, {"item", "seven"}}, {}, T::kNoReward, "all_weapons", docdb::Value()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ASSERT_TRUE(store->Delete(std::string("users_logs/") + kUser).ok());
+        Kills(40)(*store);
+        if (!c.user.empty()) {
+            ASSERT_TRUE(store->Merge(kUserPath, c.user).ok());
+        }
+        Document reward = c.reward;
+        reward["cost"] = 10;
+        ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/item-1", reward).ok());
+        const CommandResult first = Post(Claim("item-1"));
+        const CommandResult second = Post(Claim("item-1"));
+        if (c.refusal.empty()) {
+            EXPECT_EQ(first.status, CommandResult::Status::Done) << first.reason;
+            EXPECT_EQ(second.reason, T::kAlreadyClaimed);
+        } else {
+            EXPECT_EQ(first.reason, c.refusal);
+        }
+        EXPECT_EQ(docdb::FieldOrNull(Fields(kUserPath), c.field), c.after);
+        const Document logs = Doc(std::string("users_logs/") + kUser).value_or(Document{});
+        const docdb::List* log = docdb::FieldOrNull(logs, "logs_event_r2").if_list();
+        EXPECT_EQ(log ? log->size() : 0u, c.refusal.empty() ? 1u : 0u);
+        store->Delete(kUserPath);
+    }
+}
+
+// Token changes of 50 or more carry their reason into the activity log, in their own commit.
+TEST_F(VillageInvasionTest, TokenChangesAreLoggedWithTheirReason) {
+    const struct {
+        const char* what;
+        Prepare prepare;
+        std::function<std::shared_ptr<const Command>(VillageInvasionTest&)> command;
+        std::vector<std::pair<std::string, int>> lines;  // reason and value; the balance follows
+    } cases[] = {
+        {"a refill", Energy(0), [](VillageInvasionTest& t) { return t.Begin("b1", 4, true); },
+         {{"Village invasion refill energy", -75}}},
+        {"a fight of energy held", {}, [](VillageInvasionTest& t) { return t.Begin("b1"); }, {}},
+        {"a token claim", Kills(20), [](VillageInvasionTest& t) { return t.Claim("token-50"); },
+         {{"village invasion token claim - 50 tokens", 50}}},
+        {"a token claim below the logged size", Kills(20), [](VillageInvasionTest& t) { return t.Claim("token-20"); }, {}},
+        {"a gold claim", Kills(40), [](VillageInvasionTest& t) { return t.Claim("gold-300"); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (const std::string& path : {kEntry, kBattle, std::string("users_logs/") + kUser}) ASSERT_TRUE(store->Delete(path).ok());
+        ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/token-50", {{"kind", "Token"}, {"quantity", 50}, {"cost", 20}}).ok());
+        ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/token-20", {{"kind", "Token"}, {"quantity", 20}, {"cost", 20}}).ok());
+        ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/gold-300", {{"kind", "Gold"}, {"quantity", 300}, {"cost", 40}}).ok());
+        if (c.prepare) c.prepare(*store);
+        const CommandResult answer = Post(c.command(*this));
+        EXPECT_EQ(answer.status, CommandResult::Status::Done) << answer.reason;
+        const Document logs = Doc(std::string("users_logs/") + kUser).value_or(Document{});
+        const docdb::List* lines = docdb::FieldOrNull(logs, "logs").if_list();
+        ASSERT_EQ(lines ? lines->size() : 0u, c.lines.size());
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            const docdb::Map& line = *(*lines)[i].if_map();
+            EXPECT_EQ(docdb::FieldOrNull(line, "event").ToText(), c.lines[i].first);
+            EXPECT_EQ(docdb::FieldOrNull(line, "value").ToInt32(), c.lines[i].second);
+            EXPECT_EQ(docdb::FieldOrNull(line, "balance").ToInt32(), IntAt(kUserPath, "token"));
+            EXPECT_EQ(docdb::FieldOrNull(line, "type").ToText(), "token_activity");
+        }
+    }
+}
+
+// The claim's answer in the played character's model, as the document was written.
+TEST(VillageInvasionGrant, TheModelFollowsTheGrantedEntry) {
+    const struct {
+        const char* what;
+        Document answer;
+        std::function<void(PlayerData&)> before;
+        std::function<bool(const PlayerData&)> holds;
+    } cases[] = {
+        {"a jutsu held already is not listed twice", {{"kind", "Jutsu"}, {"id", "fire-2"}},
+         [](PlayerData& p) { p.allJutsus = {"fire-2"}; },
+         [](const PlayerData& p) { return p.allJutsus == std::vector<std::string>{"fire-2"}; }},
+        {"a consumable adds a piece", {{"kind", "Consumable"}, {"id", 3}}, [](PlayerData& p) { p.SetStoredItem(3, true); },
+         [](const PlayerData& p) { return p.StoredItemCount() == 2; }},
+        {"a pet held already starts again", {{"kind", "Pet"}, {"id", "fox"}}, [](PlayerData& p) { p.jsonPets = R"({"fox":[2,300]})"; },
+         [](const PlayerData& p) { return p.jsonPets == R"({"fox":[0,0]})"; }},
+        {"a material by its count", {{"kind", "Material"}, {"id", "ore"}, {"category", "part"}, {"quantity", 4}}, {},
+         [](const PlayerData& p) { return p.jsonMaterials == R"({"part":{"ore":4}})"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerData player;
+        if (c.before) c.before(player);
+        EXPECT_TRUE(ApplyInvasionGrant(player, c.answer));
+        EXPECT_TRUE(c.holds(player));
+    }
+    PlayerData player;
+    EXPECT_FALSE(ApplyInvasionGrant(player, {{"kind", "Token"}, {"quantity", 50}}));
 }
 
 TEST(VillageInvasionCountdown, ShowsTheTimeLeftBeforeTheStartAndZeroFromOneSecondAfter) {
@@ -309,6 +436,56 @@ TEST_F(InvasionWindow, ShowsThePoolClampedAndFightsOnlyOnceBegunWithEnemiesLeft)
         EXPECT_EQ(window->playerKills->text, "Your total kills: 0");
         window->Close();
         Settle();
+    }
+}
+
+// A claimed entry of the catalogue is named in the message and held by the played character.
+TEST_F(InvasionWindow, AClaimedEntryIsNamedAndHeldByTheCharacter) {
+    const struct {
+        const char* what;
+        Document reward;
+        std::size_t items;  // consumable pieces held before
+        const char* message;
+        std::function<bool(const PlayerData&)> holds;
+    } cases[] = {
+        {"a material", {{"kind", "Material"}, {"item", "scroll_fire"}, {"category", "scroll"}, {"quantity", 3}}, 0,
+         "You got 3x Fire Scroll!", [](const PlayerData& p) { return p.jsonMaterials == R"({"scroll":{"scroll_fire":3}})"; }},
+        {"a pet", {{"kind", "Pet"}, {"item", "pet_ember_fox"}}, 0, "You got Ember Fox!",
+         [](const PlayerData& p) { return p.jsonPets.find("pet_ember_fox") != std::string::npos; }},
+        {"a consumable into a full storage", {{"kind", "Consumable"}, {"item", 0}}, 15, "You item storage is full",
+         [](const PlayerData& p) { return p.StoredItemCount() == 15; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerData& data = Play();
+        data.level = 30;
+        data.jsonMaterials.clear();
+        data.jsonPets.clear();
+        data.itemsStorageCapacity = 15;
+        data.SetAllItems(std::vector<int>(c.items, 1));
+        SeedUserDocument();
+        ASSERT_TRUE(store->Merge(UserPath(), {{"all_items", List(c.items, docdb::Value(std::int64_t{1}))},
+                                              {"item_storage_capacity", 15}})
+                        .ok());
+        ASSERT_TRUE(store->Set(kEvent, {{"name", "Invasion"}, {"event_name", "r2"}, {"enemies", 25},
+                                        {"time_begin", docdb::Timestamp::FromDateTime(kServerNow - std::chrono::hours(1))}})
+                        .ok());
+        const std::string self = FirebaseManager::OwnUserId();
+        ASSERT_TRUE(store->Set(std::string(kEvent) + "/leaderboard/" + self, {{"kills", 30}, {"event_name", "r2"}}).ok());
+        ASSERT_TRUE(store->Delete("users_logs/" + self).ok());
+        Document reward = c.reward;
+        reward["cost"] = 10;
+        ASSERT_TRUE(store->Set(std::string(kEvent) + "/rewards/item-1", reward).ok());
+        CanvasVillageInvasion* window = Open();
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->rewards.size(), 1u);
+        window->AcquireItem(0);
+        EXPECT_TRUE(NoticeIs(c.message)) << Popup();
+        EXPECT_TRUE(c.holds(data));
+        DismissPopup();
+        if (CanvasVillageInvasion* open = window) open->Close();
+        Settle();
+        ASSERT_TRUE(store->Delete(std::string(kEvent) + "/rewards/item-1").ok());
     }
 }
 
