@@ -493,6 +493,9 @@ std::vector<Attempt> Attempts() {
          {Hello(kAki, kAkiAlt), Run("purchase", ShopOrder("clothing_set", "harvest_moon_set"), kRefused),
           Run("purchase", ShopOrder("jutsu_offer", "fire-1", "gold"), kRefused)},
          {alt}},
+        {"a guild shop purchase with too few provisions",
+         {Hello(kAki, kAkiAlt), Run("purchase", ShopOrder("guild", "Clothing:4"), kRefused)},
+         {alt}},
     };
 }
 
@@ -550,6 +553,8 @@ protected:
                                              {"max_members", 15}, {"members", docdb::List{kBobUser, kAkiAlt}}})
                         .ok());
         ASSERT_TRUE(db.Merge(UserPath(kAkiAlt), {{"guild", "g_Home"}, {"guild_data", docdb::Map{{"position", 0}}}}).ok());
+        // Above the guild shop's robe: only the provisions it lacks keep it from buying.
+        ASSERT_TRUE(db.Merge(UserPath(kAkiAlt), {{"level", 20}}).ok());
         // Season 7's war opens in an hour; Aki's second character's guild and another are
         // enlisted, with one battle of the second character's open and one still unsettled.
         const auto hour = std::chrono::hours(1);
