@@ -494,8 +494,8 @@ std::vector<Attempt> Attempts() {
           Run("purchase", ShopOrder("jutsu_offer", "fire-1", "gold"), kRefused)},
          {alt}},
         {"a guild shop purchase with too few provisions",
-         {Hello(kAki, kAkiAlt), Run("purchase", ShopOrder("guild", "Clothing:4"), kRefused)},
-         {alt}},
+         {Hello(kBob, kBobChief), Run("purchase", ShopOrder("guild", "Clothing:4"), kRefused)},
+         {UserPath(kBobChief)}},
     };
 }
 
@@ -553,8 +553,6 @@ protected:
                                              {"max_members", 15}, {"members", docdb::List{kBobUser, kAkiAlt}}})
                         .ok());
         ASSERT_TRUE(db.Merge(UserPath(kAkiAlt), {{"guild", "g_Home"}, {"guild_data", docdb::Map{{"position", 0}}}}).ok());
-        // Above the guild shop's robe: only the provisions it lacks keep it from buying.
-        ASSERT_TRUE(db.Merge(UserPath(kAkiAlt), {{"level", 20}}).ok());
         // Season 7's war opens in an hour; Aki's second character's guild and another are
         // enlisted, with one battle of the second character's open and one still unsettled.
         const auto hour = std::chrono::hours(1);
@@ -580,7 +578,8 @@ protected:
                             {"defender_player_0", docdb::Map{{"user_id", "user_PostedOne01"}, {"stamina", 100}}},
                             {"defender_player_1", docdb::Map{{"user_id", "user_PostedTwo01"}, {"stamina", 100}}}})
                         .ok());
-        ASSERT_TRUE(db.Merge(UserPath(kBobChief), {{"guild", kBobGate}, {"guild_data", docdb::Map{{"position", 3}}}}).ok());
+        // Above the guild shop's robe, with no provisions: only those keep it from buying one.
+        ASSERT_TRUE(db.Merge(UserPath(kBobChief), {{"guild", kBobGate}, {"guild_data", docdb::Map{{"position", 3}}}, {"level", 20}}).ok());
         ASSERT_TRUE(db.Set(UserPath(kBobGuard), {{"name", "Guard"}, {"guild", kBobGate}, {"guild_data", docdb::Map{{"position", 0}}}}).ok());
         // A level 40 jounin of no guild: only the tokens keep it from founding one, and only the
         // guild's own state from joining one.
