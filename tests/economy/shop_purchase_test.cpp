@@ -233,6 +233,9 @@ TEST_F(ShopPurchaseTest, TheContentsShopsAllSellCatalogueGoods) {
     // The gear shop's kinds share ids: each is sold under its own key.
     EXPECT_EQ(content.Find(ShopKind::Gear, "Back:0")->kind, GoodsKind::Back);
     EXPECT_EQ(content.Find(ShopKind::Gear, "Consumable:0")->kind, GoodsKind::Consumable);
+    // A guild-shop item is the guild's alone, and costs provisions though its entry says tokens.
+    EXPECT_EQ(content.Find(ShopKind::Gear, "Clothing:4"), nullptr);
+    EXPECT_STREQ(content.Find(ShopKind::Guild, "Clothing:4")->Currency(), ShopGood::kProvisionsField);
 }
 
 // A shared world's server decides an offer's window by its own clock: the time a device sends
