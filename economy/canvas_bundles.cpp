@@ -57,17 +57,18 @@ void CanvasBundles::RegisterTemplate() {
             if (!product.bundle) continue;
             const std::string productId = kStoreProductPrefix + product.key;
             const std::optional<services::ProductListing> listed = services::PurchaseService::Installed().Listing(productId);
-            const float x = -640.0f + 320.0f * static_cast<float>(i % 5);
-            const float y = -170.0f + 200.0f * static_cast<float>(i / 5);
-            auto* node = build::Panel(window, "Bundle_" + product.key, {x, y + 40, 300, 180}, pal::kPanelLight);
+            const float x = -700.0f + 280.0f * static_cast<float>(i % 6);
+            const float y = -170.0f + 200.0f * static_cast<float>(i / 6);
+            auto* node = build::Panel(window, "Bundle_" + product.key, {x, y + 40, 260, 180}, pal::kPanelLight);
             node->GetComponent<Image>()->cornerRadius = 16;
             auto* card = node->AddComponent<Bundle>();
             card->productId = productId;
             if (product.goods.jutsu.size() == 1) card->jutsuId = product.goods.jutsu.front();
-            auto* title = build::Label(node, "Title", {0, -40, 280, 80}, listed ? listed->title : GameUtility::SplitCamelCase(product.key), 26);
+            if (!product.goods.upgrade.empty()) card->jutsuId = product.goods.upgrade;
+            auto* title = build::Label(node, "Title", {0, -40, 240, 80}, listed ? listed->title : GameUtility::SplitCamelCase(product.key), 26);
             title->color = pal::kText;
             title->autoSize = true;
-            card->btnPurchase = build::TextButton(node, "BtnPurchase", {0, 50, 240, 60}, listed ? listed->priceText : "Buy",
+            card->btnPurchase = build::TextButton(node, "BtnPurchase", {0, 50, 220, 60}, listed ? listed->priceText : "Buy",
                                                   pal::kButton, 26);
             engine::Ref<Bundle> cardRef = card->RefAs(card);
             card->btnPurchase->onClick.AddListener([self, cardRef] {
@@ -110,8 +111,9 @@ void CanvasBundles::OnDisable() {
 void CanvasBundles::ReloadPurchasedMarks() {
     if (const PlayerData* player = Played()) {
         for (Bundle* card : bundles) {
-            if (!card->jutsuId.empty() &&
-                std::find(player->allJutsus.begin(), player->allJutsus.end(), card->jutsuId) != player->allJutsus.end())
+            if (card->jutsuId.empty()) continue;
+            const std::vector<std::string>& learned = player->allJutsus;
+            if (std::find(learned.begin(), learned.end(), card->jutsuId) != learned.end() || terms.KnowsStronger(learned, card->jutsuId))
                 card->SetButtonAsLearned();
         }
     }

@@ -9,6 +9,7 @@
 #include "data/wallet.h"
 #include "economy/shop_checkout.h"
 #include "economy/shop_rows.h"
+#include "guild/guild_record_commands.h"
 #include "progression/user_charge.h"
 #include "shell/game_manager.h"
 #include "shell/game_utility.h"
@@ -23,12 +24,12 @@ CanvasFunds* Funds() {
 
 }  // namespace
 
-std::vector<const ShopGood*> CanvasGearShop::Listed(const ShopGoods& goods, GoodsKind kind) {
+std::vector<const ShopGood*> CanvasGearShop::Listed(const ShopGoods& goods, ShopKind shop, GoodsKind kind) {
     std::vector<const ShopGood*> listed;
-    const auto order = goods.order.find(ShopKind::Gear);
+    const auto order = goods.order.find(shop);
     if (order == goods.order.end()) return listed;
     for (const std::string& key : order->second) {
-        const ShopGood* good = goods.Find(ShopKind::Gear, key);
+        const ShopGood* good = goods.Find(shop, key);
         if (good && good->kind == kind) listed.push_back(good);
     }
     std::stable_sort(listed.begin(), listed.end(),
@@ -98,7 +99,7 @@ void CanvasGearShop::LoadCategory(const std::string& key) {
     const auto tab = std::find_if(std::begin(kTabs), std::end(kTabs), [&](const Tab& t) { return key == t.key; });
     if (tab == std::end(kTabs) || !grid) return;
     const auto goods = ShopGoods::Current();
-    const std::vector<const ShopGood*> listed = Listed(*goods, tab->kind);
+    const std::vector<const ShopGood*> listed = Listed(*goods, Shop(), tab->kind);
     engine::Ref<CanvasGearShop> self = RefAs(this);
     for (std::size_t i = 0; i < listed.size() && i < 10; ++i) {
         const ShopGood& good = *listed[i];
@@ -106,6 +107,10 @@ void CanvasGearShop::LoadCategory(const std::string& key) {
         if (good.kind == GoodsKind::Clothing) detail += good.female ? "  (female)" : "  (male)";
         const auto row = shop_rows::Make(grid, good.name, shop_rows::Cell(static_cast<int>(i), 2, 1700, -160, 830, 90), detail,
                                          good.price, good.token);
+        if (good.provisions) {
+            row.price->text = std::to_string(good.price) + " provisions";
+            row.price->color = ui::Color::FromBytes(0xC8, 0x74, 0x3F, 255);
+        }
         const std::string itemKey = good.key;
         row.buy->onClick.AddListener([self, itemKey] {
             if (CanvasGearShop* open = self.get()) open->Select(itemKey);
@@ -114,7 +119,7 @@ void CanvasGearShop::LoadCategory(const std::string& key) {
 }
 
 void CanvasGearShop::Select(const std::string& itemKey) {
-    const ShopGood* good = ShopGoods::Current()->Find(ShopKind::Gear, itemKey);
+    const ShopGood* good = ShopGoods::Current()->Find(Shop(), itemKey);
     if (!good) return;
     selected_ = itemKey;
     quantity = 1;
@@ -135,7 +140,7 @@ void CanvasGearShop::AddQty(int delta) {
 }
 
 void CanvasGearShop::Buy() {
-    const ShopGood* good = ShopGoods::Current()->Find(ShopKind::Gear, selected_);
+    const ShopGood* good = ShopGoods::Current()->Find(Shop(), selected_);
     const PlayerData* player = Played();
     if (!good || !player) return;
     if (player->level < good->levelRequirement) return user_charge::Notice(ShopPurchase::kLevelTooLow);
@@ -147,11 +152,24 @@ void CanvasGearShop::Buy() {
     if (good->kind == GoodsKind::Clothing && good->female != female)
         return user_charge::Notice(good->female ? ShopPurchase::kForFemale : ShopPurchase::kForMale);
     engine::Ref<CanvasGearShop> self = RefAs(this);
-    shop_checkout::Buy({{ShopKind::Gear, good->key, quantity},
-                        TextFormat::Format(kAsk, quantity, good->name),
-                        TextFormat::Format(kBought, quantity, good->name),
-                        TextFormat::Format(kReason, good->name),
-                        [self] {
-                            if (CanvasGearShop* open = self.get(); open && open->bulkConfirm) open->bulkConfirm->SetActive(false);
-                        }});
+    const std::string reason = TextFormat::Format(kReason, good->name);
+    shop_checkout::Purchase purchase{{Shop(), good->key, quantity},
+                                     TextFormat::Format(kAsk, quantity, good->name),
+                                     TextFormat::Format(kBought, quantity, good->name),
+                                     reason,
+                                     [self] {
+                                         CanvasGearShop* open = self.get();
+                                         if (!open) return;
+                                         if (open->bulkConfirm) open->bulkConfirm->SetActive(false);
+                                         if (open->refreshProvisions) open->refreshProvisions();
+                                     }};
+    if (good->provisions) {
+        // The member's own log of provisions spent, once the spend is stored.
+        const int cost = good->price * quantity;
+        purchase.paid = [reason, cost](const docdb::Document& balances) {
+            const docdb::Value* left = docdb::FindField(balances, ShopGood::kProvisionsField);
+            if (left) GuildRecordWrites::LogActivity(reason, kProvisionLogType, -cost, left->ToInt32());
+        };
+    }
+    shop_checkout::Buy(std::move(purchase));
 }

@@ -10,6 +10,7 @@
 #include "economy/canvas_package_deal.h"
 #include "economy/market_commands.h"
 #include "economy/shop_operations.h"
+#include "engine/device.h"
 #include "progression/user_charge.h"
 #include "services/purchases.h"
 #include "shell/game_manager.h"
@@ -75,8 +76,22 @@ void CanvasMarketplace::RegisterTemplate() {
         deal->onClick.AddListener([self] {
             if (CanvasMarketplace* open = self.get()) open->OpenPackageDeal();
         });
-        market->voucherCount = build::Label(main, "VoucherCount", {0, 270, 800, 50}, "", 30);
-        market->voucherCount->color = pal::kGold;
+        auto* vouchers = build::TextButton(main, "BtnVouchers", {0, 270, 400, 70}, "Vouchers", pal::kButton, 30);
+        vouchers->onClick.AddListener([self] {
+            if (CanvasMarketplace* open = self.get()) open->ShowPanel(2);
+        });
+
+        auto* voucherNode = build::Node(market->body, "PanelVoucher", {0, 0, 1600, 700});
+        market->voucherPanel = voucherNode->AddComponent<BuyVoucherPanel>();
+        market->voucherPanel->voucherCount = build::Label(voucherNode, "VoucherCount", {0, -60, 800, 60}, "", 34);
+        market->voucherPanel->voucherCount->color = pal::kGold;
+        auto* link = build::TextButton(voucherNode, "BtnBuyVoucher", {0, 60, 420, 90}, "Buy Vouchers", pal::kAccent, 34);
+        engine::Ref<BuyVoucherPanel> panelRef = market->voucherPanel->RefAs(market->voucherPanel);
+        link->onClick.AddListener([self, panelRef] {
+            CanvasMarketplace* open = self.get();
+            BuyVoucherPanel* panel = panelRef.get();
+            if (open && panel) open->OpenBuyVoucherLink(panel->voucherShopUrl);
+        });
 
         auto* shop = build::Node(market->body, "PanelStore", {0, 0, 1600, 700});
         const auto& keys = PackKeys();
@@ -96,16 +111,20 @@ void CanvasMarketplace::RegisterTemplate() {
                 if (CanvasMarketplace* open = self.get()) open->BuyPack(key);
             });
         }
-        market->panels = {main, shop};
+        market->panels = {main, shop, voucherNode};
         shop->SetActive(false);
+        voucherNode->SetActive(false);
     });
 }
 
 void CanvasMarketplace::OnEnable() {
     CanvasVillageInterior::OnEnable();
     if (btnRedeem) btnRedeem->interactable = true;
+    engine::Ref<CanvasMarketplace> self = RefAs(this);
+    BuyVoucherPanel::OnServiceUnavailable = [self] {
+        if (CanvasMarketplace* open = self.get()) open->ShowPanel(0);
+    };
     ShowPanel(0);
-    RefreshVoucherCount();
 }
 
 void CanvasMarketplace::OnDisable() {
@@ -142,18 +161,28 @@ void CanvasMarketplace::ShowGooglePlayPurchase() {
 }
 
 void CanvasMarketplace::RefreshVoucherCount() {
+    if (voucherPanel && voucherPanel->gameObject()->activeInHierarchy()) voucherPanel->Refresh();
+}
+
+void CanvasMarketplace::OpenBuyVoucherLink(const std::string& url) { engine::Device::OpenURL(url); }
+
+void BuyVoucherPanel::Refresh() {
     FirebaseManager* access = FirebaseManager::Instance;
     if (!access || !voucherCount) return;
-    engine::Ref<CanvasMarketplace> self = RefAs(this);
+    Loading(true);
+    engine::Ref<BuyVoucherPanel> self = RefAs(this);
     access->FetchSystemConfig([self, access](std::optional<docdb::Document> config) {
         const bool onSale = config && docdb::FieldOrNull(*config, "enable_voucher_buying").ToBool();
         if (!onSale) {
-            if (CanvasMarketplace* open = self.get(); open && open->voucherCount) open->voucherCount->text = kServiceOff;
+            if (OverlayManager::Instance) OverlayManager::Instance->ShowConfirmation(BuyVoucherPanel::kServiceOff);
+            Loading(false);
+            if (self.get() && OnServiceUnavailable) OnServiceUnavailable();
             return;
         }
         ShopOperations(*access).LoadProductsForSale([self](int count) {
-            if (CanvasMarketplace* open = self.get(); open && open->voucherCount)
-                open->voucherCount->text = TextFormat::Format(kVouchersLeft, count);
+            if (BuyVoucherPanel* open = self.get(); open && open->voucherCount)
+                open->voucherCount->text = TextFormat::Format(BuyVoucherPanel::kVouchersLeft, count);
+            Loading(false);
         });
     });
 }

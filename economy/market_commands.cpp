@@ -105,6 +105,10 @@ std::vector<StoreProduct> MakeProducts() {
         VipCard("vip_card_jounin", "Jounin", "Jounin"),
         VipCard("vip_card_special_jounin", "SpecialJounin", "Special Jounin"),
         VipCard("vip_card_ninja_tutor", "NinjaTutor", "Ninja Tutor"),
+        // The stronger jutsu's name is the catalogue's: the message is made with the grant.
+        Bundle("susanoo_yahata", Goods([&](StoreGoods& g) { g.upgrade = "fire-3"; }), ""),
+        Bundle("perfect_susanooo", Goods([&](StoreGoods& g) { g.upgrade = "lightning-3"; }), ""),
+        Bundle("mutoh_itto_ryodan", Goods([&](StoreGoods& g) { g.upgrade = "earth-3"; }), ""),
     };
 }
 
@@ -246,7 +250,10 @@ CommandPlan StorePurchase::Plan(const std::vector<docdb::Snapshot>& read) const 
                                                               {"cost_local", TextFormat::RoundTo(claims->localPrice, 2)},
                                                               {"item", claims->title},
                                                               {"transaction_id", claims->transactionId}}});
-    change.result[kMarketMessage] = product ? product->message : std::string();
+    std::string message = product ? product->message : std::string();
+    if (product && !product->goods.upgrade.empty())
+        message = "You have successfully learned " + terms_.NameOf(MarketTerms::Kind::Jutsu, product->goods.upgrade).value_or(product->goods.upgrade) + "!";
+    change.result[kMarketMessage] = std::move(message);
     CommandPlan plan = UserChangeCommand::Planned(read.front().path, user, std::move(change));
     if (auto* planned = std::get_if<CommandChange>(&plan)) {
         planned->Set(read[1].path, {{"user_id", userId_},

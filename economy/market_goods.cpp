@@ -2,6 +2,7 @@
 #include "economy/market_goods.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "data/catalogue_data.h"
 #include "data/item_manager.h"
@@ -50,7 +51,12 @@ void FillTerms(MarketTerms& terms, const ItemLists& items, const JutsuLists& jut
     NameAll(terms, K::Consumable, items.consumablesInfo);
     for (const auto* school : {&jutsu.fireJutsus, &jutsu.waterJutsus, &jutsu.lightningJutsus, &jutsu.earthjutsus,
                                &jutsu.windjutsus, &jutsu.taijutsus, &jutsu.genjutsus}) {
-        for (const SOJutsu& j : *school) terms.names.try_emplace({K::Jutsu, j.id}, j.name);
+        for (const SOJutsu& j : *school) {
+            terms.names.try_emplace({K::Jutsu, j.id}, j.name);
+            const nlohmann::json metadata = nlohmann::json::parse(j.metadata.empty() ? "{}" : j.metadata, nullptr, false);
+            if (metadata.is_object() && metadata.contains("jutsu-prereq") && metadata["jutsu-prereq"].is_string())
+                terms.weakerOf.try_emplace(j.id, metadata["jutsu-prereq"].get<std::string>());
+        }
     }
     for (const SOConsumable& c : items.consumablesInfo) {
         if (c.itemType == ConsumableType::ResetStats && terms.statResetPotion < 0) terms.statResetPotion = c.GetId();
@@ -61,12 +67,62 @@ void FillTerms(MarketTerms& terms, const ItemLists& items, const JutsuLists& jut
     }
 }
 
+// The upgrade on one list of jutsu ids (the document's or the model's): the first entry that
+// is the new jutsu or one of its weaker forms becomes the new jutsu, every later one `vacant`
+// (none: it goes), so the stronger form stands once where the weaker ones stood.
+template <class List, class TextOf>
+bool UpgradeList(List& list, TextOf textOf, const std::string& id, const std::vector<std::string>& weaker,
+                 const std::optional<std::string>& vacant) {
+    bool placed = false, changed = false;
+    for (auto it = list.begin(); it != list.end();) {
+        const std::string* text = textOf(*it);
+        const bool replaced = text && std::find(weaker.begin(), weaker.end(), *text) != weaker.end();
+        if (!replaced && !(text && *text == id)) {
+            ++it;
+            continue;
+        }
+        if (!placed) {
+            placed = true;
+            if (replaced) *it = typename List::value_type(id), changed = true;
+            ++it;
+        } else if (vacant) {
+            *it = typename List::value_type(*vacant), changed = true;
+            ++it;
+        } else {
+            it = list.erase(it), changed = true;
+        }
+    }
+    return changed;
+}
+
+const std::string* TextOfValue(const docdb::Value& v) { return v.if_text(); }
+const std::string* TextOfString(const std::string& s) { return &s; }
+
+constexpr const char* kEmptySlot = "EMPTY";
+
 }  // namespace
 
 std::optional<std::string> MarketTerms::NameOf(Kind kind, const std::string& id) const {
     const auto it = names.find({kind, id});
     if (it == names.end()) return std::nullopt;
     return it->second;
+}
+
+std::vector<std::string> MarketTerms::WeakerForms(const std::string& id) const {
+    std::vector<std::string> forms;
+    // A catalogue whose chain loops back ends at the first repeat.
+    for (auto it = weakerOf.find(id); it != weakerOf.end() && it->second != id; it = weakerOf.find(it->second)) {
+        if (std::find(forms.begin(), forms.end(), it->second) != forms.end()) break;
+        forms.push_back(it->second);
+    }
+    return forms;
+}
+
+bool MarketTerms::KnowsStronger(const std::vector<std::string>& learned, const std::string& id) const {
+    return std::any_of(learned.begin(), learned.end(), [&](const std::string& known) {
+        const std::vector<std::string> weaker = WeakerForms(known);
+        return std::find(weaker.begin(), weaker.end(), id) != weaker.end();
+    });
 }
 
 MarketTerms MarketTerms::FromCatalogues(const CatalogueData& catalogues) {
@@ -97,6 +153,23 @@ std::optional<std::string> PlanGoods(const docdb::Document& stored, const StoreG
         if (!id.empty() && !HoldsText(stored, "all_jutsus", id)) jutsu.push_back(id);
     }
     if (!jutsu.empty()) merge["all_jutsus"] = docdb::ArrayUnion(std::move(jutsu));
+    if (!goods.upgrade.empty()) {
+        const docdb::List* storedLearned = docdb::FieldOrNull(stored, "all_jutsus").if_list();
+        docdb::List learned = storedLearned ? *storedLearned : docdb::List{};
+        std::vector<std::string> known;
+        for (const docdb::Value& v : learned) if (v.if_text()) known.push_back(*v.if_text());
+        // A stronger form known already is never taken back to this one.
+        if (!terms.KnowsStronger(known, goods.upgrade)) {
+            const std::vector<std::string> weaker = terms.WeakerForms(goods.upgrade);
+            UpgradeList(learned, TextOfValue, goods.upgrade, weaker, std::nullopt);
+            if (std::none_of(learned.begin(), learned.end(), [&](const docdb::Value& v) { return v.if_text() && *v.if_text() == goods.upgrade; }))
+                learned.emplace_back(goods.upgrade);
+            merge["all_jutsus"] = std::move(learned);
+            const docdb::List* storedEquipped = docdb::FieldOrNull(stored, "jutsus").if_list();
+            docdb::List equipped = storedEquipped ? *storedEquipped : docdb::List{};
+            if (UpgradeList(equipped, TextOfValue, goods.upgrade, weaker, std::string(kEmptySlot))) merge["jutsus"] = std::move(equipped);
+        }
+    }
     AddInts(stored, merge, "all_weapons", goods.weapons);
     AddInts(stored, merge, "all_backs", goods.backs);
     AddInts(stored, merge, "all_clothing", {female ? goods.clothing.second : goods.clothing.first});
@@ -134,6 +207,20 @@ std::optional<std::string> PlanGoods(const docdb::Document& stored, const StoreG
 }
 
 void ApplyStoreGoods(PlayerData& player, const StoreGoods& goods, const MarketTerms& terms, bool female) {
+    if (!goods.upgrade.empty() && !terms.KnowsStronger(player.allJutsus, goods.upgrade)) {
+        const std::vector<std::string> weaker = terms.WeakerForms(goods.upgrade);
+        UpgradeList(player.allJutsus, TextOfString, goods.upgrade, weaker, std::nullopt);
+        if (std::find(player.allJutsus.begin(), player.allJutsus.end(), goods.upgrade) == player.allJutsus.end())
+            player.allJutsus.push_back(goods.upgrade);
+        UpgradeList(player.equippedJutsus, TextOfString, goods.upgrade, weaker, std::string(kEmptySlot));
+        // A preset is a JSON list of ids; one that does not read is left as it is.
+        for (std::string& preset : player.jutsuPresets) {
+            nlohmann::json ids = nlohmann::json::parse(preset, nullptr, false);
+            if (!ids.is_array() || !std::all_of(ids.begin(), ids.end(), [](const nlohmann::json& v) { return v.is_string(); })) continue;
+            std::vector<std::string> list = ids.get<std::vector<std::string>>();
+            if (UpgradeList(list, TextOfString, goods.upgrade, weaker, std::string(kEmptySlot))) preset = nlohmann::json(list).dump();
+        }
+    }
     for (const std::string& id : goods.jutsu) {
         if (!id.empty() && std::find(player.allJutsus.begin(), player.allJutsus.end(), id) == player.allJutsus.end())
             player.allJutsus.push_back(id);

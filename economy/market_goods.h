@@ -24,9 +24,15 @@ struct MarketTerms {
     int statResetPotion = -1;
     int elementChangePotion = -1;
     std::set<int> femaleClothing;
+    // A jutsu's weaker form ("jutsu-prereq" of its metadata), for those that have one.
+    std::map<std::string, std::string> weakerOf;
 
     // The name of an entry; none when the catalogue has no such entry.
     std::optional<std::string> NameOf(Kind kind, const std::string& id) const;
+    // Every weaker form of a jutsu along its chain, the nearest first.
+    std::vector<std::string> WeakerForms(const std::string& id) const;
+    // Whether one of `learned` is a stronger form of `id`.
+    bool KnowsStronger(const std::vector<std::string>& learned, const std::string& id) const;
 
     static MarketTerms FromCatalogues(const CatalogueData& catalogues);
     // From the loaded catalogue managers; empty when they are not loaded. Main thread only.
@@ -56,6 +62,8 @@ struct StoreGoods {
     std::optional<Pet> pet;
     // A VIP card of this rank name, with its 500 tokens.
     std::string vipCard;
+    // A stronger jutsu that takes every place of its weaker forms.
+    std::string upgrade;
 };
 
 // Puts `goods` into `change` as the stored document `stored` allows: lists gain what they

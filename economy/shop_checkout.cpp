@@ -31,6 +31,7 @@ void Commit(Purchase purchase) {
             std::move(command),
             [shared, goods](const CommandResult& answer) {
                 const bool female = docdb::FieldOrNull(answer.result, "female").ToBool();
+                if (shared->paid) shared->paid(UserChangeCommand::WrittenBalances(answer.result));
                 if (PlayerData* player = Played()) ShopPurchase::Apply(*player, *goods, shared->order, female);
                 auto tell = [shared] {
                     user_charge::Done(shared->success);

@@ -21,6 +21,8 @@ struct Purchase {
     // The activity log's reason of a token spend.
     std::string reason;
     std::function<void()> bought;
+    // Runs at the commit with the balances it wrote, before the save; may be empty.
+    std::function<void(const docdb::Document& balances)> paid = {};
 };
 
 void Buy(Purchase purchase);

@@ -64,6 +64,19 @@ void Add(ShopGoods& goods, ShopKind shop, ShopGood good) {
     goods.goods[shop].emplace(good.key, std::move(good));
 }
 
+// The gear shop's list and the guild shop's share the catalogue items; a guild-shop item is
+// priced in provisions even when its entry marks the price as tokens.
+template <class Item>
+void AddShopItem(ShopGoods& goods, const Item& item, GoodsKind kind) {
+    ShopGood good = ItemGood(item, kind, true);
+    if constexpr (requires { item.isFemale; }) good.female = item.isFemale;
+    if (Flag(item.metadata, "is_gear_shop")) Add(goods, ShopKind::Gear, good);
+    if (Flag(item.metadata, "is_guild_shop")) {
+        good.provisions = true;
+        Add(goods, ShopKind::Guild, std::move(good));
+    }
+}
+
 // "2027-01-01" as the start of that day, UTC.
 std::optional<DateTime> Day(const nlohmann::json& value) {
     if (!value.is_string()) return std::nullopt;
@@ -168,20 +181,11 @@ ShopGoods ShopGoods::From(const CatalogueData& catalogues, const std::string& of
     }
     for (const SOHair& hair : items.hairsInfo) shop.hairNames.emplace(hair.id, hair.name);
 
-    for (const SOWeapon& weapon : items.weaponsInfo) {
-        if (Flag(weapon.metadata, "is_gear_shop")) Add(shop, ShopKind::Gear, ItemGood(weapon, GoodsKind::Weapon, true));
-    }
-    for (const SOClothing& clothing : items.clothesInfo) {
-        if (!Flag(clothing.metadata, "is_gear_shop")) continue;
-        ShopGood good = ItemGood(clothing, GoodsKind::Clothing, true);
-        good.female = clothing.isFemale;
-        Add(shop, ShopKind::Gear, std::move(good));
-    }
-    for (const SOBack& back : items.backsInfo) {
-        if (Flag(back.metadata, "is_gear_shop")) Add(shop, ShopKind::Gear, ItemGood(back, GoodsKind::Back, true));
-    }
+    for (const SOWeapon& weapon : items.weaponsInfo) AddShopItem(shop, weapon, GoodsKind::Weapon);
+    for (const SOClothing& clothing : items.clothesInfo) AddShopItem(shop, clothing, GoodsKind::Clothing);
+    for (const SOBack& back : items.backsInfo) AddShopItem(shop, back, GoodsKind::Back);
     for (const SOConsumable& consumable : items.consumablesInfo) {
-        if (Flag(consumable.metadata, "is_gear_shop")) Add(shop, ShopKind::Gear, ItemGood(consumable, GoodsKind::Consumable, true));
+        AddShopItem(shop, consumable, GoodsKind::Consumable);
         if (Flag(consumable.metadata, "is_pet_shop")) Add(shop, ShopKind::PetFood, ItemGood(consumable, GoodsKind::Consumable));
     }
     for (const SOHair& hair : items.hairsInfo) {

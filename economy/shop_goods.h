@@ -14,8 +14,9 @@
 
 struct CatalogueData;
 
-// The shops that sell for gold or tokens; each is one row of ShopGoods::kShops.
-enum class ShopKind { Gear, Pet, PetFood, Style, ClothingSet, MonthlyClothing, JutsuOffer };
+// The shops that sell for gold or tokens, and the guild shop that sells for the member's
+// guild provisions; each is one row of ShopGoods::kShops.
+enum class ShopKind { Gear, Pet, PetFood, Style, ClothingSet, MonthlyClothing, JutsuOffer, Guild };
 
 // What one good adds to the character.
 enum class GoodsKind { Weapon, Clothing, Back, Consumable, Hair, Pet, Jutsu, ClothingSet };
@@ -30,6 +31,8 @@ struct ShopGood {
     int levelRequirement = 0;
     int price = 0;
     bool token = false;
+    // Paid with the member's guild provisions, whatever `token` says (the guild shop's goods).
+    bool provisions = false;
     // A clothing's gender, as its catalogue entry marks it.
     bool female = false;
     // A jutsu's weaker version that must be learned first (replaced by it), and every version
@@ -40,7 +43,9 @@ struct ShopGood {
     // A clothing set's four pieces.
     int clothingMale = 0, clothingFemale = 0, hairMale = 0, hairFemale = 0;
 
-    const char* Currency() const { return token ? "token" : "gold"; }
+    // The balance the price is taken from: a field or a dotted path of the user document.
+    const char* Currency() const { return provisions ? kProvisionsField : token ? "token" : "gold"; }
+    static constexpr const char* kProvisionsField = "guild_data.provisions";
 };
 
 // One entry of the monthly clothing rotation.
@@ -93,9 +98,10 @@ public:
         {ShopKind::ClothingSet, "clothing_set"},
         {ShopKind::MonthlyClothing, "monthly_clothing"},
         {ShopKind::JutsuOffer, "jutsu_offer"},
+        {ShopKind::Guild, "guild"},
     };
     static const char* NameOf(ShopKind kind);
-    // A gear shop good's key: its kind and id, "Weapon:3" ("Clothing", "Back", "Consumable").
+    // A gear or guild shop good's key: its kind and id, "Weapon:3" ("Clothing", "Back", "Consumable").
     static std::string GearKey(GoodsKind kind, int id);
     static std::optional<ShopKind> KindNamed(std::string_view name);
 

@@ -80,6 +80,7 @@ std::string ShopPurchase::ShortMessage(ShopKind shop, const std::string& currenc
         case ShopKind::Pet: return "You don't have enough " + std::string(currency == "token" ? "tokens" : "gold") + " to buy this pet.";
         case ShopKind::ClothingSet: return "Insufficient Tokens.";
         case ShopKind::MonthlyClothing: return currency == "token" ? "Insufficient Tokens." : "Insufficient Gold.";
+        case ShopKind::Guild: return "Insufficient provisions.";
         case ShopKind::Gear:
         case ShopKind::PetFood:
         case ShopKind::Style:
@@ -91,7 +92,7 @@ std::string ShopPurchase::ShortMessage(ShopKind shop, const std::string& currenc
 UserChangeCommand::Decision ShopPurchase::Decide(const docdb::Document& stored) const {
     const ShopGood* good = goods_ ? goods_->Find(order_.shop, order_.item) : nullptr;
     if (!good) return std::string(kNotInShop);
-    const bool many = order_.shop == ShopKind::Gear && good->kind == GoodsKind::Consumable;
+    const bool many = (order_.shop == ShopKind::Gear || order_.shop == ShopKind::Guild) && good->kind == GoodsKind::Consumable;
     if (order_.quantity < 1 || order_.quantity > (many ? ShopGoods::kMaxQuantity : 1)) return std::string(kNotInShop);
     const std::optional<Price> price = PriceOf(*goods_, order_);
     if (!price) return std::string(kNotInShop);
@@ -111,6 +112,10 @@ UserChangeCommand::Decision ShopPurchase::Decide(const docdb::Document& stored) 
     };
 
     switch (order_.shop) {
+        case ShopKind::Guild:
+            // The guild shop serves members only, whatever provisions the record still holds.
+            if (docdb::FieldOrNull(stored, "guild").ToText().empty()) return std::string(kNotInGuild);
+            [[fallthrough]];
         case ShopKind::Gear:
         case ShopKind::Style:
             if (level < good->levelRequirement) return std::string(kLevelTooLow);

@@ -30,6 +30,7 @@ public:
     static constexpr const char* kLearned = "You have already learned this jutsu.";
     static constexpr const char* kNotInShop = "This item is not sold here.";
     static constexpr const char* kOfferClosed = "This offer has ended.";
+    static constexpr const char* kNotInGuild = "You are not a member of this guild.";
 
     struct Order {
         ShopKind shop = ShopKind::Gear;

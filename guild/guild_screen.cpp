@@ -8,6 +8,7 @@
 #include "content/template.h"
 #include "data/save_manager.h"
 #include "data/wallet.h"
+#include "economy/canvas_gear_shop.h"
 #include "engine/debug_log.h"
 #include "guild/canvas_edit_guild_info.h"
 #include "guild/canvas_guild_hall.h"
@@ -267,6 +268,20 @@ void GuildScreen::OpenSettlements() {
     settlements->Open();
 }
 
+void GuildScreen::OpenGuildShop() {
+    if (!guildShop) {
+        guildShop = content::InstantiateAs<CanvasGearShop>(CanvasGearShop::kTemplate, gameObject(), &CanvasGearShop::RegisterTemplate);
+        if (!guildShop) return;
+        guildShop->gameObject()->SetName("GuildShop");
+        guildShop->filter = GearShopFilter::Guild;
+        if (guildShop->title) guildShop->title->text = "Guild Shop";
+        guildShop->refreshProvisions = [self = RefAs(this)] {
+            if (GuildScreen* s = self.get(); s && s->onigiriBar) s->onigiriBar->RefreshData();
+        };
+    }
+    guildShop->Toggle();
+}
+
 void GuildScreen::OpenWar() {
     if (warPanel) warPanel->Open();
 }
@@ -477,6 +492,10 @@ void GuildScreen::RegisterTemplate() {
         ui::build::TextButton(menuObject, "BtnSettlements", {-580, 40, 200, 64}, "Settlements", pal::kButton, 26)
             ->onClick.AddListener([screen] {
                 if (GuildScreen* s = screen()) s->OpenSettlements();
+            });
+        ui::build::TextButton(menuObject, "BtnGuildShop", {380, 96, 300, 44}, "Guild Shop", pal::kButton, 24)
+            ->onClick.AddListener([screen] {
+                if (GuildScreen* s = screen()) s->OpenGuildShop();
             });
         Btn(menuObject, "BtnGate", {-495, 240, 300, 70}, "Guild Gate", [screen] {
             if (GuildScreen* s = screen()) s->OpenGuildGate();

@@ -13,6 +13,7 @@
 #include "ui/text.h"
 #include "ui/widgets.h"
 
+class CanvasGearShop;
 class CanvasGuildGate;
 class CanvasGuildMarketplace;
 class CanvasSettlements;
@@ -107,6 +108,9 @@ public:
     CanvasSettlements* settlements = nullptr;
     void OpenMarket();
     void OpenSettlements();
+    // The gear shop's list of guild goods, paid with the member's provisions; built on first use.
+    CanvasGearShop* guildShop = nullptr;
+    void OpenGuildShop();
 
     static void RegisterTemplate();
     // Joins the pages' events to the screen, once its parts are set.

@@ -493,6 +493,9 @@ std::vector<Attempt> Attempts() {
          {Hello(kAki, kAkiAlt), Run("purchase", ShopOrder("clothing_set", "harvest_moon_set"), kRefused),
           Run("purchase", ShopOrder("jutsu_offer", "fire-1", "gold"), kRefused)},
          {alt}},
+        {"a guild shop purchase with too few provisions",
+         {Hello(kBob, kBobChief), Run("purchase", ShopOrder("guild", "Clothing:4"), kRefused)},
+         {UserPath(kBobChief)}},
     };
 }
 
@@ -575,7 +578,8 @@ protected:
                             {"defender_player_0", docdb::Map{{"user_id", "user_PostedOne01"}, {"stamina", 100}}},
                             {"defender_player_1", docdb::Map{{"user_id", "user_PostedTwo01"}, {"stamina", 100}}}})
                         .ok());
-        ASSERT_TRUE(db.Merge(UserPath(kBobChief), {{"guild", kBobGate}, {"guild_data", docdb::Map{{"position", 3}}}}).ok());
+        // Above the guild shop's robe, with no provisions: only those keep it from buying one.
+        ASSERT_TRUE(db.Merge(UserPath(kBobChief), {{"guild", kBobGate}, {"guild_data", docdb::Map{{"position", 3}}}, {"level", 20}}).ok());
         ASSERT_TRUE(db.Set(UserPath(kBobGuard), {{"name", "Guard"}, {"guild", kBobGate}, {"guild_data", docdb::Map{{"position", 0}}}}).ok());
         // A level 40 jounin of no guild: only the tokens keep it from founding one, and only the
         // guild's own state from joining one.

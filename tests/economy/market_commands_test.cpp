@@ -31,6 +31,9 @@ MarketTerms Terms() {
     terms.statResetPotion = 3;
     terms.elementChangePotion = 4;
     terms.femaleClothing = {85, 87};
+    // A chain of three forms, the strongest the upgrade bundle's, and one beyond it.
+    terms.names[{K::Jutsu, "fire-3"}] = "Phoenix Ash Cyclone";
+    terms.weakerOf = {{"fire-2", "fire-1"}, {"fire-3", "fire-2"}, {"fire-4", "fire-3"}};
     return terms;
 }
 
@@ -161,6 +164,38 @@ TEST_F(MarketCommandsTest, ABundleIsBoughtOnceWithTheGoodsOfTheCharactersGender)
          "You successfully bought Special Jounin VIP Card and 500 tokens!",
          {{kPath, "vip_cards", docdb::List{"SpecialJounin"}}, {kPath, "token", 500}}},
     });
+}
+
+// The stronger form stands once where its weaker forms stood, learned and equipped.
+TEST_F(MarketCommandsTest, AJutsuUpgradeBundleReplacesEveryWeakerFormOfItsChain) {
+    const std::string learned = "You have successfully learned Phoenix Ash Cyclone!";
+    const Make upgrade = Buy(Receipt("susanoo_yahata", "local-1"));
+    RunCases({
+        {"both weaker forms learned and equipped",
+         {{"all_jutsus", docdb::List{"fire-1", "water-1", "fire-2"}}, {"jutsus", docdb::List{"fire-2", "fire-1", "water-1"}}}, {},
+         upgrade, "", learned,
+         {{kPath, "all_jutsus", docdb::List{"fire-3", "water-1"}}, {kPath, "jutsus", docdb::List{"fire-3", "EMPTY", "water-1"}}}},
+        {"no weaker form learned", {{"all_jutsus", docdb::List{"water-1"}}}, {}, upgrade, "", learned,
+         {{kPath, "all_jutsus", docdb::List{"water-1", "fire-3"}}, {kPath, "jutsus", std::nullopt}}},
+        {"a stronger form known already", {{"all_jutsus", docdb::List{"fire-4"}}, {"jutsus", docdb::List{"fire-4"}}}, {}, upgrade, "",
+         learned, {{kPath, "all_jutsus", docdb::List{"fire-4"}}, {kPath, "jutsus", docdb::List{"fire-4"}}}},
+    });
+}
+
+TEST(MarketJutsuUpgrade, TheCharactersListsAndPresetsMatchTheDocument) {
+    PlayerData player;
+    player.allJutsus = {"fire-1", "water-1", "fire-2"};
+    player.equippedJutsus = {"fire-2", "fire-1", "water-1"};
+    player.jutsuPresets = {R"(["fire-1","water-1"])", R"(["fire-2","fire-1"])", "[broken"};
+    StoreGoods goods;
+    goods.upgrade = "fire-3";
+    ApplyStoreGoods(player, goods, Terms(), false);
+    EXPECT_EQ(player.allJutsus, (std::vector<std::string>{"fire-3", "water-1"}));
+    EXPECT_EQ(player.equippedJutsus, (std::vector<std::string>{"fire-3", "EMPTY", "water-1"}));
+    EXPECT_EQ(player.jutsuPresets, (std::vector<std::string>{R"(["fire-3","water-1"])", R"(["fire-3","EMPTY"])", "[broken"}));
+    // What the bundle window marks "Learned": the jutsu itself or a stronger form.
+    EXPECT_TRUE(Terms().KnowsStronger({"fire-4"}, "fire-2"));
+    EXPECT_FALSE(Terms().KnowsStronger({"fire-2", "water-1"}, "fire-3"));
 }
 
 TEST_F(MarketCommandsTest, ADealIsBoughtOnceAtItsStoredPriceWithEnoughTokens) {

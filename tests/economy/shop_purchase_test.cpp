@@ -57,6 +57,9 @@ TEST_F(ShopPurchaseTest, EachShopChargesItsPriceForItsGrantOrRefusesAndWritesNot
     };
     const docdb::Document female = with({{"gear", docdb::Map{{"clothing_id", kFemaleClothing}}}});
     const docdb::Document fullStorage = with({{"item_storage_capacity", 2}, {"all_items", docdb::List{0, 0}}});
+    auto member = [&](const char* guild, int provisions) {
+        return with({{"guild", guild}, {"guild_data", docdb::Map{{"position", 0}, {"provisions", provisions}}}});
+    };
     const struct {
         const char* what;
         docdb::Document user;
@@ -125,6 +128,15 @@ TEST_F(ShopPurchaseTest, EachShopChargesItsPriceForItsGrantOrRefusesAndWritesNot
          {ShopKind::JutsuOffer, "wind-3", 1, "token", kToday}, "You need to learn Sky Step Dance first.", {}},
         {"a jutsu of an ended offer", Shopper(), {ShopKind::JutsuOffer, "fire-1", 1, "token", kToday},
          ShopPurchase::kOfferClosed, {}},
+
+        {"guild goods paid with exactly the provisions", member("guild_Leaf", 480), {ShopKind::Guild, "Consumable:5", 2}, "",
+         {{"token", 100}, {"guild_data", docdb::Map{{"position", 0}, {"provisions", 0}}}, {"all_items", docdb::List{5, 5}}}},
+        {"guild goods one provision short", member("guild_Leaf", 479), {ShopKind::Guild, "Consumable:5", 2},
+         "Insufficient provisions.", {}},
+        {"guild goods for a player who is no member", member("", 480), {ShopKind::Guild, "Consumable:5", 1},
+         ShopPurchase::kNotInGuild, {}},
+        {"a gear shop good asked of the guild shop", member("guild_Leaf", 5000), {ShopKind::Guild, "Weapon:7", 1},
+         ShopPurchase::kNotInShop, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,6 +233,9 @@ TEST_F(ShopPurchaseTest, TheContentsShopsAllSellCatalogueGoods) {
     // The gear shop's kinds share ids: each is sold under its own key.
     EXPECT_EQ(content.Find(ShopKind::Gear, "Back:0")->kind, GoodsKind::Back);
     EXPECT_EQ(content.Find(ShopKind::Gear, "Consumable:0")->kind, GoodsKind::Consumable);
+    // A guild-shop item is the guild's alone, and costs provisions though its entry says tokens.
+    EXPECT_EQ(content.Find(ShopKind::Gear, "Clothing:4"), nullptr);
+    EXPECT_STREQ(content.Find(ShopKind::Guild, "Clothing:4")->Currency(), ShopGood::kProvisionsField);
 }
 
 // A shared world's server decides an offer's window by its own clock: the time a device sends

@@ -48,6 +48,10 @@ inline ShopGoods Goods() {
     Put(goods, ShopKind::Pet, Good(GoodsKind::Pet, "pet_hawk", 40, true));
     Put(goods, ShopKind::PetFood, Good(GoodsKind::Consumable, "6", 40, false));
     Put(goods, ShopKind::Style, Good(GoodsKind::Hair, "3", 20, true, 8));
+    // Marked as tokens in its entry, sold for provisions all the same.
+    ShopGood broth = Good(GoodsKind::Consumable, "Consumable:5", 240, true);
+    broth.provisions = true;
+    Put(goods, ShopKind::Guild, broth);
 
     ShopGood set = Good(GoodsKind::ClothingSet, "new_set", 45, true);
     set.clothingMale = 4, set.clothingFemale = 3, set.hairMale = 4, set.hairFemale = 3;
