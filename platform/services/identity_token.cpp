@@ -2,51 +2,17 @@
 #include "services/identity_token.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include <cstdlib>
 #include <vector>
+
+#include "services/signing.h"
 
 namespace services {
 namespace {
 
 constexpr std::string_view kPrefix = "kv1.";
 
-std::string Hex(std::string_view bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
-
-std::optional<std::string> Unhex(std::string_view hex) {
-    if (hex.size() % 2) return std::nullopt;
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        return -1;
-    };
-    std::string out;
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out.push_back(static_cast<char>(hi * 16 + lo));
-    }
-    return out;
-}
-
-std::string Mac(std::string_view secret, std::string_view message) {
-    unsigned char out[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
-         reinterpret_cast<const unsigned char*>(message.data()), message.size(), out, &len);
-    return std::string(reinterpret_cast<const char*>(out), len);
-}
 
 struct Claims {
     std::string subject;
@@ -58,7 +24,7 @@ std::optional<Claims> ClaimsOf(std::string_view body) {
     std::string_view rest = body.substr(kPrefix.size());
     std::size_t dot = rest.find('.');
     if (dot == std::string_view::npos) return std::nullopt;
-    auto subject = Unhex(rest.substr(0, dot));
+    auto subject = FromHex(rest.substr(0, dot));
     std::string_view expiry = rest.substr(dot + 1);
     if (!subject || subject->empty() || expiry.empty() || expiry.size() > 18) return std::nullopt;
     long long seconds = 0;
@@ -74,8 +40,8 @@ std::optional<Claims> ClaimsOf(std::string_view body) {
 std::string IssueIdentityToken(std::string_view secret, std::string_view subject,
                                std::chrono::system_clock::time_point expires) {
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(expires.time_since_epoch()).count();
-    std::string body = std::string(kPrefix) + Hex(subject) + "." + std::to_string(seconds);
-    return body + "." + Hex(Mac(secret, body));
+    std::string body = std::string(kPrefix) + HexOf(subject) + "." + std::to_string(seconds);
+    return body + "." + HexOf(HmacSha256(secret, body));
 }
 
 std::optional<std::string> VerifyIdentityToken(std::string_view secret, std::string_view token,
@@ -84,8 +50,8 @@ std::optional<std::string> VerifyIdentityToken(std::string_view secret, std::str
     std::size_t mac_dot = token.rfind('.');
     if (mac_dot == std::string_view::npos || mac_dot < kPrefix.size()) return std::nullopt;
     std::string_view body = token.substr(0, mac_dot);
-    auto given = Unhex(token.substr(mac_dot + 1));
-    std::string want = Mac(secret, body);
+    auto given = FromHex(token.substr(mac_dot + 1));
+    std::string want = HmacSha256(secret, body);
     // Compared in constant time, so the comparison's timing gives nothing of the MAC away.
     if (!given || given->size() != want.size() || CRYPTO_memcmp(given->data(), want.data(), want.size()) != 0)
         return std::nullopt;

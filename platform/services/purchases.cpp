@@ -2,14 +2,13 @@
 #include "services/purchases.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/main_thread.h"
+#include "services/signing.h"
 
 namespace services {
 namespace {
@@ -25,40 +24,6 @@ std::unique_ptr<PurchaseService>& Current() {
     return installed;
 }
 
-std::string Hex(std::string_view bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
-
-std::optional<std::string> Unhex(std::string_view hex) {
-    if (hex.size() % 2) return std::nullopt;
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        return -1;
-    };
-    std::string out;
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out.push_back(static_cast<char>(hi * 16 + lo));
-    }
-    return out;
-}
-
-std::string Mac(std::string_view key, std::string_view message) {
-    unsigned char out[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
-         message.size(), out, &len);
-    return std::string(reinterpret_cast<const char*>(out), len);
-}
 
 // The claims as one text, fields on lines of their own; none of them may hold a line break.
 std::string ClaimsText(const ReceiptClaims& c) {
@@ -98,7 +63,7 @@ std::optional<std::pair<std::string_view, std::string_view>> Split(std::string_v
 std::string NewTransactionId() {
     unsigned char bytes[16];
     if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
-    return "local-" + Hex(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
+    return "local-" + HexOf(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 }
 
 }  // namespace
@@ -119,25 +84,25 @@ std::string PurchaseReceiptKey() {
 }
 
 std::string SignReceipt(std::string_view key, const ReceiptClaims& claims) {
-    const std::string body = std::string(kPrefix) + Hex(ClaimsText(claims));
-    return body + "." + Hex(Mac(key, body));
+    const std::string body = std::string(kPrefix) + HexOf(ClaimsText(claims));
+    return body + "." + HexOf(HmacSha256(key, body));
 }
 
 std::optional<ReceiptClaims> VerifyReceipt(std::string_view key, std::string_view receipt) {
     const auto parts = Split(receipt);
     if (key.empty() || !parts) return std::nullopt;
-    const std::optional<std::string> given = Unhex(parts->second);
-    const std::string want = Mac(key, parts->first);
+    const std::optional<std::string> given = FromHex(parts->second);
+    const std::string want = HmacSha256(key, parts->first);
     // Compared in constant time, so the comparison's timing gives nothing of the MAC away.
     if (!given || given->size() != want.size() || CRYPTO_memcmp(given->data(), want.data(), want.size()) != 0)
         return std::nullopt;
-    const std::optional<std::string> text = Unhex(parts->first.substr(kPrefix.size()));
+    const std::optional<std::string> text = FromHex(parts->first.substr(kPrefix.size()));
     return text ? ParseClaims(*text) : std::nullopt;
 }
 
 std::optional<std::string> ReceiptTransaction(std::string_view receipt) {
     const auto parts = Split(receipt);
-    const std::optional<std::string> text = parts ? Unhex(parts->first.substr(kPrefix.size())) : std::nullopt;
+    const std::optional<std::string> text = parts ? FromHex(parts->first.substr(kPrefix.size())) : std::nullopt;
     std::optional<ReceiptClaims> claims = text ? ParseClaims(*text) : std::nullopt;
     if (!claims) return std::nullopt;
     return std::move(claims->transactionId);
