@@ -11,6 +11,7 @@
 
 #include "engine/device.h"
 #include "game_world.h"
+#include "guild_command_world.h"
 #include "guild/canvas_guild_dungeons.h"
 #include "guild/guild_dungeon_commands.h"
 #include "guild/guild_gate_commands.h"
@@ -58,25 +59,10 @@ std::shared_ptr<const Command> MineIt(const char* option) {
 }
 std::shared_ptr<const Command> PayItOut() { return GuildDungeonMine::PayOut(kNow); }
 
-class GuildDungeonCommands : public GameWorld {
+class GuildDungeonCommands : public GuildCommandWorld {
 protected:
-    GuildDungeonCommands() : GameWorld(kAccess) {}
     void SetUp() override { PlayAs(kActor); }
 
-    CommandResult Await(const std::function<void(CommandDone)>& start) {
-        std::optional<CommandResult> answer;
-        start([&](const CommandResult& r) { answer = r; });
-        EXPECT_TRUE(UntilReal([&] { return answer.has_value(); }));
-        return answer.value_or(CommandResult{});
-    }
-    // The dry run first, which must agree with the real run that follows.
-    CommandResult PostChecked(const std::shared_ptr<const Command>& command) {
-        const CommandResult dry = Await([&](CommandDone done) { CommandPath::Check(command, std::move(done)); });
-        const CommandResult real = Await([&](CommandDone done) { CommandPath::Post(command, std::move(done)); });
-        EXPECT_EQ(dry.status, real.status);
-        EXPECT_EQ(dry.reason, real.reason);
-        return real;
-    }
     void Seed(Map guildData, Document dungeon, Document more = {}) {
         Document actor{{"name", "Bo"}, {"guild", kGuild}, {"guild_data", std::move(guildData)},
                        {"device_id", engine::Device::Identifier()}};

@@ -9,6 +9,7 @@
 
 #include "engine/device.h"
 #include "game_world.h"
+#include "guild_command_world.h"
 #include "guild/canvas_guild_gate.h"
 #include "guild/canvas_guild_map.h"
 #include "guild/guild_action_rights.h"
@@ -52,25 +53,10 @@ Map Camp(int stamina, std::chrono::minutes left) {
     return Map{{"stamina", stamina}, {"date_expired", docdb::Timestamp::FromDateTime(kNow + left)}};
 }
 
-class GuildGateCommands : public GameWorld {
+class GuildGateCommands : public GuildCommandWorld {
 protected:
-    GuildGateCommands() : GameWorld(kAccess) {}
     void SetUp() override { PlayAs(kActor); }
 
-    CommandResult Await(const std::function<void(CommandDone)>& start) {
-        std::optional<CommandResult> answer;
-        start([&](const CommandResult& r) { answer = r; });
-        EXPECT_TRUE(UntilReal([&] { return answer.has_value(); }));
-        return answer.value_or(CommandResult{});
-    }
-    // The dry run first, which must agree with the real run that follows.
-    CommandResult PostChecked(const std::shared_ptr<const Command>& command) {
-        const CommandResult dry = Await([&](CommandDone done) { CommandPath::Check(command, std::move(done)); });
-        const CommandResult real = Await([&](CommandDone done) { CommandPath::Post(command, std::move(done)); });
-        EXPECT_EQ(dry.status, real.status);
-        EXPECT_EQ(dry.reason, real.reason);
-        return real;
-    }
     void Seed(Document actor, Document guild, Document defender = Record(P::Member)) {
         actor["name"] = "Bo";
         // Payments wait for the record to be this device's.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game_world.h"
+#include "guild_command_world.h"
 #include "guild/canvas_guild_hall.h"
 #include "guild/guild_action_rights.h"
 #include "guild/guild_member_commands.h"
@@ -33,24 +34,9 @@ Map Post(const std::string& userId) { return {{"user_id", userId}, {"stamina", 6
 
 docdb::Timestamp::DateTime When() { return docdb::Timestamp::FromEpochMillis(1767182400000).ToDateTime(); }
 
-class GuildHallTest : public GameWorld {
+class GuildHallTest : public GuildCommandWorld {
 protected:
-    GuildHallTest() : GameWorld(kAccess) {}
     void SetUp() override { PlayAs(kActor); }
-
-    CommandResult Await(const std::function<void(CommandDone)>& start) {
-        std::optional<CommandResult> answer;
-        start([&](const CommandResult& r) { answer = r; });
-        EXPECT_TRUE(UntilReal([&] { return answer.has_value(); }));
-        return answer.value_or(CommandResult{});
-    }
-    CommandResult PostChecked(const std::shared_ptr<const Command>& command) {
-        const CommandResult dry = Await([&](CommandDone done) { CommandPath::Check(command, std::move(done)); });
-        const CommandResult real = Await([&](CommandDone done) { CommandPath::Post(command, std::move(done)); });
-        EXPECT_EQ(dry.status, real.status);
-        EXPECT_EQ(dry.reason, real.reason);
-        return real;
-    }
 };
 
 // A co-leader or the leader puts a member of the guild on the first free post for 10000 of

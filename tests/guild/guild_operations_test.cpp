@@ -9,6 +9,7 @@
 
 #include "backend/password_hash.h"
 #include "game_world.h"
+#include "guild_command_world.h"
 #include "guild/guild_action_rights.h"
 #include "guild/guild_operations.h"
 #include "guild/guild_record_commands.h"
@@ -31,25 +32,10 @@ Document Member(const std::string& guild, P position) {
     return {{"guild", guild}, {"guild_data", Map{{"position", static_cast<int>(position)}, {"crystal", 4}}}};
 }
 
-class GuildOperationsTest : public GameWorld {
+class GuildOperationsTest : public GuildCommandWorld {
 protected:
-    GuildOperationsTest() : GameWorld(kAccess) {}
     void SetUp() override { PlayAs(kActor); }
 
-    CommandResult Await(const std::function<void(CommandDone)>& start) {
-        std::optional<CommandResult> answer;
-        start([&](const CommandResult& r) { answer = r; });
-        EXPECT_TRUE(UntilReal([&] { return answer.has_value(); }));
-        return answer.value_or(CommandResult{});
-    }
-    // The dry run first, which must agree with the real run that follows.
-    CommandResult PostChecked(const std::shared_ptr<const Command>& command) {
-        const CommandResult dry = Await([&](CommandDone done) { CommandPath::Check(command, std::move(done)); });
-        const CommandResult real = Await([&](CommandDone done) { CommandPath::Post(command, std::move(done)); });
-        EXPECT_EQ(dry.status, real.status);
-        EXPECT_EQ(dry.reason, real.reason);
-        return real;
-    }
     std::string TextAt(const std::string& path, const std::string& field) {
         return docdb::FieldOrNull(Fields(path), field).ToText();
     }
